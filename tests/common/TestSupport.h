@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/MessageSink.h"
+
+namespace testsupport {
+
+// A temporary folder removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+private:
+    std::filesystem::path path_;
+};
+
+// Points ZELMARK_HOME at a fresh temporary folder for the lifetime of the object.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+private:
+    TempDir dir_;
+    std::string old_;
+    bool had_old_ = false;
+};
+
+// A recording sink installed for the lifetime of the object.
+class RecordingMessages : public platform::RecordingSink {
+public:
+    RecordingMessages() : guard_(this) {}
+private:
+    platform::ScopedMessageSink guard_;
+};
+
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& bytes);
+
+} // namespace testsupport
