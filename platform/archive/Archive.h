@@ -1,0 +1,220 @@
+#pragma once
+// The framework's binary archive, byte-compatible with its files: little-endian numbers, counted
+// strings, class records, objects with a run-time class registry, and object lists.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+class CArchive;
+class CObject;
+
+// Run-time class record: name, schema, factory and base class.
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    unsigned m_wSchema;                 // 0xFFFF: not serialisable
+    CObject* (*m_pfnCreateObject)();    // null: cannot be created by name
+    const CRuntimeClass* m_pBaseClass;  // null for CObject
+
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    // The registered class of that exact name, or null.
+    static const CRuntimeClass* FromName(std::string_view name);
+    // Registers a class for creation by name (done by IMPLEMENT_SERIAL / IMPLEMENT_DYNCREATE).
+    static void Register(const CRuntimeClass* cls);
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    virtual void Serialize(CArchive& ar);
+    bool IsKindOf(const CRuntimeClass* cls) const;
+    bool IsSerializable() const;
+    static const CRuntimeClass classCObject;
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+
+#define DECLARE_DYNAMIC(cls)                                   \
+public:                                                        \
+    static const ::platform::CRuntimeClass class##cls;         \
+    const ::platform::CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(cls) \
+    DECLARE_DYNAMIC(cls)       \
+    static ::platform::CObject* CreateObject();
+
+#define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
+
+#define ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, create)                                   \
+    const ::platform::CRuntimeClass cls::class##cls = {#cls, schema, create, RUNTIME_CLASS(base)}; \
+    const ::platform::CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+
+#define IMPLEMENT_DYNAMIC(cls, base) ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, nullptr)
+
+#define IMPLEMENT_DYNCREATE(cls, base)                                                 \
+    ::platform::CObject* cls::CreateObject() { return new cls; }                       \
+    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, cls::CreateObject)                   \
+    static const bool zm_registered_##cls =                                            \
+        (::platform::CRuntimeClass::Register(RUNTIME_CLASS(cls)), true);
+
+#define IMPLEMENT_SERIAL(cls, base, schema)                                            \
+    ::platform::CObject* cls::CreateObject() { return new cls; }                       \
+    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, cls::CreateObject)                    \
+    static const bool zm_registered_##cls =                                            \
+        (::platform::CRuntimeClass::Register(RUNTIME_CLASS(cls)), true);
+
+// Archive failures, with the framework's causes.
+class CArchiveException : public std::exception {
+public:
+    enum Cause { none = 0, generic = 1, readOnly = 2, endOfFile = 3, writeOnly = 4,
+                 badIndex = 5, badClass = 6, badSchema = 7 };
+    CArchiveException(Cause cause, std::string fileName);
+    Cause m_cause;
+    std::string m_strFileName;
+    const char* what() const noexcept override { return what_.c_str(); }
+private:
+    std::string what_;
+};
+
+// An archive over bytes in memory: a storing archive collects what is written (GetBuffer), a
+// loading archive reads bytes handed to it. Files are read and written whole by the caller.
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    explicit CArchive(Mode mode, std::string fileName = {});           // storing, or loading nothing
+    CArchive(std::string bytes, std::string fileName);                  // loading these bytes
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsStoring() const { return mode_ == store; }
+    bool IsLoading() const { return mode_ == load; }
+    const std::string& GetFileName() const { return fileName_; }
+
+    // Storing: the bytes written so far.
+    const std::string& GetBuffer() const { return buf_; }
+    // Loading: bytes not yet read, and the read position.
+    std::size_t BytesLeft() const { return buf_.size() - pos_; }
+    std::size_t Position() const { return pos_; }
+
+    // Raw bytes.
+    void Write(const void* data, std::size_t n);
+    void Read(void* data, std::size_t n);           // throws endOfFile when fewer bytes are left
+    std::string ReadBytes(std::size_t n);           // same, as a byte string
+
+    // Numbers, little-endian. int is the 32-bit LONG of the files; there is no `long` on purpose.
+    CArchive& operator<<(std::uint8_t v);
+    CArchive& operator<<(char v);
+    CArchive& operator<<(std::uint16_t v);
+    CArchive& operator<<(std::int16_t v);
+    CArchive& operator<<(std::int32_t v);
+    CArchive& operator<<(std::uint32_t v);
+    CArchive& operator<<(std::int64_t v);
+    CArchive& operator<<(std::uint64_t v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    CArchive& operator>>(std::uint8_t& v);
+    CArchive& operator>>(char& v);
+    CArchive& operator>>(std::uint16_t& v);
+    CArchive& operator>>(std::int16_t& v);
+    CArchive& operator>>(std::int32_t& v);
+    CArchive& operator>>(std::uint32_t& v);
+    CArchive& operator>>(std::int64_t& v);
+    CArchive& operator>>(std::uint64_t& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+
+    // Counted strings (length byte; 0xFF + 16-bit; 0xFF 0xFFFF + 32-bit). Written as the bytes
+    // given (UTF-8); read texts that are not valid UTF-8 are taken as GB18030 and converted.
+    CArchive& operator<<(const std::string& s);
+    CArchive& operator<<(const char* s) { return *this << std::string(s); }
+    CArchive& operator>>(std::string& s);
+    // The same without conversion on read (binary payloads in string form).
+    void WriteCountedBytes(std::string_view s);
+    std::string ReadCountedBytes();
+
+    // Element counts of lists (16-bit; 0xFFFF + 32-bit when large).
+    void WriteCount(std::uint32_t n);
+    std::uint32_t ReadCount();
+    // Throws endOfFile unless `count` elements of at least `min_bytes_each` bytes can be left.
+    void CheckCount(std::uint64_t count, std::size_t min_bytes_each = 1) const;
+
+    // Class records: new class = 0xFFFF, 16-bit schema, 16-bit name length, name; a class
+    // already written = 0x8000 | index. Classes and objects share one index map starting at 1.
+    void WriteClass(const CRuntimeClass* cls);
+    // Reads a class record; checks it derives from `requested` (badClass) and its schema
+    // (badSchema). Returns the class and its schema.
+    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, unsigned* schema = nullptr);
+
+    // Objects: null = 0x0000; already written = its index; else class record then the object's
+    // Serialize. The reader creates the object by its class (the caller owns it); `is_new`
+    // tells whether it was created by this call or is a back-reference to one read before.
+    void WriteObject(const CObject* obj);
+    CObject* ReadObject(const CRuntimeClass* requested, bool* is_new = nullptr);
+
+    // The schema of the object being read (valid inside its Serialize).
+    unsigned GetObjectSchema() const { return objectSchema_; }
+
+    // Free for the caller, like the framework's m_pDocument.
+    void* m_pDocument = nullptr;
+
+private:
+    [[noreturn]] void fail(CArchiveException::Cause cause) const;
+    template <class T> void put(T v);
+    template <class T> T get();
+    std::uint32_t readClassTag(std::uint16_t* wTag);
+
+    Mode mode_;
+    std::string fileName_;
+    std::string buf_;
+    std::size_t pos_ = 0;
+    unsigned objectSchema_ = 0xFFFFFFFFu;
+    // Storing: class or object -> index. Loading: index -> class or object.
+    struct Entry { const CRuntimeClass* cls; CObject* obj; };
+    std::vector<Entry> loadMap_;
+    std::vector<std::pair<const void*, std::uint32_t>> storeMap_;
+    std::uint32_t mapCount_ = 1;
+    std::uint32_t storeIndex(const void* p) const;
+};
+
+// Typed object helpers.
+template <class T>
+CArchive& operator<<(CArchive& ar, const T* obj) requires std::is_base_of_v<CObject, T> {
+    ar.WriteObject(obj);
+    return ar;
+}
+
+// Reads one object of class T (or derived) that this call creates; a back-reference or an object
+// of another class is a badClass/badIndex archive exception.
+template <class T>
+std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
+    bool is_new = false;
+    CObject* obj = ar.ReadObject(RUNTIME_CLASS(T), &is_new);
+    if (obj && !is_new) throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
+    return std::unique_ptr<T>(static_cast<T*>(obj));
+}
+
+// An owning list in the framework's object-list form: count, then each object.
+template <class T>
+void SerializeOwnedList(CArchive& ar, std::vector<std::unique_ptr<T>>& list) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<std::uint32_t>(list.size()));
+        for (const auto& p : list) ar.WriteObject(p.get());
+    } else {
+        std::uint32_t n = ar.ReadCount();
+        ar.CheckCount(n, 2);
+        std::vector<std::unique_ptr<T>> read;
+        read.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) read.push_back(ReadOwnedObject<T>(ar));
+        list = std::move(read);
+    }
+}
+
+} // namespace platform

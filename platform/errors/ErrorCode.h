@@ -1,0 +1,50 @@
+#pragma once
+// The system's failure convention: a 32-bit code is thrown; each handler catches it (and any
+// other exception) and shows it in an error box together with the handler's location code.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class ErrorCode : public std::exception {
+public:
+    explicit ErrorCode(std::uint32_t code) : code_(code) {}
+    std::uint32_t code() const noexcept { return code_; }
+    const char* what() const noexcept override { return "error code"; }
+private:
+    std::uint32_t code_;
+};
+
+[[noreturn]] inline void throw_code(std::uint32_t code) { throw ErrorCode(code); }
+
+// The code shown for an exception that is not an ErrorCode.
+inline constexpr std::uint32_t kStrayException = 0xEFFFFFFFu;
+
+// The system's English (United States) message text for a code with bit 29 clear.
+std::string system_message(std::uint32_t code);
+
+// Shows one caught failure: the code and the handler's location ("" when the code was thrown).
+using ErrorShower = void (*)(std::uint32_t code, const std::string& location);
+
+// The catch at each handler: runs `body`; an ErrorCode is shown as (code, ""), any other
+// exception as (kStrayException, location as eight upper-case hex digits). Returns true when
+// `body` ran to its end.
+template <class F>
+bool guarded(ErrorShower show, std::uint32_t location, F&& body) {
+    try {
+        body();
+        return true;
+    } catch (const ErrorCode& e) {
+        show(e.code(), std::string());
+    } catch (...) {
+        char buf[16];
+        static const char* hex = "0123456789ABCDEF";
+        for (int i = 0; i < 8; ++i) buf[i] = hex[(location >> (28 - 4 * i)) & 0xF];
+        buf[8] = 0;
+        show(kStrayException, buf);
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Profile (ini) files with the Windows rules: section and key names compared case-insensitively,
+// a value is the text after "=" trimmed, results cut to 1,023 characters, an empty value counts
+// as absent. Files are read as UTF-8 with GB18030 fallback and written as UTF-8.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::profile {
+
+// The value of `key` in `section`, or `def` when the file, section or key is missing or empty.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& def, const std::string& path);
+// The leading decimal number of the value (atoi rules), or `def` when absent.
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
+                         const std::string& path);
+// Writes key = value, creating the file and section as needed. No key: deletes the section.
+// No value: deletes the key. Returns false when the file cannot be written.
+bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
+                               const std::optional<std::string>& value, const std::string& path);
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path);
+std::vector<std::string> GetPrivateProfileKeys(const std::string& section, const std::string& path);
+
+} // namespace platform::profile
