@@ -46,6 +46,14 @@ public:
     // The integer in column 1 of the first row; 0 for an empty result, -1 on failure.
     int GetRecordCount_with_multitable(const std::string& sql);
     void DropHstmtSelect();
+    // The number of result columns of a select, without running it; -1 on failure.
+    int ResultColumnCount(const std::string& sql);
+
+    // The row-text form of one value: trailing white space removed, "null^~" when empty,
+    // otherwise the text followed by "^~".
+    static std::string row_text_value(const std::string& value);
+    // The text put into a row for a binary value (followed by "^~").
+    static constexpr const char* kBinaryMarker = "<\xE4\xBA\x8C\xE8\xBF\x9B\xE5\x88\xB6>";
 
     // Insert batch: PrepareInsertSql, then per row column_values + InsertRecord, then AddRecord
     // (one transaction, one prepared statement per column list).
