@@ -38,6 +38,8 @@ void CGlobal::show_error(std::uint32_t code, const std::string& location) {
     platform::message_box(std::string(buffer) + " : " + where, caption + " : " + category, platform::MB_OK);
 }
 
+std::string CGlobal::location_text(std::uint32_t location) { return platform::text::format("%08x", location); }
+
 std::string CGlobal::get_program_folder() {
     std::string p = platform::paths::program_folder().string();
     while (p.size() > 1 && p.back() == '/') p.pop_back();

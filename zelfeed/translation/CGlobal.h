@@ -25,12 +25,22 @@ public:
     static std::string get_program_folder();
 
     // The guard of Zelfeed's operations: a thrown code is shown with an empty location, any
-    // other exception as 0xEFFFFFFF with `location` as eight hex digits. True when `body` ran to
-    // its end.
+    // other exception as 0xEFFFFFFF with `location` as eight lower-case hex digits. True when
+    // `body` ran to its end.
     template <class F>
     static bool guard(std::uint32_t location, F&& body) {
-        return platform::guarded(&CGlobal::show_error, location, std::forward<F>(body));
+        try {
+            body();
+            return true;
+        } catch (const platform::ErrorCode& e) {
+            show_error(e.code(), std::string());
+        } catch (...) {
+            show_error(platform::kStrayException, location_text(location));
+        }
+        return false;
     }
+    // "%08x" of a location code.
+    static std::string location_text(std::uint32_t location);
 };
 
 } // namespace zelfeed
