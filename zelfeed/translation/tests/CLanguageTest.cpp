@@ -86,7 +86,12 @@ protected:
         ASSERT_TRUE(module);
         reset();
     }
-    void TearDown() override { reset(); }
+    void TearDown() override {
+        // The service must not keep this test's module.
+        CLanguage::m_tzFileName[0] = 0;
+        CLanguage::Destroy();
+        CLanguage::Initialize(nullptr, 30058);
+    }
     void reset() {
         CLanguage::m_tzFileName[0] = 0;
         CLanguage::Destroy();
