@@ -228,3 +228,24 @@ END
     EXPECT_EQ(t->items[4].window_class.number, 0x80);
     EXPECT_EQ(t->items[4].style, 0x50000003u);
 }
+
+TEST(ResourceCompiler, ScriptsOfOneModuleMergeAndMustNotCollide) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "a.rc", "STRINGTABLE\nBEGIN\n 16 \"a\"\nEND\n1 MENU\nBEGIN\n MENUITEM \"x\", 5\nEND\n");
+    testsupport::write_file(dir / "b.rc", "STRINGTABLE\nBEGIN\n 17 \"b\"\nEND\n2 MENU\nBEGIN\n MENUITEM \"y\", 6\nEND\n");
+    testsupport::write_file(dir / "c.rc", "1 MENU\nBEGIN\n MENUITEM \"z\", 7\nEND\n");
+    ResourceCompiler rc;
+    auto m = ResourceModule::from_bytes(rc.compile_files({dir / "a.rc", dir / "b.rc"}));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->load_string(16), "a");
+    EXPECT_EQ(m->load_string(17), "b");  // one string block from both scripts
+    EXPECT_TRUE(m->find(RT_MENU, 1));
+    EXPECT_TRUE(m->find(RT_MENU, 2));
+    EXPECT_EQ(rc.dependencies().size(), 2u);
+    try {
+        rc.compile_files({dir / "a.rc", dir / "c.rc"});
+        ADD_FAILURE() << "duplicate accepted";
+    } catch (const ResourceCompileError& e) {
+        EXPECT_NE(std::string(e.what()).find("c.rc:1: resource 1 defined twice"), std::string::npos) << e.what();
+    }
+}
