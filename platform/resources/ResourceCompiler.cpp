@@ -739,8 +739,8 @@ private:
             }
             expect_punct(",");
             std::uint16_t id = std::uint16_t(expr());
-            while (accept_comma() || peek().kind == Tok::Ident) {
-                if (peek().kind != Tok::Ident) break;
+            while (accept_comma()) {
+                if (peek().kind != Tok::Ident) fail("expected an accelerator option");
                 std::string o = upper(next().text);
                 if (o == "VIRTKEY") flags |= 0x01;
                 else if (o == "ASCII") {}
