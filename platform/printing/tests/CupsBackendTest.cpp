@@ -70,7 +70,8 @@ TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
     std::string bytes;
     for (int i = 0; i < 256; ++i)
         bytes.push_back(static_cast<char>(i));
-    RawJobResult r = cups.print_raw("ZmLabel", "label job", bytes);
+    // A document name longer than a job name may be is cut, not refused.
+    RawJobResult r = cups.print_raw("ZmLabel", std::string(1023, 'n'), bytes);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.written, 256u);
     ASSERT_TRUE(printer.wait_jobs(1, 30)) << "the job never reached the printer";
