@@ -13,6 +13,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/paths/Paths.h"
+#include "platform/profile/Profile.h"
+
 namespace platform {
 
 namespace {
@@ -237,6 +240,26 @@ std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_te
     return faces;
 }
 
+ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer)
+{
+    ResidentFonts fonts;
+    const std::string ini = paths::program_ini().string();
+    const std::string section = "Printer:" + printer;
+    std::string list = profile::GetPrivateProfileString(section, "ResidentFonts", "", ini);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string face = trim(list.substr(start, end - start));
+        if (!face.empty() && std::find(fonts.faces.begin(), fonts.faces.end(), face) == fonts.faces.end())
+            fonts.faces.push_back(face);
+        start = end + 1;
+    }
+    fonts.code_page = profile::GetPrivateProfileInt(section, "CodePage", 0, ini);
+    return fonts;
+}
+
 std::vector<std::string> CupsPrinterBackend::printers()
 {
     cups_dest_t* dests = nullptr;
@@ -396,7 +419,7 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
     HttpPtr http = connect_server();
     FILE* f = http ? std::tmpfile() : nullptr;
     if (!f)
-        return fonts;
+        return ini_fonts(printer);
     char resource[1024];
     httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
                      "/printers/%s.ppd", printer.c_str());
@@ -411,6 +434,10 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
         fonts.faces = ppd_fonts(text);
     }
     std::fclose(f);
+    ResidentFonts configured = ini_fonts(printer);
+    if (fonts.faces.empty())
+        fonts.faces = configured.faces;
+    fonts.code_page = configured.code_page;
     return fonts;
 }
 
