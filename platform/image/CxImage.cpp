@@ -99,6 +99,11 @@ std::uint32_t CxImage::GetTypeIdFromName(const std::string& extension)
     return CXIMAGE_FORMAT_UNKNOWN;
 }
 
+std::uint32_t CxImage::GetTypeIdFromPath(const std::string& path)
+{
+    return GetTypeIdFromName(path.size() < 3 ? path : path.substr(path.size() - 3));
+}
+
 bool CxImage::Load(const std::string& path, std::uint32_t type)
 {
     image_ = QImage();

@@ -29,6 +29,9 @@ public:
     // The format code of a file extension ("png", "bmp", "jpg"...; any case); unknown gives 0.
     static std::uint32_t GetTypeIdFromName(const std::string& extension);
 
+    // The format code of a file path by its last three characters ("photo.jpeg" -> "peg").
+    static std::uint32_t GetTypeIdFromPath(const std::string& path);
+
     bool IsValid() const { return !image_.isNull(); }
     std::uint32_t GetType() const { return type_; }
     int GetWidth() const { return image_.width(); }

@@ -35,6 +35,9 @@ TEST(CxImage, FormatCodesFromExtensions)
     for (const Case& c : cases)
         EXPECT_EQ(CxImage::GetTypeIdFromName(c.ext), c.type) << c.ext;
     EXPECT_EQ(CXIMAGE_FORMAT_PNG, 4u);
+    EXPECT_EQ(CxImage::GetTypeIdFromPath("/pics/Logo.JPEG"), CXIMAGE_FORMAT_JPG);
+    EXPECT_EQ(CxImage::GetTypeIdFromPath("a.tiff"), CXIMAGE_FORMAT_TIF);
+    EXPECT_EQ(CxImage::GetTypeIdFromPath("p"), CXIMAGE_FORMAT_UNKNOWN);
 }
 
 TEST(CxImage, PngAndBmpBytesGiveBackTheSamePixels)
