@@ -44,6 +44,17 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
     return true;
 }
 
+std::string PrinterBackend::default_device()
+{
+    std::string name = default_printer();
+    if (name.empty())
+        return {};
+    std::optional<PrinterInfo> info = printer_info(name);
+    if (!info)
+        return name + ",,";
+    return name + "," + info->driver + "," + info->port;
+}
+
 PrinterBackend& printer_backend()
 {
     if (g_backend)
