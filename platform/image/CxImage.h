@@ -63,6 +63,15 @@ public:
     // takes the picture's own.
     bool Draw(QPainter& painter, int x, int y, int width = -1, int height = -1) const;
     bool Draw(QImage& target, int x, int y, int width = -1, int height = -1) const;
+    // Draws into a device context in its logical units (any context with
+    // DrawImage(x, y, width, height, const QImage&), which stretches by the nearest pixel).
+    template <class DeviceContext>
+    bool Draw(DeviceContext* dc, int x, int y, int width = -1, int height = -1) const
+    {
+        if (!dc || !IsValid())
+            return false;
+        return dc->DrawImage(x, y, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight(), image_);
+    }
 
 private:
     QImage image_;

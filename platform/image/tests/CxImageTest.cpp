@@ -136,4 +136,21 @@ TEST(CxImage, DrawsStretchedWithoutSmoothing)
             EXPECT_EQ(target.pixel(x, y), want) << x << "," << y;
         }
     EXPECT_FALSE(CxImage().Draw(target, 0, 0));
+
+    // A device context gets the picture and the rectangle in its own units.
+    struct RecordingDC {
+        QRect rect;
+        QImage image;
+        bool DrawImage(int x, int y, int w, int h, const QImage& img)
+        {
+            rect = QRect(x, y, w, h);
+            image = img;
+            return true;
+        }
+    } dc;
+    ASSERT_TRUE(CxImage(two).Draw(&dc, 5, 6));
+    EXPECT_EQ(dc.rect, QRect(5, 6, 2, 1));
+    EXPECT_EQ(dc.image, two);
+    EXPECT_FALSE(CxImage().Draw(&dc, 0, 0, 3, 3));
+    EXPECT_FALSE(CxImage(two).Draw(static_cast<RecordingDC*>(nullptr), 0, 0));
 }
