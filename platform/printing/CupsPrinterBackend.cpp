@@ -457,9 +457,9 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         || cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
     ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
     if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // Part of the bytes must not print as if they were the whole job.
         r.error = cupsLastErrorString();
-        if (written)
-            cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;
     }
     r.written = bytes.size();

@@ -10,11 +10,9 @@ PrinterBackend* g_backend = nullptr;
 
 bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
 {
+    if (dm.size() < DevMode::kPublicSize || !printer_info(printer))
+        return false;
     std::vector<PaperInfo> list = papers(printer);
-    if (!printer_info(printer))
-        return false;
-    if (dm.size() < DevMode::kPublicSize)
-        return false;
     short code = dm.paper_size();
     if (code == DMPAPER_USER)
         return true;
