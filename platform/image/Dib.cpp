@@ -86,7 +86,8 @@ std::optional<Dib> Dib::from_parts(std::vector<std::uint8_t> header, std::vector
     if (rd32(header.data()) + table_entries(header) * 4 > header.size())
         return std::nullopt;
     std::size_t rows = static_cast<std::size_t>(h < 0 ? -static_cast<std::int64_t>(h) : h);
-    if (stride(w, bpp) * rows > bits.size())
+    const std::size_t row_bytes = stride(w, bpp);
+    if (row_bytes == 0 || rows > bits.size() / row_bytes)  // no overflow for huge sizes
         return std::nullopt;
     Dib d;
     d.header_ = std::move(header);

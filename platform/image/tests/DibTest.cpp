@@ -124,6 +124,8 @@ TEST(Dib, RefusesMalformedBitmaps)
     Bytes depth = header;
     depth[14] = 2;
     EXPECT_FALSE(Dib::from_parts(depth, bits));
+    Bytes huge = Dib::info_header(0x7FFFFFFF, 0x7FFFFFFF, 32);  // sizes that overflow a product
+    EXPECT_FALSE(Dib::from_parts(huge, bits));
     EXPECT_FALSE(Dib::from_bmp("BM"));
     EXPECT_FALSE(Dib::from_bmp(std::string(60, 'x')));
 }
