@@ -150,6 +150,7 @@ private:
     Output& out;
     std::uint16_t language_ = 0;
     int statement_line_ = 0;
+    int include_depth_ = 0;
 
     void add(const ResId& type, const ResId& name, std::span<const std::uint8_t> data, std::uint16_t lang,
              std::uint16_t flags = 0x1030) {
@@ -282,10 +283,12 @@ private:
                     fail("cannot read " + inc.string());
                 }
                 deps_.push_back(inc);
+                if (++include_depth_ > 16) fail("#include nested too deeply");
                 int saved = line_;
                 line_ = 1;
                 tokenize(text, false);  // headers contribute #defines only
                 line_ = saved;
+                --include_depth_;
             }
         }
         // #if, #ifdef, #endif, #pragma, #undef...: not needed by the scripts.

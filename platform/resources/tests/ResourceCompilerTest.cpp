@@ -192,7 +192,8 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
                           Case{"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", ":3: expected ','"},
                           Case{"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string 1 defined twice"},
                           Case{"1 BITMAP \"nofile.bmp\"\n", "cannot read"},
-                          Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"}}) {
+                          Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"},
+                          Case{"#define A (A + 1)\n1 MENU\nBEGIN\n MENUITEM \"x\", A\nEND\n", "recursive #define 'A'"}}) {
         try {
             rc.compile(c.script, ".");
             ADD_FAILURE() << "compiled: " << c.script;
@@ -248,4 +249,11 @@ TEST(ResourceCompiler, ScriptsOfOneModuleMergeAndMustNotCollide) {
     } catch (const ResourceCompileError& e) {
         EXPECT_NE(std::string(e.what()).find("c.rc:1: resource 1 defined twice"), std::string::npos) << e.what();
     }
+}
+
+TEST(ResourceCompiler, HeaderIncludingItselfIsRefused) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "self.h", "#include \"self.h\"\n#define X 1\n");
+    ResourceCompiler rc;
+    EXPECT_THROW(rc.compile("#include \"self.h\"\n", dir.path()), ResourceCompileError);
 }

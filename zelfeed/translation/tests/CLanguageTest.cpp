@@ -168,6 +168,11 @@ TEST_F(CLanguageTest, TextLookupsAndEscapes) {
     CLanguage::TranslateTab(nullptr, 10);  // no effect, no crash
 }
 
+TEST_F(CLanguageTest, LanguageFileFromTheWindowsProgramIsReadAsGb18030) {
+    use_language("[00000]\nHello=\xC4\xE3\xBA\xC3\n");
+    EXPECT_EQ(CLanguage::TranslateTab_s("Hello"), "\xE4\xBD\xA0\xE5\xA5\xBD");
+}
+
 TEST_F(CLanguageTest, InitializeChoosesTheFirstFileAndWritesTheLanguage) {
     write("b.lng", "[Language]\nLanguage=2052\n");
     write("A.lng", "[Language]\nLanguage=1031\n");
