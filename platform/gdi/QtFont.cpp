@@ -54,13 +54,6 @@ ResolvedFont resolve(const LOGFONT& lf) {
         QFontMetricsF fm(probe);
         double cell = fm.ascent() + fm.descent();
         px = cell > 0 ? int(std::lround(lf.lfHeight * 1000.0 / cell)) : lf.lfHeight;
-        r.font.setPixelSize(std::max(px, 1));
-        // Rounding of the hinted metrics: step down while the cell is too tall.
-        for (int i = 0; i < 3 && px > 1; ++i) {
-            QFontMetricsF m(r.font);
-            if (std::lround(m.ascent()) + std::lround(m.descent()) <= lf.lfHeight) break;
-            r.font.setPixelSize(--px);
-        }
     }
     r.font.setPixelSize(std::max(px, 1));
     if (lf.lfWidth > 0) {

@@ -15,6 +15,12 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
     tm.tmAscent = fm.ascent();
     tm.tmDescent = fm.descent();
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    if (font.lfHeight > 0 && tm.tmHeight != font.lfHeight) {
+        // A cell height is kept exactly; the rounding goes into the descent.
+        tm.tmHeight = font.lfHeight;
+        tm.tmDescent = std::max(0, tm.tmHeight - tm.tmAscent);
+        tm.tmAscent = tm.tmHeight - tm.tmDescent;
+    }
     tm.tmInternalLeading = std::max(0, tm.tmHeight - rf.font.pixelSize());
     tm.tmExternalLeading = std::max(0, fm.leading());
     tm.tmAveCharWidth = LONG(std::lround(QFontMetricsF(rf.font).averageCharWidth() * rf.xscale));
@@ -31,9 +37,8 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
 
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
-    QFontMetrics fm(rf.font);
     double w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
-    return CSize(int(std::lround(w * rf.xscale)), fm.ascent() + fm.descent());
+    return CSize(int(std::lround(w * rf.xscale)), text_metrics(font).tmHeight);
 }
 
 } // namespace platform
