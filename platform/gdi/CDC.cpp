@@ -611,6 +611,36 @@ struct CDC::Impl {
         return true;
     }
 
+    // Plain copy without stretching between two images with no turn, no mirror and no clip,
+    // pixel by pixel: the quick way for the small copies that turn bitmaps pixel by pixel.
+    bool copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
+        if (!image || image->isNull() || !src.image || src.image->isNull() || s.has_clip) return false;
+        if (src.image == image) return false;  // overlapping copies go through a copy
+        if (w <= 0 || h <= 0) return false;
+        QTransform td = xf(), ts = src.xf();
+        if (td.type() > QTransform::TxTranslate || ts.type() > QTransform::TxTranslate) return false;
+        QPoint dp = dev(x, y), sp = src.dev(xs, ys);
+        QRect dr = QRect(dp, QSize(w, h)).intersected(image->rect());
+        if (dr.isEmpty()) return true;
+        bool to_mono = mono() && !src.mono(), from_mono = src.mono() && !mono();
+        QRgb key = to_qrgb(src.s.bk) & 0xFFFFFF;
+        QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
+        QRect srect = src.image->rect();
+        for (int yy = dr.top(); yy <= dr.bottom(); ++yy) {
+            auto* out = reinterpret_cast<QRgb*>(image->scanLine(yy));
+            int sy = sp.y() + (yy - dp.y());
+            for (int xx = dr.left(); xx <= dr.right(); ++xx) {
+                int sx = sp.x() + (xx - dp.x());
+                QRgb c = srect.contains(sx, sy) ? reinterpret_cast<const QRgb*>(src.image->constScanLine(sy))[sx]
+                                                : 0xFF000000;
+                if (to_mono) c = (c & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+                else if (from_mono) c = (c & 0xFFFFFF) == 0 ? fg : bg;
+                out[xx] = c | 0xFF000000;
+            }
+        }
+        return true;
+    }
+
     // Draws converted pixels into the logical rectangle with a raster operation.
     bool put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
         QPainter* p = begin_draw(R2_COPYPEN);
@@ -726,6 +756,8 @@ bool CDC::DeleteDC() {
 }
 
 bool CDC::IsMemoryDC() const { return d->target == Impl::Target::Memory; }
+
+const void* CDC::GetSafeHdc() const { return d->target == Impl::Target::None ? nullptr : d.get(); }
 
 QPainter* CDC::painter() { return d->painter(); }
 
@@ -869,10 +901,16 @@ void CDC::LPtoDP(CRect* r) const {
     LPtoDP(pts, 2);
     *r = CRect(pts[0], pts[1]);
 }
+// Sizes keep their sign: only the lengths are converted.
+static CSize keep_sign(CSize in, CPoint a, CPoint b) {
+    int cx = std::abs(b.x - a.x), cy = std::abs(b.y - a.y);
+    return CSize(in.cx < 0 ? -cx : cx, in.cy < 0 ? -cy : cy);
+}
+
 void CDC::LPtoDP(CSize* s) const {
     CPoint pts[2] = {CPoint(0, 0), CPoint(s->cx, s->cy)};
     LPtoDP(pts, 2);
-    *s = CSize(std::abs(pts[1].x - pts[0].x), std::abs(pts[1].y - pts[0].y));
+    *s = keep_sign(*s, pts[0], pts[1]);
 }
 void CDC::DPtoLP(CPoint* points, int count) const {
     for (int i = 0; i < count; ++i) points[i] = d->logical(QPointF(points[i].x, points[i].y));
@@ -885,7 +923,7 @@ void CDC::DPtoLP(CRect* r) const {
 void CDC::DPtoLP(CSize* s) const {
     CPoint pts[2] = {CPoint(0, 0), CPoint(s->cx, s->cy)};
     DPtoLP(pts, 2);
-    *s = CSize(std::abs(pts[1].x - pts[0].x), std::abs(pts[1].y - pts[0].y));
+    *s = keep_sign(*s, pts[0], pts[1]);
 }
 
 COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(d->s.text, c); }
@@ -1445,6 +1483,7 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     default: break;
     }
     if (!src) return false;
+    if (rop == SRCCOPY && w == ws && h == hs && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
     QImage img;
     if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
     return d->put_pixels(img, x, y, w, h, rop);

@@ -49,6 +49,8 @@ public:
     // Releases the target (ends the painter it began).
     bool DeleteDC();
     bool IsMemoryDC() const;
+    // Non-null while the context has a target.
+    const void* GetSafeHdc() const;
     // The painter while one is active (drawing begins it for image targets), else null.
     QPainter* painter();
 

@@ -138,7 +138,9 @@ TEST(Blit, RasterOperations) {
         std::string want = c.expect;
         ASSERT_EQ(got.size(), 5u);
         for (size_t i = 0; i < want.size(); ++i)
-            if (want[i] != '?') EXPECT_EQ(got[i], want[i]) << std::hex << c.rop << " at " << i;
+            if (want[i] != '?') {
+                EXPECT_EQ(got[i], want[i]) << std::hex << c.rop << " at " << i;
+            }
     }
     MemoryDC src(&screen, 1, 1), dst(&screen, 1, 1);
     src.dc.SetPixel(0, 0, kRed);
@@ -212,4 +214,45 @@ TEST(Blit, DrawImageAndPatternBrush) {
     dst.dc.SetBkColor(kBlue);
     dst.dc.FillRect(CRect(0, 0, 4, 2), &brush);
     EXPECT_EQ(grab(dst.dc, 4, 2), rows({"rbrb", "rbrb"}));
+}
+
+TEST(Blit, WorldTransformTurnsACopy) {
+    CDC screen;
+    screen.CreateDC("DISPLAY");
+    MemoryDC src(&screen, 3, 1), dst(&screen, 3, 3);
+    paint(src.dc, "rb#\n");
+    paint(dst.dc, "...\n...\n...\n");
+    dst.dc.SetGraphicsMode(GM_ADVANCED);
+    XFORM quarter{0, 1, -1, 0, 2, 0};  // x goes down, y goes left; then 2 to the right
+    // The unit row y 0..1 lands between device x 1 and 2: pixel column 1.
+    dst.dc.SetWorldTransform(&quarter);
+    dst.dc.BitBlt(0, 0, 3, 1, &src.dc, 0, 0, SRCCOPY);
+    dst.dc.ModifyWorldTransform(nullptr, MWT_IDENTITY);
+    EXPECT_EQ(grab(dst.dc, 3, 3), rows({".r.", ".b.", ".#."}));
+}
+
+TEST(Blit, PixelByPixelCopyTurnsABitmap) {
+    // Turning a bitmap a quarter turn one pixel at a time, as the picture export does.
+    CDC screen;
+    screen.CreateDC("DISPLAY");
+    MemoryDC src(&screen, 3, 2), dst(&screen, 2, 3);
+    paint(src.dc, "rb#\n..k\n");
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i) dst.dc.BitBlt(1 - j, i, 1, 1, &src.dc, i, j, SRCCOPY);
+    EXPECT_EQ(grab(dst.dc, 2, 3), rows({".r", ".b", "k#"}));
+}
+
+TEST(Blit, SizesConvertWithTheirSign) {
+    QImage img = gditest::white_image(4, 4);
+    CDC dc;
+    dc.AttachImage(&img, 508);
+    dc.SetMapMode(MM_LOMETRIC);
+    CSize s(10, -20);
+    dc.LPtoDP(&s);
+    EXPECT_EQ(s, CSize(20, -40));
+    dc.DPtoLP(&s);
+    EXPECT_EQ(s, CSize(10, -20));
+    EXPECT_NE(dc.GetSafeHdc(), nullptr);
+    dc.DeleteDC();
+    EXPECT_EQ(dc.GetSafeHdc(), nullptr);
 }

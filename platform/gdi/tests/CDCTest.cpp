@@ -188,7 +188,9 @@ TEST(CDC, NotXorDrawnTwiceRestoresThePicture) {
         c.dc.Ellipse(3, 2, 15, 12);
         c.dc.MoveTo(0, 15);
         c.dc.LineTo(19, 0);
-        if (pass == 0) EXPECT_FALSE(c.img.copy() == before);
+        if (pass == 0) {
+            EXPECT_FALSE(c.img.copy() == before);
+        }
     }
     c.dc.DeleteDC();
     EXPECT_TRUE(c.img == before);
