@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
@@ -416,4 +418,39 @@ TEST(CDC, RoundRectCornersAreCut) {
     EXPECT_EQ(a[0], '.');
     EXPECT_EQ(a[3 * 11 + 0], '#');
     EXPECT_EQ(a[0 * 11 + 5], '#');
+}
+
+TEST(CDC, DrawsThroughACallersPainterAndGivesItBack) {
+    QImage img = gditest::white_image(6, 3);
+    QPainter painter(&img);
+    painter.translate(100, 100);
+    painter.setPen(Qt::red);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.AttachPainter(&painter, 96));
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 6);
+        dc.MoveTo(0, 1);
+        dc.LineTo(4, 1);
+    }
+    EXPECT_EQ(painter.transform().dx(), 100);
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    painter.end();
+    EXPECT_EQ(art(img), rows({"......", "####..", "......"}));
+}
+
+TEST(CDC, AnisotropicMappingScalesEachAxis) {
+    Canvas c(12, 6);
+    c.dc.SetMapMode(MM_ANISOTROPIC);
+    c.dc.SetWindowExt(2, 1);
+    c.dc.SetViewportExt(6, -2);  // x three times, y twice and upwards
+    c.dc.SetViewportOrg(0, 6);
+    c.dc.FillSolidRect(1, 1, 2, 1, 0);  // device x 3..8, y 2..3
+    EXPECT_EQ(c.show(), rows({
+                            "............",
+                            "............",
+                            "...######...",
+                            "...######...",
+                            "............",
+                            "............",
+                        }));
 }
