@@ -104,6 +104,22 @@ std::vector<int> cosmetic_pattern(const PenData& pen) {
     }
 }
 
+std::vector<int> geometric_pattern(const PenData& pen) {
+    switch (pen.line_style()) {
+    case PS_DASH: return {3, 1};
+    case PS_DOT: return {1, 1};
+    case PS_DASHDOT: return {3, 1, 1, 1};
+    case PS_DASHDOTDOT: return {3, 1, 1, 1, 1, 1};
+    case PS_USERSTYLE: {
+        std::vector<int> v;
+        int w = std::max(1, pen.width);
+        for (DWORD d : pen.user_dashes) v.push_back(std::max(1, int(d) / w));
+        return v;
+    }
+    default: return {};
+    }
+}
+
 QImage hatch_image(int hatch) {
     QImage img(8, 8, QImage::Format_Mono);
     img.setColor(0, qRgb(0, 0, 0));
@@ -329,10 +345,14 @@ struct CDC::Impl {
                             : join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
             qp.setMiterLimit(10);
         }
-        auto pattern = cosmetic_pattern(pd);
-        if (!pattern.empty() && (w <= 1 || pd.geometric())) {
+        // Dashes: pixels for one-pixel pens, pen widths for geometric ones (a plain pen wider
+        // than one pixel is solid).
+        std::vector<int> pattern;
+        if (w <= 1) pattern = cosmetic_pattern(pd);
+        else if (pd.geometric()) pattern = geometric_pattern(pd);
+        if (!pattern.empty()) {
             QList<qreal> dashes;
-            for (int v : pattern) dashes << (w <= 1 ? v : double(v) / 1.0);
+            for (int v : pattern) dashes << v;
             qp.setDashPattern(dashes);
         }
         return qp;

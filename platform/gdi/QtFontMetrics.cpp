@@ -38,7 +38,8 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
     double w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
-    return CSize(int(std::lround(w * rf.xscale)), text_metrics(font).tmHeight);
+    int cx = int(std::lround(w * rf.xscale));
+    return CSize(cx, text_metrics(font).tmHeight);
 }
 
 } // namespace platform
