@@ -670,11 +670,11 @@ struct CDC::Impl {
             for (int yy = 0; yy < src.height(); ++yy) {
                 auto* line = reinterpret_cast<QRgb*>(src.scanLine(yy));
                 for (int xx = 0; xx < src.width(); ++xx)
-                    line[xx] = to_qrgb(to_mono(from_qrgb(line[xx]))) | 0xFF000000;
+                    line[xx] = (to_qrgb(to_mono(from_qrgb(line[xx]))) & 0xFFFFFF) | (line[xx] & 0xFF000000);
             }
         }
-        QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
-        if (!rop3_mode(rop, &mode)) return false;
+        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;  // rop 0: blend
+        if (rop != 0 && !rop3_mode(rop, &mode)) return false;
         if (!raster(p)) {
             // Vector devices have no raster operations: masks are drawn as transparency.
             if (rop == SRCAND || rop == SRCPAINT) {
@@ -715,6 +715,10 @@ CDC::~CDC() { d->release(); }
 
 bool CDC::AttachImage(QImage* image, int dpi) {
     if (!image || image->isNull()) return false;
+    switch (image->format()) {
+    case QImage::Format_RGB32: case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: break;
+    default: return false;
+    }
     d->release();
     d->target = Impl::Target::Image;
     d->image = image;
@@ -1521,10 +1525,27 @@ bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     }
 }
 
+bool CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
+                         COLORREF key) {
+    if (!src) return false;
+    QImage img;
+    if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    QRgb k = to_qrgb(key) & 0xFFFFFF;
+    for (int yy = 0; yy < img.height(); ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        for (int xx = 0; xx < img.width(); ++xx)
+            if ((line[xx] & 0xFFFFFF) == k) line[xx] = 0;
+    }
+    return d->put_pixels(img, x, y, w, h, 0);
+}
+
 bool CDC::DrawImage(int x, int y, int w, int h, const QImage& image) {
     if (image.isNull()) return false;
-    QImage img = image.convertToFormat(QImage::Format_RGB32);
-    return d->put_pixels(img, x, y, w, h, SRCCOPY);
+    if (!image.hasAlphaChannel())
+        return d->put_pixels(image.convertToFormat(QImage::Format_RGB32), x, y, w, h, SRCCOPY);
+    // Pixels that are not opaque are blended over what the context holds.
+    return d->put_pixels(image.convertToFormat(QImage::Format_ARGB32), x, y, w, h, 0);
 }
 
 } // namespace platform

@@ -34,7 +34,8 @@ public:
     CDC& operator=(const CDC&) = delete;
 
     // --- Targets ---------------------------------------------------------------------------
-    // Draws into the caller's image (32-bit formats); `dpi` is what GetDeviceCaps reports.
+    // Draws into the caller's image (RGB32, ARGB32 or premultiplied ARGB32; other formats are
+    // refused); `dpi` is what GetDeviceCaps reports.
     bool AttachImage(QImage* image, int dpi = 96);
     // Draws through a painter the caller holds (a widget's paint event, a preview page). The
     // painter's state is restored when the context is released.
@@ -191,7 +192,12 @@ public:
     bool StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
                     DWORD rop);
     bool PatBlt(int x, int y, int w, int h, DWORD rop);
-    // Draws an image into the rectangle (stretched, nearest pixel), as a plain copy.
+    // Copies the source (stretched when the sizes differ) leaving out its pixels of the key
+    // colour.
+    bool TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
+                        COLORREF key);
+    // Draws an image into the rectangle (stretched, nearest pixel): a plain copy, with pixels
+    // that are not opaque blended over the context's.
     bool DrawImage(int x, int y, int w, int h, const QImage& image);
 
     struct Impl;

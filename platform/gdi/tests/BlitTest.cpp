@@ -201,6 +201,10 @@ TEST(Blit, DrawImageAndPatternBrush) {
     img.setPixel(1, 0, qRgb(0, 0, 255));
     ASSERT_TRUE(dst.dc.DrawImage(0, 0, 4, 2, img));
     EXPECT_EQ(grab(dst.dc, 4, 2), rows({"rrbb", "rrbb"}));
+    QImage clear(1, 1, QImage::Format_ARGB32);
+    clear.fill(qRgba(0, 0, 0, 0));
+    dst.dc.DrawImage(0, 0, 4, 2, clear);  // fully transparent: nothing changes
+    EXPECT_EQ(grab(dst.dc, 4, 2), rows({"rrbb", "rrbb"}));
 
     CBitmap pattern;
     pattern.CreateBitmap(2, 1, 1, 1);  // black, then white on the left
@@ -255,4 +259,22 @@ TEST(Blit, SizesConvertWithTheirSign) {
     EXPECT_NE(dc.GetSafeHdc(), nullptr);
     dc.DeleteDC();
     EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+}
+
+TEST(Blit, TransparentBltLeavesOutTheKeyColour) {
+    CDC screen;
+    screen.CreateDC("DISPLAY");
+    MemoryDC src(&screen, 3, 1), dst(&screen, 6, 2);
+    paint(src.dc, "rkb\n");
+    paint(dst.dc, "######\n######\n");
+    ASSERT_TRUE(dst.dc.TransparentBlt(0, 0, 6, 2, &src.dc, 0, 0, 3, 1, kKey));
+    EXPECT_EQ(grab(dst.dc, 6, 2), rows({"rr##bb", "rr##bb"}));
+}
+
+TEST(Blit, AttachImageRefusesFormatsItCannotDrawOn) {
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    CDC dc;
+    EXPECT_FALSE(dc.AttachImage(&indexed));
+    QImage argb(4, 4, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(dc.AttachImage(&argb));
 }
