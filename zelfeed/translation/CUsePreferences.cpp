@@ -76,7 +76,12 @@ std::uint16_t GetUserDefaultLangID() {
     // The whole name first ("zh_TW"), then the language alone ("de").
     for (const SLanguage* l = CUsePreferences::_aLanguages; l->lid; ++l)
         if (platform::text::iequals(l->pszISOLocale, locale)) return l->lid;
-    const std::string lang = locale.substr(0, locale.find('_'));
+    std::string lang = locale.substr(0, locale.find('_'));
+    // Language codes that the table's file base names spell differently.
+    static const std::pair<const char*, const char*> kAliases[] = {
+        {"cs", "cz"}, {"ja", "jp"}, {"uk", "ua"}, {"eu", "ba"}};
+    for (const auto& [posix, table] : kAliases)
+        if (platform::text::iequals(lang, posix)) lang = table;
     for (const SLanguage* l = CUsePreferences::_aLanguages; l->lid; ++l)
         if (platform::text::iequals(std::string(l->pszISOLocale).substr(0, 2), lang)) return l->lid;
     return 1033;
