@@ -88,6 +88,14 @@ TEST_F(CPreferencesTest, LoadingLanguageLibraries) {
     EXPECT_FALSE(CUsePreferences::LoadLangLib(dir(), dir(), 1031));
 }
 
+TEST_F(CPreferencesTest, ListedLibraryWithAnUpperCaseNameIsLoaded) {
+    library(home / "ZH_CN.DLL");
+    CUsePreferences::InitLanguages(dir(), dir(), true);
+    EXPECT_TRUE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_NE(CUsePreferences::_hLangDLL, nullptr);
+    EXPECT_EQ(testsupport::read_file(home / "English.lng"), kText);
+}
+
 TEST_F(CPreferencesTest, StartUpLoadsFromTheProgramFolderOnly) {
     library(home / "lang" / "de_DE.dll");
     CUsePreferences::InitLanguages((home / "lang").string(), (home / "lang").string(), true);
