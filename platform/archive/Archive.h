@@ -37,6 +37,7 @@ public:
     bool IsKindOf(const CRuntimeClass* cls) const;
     bool IsSerializable() const;
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
 };
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
@@ -44,6 +45,7 @@ public:
 #define DECLARE_DYNAMIC(cls)                                   \
 public:                                                        \
     static const ::platform::CRuntimeClass class##cls;         \
+    static const ::platform::CRuntimeClass* GetThisClass() { return &class##cls; } \
     const ::platform::CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(cls) \
@@ -196,7 +198,7 @@ CArchive& operator<<(CArchive& ar, const T* obj) requires std::is_base_of_v<CObj
 template <class T>
 std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
     bool is_new = false;
-    CObject* obj = ar.ReadObject(RUNTIME_CLASS(T), &is_new);
+    CObject* obj = ar.ReadObject(T::GetThisClass(), &is_new);
     if (obj && !is_new) throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
     return std::unique_ptr<T>(static_cast<T*>(obj));
 }
