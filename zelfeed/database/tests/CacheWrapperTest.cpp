@@ -76,6 +76,19 @@ TEST_F(CacheWrapper, ScrollingAndCounting) {
     EXPECT_EQ(db.ResultColumnCount("select v, v*2 from n"), 2);
 }
 
+TEST_F(CacheWrapper, LargeBatchesAndChangingColumnLists) {
+    ASSERT_EQ(db.Execute("create table big(a TEXT, b TEXT);"), 1);
+    start_batch("big", {"a", "b"});
+    for (int i = 0; i < 5000; ++i) insert_row({std::to_string(i), i % 2 ? "" : "even"});
+    db.column_names = {"b"};
+    insert_row({"only b"});
+    ASSERT_EQ(db.AddRecord(), 1) << db.error_text;
+    EXPECT_EQ(db.GetRecordCount_with_multitable("select count(*) from big"), 5001);
+    EXPECT_EQ(db.GetRecordCount_with_multitable("select count(*) from big where b is null"), 2500);
+    EXPECT_EQ(db.GetRecordCount_with_multitable("select count(*) from big where a is null and b = 'only b'"), 1);
+    EXPECT_EQ(db.GetRecordCount_with_multitable("select max(cast(a as integer)) from big"), 4999);
+}
+
 TEST_F(CacheWrapper, EmptyResultKeepsSelectOpenAndOldNames) {
     ASSERT_EQ(db.Execute("create table e(x TEXT, y TEXT, z TEXT);"), 1);
     ASSERT_EQ(db.Execute_With_Return("select 1 as one"), 1);
