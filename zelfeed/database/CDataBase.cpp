@@ -114,8 +114,9 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
         return 0;
     }
     std::string text = source;
-    if (!user.empty()) text += ";UID=" + user;
-    if (!password.empty()) text += ";PWD=" + password;
+    // Braced values, so a ";" in them cannot add attributes to the connection text.
+    if (!user.empty()) text += ";UID=" + sql::quoted(user, '{', '}', '}');
+    if (!password.empty()) text += ";PWD=" + sql::quoted(password, '{', '}', '}');
     SQLSMALLINT out_len = 0;
     SQLRETURN rc = SQLDriverConnect(h_->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
                                     nullptr, 0, &out_len, SQL_DRIVER_NOPROMPT);
