@@ -243,7 +243,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         std::string name = ReadBytes(len);
         cls = CRuntimeClass::FromName(name);
         if (!cls) fail(CArchiveException::badClass);
-        if (cls->m_wSchema != nSchema) fail(CArchiveException::badSchema);
+        if (!(cls->m_wSchema & VERSIONABLE_SCHEMA) && cls->m_wSchema != nSchema) fail(CArchiveException::badSchema);
         if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
         loadMap_.push_back({cls, nullptr});
         ++mapCount_;
@@ -252,7 +252,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls || loadMap_[idx].obj)
             fail(CArchiveException::badIndex);
         cls = loadMap_[idx].cls;
-        nSchema = cls->m_wSchema;
+        nSchema = cls->m_wSchema & ~VERSIONABLE_SCHEMA;
     }
     if (requested && !cls->IsDerivedFrom(requested)) fail(CArchiveException::badClass);
     if (schema) *schema = nSchema;

@@ -14,6 +14,10 @@ namespace platform {
 class CArchive;
 class CObject;
 
+// A schema with this bit set accepts any stored schema number on reading (the number stored is the
+// low 16 bits).
+inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
+
 // Run-time class record: name, schema, factory and base class.
 struct CRuntimeClass {
     const char* m_lpszClassName;
