@@ -1,8 +1,12 @@
 #include "zelmark/model/CDataSourceBase.h"
 
+#include <cstring>
 #include <new>
 
+#include "platform/errors/ErrorCode.h"
 #include "platform/text/Text.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -35,33 +39,15 @@ void CDataSourceBase::init_kind(int k, const char* name) {
     display_name = translate(internal_name);
 }
 
-std::string CDataSourceBase::translate(const std::string& text) { return text; }
-
-bool CDataSourceBase::language_file_in_use() { return false; }
-
-std::string CDataSourceBase::encode_base64(const std::string& value) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(value[k]); };
-    for (; i + 2 < value.size(); i += 3) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += abc[v & 63];
-    }
-    if (i + 1 == value.size()) {
-        const unsigned v = b(i) << 16;
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += "==";
-    } else if (i + 2 == value.size()) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8);
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += '=';
-    }
-    return out;
+std::string CDataSourceBase::translate(const std::string& text) {
+    char buffer[500];
+    const std::string cut = platform::text::cut_utf8(text, sizeof buffer - 1);
+    std::memcpy(buffer, cut.c_str(), cut.size() + 1);
+    zelfeed::CLanguage::TranslateTab(buffer);
+    return buffer;
 }
 
-void CDataSourceBase::show_failure(std::uint32_t code, const std::string& location) {
-    (void)code;
-    (void)location;
-}
+bool CDataSourceBase::language_file_in_use() { return zelfeed::CLanguage::Get_tzFileName(0) != 0; }
 
 void CDataSourceBase::write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls) {
     ar.WriteClass(cls);
@@ -110,7 +96,7 @@ int CDataSourceBase::get_count_copies(int* out) const { return sequence().get_co
 int CDataSourceBase::get_step_unit(int* out) const { return sequence().get_step_unit(out); }
 
 int CDataSourceBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x49, [&] {
+    CGlobal::guard(0x49, [&] {
         std::unique_ptr<CDataSourceBase> p;
         try {
             p = std::make_unique<CDataSourceBase>();
