@@ -49,7 +49,7 @@ void CObject::Serialize(CArchive&) {}
 
 bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
-bool CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFFu; }
+bool CObject::IsSerializable() const { return (GetRuntimeClass()->m_wSchema & 0xFFFFu) != 0xFFFFu; }
 
 CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 
@@ -80,12 +80,12 @@ CArchiveException::CArchiveException(Cause cause, std::string fileName)
 // ---- archive ----
 
 CArchive::CArchive(Mode mode, std::string fileName) : mode_(mode), fileName_(std::move(fileName)) {
-    loadMap_.push_back({nullptr, nullptr});  // index 0: null
+    loadMap_.push_back({nullptr, nullptr, 0});  // index 0: null
 }
 
 CArchive::CArchive(std::string bytes, std::string fileName)
     : mode_(load), fileName_(std::move(fileName)), buf_(std::move(bytes)) {
-    loadMap_.push_back({nullptr, nullptr});
+    loadMap_.push_back({nullptr, nullptr, 0});
 }
 
 void CArchive::fail(CArchiveException::Cause cause) const { throw CArchiveException(cause, fileName_); }
@@ -204,7 +204,7 @@ std::uint32_t CArchive::storeIndex(const void* p) const {
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
     if (!IsStoring()) fail(CArchiveException::readOnly);
-    if (cls->m_wSchema == 0xFFFFu) fail(CArchiveException::badClass);  // not serialisable
+    if ((cls->m_wSchema & 0xFFFFu) == 0xFFFFu) fail(CArchiveException::badClass);  // not serialisable
     if (std::uint32_t idx = storeIndex(cls)) {
         if (idx < wBigObjectTag) {
             put<std::uint16_t>(static_cast<std::uint16_t>(wClassTag | idx));
@@ -243,16 +243,18 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         std::string name = ReadBytes(len);
         cls = CRuntimeClass::FromName(name);
         if (!cls) fail(CArchiveException::badClass);
-        if (!(cls->m_wSchema & VERSIONABLE_SCHEMA) && cls->m_wSchema != nSchema) fail(CArchiveException::badSchema);
+        // A class marked versionable accepts any schema; others only their own.
+        if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
+            fail(CArchiveException::badSchema);
         if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
-        loadMap_.push_back({cls, nullptr});
+        loadMap_.push_back({cls, nullptr, nSchema});
         ++mapCount_;
     } else {
         std::uint32_t idx = obTag & ~dwBigClassTag;
         if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls || loadMap_[idx].obj)
             fail(CArchiveException::badIndex);
         cls = loadMap_[idx].cls;
-        nSchema = cls->m_wSchema & ~VERSIONABLE_SCHEMA;
+        nSchema = loadMap_[idx].schema;
     }
     if (requested && !cls->IsDerivedFrom(requested)) fail(CArchiveException::badClass);
     if (schema) *schema = nSchema;
@@ -300,7 +302,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     if (!obj) fail(CArchiveException::badClass);
     if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
     const std::size_t slot = loadMap_.size();
-    loadMap_.push_back({nullptr, obj.get()});  // mapped before it is read, as the framework does
+    loadMap_.push_back({nullptr, obj.get(), 0});  // mapped before it is read, as the framework does
     ++mapCount_;
     const unsigned saved = objectSchema_;
     objectSchema_ = schema;

@@ -14,14 +14,13 @@ namespace platform {
 class CArchive;
 class CObject;
 
-// A schema with this bit set accepts any stored schema number on reading (the number stored is the
-// low 16 bits).
+// A schema with this bit accepts objects written with any schema (GetObjectSchema tells which).
 inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
 
 // Run-time class record: name, schema, factory and base class.
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    unsigned m_wSchema;                 // 0xFFFF: not serialisable
+    unsigned m_wSchema;                 // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
     CObject* (*m_pfnCreateObject)();    // null: cannot be created by name
     const CRuntimeClass* m_pBaseClass;  // null for CObject
 
@@ -183,7 +182,7 @@ private:
     std::size_t pos_ = 0;
     unsigned objectSchema_ = 0xFFFFFFFFu;
     // Storing: class or object -> index. Loading: index -> class or object.
-    struct Entry { const CRuntimeClass* cls; CObject* obj; };
+    struct Entry { const CRuntimeClass* cls; CObject* obj; unsigned schema; };
     std::vector<Entry> loadMap_;
     std::vector<std::pair<const void*, std::uint32_t>> storeMap_;
     std::uint32_t mapCount_ = 1;

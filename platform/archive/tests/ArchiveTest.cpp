@@ -236,3 +236,25 @@ TEST(Archive, ModeIsEnforced) {
     CArchive ld(std::string("x"), "");
     EXPECT_THROW(ld << std::uint8_t(1), CArchiveException);
 }
+
+namespace {
+class TVersioned : public CObject {
+    DECLARE_SERIAL(TVersioned)
+public:
+    unsigned seen = 0;
+    void Serialize(CArchive& ar) override { if (ar.IsLoading()) seen = ar.GetObjectSchema(); }
+};
+IMPLEMENT_SERIAL(TVersioned, CObject, VERSIONABLE_SCHEMA | 2)
+}
+
+TEST(Archive, VersionableClassesAcceptOtherSchemas) {
+    CArchive ar(CArchive::store);
+    TVersioned v;
+    ar.WriteObject(&v);
+    std::string bytes = ar.GetBuffer();
+    EXPECT_EQ(hex(bytes.substr(0, 4)), "FF FF 02 00");
+    bytes[2] = 1;
+    CArchive in(bytes, "");
+    auto back = ReadOwnedObject<TVersioned>(in);
+    EXPECT_EQ(back->seen, 1u);
+}
