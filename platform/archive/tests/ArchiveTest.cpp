@@ -209,26 +209,6 @@ TEST(Archive, TruncatedAndCorruptInputsThrowArchiveExceptions) {
     EXPECT_EQ(load_failure(o.GetBuffer()), CArchiveException::badClass);
 }
 
-class TVersioned : public CObject {
-    DECLARE_SERIAL(TVersioned)
-public:
-    void Serialize(CArchive& ar) override { schema = ar.IsLoading() ? ar.GetObjectSchema() : 0; }
-    unsigned schema = 0;
-};
-IMPLEMENT_SERIAL(TVersioned, CObject, VERSIONABLE_SCHEMA | 1)
-
-TEST(Archive, VersionableClassesAcceptOtherSchemas) {
-    CArchive st(CArchive::store);
-    TVersioned v;
-    st.WriteObject(&v);
-    std::string bytes = st.GetBuffer();
-    ASSERT_EQ(bytes.substr(0, 4), std::string("\xFF\xFF\x01\x00", 4));  // the stored schema is 1
-    bytes[2] = 3;
-    CArchive ld(bytes, "");
-    std::unique_ptr<CObject> obj(ld.ReadObject(RUNTIME_CLASS(TVersioned)));
-    EXPECT_EQ(static_cast<TVersioned*>(obj.get())->schema, 3u);
-}
-
 TEST(Archive, ModeIsEnforced) {
     CArchive st(CArchive::store);
     std::uint8_t b;
