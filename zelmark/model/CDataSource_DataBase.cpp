@@ -2,12 +2,8 @@
 
 #include <new>
 
-#include "zelmark/model/CGlobal.h"
-
-#if __has_include("zelfeed/database/CAllDataBase_SQLite.h")
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#define ZM_HAVE_DATABASE_SET 1
-#endif
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -26,13 +22,9 @@ void CDataSource_DataBase::set_value(const std::string& value) { field_name = va
 
 std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
     if (!db || field_name.empty()) return {};
-#ifdef ZM_HAVE_DATABASE_SET
     std::string value;
     if (db->get_field_value(&value, field_name) != 0) return {};
     return value;
-#else
-    return {};
-#endif
 }
 
 std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
