@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestSupport.h"
+
 using namespace zelmark;
 
 namespace {
@@ -182,6 +184,38 @@ TEST(DataSourceManager, DisplayShowsTheCurrentValueOfDatabaseFields) {
     EXPECT_EQ(m.get_text(), "No. <CustID>");
     EXPECT_EQ(m.get_print_text(nullptr), "No. ");  // no record: empty field
     EXPECT_EQ(s->get_record_text(nullptr), "");
+}
+
+TEST(DataSourceManager, ADatabaseKindOfAnotherClassEndsTheDisplayText) {
+    testsupport::RecordingMessages messages;
+    CDataSource_Manager m;
+    add_screen(m, "A");
+    add_screen(m, "B")->kind = CDataSourceBase::kDataBase;
+    EXPECT_EQ(m.get_text(), "");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error code : 0X000000D3");
+    EXPECT_EQ(messages.messages[0].caption, "internal error : 001");
+}
+
+TEST(DataSourceManager, CopyingBetweenKindsIsRefusedWithAnErrorBox) {
+    testsupport::RecordingMessages messages;
+    struct Case { std::unique_ptr<CDataSourceBase> target; const char* text; };
+    Case cases[] = {
+        {std::make_unique<CDataSource_ScreenData>(), "Error code : 0X000000D4"},
+        {std::make_unique<CDataSource_DataBase>(), "Error code : 0X000000CE"},
+        {std::make_unique<CDataSource_Date>(), "Error code : 0X000000CF"},
+        {std::make_unique<CDataSource_Time>(), "Error code : 0X000000D5"},
+        {std::make_unique<CDataSource_Label>(), "Error code : 0X000000D2"},
+    };
+    CDataSourceBase bare;
+    for (auto& c : cases) {
+        messages.messages.clear();
+        const int kind = c.target->get_kind();
+        EXPECT_NE(c.target->copy_from(bare), 0);
+        EXPECT_EQ(c.target->get_kind(), kind);  // nothing copied
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, c.text);
+    }
 }
 
 TEST(ScreenDataSource, CounterOnAPrintPosition) {
