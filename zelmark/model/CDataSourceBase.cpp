@@ -19,6 +19,15 @@ namespace {
 std::string flag_field(int v) { return v == 1 ? "[1]" : "[0]"; }
 std::string int_field(int v) { return platform::text::format("[%d]", v); }
 
+// Every field of the counter, its working state included.
+bool same_counter(const CSequenceSetup& a, const CSequenceSetup& b) {
+    return a.alphabet_type == b.alphabet_type && a.custom_chars == b.custom_chars && a.direction == b.direction &&
+           a.step == b.step && a.every == b.every && a.every_unit == b.every_unit && a.rollover == b.rollover &&
+           a.limit == b.limit && a.reset_value == b.reset_value && a.preserve_length == b.preserve_length &&
+           a.identical_copies == b.identical_copies && a.update_after_print == b.update_after_print &&
+           a.counter_on == b.counter_on && a.working_alphabet == b.working_alphabet && a.fill_char == b.fill_char;
+}
+
 std::string trim_blanks(const std::string& s) {
     const char* ws = " \t\r\n";
     const auto b = s.find_first_not_of(ws);
@@ -141,7 +150,24 @@ std::string CDataSourceBase::get_base_settings_text() const {
 
 std::string CDataSourceBase::advance(std::string t, int n) {
     t = trim_blanks(t);
-    for (int i = 1; i < n; ++i) t = sequence().next_value(t, 0);
+    const int steps = n > 1 ? n - 1 : 0;
+    CSequenceSetup& seq = sequence();
+    std::string start = t;
+    CSequenceSetup before = seq;
+    int done = 0;
+    if (memo_.valid && memo_.steps <= steps && memo_.start == t && same_counter(memo_.before, seq)) {
+        t = memo_.text;
+        seq.working_alphabet = memo_.after.working_alphabet;
+        seq.fill_char = memo_.after.fill_char;
+        done = memo_.steps;
+    }
+    for (; done < steps; ++done) t = seq.next_value(t, 0);
+    memo_.valid = true;
+    memo_.start = std::move(start);
+    memo_.before = std::move(before);
+    memo_.steps = steps;
+    memo_.text = t;
+    memo_.after = seq;
     return t;
 }
 

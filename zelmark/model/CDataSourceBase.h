@@ -81,10 +81,25 @@ protected:
     // given by `label_number`; blanks are trimmed before the advances of a position.
     template <class N>
     std::string step_for_positions(const std::string& start, N&& label_number);
+    // `t` without its blanks, advanced n - 1 times.
     std::string advance(std::string t, int n);
     // Reads a class reference of `cls` and a record version that must be 1.
     static void read_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
     static void write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
+
+private:
+    // The last advance: from `start` with the counter as `before`, `steps` advances gave `text` and
+    // left the counter as `after`. A later advance of the same start and settings goes on from
+    // there, so consecutive labels of a job do not step again from the start value.
+    struct StepMemo {
+        bool valid = false;
+        std::string start;
+        CSequenceSetup before;
+        int steps = 0;
+        std::string text;
+        CSequenceSetup after;
+    };
+    StepMemo memo_;
 };
 
 template <class N>
