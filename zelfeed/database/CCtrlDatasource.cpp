@@ -1,0 +1,141 @@
+#include "zelfeed/database/CCtrlDatasource.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "zelfeed/database/AdoErrors.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/_com_error.h"
+
+namespace zelfeed {
+
+using platform::CObject;
+IMPLEMENT_SERIAL(CCtrlDatasource, CObject, 1)
+
+namespace {
+
+// The private folder of this user's work files (mode 0700).
+std::string work_folder() {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zelfeed-" + std::to_string(getuid()));
+    ::mkdir(dir.c_str(), 0700);
+    return dir.string();
+}
+
+const char* kJetText = "Provider=Microsoft.JET.OLEDB.4.0;Data source=";
+
+} // namespace
+
+CCtrlDatasource::CCtrlDatasource()
+    : connection(std::make_unique<AdoConnection>()),
+      recordset(std::make_unique<AdoRecordset>()),
+      catalog(std::make_unique<AdoCatalog>()) {
+    std::string folder = work_folder();
+    mdb_path = folder + "/temp.mdb";
+    ldb_path = folder + "/temp.ldb";
+}
+
+CCtrlDatasource::~CCtrlDatasource() { clear(); }
+
+void CCtrlDatasource::clear() {
+    connection.reset();
+    catalog.reset();
+    recordset.reset();
+}
+
+AdoConnection& CCtrlDatasource::conn() {
+    if (!connection) throw _com_error(_com_error::E_POINTER, "Invalid pointer");
+    return *connection;
+}
+
+AdoRecordset& CCtrlDatasource::rs() {
+    if (!recordset) throw _com_error(_com_error::E_POINTER, "Invalid pointer");
+    return *recordset;
+}
+
+AdoCatalog& CCtrlDatasource::cat() {
+    if (!catalog) throw _com_error(_com_error::E_POINTER, "Invalid pointer");
+    return *catalog;
+}
+
+int CCtrlDatasource::setup_connection(const std::string& connection_text) {
+    last_error_.clear();
+    try {
+        if (conn().State() != AdoConnection::adStateOpen) conn().Open(connection_text);
+        return 0;
+    } catch (const _com_error& e) {
+        last_error_ = conntext::mask_passwords(e.Description());
+        return 1;
+    }
+}
+
+int CCtrlDatasource::cut_connection() {
+    if (conn().State() == AdoConnection::adStateOpen) conn().Close();
+    return 0;
+}
+
+int CCtrlDatasource::setup_recordset(const std::string& sql) {
+    try {
+        rs().Open(sql, conn());
+        return 0;
+    } catch (const _com_error& e) {
+        show_com_error(e, "Connect Database Failed!");
+        return 0x30018;
+    }
+}
+
+int CCtrlDatasource::cut_recordset() {
+    if (rs().State() == AdoRecordset::adStateOpen) rs().Close();
+    return 0;
+}
+
+int CCtrlDatasource::get_field_value(_variant_t* value, const _variant_t& field) {
+    try {
+        if (field.is_text()) *value = rs().GetCollect(field.raw());
+        else *value = rs().GetCollect(static_cast<long>(field.to_int64()));
+        return 0;
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 39!");
+        return 1;
+    }
+}
+
+int CCtrlDatasource::get_current_file_path(std::string* out) const {
+    *out = std::filesystem::path(mdb_path).parent_path().string();
+    return 0;
+}
+
+int CCtrlDatasource::create_mdb() {
+    std::error_code ec;
+    if (std::filesystem::exists(mdb_path, ec)) {
+        if (!std::filesystem::remove(mdb_path, ec)) return 1;
+    }
+    try {
+        cat().Create(kJetText + mdb_path);
+        // Hidden: the files are kept in a private folder (mode 0700).
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 34!");
+    }
+    return 0;
+}
+
+int CCtrlDatasource::delete_mdb(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        catalog.reset();
+        std::filesystem::remove(path, ec);
+        catalog = std::make_unique<AdoCatalog>();
+    }
+    return 0;
+}
+
+void CCtrlDatasource::Serialize(platform::CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << mdb_path << ldb_path;
+    } else {
+        ar >> mdb_path >> ldb_path;
+    }
+}
+
+} // namespace zelfeed
