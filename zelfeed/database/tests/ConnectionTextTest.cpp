@@ -52,7 +52,7 @@ TEST(ConnectionText, OleDbProvidersMapToTheDriversInstalledHere) {
         conntext::OdbcTarget::Way way;
         const char* result;  // ODBC text, workbook path, or a word of the problem
     } cases[] = {
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=/d/a;b.mdb", &all,
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=\"/d/a;b.mdb\"", &all,
          conntext::OdbcTarget::odbc, "DRIVER={MDBTools};DBQ={/d/a;b.mdb};"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=/d/a.mdb", &none,
          conntext::OdbcTarget::missing, "MDBTools"},
