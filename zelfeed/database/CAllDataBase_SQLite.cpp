@@ -1,0 +1,487 @@
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/text/Text.h"
+#include "zelfeed/database/ArchiveLists.h"
+#include "zelfeed/database/DatabaseKinds.h"
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/SqlText.h"
+
+namespace zelfeed {
+
+using platform::CObject;
+IMPLEMENT_SERIAL(CAllDataBase_SQLite, CObject, 1)
+
+namespace {
+
+// The next candidate of a unique name: the trailing decimal number raised by one ("%s%d").
+std::string bump_name(const std::string& candidate) {
+    std::size_t stem_end = candidate.size();
+    while (stem_end > 0 && candidate[stem_end - 1] >= '0' && candidate[stem_end - 1] <= '9') --stem_end;
+    std::string digits = candidate.substr(stem_end);
+    unsigned long long n = digits.empty() ? 0 : std::strtoull(digits.c_str(), nullptr, 10);
+    return candidate.substr(0, stem_end) + std::to_string(n + 1);
+}
+
+// "%s" of a (translated) message text replaced by the argument, without printf.
+std::string fill_name(std::string text, const std::string& arg) {
+    std::size_t pos = text.find("%s");
+    if (pos != std::string::npos) text.replace(pos, 2, arg);
+    return text;
+}
+
+bool valid_operator(const std::string& op) {
+    std::string t = platform::text::trim(op);
+    return t == "=" || t == ">" || t == "<" || t == "<>" || t == ">=" || t == "<=";
+}
+
+} // namespace
+
+CAllDataBase_SQLite::CAllDataBase_SQLite() = default;
+
+CAllDataBase_SQLite::~CAllDataBase_SQLite() { clear(); }
+
+void CAllDataBase_SQLite::clear() {
+    database_list.clear();
+    join_list.clear();
+    local_cache.clear();
+}
+
+CEachDataBase_Base* CAllDataBase_SQLite::NewEachDataBase_Base(int kind) {
+    const DatabaseKind* row = database_kind(kind);
+    if (!row || !row->create) return nullptr;
+    CEachDataBase_Base* result = nullptr;
+    guarded_db(0x361, [&] {
+        CEachDataBase_Base* db = row->create();
+        if (!db) platform::throw_code(row->allocation_code);
+        int same = 0;
+        for (const auto& d : database_list)
+            if (d && d->kind == kind) ++same;
+        db->instance = same + 1;
+        database_list.emplace_back(db);
+        result = db;
+    });
+    return result;
+}
+
+CEachDataBase_Base* CAllDataBase_SQLite::GetEachDataBase_Base(const std::string& alias) const {
+    for (const auto& d : database_list)
+        if (d && d->get_database_alias() == alias) return d.get();
+    return nullptr;
+}
+
+CEachDataBase_Base* CAllDataBase_SQLite::GetEachDataBase_Base(const std::string& table_name, CEachTable** table) const {
+    if (table) *table = nullptr;
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        if (CEachTable* t = d->GetEachTable(table_name)) {
+            if (table) *table = t;
+            return d.get();
+        }
+    }
+    return nullptr;
+}
+
+void CAllDataBase_SQLite::DeleteEachDataBase_Base(CEachDataBase_Base* database) {
+    auto it = std::find_if(database_list.begin(), database_list.end(),
+                           [&](const auto& p) { return p.get() == database; });
+    if (it != database_list.end()) database_list.erase(it);
+}
+
+int CAllDataBase_SQLite::delete_table(const std::string& table_name) {
+    CEachTable* t = nullptr;
+    CEachDataBase_Base* db = GetEachDataBase_Base(table_name, &t);
+    return db ? db->delete_table(table_name) : 0;
+}
+
+int CAllDataBase_SQLite::GetEachDatabaseCount() const { return static_cast<int>(database_list.size()); }
+
+int CAllDataBase_SQLite::modify_table_name(const std::string& proposed, std::string* out) const {
+    std::string candidate = proposed;
+    std::replace(candidate.begin(), candidate.end(), '.', '_');
+    bool again = true;
+    while (again) {
+        again = false;
+        for (const auto& d : database_list) {
+            if (!d) continue;
+            if (d->GetEachTable(candidate)) {
+                candidate = bump_name(candidate);
+                again = true;
+                break;
+            }
+        }
+    }
+    *out = candidate;
+    return 0;
+}
+
+int CAllDataBase_SQLite::modify_database_name(const std::string& proposed, std::string& out) const {
+    std::string candidate = proposed;
+    bool again = true;
+    while (again) {
+        again = false;
+        for (const auto& d : database_list) {
+            if (d && d->get_database_alias() == candidate) {
+                candidate = bump_name(candidate);
+                again = true;
+                break;
+            }
+        }
+    }
+    out = candidate;
+    return 0;
+}
+
+int CAllDataBase_SQLite::modify_table_name_to_field(const std::string& table_name, std::string* out) const {
+    return CEachDataBase_Base::modify_table_name_to_field(table_name, out);
+}
+
+int CAllDataBase_SQLite::copy(void* target) const {
+    auto* t = static_cast<CAllDataBase_SQLite*>(target);
+    if (!t || t == this) return 0;
+    t->database_list.clear();
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        CEachDataBase_Base* n = nullptr;
+        d->clone(&n);
+        if (n) t->database_list.emplace_back(n);
+    }
+    join_list.copy(&t->join_list);
+    return 0;
+}
+
+int CAllDataBase_SQLite::_get_database_from_join_condition(const std::string& operand, std::string* out) {
+    std::size_t dot = operand.find('.');
+    if (dot == std::string::npos) return 1;
+    *out = operand.substr(0, dot);
+    return 0;
+}
+
+int CAllDataBase_SQLite::_get_table_from_join_condition(const std::string& operand, std::string* out) {
+    std::size_t dot = operand.find('.');
+    if (dot == std::string::npos) return 1;
+    *out = operand.substr(dot + 1);
+    return 0;
+}
+
+int CAllDataBase_SQLite::_judge_join_condition_is_rounded() const {
+    if (database_list.size() < 2) return 0;
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        std::string alias = d->get_database_alias();
+        bool joined = false;
+        for (const auto& j : join_list.list) {
+            std::string l, r;
+            _get_database_from_join_condition(j->left_table, &l);
+            _get_database_from_join_condition(j->right_table, &r);
+            if (alias == l || alias == r) {
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) return kJoinsIncomplete;
+    }
+    return 0;
+}
+
+// ---- the cache ----
+
+int CAllDataBase_SQLite::open() {
+    create_mdb();
+    int r = setup_connection();
+    if (r != 0) delete_mdb();
+    return r;
+}
+
+int CAllDataBase_SQLite::close() {
+    cut_connection();
+    delete_mdb();
+    return 0;
+}
+
+int CAllDataBase_SQLite::create_mdb() { return local_cache.create_mdb(); }
+int CAllDataBase_SQLite::delete_mdb() { return local_cache.delete_mdb(); }
+int CAllDataBase_SQLite::setup_connection() { return local_cache.setup_connection(); }
+int CAllDataBase_SQLite::cut_connection() { return local_cache.cut_connection(); }
+int CAllDataBase_SQLite::setup_recordset(const std::string& sql) { return local_cache.setup_recordset(sql); }
+int CAllDataBase_SQLite::cut_recordset() { return local_cache.cut_recordset(); }
+
+int CAllDataBase_SQLite::clear_mdb_tables() {
+    for (const auto& d : database_list)
+        if (d) local_cache.delete_table(d->get_database_alias());
+    return 0;
+}
+
+int CAllDataBase_SQLite::create_table(const std::string& alias, int* status) {
+    CEachDataBase_Base* db = GetEachDataBase_Base(alias);
+    if (!db) return 1;
+    std::vector<std::unique_ptr<CEachField>> columns;
+    if (setup_local_fieldlist(db, columns) != 0) return 1;
+    return local_cache.create_table(alias, columns, status) != 0 ? 1 : 0;
+}
+
+int CAllDataBase_SQLite::setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out) {
+    if (!database) return 1;
+    if (!database->custom_sql.empty()) return database->custom_sql_fieldlist(out) != 0 ? 1 : 0;
+    for (const auto& t : database->tables) {
+        if (!t) continue;
+        std::string prefix;
+        modify_table_name_to_field(t->name, &prefix);
+        for (const auto& f : t->fields) {
+            if (!f) return 1;
+            CEachField* c = nullptr;
+            f->clone(&c);
+            c->name = prefix + "_" + f->name;
+            c->second_name = c->name;
+            out.emplace_back(c);
+        }
+    }
+    return 0;
+}
+
+int CAllDataBase_SQLite::put_database_to_local_database() {
+    if (database_list.empty()) return kCacheFillFailed;
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        int status = 0;
+        if (create_table(d->get_database_alias(), &status) != 0 && status != -2) {
+            show_message(fill_name(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
+            return kCacheFillFailed;
+        }
+        if (d->put_data_to_local_database(local_cache, d->source) != 0) return kCacheFillFailed;
+    }
+    return 0;
+}
+
+int CAllDataBase_SQLite::setup_sql(std::string* select, std::string* count) {
+    // Both messages are looked up on every call.
+    const std::string same_db = translate("Failed to add  connecting conditions in the same database");
+    const std::string incomplete = translate("Failed to connect to datadase: \nConnection condition is not complete.");
+    if (_judge_join_condition_is_rounded() != 0) {
+        show_message(incomplete);
+        return kJoinsIncomplete;
+    }
+    std::string s = "Select * From ", c = "Select Count(*) From ";
+    for (std::size_t i = 0; i < database_list.size(); ++i) {
+        std::string part = sql::table(database_list[i]->get_database_alias());
+        if (i + 1 < database_list.size()) part += ",";
+        s += part;
+        c += part;
+    }
+    if (!join_list.list.empty()) {
+        std::string where = " Where ";
+        for (std::size_t i = 0; i < join_list.list.size(); ++i) {
+            const CJoin_condition& j = *join_list.list[i];
+            std::string l, tl, r, tr;
+            _get_database_from_join_condition(j.left_table, &l);
+            _get_table_from_join_condition(j.left_table, &tl);
+            _get_database_from_join_condition(j.right_table, &r);
+            _get_table_from_join_condition(j.right_table, &tr);
+            if (l == r) {
+                show_message(same_db);
+                return kJoinInOneDatabase;
+            }
+            // Only the comparison operators may reach the SQL text.
+            if (!valid_operator(j.operate)) return 1;
+            modify_table_name_to_field(tl, &tl);
+            modify_table_name_to_field(tr, &tr);
+            where += sql::table(l) + "." + sql::grave(tl + "_" + j.left_field) + j.operate + sql::table(r) + "." +
+                     sql::grave(tr + "_" + j.right_field);
+            if (i + 1 < join_list.list.size()) where += " And ";
+        }
+        s += where;
+        c += where;
+    }
+    *select = s;
+    *count = c;
+    return 0;
+}
+
+int CAllDataBase_SQLite::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
+    CDataBase& db = local_cache.database;
+    int rows = db.GetRecordCount_with_multitable(count);
+    if (rows < 0) return 1;
+    int columns = db.ResultColumnCount(select);
+    if (columns < 0) return 1;
+    size->rows = rows;
+    size->columns = columns;
+    grid_size = *size;
+    return 0;
+}
+
+int CAllDataBase_SQLite::get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
+    return _get_gridSize(size, select, count);
+}
+
+int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
+    last_status_ = 0;
+    auto fail = [&](int status) {
+        last_status_ = status;
+        close();  // a failed preparation leaves no cache file behind
+        return 1;
+    };
+    for (const auto& d : database_list)
+        if (d) d->setup_connection();
+    clear_mdb_tables();
+    if (int r = put_database_to_local_database(); r != 0) return fail(r);
+    for (const auto& d : database_list)
+        if (d) d->cut_connection();
+    std::string select, count;
+    if (int r = setup_sql(&select, &count); r != 0) return fail(r);
+    GridSize size;
+    if (_get_gridSize(&size, select, count) != 0) return fail(kCacheFillFailed);
+    if (setup_recordset(select) != 0) return fail(kCacheFillFailed);
+    *rows = size.rows;
+    *columns = size.columns;
+    return 0;
+}
+
+int CAllDataBase_SQLite::first(unsigned* counter, int limit, int /*columns*/) {
+    if (*counter > static_cast<unsigned>(limit)) {
+        cut_recordset();
+        return 0;
+    }
+    local_cache.database.FirstMatchingRecord();
+    return 0;
+}
+
+int CAllDataBase_SQLite::next(unsigned* counter, int limit, int columns) {
+    if (*counter > static_cast<unsigned>(limit)) {
+        cut_recordset();
+        return 0;
+    }
+    get_record(counter, limit, columns);
+    local_cache.database.NextMatchingRecord();
+    return 0;
+}
+
+int CAllDataBase_SQLite::last(unsigned* counter, int limit, int columns) {
+    if (*counter > static_cast<unsigned>(limit)) {
+        cut_recordset();
+        return 0;
+    }
+    get_record(counter, limit, columns);
+    local_cache.database.LastMatchingRecord();
+    return 0;
+}
+
+int CAllDataBase_SQLite::get_record(unsigned* counter, int limit, int columns) {
+    if (*counter > static_cast<unsigned>(limit)) return 0;
+    std::string value;
+    for (int i = 0; i < columns; ++i) local_cache.get_field_value_by_index(value, i);
+    return 0;
+}
+
+int CAllDataBase_SQLite::get_field_value(std::string* value, const std::string& field_name) const {
+    std::vector<std::string> names, second;
+    bool found = false;
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        names.clear();
+        second.clear();
+        get_local_fieldArray(d.get(), names, second);
+        if (std::find(names.begin(), names.end(), field_name) != names.end()) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return 1;
+    local_cache.get_field_value(value, field_name);
+    return 0;
+}
+
+int CAllDataBase_SQLite::get_local_fieldArray(const CEachDataBase_Base* database, std::vector<std::string>& names,
+                                              std::vector<std::string>& second) const {
+    if (!database) return 1;
+    return database->_setup_column_name_array(names, second, std::string(), std::string());
+}
+
+int CAllDataBase_SQLite::_setup_column_name_array(std::vector<std::string>& out) const {
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        std::vector<std::string> names, second;
+        if (d->_setup_column_name_array(names, second, std::string(), std::string()) != 0) return 1;
+        out.insert(out.end(), names.begin(), names.end());
+    }
+    return 0;
+}
+
+int CAllDataBase_SQLite::FetchData(int first_row) {
+    row_texts.clear();
+    std::vector<std::string> names;
+    if (_setup_column_name_array(names) != 0) return 1;
+    std::string header;
+    for (const auto& n : names) header += n + "^~";
+    row_texts[0] = header;
+    if (first_row == 0) first_row = 1;
+    std::string select, count;
+    if (int r = setup_sql(&select, &count); r != 0) return r;
+    if (int r = setup_recordset(select); r != 0) return r;
+    CDataBase& db = local_cache.database;
+    db.GetAbsolutePosition(first_row);
+    int row = first_row;
+    for (int i = 0; i < 500; ++i) {
+        std::string text;
+        for (int c = 0; c < db.column_count && c < static_cast<int>(db.column_values.size()); ++c)
+            text += CDataBase::row_text_value(db.column_values[static_cast<std::size_t>(c)]);
+        row_texts[row] = std::move(text);
+        ++row;
+        db.NextMatchingRecord();
+    }
+    return 0;
+}
+
+int CAllDataBase_SQLite::GetAGridData(int row, int column, std::string& out) {
+    auto it = row_texts.find(row);
+    if (it == row_texts.end()) {
+        if (int r = FetchData(row); r != 0) return r;
+        it = row_texts.find(row);
+        if (it == row_texts.end()) return 1;
+    }
+    const std::string& text = it->second;
+    std::size_t start = 0;
+    for (int k = 1; k < column; ++k) {
+        std::size_t sep = text.find("^~", start);
+        if (sep == std::string::npos) return 0;
+        start = sep + 2;
+    }
+    std::size_t end = text.find("^~", start);
+    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
+    return 0;
+}
+
+int CAllDataBase_SQLite::get_data(std::string& out, int row, int column) {
+    if (row == 0 && column <= 0) return 0;
+    if (row != 0 && column == 0) {
+        out = platform::text::format("%d", row);
+        return 0;
+    }
+    if (GetAGridData(row, column, out) != 0) {
+        out.clear();
+        return kGridCellNotFetched;
+    }
+    return 0;
+}
+
+int CAllDataBase_SQLite::rebuild_table() {
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        d->setup_connection();
+        for (const auto& t : d->tables) {
+            int status = 0;
+            local_cache.create_table(t->name, t->fields, &status);
+            if (d->put_data_to_local_database(local_cache, d->source) == 1) return 1;
+        }
+    }
+    return 0;
+}
+
+void CAllDataBase_SQLite::Serialize(platform::CArchive& ar) {
+    local_cache.Serialize(ar);
+    serialize_list(ar, database_list, RUNTIME_CLASS(CEachDataBase_Base));
+    join_list.Serialize(ar);
+}
+
+} // namespace zelfeed

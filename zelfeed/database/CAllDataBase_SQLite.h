@@ -1,0 +1,99 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archive/Archive.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelfeed/database/CEachDataBase_Base.h"
+#include "zelfeed/database/CJoin_conditionArray.h"
+#include "zelfeed/database/GridSize.h"
+#include "zelfeed_export.h"
+
+namespace zelfeed {
+
+// Status codes of the database set.
+inline constexpr int kJoinsIncomplete = 0x30012;
+inline constexpr int kJoinInOneDatabase = 0x30013;
+inline constexpr int kCacheFillFailed = 0x30015;
+inline constexpr int kGridCellNotFetched = 0x30019;
+
+// All outside databases of one label format, their cross-database joins, and the local cache
+// where they are joined for printing.
+class ZELFEED_EXPORT CAllDataBase_SQLite : public platform::CObject {
+    DECLARE_SERIAL(CAllDataBase_SQLite)
+public:
+    CAllDataBase_SQLite();
+    ~CAllDataBase_SQLite() override;
+    CAllDataBase_SQLite(const CAllDataBase_SQLite&) = delete;
+    CAllDataBase_SQLite& operator=(const CAllDataBase_SQLite&) = delete;
+
+    std::vector<std::unique_ptr<CEachDataBase_Base>> database_list;
+    CJoin_conditionArray join_list;  // operands "alias.table"
+    CCtrlDatasource_SQLite local_cache;
+    std::map<int, std::string> row_texts;
+    GridSize grid_size;              // of the last joined query
+
+    // Model management.
+    void clear();
+    // A new database of kind 0-6 appended to the list; nullptr when the kind cannot be created
+    // (after the error box for a failed allocation).
+    CEachDataBase_Base* NewEachDataBase_Base(int kind);
+    CEachDataBase_Base* GetEachDataBase_Base(const std::string& alias) const;
+    CEachDataBase_Base* GetEachDataBase_Base(const std::string& table_name, CEachTable** table) const;
+    void DeleteEachDataBase_Base(CEachDataBase_Base* database);
+    int delete_table(const std::string& table_name);
+    int GetEachDatabaseCount() const;
+    int modify_table_name(const std::string& proposed, std::string* out) const;
+    int modify_database_name(const std::string& proposed, std::string& out) const;
+    int modify_table_name_to_field(const std::string& table_name, std::string* out) const;
+    // Writes a deep copy of this set into the target set.
+    int copy(void* target) const;
+    int _judge_join_condition_is_rounded() const;
+
+    // Cache, joined query and records.
+    int open();
+    int close();
+    int create_mdb();
+    int delete_mdb();
+    int setup_connection();
+    int cut_connection();
+    int setup_recordset(const std::string& sql);
+    int cut_recordset();
+    int clear_mdb_tables();
+    int create_table(const std::string& alias, int* status);
+    int setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out);
+    int put_database_to_local_database();
+    int setup_sql(std::string* select, std::string* count);
+    int _get_gridSize(GridSize* size, const std::string& select, const std::string& count);
+    int get_gridSize(GridSize* size, const std::string& select, const std::string& count);
+    // The whole print preparation after open; 0, or 1 on any failure (status() tells which).
+    int build_data(int* rows, int* columns);
+    int first(unsigned* counter, int limit, int columns);
+    int next(unsigned* counter, int limit, int columns);
+    int last(unsigned* counter, int limit, int columns);
+    int get_record(unsigned* counter, int limit, int columns);
+    // The value of a cache column in the current record; 1 and value untouched when no database
+    // has such a column.
+    int get_field_value(std::string* value, const std::string& field_name) const;
+    int get_local_fieldArray(const CEachDataBase_Base* database, std::vector<std::string>& names,
+                             std::vector<std::string>& second) const;
+    int _setup_column_name_array(std::vector<std::string>& out) const;
+    int FetchData(int first_row);
+    int GetAGridData(int row, int column, std::string& out);
+    int get_data(std::string& out, int row, int column);
+    int rebuild_table();
+
+    // The status code of the last failed build_data step (0x30012, 0x30013, 0x30015...).
+    int last_status() const { return last_status_; }
+
+    void Serialize(platform::CArchive& ar) override;
+
+private:
+    static int _get_database_from_join_condition(const std::string& operand, std::string* out);
+    static int _get_table_from_join_condition(const std::string& operand, std::string* out);
+    int last_status_ = 0;
+};
+
+} // namespace zelfeed

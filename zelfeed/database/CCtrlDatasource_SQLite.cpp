@@ -1,0 +1,150 @@
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/SqlText.h"
+
+namespace zelfeed {
+
+using platform::CObject;
+IMPLEMENT_SERIAL(CCtrlDatasource_SQLite, CObject, 1)
+
+namespace {
+const char* const kCacheName = "sqlitedbtest.db3";
+
+// The private work folder of this process that holds the cache file.
+const std::filesystem::path& cache_folder() {
+    static platform::paths::WorkFolder folder;
+    return folder.path();
+}
+} // namespace
+
+CCtrlDatasource_SQLite::CCtrlDatasource_SQLite() {
+    get_current_file_path(&program_folder);
+    cache_path = (std::filesystem::path(program_folder) / kCacheName).string();
+}
+
+CCtrlDatasource_SQLite::~CCtrlDatasource_SQLite() = default;
+
+std::string CCtrlDatasource_SQLite::cache_file_path() { return (cache_folder() / kCacheName).string(); }
+
+void CCtrlDatasource_SQLite::clear() {
+    if (database.connected) database.Close();
+}
+
+int CCtrlDatasource_SQLite::get_current_file_path(std::string* out) const {
+    *out = cache_folder().string();
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::create_mdb() {
+    setup_connection();
+    cut_connection();
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
+    std::error_code ec;
+    std::filesystem::remove(cache_file_path(), ec);
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
+    std::string text = "DRIVER={SQLite3};Database=" + cache_file_path() + ";";
+    return database.Open(text, "", "", "") == 1 ? 0 : 1;
+}
+
+int CCtrlDatasource_SQLite::cut_connection() {
+    database.Close();
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::setup_recordset(const std::string& sql) {
+    bool is_select = sql.find("select") != std::string::npos || sql.find("SELECT") != std::string::npos ||
+                     sql.find("Select") != std::string::npos;
+    if (is_select) return database.Execute_With_Return(sql) < 0 ? 1 : 0;
+    return database.Execute(sql) == 1 ? 0 : 1;
+}
+
+int CCtrlDatasource_SQLite::cut_recordset() {
+    database.DropHstmtSelect();
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields,
+                                         int* status) {
+    *status = -1;
+    if (fields.empty()) {
+        *status = -2;
+        return 1;
+    }
+    std::string text = "create table " + sql::table(table) + "(";
+    bool first = true;
+    for (const auto& f : fields) {
+        if (!f) continue;
+        if (!first) text += ",";
+        first = false;
+        std::string type = sql::type_name(f->type);
+        text += sql::column(f->name) + " " + type;
+        if (f->type == "TEXT") text += "(" + sql::size_number(f->size) + ")";
+    }
+    text += ");";
+    if (database.Execute(text) != 1) {
+        report_error_dialog(0, database.error_text, text, "DataBase Except 40!", "");
+        return 1;
+    }
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::delete_table(const std::string& table) {
+    database.Execute("drop table " + sql::table(table) + ";");
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::get_field_value(std::string* value, const std::string& column_name) const {
+    int n = database.column_count;
+    for (int i = 0; i < n && i < static_cast<int>(database.column_names.size()); ++i) {
+        if (database.column_names[static_cast<std::size_t>(i)] == column_name)
+            *value = database.column_values[static_cast<std::size_t>(i)];
+    }
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::get_field_value_by_index(std::string& out, int index) const {
+    if (index < 0 || index >= database.column_count || index >= static_cast<int>(database.column_values.size()))
+        return 1;
+    out = database.column_values[static_cast<std::size_t>(index)];
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::set_field_value_by_name(int value, const std::string& column_name) {
+    for (int i = 0; i < database.column_count && i < static_cast<int>(database.column_names.size()); ++i) {
+        if (database.column_names[static_cast<std::size_t>(i)] == column_name) {
+            database.column_values[static_cast<std::size_t>(i)] = platform::text::format("%d", value);
+            break;
+        }
+    }
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::set_field_value_by_index(int value, int index) {
+    if (index < 0 || index >= database.column_count || index >= static_cast<int>(database.column_values.size()))
+        return 1;
+    database.column_values[static_cast<std::size_t>(index)] = platform::text::format("%d", value);
+    return 0;
+}
+
+int CCtrlDatasource_SQLite::get_field_count() const { return database.column_count; }
+
+void CCtrlDatasource_SQLite::Serialize(platform::CArchive& ar) {
+    if (ar.IsStoring())
+        ar << program_folder << cache_path;
+    else
+        ar >> program_folder >> cache_path;
+}
+
+} // namespace zelfeed

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archive/Archive.h"
+#include "zelfeed/database/CDataBase.h"
+#include "zelfeed/database/CEachField.h"
+#include "zelfeed_export.h"
+
+namespace zelfeed {
+
+// Connection to the local cache "sqlitedbtest.db3", a SQLite file in a private work folder,
+// reached through the SQLite3 ODBC driver.
+class ZELFEED_EXPORT CCtrlDatasource_SQLite : public platform::CObject {
+    DECLARE_SERIAL(CCtrlDatasource_SQLite)
+public:
+    CCtrlDatasource_SQLite();
+    ~CCtrlDatasource_SQLite() override;
+
+    std::string program_folder;  // folder holding the cache file
+    std::string cache_path;      // program_folder + "/sqlitedbtest.db3"
+    CDataBase database;
+
+    void clear();
+    int get_current_file_path(std::string* out) const;
+    int create_mdb();
+    int delete_mdb(const std::string& unused = {});
+    // 0 connected, 1 not.
+    int setup_connection(const std::string& unused = {});
+    int cut_connection();
+    // A text holding "select", "SELECT" or "Select" opens a result, any other is executed.
+    // 0 success (also an empty result), 1 failure.
+    int setup_recordset(const std::string& sql);
+    int cut_recordset();
+    // Creates a cache table; status -2 for an empty field list, else -1. 0 or 1.
+    int create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields, int* status);
+    int delete_table(const std::string& table);
+    // The value text of the current row's column of that name (last match wins); untouched
+    // when no column has it.
+    int get_field_value(std::string* value, const std::string& column_name) const;
+    int get_field_value_by_index(std::string& out, int index) const;
+    int set_field_value_by_name(int value, const std::string& column_name);
+    int set_field_value_by_index(int value, int index);
+    int get_field_count() const;
+
+    // The cache file of this process (the folder is created on first use).
+    static std::string cache_file_path();
+
+    void Serialize(platform::CArchive& ar) override;
+};
+
+} // namespace zelfeed

@@ -1,0 +1,460 @@
+#include "zelfeed/database/CDataBase.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/SqlText.h"
+
+namespace zelfeed {
+
+namespace {
+
+bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Owns one ODBC handle.
+template <SQLSMALLINT Type>
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    SQLHANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != SQL_NULL_HANDLE; }
+    bool alloc(SQLHANDLE parent) {
+        reset();
+        if (!succeeded(SQLAllocHandle(Type, parent, &h_))) {
+            h_ = SQL_NULL_HANDLE;
+            return false;
+        }
+        return true;
+    }
+    void reset() {
+        if (h_ != SQL_NULL_HANDLE) {
+            if constexpr (Type == SQL_HANDLE_DBC) SQLDisconnect(h_);
+            SQLFreeHandle(Type, h_);
+            h_ = SQL_NULL_HANDLE;
+        }
+    }
+private:
+    SQLHANDLE h_ = SQL_NULL_HANDLE;
+};
+
+using Stmt = Handle<SQL_HANDLE_STMT>;
+
+} // namespace
+
+struct CDataBase::Handles {
+    // Declared in release order reversed: statements go before the connection, which goes
+    // before the environment.
+    Handle<SQL_HANDLE_ENV> env;
+    Handle<SQL_HANDLE_DBC> dbc;
+    Stmt select;
+    bool dbc_connected = false;
+};
+
+CDataBase::CDataBase() : h_(std::make_unique<Handles>()) {}
+
+CDataBase::~CDataBase() {
+    if (connected) Close();
+}
+
+void CDataBase::ensure_slots(int n) {
+    if (n < 0) n = 0;
+    auto size = static_cast<std::size_t>(n);
+    if (column_names.size() < size) column_names.resize(size);
+    if (column_values.size() < size) column_values.resize(size);
+    if (key_flags.size() < size) key_flags.resize(size, 0);
+    if (quote_flags.size() < size) quote_flags.resize(size, 1);
+}
+
+void CDataBase::append_diagnostics(void* stmt, bool keep_last_only) {
+    SQLCHAR state[8];
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    for (SQLSMALLINT rec = 1;; ++rec) {
+        std::string msg(1024, '\0');
+        SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, stmt, rec, state, &native,
+                                     reinterpret_cast<SQLCHAR*>(msg.data()), static_cast<SQLSMALLINT>(msg.size()), &len);
+        if (!succeeded(rc)) break;
+        if (len >= static_cast<SQLSMALLINT>(msg.size())) {
+            msg.assign(static_cast<std::size_t>(len) + 1, '\0');
+            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, rec, state, &native, reinterpret_cast<SQLCHAR*>(msg.data()),
+                          static_cast<SQLSMALLINT>(msg.size()), &len);
+        }
+        msg.resize(std::strlen(msg.c_str()));
+        std::string line = "\t\t" + msg + "\n";
+        if (keep_last_only)
+            error_text = line;
+        else
+            error_text += line;
+    }
+}
+
+int CDataBase::Open(const std::string& source, const std::string& table, const std::string& user,
+                    const std::string& password) {
+    if (connected) Close();
+    h_ = std::make_unique<Handles>();
+    data_source = source;
+    target_table = table;
+    error_text.clear();
+    if (!h_->env.alloc(SQL_NULL_HANDLE)) {
+        last_result = SQL_ERROR;
+        connected = 0;
+        return 0;
+    }
+    SQLSetEnvAttr(h_->env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!h_->dbc.alloc(h_->env.get())) {
+        last_result = SQL_ERROR;
+        connected = 0;
+        return 0;
+    }
+    std::string text = source;
+    if (!user.empty()) text += ";UID=" + user;
+    if (!password.empty()) text += ";PWD=" + password;
+    SQLSMALLINT out_len = 0;
+    SQLRETURN rc = SQLDriverConnect(h_->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                    nullptr, 0, &out_len, SQL_DRIVER_NOPROMPT);
+    last_result = rc;
+    if (succeeded(rc)) {
+        h_->dbc_connected = true;
+        connected = 1;
+        return 1;
+    }
+    // Keep the driver manager's reason, then give the handles back.
+    SQLCHAR state[8];
+    SQLINTEGER native = 0;
+    SQLCHAR msg[1024];
+    SQLSMALLINT len = 0;
+    if (succeeded(SQLGetDiagRec(SQL_HANDLE_DBC, h_->dbc.get(), 1, state, &native, msg, sizeof msg, &len)))
+        error_text = std::string("\t\t") + reinterpret_cast<char*>(msg) + "\n";
+    h_ = std::make_unique<Handles>();
+    connected = 0;
+    return 0;
+}
+
+void CDataBase::Close() {
+    if (!connected) return;
+    h_->select.reset();
+    h_ = std::make_unique<Handles>();  // disconnects and frees connection and environment
+    connected = 0;
+}
+
+int CDataBase::Execute(const std::string& sql) {
+    error_text.clear();
+    last_sql = sql;
+    if (!connected) return 0;
+    DropHstmtSelect();
+    Stmt stmt;
+    if (!stmt.alloc(h_->dbc.get())) return 0;
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    last_result = rc;
+    if (succeeded(rc) || rc == SQL_NO_DATA) {
+        SQLEndTran(SQL_HANDLE_DBC, h_->dbc.get(), SQL_COMMIT);
+        return 1;
+    }
+    append_diagnostics(stmt.get(), true);
+    return 0;
+}
+
+void CDataBase::read_row(bool read_names) {
+    SQLHANDLE stmt = h_->select.get();
+    ensure_slots(column_count);
+    std::string buf(4096, '\0');
+    for (int i = 0; i < column_count; ++i) {
+        auto col = static_cast<SQLUSMALLINT>(i + 1);
+        if (read_names) {
+            SQLSMALLINT len = 0;
+            std::string name(256, '\0');
+            SQLRETURN rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
+                                           &len, nullptr);
+            if (succeeded(rc) && len >= static_cast<SQLSMALLINT>(name.size())) {
+                name.assign(static_cast<std::size_t>(len) + 1, '\0');
+                rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
+                                     &len, nullptr);
+            }
+            if (succeeded(rc)) column_names[static_cast<std::size_t>(i)] = name.c_str();
+        }
+        // Long values arrive in pieces: read until the driver has no more.
+        std::string& value = column_values[static_cast<std::size_t>(i)];
+        value.clear();
+        for (;;) {
+            SQLLEN ind = 0;
+            SQLRETURN rc = SQLGetData(stmt, col, SQL_C_CHAR, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
+            if (rc == SQL_NO_DATA) break;
+            if (!succeeded(rc) || ind == SQL_NULL_DATA) {
+                value.clear();
+                break;
+            }
+            std::size_t room = buf.size() - 1;
+            bool truncated = rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > room);
+            std::size_t n = truncated ? room : static_cast<std::size_t>(ind);
+            value.append(buf.data(), n);
+            if (!truncated) break;
+        }
+    }
+}
+
+int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
+    if (!connected) return -1;
+    DropHstmtSelect();
+    last_sql = sql;
+    error_text.clear();
+    if (!h_->select.alloc(h_->dbc.get())) return -1;
+    SQLHANDLE stmt = h_->select.get();
+    SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    last_result = rc;
+    if (read_columns) {
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(stmt, &n);
+        column_count = n;
+        ensure_slots(column_count);
+    }
+    if (!succeeded(rc)) {
+        append_diagnostics(stmt, false);
+        h_->select.reset();
+        return -1;
+    }
+    rc = SQLFetch(stmt);
+    if (rc == SQL_NO_DATA) return 0;
+    if (!succeeded(rc)) {
+        append_diagnostics(stmt, false);
+        h_->select.reset();
+        return -1;
+    }
+    read_row(read_columns);
+    return 1;
+}
+
+int CDataBase::Execute_With_Return(const std::string& sql) { return select_and_fetch(sql, true); }
+
+int CDataBase::fetch(int orientation, int offset) {
+    if (!connected || !h_->select) return 0;
+    SQLHANDLE stmt = h_->select.get();
+    SQLRETURN rc = orientation == SQL_FETCH_NEXT
+                       ? SQLFetch(stmt)
+                       : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
+    if (succeeded(rc)) {
+        read_row(false);
+        return 1;
+    }
+    error_text.clear();
+    append_diagnostics(stmt, false);
+    h_->select.reset();
+    return 0;
+}
+
+int CDataBase::NextMatchingRecord() { return fetch(SQL_FETCH_NEXT, 0); }
+int CDataBase::FirstMatchingRecord() { return fetch(SQL_FETCH_FIRST, 0); }
+int CDataBase::LastMatchingRecord() { return fetch(SQL_FETCH_PRIOR, 0); }
+int CDataBase::GetAbsolutePosition(int row) { return fetch(SQL_FETCH_ABSOLUTE, row); }
+
+int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
+    if (!connected) return -1;
+    DropHstmtSelect();
+    error_text.clear();
+    Stmt stmt;
+    if (!stmt.alloc(h_->dbc.get())) return -1;
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    call_result = rc;
+    if (!succeeded(rc)) {
+        append_diagnostics(stmt.get(), false);
+        return -1;
+    }
+    SQLINTEGER value = 0;
+    SQLLEN ind = 0;
+    SQLBindCol(stmt.get(), 1, SQL_C_LONG, &value, sizeof value, &ind);
+    rc = SQLFetch(stmt.get());
+    if (rc == SQL_NO_DATA) return 0;
+    if (!succeeded(rc)) {
+        append_diagnostics(stmt.get(), false);
+        return -1;
+    }
+    return ind == SQL_NULL_DATA ? 0 : static_cast<int>(value);
+}
+
+void CDataBase::DropHstmtSelect() {
+    if (h_) h_->select.reset();
+}
+
+int CDataBase::ResultColumnCount(const std::string& sql) {
+    if (!connected) return -1;
+    DropHstmtSelect();
+    error_text.clear();
+    Stmt stmt;
+    if (!stmt.alloc(h_->dbc.get())) return -1;
+    std::string text = sql;
+    SQLSMALLINT n = 0;
+    if (!succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
+        !succeeded(SQLNumResultCols(stmt.get(), &n))) {
+        append_diagnostics(stmt.get(), false);
+        return -1;
+    }
+    return n;
+}
+
+std::string CDataBase::row_text_value(const std::string& value) {
+    std::size_t end = value.find_last_not_of(" \t\r\n\v\f");
+    if (end == std::string::npos) return "null^~";
+    return value.substr(0, end + 1) + "^~";
+}
+
+std::string CDataBase::Quote(const std::string& value) const { return sql::literal(value); }
+
+int CDataBase::PrepareInsertSql() {
+    pending_.clear();
+    shapes_.clear();
+    return 1;
+}
+
+int CDataBase::InsertRecord() {
+    if (!connected) return 0;
+    int n = column_count < 0 ? 0 : column_count;
+    ensure_slots(n);
+    auto count = static_cast<std::size_t>(n);
+    bool same = !shapes_.empty() && shapes_.back().table == target_table && shapes_.back().names.size() == count &&
+                std::equal(column_names.begin(), column_names.begin() + n, shapes_.back().names.begin());
+    if (!same) shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n)});
+    Pending row{shapes_.size() - 1, std::vector<std::string>(column_values.begin(), column_values.begin() + n)};
+
+    std::string text = "Insert Into " + sql::table(target_table) + "(";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ",";
+        text += sql::literal(column_names[i]);
+    }
+    text += ") values(";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ",";
+        text += row.values[i].empty() ? std::string("NULL") : Quote(row.values[i]);
+    }
+    text += ")";
+    last_sql = std::move(text);
+    pending_.push_back(std::move(row));
+    return 1;
+}
+
+int CDataBase::AddRecord() {
+    if (!connected || !h_->dbc) {
+        show_message(translate("Blank connection handle and  fail to execute"));
+        return 0;
+    }
+    SQLHANDLE dbc = h_->dbc.get();
+    if (!succeeded(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        return 0;
+    error_text.clear();
+    bool ok = true;
+    {
+        Stmt stmt;
+        std::size_t prepared_shape = static_cast<std::size_t>(-1);
+        for (const Pending& row : pending_) {
+            if (row.shape != prepared_shape) {
+                const Shape& shape = shapes_[row.shape];
+                std::string text = "Insert Into " + sql::table(shape.table) + "(";
+                for (std::size_t i = 0; i < shape.names.size(); ++i) {
+                    if (i) text += ",";
+                    text += sql::literal(shape.names[i]);
+                }
+                text += ") values(";
+                for (std::size_t i = 0; i < shape.names.size(); ++i) text += i ? ",?" : "?";
+                text += ")";
+                if (!stmt.alloc(dbc) ||
+                    !succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+                    if (stmt) append_diagnostics(stmt.get(), false);
+                    last_sql = text;
+                    ok = false;
+                    break;
+                }
+                prepared_shape = row.shape;
+            }
+            std::vector<SQLLEN> ind(row.values.size());
+            for (std::size_t i = 0; i < row.values.size(); ++i) {
+                const std::string& v = row.values[i];
+                ind[i] = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
+                SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
+                                 static_cast<SQLLEN>(v.size()), &ind[i]);
+            }
+            SQLRETURN rc = SQLExecute(stmt.get());
+            call_result = rc;
+            if (!succeeded(rc) && rc != SQL_NO_DATA) {
+                append_diagnostics(stmt.get(), false);
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok) {
+        if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;
+    } else {
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    }
+    if (!succeeded(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+        ok = false;
+    return ok ? 1 : 0;
+}
+
+int CDataBase::ExeSqlDirect(const char* sql) {
+    if (!connected || !h_->dbc) {
+        show_message(translate("No connections with database, please connect!"));
+        return 0;
+    }
+    Stmt stmt;
+    if (!stmt.alloc(h_->dbc.get())) return 0;
+    std::string text = sql ? sql : "";
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    call_result = rc;
+    return succeeded(rc) || rc == SQL_NO_DATA ? 1 : 0;
+}
+
+int CDataBase::GetRecordCount(const std::string& condition) {
+    if (!connected) return -1;
+    count_sql = condition.empty() ? "Select count(*) from " + sql::table(target_table) + " "
+                                  : "Select Count(*) From " + sql::table(target_table) + " Where " + condition;
+    return GetRecordCount_with_multitable(count_sql);
+}
+
+int CDataBase::SelectMatchingRecords(const std::string& condition) {
+    std::string columns;
+    ensure_slots(column_count);
+    for (int i = 0; i < column_count; ++i) {
+        if (i) columns += ",";
+        columns += column_names[static_cast<std::size_t>(i)];
+    }
+    std::string text = condition.empty() ? "Select " + columns + " from " + sql::table(target_table)
+                                         : "Select " + columns + " From " + sql::table(target_table) + " Where " + condition;
+    return select_and_fetch(text, false);
+}
+
+int CDataBase::DeleteRecord(const std::string& condition) {
+    std::string text = "Delete From " + sql::table(target_table) + " ";
+    if (!condition.empty()) text += " Where " + condition;
+    return Execute(text);
+}
+
+int CDataBase::UpdateRecord() {
+    ensure_slots(column_count);
+    std::string sets, keys;
+    for (int i = 0; i < column_count; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        std::string value = column_values[k].empty() ? std::string("NULL") : Quote(column_values[k]);
+        std::string pair = column_names[k] + "=" + value;
+        if (!sets.empty()) sets += ",";
+        sets += pair;
+        if (key_flags[k]) {
+            if (!keys.empty()) keys += " And ";
+            keys += pair;
+        }
+    }
+    std::string text = "Update " + sql::table(target_table) + " Set " + sets;
+    if (!keys.empty()) text += " Where " + keys;
+    return Execute(text);
+}
+
+} // namespace zelfeed

@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelfeed_export.h"
+
+namespace zelfeed {
+
+// Thin wrapper of the ODBC call-level interface for the local SQLite cache: one environment,
+// one connection, a modify statement (one call long) and a select statement that stays open so
+// rows can be fetched one by one into the column slots, which callers read directly.
+class ZELFEED_EXPORT CDataBase {
+public:
+    CDataBase();
+    virtual ~CDataBase();
+    CDataBase(const CDataBase&) = delete;
+    CDataBase& operator=(const CDataBase&) = delete;
+
+    int connected = 0;
+    int last_result = 0;              // ODBC return code of the last connect or execution
+    std::string last_sql;
+    std::string error_text;           // diagnostics of the last failure
+    std::string data_source;          // connection text given to Open
+    std::string target_table;         // table of the insert batch
+    int column_count = 0;
+    std::vector<std::string> column_names;   // at least column_count entries after a select
+    std::vector<std::string> column_values;  // the current row, or the row to insert
+    std::vector<int> key_flags;
+    std::vector<int> quote_flags;
+    short call_result = 0;
+
+    // Connects with an ODBC connection text (e.g. "DRIVER={SQLite3};Database=<file>;").
+    // 1 connected, 0 not.
+    int Open(const std::string& source, const std::string& table, const std::string& user,
+             const std::string& password);
+    void Close();
+    // A statement without result, committed; 1 success, 0 failure or not connected.
+    int Execute(const std::string& sql);
+    // A select kept open, first row fetched: 1 a row, 0 empty result, -1 failure.
+    int Execute_With_Return(const std::string& sql);
+    int NextMatchingRecord();
+    int FirstMatchingRecord();
+    int LastMatchingRecord();
+    int GetAbsolutePosition(int row);
+    // The integer in column 1 of the first row; 0 for an empty result, -1 on failure.
+    int GetRecordCount_with_multitable(const std::string& sql);
+    void DropHstmtSelect();
+    // The number of result columns of a select, without running it; -1 on failure.
+    int ResultColumnCount(const std::string& sql);
+
+    // The row-text form of one value: trailing white space removed, "null^~" when empty,
+    // otherwise the text followed by "^~".
+    static std::string row_text_value(const std::string& value);
+    // The text put into a row for a binary value (followed by "^~").
+    static constexpr const char* kBinaryMarker = "<\xE4\xBA\x8C\xE8\xBF\x9B\xE5\x88\xB6>";
+
+    // Insert batch: PrepareInsertSql, then per row column_values + InsertRecord, then AddRecord
+    // (one transaction, one prepared statement per column list).
+    int PrepareInsertSql();
+    int InsertRecord();
+    int AddRecord();
+    int ExeSqlDirect(const char* sql);
+    std::size_t pending_count() const { return pending_.size(); }
+
+    // Single-table operations on target_table.
+    int GetRecordCount(const std::string& condition);
+    int SelectMatchingRecords(const std::string& condition);
+    int DeleteRecord(const std::string& condition);
+    int UpdateRecord();
+    int IsEOF() const { return 0; }
+    int IsBOF() const { return 0; }
+    std::string count_sql;
+
+private:
+    struct Handles;
+    struct Pending {
+        std::size_t shape;  // index into shapes_
+        std::vector<std::string> values;
+    };
+    struct Shape {
+        std::string table;
+        std::vector<std::string> names;
+    };
+
+    std::string Quote(const std::string& value) const;
+    int select_and_fetch(const std::string& sql, bool read_columns);
+    int fetch(int orientation, int offset);
+    void read_row(bool read_names);
+    void append_diagnostics(void* stmt, bool keep_last_only);
+    void ensure_slots(int n);
+
+    std::unique_ptr<Handles> h_;
+    std::vector<Shape> shapes_;
+    std::vector<Pending> pending_;
+};
+
+} // namespace zelfeed

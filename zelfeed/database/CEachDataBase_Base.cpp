@@ -1,0 +1,298 @@
+#include "zelfeed/database/CEachDataBase_Base.h"
+
+#include <new>
+
+#include "zelfeed/database/ArchiveLists.h"
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/TemplateText.h"
+
+namespace zelfeed {
+
+using platform::CObject;
+IMPLEMENT_SERIAL(CEachDataBase_Base, CObject, 1)
+
+CEachDataBase_Base::CEachDataBase_Base() : table_types{"TABLE", "VIEW", "SYNONYM"} {}
+
+CEachDataBase_Base::~CEachDataBase_Base() {
+    tables.clear();
+    joins.clear();
+}
+
+int CEachDataBase_Base::open() { return 0; }
+int CEachDataBase_Base::close() { return 0; }
+void CEachDataBase_Base::ReleaseSelf() { delete this; }
+void CEachDataBase_Base::clone(CEachDataBase_Base** /*out*/) const {}
+void CEachDataBase_Base::copy(void* /*target*/) const {}
+
+void CEachDataBase_Base::clear() {
+    tables.clear();
+    joins.clear();
+}
+
+std::string CEachDataBase_Base::get_source_for_template() const { return {}; }
+std::string CEachDataBase_Base::get_fieldlist_for_template(const CEachTable* /*table*/) const { return {}; }
+
+void CEachDataBase_Base::get_join_for_template(std::vector<std::string>& out) const {
+    out.clear();
+    joins.get_joinstring(out);
+}
+
+std::string CEachDataBase_Base::get_database_name() const { return name; }
+std::string CEachDataBase_Base::get_database_alias() const { return alias; }
+int CEachDataBase_Base::setup_connection() { return 0; }
+int CEachDataBase_Base::cut_connection() { return 0; }
+
+std::string CEachDataBase_Base::get_database_subtypeascii() const {
+    return alias + ";" + name + "^~" + source + "^~";
+}
+
+int CEachDataBase_Base::get_custom_sql(std::string& out) const {
+    out.clear();
+    return 0;
+}
+
+int CEachDataBase_Base::fetch_table_data(int, const CEachTable*, const CEachField*) { return 0; }
+int CEachDataBase_Base::_setup_column_name_array(std::vector<std::string>&, std::vector<std::string>&,
+                                                 const std::string&, const std::string&) const {
+    return 0;
+}
+int CEachDataBase_Base::FetchData(int) { return 0; }
+int CEachDataBase_Base::get_column_data(const std::string&, const std::string&, std::vector<std::string>&) { return 0; }
+int CEachDataBase_Base::init_field_name_type_size_Array(CEachTable*) { return 0; }
+
+int CEachDataBase_Base::get_setting_from_wizard(const std::string& setting, const std::string& /*second*/) {
+    source = setting;
+    return 0;
+}
+
+int CEachDataBase_Base::put_data_to_local_database(CCtrlDatasource_SQLite&, const std::string&) { return 0; }
+
+void CEachDataBase_Base::get_sort_for_template(std::vector<std::string>& out) const { out.clear(); }
+
+void CEachDataBase_Base::analysizalltable() {
+    for (const auto& text : pending_join_texts) {
+        for (auto& r : templ::read_records(text, 7, true)) {
+            _convert_operate(r[3], r[3]);
+            CJoin_condition* c = joins.NewJoin_condition();
+            if (!c) continue;
+            c->left_table = r[0];
+            c->left_table_source = r[1];
+            c->left_field = r[2];
+            c->operate = r[3];
+            c->right_table = r[4];
+            c->right_table_source = r[5];
+            c->right_field = r[6];
+        }
+    }
+}
+
+int CEachDataBase_Base::_get_fieldlist(const CEachTable*, const std::string&) { return 0; }
+
+void CEachDataBase_Base::set_message(int part, const std::string& text) {
+    switch (part) {
+    case 0: kind = get_table_type(text); break;
+    case 1: build_database_subtype(text); break;
+    case 2: custom_sql = text; break;
+    case 3: source = text; break;
+    default: break;
+    }
+}
+
+int CEachDataBase_Base::parse_subtype(const std::string& text, const std::vector<std::string*>& targets) {
+    std::string part;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '^') {
+            part += c;
+            continue;
+        }
+        if (next >= targets.size()) {
+            templ::show_format_message();
+            return 1;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '~') {
+            *targets[next++] = part;
+            ++i;
+        }
+        part.clear();
+    }
+    return 0;
+}
+
+int CEachDataBase_Base::build_database_subtype(const std::string& text) {
+    return parse_subtype(text, {&alias, &name, &source});
+}
+
+int CEachDataBase_Base::custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out) {
+    out.clear();
+    return 0;
+}
+
+int CEachDataBase_Base::create_table(const TableInfo& info, const std::string& table_name, CEachTable** out) {
+    int result = 1;
+    CEachTable* table = nullptr;
+    bool ok = guarded_db(0x363, [&] {
+        auto* t = new (std::nothrow) CEachTable;
+        if (!t) platform::throw_code(0xE800058B);
+        tables.emplace_back(t);
+        t->info = info;
+        t->name = table_name;
+        table = t;
+        result = init_field_name_type_size_Array(t);
+    });
+    if (out) *out = table;
+    return ok ? result : 1;
+}
+
+int CEachDataBase_Base::delete_table(const std::string& table_name) {
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (*it && (*it)->name == table_name) {
+            tables.erase(it);
+            break;
+        }
+    }
+    return 0;
+}
+
+CEachTable* CEachDataBase_Base::GetEachTable(const std::string& table_name) const {
+    for (const auto& t : tables)
+        if (t && t->name == table_name) return t.get();
+    return nullptr;
+}
+
+int CEachDataBase_Base::GetTableNamesArr(std::vector<std::string>& out) const {
+    for (const auto& t : tables)
+        if (t) out.push_back(t->name);
+    return 0;
+}
+
+int CEachDataBase_Base::GetEachTableCount() const { return static_cast<int>(tables.size()); }
+
+namespace {
+const char* const kTypeNames[7] = {"Access", "Excel", "SQLServer", "Oracle", "OleDB", "ODBC", "TextFile"};
+}
+
+std::string CEachDataBase_Base::get_table_typeascii(int k) {
+    if (k < 0 || k > 6) return {};
+    return kTypeNames[k];
+}
+
+int CEachDataBase_Base::get_table_type(const std::string& type_name) {
+    for (int k = 0; k < 7; ++k)
+        if (type_name == kTypeNames[k]) return k;
+    return -1;
+}
+
+std::string CEachDataBase_Base::get_type(int ado_type) {
+    switch (ado_type) {
+    case 20: case 11: case 14: case 5: case 3: case 131: case 4: case 2: case 17:
+        return "INTEGER";
+    case 135:
+        return "timestamp";
+    case 205: case 204:
+        return "BLOB";
+    default:
+        return "TEXT";
+    }
+}
+
+int CEachDataBase_Base::modify_table_name_to_field(const std::string& table_name, std::string* out) {
+    std::string s = table_name;
+    for (char& c : s)
+        if (c == ' ' || c == '`' || c == '\'' || c == '$') c = '_';
+    *out = s;
+    return 0;
+}
+
+int CEachDataBase_Base::get_field_name_from_join_condition(const CJoin_condition* join, std::string* left,
+                                                           std::string* right) const {
+    if (!join) return 1;
+    const CEachTable* lt = GetEachTable(join->left_table);
+    const CEachTable* rt = GetEachTable(join->right_table);
+    if (!lt || !rt) return 1;
+    const CEachField* lf = lt->GetEachField(join->left_field);
+    const CEachField* rf = rt->GetEachField(join->right_field);
+    if (!lf || !rf) return 1;
+    *left = lf->second_name;
+    *right = rf->second_name;
+    return 0;
+}
+
+int CEachDataBase_Base::_convert_operate(const std::string& op_name, std::string& out) {
+    static const char* const table[][2] = {{"less", " < "},  {"lessequal", " <= "},  {"equal", " = "},
+                                           {"large", " > "}, {"largeequal", " >= "}, {"notequal", " <> "}};
+    for (const auto& row : table) {
+        if (op_name == row[0]) {
+            out = row[1];
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CEachDataBase_Base::Remove(std::string& text, char c) {
+    std::erase(text, c);
+    return 0;
+}
+
+int CEachDataBase_Base::GetAGridData(int row, int column, std::string& out, const CEachTable* table,
+                                     const CEachField* field) {
+    auto it = row_texts.find(row);
+    if (it == row_texts.end()) {
+        int r = table ? fetch_table_data(row, table, field) : FetchData(row);
+        if (r) return r;
+        it = row_texts.find(row);
+        if (it == row_texts.end()) return 1;
+    }
+    const std::string& text = it->second;
+    std::size_t start = 0;
+    for (int k = 1; k < column; ++k) {
+        std::size_t sep = text.find("^~", start);
+        if (sep == std::string::npos) return 0;
+        start = sep + 2;
+    }
+    std::size_t end = text.find("^~", start);
+    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
+    return 0;
+}
+
+int CEachDataBase_Base::get_data(std::string& out, int row, int column, const CEachTable* table,
+                                 const CEachField* field) {
+    if (row == 0 && column <= 0) return 0;
+    if (row != 0 && column == 0) {
+        out = platform::text::format("%d", row);
+        return 0;
+    }
+    if (GetAGridData(row, column, out, table, field) != 0) {
+        out.clear();
+        return 0x30019;
+    }
+    return 0;
+}
+
+void CEachDataBase_Base::copy_tables_into(CEachDataBase_Base& target) const {
+    target.tables.clear();
+    for (const auto& t : tables) {
+        if (!t) continue;
+        CEachTable* n = nullptr;
+        t->clone(&n);
+        target.tables.emplace_back(n);
+    }
+}
+
+void CEachDataBase_Base::Serialize(platform::CArchive& ar) {
+    serialize_list(ar, tables, RUNTIME_CLASS(CEachTable));
+    joins.Serialize(ar);
+    serialize_strings(ar, table_types);
+    if (ar.IsStoring()) {
+        ar << source << name << alias << static_cast<std::int32_t>(kind) << static_cast<std::int32_t>(instance);
+    } else {
+        std::int32_t k = 0, inst = 0;
+        ar >> source >> name >> alias >> k >> inst;
+        kind = k;
+        instance = inst;
+    }
+}
+
+} // namespace zelfeed

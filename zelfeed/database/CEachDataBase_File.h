@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "zelfeed/database/CEachDataBase_Base.h"
+#include "zelfeed/database/CSpreadSheet.h"
+#include "zelfeed_export.h"
+
+namespace zelfeed {
+
+// Database kind 6: a delimited text file seen as one table of "TEXT" fields.
+class ZELFEED_EXPORT CEachDataBase_File : public CEachDataBase_Base {
+    DECLARE_SERIAL(CEachDataBase_File)
+public:
+    CEachDataBase_File();
+    ~CEachDataBase_File() override;
+
+    std::string delimiter;
+    int first_row_names = 0;  // 1: line 1 holds the field names
+
+    int open() override;
+    int close() override;
+    void clone(CEachDataBase_Base** out) const override;
+    void copy(void* target) const override;
+    std::string get_source_for_template() const override;
+    std::string get_fieldlist_for_template(const CEachTable* table) const override;
+    void get_join_for_template(std::vector<std::string>& out) const override;
+    std::string get_database_name() const override;
+    std::string get_database_subtypeascii() const override;
+    int fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) override;
+    int _setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
+                                 const std::string& table, const std::string& field) const override;
+    int FetchData(int first_row) override;
+    int get_column_data(const std::string& table, const std::string& field, std::vector<std::string>& out) override;
+    int init_field_name_type_size_Array(CEachTable* table) override;
+    int get_setting_from_wizard(const std::string& setting, const std::string& second) override;
+    int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text) override;
+    int build_database_subtype(const std::string& text) override;
+
+    // Columns = the widest line, rows = the lines the search conditions keep.
+    int get_gridSize(GridSize* size) const;
+    // Columns as above, rows = all record lines.
+    int get_table_gridsize(GridSize* size) const;
+    CEachTable* GetOnlyEachTable() const;
+    int setup_column_name_array(std::vector<std::string>& names) const;
+    int _read_data(const std::string& path, std::string& out) const;
+
+    void Serialize(platform::CArchive& ar) override;
+
+private:
+    int first_record_line() const { return first_row_names == 1 ? 2 : 1; }
+    void _filter_lines_data(CSpreadSheet& sheet, std::vector<int>& kept) const;
+    int _get_column_size(CSpreadSheet& sheet) const;
+    int _get_row_size(CSpreadSheet& sheet) const;
+    int _get_field_size(CSpreadSheet& sheet, int column) const;
+    void _get_column_data(CSpreadSheet& sheet, int column, std::vector<std::string>& out) const;
+    // 1-based position of the field in the table's field list; 0 when none has that name.
+    int _get_columnNum_from_regionName(const std::string& field_name) const;
+    int _put_file_data_to_recordset(CCtrlDatasource_SQLite& cache);
+};
+
+} // namespace zelfeed

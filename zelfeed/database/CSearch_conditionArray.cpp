@@ -1,0 +1,60 @@
+#include "zelfeed/database/CSearch_conditionArray.h"
+
+#include <new>
+
+#include "zelfeed/database/ArchiveLists.h"
+#include "zelfeed/database/CJoin_conditionArray.h"
+#include "zelfeed/database/DatabaseMessages.h"
+
+namespace zelfeed {
+
+CSearch_conditionArray::CSearch_conditionArray() = default;
+CSearch_conditionArray::~CSearch_conditionArray() = default;
+
+CSearch_condition* CSearch_conditionArray::NewSearch_condition() {
+    CSearch_condition* result = nullptr;
+    guarded_db(0x370, [&] {
+        auto* c = new (std::nothrow) CSearch_condition;
+        if (!c) platform::throw_code(0xE800059E);
+        list.emplace_back(c);
+        result = c;
+    });
+    return result;
+}
+
+int CSearch_conditionArray::GetArraySize() const { return static_cast<int>(list.size()); }
+void CSearch_conditionArray::clear() { Clean_array(); }
+void CSearch_conditionArray::Clean_array() { list.clear(); }
+
+void CSearch_conditionArray::copy(void* target) const {
+    auto* t = static_cast<CSearch_conditionArray*>(target);
+    if (t == this) return;
+    t->list.clear();
+    for (const auto& c : list) {
+        CSearch_condition* n = nullptr;
+        c->clone(&n);
+        if (n) t->list.emplace_back(n);
+    }
+}
+
+int CSearch_conditionArray::change_operate(std::string operate, std::string& name) const {
+    return CJoin_conditionArray::change_operate(std::move(operate), name);
+}
+
+void CSearch_conditionArray::get_searchstring(std::vector<std::string>& out) const {
+    for (const auto& c : list) {
+        std::string op_name;
+        change_operate(c->operate, op_name);
+        out.push_back(c->field + "," + op_name + "," + c->value + "," + c->connective + ";");
+    }
+}
+
+int CSearch_conditionArray::modify_field_name(const std::string& old_name, const std::string& new_name) {
+    for (auto& c : list)
+        if (c->field == old_name) c->field = new_name;
+    return 0;
+}
+
+void CSearch_conditionArray::Serialize(platform::CArchive& ar) { serialize_list(ar, list, RUNTIME_CLASS(CSearch_condition)); }
+
+} // namespace zelfeed
