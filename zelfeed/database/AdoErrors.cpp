@@ -1,7 +1,7 @@
 #include "zelfeed/database/AdoErrors.h"
 
 #include "platform/errors/ErrorCode.h"
-#include "platform/ui/MessageSink.h"
+#include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
 
@@ -17,7 +17,7 @@ std::string _com_error::ErrorMessage() const {
 }
 
 void show_com_error(const _com_error& e, const std::string& place) {
-    platform::message_box(place + "\n" + e.ErrorMessage() + "\n" + e.Description(), "Error");
+    report_error_dialog(e.Error(), e.ErrorMessage(), e.Description(), place, std::string());
 }
 
 } // namespace zelfeed

@@ -62,12 +62,12 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     EXPECT_TRUE(rs.EndOfFile());
     // Reading past the end is an error shown with its place text.
     EXPECT_EQ(ds.get_field_value(&v, _variant_t("name")), 1);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("DataBase Except 39!"), std::string::npos);
+    ASSERT_EQ(messages.dialogs.size(), 1u);
+    EXPECT_EQ(messages.dialogs[0], "CErrorDlg DataBase Except 39!");
 
     // A second select without cut_recordset fails with the dialog and 0x30018.
     EXPECT_EQ(ds.setup_recordset("Select * From [items]"), 0x30018);
-    EXPECT_NE(messages.messages.back().text.find("Connect Database Failed!"), std::string::npos);
+    EXPECT_EQ(messages.dialogs.back(), "CErrorDlg Connect Database Failed!");
     EXPECT_EQ(ds.cut_recordset(), 0);
     EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), 0x30018);
     EXPECT_EQ(ds.cut_recordset(), 0);
@@ -83,6 +83,7 @@ TEST_F(CCtrlDatasourceSqlite, FailedAndClearedConnectionsReportOneWithoutMessage
     ds.clear();
     EXPECT_EQ(ds.setup_connection("DSN=zm_items;"), 1);
     EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(messages.dialogs.empty());
 }
 
 TEST(CCtrlDatasourceProviders, MissingDriversFailWithAClearReason) {
