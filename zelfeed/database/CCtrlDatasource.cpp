@@ -1,11 +1,9 @@
 #include "zelfeed/database/CCtrlDatasource.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "zelfeed/database/AdoErrors.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/_com_error.h"
 
@@ -16,11 +14,9 @@ IMPLEMENT_SERIAL(CCtrlDatasource, CObject, 1)
 
 namespace {
 
-// The private folder of this user's work files (mode 0700).
+// The private work folder that also holds the local cache.
 std::string work_folder() {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zelfeed-" + std::to_string(getuid()));
-    ::mkdir(dir.c_str(), 0700);
-    return dir.string();
+    return std::filesystem::path(CCtrlDatasource_SQLite::cache_file_path()).parent_path().string();
 }
 
 const char* kJetText = "Provider=Microsoft.JET.OLEDB.4.0;Data source=";
