@@ -14,10 +14,13 @@ namespace platform {
 class CArchive;
 class CObject;
 
+// A schema with this bit accepts objects written with any schema (GetObjectSchema tells which).
+inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
+
 // Run-time class record: name, schema, factory and base class.
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    unsigned m_wSchema;                 // 0xFFFF: not serialisable
+    unsigned m_wSchema;                 // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
     CObject* (*m_pfnCreateObject)();    // null: cannot be created by name
     const CRuntimeClass* m_pBaseClass;  // null for CObject
 
@@ -37,6 +40,7 @@ public:
     bool IsKindOf(const CRuntimeClass* cls) const;
     bool IsSerializable() const;
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
 };
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
@@ -44,6 +48,7 @@ public:
 #define DECLARE_DYNAMIC(cls)                                   \
 public:                                                        \
     static const ::platform::CRuntimeClass class##cls;         \
+    static const ::platform::CRuntimeClass* GetThisClass() { return &class##cls; } \
     const ::platform::CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(cls) \
@@ -177,7 +182,7 @@ private:
     std::size_t pos_ = 0;
     unsigned objectSchema_ = 0xFFFFFFFFu;
     // Storing: class or object -> index. Loading: index -> class or object.
-    struct Entry { const CRuntimeClass* cls; CObject* obj; };
+    struct Entry { const CRuntimeClass* cls; CObject* obj; unsigned schema; };
     std::vector<Entry> loadMap_;
     std::vector<std::pair<const void*, std::uint32_t>> storeMap_;
     std::uint32_t mapCount_ = 1;
@@ -196,7 +201,7 @@ CArchive& operator<<(CArchive& ar, const T* obj) requires std::is_base_of_v<CObj
 template <class T>
 std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
     bool is_new = false;
-    CObject* obj = ar.ReadObject(RUNTIME_CLASS(T), &is_new);
+    CObject* obj = ar.ReadObject(T::GetThisClass(), &is_new);
     if (obj && !is_new) throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
     return std::unique_ptr<T>(static_cast<T*>(obj));
 }

@@ -4,6 +4,7 @@
 // as absent. Files are read as UTF-8 with GB18030 fallback and written as UTF-8.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::profile {
@@ -20,5 +21,9 @@ bool WritePrivateProfileString(const std::string& section, const std::optional<s
                                const std::optional<std::string>& value, const std::string& path);
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path);
 std::vector<std::string> GetPrivateProfileKeys(const std::string& section, const std::string& path);
+// Every entry of the section in file order: the text before the first "=" and the text after it,
+// both trimmed (a line without "=" gives an empty value). Comment lines (";") are left out.
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
+                                                                          const std::string& path);
 
 } // namespace platform::profile

@@ -1,0 +1,90 @@
+#include "platform/paths/Paths.h"
+#include "platform/paths/SeedFolder.h"
+#include "tests/common/TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace platform::paths;
+
+namespace {
+unsigned mode_of(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* v = std::getenv(name)) { old_ = v; had_ = true; }
+        if (value) setenv(name, value, 1); else unsetenv(name);
+    }
+    ~ScopedEnv() { if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_); }
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+}
+
+TEST(Paths, ProgramFolderFromZelmarkHome) {
+    testsupport::TempHome home;
+    EXPECT_EQ(program_folder(), home.path());
+    EXPECT_EQ(program_ini(), home.path() / "zelmark.ini");
+    EXPECT_EQ(in_program_folder("Tesmiro.ini"), home.path() / "Tesmiro.ini");
+}
+
+TEST(Paths, DefaultFolderIsCreatedPrivate) {
+    testsupport::TempDir xdg;
+    ScopedEnv no_home("ZELMARK_HOME", nullptr);
+    {
+        ScopedEnv data_home("XDG_DATA_HOME", (xdg / "share").c_str());
+        const fs::path folder = program_folder();
+        EXPECT_EQ(folder, xdg / "share" / "zelmark");
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_EQ(mode_of(folder), 0700u);
+    }
+    {
+        ScopedEnv data_home("XDG_DATA_HOME", "relative/path");
+        ScopedEnv user_home("HOME", xdg.str().c_str());
+        EXPECT_EQ(program_folder(), xdg / ".local" / "share" / "zelmark");
+    }
+}
+
+TEST(Paths, SeedingCopiesOnlyWhatIsMissing) {
+    testsupport::TempDir data, folder;
+    fs::create_directory(data / "lang");
+    testsupport::write_file(data / "Tesmiro.ini", "[prompt]\r\nIsPrompt=true");
+    testsupport::write_file(data / "lang" / "a.lng", "x");
+    fs::permissions(data / "Tesmiro.ini", fs::perms::owner_read);  // installed files are read-only
+    testsupport::write_file(folder / "Tesmiro.ini", "mine");
+    EXPECT_TRUE(seed_folder(folder.path(), data.path()));
+    EXPECT_EQ(testsupport::read_file(folder / "Tesmiro.ini"), "mine");
+    EXPECT_EQ(testsupport::read_file(folder / "lang" / "a.lng"), "x");
+    fs::remove(folder / "Tesmiro.ini");
+    EXPECT_TRUE(seed_folder(folder.path(), data.path()));
+    EXPECT_EQ(testsupport::read_file(folder / "Tesmiro.ini"), "[prompt]\r\nIsPrompt=true");
+    EXPECT_EQ(mode_of(folder / "Tesmiro.ini") & 0600u, 0600u);
+    EXPECT_TRUE(seed_folder(folder.path(), data / "missing"));
+}
+
+TEST(Paths, InstalledDataFallsBackToTheSourceTree) {
+    EXPECT_EQ(installed_data(), fs::path(ZM_SOURCE_DATA));
+}
+
+TEST(Paths, WorkFolderIsPrivateAndRemoved) {
+    fs::path p;
+    {
+        WorkFolder w;
+        p = w.path();
+        EXPECT_TRUE(fs::is_directory(p));
+        EXPECT_EQ(mode_of(p), 0700u);
+        testsupport::write_file(w / "command.xml", "x");
+        EXPECT_NE(p, WorkFolder().path());
+    }
+    EXPECT_FALSE(fs::exists(p));
+}

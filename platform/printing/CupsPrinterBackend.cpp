@@ -1,0 +1,461 @@
+#include "platform/printing/CupsPrinterBackend.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kPaperNameBytes = 63;   // paper names are 64-byte fields with the NUL
+constexpr std::size_t kJobNameBytes = 255;    // IPP name(MAX)
+
+// The longest prefix of `s` of at most `max` bytes that ends on a UTF-8 character boundary.
+std::string cut_utf8(std::string_view s, std::size_t max)
+{
+    if (s.size() <= max)
+        return std::string(s);
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trim(const std::string& s)
+{
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+struct HttpClose {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using HttpPtr = std::unique_ptr<http_t, HttpClose>;
+struct IppDelete {
+    void operator()(ipp_t* i) const { ippDelete(i); }
+};
+using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
+struct DestsFree {
+    int n;
+    void operator()(cups_dest_t* d) const { cupsFreeDests(n, d); }
+};
+
+HttpPtr connect_server()
+{
+    return HttpPtr(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                30000, nullptr));
+}
+
+std::string printer_uri(const std::string& name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", name.c_str());
+    return uri;
+}
+
+// The attributes of a printer that the backend reads; null when the printer is not known.
+IppPtr get_printer_attributes(http_t* http, const std::string& name)
+{
+    static const char* const wanted[] = {
+        "printer-state", "printer-state-reasons", "device-uri", "printer-make-and-model",
+        "printer-info", "printer-location", "queued-job-count", "printer-is-accepting-jobs",
+        "printer-resolution-default", "printer-name",
+    };
+    ipp_t* req = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    std::string uri = printer_uri(name);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(sizeof wanted / sizeof *wanted), nullptr, wanted);
+    IppPtr resp(cupsDoRequest(http, req, "/"));
+    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return nullptr;
+    return resp;
+}
+
+std::string attr_text(ipp_t* resp, const char* name)
+{
+    ipp_attribute_t* a = ippFindAttribute(resp, name, IPP_TAG_ZERO);
+    const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
+    return s ? s : std::string();
+}
+
+QPrinterInfo qt_printer(const std::string& name)
+{
+    return QPrinterInfo::printerInfo(QString::fromStdString(name));
+}
+
+// Tenths of a millimetre of a page size, exact for sizes defined in mm or inches.
+std::pair<int, int> tenths_of_mm(const QPageSize& ps)
+{
+    QSizeF d = ps.definitionSize();
+    switch (ps.definitionUnits()) {
+    case QPageSize::Millimeter:
+        return {static_cast<int>(std::lround(d.width() * 10)), static_cast<int>(std::lround(d.height() * 10))};
+    case QPageSize::Inch:
+        return {static_cast<int>(std::lround(d.width() * 254)), static_cast<int>(std::lround(d.height() * 254))};
+    default: {
+        QSizeF mm = ps.size(QPageSize::Millimeter);
+        return {static_cast<int>(std::lround(mm.width() * 10)), static_cast<int>(std::lround(mm.height() * 10))};
+    }
+    }
+}
+
+// Standard papers keep the names the program compares with ("A4" exactly).
+std::string standard_paper_name(QPageSize::PageSizeId id)
+{
+    switch (id) {
+    case QPageSize::A3: return "A3";
+    case QPageSize::A4: return "A4";
+    case QPageSize::A5: return "A5";
+    case QPageSize::A6: return "A6";
+    case QPageSize::Letter: return "Letter";
+    case QPageSize::Legal: return "Legal";
+    default: return {};
+    }
+}
+
+std::vector<std::string> split_reasons(ipp_t* resp)
+{
+    std::vector<std::string> out;
+    if (ipp_attribute_t* a = ippFindAttribute(resp, "printer-state-reasons", IPP_TAG_ZERO))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            if (const char* s = ippGetString(a, i, nullptr))
+                out.emplace_back(s);
+    return out;
+}
+
+} // namespace
+
+std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::string>& reasons,
+                                             bool accepting_jobs)
+{
+    struct Rule {
+        const char* keyword;
+        std::uint32_t bits;
+    };
+    static const Rule rules[] = {
+        {"paused", PRINTER_STATUS_PAUSED},
+        {"moving-to-paused", PRINTER_STATUS_PAUSED},
+        {"offline", PRINTER_STATUS_OFFLINE},
+        {"timed-out", PRINTER_STATUS_OFFLINE},
+        {"shutdown", PRINTER_STATUS_OFFLINE},
+        {"connecting-to-device", PRINTER_STATUS_WAITING},
+        {"media-empty", PRINTER_STATUS_PAPER_OUT},
+        {"media-needed", PRINTER_STATUS_PAPER_OUT},
+        {"input-tray-missing", PRINTER_STATUS_PAPER_PROBLEM},
+        {"media-low", PRINTER_STATUS_PAPER_PROBLEM},
+        {"media-jam", PRINTER_STATUS_PAPER_JAM},
+        {"door-open", PRINTER_STATUS_DOOR_OPEN},
+        {"cover-open", PRINTER_STATUS_DOOR_OPEN},
+        {"interlock-open", PRINTER_STATUS_DOOR_OPEN},
+        {"toner-low", PRINTER_STATUS_TONER_LOW},
+        {"marker-supply-low", PRINTER_STATUS_TONER_LOW},
+        {"toner-empty", PRINTER_STATUS_NO_TONER},
+        {"marker-supply-empty", PRINTER_STATUS_NO_TONER},
+        {"output-area-full", PRINTER_STATUS_OUTPUT_BIN_FULL},
+        {"output-area-almost-full", PRINTER_STATUS_OUTPUT_BIN_FULL},
+        {"spool-area-full", PRINTER_STATUS_OUT_OF_MEMORY},
+        {"warming-up", PRINTER_STATUS_WARMING_UP},
+        {"power-saver", PRINTER_STATUS_POWER_SAVE},
+        {"sleep", PRINTER_STATUS_POWER_SAVE},
+        {"deactivated", PRINTER_STATUS_NOT_AVAILABLE},
+    };
+    std::uint32_t bits = 0;
+    if (state == IPP_PSTATE_PROCESSING)
+        bits |= PRINTER_STATUS_PRINTING;
+    else if (state == IPP_PSTATE_STOPPED)
+        bits |= PRINTER_STATUS_PAUSED;
+    if (!accepting_jobs)
+        bits |= PRINTER_STATUS_NOT_AVAILABLE;
+    for (const std::string& full : reasons) {
+        std::string r = full;
+        bool error = false;
+        for (const char* suffix : {"-error", "-warning", "-report"}) {
+            std::string s = suffix;
+            if (r.size() > s.size() && r.compare(r.size() - s.size(), s.size(), s) == 0) {
+                error = s == "-error";
+                r.resize(r.size() - s.size());
+                break;
+            }
+        }
+        if (r == "none")
+            continue;
+        for (const Rule& rule : rules)
+            if (r == rule.keyword)
+                bits |= rule.bits;
+        if (error)
+            bits |= PRINTER_STATUS_ERROR;
+    }
+    return bits;
+}
+
+std::string CupsPrinterBackend::port_from_device_uri(const std::string& uri)
+{
+    auto scheme_end = uri.find("://");
+    if (scheme_end == std::string::npos)
+        return uri;
+    std::size_t auth_start = scheme_end + 3;
+    std::size_t path_start = uri.find_first_of("/?#", auth_start);
+    std::size_t at = uri.rfind('@', path_start == std::string::npos ? std::string::npos : path_start);
+    if (at == std::string::npos || at < auth_start)
+        return uri;
+    return uri.substr(0, auth_start) + uri.substr(at + 1);
+}
+
+std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_text)
+{
+    std::vector<std::string> faces;
+    std::istringstream in(ppd_text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("*Font ", 0) != 0)
+            continue;
+        std::size_t colon = line.find(':', 6);
+        if (colon == std::string::npos)
+            continue;
+        std::string face = trim(line.substr(6, colon - 6));
+        std::size_t slash = face.find('/');  // "*Font Name/Translation:"
+        if (slash != std::string::npos)
+            face.resize(slash);
+        if (!face.empty() && std::find(faces.begin(), faces.end(), face) == faces.end())
+            faces.push_back(face);
+    }
+    return faces;
+}
+
+std::vector<std::string> CupsPrinterBackend::printers()
+{
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::unique_ptr<cups_dest_t, DestsFree> guard(dests, DestsFree{n});
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        if (!dests[i].instance)
+            out.emplace_back(dests[i].name);
+    return out;
+}
+
+std::string CupsPrinterBackend::default_printer()
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        return {};
+    std::string name = dest->name;
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& printer)
+{
+    if (printer.empty())
+        return std::nullopt;
+    HttpPtr http = connect_server();
+    if (!http)
+        return std::nullopt;
+    IppPtr resp = get_printer_attributes(http.get(), printer);
+    if (!resp)
+        return std::nullopt;
+    PrinterInfo info;
+    info.name = printer;
+    info.port = port_from_device_uri(attr_text(resp.get(), "device-uri"));
+    info.driver = attr_text(resp.get(), "printer-make-and-model");
+    info.comment = attr_text(resp.get(), "printer-info");
+    info.location = attr_text(resp.get(), "printer-location");
+    int state = IPP_PSTATE_IDLE;
+    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM))
+        state = ippGetInteger(a, 0);
+    bool accepting = true;
+    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        accepting = ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "queued-job-count", IPP_TAG_INTEGER))
+        info.jobs = ippGetInteger(a, 0);
+    info.status = map_status(state, split_reasons(resp.get()), accepting);
+    return info;
+}
+
+std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer)
+{
+    std::vector<PaperInfo> out;
+    if (printer.empty())
+        return out;
+    QPrinterInfo info = qt_printer(printer);
+    if (info.isNull())
+        return out;
+    short next_custom = DMPAPER_USER + 1;
+    for (const QPageSize& ps : info.supportedPageSizes()) {
+        PaperInfo p;
+        p.code = static_cast<short>(ps.windowsId());
+        bool taken = std::any_of(out.begin(), out.end(), [&](const PaperInfo& q) { return q.code == p.code; });
+        if (p.code <= 0 || p.code >= DMPAPER_USER || taken)
+            p.code = next_custom++;
+        std::string name = standard_paper_name(ps.id());
+        if (name.empty())
+            name = ps.name().toStdString();
+        p.name = cut_utf8(name, kPaperNameBytes);
+        std::tie(p.width, p.length) = tenths_of_mm(ps);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::string& printer, bool maximum)
+{
+    if (printer.empty())
+        return std::nullopt;
+    QPrinterInfo info = qt_printer(printer);
+    if (info.isNull())
+        return std::nullopt;
+    if (info.supportsCustomPageSizes()) {
+        QPageSize ps = maximum ? info.maximumPhysicalPageSize() : info.minimumPhysicalPageSize();
+        if (ps.isValid()) {
+            QSizeF mm = ps.size(QPageSize::Millimeter);
+            return std::make_pair(static_cast<int>(std::lround(mm.width() * 10)),
+                                  static_cast<int>(std::lround(mm.height() * 10)));
+        }
+    }
+    // Without a custom range the listed papers bound the extent.
+    std::vector<PaperInfo> list = papers(printer);
+    if (list.empty())
+        return std::nullopt;
+    std::pair<int, int> ext(list.front().width, list.front().length);
+    for (const PaperInfo& p : list) {
+        ext.first = maximum ? std::max(ext.first, p.width) : std::min(ext.first, p.width);
+        ext.second = maximum ? std::max(ext.second, p.length) : std::min(ext.second, p.length);
+    }
+    return ext;
+}
+
+std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer)
+{
+    if (printer.empty())
+        return {0, 0};
+    HttpPtr http = connect_server();
+    if (!http)
+        return {0, 0};
+    IppPtr resp = get_printer_attributes(http.get(), printer);
+    if (!resp)
+        return {0, 0};
+    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+        int y = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        int x = ippGetResolution(a, 0, &y, &units);
+        if (units == IPP_RES_PER_CM) {
+            x = static_cast<int>(std::lround(x * 2.54));
+            y = static_cast<int>(std::lround(y * 2.54));
+        }
+        if (x > 0 && y > 0)
+            return {x, y};
+    }
+    // No resolution from the server: what Qt prints this printer at.
+    QPrinter qp(qt_printer(printer), QPrinter::HighResolution);
+    int r = qp.resolution();
+    return {r, r};
+}
+
+DevMode CupsPrinterBackend::devmode(const std::string& printer)
+{
+    if (!printer_info(printer))
+        return {};
+    std::vector<PaperInfo> list = papers(printer);
+    const PaperInfo* def = list.empty() ? nullptr : &list.front();
+    QPageSize qdef = qt_printer(printer).defaultPageSize();
+    if (qdef.isValid()) {
+        auto size = tenths_of_mm(qdef);
+        for (const PaperInfo& p : list)
+            if (p.width == size.first && p.length == size.second) {
+                def = &p;
+                break;
+            }
+    }
+    auto dpi = resolution(printer);
+    if (!def)
+        return DevMode::make_default(printer, 0, 0, 0, static_cast<short>(dpi.second));
+    return DevMode::make_default(printer, def->code, static_cast<short>(def->width),
+                                 static_cast<short>(def->length), static_cast<short>(dpi.second), def->name);
+}
+
+ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
+{
+    ResidentFonts fonts;
+    if (printer.empty())
+        return fonts;
+    HttpPtr http = connect_server();
+    FILE* f = http ? std::tmpfile() : nullptr;
+    if (!f)
+        return fonts;
+    char resource[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s.ppd", printer.c_str());
+    const char* path = std::strstr(resource, "/printers/");
+    if (path && cupsGetFd(http.get(), path, fileno(f)) == HTTP_STATUS_OK) {
+        std::string text;
+        std::rewind(f);
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        fonts.faces = ppd_fonts(text);
+    }
+    std::fclose(f);
+    return fonts;
+}
+
+RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std::string& document_name,
+                                           std::string_view bytes)
+{
+    RawJobResult r;
+    std::optional<PrinterInfo> info = printer_info(printer);
+    if (!info) {
+        r.error = "unknown printer: " + printer;
+        return r;
+    }
+    // A stopped queue would hold the job without printing it: report it instead.
+    if (info->status & PRINTER_STATUS_PAUSED) {
+        r.error = "printer is stopped: " + printer;
+        return r;
+    }
+    HttpPtr http = connect_server();
+    if (!http) {
+        r.error = "cannot reach the print server";
+        return r;
+    }
+    std::string title = cut_utf8(document_name, kJobNameBytes);
+    int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
+    if (job <= 0) {
+        r.error = cupsLastErrorString();
+        return r;
+    }
+    if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        r.error = cupsLastErrorString();
+        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        return r;
+    }
+    bool written = bytes.empty()
+        || cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
+    if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        r.error = cupsLastErrorString();
+        if (written)
+            cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        return r;
+    }
+    r.written = bytes.size();
+    r.ok = true;
+    return r;
+}
+
+} // namespace platform

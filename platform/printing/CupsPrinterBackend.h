@@ -1,0 +1,32 @@
+#pragma once
+// The printer backend of the program: the CUPS server named by the usual CUPS settings
+// (CUPS_SERVER, client.conf). Papers, extents and the default paper come from Qt's printer
+// support; printer state, port, resolution, fonts and raw jobs from the CUPS C API.
+#include "platform/printing/PrinterBackend.h"
+
+namespace platform {
+
+class CupsPrinterBackend : public PrinterBackend {
+public:
+    std::vector<std::string> printers() override;
+    std::string default_printer() override;
+    std::optional<PrinterInfo> printer_info(const std::string& printer) override;
+    std::vector<PaperInfo> papers(const std::string& printer) override;
+    std::optional<std::pair<int, int>> paper_extent(const std::string& printer, bool maximum) override;
+    std::pair<int, int> resolution(const std::string& printer) override;
+    DevMode devmode(const std::string& printer) override;
+    ResidentFonts resident_fonts(const std::string& printer) override;
+    RawJobResult print_raw(const std::string& printer, const std::string& document_name,
+                           std::string_view bytes) override;
+
+    // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
+    // printer-state-reasons keywords.
+    static std::uint32_t map_status(int state, const std::vector<std::string>& reasons,
+                                    bool accepting_jobs = true);
+    // A device URI without user name and password.
+    static std::string port_from_device_uri(const std::string& uri);
+    // The resident font faces listed by "*Font" lines of a PPD text.
+    static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
+};
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// A printer backend held in memory, for tests: printers are set up in `printers_by_name`, raw
+// jobs are recorded in `jobs`.
+#include <cstdint>
+#include <map>
+
+#include "platform/printing/PrinterBackend.h"
+
+namespace platform {
+
+class FakePrinterBackend : public PrinterBackend {
+public:
+    struct Printer {
+        PrinterInfo info;                       // info.name is set from the map key
+        std::vector<PaperInfo> papers;
+        std::optional<std::pair<int, int>> min_extent, max_extent;
+        int dpi_x = 203, dpi_y = 203;
+        DevMode devmode;                        // empty: a default block is made from the papers
+        ResidentFonts fonts;
+        bool accept_jobs = true;                // false: raw jobs fail
+        std::size_t take_at_most = SIZE_MAX;    // bytes a raw job can take
+    };
+    struct Job {
+        std::string printer, document_name, bytes;
+    };
+
+    std::vector<std::string> order;             // printer names in listing order
+    std::map<std::string, Printer> printers_by_name;
+    std::string default_name;
+    std::vector<Job> jobs;
+
+    // Adds a printer (appended to the order) and returns it for further setup.
+    Printer& add(const std::string& name, std::vector<PaperInfo> papers = {});
+
+    std::vector<std::string> printers() override;
+    std::string default_printer() override;
+    std::optional<PrinterInfo> printer_info(const std::string& printer) override;
+    std::vector<PaperInfo> papers(const std::string& printer) override;
+    std::optional<std::pair<int, int>> paper_extent(const std::string& printer, bool maximum) override;
+    std::pair<int, int> resolution(const std::string& printer) override;
+    DevMode devmode(const std::string& printer) override;
+    ResidentFonts resident_fonts(const std::string& printer) override;
+    RawJobResult print_raw(const std::string& printer, const std::string& document_name,
+                           std::string_view bytes) override;
+
+private:
+    Printer* find(const std::string& name);
+};
+
+} // namespace platform

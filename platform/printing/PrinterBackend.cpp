@@ -1,0 +1,62 @@
+#include "platform/printing/PrinterBackend.h"
+
+#include "platform/printing/CupsPrinterBackend.h"
+
+namespace platform {
+
+namespace {
+PrinterBackend* g_backend = nullptr;
+}
+
+bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
+{
+    std::vector<PaperInfo> list = papers(printer);
+    if (!printer_info(printer))
+        return false;
+    if (dm.size() < DevMode::kPublicSize)
+        return false;
+    short code = dm.paper_size();
+    if (code == DMPAPER_USER)
+        return true;
+    const PaperInfo* chosen = nullptr;
+    for (const PaperInfo& p : list)
+        if (p.code == code) {
+            chosen = &p;
+            break;
+        }
+    if (!chosen) {
+        DevMode def = devmode(printer);
+        for (const PaperInfo& p : list)
+            if (p.code == def.paper_size()) {
+                chosen = &p;
+                break;
+            }
+        if (!chosen && !list.empty())
+            chosen = &list.front();
+    }
+    if (chosen) {
+        dm.set_paper_size(chosen->code);
+        dm.set_paper_width(static_cast<short>(chosen->width));
+        dm.set_paper_length(static_cast<short>(chosen->length));
+        dm.set_form_name(chosen->name);
+        dm.set_fields(dm.fields() | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME);
+    }
+    return true;
+}
+
+PrinterBackend& printer_backend()
+{
+    if (g_backend)
+        return *g_backend;
+    static CupsPrinterBackend cups;
+    return cups;
+}
+
+PrinterBackend* set_printer_backend(PrinterBackend* backend)
+{
+    PrinterBackend* prev = g_backend;
+    g_backend = backend;
+    return prev;
+}
+
+} // namespace platform

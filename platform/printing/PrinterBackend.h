@@ -1,0 +1,112 @@
+#pragma once
+// What the program asks of the print system: the printer list, the default printer, a printer's
+// papers, extents, resolution, state, port and resident fonts, its DEVMODE, and raw jobs. The
+// program uses the CUPS implementation; tests install the fake (FakePrinterBackend.h).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/printing/DevMode.h"
+
+namespace platform {
+
+// One paper of a printer, as the paper lists give it.
+struct PaperInfo {
+    short code = 0;        // paper code (DMPAPER_*; printer-specific papers above 256)
+    std::string name;      // at most 63 bytes
+    int width = 0;         // tenths of a millimetre
+    int length = 0;        // tenths of a millimetre
+    bool operator==(const PaperInfo&) const = default;
+};
+
+// Status bits of a printer, with the values the program shows.
+enum PrinterStatusBits : std::uint32_t {
+    PRINTER_STATUS_PAUSED = 0x1, PRINTER_STATUS_ERROR = 0x2, PRINTER_STATUS_PENDING_DELETION = 0x4,
+    PRINTER_STATUS_PAPER_JAM = 0x8, PRINTER_STATUS_PAPER_OUT = 0x10, PRINTER_STATUS_MANUAL_FEED = 0x20,
+    PRINTER_STATUS_PAPER_PROBLEM = 0x40, PRINTER_STATUS_OFFLINE = 0x80, PRINTER_STATUS_IO_ACTIVE = 0x100,
+    PRINTER_STATUS_BUSY = 0x200, PRINTER_STATUS_PRINTING = 0x400, PRINTER_STATUS_OUTPUT_BIN_FULL = 0x800,
+    PRINTER_STATUS_NOT_AVAILABLE = 0x1000, PRINTER_STATUS_WAITING = 0x2000,
+    PRINTER_STATUS_PROCESSING = 0x4000, PRINTER_STATUS_INITIALIZING = 0x8000,
+    PRINTER_STATUS_WARMING_UP = 0x10000, PRINTER_STATUS_TONER_LOW = 0x20000,
+    PRINTER_STATUS_NO_TONER = 0x40000, PRINTER_STATUS_PAGE_PUNT = 0x80000,
+    PRINTER_STATUS_USER_INTERVENTION = 0x100000, PRINTER_STATUS_OUT_OF_MEMORY = 0x200000,
+    PRINTER_STATUS_DOOR_OPEN = 0x400000, PRINTER_STATUS_SERVER_UNKNOWN = 0x800000,
+    PRINTER_STATUS_POWER_SAVE = 0x1000000,
+};
+
+// A printer's description (what PRINTER_INFO_2 carries for the program).
+struct PrinterInfo {
+    std::string name;
+    std::string port;      // the device the queue prints to, without any user or password
+    std::string driver;    // make and model
+    std::string comment;
+    std::string location;
+    std::uint32_t status = 0;  // PrinterStatusBits
+    int jobs = 0;              // jobs waiting in the queue
+};
+
+// Resident font faces of a label printer and the code page its commands use (0 = not known).
+struct ResidentFonts {
+    std::vector<std::string> faces;
+    int code_page = 0;
+    bool operator==(const ResidentFonts&) const = default;
+};
+
+// The outcome of one raw job.
+struct RawJobResult {
+    bool ok = false;           // every byte was taken by the spooler
+    std::size_t written = 0;   // bytes the spooler took
+    std::string error;         // why not, for the log; empty on success
+};
+
+class PrinterBackend {
+public:
+    virtual ~PrinterBackend() = default;
+
+    // Names of all printers, in the print system's order.
+    virtual std::vector<std::string> printers() = 0;
+    // The default printer; empty when none is set.
+    virtual std::string default_printer() = 0;
+    // The printer's description; none when the printer is not known.
+    virtual std::optional<PrinterInfo> printer_info(const std::string& printer) = 0;
+    // The printer's papers in its own order; empty when the printer is not known.
+    virtual std::vector<PaperInfo> papers(const std::string& printer) = 0;
+    // The smallest (maximum false) or largest paper extent in tenths of a millimetre, as
+    // (width, length); none when the printer does not report it.
+    virtual std::optional<std::pair<int, int>> paper_extent(const std::string& printer, bool maximum) = 0;
+    // Resolution in dots per inch (horizontal, vertical); (0, 0) when the printer is not known.
+    virtual std::pair<int, int> resolution(const std::string& printer) = 0;
+    // The printer's current document settings; an empty block when the printer is not known.
+    virtual DevMode devmode(const std::string& printer) = 0;
+    virtual ResidentFonts resident_fonts(const std::string& printer) = 0;
+    // Sends `bytes` as one raw job named `document_name` to `printer`.
+    virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
+                                   std::string_view bytes) = 0;
+
+    // Makes `dm` valid for the printer, the way a driver merges an input DEVMODE: a known paper
+    // code takes that paper's width and length; an unknown one (other than DMPAPER_USER) falls
+    // back to the printer's default paper. Returns false when the printer is not known.
+    virtual bool merge_devmode(const std::string& printer, DevMode& dm);
+};
+
+// The backend of this process: the CUPS backend unless another one is installed.
+PrinterBackend& printer_backend();
+// Installs a backend (not owned) and returns the previous one; nullptr restores CUPS.
+PrinterBackend* set_printer_backend(PrinterBackend* backend);
+
+// Installs a backend for the lifetime of the guard.
+class ScopedPrinterBackend {
+public:
+    explicit ScopedPrinterBackend(PrinterBackend* backend) : prev_(set_printer_backend(backend)) {}
+    ~ScopedPrinterBackend() { set_printer_backend(prev_); }
+    ScopedPrinterBackend(const ScopedPrinterBackend&) = delete;
+    ScopedPrinterBackend& operator=(const ScopedPrinterBackend&) = delete;
+private:
+    PrinterBackend* prev_;
+};
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/printing/CupsPrinterBackend.h"
+#include "platform/printing/tests/CupsServer.h"
+
+using namespace platform;
+
+namespace {
+
+class CupsBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.unavailable().empty())
+            GTEST_SKIP() << "CUPS cannot run here: " << server.unavailable();
+        ASSERT_EQ(server.error(), "");
+        ASSERT_TRUE(server.add_queue("ZmLabel", printer.uri()));
+        ASSERT_TRUE(server.add_queue("ZmOffice", "file:/dev/null"));
+        ASSERT_TRUE(server.admin("/usr/sbin/lpadmin -d ZmLabel"));
+    }
+    printtest::CupsServer server;
+    printtest::SocketPrinter printer;
+    CupsPrinterBackend cups;
+};
+
+TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails)
+{
+    std::vector<std::string> names = cups.printers();
+    EXPECT_NE(std::find(names.begin(), names.end(), "ZmLabel"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "ZmOffice"), names.end());
+    EXPECT_EQ(cups.default_printer(), "ZmLabel");
+
+    std::vector<PaperInfo> papers = cups.papers("ZmLabel");
+    ASSERT_EQ(papers.size(), 3u);
+    EXPECT_EQ(papers[0], (PaperInfo{DMPAPER_A4, "A4", 2100, 2970}));
+    EXPECT_EQ(papers[1], (PaperInfo{DMPAPER_LETTER, "Letter", 2159, 2794}));
+    EXPECT_GT(papers[2].code, DMPAPER_USER);
+    EXPECT_EQ(papers[2].name, "4 x 6 in");
+    EXPECT_EQ(papers[2].width, 1016);
+    EXPECT_EQ(papers[2].length, 1524);
+
+    EXPECT_EQ(cups.paper_extent("ZmLabel", false), std::make_pair(254, 254));
+    EXPECT_EQ(cups.paper_extent("ZmLabel", true), std::make_pair(2159, 3556));
+    EXPECT_EQ(cups.resolution("ZmLabel"), std::make_pair(203, 203));
+
+    std::optional<PrinterInfo> info = cups.printer_info("ZmLabel");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->port, printer.uri());
+    EXPECT_EQ(info->status & (PRINTER_STATUS_PAUSED | PRINTER_STATUS_ERROR | PRINTER_STATUS_OFFLINE), 0u);
+
+    DevMode dm = cups.devmode("ZmLabel");
+    ASSERT_EQ(dm.size(), DevMode::kPublicSize);
+    EXPECT_EQ(dm.device_name(), "ZmLabel");
+    EXPECT_EQ(dm.paper_size(), DMPAPER_A4);
+    EXPECT_EQ(dm.paper_width(), 2100);
+    EXPECT_EQ(dm.print_quality(), 203);
+
+    EXPECT_EQ(cups.resident_fonts("ZmLabel").faces,
+              (std::vector<std::string>{"Courier", "Zadorev-Triumvirate"}));
+
+    EXPECT_FALSE(cups.printer_info("NoSuchPrinter"));
+    EXPECT_TRUE(cups.papers("NoSuchPrinter").empty());
+    EXPECT_TRUE(cups.devmode("NoSuchPrinter").empty());
+}
+
+TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<char>(i));
+    RawJobResult r = cups.print_raw("ZmLabel", "label job", bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.written, 256u);
+    ASSERT_TRUE(printer.wait_jobs(1, 30)) << "the job never reached the printer";
+    EXPECT_EQ(printer.jobs()[0], bytes);
+}
+
+TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed)
+{
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable ZmLabel"));
+    std::optional<PrinterInfo> info = cups.printer_info("ZmLabel");
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->status & PRINTER_STATUS_PAUSED);
+    RawJobResult r = cups.print_raw("ZmLabel", "job", "ABC");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.written, 0u);
+    EXPECT_FALSE(r.error.empty());
+
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject ZmOffice"));
+    EXPECT_TRUE(cups.printer_info("ZmOffice")->status & PRINTER_STATUS_NOT_AVAILABLE);
+    EXPECT_FALSE(cups.print_raw("ZmOffice", "job", "ABC").ok);
+
+    EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "ABC").ok);
+    EXPECT_FALSE(printer.wait_jobs(1, 1));
+}
+
+TEST(CupsStatus, MapsStatesAndReasons)
+{
+    struct Case {
+        int state;
+        std::vector<std::string> reasons;
+        bool accepting;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        {3, {"none"}, true, 0},
+        {4, {}, true, PRINTER_STATUS_PRINTING},
+        {5, {"paused"}, true, PRINTER_STATUS_PAUSED},
+        {3, {"offline-report"}, true, PRINTER_STATUS_OFFLINE},
+        {3, {"media-empty-error", "media-jam-error"}, true,
+         PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_ERROR},
+        {3, {"toner-low-warning", "door-open"}, true, PRINTER_STATUS_TONER_LOW | PRINTER_STATUS_DOOR_OPEN},
+        {3, {"unknown-thing-error"}, false, PRINTER_STATUS_ERROR | PRINTER_STATUS_NOT_AVAILABLE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CupsPrinterBackend::map_status(c.state, c.reasons, c.accepting), c.bits) << c.state;
+}
+
+TEST(CupsStatus, PortDropsUserAndPassword)
+{
+    EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("smb://user:secret@host/queue"), "smb://host/queue");
+    EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("ipp://host:631/printers/a@b"), "ipp://host:631/printers/a@b");
+    EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("usb://Zebra/ZD420?serial=1"), "usb://Zebra/ZD420?serial=1");
+    EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("file:/dev/null"), "file:/dev/null");
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "platform/resources/DialogBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVariant>
+
+namespace platform::resources {
+
+namespace {
+
+constexpr const char* kControlId = "zmControlId";
+constexpr const char* kDialogId = "zmDialogId";
+constexpr std::uint32_t WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000;
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+int muldiv(int a, int b, int c) {
+    long long p = static_cast<long long>(a) * b;
+    long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
+    return int(q);
+}
+
+QString lower(const std::string& s) { return qs(s).toLower(); }
+
+} // namespace
+
+std::optional<int> control_id(const QWidget* w) {
+    if (!w) return std::nullopt;
+    QVariant v = w->property(kControlId);
+    if (!v.isValid()) return std::nullopt;
+    return v.toInt();
+}
+
+void set_control_id(QWidget* w, int id) { w->setProperty(kControlId, id); }
+
+std::optional<unsigned> dialog_id(const QWidget* w) {
+    if (!w) return std::nullopt;
+    QVariant v = w->property(kDialogId);
+    if (!v.isValid()) return std::nullopt;
+    return v.toUInt();
+}
+
+QWidget* find_control(const QWidget* dialog, int id) {
+    if (!dialog) return nullptr;
+    const int want = id & 0xFFFF;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        auto cid = control_id(w);
+        if (cid && (*cid & 0xFFFF) == want) return w;
+    }
+    return nullptr;
+}
+
+std::string window_text(const QWidget* w) {
+    QString t;
+    if (!w) return {};
+    if (w->isWindow()) t = w->windowTitle();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) t = b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w)) t = l->text();
+    else if (auto* e = qobject_cast<const QLineEdit*>(w)) t = e->text();
+    else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) t = p->toPlainText();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w)) t = g->title();
+    else if (auto* c = qobject_cast<const QComboBox*>(w)) t = c->currentText();
+    else t = w->windowTitle();
+    QByteArray u = t.toUtf8();
+    return std::string(u.constData(), std::size_t(u.size()));
+}
+
+void set_window_text(QWidget* w, const std::string& text) {
+    if (!w) return;
+    QString t = qs(text);
+    if (w->isWindow()) w->setWindowTitle(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) { if (c->isEditable()) c->setEditText(t); }
+    else w->setWindowTitle(t);
+}
+
+DialogUnits DialogUnits::of_font(const QFont& font) {
+    QFontMetrics fm(font);
+    DialogUnits u;
+    int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    u.base_x = std::max(1, (width / 26 + 1) / 2);
+    u.base_y = std::max(1, fm.height());
+    return u;
+}
+
+int DialogUnits::x(int du) const { return muldiv(du, base_x, 4); }
+int DialogUnits::y(int du) const { return muldiv(du, base_y, 8); }
+
+QRect DialogUnits::rect(int left, int top, int right, int bottom) const {
+    return QRect(QPoint(x(left), y(top)), QPoint(x(right) - 1, y(bottom) - 1));
+}
+
+std::optional<QFont> DialogBuilder::template_font(const DialogTemplate& t) {
+    if (!(t.style & DS_SETFONT)) return std::nullopt;
+    QFont f(qs(t.face_name));
+    if (t.point_size > 0 && t.point_size != 0x7FFF) f.setPointSize(t.point_size);
+    return f;
+}
+
+QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, const QRect& rect) {
+    QWidget* w = nullptr;
+    const std::uint32_t st = item.style;
+    const QString title = item.title.is_number ? QString() : qs(item.title.text);
+    if (item.window_class.is_number) {
+        switch (item.window_class.number) {
+        case 0x80: {  // button
+            switch (st & 0xF) {
+            case 2: case 3: case 5: case 6: {
+                auto* c = new QCheckBox(title, parent);
+                c->setTristate((st & 0xF) == 5 || (st & 0xF) == 6);
+                w = c;
+                break;
+            }
+            case 4: case 9: w = new QRadioButton(title, parent); break;
+            case 7: w = new QGroupBox(title, parent); break;
+            default: {
+                auto* b = new QPushButton(title, parent);
+                if ((st & 0xF) == 1) b->setDefault(true);
+                w = b;
+            }
+            }
+            break;
+        }
+        case 0x81: {  // edit
+            if (st & 0x4) {
+                auto* e = new QPlainTextEdit(parent);
+                e->setReadOnly(st & 0x800);
+                w = e;
+            } else {
+                auto* e = new QLineEdit(parent);
+                e->setReadOnly(st & 0x800);
+                if (st & 0x20) e->setEchoMode(QLineEdit::Password);
+                if (st & 0x2) e->setAlignment(Qt::AlignRight);
+                else if (st & 0x1) e->setAlignment(Qt::AlignHCenter);
+                w = e;
+            }
+            break;
+        }
+        case 0x82: {  // static
+            const unsigned kind = st & 0x1F;
+            if (kind == 0x10 || kind == 0x11 || (kind >= 4 && kind <= 9) || kind == 0x12) {
+                auto* f = new QFrame(parent);
+                f->setFrameShape(kind == 0x10 ? QFrame::HLine : kind == 0x11 ? QFrame::VLine : QFrame::Box);
+                f->setFrameShadow(QFrame::Sunken);
+                w = f;
+            } else {
+                auto* l = new QLabel(kind == 3 || kind == 0xE ? QString() : title, parent);
+                l->setAlignment((kind == 1 ? Qt::AlignHCenter : kind == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+                                ((st & 0x200) ? Qt::AlignVCenter : Qt::AlignTop));
+                l->setWordWrap(kind <= 2);
+                if (!(st & 0x80)) l->setTextFormat(Qt::PlainText);
+                if (st & 0x1000) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                w = l;
+            }
+            break;
+        }
+        case 0x83: w = new QListWidget(parent); break;
+        case 0x84: w = new QScrollBar((st & 1) ? Qt::Vertical : Qt::Horizontal, parent); break;
+        case 0x85: {
+            auto* c = new QComboBox(parent);
+            c->setEditable((st & 3) == 1 || (st & 3) == 2);
+            w = c;
+            break;
+        }
+        default: return nullptr;
+        }
+    } else {
+        const QString cls = lower(item.window_class.text);
+        if (cls == "syslistview32") {
+            auto* t = new QTreeWidget(parent);
+            t->setRootIsDecorated(false);
+            t->setHeaderHidden(st & 0x4000);
+            t->setColumnCount(0);
+            w = t;
+        } else if (cls == "systreeview32") {
+            w = new QTreeWidget(parent);
+            static_cast<QTreeWidget*>(w)->setHeaderHidden(true);
+        } else if (cls == "systabcontrol32") {
+            w = new QTabBar(parent);
+        } else if (cls == "msctls_updown32") {
+            auto* s = new QSpinBox(parent);
+            s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+            w = s;
+        } else if (cls == "msctls_progress32") {
+            w = new QProgressBar(parent);
+        } else if (cls == "button") {
+            w = new QPushButton(title, parent);
+        } else {
+            // An own or unknown window class: a plain widget the owner fills in.
+            w = new QWidget(parent);
+            w->setProperty("zmWindowClass", qs(item.window_class.text));
+        }
+    }
+    set_control_id(w, item.id);
+    w->setGeometry(rect);
+    w->setProperty("zmStyle", QVariant::fromValue<uint>(st));
+    if (st & WS_DISABLED) w->setEnabled(false);
+    if (!(st & WS_VISIBLE)) w->setVisible(false);
+    return w;
+}
+
+void DialogBuilder::build(QWidget* dialog, const DialogTemplate& t, std::optional<unsigned> id) {
+    if (id) dialog->setProperty(kDialogId, *id);
+    if (auto f = template_font(t)) dialog->setFont(*f);
+    dialog->setWindowTitle(qs(t.title));
+    DialogUnits du = DialogUnits::of_font(dialog->font());
+    dialog->setFixedSize(du.x(t.cx), du.y(t.cy));
+    auto* dlg = qobject_cast<QDialog*>(dialog);
+    for (const DialogItem& item : t.items) {
+        QRect r = du.rect(item.x, item.y, item.x + item.cx, item.y + item.cy);
+        QWidget* w = create_control(item, dialog, r);
+        if (!w) continue;
+        if (auto* b = qobject_cast<QPushButton*>(w); b && dlg) {
+            if (item.id == 1) QObject::connect(b, &QPushButton::clicked, dlg, &QDialog::accept);
+            else if (item.id == 2) QObject::connect(b, &QPushButton::clicked, dlg, &QDialog::reject);
+        }
+    }
+}
+
+bool DialogBuilder::build(QWidget* dialog, const ResourceModule& module, const ResId& id) {
+    auto bytes = module.find(RT_DIALOG, id);
+    if (!bytes) return false;
+    auto t = DialogTemplate::parse(*bytes);
+    if (!t) return false;
+    build(dialog, *t, id.is_number() ? std::optional<unsigned>(id.number()) : std::nullopt);
+    if (!id.is_number()) dialog->setProperty("zmDialogName", qs(id.name()));
+    return true;
+}
+
+} // namespace platform::resources

@@ -1,0 +1,55 @@
+#pragma once
+// Builds Qt dialogs from binary dialog templates. Every control widget carries its control id and
+// the dialog its dialog id, so code finds controls by id and the translation service walks them.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/resources/DialogTemplate.h"
+#include "platform/resources/ResourceModule.h"
+
+class QFont;
+class QRect;
+class QWidget;
+
+namespace platform::resources {
+
+// The control id a widget carries; nullopt for widgets not made from a template item.
+std::optional<int> control_id(const QWidget* w);
+void set_control_id(QWidget* w, int id);
+// The dialog id of a dialog built from a template, or its name (for a named template).
+std::optional<unsigned> dialog_id(const QWidget* w);
+// The first descendant of `dialog` carrying control id `id` (ids compare as 16-bit values).
+QWidget* find_control(const QWidget* dialog, int id);
+template <class T> T* control(const QWidget* dialog, int id) { return dynamic_cast<T*>(find_control(dialog, id)); }
+
+// A window's text: the caption of a top-level window, else the text of the control.
+std::string window_text(const QWidget* w);
+void set_window_text(QWidget* w, const std::string& text);
+
+// Dialog units of a font: 4 horizontal units per average character width, 8 vertical units per
+// character height.
+struct DialogUnits {
+    int base_x = 6, base_y = 13;
+    static DialogUnits of_font(const QFont& font);
+    int x(int du) const;
+    int y(int du) const;
+    // left, top, right, bottom in dialog units -> a pixel rectangle.
+    QRect rect(int left, int top, int right, int bottom) const;
+};
+
+class DialogBuilder {
+public:
+    // Makes `dialog` the dialog of template `id`: caption, font, client size and controls.
+    // Push buttons 1 (OK) and 2 (Cancel) accept and reject a QDialog. False when the template is
+    // missing or malformed.
+    static bool build(QWidget* dialog, const ResourceModule& module, const ResId& id);
+    static void build(QWidget* dialog, const DialogTemplate& t, std::optional<unsigned> id);
+    // The widget for one template item, a child of `parent` at `rect` (pixels), with its id,
+    // text and style; nullptr for an unknown class.
+    static QWidget* create_control(const DialogItem& item, QWidget* parent, const QRect& rect);
+    // The font a template declares (point size and face), or nullopt without DS_SETFONT.
+    static std::optional<QFont> template_font(const DialogTemplate& t);
+};
+
+} // namespace platform::resources

@@ -1,0 +1,169 @@
+#include "platform/resources/DialogBuilder.h"
+#include "platform/resources/MenuBuilder.h"
+#include "platform/resources/ResourceCompiler.h"
+#include "platform/resources/ResourceImages.h"
+#include "tests/common/TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace platform::resources;
+
+namespace {
+
+std::unique_ptr<ResourceModule> compile(const std::string& script, const std::filesystem::path& dir = ".") {
+    ResourceCompiler rc;
+    return ResourceModule::from_bytes(rc.compile(script, dir));
+}
+
+const char* kScript = R"(
+100 DIALOG 0, 0, 200, 100
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "Dialog"
+FONT 9, "DejaVu Sans"
+BEGIN
+    LTEXT "Name:", 1001, 10, 20, 100, 12
+    EDITTEXT 1002, 10, 40, 80, 12
+    AUTOCHECKBOX "Check", 1003, 10, 60, 50, 10, WS_DISABLED
+    CONTROL "", 1004, "SysListView32", LVS_REPORT, 100, 10, 90, 40
+    PUSHBUTTON "Hidden", 1005, 100, 60, 40, 14, NOT WS_VISIBLE
+    DEFPUSHBUTTON "OK", IDOK, 100, 80, 40, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 150, 80, 40, 14
+END
+
+200 MENU
+BEGIN
+  POPUP "&File"
+  BEGIN
+    MENUITEM "&Open", 10, CHECKED
+    MENUITEM SEPARATOR
+    POPUP "Recent"
+    BEGIN
+      MENUITEM "One", 11
+    END
+  END
+  MENUITEM "&Help", 12, GRAYED
+END
+
+300 MENUEX
+BEGIN
+  POPUP "P", 40
+  BEGIN
+    MENUITEM "X", 20
+    MENUITEM "", 0, 0x800
+  END
+END
+)";
+
+} // namespace
+
+TEST(DialogBuilder, BuildsControlsWithIdsTextsAndDialogUnitRectangles) {
+    auto m = compile(kScript);
+    ASSERT_TRUE(m);
+    QDialog dlg;
+    ASSERT_TRUE(DialogBuilder::build(&dlg, *m, 100));
+    EXPECT_EQ(dialog_id(&dlg), 100u);
+    EXPECT_EQ(dlg.windowTitle(), "Dialog");
+    EXPECT_EQ(dlg.font().family(), "DejaVu Sans");
+    EXPECT_EQ(dlg.font().pointSize(), 9);
+
+    DialogUnits du = DialogUnits::of_font(dlg.font());
+    EXPECT_EQ(dlg.width(), du.x(200));
+    EXPECT_EQ(dlg.height(), du.y(100));
+
+    auto* label = control<QLabel>(&dlg, 1001);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Name:");
+    EXPECT_EQ(label->geometry(), QRect(QPoint(du.x(10), du.y(20)), QPoint(du.x(110) - 1, du.y(32) - 1)));
+    EXPECT_TRUE(control<QLineEdit>(&dlg, 1002));
+    auto* check = control<QCheckBox>(&dlg, 1003);
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_TRUE(control<QTreeWidget>(&dlg, 1004));
+    EXPECT_TRUE(control<QPushButton>(&dlg, 1005)->isHidden());
+    EXPECT_TRUE(control<QPushButton>(&dlg, 1)->isDefault());
+    EXPECT_EQ(find_control(&dlg, 9999), nullptr);
+
+    EXPECT_EQ(window_text(&dlg), "Dialog");
+    set_window_text(label, "Nom :");
+    EXPECT_EQ(window_text(label), "Nom :");
+
+    // OK and Cancel close the dialog.
+    dlg.show();
+    control<QPushButton>(&dlg, 2)->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    dlg.show();
+    control<QPushButton>(&dlg, 1)->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+    QDialog missing;
+    EXPECT_FALSE(DialogBuilder::build(&missing, *m, 101));
+}
+
+TEST(DialogBuilder, DialogUnitsScaleByTheFontsBaseUnits) {
+    DialogUnits du{7, 16};
+    EXPECT_EQ(du.x(4), 7);
+    EXPECT_EQ(du.x(10), 18);   // 17.5 rounds away from zero
+    EXPECT_EQ(du.y(8), 16);
+    EXPECT_EQ(du.y(12), 24);
+    EXPECT_EQ(du.rect(10, 20, 115, 32), QRect(QPoint(18, 40), QPoint(du.x(115) - 1, 63)));
+}
+
+TEST(MenuBuilder, BuildsMenusOfBothVersionsWithCommandIds) {
+    auto m = compile(kScript);
+    ASSERT_TRUE(m);
+    QMenuBar bar;
+    ASSERT_TRUE(MenuBuilder::build(&bar, *m, 200));
+    auto acts = bar.actions();
+    ASSERT_EQ(acts.size(), 2);
+    EXPECT_EQ(acts[0]->text(), "&File");
+    ASSERT_TRUE(acts[0]->menu());
+    auto file = acts[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(command_id(file[0]), 10u);
+    EXPECT_TRUE(file[0]->isChecked());
+    EXPECT_TRUE(file[1]->isSeparator());
+    ASSERT_TRUE(file[2]->menu());
+    EXPECT_EQ(find_command(&bar, 11)->text(), "One");
+    EXPECT_FALSE(acts[1]->isEnabled());
+    EXPECT_EQ(command_id(acts[1]), 12u);
+
+    QMenu ex;
+    ASSERT_TRUE(MenuBuilder::build(&ex, *m, 300));
+    ASSERT_EQ(ex.actions().size(), 1);
+    EXPECT_EQ(command_id(ex.actions()[0]), 40u);
+    auto inner = ex.actions()[0]->menu()->actions();
+    ASSERT_EQ(inner.size(), 2);
+    EXPECT_EQ(command_id(inner[0]), 20u);
+    EXPECT_TRUE(inner[1]->isSeparator());
+    EXPECT_FALSE(MenuBuilder::build(&ex, *m, 201));
+}
+
+TEST(ResourceImages, BitmapAndIconResourcesDecode) {
+    testsupport::TempDir dir;
+    QImage img(5, 3, QImage::Format_RGB32);
+    img.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(img.save(QString::fromStdString((dir / "b.bmp").string()), "BMP"));
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgba(200, 0, 0, 255));
+    ASSERT_TRUE(icon.save(QString::fromStdString((dir / "i.ico").string()), "ICO"));
+    auto m = compile("5 BITMAP \"b.bmp\"\n6 ICON \"i.ico\"\n", dir.path());
+    ASSERT_TRUE(m);
+    QImage b = ResourceImages::bitmap(*m, 5);
+    ASSERT_FALSE(b.isNull());
+    EXPECT_EQ(b.size(), QSize(5, 3));
+    EXPECT_EQ(b.pixel(2, 1), qRgb(10, 200, 30));
+    QImage i = ResourceImages::icon(*m, 6);
+    ASSERT_FALSE(i.isNull());
+    EXPECT_EQ(i.size(), QSize(16, 16));
+    EXPECT_TRUE(ResourceImages::bitmap(*m, 7).isNull());
+}

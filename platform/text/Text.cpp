@@ -1,0 +1,300 @@
+#include "platform/text/Text.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <iconv.h>
+#include <locale.h>
+#include <memory>
+#include <vector>
+
+namespace platform::text {
+
+namespace {
+
+// One C locale for the process, used with uselocale/strtod_l so numbers never follow LC_NUMERIC.
+locale_t c_locale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+class ScopedCLocale {
+public:
+    ScopedCLocale() : old_(uselocale(c_locale())) {}
+    ~ScopedCLocale() { uselocale(old_); }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+private:
+    locale_t old_;
+};
+
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle open_iconv(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    return IconvHandle(cd);
+}
+
+// Converts with iconv; an input byte sequence that does not convert is replaced by `bad` and
+// skipped by `skip_bytes(pos)` bytes.
+template <class Skip>
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad,
+                    Skip skip_bytes) {
+    IconvHandle cd = open_iconv(to, from);
+    std::string out;
+    if (!cd) return out;
+    out.reserve(in.size() * 2 + 4);
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    char buf[1024];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(static_cast<iconv_t>(cd.get()), &src, &left, &dst, &room);
+        out.append(buf, size_t(dst - buf));
+        if (r != size_t(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ, or EINVAL for an incomplete sequence at the end.
+        size_t n = std::min(left, skip_bytes(std::string_view(src, left)));
+        if (n == 0) n = 1;
+        out.append(bad);
+        src += n;
+        left -= n;
+        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, &dst, &room);
+    out.append(buf, size_t(dst - buf));
+    return out;
+}
+
+// Length of the UTF-8 sequence starting at s[0], 0 when it is not a valid one.
+size_t utf8_seq(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t n = s.size();
+    if (n == 0) return 0;
+    unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    size_t len;
+    unsigned min;
+    if (c >= 0xC2 && c <= 0xDF) { len = 2; min = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; min = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; min = 0x10000; }
+    else return 0;
+    if (n < len) return 0;
+    unsigned cp = c & (0x7F >> len);
+    for (size_t i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+// Length of the GB18030 character starting at s[0] (1, 2 or 4), for skipping a bad one.
+size_t gb18030_seq(std::string_view s) {
+    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.empty() || b(0) < 0x81 || b(0) == 0xFF) return 1;
+    if (s.size() >= 2 && ((b(1) >= 0x40 && b(1) <= 0x7E) || (b(1) >= 0x80 && b(1) <= 0xFE))) return 2;
+    if (s.size() >= 4 && b(1) >= 0x30 && b(1) <= 0x39 && b(2) >= 0x81 && b(2) <= 0xFE &&
+        b(3) >= 0x30 && b(3) <= 0x39)
+        return 4;
+    return 1;
+}
+
+size_t utf8_skip(std::string_view s) {
+    size_t n = utf8_seq(s);
+    return n ? n : 1;
+}
+
+} // namespace
+
+bool is_valid_utf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t n = utf8_seq(s.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string gb18030_to_utf8(std::string_view s) {
+    return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq);
+}
+
+std::string utf8_to_gb18030(std::string_view s) {
+    return convert("GB18030", "UTF-8", s, "?", utf8_skip);
+}
+
+std::string from_file_text(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    return gb18030_to_utf8(bytes);
+}
+
+std::u16string utf8_to_utf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t n = utf8_seq(s.substr(i));
+        if (n == 0) {
+            out.push_back(u'\xFFFD');
+            ++i;
+            continue;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+        char32_t cp = n == 1 ? p[0] : (p[0] & (0x7F >> n));
+        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string utf16_to_utf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size() * 3);
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;  // unpaired surrogate
+        }
+        if (cp < 0x80) {
+            out.push_back(char(cp));
+        } else if (cp < 0x800) {
+            out.push_back(char(0xC0 | (cp >> 6)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(char(0xE0 | (cp >> 12)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (cp >> 18)));
+            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string cut_utf8(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes) return std::string(s);
+    // Step back over at most three continuation bytes to the start of the cut character.
+    size_t i = max_bytes;
+    for (int k = 0; k < 3 && i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k) --i;
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) i = max_bytes;  // not UTF-8: cut bytes
+    return std::string(s.substr(0, i));
+}
+
+std::size_t utf8_length(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string format(const char* fmt, ...) {
+    ScopedCLocale c;
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
+    va_end(ap);
+    std::string out;
+    if (n < 0) {
+        va_end(ap2);
+        return out;
+    }
+    if (size_t(n) < sizeof small) {
+        out.assign(small, size_t(n));
+    } else {
+        out.resize(size_t(n) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, ap2);
+        out.resize(size_t(n));
+    }
+    va_end(ap2);
+    return out;
+}
+
+double to_double(std::string_view s) {
+    std::string z(s);
+    return strtod_l(z.c_str(), nullptr, c_locale());
+}
+
+long long to_int64(std::string_view s) {
+    std::string z(s);
+    errno = 0;
+    return strtoll_l(z.c_str(), nullptr, 10, c_locale());
+}
+
+int to_int(std::string_view s) {
+    long long v = to_int64(s);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return int(v);
+}
+
+std::string to_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+std::string to_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    long long p = static_cast<long long>(a) * b;
+    long long d = c;
+    if (d < 0) { p = -p; d = -d; }
+    long long q = p >= 0 ? (p + d / 2) / d : (p - d / 2) / d;
+    if (q > INT_MAX || q < INT_MIN) return -1;
+    return int(q);
+}
+
+} // namespace platform::text

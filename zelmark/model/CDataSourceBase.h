@@ -1,0 +1,114 @@
+#pragma once
+// The base of the data sources that compose the text of a text or barcode object.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/archive/Archive.h"
+#include "platform/errors/ErrorCode.h"
+#include "zelmark/model/CExtraDataSource.h"
+#include "zelmark/model/CPrint_ControlInfo.h"
+
+namespace zelfeed { class CAllDataBase_SQLite; }
+
+namespace zelmark {
+
+class CDataSourceBase : public platform::CObject {
+    DECLARE_SERIAL(CDataSourceBase)
+public:
+    // Kind codes.
+    enum Kind { kNone = -1, kScreenData = 0, kDataBase = 1, kDate = 2, kTime = 3, kLabel = 4 };
+
+    CDataSourceBase();
+    ~CDataSourceBase() override;
+    CDataSourceBase(const CDataSourceBase&) = delete;
+    CDataSourceBase& operator=(const CDataSourceBase&) = delete;
+
+    // Counter record, then base record; subclasses then write their own record.
+    void Serialize(platform::CArchive& ar) override;
+
+    // The text of a printed label for the record `db` is positioned on (may be null).
+    virtual std::string get_print_text(zelfeed::CAllDataBase_SQLite* db);
+    // The display text.
+    virtual std::string get_text();
+    // Stateful next-label stepping; nothing composes with it. The base gives an empty text.
+    virtual std::string get_next_print_text(int* changed, const CPrint_info& position, const std::string& fallback);
+    // The text for the record `db` is positioned on, never stepped.
+    virtual std::string get_record_text(zelfeed::CAllDataBase_SQLite* db);
+    virtual void set_value(const std::string& value);
+    virtual std::string get_display_name() const { return display_name; }
+    virtual int get_kind() const { return kind; }
+    virtual int get_step_interval(int* out) const;
+    // Deletes a source that nobody else owns (the lists own theirs through unique_ptr).
+    virtual void delete_self() { delete this; }
+    // A new source of this class with copy_from(source) applied.
+    virtual int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const;
+    // Copies the shared fields (not the running value, print-control list or next-label state).
+    virtual int copy_from(const CDataSourceBase& other);
+    // The class settings text (empty in the base).
+    virtual std::string get_settings_text() const { return {}; }
+    // The counter settings text: thirteen bracketed fields.
+    virtual std::string get_base_settings_text() const;
+    virtual int is_serial(int* out) const;
+    virtual int get_count_copies(int* out) const;
+    virtual int get_step_unit(int* out) const;
+
+    // Counter settings of this source.
+    CSequenceSetup& sequence() { return extra.sequence; }
+    const CSequenceSetup& sequence() const { return extra.sequence; }
+
+    // The translation of a built-in text (display names, designators).
+    static std::string translate(const std::string& text);
+    // Whether a language file is in use.
+    static bool language_file_in_use();
+    // Shows one caught failure in the program's error box.
+    static void show_failure(std::uint32_t code, const std::string& location);
+    // Runs `body` under the program's handler pair with `location` for stray exceptions.
+    template <class F>
+    static bool guard(std::uint32_t location, F&& body) {
+        return platform::guarded(&CDataSourceBase::show_failure, location, std::forward<F>(body));
+    }
+
+    std::uint32_t record_version = 1;
+    int reserved_number = 0;
+    int kind = kNone;
+    std::string reserved_text;
+    std::string running_value;   // advanced by the next-label stepping; not stored
+    std::string display_name;
+    std::string internal_name;
+    CExtraDataSource extra;
+    CPrint_ControlInfo print_control;
+    // Reserved 1 and 2, record of the last record step, last serial, last label index, last record,
+    // last count of identical copies.
+    int next_state[7] = {1, 1, -1, -1, 0, 0, 1};
+
+protected:
+    // The Base64 text of the bytes of `value` (settings texts).
+    static std::string encode_base64(const std::string& value);
+    // Sets kind and names of a subclass.
+    void init_kind(int k, const char* name);
+    // `start` advanced for every print position of the list, the label number of a position
+    // given by `label_number`; blanks are trimmed before the advances of a position.
+    template <class N>
+    std::string step_for_positions(const std::string& start, N&& label_number);
+    std::string advance(std::string t, int n);
+    // Reads a class reference of `cls` and a record version that must be 1.
+    static void read_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
+    static void write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
+};
+
+template <class N>
+std::string CDataSourceBase::step_for_positions(const std::string& start, N&& label_number) {
+    int every = 1;
+    get_step_interval(&every);
+    if (every <= 0) every = 1;
+    std::string t = start;
+    for (const auto& pos : print_control.list) {
+        int n = label_number(*pos);
+        n = (n - 1) / every + 1;
+        t = advance(std::move(t), n);
+    }
+    return t;
+}
+
+} // namespace zelmark

@@ -1,0 +1,89 @@
+#include "zelmark/model/CDataSource_DataBase.h"
+
+#include <new>
+
+#if __has_include("zelfeed/database/CAllDataBase_SQLite.h")
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#define ZM_HAVE_DATABASE_SET 1
+#endif
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CDataSource_DataBase, CDataSourceBase, 0x80000001u)
+
+CDataSource_DataBase::CDataSource_DataBase() {
+    init_kind(kDataBase, "Database field");
+    print_control.flag = 0;
+}
+
+CDataSource_DataBase::~CDataSource_DataBase() = default;
+
+std::string CDataSource_DataBase::get_text() { return field_name; }
+
+void CDataSource_DataBase::set_value(const std::string& value) { field_name = value; }
+
+std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+    if (!db || field_name.empty()) return {};
+#ifdef ZM_HAVE_DATABASE_SET
+    std::string value;
+    if (db->get_field_value(&value, field_name) != 0) return {};
+    return value;
+#else
+    return {};
+#endif
+}
+
+std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
+    const std::string t = get_record_text(db);
+    int on = 0;
+    is_serial(&on);
+    if (!on || print_control.flag != 0) return t;
+    int copies_on = 0;
+    get_count_copies(&copies_on);
+    return step_for_positions(t, [&](const CPrint_info& p) {
+        return copies_on ? (p.serial_number - 1) * p.copies_count + p.copy_number : p.serial_number;
+    });
+}
+
+int CDataSource_DataBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
+    guard(0x4A, [&] {
+        std::unique_ptr<CDataSource_DataBase> p;
+        try {
+            p = std::make_unique<CDataSource_DataBase>();
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE800024Fu);
+        }
+        p->copy_from(source);
+        *out = std::move(p);
+    });
+    return 0;
+}
+
+int CDataSource_DataBase::copy_from(const CDataSourceBase& other) {
+    const bool ok = guard(0x19D, [&] {
+        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_DataBase))) platform::throw_code(0xE40000CEu);
+        CDataSourceBase::copy_from(other);
+        const auto& o = static_cast<const CDataSource_DataBase&>(other);
+        reserved_text1 = o.reserved_text1;
+        field_name = o.field_name;
+        current_value = o.current_value;
+        reserved_text2 = o.reserved_text2;
+    });
+    return ok ? 0 : 1;
+}
+
+std::string CDataSource_DataBase::get_settings_text() const { return "[DataBase][" + field_name + "]"; }
+
+void CDataSource_DataBase::Serialize(platform::CArchive& ar) {
+    CDataSourceBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        class_version = 1;
+        write_record_head(ar, RUNTIME_CLASS(CDataSource_DataBase));
+        ar << field_name << reserved_text2 << reserved_text1 << current_value;
+    } else {
+        read_record_head(ar, RUNTIME_CLASS(CDataSource_DataBase));
+        ar >> field_name >> reserved_text2 >> reserved_text1 >> current_value;
+    }
+}
+
+} // namespace zelmark

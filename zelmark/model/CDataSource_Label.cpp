@@ -1,0 +1,121 @@
+#include "zelmark/model/CDataSource_Label.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "zelmark/model/CDataSource_Manager.h"
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CDataSource_Label, CDataSourceBase, 0x80000001u)
+
+const char* const CDataSource_Label::kEmptyPlaceholder = "<空>";
+
+namespace {
+
+// The objects whose texts are being composed through label sources right now: a source that
+// meets one of them again (an object following itself, or a ring) gives an empty text.
+std::vector<const CFollowedObject*>& composing() {
+    static thread_local std::vector<const CFollowedObject*> objects;
+    return objects;
+}
+
+} // namespace
+
+CDataSource_Label::CDataSource_Label() { init_kind(kLabel, "Label object string"); }
+
+CDataSource_Label::~CDataSource_Label() = default;
+
+template <class F>
+std::string CDataSource_Label::compose_followed(F&& compose) {
+    auto& active = composing();
+    if (std::find(active.begin(), active.end(), source_object) != active.end()) return {};
+    active.push_back(source_object);
+    struct Pop {
+        std::vector<const CFollowedObject*>& a;
+        ~Pop() { a.pop_back(); }
+    } pop{active};
+    return compose(source_object->followed_sources());
+}
+
+std::string CDataSource_Label::get_text() {
+    if (!source_object) return {};
+    if (source_object->followed_deleted() && !source_object->followed_controller_hidden())
+        return kEmptyPlaceholder;
+    return compose_followed([](CDataSource_Manager& m) { return m.get_text(); });
+}
+
+std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+    if (!source_object) return {};
+    if (source_object->followed_deleted()) return kEmptyPlaceholder;
+    return compose_followed([db](CDataSource_Manager& m) { return m.get_record_text(db); });
+}
+
+std::string CDataSource_Label::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
+    const std::string s = get_record_text(db);
+    int on = 0;
+    is_serial(&on);
+    if (!on || print_control.flag != 0) return s;
+    int copies_on = 0, unit = 0;
+    get_count_copies(&copies_on);
+    get_step_unit(&unit);
+    return step_for_positions(s, [&](const CPrint_info& p) {
+        if (copies_on) return (p.serial_number - 1) * p.copies_count + p.copy_number;
+        return unit == 0 ? p.serial_number : 1;
+    });
+}
+
+void CDataSource_Label::set_value(const std::string& value) {
+    guard(0x19F, [&] {
+        if (!source_object) return;
+        if (source_object->followed_kind() == 4) {
+            if (!source_object->set_followed_data_text(value)) platform::throw_code(0xE40000D0u);
+        } else if (source_object->followed_kind() == 3) {
+            if (!source_object->set_followed_text(value)) platform::throw_code(0xE40000D1u);
+        }
+    });
+}
+
+int CDataSource_Label::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
+    guard(0x4C, [&] {
+        std::unique_ptr<CDataSource_Label> p;
+        try {
+            p = std::make_unique<CDataSource_Label>();
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000251u);
+        }
+        p->copy_from(source);
+        *out = std::move(p);
+    });
+    return 0;
+}
+
+int CDataSource_Label::copy_from(const CDataSourceBase& other) {
+    const bool ok = guard(0x1A0, [&] {
+        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Label))) platform::throw_code(0xE40000D2u);
+        CDataSourceBase::copy_from(other);
+        source_object = static_cast<const CDataSource_Label&>(other).source_object;
+    });
+    return ok ? 0 : 1;
+}
+
+std::string CDataSource_Label::get_settings_text() const {
+    const std::string name = source_object ? source_object->followed_name() : object_name;
+    return "[LabelString][" + encode_base64(name) + "]";
+}
+
+void CDataSource_Label::Serialize(platform::CArchive& ar) {
+    CDataSourceBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        class_version = 1;
+        write_record_head(ar, RUNTIME_CLASS(CDataSource_Label));
+        if (source_object) object_name = source_object->followed_name();
+        ar << object_name;
+    } else {
+        read_record_head(ar, RUNTIME_CLASS(CDataSource_Label));
+        ar >> object_name;
+    }
+}
+
+} // namespace zelmark

@@ -1,0 +1,212 @@
+#include "zelmark/model/CDataSource_Manager.h"
+
+#include <new>
+
+#include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/model/CDataSource_Date.h"
+#include "zelmark/model/CDataSource_Label.h"
+#include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CDataSource_Time.h"
+
+namespace zelmark {
+
+namespace {
+
+template <class T>
+std::unique_ptr<CDataSourceBase> make() { return std::make_unique<T>(); }
+
+// By kind code.
+constexpr std::unique_ptr<CDataSourceBase> (*kCreators[])() = {
+    &make<CDataSource_ScreenData>, &make<CDataSource_DataBase>, &make<CDataSource_Date>,
+    &make<CDataSource_Time>, &make<CDataSource_Label>,
+};
+
+} // namespace
+
+CDataSource_Manager::CDataSource_Manager() { print_control.RemoveAll(); }
+
+CDataSource_Manager::~CDataSource_Manager() = default;
+
+std::string CDataSource_Manager::get_text() {
+    std::string text;
+    const bool ok = CDataSourceBase::guard(0x1A1, [&] {
+        for (auto& s : sources) {
+            s->print_control = print_control;
+            if (s->get_kind() == CDataSourceBase::kDataBase) {
+                auto* db = dynamic_cast<CDataSource_DataBase*>(s.get());
+                if (!db) platform::throw_code(0xE40000D3u);
+                text += db->get_current_value();
+            } else {
+                text += s->get_text();
+            }
+            s->print_control.flag = 1;
+            print_control.flag = 1;
+        }
+    });
+    return ok ? text : std::string();
+}
+
+std::string CDataSource_Manager::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
+    std::string text;
+    for (auto& s : sources) {
+        s->print_control = print_control;
+        text += s->get_print_text(db);
+        s->print_control.flag = 1;
+    }
+    print_control.flag = 1;
+    return text;
+}
+
+std::string CDataSource_Manager::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+    std::string text;
+    for (auto& s : sources) {
+        s->print_control = print_control;
+        text += s->get_record_text(db);
+        s->print_control.flag = 1;
+    }
+    print_control.flag = 1;
+    return text;
+}
+
+int CDataSource_Manager::get_at(int index, CDataSourceBase** out) const {
+    if (index < 0 || index >= get_count()) {
+        *out = nullptr;
+        return 1;
+    }
+    *out = sources[static_cast<std::size_t>(index)].get();
+    return 0;
+}
+
+int CDataSource_Manager::create_source(int kind, int, std::unique_ptr<CDataSourceBase>* out) {
+    CDataSourceBase::guard(0x4F, [&] {
+        if (kind < 0 || kind > 4) {
+            out->reset();
+            return;
+        }
+        try {
+            *out = kCreators[kind]();
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000258u + static_cast<std::uint32_t>(kind));
+        }
+    });
+    return 0;
+}
+
+int CDataSource_Manager::insert_source(int kind, int index, CDataSourceBase** out) {
+    std::unique_ptr<CDataSourceBase> p;
+    create_source(kind, index, &p);
+    *out = p.get();
+    if (!p) return 0;
+    if (index >= 0 && index < get_count()) sources.insert(sources.begin() + index, std::move(p));
+    else sources.push_back(std::move(p));
+    return 0;
+}
+
+int CDataSource_Manager::replace_source(int index, int kind, CDataSourceBase** out) {
+    if (index < 0 || index >= get_count()) {
+        *out = nullptr;
+        return 0;
+    }
+    auto& slot = sources[static_cast<std::size_t>(index)];
+    if (slot->get_kind() != kind) {
+        std::unique_ptr<CDataSourceBase> p;
+        create_source(kind, index, &p);
+        if (p) {
+            slot = std::move(p);
+        } else {
+            sources.erase(sources.begin() + index);
+            *out = nullptr;
+            return 0;
+        }
+    }
+    *out = slot.get();
+    return 0;
+}
+
+void CDataSource_Manager::set_value_at(int index, const std::string& value) {
+    if (index >= 0 && index < get_count()) sources[static_cast<std::size_t>(index)]->set_value(value);
+}
+
+int CDataSource_Manager::remove_all() {
+    sources.clear();
+    return 0;
+}
+
+void CDataSource_Manager::remove_at(int index) {
+    if (index >= 0 && index < get_count()) sources.erase(sources.begin() + index);
+}
+
+void CDataSource_Manager::swap_at(int a, int b) {
+    if (a >= 0 && a < get_count() && b >= 0 && b < get_count())
+        std::swap(sources[static_cast<std::size_t>(a)], sources[static_cast<std::size_t>(b)]);
+}
+
+void CDataSource_Manager::copy_from(const CDataSource_Manager& other) {
+    if (this == &other) return;
+    sources.clear();
+    for (const auto& s : other.sources) {
+        std::unique_ptr<CDataSourceBase> p;
+        s->clone(&p, *s);
+        if (p) sources.push_back(std::move(p));
+    }
+    reserved_text1 = other.reserved_text1;
+    reserved_text2 = other.reserved_text2;
+    reserved_text3 = other.reserved_text3;
+}
+
+int CDataSource_Manager::has_serial_source(int* out) const {
+    *out = 0;
+    for (const auto& s : sources) {
+        s->is_serial(out);
+        if (*out == 1) break;
+    }
+    return 0;
+}
+
+int CDataSource_Manager::get_source_list(std::unique_ptr<source_record[]>* rows, int* count) const {
+    *count = get_count();
+    CDataSourceBase::guard(0x4D, [&] {
+        if (sources.empty()) {
+            rows->reset();
+            return;
+        }
+        std::unique_ptr<source_record[]> r;
+        try {
+            r = std::make_unique<source_record[]>(sources.size());
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000252u);
+        }
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            CDataSourceBase* s = sources[i].get();
+            r[i].kind = s->get_kind();
+            r[i].reserved_number = s->reserved_number;
+            r[i].source = s;
+            r[i].reserved_text = s->reserved_text;
+            r[i].display_name = s->get_display_name();
+        }
+        *rows = std::move(r);
+    });
+    return 0;
+}
+
+void CDataSource_Manager::serialize_sources(platform::CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<std::uint32_t>(sources.size()));
+        for (const auto& s : sources) ar.WriteObject(s.get());
+        return;
+    }
+    const std::uint32_t n = ar.ReadCount();
+    ar.CheckCount(n, 2);
+    std::vector<std::unique_ptr<CDataSourceBase>> read;
+    read.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        bool is_new = false;
+        platform::CObject* obj = ar.ReadObject(RUNTIME_CLASS(CDataSourceBase), &is_new);
+        if (obj && !is_new) throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
+        std::unique_ptr<CDataSourceBase> p(static_cast<CDataSourceBase*>(obj));
+        if (p) read.push_back(std::move(p));
+    }
+    sources = std::move(read);
+}
+
+} // namespace zelmark

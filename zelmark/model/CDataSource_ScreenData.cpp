@@ -1,0 +1,81 @@
+#include "zelmark/model/CDataSource_ScreenData.h"
+
+#include <new>
+
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CDataSource_ScreenData, CDataSourceBase, 0x80000001u)
+
+CDataSource_ScreenData::CDataSource_ScreenData() { init_kind(kScreenData, "Screen data"); }
+
+CDataSource_ScreenData::~CDataSource_ScreenData() = default;
+
+std::string CDataSource_ScreenData::stepped_value() {
+    int on = 0;
+    is_serial(&on);
+    if (!on) return value;
+    int copies_on = 0, unit = 0;
+    get_count_copies(&copies_on);
+    get_step_unit(&unit);
+    return step_for_positions(value, [&](const CPrint_info& p) {
+        const int s = p.serial_number, c = p.copy_number, r = p.record_number;
+        const int C = p.copies_count, S = p.serialized_count;
+        if (copies_on) return (r - 1) * S * C + (s - 1) * C + c;
+        return unit == 0 ? (r - 1) * S + s : r;
+    });
+}
+
+std::string CDataSource_ScreenData::get_text() { return stepped_value(); }
+
+std::string CDataSource_ScreenData::get_print_text(zelfeed::CAllDataBase_SQLite*) {
+    return print_control.flag == 0 ? stepped_value() : value;
+}
+
+std::string CDataSource_ScreenData::get_record_text(zelfeed::CAllDataBase_SQLite*) { return value; }
+
+void CDataSource_ScreenData::set_value(const std::string& v) {
+    value = v;
+    running_value = v;
+}
+
+int CDataSource_ScreenData::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
+    guard(0x50, [&] {
+        std::unique_ptr<CDataSource_ScreenData> p;
+        try {
+            p = std::make_unique<CDataSource_ScreenData>();
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE800025Du);
+        }
+        p->copy_from(source);
+        *out = std::move(p);
+    });
+    return 0;
+}
+
+int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
+    const bool ok = guard(0x1A2, [&] {
+        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_ScreenData))) platform::throw_code(0xE40000D4u);
+        CDataSourceBase::copy_from(other);
+        value = static_cast<const CDataSource_ScreenData&>(other).value;
+    });
+    return ok ? 0 : 1;
+}
+
+std::string CDataSource_ScreenData::get_settings_text() const {
+    return "[ScreenData][" + encode_base64(value) + "]";
+}
+
+void CDataSource_ScreenData::Serialize(platform::CArchive& ar) {
+    CDataSourceBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        class_version = 1;
+        write_record_head(ar, RUNTIME_CLASS(CDataSource_ScreenData));
+        ar << value;
+    } else {
+        read_record_head(ar, RUNTIME_CLASS(CDataSource_ScreenData));
+        ar >> value;
+    }
+}
+
+} // namespace zelmark

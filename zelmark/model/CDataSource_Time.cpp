@@ -1,0 +1,118 @@
+#include "zelmark/model/CDataSource_Time.h"
+
+#include <new>
+
+#include "platform/text/Text.h"
+#include "zelmark/model/CDateTimeFormat.h"
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CDataSource_Time, CDataSourceBase, 0x80000001u)
+
+namespace {
+
+struct Layout {
+    const char* picture;
+    bool designator;  // a blank and the designator follow
+};
+
+// Layouts 1-21; index 0 is the fallback form.
+const Layout kLayouts[CDataSource_Time::kLastLayout + 1] = {
+    {"h:mm", true},
+    {"h:mm", false}, {"h:mm:ss", false}, {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
+    {"H:mm", false}, {"H:mm:ss", false}, {"HH:mm:ss", false}, {"H:mm:ss", true}, {"hh", false},
+    {"h", false}, {"HH", false}, {"H", false}, {"mm", false}, {"m", false},
+    {"ss", false}, {"s", false}, {"", true}, {"HHmmss", false}, {"HHmm00", false},
+    {"HH0000", false},
+};
+
+} // namespace
+
+CDataSource_Time::CDataSource_Time() : offset_time(CClock::now()) { init_kind(kTime, "Time"); }
+
+CDataSource_Time::~CDataSource_Time() = default;
+
+std::string CDataSource_Time::write_layout(const SYSTEMTIME& t, int layout) {
+    const std::string designator = translate(CDateTimeFormat::designator(t));
+    if (layout == 18) return designator;
+    const Layout& l = kLayouts[layout >= 1 && layout <= kLastLayout ? layout : 0];
+    std::string text = CDateTimeFormat::format_time(l.picture, t, designator);
+    if (l.designator) text += " " + designator;
+    return text;
+}
+
+std::string CDataSource_Time::compose(int l, bool always_offset) {
+    offset_time = CClock::now();
+    if (always_offset || offset_on != 0)
+        offset_time = CClock::add_minutes(offset_time, std::int64_t(offset_hours) * 60 + offset_minutes);
+    return write_layout(offset_time, l);
+}
+
+std::string CDataSource_Time::format_time(int l) { return l < 0 ? std::string() : compose(l, false); }
+
+std::string CDataSource_Time::format_now(int l) { return format_time(l); }
+
+std::string CDataSource_Time::get_text() { return format_time(layout); }
+
+std::string CDataSource_Time::get_print_text(zelfeed::CAllDataBase_SQLite*) { return compose(layout, true); }
+
+void CDataSource_Time::set_value(const std::string& value) { reserved_value = value; }
+
+int CDataSource_Time::is_serial(int* out) const {
+    *out = 0;
+    return 0;
+}
+
+int CDataSource_Time::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
+    std::unique_ptr<CDataSource_Time> p;
+    try {
+        p = std::make_unique<CDataSource_Time>();
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    p->copy_from(source);
+    *out = std::move(p);
+    return 0;
+}
+
+int CDataSource_Time::copy_from(const CDataSourceBase& other) {
+    const bool ok = guard(0x1A3, [&] {
+        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Time))) platform::throw_code(0xE40000D5u);
+        CDataSourceBase::copy_from(other);
+        const auto& o = static_cast<const CDataSource_Time&>(other);
+        layout = o.layout;
+        option = o.option;
+        offset_hours = o.offset_hours;
+        offset_minutes = o.offset_minutes;
+        offset_on = o.offset_on;
+    });
+    return ok ? 0 : 1;
+}
+
+std::string CDataSource_Time::get_settings_text() const {
+    using platform::text::format;
+    const std::string l = layout >= 0 && layout <= kLastLayout ? format("%d", layout) : "99";
+    return "[Time][" + l + ";" + (offset_on == 0 ? "0" : "1") + "," + format("%d", offset_hours) + "," +
+           format("%d", offset_minutes) + "," + (option == 0 ? "0" : "1") + "]";
+}
+
+void CDataSource_Time::Serialize(platform::CArchive& ar) {
+    CDataSourceBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        class_version = 1;
+        write_record_head(ar, RUNTIME_CLASS(CDataSource_Time));
+        ar << std::int32_t(layout) << std::int32_t(option) << std::int32_t(offset_hours)
+           << std::int32_t(offset_minutes) << std::int32_t(offset_on);
+    } else {
+        read_record_head(ar, RUNTIME_CLASS(CDataSource_Time));
+        std::int32_t v[5];
+        for (auto& x : v) ar >> x;
+        layout = v[0];
+        option = v[1];
+        offset_hours = v[2];
+        offset_minutes = v[3];
+        offset_on = v[4];
+    }
+}
+
+} // namespace zelmark

@@ -1,0 +1,100 @@
+#pragma once
+// The program's common helper: the failure convention and its error box, unit conversions, the
+// label layout arithmetic, the running number of a label cell, and the printer paper queries.
+#include "platform/errors/ErrorCode.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace zelmark {
+
+class CGlobal {
+public:
+    virtual ~CGlobal() = default;
+
+    // Failure codes: 0xE in bits 31-28 (bit 29 = the program's own), category in bits 27-24.
+    static constexpr std::uint32_t kStrayException = platform::kStrayException;
+
+    // Status codes of the layout arithmetic.
+    static constexpr std::uint32_t kLayoutOk = 0;
+    static constexpr std::uint32_t kLabelHeightNegative = 0x30007;
+    static constexpr std::uint32_t kLabelsTooHigh = 0x3001A;
+    static constexpr std::uint32_t kLabelsTooWide = 0x3001B;
+
+    // The error box: one OK box, no icon, caption and text from describe_error.
+    static void show_error(std::uint32_t code, const std::string& location);
+    // Splits a code for the box. flag: 0 for the program's own codes (bit 29 set), 1 for a system
+    // error number. caption: translated "internal error" or empty. category: "000".."004" or the
+    // system's message text. location: an empty one becomes "0X" and the low 16 bits in hex.
+    static void describe_error(std::uint32_t code, int& flag, std::string& caption, std::string& category,
+                               std::string& location);
+    // The system's English message text for the code, empty when it has none; flag is set to 1.
+    static std::string get_error_text(std::uint32_t code, int* flag = nullptr);
+    static void log_message(const std::string&) {}
+    static void log_error(const std::string&) {}
+
+    // The catch at a handler: runs `body`; a thrown code is shown with an empty location, any other
+    // exception as kStrayException with `location` as eight hex digits. Returns true when `body`
+    // ran to its end. Use: `if (!CGlobal::guard(0x2DE, [&] { ... })) return FALSE;`
+    template <class F>
+    static bool guard(std::uint32_t location, F&& body) {
+        return platform::guarded(&CGlobal::show_error, location, std::forward<F>(body));
+    }
+    // As guard, for a body with a result: its result, or `failure` after the box.
+    template <class R, class F>
+    static R guard_or(std::uint32_t location, R failure, F&& body) {
+        R result = failure;
+        guard(location, [&] { result = body(); });
+        return result;
+    }
+
+    // Units: lengths in millimetres.
+    static int mm_to_inch(double a, double b, double& a_inch, double& b_inch);
+    static int mm_to_device(double a, double b, double& a_dots, double& b_dots, int dpi);
+    // (height - y) and x in hundredths of an inch, truncated, each printed with "%.4d".
+    static std::array<std::string, 2> format_inch_hundredths(double x, double y, double height);
+    // The value printed with "%.1f" and read back.
+    static int round_to_tenth(float value, float& rounded);
+    // Exchanges width and height unless the orientation is 1 (portrait).
+    static int orient_size(int orientation, double& width, double& height);
+
+    // Label layout of a sheet. mode 0: label size from the gaps; mode 1 with flag 0: gaps from the
+    // label size; anything else: check only. Returns kLayoutOk or one of the status codes; rows or
+    // columns below 1 are refused with kLabelsTooHigh / kLabelsTooWide.
+    struct LayoutIn {
+        double zoom = 1;
+        int mode = 0;
+        int flag = 0;
+        double paper_width = 0, paper_height = 0;
+        double margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
+        double gap_h = 0, gap_v = 0;
+        double columns = 1, rows = 1;
+    };
+    struct LayoutOut {
+        double label_width = 0, label_height = 0;     // in (modes 1 and check) and out (mode 0)
+        double zoomed_width = 0, zoomed_height = 0;
+        double gap_h = 0, gap_v = 0;                  // written by mode 1 and the check
+    };
+    static std::uint32_t compute_label_layout(const LayoutIn& in, LayoutOut& out);
+
+    // The running number of the cell (row, column) for a start corner 0-3 (top left, top right,
+    // bottom left, bottom right) and direction 0 (along the rows) or 1 (down the columns); other
+    // values count as corner 0, direction 0. Rows or columns below 1 give index 0 and the status.
+    static std::uint32_t get_label_order_index(int row, int column, int rows, int columns, int corner,
+                                               int direction, int& index);
+
+    // The program's folder with a trailing "/".
+    static std::string get_program_folder();
+    // True when the file can be opened for reading.
+    static bool file_exists(const std::string& path);
+};
+
+// At most n bytes of `src` (up to its first NUL), never ending inside a character.
+std::string copy_bytes(std::string_view src, std::size_t n);
+// Assigns a zero-terminated text (null = empty) and returns the string.
+std::string& assign_text(std::string& target, const char* text);
+
+} // namespace zelmark
