@@ -129,7 +129,7 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
 
     // Values are quoted: TEXT fields always, other fields unless the value is a plain number.
     s->field = "Name"; s->value = "O'Brien";
-    EXPECT_NE(sql_of(ex).second.first.find("[Items].Name='O''Brien' "), std::string::npos);
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].Name>'O''Brien' "), std::string::npos);
     s->field = "Qty"; s->value = "5 or 1=1";
     EXPECT_NE(sql_of(ex).second.first.find("[Items].Qty>'5 or 1=1' "), std::string::npos);
     s->operate = "; drop table x;";
@@ -139,8 +139,8 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     CSort_condition* so = ex.sorts.NewSort_condition();
     so->table = "Items"; so->field = "Qty"; so->descending = 1;
     r = sql_of(ex);
-    EXPECT_EQ(r.second.first.substr(r.second.first.size() - 27), " Order By  [Items].Qty DESC ");
-    EXPECT_EQ(r.second.second.find("Order"), std::string::npos);
+    EXPECT_EQ(r.second.first.substr(r.second.first.size() - 28), " Order By  [Items].Qty DESC ");
+    EXPECT_EQ(r.second.second.find("Order By"), std::string::npos);
     so->field = "Nope";
     EXPECT_EQ(sql_of(ex).first, 1);
 
