@@ -162,6 +162,7 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
     CCtrlDatasource bad;
     EXPECT_EQ(bad.setup_connection("DSN=" + pg.dsn + ";UID=postgres;PWD={wrong;pw};"), 1);
     EXPECT_EQ(bad.last_error().find("wrong;pw"), std::string::npos);
+    zmtest::odbc_exec(pg.odbc_text(), {"DROP TABLE ado_probe"});
 }
 
 TEST(CCtrlDatasourceJet, CacheFileIsCreatedAndDeleted) {
