@@ -1,10 +1,14 @@
 #include "zelfeed/database/CCtrlDatasource.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 
 namespace zelfeed {
@@ -122,6 +126,69 @@ int CCtrlDatasource::delete_mdb(const std::string& path) {
         catalog.reset();
         std::filesystem::remove(path, ec);
         catalog = std::make_unique<AdoCatalog>();
+    }
+    return 0;
+}
+
+namespace {
+
+// A column name as it stands when it is a plain identifier, else in brackets.
+std::string column_name(const std::string& name) {
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    return plain ? name : sql::quoted(name, '[', ']', ']');
+}
+
+bool has_table(const std::vector<std::string>& tables, const std::string& name) {
+    for (const auto& t : tables)
+        if (t == name) return true;
+    return false;
+}
+
+} // namespace
+
+int CCtrlDatasource::create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields) {
+    if (table.empty()) return 0;
+    try {
+        cat().SetActiveConnection(kJetText + mdb_path);
+        if (has_table(cat().Tables(), table)) {
+            show_message(translate("The table already exists."));
+            return 0;
+        }
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 35!");
+    }
+    std::string columns;
+    for (const auto& f : fields) {
+        if (!f) continue;
+        if (!columns.empty()) columns += ",";
+        columns += column_name(f->second_name) + " " + sql::type_name(f->type);
+        if (f->type == "TEXT") columns += "(" + sql::size_number(f->size) + ")";
+    }
+    try {
+        conn().Execute("CREATE TABLE " + sql::quoted(table, '[', ']', ']') + "(" + columns + ")");
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 36!");
+    }
+    return 0;
+}
+
+int CCtrlDatasource::delete_table(const std::string& table) {
+    if (table.empty()) return 0;
+    try {
+        cat().SetActiveConnection(kJetText + mdb_path);
+        if (!has_table(cat().Tables(), table)) {
+            show_message(translate("Table to be deleted does not exist."));
+            return 0;
+        }
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 37!");
+        return 0;
+    }
+    try {
+        conn().Execute("DROP TABLE " + sql::quoted(table, '[', ']', ']'));
+    } catch (const _com_error& e) {
+        show_com_error(e, "DataBase Except 38!");
     }
     return 0;
 }
