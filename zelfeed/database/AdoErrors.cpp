@@ -1,6 +1,7 @@
 #include "zelfeed/database/AdoErrors.h"
 
 #include "platform/errors/ErrorCode.h"
+#include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
@@ -17,7 +18,7 @@ std::string _com_error::ErrorMessage() const {
 }
 
 void show_com_error(const _com_error& e, const std::string& place) {
-    report_error_dialog(e.Error(), e.ErrorMessage(), e.Description(), place, std::string());
+    report_error_dialog(e.Error(), e.ErrorMessage(), conntext::mask_passwords(e.Description()), place, std::string());
 }
 
 } // namespace zelfeed

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/paths/Paths.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CEachField.h"
@@ -102,7 +103,7 @@ int CCtrlDatasource::get_field_value(_variant_t* value, const _variant_t& field)
 }
 
 int CCtrlDatasource::get_current_file_path(std::string* out) const {
-    *out = std::filesystem::path(mdb_path).parent_path().string();
+    *out = platform::paths::program_folder().string();
     return 0;
 }
 

@@ -29,7 +29,7 @@ public:
     std::unique_ptr<AdoConnection> connection;
     std::unique_ptr<AdoRecordset> recordset;
     std::unique_ptr<AdoCatalog> catalog;
-    std::string mdb_path;
+    std::string mdb_path;  // "temp.mdb" in the private work folder of the local cache
     std::string ldb_path;
 
     void clear();
@@ -41,6 +41,7 @@ public:
     int cut_recordset();
     // The current record's value of a field by name or number; 0, or 1 after the error dialog.
     int get_field_value(_variant_t* value, const _variant_t& field);
+    // The program's folder, where its settings files lie.
     int get_current_file_path(std::string* out) const;
     int create_mdb();
     int delete_mdb(const std::string& path);

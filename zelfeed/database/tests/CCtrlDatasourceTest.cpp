@@ -177,6 +177,14 @@ TEST(CCtrlDatasourceJet, CacheFileIsCreatedAndDeleted) {
     EXPECT_EQ(ds.delete_mdb(ds.mdb_path), 0);
 }
 
+TEST(CCtrlDatasourceArchive, ProgramFolderIsTheSettingsFolder) {
+    testsupport::TempHome home;
+    CCtrlDatasource ds;
+    std::string folder;
+    EXPECT_EQ(ds.get_current_file_path(&folder), 0);
+    EXPECT_EQ(std::filesystem::path(folder), home.path());
+}
+
 TEST(CCtrlDatasourceArchive, RecordIsTheTwoPaths) {
     CCtrlDatasource a;
     a.mdb_path = "/x/temp.mdb";
