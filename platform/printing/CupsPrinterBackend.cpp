@@ -13,31 +13,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/paths/Paths.h"
+#include "platform/profile/Profile.h"
+#include "platform/text/Text.h"
+
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kPaperNameBytes = 63;   // paper names are 64-byte fields with the NUL
 constexpr std::size_t kJobNameBytes = 255;    // IPP name(MAX)
-
-// The longest prefix of `s` of at most `max` bytes that ends on a UTF-8 character boundary.
-std::string cut_utf8(std::string_view s, std::size_t max)
-{
-    if (s.size() <= max)
-        return std::string(s);
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(s.substr(0, n));
-}
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 struct HttpClose {
     void operator()(http_t* h) const { httpClose(h); }
@@ -227,7 +212,7 @@ std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_te
         std::size_t colon = line.find(':', 6);
         if (colon == std::string::npos)
             continue;
-        std::string face = trim(line.substr(6, colon - 6));
+        std::string face = text::trim(line.substr(6, colon - 6));
         std::size_t slash = face.find('/');  // "*Font Name/Translation:"
         if (slash != std::string::npos)
             face.resize(slash);
@@ -235,6 +220,26 @@ std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_te
             faces.push_back(face);
     }
     return faces;
+}
+
+ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer)
+{
+    ResidentFonts fonts;
+    const std::string ini = paths::program_ini().string();
+    const std::string section = "Printer:" + printer;
+    std::string list = profile::GetPrivateProfileString(section, "ResidentFonts", "", ini);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string face = text::trim(list.substr(start, end - start));
+        if (!face.empty() && std::find(fonts.faces.begin(), fonts.faces.end(), face) == fonts.faces.end())
+            fonts.faces.push_back(face);
+        start = end + 1;
+    }
+    fonts.code_page = profile::GetPrivateProfileInt(section, "CodePage", 0, ini);
+    return fonts;
 }
 
 std::vector<std::string> CupsPrinterBackend::printers()
@@ -305,7 +310,7 @@ std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer)
         std::string name = standard_paper_name(ps.id());
         if (name.empty())
             name = ps.name().toStdString();
-        p.name = cut_utf8(name, kPaperNameBytes);
+        p.name = text::cut_utf8(name, kPaperNameBytes);
         std::tie(p.width, p.length) = tenths_of_mm(ps);
         out.push_back(std::move(p));
     }
@@ -396,7 +401,7 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
     HttpPtr http = connect_server();
     FILE* f = http ? std::tmpfile() : nullptr;
     if (!f)
-        return fonts;
+        return ini_fonts(printer);
     char resource[1024];
     httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
                      "/printers/%s.ppd", printer.c_str());
@@ -411,6 +416,10 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
         fonts.faces = ppd_fonts(text);
     }
     std::fclose(f);
+    ResidentFonts configured = ini_fonts(printer);
+    if (fonts.faces.empty())
+        fonts.faces = configured.faces;
+    fonts.code_page = configured.code_page;
     return fonts;
 }
 
@@ -433,7 +442,7 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         r.error = "cannot reach the print server";
         return r;
     }
-    std::string title = cut_utf8(document_name, kJobNameBytes);
+    std::string title = text::cut_utf8(document_name, kJobNameBytes);
     int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
     if (job <= 0) {
         r.error = cupsLastErrorString();
@@ -448,9 +457,9 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         || cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
     ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
     if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // Part of the bytes must not print as if they were the whole job.
         r.error = cupsLastErrorString();
-        if (written)
-            cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;
     }
     r.written = bytes.size();

@@ -1,7 +1,9 @@
 #pragma once
 // The printer backend of the program: the CUPS server named by the usual CUPS settings
 // (CUPS_SERVER, client.conf). Papers, extents and the default paper come from Qt's printer
-// support; printer state, port, resolution, fonts and raw jobs from the CUPS C API.
+// support; printer state, port, resolution, fonts and raw jobs from the CUPS C API. Resident
+// fonts come from the printer's PPD, else from the program's ini file, which also gives the
+// code page of a label printer's commands.
 #include "platform/printing/PrinterBackend.h"
 
 namespace platform {
@@ -25,6 +27,9 @@ public:
                                     bool accepting_jobs = true);
     // A device URI without user name and password.
     static std::string port_from_device_uri(const std::string& uri);
+    // Resident fonts configured in the program's ini file, section "Printer:<name>": key
+    // "ResidentFonts" (faces separated by ";") and key "CodePage" (a number); absent = none.
+    static ResidentFonts ini_fonts(const std::string& printer);
     // The resident font faces listed by "*Font" lines of a PPD text.
     static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
 };

@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include "platform/text/Text.h"
 
 namespace platform {
 
-namespace {
-
-// The longest prefix of `s` of at most `max` bytes that ends on a UTF-8 character boundary.
-std::string cut_utf8(std::string_view s, std::size_t max)
-{
-    if (s.size() <= max)
-        return std::string(s);
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(s.substr(0, n));
-}
-} // namespace
 
 DevMode DevMode::make_default(const std::string& device_name, short paper_code, short paper_width,
                               short paper_length, short resolution, const std::string& form_name)
@@ -100,7 +88,7 @@ void DevMode::set_name(std::size_t offset, const std::string& name)
     if (offset + kNameSize > bytes_.size())
         return;
     std::memset(bytes_.data() + offset, 0, kNameSize);
-    std::string cut = cut_utf8(name, kNameSize - 1);
+    std::string cut = text::cut_utf8(name, kNameSize - 1);
     std::memcpy(bytes_.data() + offset, cut.data(), cut.size());
 }
 

@@ -10,11 +10,9 @@ PrinterBackend* g_backend = nullptr;
 
 bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
 {
+    if (dm.size() < DevMode::kPublicSize || !printer_info(printer))
+        return false;
     std::vector<PaperInfo> list = papers(printer);
-    if (!printer_info(printer))
-        return false;
-    if (dm.size() < DevMode::kPublicSize)
-        return false;
     short code = dm.paper_size();
     if (code == DMPAPER_USER)
         return true;
@@ -42,6 +40,17 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
         dm.set_fields(dm.fields() | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME);
     }
     return true;
+}
+
+std::string PrinterBackend::default_device()
+{
+    std::string name = default_printer();
+    if (name.empty())
+        return {};
+    std::optional<PrinterInfo> info = printer_info(name);
+    if (!info)
+        return name + ",,";
+    return name + "," + info->driver + "," + info->port;
 }
 
 PrinterBackend& printer_backend()

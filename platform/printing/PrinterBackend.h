@@ -87,6 +87,10 @@ public:
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
 
+    // The default printer as the [windows] "device" profile value has it: name, driver and port
+    // separated by commas; empty when there is no default printer.
+    std::string default_device();
+
     // Makes `dm` valid for the printer, the way a driver merges an input DEVMODE: a known paper
     // code takes that paper's width and length; an unknown one (other than DMPAPER_USER) falls
     // back to the printer's default paper. Returns false when the printer is not known.

@@ -57,8 +57,11 @@ TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails)
     EXPECT_EQ(dm.paper_width(), 2100);
     EXPECT_EQ(dm.print_quality(), 203);
 
-    EXPECT_EQ(cups.resident_fonts("ZmLabel").faces,
-              (std::vector<std::string>{"Courier", "Zadorev-Triumvirate"}));
+    // Faces from the PPD; the code page from the program's ini file.
+    testsupport::TempHome home;
+    testsupport::write_file(home / "zelmark.ini", "[Printer:ZmLabel]\nResidentFonts=Other\nCodePage=936\n");
+    EXPECT_EQ(cups.resident_fonts("ZmLabel"),
+              (ResidentFonts{{"Courier", "Zadorev-Triumvirate"}, 936}));
 
     EXPECT_FALSE(cups.printer_info("NoSuchPrinter"));
     EXPECT_TRUE(cups.papers("NoSuchPrinter").empty());
@@ -70,7 +73,8 @@ TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
     std::string bytes;
     for (int i = 0; i < 256; ++i)
         bytes.push_back(static_cast<char>(i));
-    RawJobResult r = cups.print_raw("ZmLabel", "label job", bytes);
+    // A document name longer than a job name may be is cut, not refused.
+    RawJobResult r = cups.print_raw("ZmLabel", std::string(1023, 'n'), bytes);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.written, 256u);
     ASSERT_TRUE(printer.wait_jobs(1, 30)) << "the job never reached the printer";
@@ -116,6 +120,16 @@ TEST(CupsStatus, MapsStatesAndReasons)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CupsPrinterBackend::map_status(c.state, c.reasons, c.accepting), c.bits) << c.state;
+}
+
+TEST(CupsStatus, ResidentFontsFromTheIniFile)
+{
+    testsupport::TempHome home;
+    EXPECT_EQ(CupsPrinterBackend::ini_fonts("Label"), ResidentFonts{});
+    testsupport::write_file(home / "zelmark.ini",
+                            "[Printer:Label]\nResidentFonts= Triumvirate ; GB Song;;Triumvirate\nCodePage=936\n");
+    EXPECT_EQ(CupsPrinterBackend::ini_fonts("Label"), (ResidentFonts{{"Triumvirate", "GB Song"}, 936}));
+    EXPECT_EQ(CupsPrinterBackend::ini_fonts("Other"), ResidentFonts{});
 }
 
 TEST(CupsStatus, PortDropsUserAndPassword)

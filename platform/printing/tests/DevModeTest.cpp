@@ -59,9 +59,12 @@ TEST(FakePrinterBackend, MergeAndRawJobs)
     FakePrinterBackend fake;
     fake.add("Office", {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_LETTER, "Letter", 2159, 2794}});
     fake.default_name = "Office";
+    fake.printers_by_name["Office"].info.driver = "Laser";
+    fake.printers_by_name["Office"].info.port = "usb://Laser";
     ScopedPrinterBackend guard(&fake);
     PrinterBackend& b = printer_backend();
     EXPECT_EQ(&b, &fake);
+    EXPECT_EQ(b.default_device(), "Office,Laser,usb://Laser");
 
     DevMode dm = b.devmode("Office");
     dm.set_paper_size(DMPAPER_LETTER);
@@ -90,4 +93,7 @@ TEST(FakePrinterBackend, MergeAndRawJobs)
     ASSERT_EQ(fake.jobs.size(), 2u);
     EXPECT_EQ(fake.jobs[0].bytes, "12345");
     EXPECT_EQ(fake.jobs[0].document_name, "doc");
+
+    fake.default_name.clear();
+    EXPECT_EQ(b.default_device(), "");
 }
