@@ -1,6 +1,7 @@
 #include "zelfeed/database/DatabaseMessages.h"
 
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
 
 namespace zelfeed {
 
@@ -34,7 +35,7 @@ void report_error_dialog(int code, const std::string& message, const std::string
     });
 }
 
-std::string translate(const std::string& text) { return text; }
+std::string translate(const std::string& text) { return CLanguage::TranslateTab_s(text); }
 
 void show_message(const std::string& text, const std::string& caption) {
     platform::message_box(text, caption, platform::MB_OK);

@@ -5,7 +5,7 @@
 
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CCtrlDatasource.h"
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
 
@@ -87,6 +87,7 @@ TEST_F(CCtrlDatasourceSqlite, FailedAndClearedConnectionsReportOneWithoutMessage
 }
 
 TEST(CCtrlDatasourceProviders, MissingDriversFailWithAClearReason) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     struct Case { const char* text; const char* reason; } cases[] = {
         {"Provider=MSDAORA;Password=p;User ID=scott;Data Source=ORCL;Persist Security Info=True", "Oracle"},
@@ -103,6 +104,7 @@ TEST(CCtrlDatasourceProviders, MissingDriversFailWithAClearReason) {
 }
 
 TEST(CCtrlDatasourceProviders, AccessFileThatIsNoDatabaseFailsCleanly) {
+    zmtest::use_outside_databases();
     testsupport::TempDir dir;
     testsupport::write_file(dir / "bad.mdb", "this is not an Access file");
     CCtrlDatasource ds;
@@ -113,6 +115,7 @@ TEST(CCtrlDatasourceProviders, AccessFileThatIsNoDatabaseFailsCleanly) {
 }
 
 TEST(CCtrlDatasourceProviders, SqlServerWithoutServerFailsCleanly) {
+    zmtest::use_outside_databases();
     CCtrlDatasource ds;
     EXPECT_EQ(ds.setup_connection("Provider=SQLOLEDB.1;Password=x;y;Persist Security Info=True;User ID=sa;"
                                   "Initial Catalog=Sales;Data Source=127.0.0.1,1"),
@@ -121,6 +124,7 @@ TEST(CCtrlDatasourceProviders, SqlServerWithoutServerFailsCleanly) {
 }
 
 TEST(CCtrlDatasourceProviders, ExcelWorkbookSheetsAreTablesWithTheirDollarNames) {
+    zmtest::use_outside_databases();
     CCtrlDatasource ds;
     ASSERT_EQ(ds.setup_connection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" ZM_TEST_DATA
                                   "/stock.xls;Extended Properties=Excel 8.0"),
@@ -166,6 +170,7 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
 }
 
 TEST(CCtrlDatasourceJet, CacheFileIsCreatedAndDeleted) {
+    zmtest::use_outside_databases();
     CCtrlDatasource ds;
     ASSERT_EQ(ds.create_mdb(), 0);
     EXPECT_TRUE(std::filesystem::exists(ds.mdb_path));

@@ -7,7 +7,7 @@
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
 
@@ -22,6 +22,7 @@ std::string text_of(const _variant_t& v) {
 } // namespace
 
 TEST(JetDataBase, CacheFileTablesAreCreatedOnceAndDropped) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     CCtrlDatasource jet;
     ASSERT_EQ(jet.create_mdb(), 0);
@@ -50,6 +51,7 @@ TEST(JetDataBase, CacheFileTablesAreCreatedOnceAndDropped) {
 }
 
 TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     zmtest::make_sqlite_dsn("zm_jet", {"CREATE TABLE items (order_id INTEGER, name VARCHAR(20))",
                                        "INSERT INTO items VALUES (1, 'bolt'), (2, 'nut'), (2, 'washer'), (3, 'pin')"});
@@ -110,6 +112,7 @@ TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
 }
 
 TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     CAllDataBase set;
     set.NewEachDataBase_Base(6)->alias = "A";
@@ -132,6 +135,7 @@ TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
 }
 
 TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
+    zmtest::use_outside_databases();
     CAllDataBase a;
     a.jet.mdb_path = "/w/temp.mdb";
     a.jet.ldb_path = "/w/temp.ldb";

@@ -5,7 +5,7 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/OdbcDataSources.h"
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
 

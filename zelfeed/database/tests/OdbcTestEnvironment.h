@@ -1,38 +1,30 @@
 #pragma once
-// Outside databases for the tests: a private ODBC configuration (drivers and data sources in
-// test files named by ODBCSYSINI/ODBCINI), SQLite files as data sources, and a throwaway
-// PostgreSQL server on 127.0.0.1.
+// Points unixODBC at a private odbcinst.ini that names the SQLite3 driver by its path, so the
+// tests do not depend on the system's driver registry.
+#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <fstream>
+#include <unistd.h>
 
-namespace zmtest {
+#include "tests/common/TestSupport.h"
 
-// The private ODBC configuration, set up before the first ODBC call of the test program.
-std::filesystem::path odbc_folder();
+namespace dbtest {
 
-// Adds (or replaces) a data source in the test odbc.ini.
-void add_dsn(const std::string& name, const std::vector<std::pair<std::string, std::string>>& keys);
+inline void use_private_odbc_ini() {
+    static const bool done = [] {
+        const char* driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+        if (!std::filesystem::exists(driver)) return false;  // fall back to the registered driver
+        static testsupport::TempDir folder;
+        const std::filesystem::path& dir = folder.path();
+        std::ofstream(dir / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << driver
+                                            << "\nSetup=" << driver << "\n";
+        std::ofstream(dir / "odbc.ini") << "";
+        setenv("ODBCSYSINI", dir.c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
 
-// Runs statements on an ODBC connection text; fails the test on the first error.
-void odbc_exec(const std::string& connection_text, const std::vector<std::string>& statements);
-
-// A new SQLite file with the given statements run on it, registered as data source `dsn`.
-std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements);
-
-// The throwaway PostgreSQL server of this test program, started on first use; empty port when
-// PostgreSQL is not installed here.
-struct PgServer {
-    std::string host = "127.0.0.1";
-    int port = 0;
-    std::string user = "postgres";
-    std::string password;   // holds ";" and "}" on purpose
-    std::string database = "zmtest";
-    std::string dsn = "zm_pg";   // data source without login
-    bool ok() const { return port != 0; }
-    // An ODBC text for the database with the login, values quoted.
-    std::string odbc_text() const;
-};
-const PgServer& pg_server();
-
-} // namespace zmtest
+} // namespace dbtest

@@ -9,7 +9,7 @@
 #include "zelfeed/database/CEachDataBase_access.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
 
@@ -172,6 +172,7 @@ TEST(OleDbKinds, TemplatesRoundTrip) {
 }
 
 TEST(OleDbKindsLive, ExcelSheetsListedFilledAndCopied) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     CEachDataBase_excel probe;
     std::vector<TableInfo> infos;
@@ -223,6 +224,7 @@ TEST(OleDbKindsLive, ExcelSheetsListedFilledAndCopied) {
 }
 
 TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
+    zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     CAllDataBase_SQLite set;
     auto* ora = static_cast<CEachDataBase_oracle*>(set.NewEachDataBase_Base(3));
@@ -241,6 +243,7 @@ TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
 }
 
 TEST(OleDbKindsLive, OdbcSourceThroughTheGenericProvider) {
+    zmtest::use_outside_databases();
     zmtest::make_sqlite_dsn("zm_generic", {"CREATE TABLE t (a INTEGER, b VARCHAR(10))",
                                            "INSERT INTO t VALUES (1, 'x'), (2, 'y')"});
     CEachDataBase_OLEDB db;

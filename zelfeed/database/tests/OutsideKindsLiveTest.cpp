@@ -12,7 +12,7 @@
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/OdbcDataSources.h"
 #include "zelfeed/database/ConnectionText.h"
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
 

@@ -1,4 +1,4 @@
-#include "zelfeed/database/tests/OdbcTestEnvironment.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -52,7 +52,13 @@ struct OdbcConfig {
         }
         out.close();
         write();
+        use();
+    }
+    // Points unixODBC at this configuration (other helpers of the test program may have
+    // pointed it elsewhere).
+    void use() const {
         setenv("ODBCSYSINI", dir.c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
     }
     ~OdbcConfig() {
@@ -72,6 +78,7 @@ struct OdbcConfig {
 
 OdbcConfig& config() {
     static OdbcConfig c;
+    c.use();
     return c;
 }
 
@@ -233,7 +240,10 @@ std::string PgServer::odbc_text() const {
            ";DATABASE=" + database + ";UID=" + user + ";PWD=" + zelfeed::conntext::quote_value(password) + ";";
 }
 
+void use_outside_databases() { config(); }
+
 const PgServer& pg_server() {
+    config();
     static std::once_flag once;
     static std::unique_ptr<PgProcess> p;
     std::call_once(once, [] { p = std::make_unique<PgProcess>(); });
