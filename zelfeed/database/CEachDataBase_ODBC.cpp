@@ -224,6 +224,7 @@ int CEachDataBase_ODBC::enum_tables_in_database(const std::string& text, std::ve
     std::string types;
     for (const auto& t : table_types) types += (types.empty() ? "'" : ",'") + t + "'";
     AdoRecordset schema;
+    int result = 0;
     try {
         schema.OpenSchemaTables(*ds.connection, types);
         while (!schema.EndOfFile()) {
@@ -242,11 +243,13 @@ int CEachDataBase_ODBC::enum_tables_in_database(const std::string& text, std::ve
             schema.MoveNext();
         }
     } catch (const _com_error& e) {
+        // A listing that failed is reported as a failure, not as an empty success.
         show_com_error(e, "ODBC failed!");
+        result = 1;
     }
     if (schema.State() == AdoRecordset::adStateOpen) schema.Close();
     ds.cut_connection();
-    return 0;
+    return result;
 }
 
 std::string CEachDataBase_ODBC::modify_table_name(const std::string& source_name) {
@@ -296,7 +299,7 @@ int CEachDataBase_ODBC::setup_sql(std::string* select, std::string* count) {
 }
 
 int CEachDataBase_ODBC::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
-    return OutsideQuery::grid_size(connection, size, select, count, "DataBase Except 11!", "DataBase Except 12!");
+    return OutsideQuery::grid_size(connection, size, select, count, "DataBase Except 11!", "DataBase Except 12!", false);
 }
 
 int CEachDataBase_ODBC::_setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
@@ -452,7 +455,10 @@ int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource& jet, const s
     return r;
 }
 
-void CEachDataBase_ODBC::get_sort_for_template(std::vector<std::string>& out) const { sorts.get_sortstring(out); }
+void CEachDataBase_ODBC::get_sort_for_template(std::vector<std::string>& out) const {
+    out.clear();
+    sorts.get_sortstring(out);
+}
 
 void CEachDataBase_ODBC::analysizalltable() {
     CEachDataBase_Base::analysizalltable();

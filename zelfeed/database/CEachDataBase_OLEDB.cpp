@@ -224,7 +224,7 @@ int CEachDataBase_OLEDB::setup_sql(std::string* select, std::string* count) {
 }
 
 int CEachDataBase_OLEDB::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
-    return OutsideQuery::grid_size(connection, size, select, count, "DataBase Except 18!", "DataBase Except 19!");
+    return OutsideQuery::grid_size(connection, size, select, count, "DataBase Except 18!", "DataBase Except 19!", true);
 }
 
 int CEachDataBase_OLEDB::_setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,

@@ -204,7 +204,7 @@ std::string OutsideQuery::row_value(const _variant_t& v) {
 }
 
 int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
-                            const char* count_place, const char* select_place) {
+                            const char* count_place, const char* select_place, bool stop_on_error) {
     int r = ds.setup_recordset(count);
     if (r != 0) {
         size->rows = 0;
@@ -215,6 +215,10 @@ int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::stri
         size->rows = static_cast<int>(ds.recordset->GetCollect(0L).to_int64());
     } catch (const _com_error& e) {
         show_com_error(e, count_place);
+        if (stop_on_error) {
+            ds.cut_recordset();
+            return 1;
+        }
     }
     ds.cut_recordset();
     r = ds.setup_recordset(select);
@@ -227,6 +231,10 @@ int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::stri
         size->columns = static_cast<int>(ds.recordset->FieldCount());
     } catch (const _com_error& e) {
         show_com_error(e, select_place);
+        if (stop_on_error) {
+            ds.cut_recordset();
+            return 1;
+        }
     }
     ds.cut_recordset();
     return 0;

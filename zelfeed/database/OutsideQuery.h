@@ -47,9 +47,10 @@ public:
 
     // One value in a row text.
     static std::string row_value(const _variant_t& v);
-    // Rows and columns of a query; the places name the count and the select step.
+    // Rows and columns of a query; the places name the count and the select step. A read error
+    // is shown and, with `stop_on_error`, ends the measuring with 1.
     static int grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
-                         const char* count_place, const char* select_place);
+                         const char* count_place, const char* select_place, bool stop_on_error);
     // With the select open: moves to the window start (errors ignored) and stores up to 500 row
     // texts of `columns` fields under their absolute positions; 0, or 1 after the error dialog.
     static int read_window(AdoRecordset& rs, std::map<int, std::string>& rows, int start, int columns,

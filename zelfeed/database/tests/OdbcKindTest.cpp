@@ -225,5 +225,5 @@ TEST(OdbcTemplates, SubTypeSortsAndFieldLists) {
     EXPECT_EQ(b.sorts.list[2]->descending, 0);
     std::vector<std::string> texts = {"stale"};
     b.get_sort_for_template(texts);
-    EXPECT_EQ(texts.back(), "Items1,Qty,asc;");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Items1,Price,desc;", "Items1,Price,desc;", "Items1,Qty,asc;"}));
 }
