@@ -1,5 +1,6 @@
 #include "zelfeed/database/AdoConnection.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 
@@ -49,7 +50,11 @@ std::string brackets_to_double_quotes(const std::string& sql) {
             i = j + 1;
             continue;
         }
-        if (c == '[' || c == '`') {
+        // "[" right after a name, "]" or ")" is a subscript, not a quoted name.
+        bool subscript = c == '[' && !out.empty() &&
+                         (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_' ||
+                          out.back() == ']' || out.back() == ')' || out.back() == '"');
+        if ((c == '[' && !subscript) || c == '`') {
             char close = c == '[' ? ']' : '`';
             std::string name;
             std::size_t j = i + 1;

@@ -93,4 +93,5 @@ TEST(ConnectionText, BracketedNamesBecomeDoubleQuotedOutsideLiterals) {
               "Select * From \"Orders\",\"It]ems\" Where \"Orders\".\"id\"='[x]' ");
     EXPECT_EQ(brackets_to_double_quotes("Select [a\"b] From t"), "Select \"a\"\"b\" From t");
     EXPECT_EQ(brackets_to_double_quotes("Select 'it''s [n]' From \"T\""), "Select 'it''s [n]' From \"T\"");
+    EXPECT_EQ(brackets_to_double_quotes("Select a[1], (b)[2] From [t]"), "Select a[1], (b)[2] From \"t\"");
 }
