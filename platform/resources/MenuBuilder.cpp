@@ -47,11 +47,11 @@ void set_command_id(QAction* a, std::uint32_t id) { a->setProperty(kCommandId, Q
 
 QAction* find_command(const QWidget* menu, std::uint32_t id) {
     if (!menu) return nullptr;
+    if (id == 0) return nullptr;
     for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && command_id(a) == id) return a;  // extended menus give popups ids too
         if (a->menu()) {
             if (QAction* f = find_command(a->menu(), id)) return f;
-        } else if (!a->isSeparator() && command_id(a) == id) {
-            return a;
         }
     }
     return nullptr;

@@ -111,17 +111,32 @@ std::string read_whole(const std::filesystem::path& p, bool& ok) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// What the scripts of one module write together.
+struct Output {
+    ResourceFileWriter writer;
+    std::set<std::pair<ResId, ResId>> seen;
+    std::map<unsigned, std::vector<std::string>> strings;  // block -> 16 strings
+    std::map<unsigned, std::uint16_t> string_languages;
+    std::uint16_t next_image_id = 1;
+
+    std::vector<std::uint8_t> finish() {
+        for (auto& [block, texts] : strings)
+            writer.add(ResId(RT_STRING), ResId(block), ResourceFileWriter::string_block(texts), string_languages[block]);
+        strings.clear();
+        return writer.bytes();
+    }
+};
+
 class Compiler {
 public:
-    Compiler(std::vector<std::filesystem::path>& deps) : deps_(deps) {}
+    Compiler(std::vector<std::filesystem::path>& deps, Output& out) : deps_(deps), out(out) {}
 
-    std::vector<std::uint8_t> run(std::string_view text, const std::filesystem::path& base, const std::string& file) {
+    void run(std::string_view text, const std::filesystem::path& base, const std::string& file) {
         base_ = base;
         file_ = file;
         tokenize(text, true);
         toks_.push_back(Token{Tok::End, "", 0, line_});
         while (peek().kind != Tok::End) statement();
-        return out_.bytes();
     }
 
 private:
@@ -132,10 +147,19 @@ private:
     std::vector<Token> toks_;
     std::size_t pos_ = 0;
     std::map<std::string, std::string> defines_;
-    ResourceFileWriter out_;
+    Output& out;
     std::uint16_t language_ = 0;
-    std::map<unsigned, std::vector<std::string>> strings_;  // block -> 16 strings
-    std::uint16_t next_image_id_ = 1;
+    int statement_line_ = 0;
+    int include_depth_ = 0;
+
+    void add(const ResId& type, const ResId& name, std::span<const std::uint8_t> data, std::uint16_t lang,
+             std::uint16_t flags = 0x1030) {
+        if (!out.seen.insert({type, name}).second) {
+            std::string n = name.is_number() ? std::to_string(name.number()) : name.name();
+            fail("resource " + n + " defined twice", statement_line_);
+        }
+        out.writer.add(type, name, data, lang, flags);
+    }
 
     [[noreturn]] void fail(const std::string& msg, int line = -1) const {
         int l = line >= 0 ? line : (pos_ < toks_.size() ? toks_[pos_].line : line_);
@@ -259,10 +283,12 @@ private:
                     fail("cannot read " + inc.string());
                 }
                 deps_.push_back(inc);
+                if (++include_depth_ > 16) fail("#include nested too deeply");
                 int saved = line_;
                 line_ = 1;
                 tokenize(text, false);  // headers contribute #defines only
                 line_ = saved;
+                --include_depth_;
             }
         }
         // #if, #ifdef, #endif, #pragma, #undef...: not needed by the scripts.
@@ -409,6 +435,7 @@ private:
     }
 
     void statement() {
+        statement_line_ = peek().line;
         if (is_word("LANGUAGE")) {
             next();
             std::uint32_t a = expr(); expect_punct(","); std::uint32_t b = expr();
@@ -433,7 +460,7 @@ private:
                         : ResId(type.text);
             std::uint16_t lang = resource_options();
             auto data = file_bytes(expect_string());
-            out_.add(rtype, name, data, lang, 0x30);
+            add(rtype, name, data, lang, 0x30);
         } else {
             fail("unknown resource type '" + type.text + "'", type.line);
         }
@@ -443,20 +470,19 @@ private:
         skip_memory_options();
         std::uint16_t lang = resource_options();
         expect_begin();
-        std::map<unsigned, std::vector<std::string>> blocks;
         while (!at_end_block()) {
             if (peek().kind == Tok::End) fail("missing END");
             std::uint32_t id = expr() & 0xFFFF;
             accept_comma();
             std::string s = expect_string();
-            auto& block = blocks[(id >> 4) + 1];
-            block.resize(16);
-            if (!block[id & 15].empty()) fail("string " + std::to_string(id) + " defined twice");
-            block[id & 15] = s;
+            const unsigned block = (id >> 4) + 1;
+            auto& texts = out.strings[block];
+            texts.resize(16);
+            if (!texts[id & 15].empty()) fail("string " + std::to_string(id) + " defined twice");
+            texts[id & 15] = s;
+            out.string_languages[block] = lang;
         }
         expect_end();
-        for (auto& [block, strings] : blocks)
-            out_.add(ResId(RT_STRING), ResId(block), ResourceFileWriter::string_block(strings), lang);
     }
 
     void dialog(const ResId& name, bool ex) {
@@ -499,7 +525,7 @@ private:
             t.items.push_back(control(ex));
         }
         expect_end();
-        out_.add(ResId(RT_DIALOG), name, t.write(), lang);
+        add(ResId(RT_DIALOG), name, t.write(), lang);
     }
 
     static NameOrNumber class_number(std::uint16_t n) { NameOrNumber c; c.is_number = true; c.number = n; return c; }
@@ -620,7 +646,7 @@ private:
         t.version = ex ? 1 : 0;
         expect_begin();
         t.items = menu_items(ex, 0);
-        out_.add(ResId(RT_MENU), name, t.write(), lang);
+        add(ResId(RT_MENU), name, t.write(), lang);
     }
 
     std::uint16_t menu_options() {
@@ -716,8 +742,8 @@ private:
             }
             expect_punct(",");
             std::uint16_t id = std::uint16_t(expr());
-            while (accept_comma() || peek().kind == Tok::Ident) {
-                if (peek().kind != Tok::Ident) break;
+            while (accept_comma()) {
+                if (peek().kind != Tok::Ident) fail("expected an accelerator option");
                 std::string o = upper(next().text);
                 if (o == "VIRTKEY") flags |= 0x01;
                 else if (o == "ASCII") {}
@@ -734,14 +760,14 @@ private:
         }
         expect_end();
         if (any) w.put_u16_at(last, std::uint16_t(w.bytes[last] | (w.bytes[last + 1] << 8) | 0x80));
-        out_.add(ResId(RT_ACCELERATOR), name, w.bytes, lang);
+        add(ResId(RT_ACCELERATOR), name, w.bytes, lang);
     }
 
     void bitmap(const ResId& name) {
         std::uint16_t lang = resource_options();
         auto data = file_bytes(expect_string());
         if (data.size() < 14 + 40 || data[0] != 'B' || data[1] != 'M') fail("not a BMP file");
-        out_.add(ResId(RT_BITMAP), name, std::span<const std::uint8_t>(data).subspan(14), lang);
+        add(ResId(RT_BITMAP), name, std::span<const std::uint8_t>(data).subspan(14), lang);
     }
 
     // An icon or cursor file becomes one resource per image plus the group directory.
@@ -762,26 +788,26 @@ private:
             std::uint32_t size = r.u32(), offset = r.u32();
             if (r.failed || offset > data.size() || size > data.size() - offset) fail("broken image directory");
             std::span<const std::uint8_t> image(data.data() + offset, size);
-            std::uint16_t id = next_image_id_++;
+            std::uint16_t id = out.next_image_id++;
             if (cursor) {
                 ByteWriter c;
                 c.u16(planes); c.u16(bits);
                 c.append(image);
-                out_.add(ResId(RT_CURSOR), ResId(id), c.bytes, lang);
+                add(ResId(RT_CURSOR), ResId(id), c.bytes, lang);
                 // The cursor directory entry: width, height (doubled), planes, bit count.
                 std::uint16_t bpp = 1;
                 if (size >= 16) bpp = std::uint16_t(image[14] | (image[15] << 8));
                 group.u16(w ? w : 256); group.u16(std::uint16_t((h ? h : 256) * 2)); group.u16(1); group.u16(bpp);
                 group.u32(size + 4);
             } else {
-                out_.add(ResId(RT_ICON), ResId(id), image, lang);
+                add(ResId(RT_ICON), ResId(id), image, lang);
                 group.u8(w); group.u8(h); group.u8(colors); group.u8(0);
                 group.u16(planes); group.u16(bits);
                 group.u32(size);
             }
             group.u16(id);
         }
-        out_.add(ResId(cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON), name, group.bytes, lang);
+        add(ResId(cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON), name, group.bytes, lang);
     }
 
     void versioninfo(const ResId& name) {
@@ -818,24 +844,35 @@ private:
         w.u32((pv[0] << 16) | pv[1]); w.u32((pv[2] << 16) | pv[3]);
         w.u32(mask); w.u32(flags); w.u32(os); w.u32(ftype); w.u32(subtype); w.u32(0); w.u32(0);
         w.put_u16_at(0, std::uint16_t(w.size()));
-        out_.add(ResId(RT_VERSION), name, w.bytes, language_, 0x30);
+        add(ResId(RT_VERSION), name, w.bytes, language_, 0x30);
     }
 };
 
 } // namespace
 
 std::vector<std::uint8_t> ResourceCompiler::compile_file(const std::filesystem::path& script) {
-    bool ok = false;
-    std::string text = read_whole(script, ok);
-    if (!ok) throw ResourceCompileError("cannot read " + script.string());
-    deps_.push_back(script);
-    return compile(text, script.parent_path(), script.string());
+    return compile_files({script});
+}
+
+std::vector<std::uint8_t> ResourceCompiler::compile_files(const std::vector<std::filesystem::path>& scripts) {
+    Output out;
+    for (const auto& script : scripts) {
+        bool ok = false;
+        std::string text = read_whole(script, ok);
+        if (!ok) throw ResourceCompileError("cannot read " + script.string());
+        deps_.push_back(script);
+        Compiler c(deps_, out);
+        c.run(text, script.parent_path(), script.string());
+    }
+    return out.finish();
 }
 
 std::vector<std::uint8_t> ResourceCompiler::compile(std::string_view text, const std::filesystem::path& base_dir,
                                                     const std::string& file_name) {
-    Compiler c(deps_);
-    return c.run(text, base_dir, file_name);
+    Output out;
+    Compiler c(deps_, out);
+    c.run(text, base_dir, file_name);
+    return out.finish();
 }
 
 } // namespace platform::resources

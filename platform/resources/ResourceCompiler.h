@@ -22,6 +22,9 @@ class ResourceCompiler {
 public:
     // Throws ResourceCompileError with "file:line: message".
     std::vector<std::uint8_t> compile_file(const std::filesystem::path& script);
+    // The scripts of one module into one resource file (a resource defined twice is an error;
+    // string tables merge).
+    std::vector<std::uint8_t> compile_files(const std::vector<std::filesystem::path>& scripts);
     std::vector<std::uint8_t> compile(std::string_view text, const std::filesystem::path& base_dir,
                                       const std::string& file_name = "<script>");
     // Every file read while compiling (headers and data files), for the build's dependencies.

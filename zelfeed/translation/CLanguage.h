@@ -95,6 +95,8 @@ public:
 
     // True while a language file is in use.
     static bool HasLanguageFile() { return m_tzFileName[0] != 0; }
+    // The module given to Initialize (the program's string and menu resources), or null.
+    static const platform::resources::ResourceModule* GetModule() { return m_hInstance; }
 
 private:
     static const platform::resources::ResourceModule* m_hInstance;

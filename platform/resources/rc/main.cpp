@@ -1,7 +1,9 @@
 // The resource compiler: compiles one resource script into a resource file and, optionally, a C++
 // source that embeds it as the module's resources.
-//   zelmark_rc SCRIPT -o OUT.res [--cpp OUT.cpp --symbol ns::function] [--depfile OUT.d]
+//   zelmark_rc SCRIPT... -o OUT.res [--cpp OUT.cpp --symbol ns::function] [--depfile OUT.d]
+// Several scripts make one module.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,7 +40,8 @@ std::string embed_source(const std::vector<std::uint8_t>& b, const std::string& 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string script, out, cpp, symbol, depfile, name;
+    std::vector<std::filesystem::path> scripts;
+    std::string out, cpp, symbol, depfile, name;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -47,16 +50,16 @@ int main(int argc, char** argv) {
         else if (a == "--symbol") symbol = value();
         else if (a == "--depfile") depfile = value();
         else if (a == "--name") name = value();
-        else script = a;
+        else scripts.emplace_back(a);
     }
-    if (script.empty() || out.empty() || (!cpp.empty() && symbol.empty())) {
-        std::fprintf(stderr, "usage: zelmark_rc SCRIPT -o OUT.res [--cpp OUT.cpp --symbol ns::function [--name NAME]] [--depfile OUT.d]\n");
+    if (scripts.empty() || out.empty() || (!cpp.empty() && symbol.empty())) {
+        std::fprintf(stderr, "usage: zelmark_rc SCRIPT... -o OUT.res [--cpp OUT.cpp --symbol ns::function [--name NAME]] [--depfile OUT.d]\n");
         return 2;
     }
     platform::resources::ResourceCompiler rc;
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = rc.compile_file(script);
+        bytes = rc.compile_files(scripts);
     } catch (const platform::resources::ResourceCompileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,3 +1,4 @@
+#include "platform/resources/AcceleratorTable.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/MenuBuilder.h"
 #include "platform/resources/ResourceCompiler.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,4 +168,24 @@ TEST(ResourceImages, BitmapAndIconResourcesDecode) {
     ASSERT_FALSE(i.isNull());
     EXPECT_EQ(i.size(), QSize(16, 16));
     EXPECT_TRUE(ResourceImages::bitmap(*m, 7).isNull());
+}
+
+TEST(AcceleratorTable, CompiledBytesAndKeySequences) {
+    auto m = compile("5 ACCELERATORS\nBEGIN\n \"^C\", 100\n \"a\", 101, ALT\n VK_F1, 102, VIRTKEY, CONTROL, SHIFT\n"
+                     " \"N\", 103, VIRTKEY, CONTROL\nEND\n");
+    ASSERT_TRUE(m);
+    auto raw = m->find(RT_ACCELERATOR, 5);
+    ASSERT_TRUE(raw);
+    const std::vector<std::uint8_t> want = {0x00, 0, 3, 0, 100, 0, 0, 0,     0x10, 0, 'a', 0, 101, 0, 0, 0,
+                                            0x0D, 0, 0x70, 0, 102, 0, 0, 0,  0x89, 0, 'N', 0, 103, 0, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(raw->begin(), raw->end()), want);
+    auto table = AcceleratorTable::load(*m, 5);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 4u);
+    EXPECT_EQ((*table)[0].key_sequence(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ((*table)[1].key_sequence(), QKeySequence("Alt+A"));
+    EXPECT_EQ((*table)[2].key_sequence(), QKeySequence("Ctrl+Shift+F1"));
+    EXPECT_EQ((*table)[3].key_sequence(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ((*table)[3].id, 103);
+    EXPECT_FALSE(AcceleratorTable::parse(std::span(want.data(), 30)));  // no last entry
 }

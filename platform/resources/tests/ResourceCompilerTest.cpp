@@ -192,7 +192,8 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
                           Case{"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", ":3: expected ','"},
                           Case{"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string 1 defined twice"},
                           Case{"1 BITMAP \"nofile.bmp\"\n", "cannot read"},
-                          Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"}}) {
+                          Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"},
+                          Case{"#define A (A + 1)\n1 MENU\nBEGIN\n MENUITEM \"x\", A\nEND\n", "recursive #define 'A'"}}) {
         try {
             rc.compile(c.script, ".");
             ADD_FAILURE() << "compiled: " << c.script;
@@ -227,4 +228,32 @@ END
     EXPECT_EQ(t->items[3].ex_style, 0x200u);
     EXPECT_EQ(t->items[4].window_class.number, 0x80);
     EXPECT_EQ(t->items[4].style, 0x50000003u);
+}
+
+TEST(ResourceCompiler, ScriptsOfOneModuleMergeAndMustNotCollide) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "a.rc", "STRINGTABLE\nBEGIN\n 16 \"a\"\nEND\n1 MENU\nBEGIN\n MENUITEM \"x\", 5\nEND\n");
+    testsupport::write_file(dir / "b.rc", "STRINGTABLE\nBEGIN\n 17 \"b\"\nEND\n2 MENU\nBEGIN\n MENUITEM \"y\", 6\nEND\n");
+    testsupport::write_file(dir / "c.rc", "1 MENU\nBEGIN\n MENUITEM \"z\", 7\nEND\n");
+    ResourceCompiler rc;
+    auto m = ResourceModule::from_bytes(rc.compile_files({dir / "a.rc", dir / "b.rc"}));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->load_string(16), "a");
+    EXPECT_EQ(m->load_string(17), "b");  // one string block from both scripts
+    EXPECT_TRUE(m->find(RT_MENU, 1));
+    EXPECT_TRUE(m->find(RT_MENU, 2));
+    EXPECT_EQ(rc.dependencies().size(), 2u);
+    try {
+        rc.compile_files({dir / "a.rc", dir / "c.rc"});
+        ADD_FAILURE() << "duplicate accepted";
+    } catch (const ResourceCompileError& e) {
+        EXPECT_NE(std::string(e.what()).find("c.rc:1: resource 1 defined twice"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ResourceCompiler, HeaderIncludingItselfIsRefused) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "self.h", "#include \"self.h\"\n#define X 1\n");
+    ResourceCompiler rc;
+    EXPECT_THROW(rc.compile("#include \"self.h\"\n", dir.path()), ResourceCompileError);
 }

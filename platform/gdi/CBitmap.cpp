@@ -1,0 +1,66 @@
+#include "platform/gdi/CBitmap.h"
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiData.h"
+
+namespace platform {
+
+using gdi_detail::BitmapData;
+
+static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits) {
+    auto b = std::make_shared<BitmapData>();
+    b->bits_pixel = bits;
+    if (width > 0 && height > 0) {
+        b->image = QImage(width, height, QImage::Format_RGB32);
+        if (b->image.isNull()) return nullptr;  // out of memory
+        b->image.fill(qRgb(0, 0, 0));
+    }
+    return b;
+}
+
+bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+    if (width < 0 || height < 0) return false;
+    int bits = 32;
+    if (dc != nullptr && dc->IsMemoryDC() && dc->GetDeviceCaps(BITSPIXEL) == 1) bits = 1;
+    auto b = make_bitmap(width, height, bits);
+    if (!b) return false;
+    data_ = std::move(b);
+    return true;
+}
+
+bool CBitmap::CreateBitmap(int width, int height, unsigned planes, unsigned bits_pixel) {
+    if (width < 0 || height < 0) return false;
+    auto b = make_bitmap(width, height, planes * bits_pixel == 1 ? 1 : 32);
+    if (!b) return false;
+    data_ = std::move(b);
+    return true;
+}
+
+bool CBitmap::CreateFromImage(const QImage& image) {
+    if (image.isNull()) return false;
+    auto b = std::make_shared<BitmapData>();
+    b->image = image.convertToFormat(QImage::Format_RGB32);
+    if (b->image.isNull()) return false;
+    data_ = std::move(b);
+    return true;
+}
+
+int CBitmap::GetBitmap(BITMAP* bm) const {
+    if (!data_ || bm == nullptr) return 0;
+    const auto& b = static_cast<const BitmapData&>(*data_);
+    *bm = BITMAP{};
+    bm->bmWidth = b.image.width();
+    bm->bmHeight = b.image.height();
+    bm->bmBitsPixel = std::uint16_t(b.bits_pixel);
+    bm->bmPlanes = 1;
+    bm->bmWidthBytes = ((bm->bmWidth * b.bits_pixel + 15) / 16) * 2;
+    return int(sizeof(BITMAP));
+}
+
+int CBitmap::width() const { return data_ ? static_cast<const BitmapData&>(*data_).image.width() : 0; }
+int CBitmap::height() const { return data_ ? static_cast<const BitmapData&>(*data_).image.height() : 0; }
+int CBitmap::bits_pixel() const { return data_ ? static_cast<const BitmapData&>(*data_).bits_pixel : 0; }
+const QImage* CBitmap::image() const { return data_ ? &static_cast<const BitmapData&>(*data_).image : nullptr; }
+QImage* CBitmap::image() { return data_ ? &static_cast<BitmapData&>(*data_).image : nullptr; }
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/GdiDefs.h"
+
+class QImage;
+
+namespace platform {
+
+class CDC;
+
+// A bitmap that memory device contexts draw into. Its pixels are held as a 32-bit QImage;
+// a monochrome bitmap (1 bit per pixel) holds only black and white.
+class CBitmap : public CGdiObject {
+public:
+    Kind kind() const override { return Kind::Bitmap; }
+
+    // A bitmap of the context's format: monochrome when the context is a memory context holding
+    // a monochrome bitmap (as a new memory context does), else 32 bits per pixel.
+    // Both start black; a size of 0 gives a bitmap without pixels that draws nothing.
+    bool CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // A bitmap of 1 or 32 bits per pixel (other depths are kept as 32), all black.
+    bool CreateBitmap(int width, int height, unsigned planes, unsigned bits_pixel);
+    // A 32-bit bitmap holding a copy of the image.
+    bool CreateFromImage(const QImage& image);
+    int GetBitmap(BITMAP* bm) const;
+    int width() const;
+    int height() const;
+    int bits_pixel() const;
+    // The pixels (32-bit RGB); null when the bitmap is not created. Writing through the
+    // mutable form changes the bitmap and every context it is selected into.
+    const QImage* image() const;
+    QImage* image();
+};
+
+} // namespace platform

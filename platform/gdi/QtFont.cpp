@@ -1,0 +1,81 @@
+#include "platform/gdi/QtFont.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace platform::gdi_detail {
+
+namespace {
+
+constexpr int kDefaultPixelSize = 16;
+// Family used for faces that the font database does not know when the text is Chinese,
+// Japanese or Korean.
+const char* const kCjkFallback = "WenQuanYi Micro Hei";
+
+bool is_cjk_charset(BYTE cs) {
+    return cs == SHIFTJIS_CHARSET || cs == HANGUL_CHARSET || cs == GB2312_CHARSET ||
+           cs == CHINESEBIG5_CHARSET;
+}
+
+QFont base_font(const LOGFONT& lf) {
+    QFont f;
+    QString face = QString::fromUtf8(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)));
+    QStringList families;
+    if (!face.isEmpty()) families << face;
+    if (is_cjk_charset(lf.lfCharSet)) families << QString::fromLatin1(kCjkFallback);
+    if ((lf.lfPitchAndFamily & 0xF0) == FF_SWISS) f.setStyleHint(QFont::SansSerif);
+    if (!families.isEmpty()) f.setFamilies(families);
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000);
+    f.setWeight(QFont::Weight(weight));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+ResolvedFont resolve(const LOGFONT& lf) {
+    ResolvedFont r;
+    r.font = base_font(lf);
+    int px = kDefaultPixelSize;
+    if (lf.lfHeight < 0) {
+        px = -lf.lfHeight;
+    } else if (lf.lfHeight > 0) {
+        // Cell height: find the em size whose ascent + descent is the asked height.
+        QFont probe = r.font;
+        probe.setPixelSize(1000);
+        QFontMetricsF fm(probe);
+        double cell = fm.ascent() + fm.descent();
+        px = cell > 0 ? int(std::lround(lf.lfHeight * 1000.0 / cell)) : lf.lfHeight;
+    }
+    r.font.setPixelSize(std::max(px, 1));
+    if (lf.lfWidth > 0) {
+        QFontMetricsF fm(r.font);
+        double natural = fm.averageCharWidth();
+        if (natural > 0) r.xscale = lf.lfWidth / natural;
+    }
+    return r;
+}
+
+} // namespace
+
+const ResolvedFont& resolve_font(const LOGFONT& device_font) {
+    static std::map<std::string, ResolvedFont> cache;
+    LOGFONT key_font = device_font;
+    key_font.lfEscapement = 0;
+    key_font.lfOrientation = 0;
+    std::string key(reinterpret_cast<const char*>(&key_font), sizeof key_font);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();
+    return cache.emplace(key, resolve(device_font)).first->second;
+}
+
+} // namespace platform::gdi_detail

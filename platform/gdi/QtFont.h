@@ -1,0 +1,17 @@
+#pragma once
+// Internal: a LOGFONT (height and width in device pixels) as a Qt font.
+#include <QFont>
+
+#include "platform/gdi/GdiDefs.h"
+
+namespace platform::gdi_detail {
+
+struct ResolvedFont {
+    QFont font;
+    double xscale = 1.0;  // horizontal stretch that gives the asked average character width
+};
+
+// Resolved fonts are cached; call from the GUI thread.
+const ResolvedFont& resolve_font(const LOGFONT& device_font);
+
+} // namespace platform::gdi_detail

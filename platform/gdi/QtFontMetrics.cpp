@@ -1,0 +1,45 @@
+#include "platform/gdi/QtFontMetrics.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "platform/gdi/QtFont.h"
+
+namespace platform {
+
+TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
+    const auto& rf = gdi_detail::resolve_font(font);
+    QFontMetrics fm(rf.font);
+    TEXTMETRIC tm;
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    if (font.lfHeight > 0 && tm.tmHeight != font.lfHeight) {
+        // A cell height is kept exactly; the rounding goes into the descent.
+        tm.tmHeight = font.lfHeight;
+        tm.tmDescent = std::max(0, tm.tmHeight - tm.tmAscent);
+        tm.tmAscent = tm.tmHeight - tm.tmDescent;
+    }
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - rf.font.pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = LONG(std::lround(QFontMetricsF(rf.font).averageCharWidth() * rf.xscale));
+    tm.tmMaxCharWidth = LONG(std::lround(fm.maxWidth() * rf.xscale));
+    tm.tmWeight = font.lfWeight <= 0 ? FW_NORMAL : font.lfWeight;
+    tm.tmItalic = font.lfItalic;
+    tm.tmUnderlined = font.lfUnderline;
+    tm.tmStruckOut = font.lfStrikeOut;
+    tm.tmCharSet = font.lfCharSet;
+    tm.tmPitchAndFamily = font.lfPitchAndFamily;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    return tm;
+}
+
+CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
+    const auto& rf = gdi_detail::resolve_font(font);
+    double w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+    int cx = int(std::lround(w * rf.xscale));
+    return CSize(cx, text_metrics(font).tmHeight);
+}
+
+} // namespace platform

@@ -1,0 +1,142 @@
+#include "zelfeed/translation/CPreferences.h"
+#include "zelfeed/translation/CUsePreferences.h"
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/resources/ResourceCompiler.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using zelfeed::CPreferences;
+using zelfeed::CUsePreferences;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CPreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::write_file(home / "zelmark.ini", "[Main]\nLanguage=0\n");
+        CUsePreferences::FreeLangDLL();
+        CUsePreferences::m_wLanguageID = 0;
+        for (auto* l = CUsePreferences::_aLanguages; l->lid; ++l) l->bSupported = l->lid == 1033 || l->lid == 2052;
+        for (bool& b : CPreferences::m_abDefaultDirsCreated) b = false;
+        CUsePreferences::tempdir.clear();
+    }
+    void TearDown() override { CUsePreferences::FreeLangDLL(); }
+
+    // A language library: a resource module with a version resource and a "TEXT" resource 2000.
+    void library(const fs::path& path, bool with_version = true, bool with_text = true) {
+        std::string script;
+        if (with_version) script += "1 VERSIONINFO\nFILEVERSION 1,0,0,1\nPRODUCTVERSION 1,0,0,1\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n END\nEND\n";
+        if (with_text) script += "2000 TEXT \"text.lng\"\n";
+        script += "STRINGTABLE\nBEGIN\n 5 \"from library\"\nEND\n";
+        testsupport::write_file(home / "text.lng", kText);
+        platform::resources::ResourceCompiler rc;
+        auto bytes = rc.compile(script, home.path());
+        fs::create_directories(path.parent_path());
+        testsupport::write_file(path, std::string(bytes.begin(), bytes.end()));
+    }
+    std::string dir() const { return home.path().string(); }
+
+    static constexpr const char* kText = "[Language]\nLanguage=2052\n[00000]\nHello=\xE4\xBD\xA0\xE5\xA5\xBD\n";
+    testsupport::TempHome home;
+    testsupport::RecordingMessages rec;
+};
+
+} // namespace
+
+TEST_F(CPreferencesTest, LanguageZeroLoadsNothingButCreatesTheLangFolder) {
+    library(home / "zh_CN.dll");
+    CPreferences prefs;
+    CUsePreferences use;
+    prefs.SetLanguage(&use);
+    EXPECT_TRUE(fs::is_directory(home / "lang"));
+    EXPECT_FALSE(fs::exists(home / "English.lng"));
+    EXPECT_EQ(CUsePreferences::_hLangDLL, nullptr);
+    EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(CPreferencesTest, LoadingLanguageLibraries) {
+    // English: the program's own texts.
+    EXPECT_TRUE(CUsePreferences::LoadLangLib(dir(), dir(), 1033));
+    EXPECT_FALSE(fs::exists(home / "English.lng"));
+    // Chinese without its library.
+    EXPECT_FALSE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_FALSE(fs::exists(home / "English.lng"));
+    // A library without a version resource is refused.
+    library(home / "zh_CN.dll", false);
+    EXPECT_FALSE(CUsePreferences::CheckLangDLLVersion((home / "zh_CN.dll").string()));
+    EXPECT_FALSE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_FALSE(fs::exists(home / "English.lng"));
+    // With one: its "TEXT" resource 2000 becomes English.lng byte for byte.
+    library(home / "zh_CN.dll");
+    EXPECT_TRUE(CUsePreferences::CheckLangDLLVersion((home / "zh_CN.dll").string()));
+    EXPECT_TRUE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_EQ(testsupport::read_file(home / "English.lng"), kText);
+    EXPECT_EQ(CUsePreferences::GetResString(5), "from library");
+    EXPECT_EQ(CUsePreferences::GetResString(6), "");
+    // A library without the text resource gives an empty file.
+    library(home / "zh_CN.dll", true, false);
+    EXPECT_TRUE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_EQ(testsupport::read_file(home / "English.lng"), "");
+    // Not in the table, or not available.
+    EXPECT_FALSE(CUsePreferences::LoadLangLib(dir(), dir(), 1031));
+}
+
+TEST_F(CPreferencesTest, StartUpLoadsFromTheProgramFolderOnly) {
+    library(home / "lang" / "de_DE.dll");
+    CUsePreferences::InitLanguages((home / "lang").string(), (home / "lang").string(), true);
+    CUsePreferences::m_wLanguageID = 1031;
+    CPreferences prefs;
+    CUsePreferences use;
+    prefs.SetLanguage(&use);
+    EXPECT_EQ(CUsePreferences::_hLangDLL, nullptr);
+    EXPECT_FALSE(fs::exists(home / "English.lng"));
+
+    library(home / "zh_CN.dll");
+    CUsePreferences::m_wLanguageID = 2052;
+    prefs.SetLanguage(&use);
+    EXPECT_NE(CUsePreferences::_hLangDLL, nullptr);
+    EXPECT_EQ(testsupport::read_file(home / "English.lng"), kText);
+    EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(CPreferencesTest, EnglishLngThatCannotBeCreatedShowsTheErrorBox) {
+    library(home / "zh_CN.dll");
+    fs::create_directory(home / "English.lng");
+    EXPECT_THROW(CUsePreferences::LoadLangLib(dir(), dir(), 2052), platform::ErrorCode);
+    CUsePreferences::m_wLanguageID = 2052;
+    CPreferences prefs;
+    CUsePreferences use;
+    prefs.SetLanguage(&use);  // start-up goes on
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].caption, "internal error : 000");
+    EXPECT_EQ(rec.messages[0].text, "the error code : 0X00000014");
+}
+
+TEST_F(CPreferencesTest, DirectoryTable) {
+    CPreferences prefs;
+    const std::string p = dir() + "/";
+    struct Case { int kind; std::string folder; };
+    for (const Case& c : {Case{0, p + "config/"}, Case{1, ""}, Case{2, ""}, Case{3, p + "logs/"}, Case{4, p + "lang/"},
+                          Case{5, p + "lang/"}, Case{6, p + "webserver/"}, Case{7, p + "skins"}, Case{8, p},
+                          Case{11, p + "skins"}, Case{12, p}, Case{13, p + "update"}})
+        EXPECT_EQ(prefs.GetDirectory(c.kind), c.folder) << c.kind;
+    EXPECT_EQ(CPreferences::m_nCurrentUserDirMode, 2);
+    EXPECT_EQ(prefs.GetDefaultDirectory(1), p + "Temp");
+    EXPECT_FALSE(fs::exists(home / "update"));
+    prefs.GetDirectory(13, true);
+    EXPECT_TRUE(fs::is_directory(home / "update"));
+    EXPECT_TRUE(CPreferences::m_abDefaultDirsCreated[13]);
+
+    // Temporary folders: the first for an index outside the list; an empty list is reported.
+    EXPECT_EQ(prefs.GetTempDir(0), "");
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, "the error code : 0000040a");
+    CUsePreferences::tempdir = {"/t0", "/t1"};
+    EXPECT_EQ(prefs.GetTempDir(1), "/t1");
+    EXPECT_EQ(prefs.GetTempDir(7), "/t0");
+    EXPECT_EQ(prefs.GetDirectory(1), "/t0");
+    EXPECT_EQ(prefs.GetWindowsVersion(), 0);
+}
