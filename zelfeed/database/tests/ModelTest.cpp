@@ -358,3 +358,22 @@ TEST(DatabaseTemplates, ContentTexts) {
     EXPECT_EQ(lookup.GetEachFieldFromName("column"), fl);
     EXPECT_EQ(lookup.GetEachFieldFromName("label"), nullptr);
 }
+
+TEST(DatabaseSet, TextFileRecordBytes) {
+    CAllDataBase_SQLite set;
+    auto* db = add_file_db(set, "A");
+    db->source = "s";
+    db->delimiter = ",";
+    db->first_row_names = 1;
+    platform::CArchive out(platform::CArchive::store);
+    set.Serialize(out);
+    const std::string& bytes = out.GetBuffer();
+    // One database: its class record, then tables, joins, table types, source, name, alias,
+    // kind, instance, delimiter and the header flag; then an empty join list.
+    std::string expected("\x01\x00\xFF\xFF\x01\x00\x12\x00" "CEachDataBase_File", 26);
+    expected += std::string("\x00\x00" "\x00\x00" "\x03\x00" "\x05" "TABLE" "\x04" "VIEW" "\x07" "SYNONYM", 25);
+    expected += std::string("\x01s\x08textfile\x01" "A" "\x06\x00\x00\x00\x01\x00\x00\x00\x01,\x01\x00\x00\x00", 27);
+    expected += std::string("\x00\x00", 2);
+    ASSERT_GT(bytes.size(), expected.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);
+}
