@@ -154,12 +154,18 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
     const auto& pg = zmtest::pg_server();
     if (!pg.ok()) GTEST_SKIP() << "PostgreSQL is not installed";
     zmtest::odbc_exec(pg.odbc_text(), {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)",
-                                       "DELETE FROM ado_probe", "INSERT INTO ado_probe VALUES (1, 'x'), (2, NULL)"});
+                                       "DELETE FROM ado_probe",
+                                       "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});
     CCtrlDatasource ds;
     ASSERT_EQ(ds.setup_connection(pg.odbc_text()), 0) << ds.last_error();
     ASSERT_EQ(ds.setup_recordset("Select * From [ado_probe] Order By [ado_probe].`id` DESC"), 0);
     EXPECT_EQ(text_of(ds.recordset->GetCollect("id")), "2");
     EXPECT_TRUE(ds.recordset->GetCollect("label").is_empty_or_null());
+    ds.recordset->MoveNext();
+    EXPECT_EQ(text_of(ds.recordset->GetCollect("label")), "Zürich 螺丝");
+    ds.cut_recordset();
+    ASSERT_EQ(ds.setup_recordset("Select [label] From [ado_probe] Where [label]='Zürich 螺丝'"), 0);
+    EXPECT_FALSE(ds.recordset->EndOfFile());
     ds.cut_recordset();
     ds.cut_connection();
 

@@ -7,6 +7,7 @@
 #include <sqlext.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -166,6 +167,7 @@ struct PgProcess {
                   (dir / "log").string(), "-w", "start"}))
             return;
         server.port = port;
+        start_watchdog();
         // The test database.
         std::string admin = "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + std::to_string(port) +
                             ";DATABASE=postgres;UID=postgres;PWD=" +
@@ -176,6 +178,30 @@ struct PgProcess {
                              {"Port", std::to_string(port)},
                              {"Database", "zmtest"}});
     }
+    // A child that stops the server and removes its folder when this process ends in any way
+    // (its end of the pipe then reads end-of-file), so a crashed test leaves no server behind.
+    void start_watchdog() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        std::string stop = geteuid() == 0 ? "runuser -u postgres -- \"$0\" -D \"$1\" -m immediate stop"
+                                          : "\"$0\" -D \"$1\" -m immediate stop";
+        std::string script = stop + " >/dev/null 2>&1; rm -rf \"$2\"";
+        std::string pg_ctl = (bin / "pg_ctl").string(), data = (dir / "data").string(), folder = dir.string();
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[1]);
+            char c;
+            while (read(fds[0], &c, 1) > 0) {
+            }
+            const char* argv[] = {"/bin/sh", "-c", script.c_str(), pg_ctl.c_str(), data.c_str(), folder.c_str(), nullptr};
+            execv("/bin/sh", const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        close(fds[0]);
+        watchdog_fd = fds[1];
+    }
+    int watchdog_fd = -1;
+
     ~PgProcess() {
         if (server.port) run({(bin / "pg_ctl").string(), "-D", (dir / "data").string(), "-m", "immediate", "stop"});
         if (!dir.empty()) {
