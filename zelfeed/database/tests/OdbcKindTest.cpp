@@ -170,6 +170,13 @@ TEST(OdbcArchive, RecordRoundTripsAndCopies) {
 
     platform::CArchive out(platform::CArchive::store);
     out.WriteObject(&a);
+    // After the base record: connection text, data source name, custom SQL, driver, sorts.
+    const std::string& bytes = out.GetBuffer();
+    std::size_t tail = bytes.find(std::string("\x05ODBC1\x05\x00\x00\x00\x02\x00\x00\x00", 14));
+    ASSERT_NE(tail, std::string::npos);
+    std::string expected = std::string(1, char(a.connection_text.size())) + a.connection_text + "\x05Stock" +
+                           "\x0fSelect * From x" + "\x0aSQL Server" + std::string("\x01\x00", 2);
+    EXPECT_EQ(bytes.substr(tail + 14, expected.size()), expected);
     platform::CArchive in(out.GetBuffer(), "mem");
     auto b = platform::ReadOwnedObject<CEachDataBase_ODBC>(in);
     ASSERT_TRUE(b);

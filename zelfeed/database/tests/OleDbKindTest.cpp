@@ -64,6 +64,11 @@ TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
         platform::CArchive out(platform::CArchive::store);
         out.WriteObject(db.get());
         EXPECT_NE(out.GetBuffer().find(c.cls), std::string::npos);
+        // After the base record (ending with kind and instance): connection text, provider, custom SQL.
+        std::string tail = std::string(1, char(c.kind)) + std::string(7, '\0') +
+                           char(db->connection_text.size()) + db->connection_text + "\x0fstored provider" +
+                           "\x11Select * From [x]";
+        EXPECT_NE(out.GetBuffer().find(tail), std::string::npos) << c.cls;
         platform::CArchive in(out.GetBuffer(), "mem");
         std::unique_ptr<platform::CObject> obj(in.ReadObject(RUNTIME_CLASS(CEachDataBase_OLEDB)));
         auto* back = dynamic_cast<CEachDataBase_OLEDB*>(obj.get());
