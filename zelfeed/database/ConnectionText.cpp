@@ -211,7 +211,10 @@ OdbcTarget oledb_to_odbc(std::string_view oledb_text, const std::vector<std::str
         }
         t.way = OdbcTarget::odbc;
         t.text = "DRIVER={FreeTDS};";
-        add(t.text, "SERVER", source);
+        // "host,port" names the port after a comma.
+        std::size_t comma = source.find(',');
+        add(t.text, "SERVER", trim(source.substr(0, comma)));
+        if (comma != std::string::npos) add(t.text, "PORT", trim(source.substr(comma + 1)));
         std::string catalog = find(p, "Initial Catalog");
         if (!catalog.empty()) add(t.text, "DATABASE", catalog);
         add_login(t.text, p);

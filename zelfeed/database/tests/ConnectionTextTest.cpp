@@ -62,6 +62,8 @@ TEST(ConnectionText, OleDbProvidersMapToTheDriversInstalledHere) {
          &all, conntext::OdbcTarget::odbc, "DRIVER={FreeTDS};SERVER=SRV;DATABASE=Sales;UID=sa;PWD=p;"},
         {"Provider=SQLOLEDB.1;Password=\"p;w\";User ID=sa;Initial Catalog=Sales;Data Source=SRV", &all,
          conntext::OdbcTarget::odbc, "DRIVER={FreeTDS};SERVER=SRV;DATABASE=Sales;UID=sa;PWD={p;w};"},
+        {"Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=S;Data Source=SRV, 1433", &all,
+         conntext::OdbcTarget::odbc, "DRIVER={FreeTDS};SERVER=SRV;PORT=1433;DATABASE=S;"},
         {"Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=S;Data Source=SRV", &none,
          conntext::OdbcTarget::missing, "FreeTDS"},
         {"Provider=MSDAORA;Password=p;User ID=scott;Data Source=ORCL;Persist Security Info=True", &all,
