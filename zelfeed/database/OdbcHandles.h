@@ -43,16 +43,4 @@ inline std::string diagnostics(SQLSMALLINT type, SQLHANDLE h) {
     return out;
 }
 
-// The SQLSTATE of the first diagnostic record.
-inline std::string first_state(SQLSMALLINT type, SQLHANDLE h) {
-    SQLCHAR state[8] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR msg[8];
-    SQLSMALLINT len = 0;
-    if (!ok(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len)) &&
-        SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len) != SQL_SUCCESS_WITH_INFO)
-        return {};
-    return reinterpret_cast<char*>(state);
-}
-
 } // namespace zelfeed::odbc
