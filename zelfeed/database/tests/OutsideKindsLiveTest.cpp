@@ -202,3 +202,28 @@ TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
     exercise_odbc_kind("DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
                        "PostgreSQL Unicode");
 }
+
+TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
+    testsupport::RecordingMessages messages;
+    auto file = zmtest::make_sqlite_dsn("zm_bad_row", {"CREATE TABLE t (a INTEGER, b INTEGER)",
+                                                       "INSERT INTO t VALUES (1, 5), (2, -9223372036854775808)",
+                                                       "CREATE VIEW v AS SELECT a, abs(b) AS c FROM t"});
+    // Rows are stepped one by one, so the failing row fails while it is fetched.
+    zmtest::add_dsn("zm_bad_row", {{"Driver", "SQLite3"}, {"Database", file.string()}, {"StepAPI", "1"}});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_bad_row;";
+    // The second row of the view overflows while it is read.
+    ASSERT_EQ(odbc->setup_connection(), 0);
+    CEachTable* v = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"v", "VIEW", ""}, "v", &v), 0);
+    odbc->cut_connection();
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
+    EXPECT_NE(std::find(messages.dialogs.begin(), messages.dialogs.end(), "CErrorDlg DataBase Except 9!"),
+              messages.dialogs.end());
+}
