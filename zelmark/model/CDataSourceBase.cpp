@@ -1,8 +1,12 @@
 #include "zelmark/model/CDataSourceBase.h"
 
+#include <cstring>
 #include <new>
 
+#include "platform/errors/ErrorCode.h"
 #include "platform/text/Text.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -14,6 +18,15 @@ namespace {
 
 std::string flag_field(int v) { return v == 1 ? "[1]" : "[0]"; }
 std::string int_field(int v) { return platform::text::format("[%d]", v); }
+
+// Every field of the counter, its working state included.
+bool same_counter(const CSequenceSetup& a, const CSequenceSetup& b) {
+    return a.alphabet_type == b.alphabet_type && a.custom_chars == b.custom_chars && a.direction == b.direction &&
+           a.step == b.step && a.every == b.every && a.every_unit == b.every_unit && a.rollover == b.rollover &&
+           a.limit == b.limit && a.reset_value == b.reset_value && a.preserve_length == b.preserve_length &&
+           a.identical_copies == b.identical_copies && a.update_after_print == b.update_after_print &&
+           a.counter_on == b.counter_on && a.working_alphabet == b.working_alphabet && a.fill_char == b.fill_char;
+}
 
 std::string trim_blanks(const std::string& s) {
     const char* ws = " \t\r\n";
@@ -35,33 +48,15 @@ void CDataSourceBase::init_kind(int k, const char* name) {
     display_name = translate(internal_name);
 }
 
-std::string CDataSourceBase::translate(const std::string& text) { return text; }
-
-bool CDataSourceBase::language_file_in_use() { return false; }
-
-std::string CDataSourceBase::encode_base64(const std::string& value) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(value[k]); };
-    for (; i + 2 < value.size(); i += 3) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += abc[v & 63];
-    }
-    if (i + 1 == value.size()) {
-        const unsigned v = b(i) << 16;
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += "==";
-    } else if (i + 2 == value.size()) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8);
-        out += abc[v >> 18]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += '=';
-    }
-    return out;
+std::string CDataSourceBase::translate(const std::string& text) {
+    char buffer[500];
+    const std::string cut = platform::text::cut_utf8(text, sizeof buffer - 1);
+    std::memcpy(buffer, cut.c_str(), cut.size() + 1);
+    zelfeed::CLanguage::TranslateTab(buffer);
+    return buffer;
 }
 
-void CDataSourceBase::show_failure(std::uint32_t code, const std::string& location) {
-    (void)code;
-    (void)location;
-}
+bool CDataSourceBase::language_file_in_use() { return zelfeed::CLanguage::Get_tzFileName(0) != 0; }
 
 void CDataSourceBase::write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls) {
     ar.WriteClass(cls);
@@ -110,7 +105,7 @@ int CDataSourceBase::get_count_copies(int* out) const { return sequence().get_co
 int CDataSourceBase::get_step_unit(int* out) const { return sequence().get_step_unit(out); }
 
 int CDataSourceBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x49, [&] {
+    CGlobal::guard(0x49, [&] {
         std::unique_ptr<CDataSourceBase> p;
         try {
             p = std::make_unique<CDataSourceBase>();
@@ -155,7 +150,24 @@ std::string CDataSourceBase::get_base_settings_text() const {
 
 std::string CDataSourceBase::advance(std::string t, int n) {
     t = trim_blanks(t);
-    for (int i = 1; i < n; ++i) t = sequence().next_value(t, 0);
+    const int steps = n > 1 ? n - 1 : 0;
+    CSequenceSetup& seq = sequence();
+    std::string start = t;
+    CSequenceSetup before = seq;
+    int done = 0;
+    if (memo_.valid && memo_.steps <= steps && memo_.start == t && same_counter(memo_.before, seq)) {
+        t = memo_.text;
+        seq.working_alphabet = memo_.after.working_alphabet;
+        seq.fill_char = memo_.after.fill_char;
+        done = memo_.steps;
+    }
+    for (; done < steps; ++done) t = seq.next_value(t, 0);
+    memo_.valid = true;
+    memo_.start = std::move(start);
+    memo_.before = std::move(before);
+    memo_.steps = steps;
+    memo_.text = t;
+    memo_.after = seq;
     return t;
 }
 

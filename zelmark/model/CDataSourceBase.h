@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/archive/Archive.h"
-#include "platform/errors/ErrorCode.h"
 #include "zelmark/model/CExtraDataSource.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 
@@ -61,13 +60,6 @@ public:
     static std::string translate(const std::string& text);
     // Whether a language file is in use.
     static bool language_file_in_use();
-    // Shows one caught failure in the program's error box.
-    static void show_failure(std::uint32_t code, const std::string& location);
-    // Runs `body` under the program's handler pair with `location` for stray exceptions.
-    template <class F>
-    static bool guard(std::uint32_t location, F&& body) {
-        return platform::guarded(&CDataSourceBase::show_failure, location, std::forward<F>(body));
-    }
 
     std::uint32_t record_version = 1;
     int reserved_number = 0;
@@ -83,18 +75,31 @@ public:
     int next_state[7] = {1, 1, -1, -1, 0, 0, 1};
 
 protected:
-    // The Base64 text of the bytes of `value` (settings texts).
-    static std::string encode_base64(const std::string& value);
     // Sets kind and names of a subclass.
     void init_kind(int k, const char* name);
     // `start` advanced for every print position of the list, the label number of a position
     // given by `label_number`; blanks are trimmed before the advances of a position.
     template <class N>
     std::string step_for_positions(const std::string& start, N&& label_number);
+    // `t` without its blanks, advanced n - 1 times.
     std::string advance(std::string t, int n);
     // Reads a class reference of `cls` and a record version that must be 1.
     static void read_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
     static void write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
+
+private:
+    // The last advance: from `start` with the counter as `before`, `steps` advances gave `text` and
+    // left the counter as `after`. A later advance of the same start and settings goes on from
+    // there, so consecutive labels of a job do not step again from the start value.
+    struct StepMemo {
+        bool valid = false;
+        std::string start;
+        CSequenceSetup before;
+        int steps = 0;
+        std::string text;
+        CSequenceSetup after;
+    };
+    StepMemo memo_;
 };
 
 template <class N>

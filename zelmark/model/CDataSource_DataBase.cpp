@@ -2,10 +2,8 @@
 
 #include <new>
 
-#if __has_include("zelfeed/database/CAllDataBase_SQLite.h")
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#define ZM_HAVE_DATABASE_SET 1
-#endif
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -24,13 +22,9 @@ void CDataSource_DataBase::set_value(const std::string& value) { field_name = va
 
 std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
     if (!db || field_name.empty()) return {};
-#ifdef ZM_HAVE_DATABASE_SET
     std::string value;
     if (db->get_field_value(&value, field_name) != 0) return {};
     return value;
-#else
-    return {};
-#endif
 }
 
 std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
@@ -46,7 +40,7 @@ std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* d
 }
 
 int CDataSource_DataBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x4A, [&] {
+    CGlobal::guard(0x4A, [&] {
         std::unique_ptr<CDataSource_DataBase> p;
         try {
             p = std::make_unique<CDataSource_DataBase>();
@@ -60,7 +54,7 @@ int CDataSource_DataBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDa
 }
 
 int CDataSource_DataBase::copy_from(const CDataSourceBase& other) {
-    const bool ok = guard(0x19D, [&] {
+    const bool ok = CGlobal::guard(0x19D, [&] {
         if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_DataBase))) platform::throw_code(0xE40000CEu);
         CDataSourceBase::copy_from(other);
         const auto& o = static_cast<const CDataSource_DataBase&>(other);

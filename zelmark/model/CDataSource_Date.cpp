@@ -4,6 +4,7 @@
 
 #include "platform/text/Text.h"
 #include "zelmark/model/CDateTimeFormat.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -180,7 +181,7 @@ int CDataSource_Date::is_serial(int* out) const {
 }
 
 int CDataSource_Date::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x4B, [&] {
+    CGlobal::guard(0x4B, [&] {
         std::unique_ptr<CDataSource_Date> p;
         try {
             p = std::make_unique<CDataSource_Date>();
@@ -194,7 +195,7 @@ int CDataSource_Date::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSo
 }
 
 int CDataSource_Date::copy_from(const CDataSourceBase& other) {
-    const bool ok = guard(0x19E, [&] {
+    const bool ok = CGlobal::guard(0x19E, [&] {
         if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Date))) platform::throw_code(0xE40000CFu);
         CDataSourceBase::copy_from(other);
         const auto& o = static_cast<const CDataSource_Date&>(other);

@@ -4,7 +4,9 @@
 #include <new>
 #include <vector>
 
+#include "zelmark/model/CBase64.h"
 #include "zelmark/model/CDataSource_Manager.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -67,7 +69,7 @@ std::string CDataSource_Label::get_print_text(zelfeed::CAllDataBase_SQLite* db) 
 }
 
 void CDataSource_Label::set_value(const std::string& value) {
-    guard(0x19F, [&] {
+    CGlobal::guard(0x19F, [&] {
         if (!source_object) return;
         if (source_object->followed_kind() == 4) {
             if (!source_object->set_followed_data_text(value)) platform::throw_code(0xE40000D0u);
@@ -78,7 +80,7 @@ void CDataSource_Label::set_value(const std::string& value) {
 }
 
 int CDataSource_Label::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x4C, [&] {
+    CGlobal::guard(0x4C, [&] {
         std::unique_ptr<CDataSource_Label> p;
         try {
             p = std::make_unique<CDataSource_Label>();
@@ -92,7 +94,7 @@ int CDataSource_Label::clone(std::unique_ptr<CDataSourceBase>* out, const CDataS
 }
 
 int CDataSource_Label::copy_from(const CDataSourceBase& other) {
-    const bool ok = guard(0x1A0, [&] {
+    const bool ok = CGlobal::guard(0x1A0, [&] {
         if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Label))) platform::throw_code(0xE40000D2u);
         CDataSourceBase::copy_from(other);
         source_object = static_cast<const CDataSource_Label&>(other).source_object;
@@ -102,7 +104,7 @@ int CDataSource_Label::copy_from(const CDataSourceBase& other) {
 
 std::string CDataSource_Label::get_settings_text() const {
     const std::string name = source_object ? source_object->followed_name() : object_name;
-    return "[LabelString][" + encode_base64(name) + "]";
+    return "[LabelString][" + CBase64::encode(name) + "]";
 }
 
 void CDataSource_Label::Serialize(platform::CArchive& ar) {

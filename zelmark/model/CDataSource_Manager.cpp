@@ -7,6 +7,7 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CDataSource_Time.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -29,7 +30,7 @@ CDataSource_Manager::~CDataSource_Manager() = default;
 
 std::string CDataSource_Manager::get_text() {
     std::string text;
-    const bool ok = CDataSourceBase::guard(0x1A1, [&] {
+    const bool ok = CGlobal::guard(0x1A1, [&] {
         for (auto& s : sources) {
             s->print_control = print_control;
             if (s->get_kind() == CDataSourceBase::kDataBase) {
@@ -78,7 +79,7 @@ int CDataSource_Manager::get_at(int index, CDataSourceBase** out) const {
 }
 
 int CDataSource_Manager::create_source(int kind, int, std::unique_ptr<CDataSourceBase>* out) {
-    CDataSourceBase::guard(0x4F, [&] {
+    CGlobal::guard(0x4F, [&] {
         if (kind < 0 || kind > 4) {
             out->reset();
             return;
@@ -165,7 +166,7 @@ int CDataSource_Manager::has_serial_source(int* out) const {
 
 int CDataSource_Manager::get_source_list(std::unique_ptr<source_record[]>* rows, int* count) const {
     *count = get_count();
-    CDataSourceBase::guard(0x4D, [&] {
+    CGlobal::guard(0x4D, [&] {
         if (sources.empty()) {
             rows->reset();
             return;

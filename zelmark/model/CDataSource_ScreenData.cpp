@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "zelmark/model/CBase64.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -40,7 +42,7 @@ void CDataSource_ScreenData::set_value(const std::string& v) {
 }
 
 int CDataSource_ScreenData::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    guard(0x50, [&] {
+    CGlobal::guard(0x50, [&] {
         std::unique_ptr<CDataSource_ScreenData> p;
         try {
             p = std::make_unique<CDataSource_ScreenData>();
@@ -54,7 +56,7 @@ int CDataSource_ScreenData::clone(std::unique_ptr<CDataSourceBase>* out, const C
 }
 
 int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
-    const bool ok = guard(0x1A2, [&] {
+    const bool ok = CGlobal::guard(0x1A2, [&] {
         if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_ScreenData))) platform::throw_code(0xE40000D4u);
         CDataSourceBase::copy_from(other);
         value = static_cast<const CDataSource_ScreenData&>(other).value;
@@ -63,7 +65,7 @@ int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
 }
 
 std::string CDataSource_ScreenData::get_settings_text() const {
-    return "[ScreenData][" + encode_base64(value) + "]";
+    return "[ScreenData][" + CBase64::encode(value) + "]";
 }
 
 void CDataSource_ScreenData::Serialize(platform::CArchive& ar) {

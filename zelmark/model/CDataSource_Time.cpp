@@ -4,6 +4,7 @@
 
 #include "platform/text/Text.h"
 #include "zelmark/model/CDateTimeFormat.h"
+#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -76,7 +77,7 @@ int CDataSource_Time::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSo
 }
 
 int CDataSource_Time::copy_from(const CDataSourceBase& other) {
-    const bool ok = guard(0x1A3, [&] {
+    const bool ok = CGlobal::guard(0x1A3, [&] {
         if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Time))) platform::throw_code(0xE40000D5u);
         CDataSourceBase::copy_from(other);
         const auto& o = static_cast<const CDataSource_Time&>(other);

@@ -3,6 +3,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
 
 #include <climits>
 #include <cmath>
@@ -14,9 +15,14 @@ namespace zelmark {
 
 namespace {
 
-// Messages pass through the translation service by their untranslated text.
+// Messages pass through the translation service by their untranslated text, in place in a
+// 500-byte buffer (a longer translation is cut at a character boundary).
 std::string translate(const std::string& text) {
-    return text;
+    char buffer[500];
+    const std::string key = platform::text::cut_utf8(text, sizeof buffer - 1);
+    std::memcpy(buffer, key.c_str(), key.size() + 1);
+    zelfeed::CLanguage::TranslateTab(buffer);
+    return std::string(buffer);
 }
 
 long long trunc_ll(double v) {

@@ -2,12 +2,15 @@
 // The program's common helper: the failure convention and its error box, unit conversions, the
 // label layout arithmetic, the running number of a label cell, and the printer paper queries.
 #include "platform/errors/ErrorCode.h"
+#include "platform/printing/DevMode.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zelmark {
 
@@ -85,6 +88,40 @@ public:
     // values count as corner 0, direction 0. Rows or columns below 1 give index 0 and the status.
     static std::uint32_t get_label_order_index(int row, int column, int rows, int columns, int corner,
                                                int direction, int& index);
+
+    // Printer papers, through the print system's backend (platform::printer_backend()). The port
+    // arguments are kept for the callers; the print system finds a printer by its name alone.
+    //
+    // Paper names are cut to 63 bytes. The papers and the DEVMODE's size in tenths of a millimetre.
+    // find_printer_paper: the first paper with that code, else the first with the DEVMODE's paper
+    // width and length; index -1 and an empty name when none.
+    static void find_printer_paper(const std::string& printer, const std::string& port, short paper_code,
+                                   const platform::DevMode& devmode, std::string& paper_name, int& index);
+    // Size in whole millimetres (the DEVMODE's for paper code 256) and name of the paper; returns 0
+    // when found, 1 when not (the out size is then left alone).
+    static int get_printer_papers(const platform::DevMode& devmode, short paper_code, const std::string& printer,
+                                  const std::string& port, int& width_mm, int& height_mm, std::string& paper_name);
+    // The paper code at `index` of the printer's list, -1 outside it.
+    static void get_paper_code(const std::string& printer, const std::string& port, int index, int& code);
+    // 1 when one of the printer's papers is named exactly "A4", else 0.
+    static void has_a4_paper(const std::string& printer, const std::string& port, int& flag);
+    // which 0: smallest, 1: largest paper extent in tenths of a millimetre. Returns 0, or 1 when
+    // the printer does not report it.
+    static int get_paper_extent(int which, const std::string& printer, const std::string& port,
+                                short& width, short& height);
+
+    // Global memory blocks of the print dialogs.
+    using GlobalBlock = std::vector<std::uint8_t>;
+    // A DEVNAMES block: 16-bit offsets of the driver (8), device and port names, a default flag of
+    // 0, then the three names each with its terminating zero.
+    static GlobalBlock make_devnames(const std::string& driver, const std::string& device, const std::string& port);
+    // The printer's DEVNAMES and DEVMODE blocks (156 bytes plus the driver's extra bytes). Returns
+    // 1, or 0 with the blocks untouched when one is missing or the printer cannot be read.
+    static int make_printer_devmode(const std::string& printer, GlobalBlock* devnames, platform::DevMode* devmode);
+    // The printer's current document settings; false (and an empty block) when it has none.
+    static bool get_printer_devmode(const std::string& printer, platform::DevMode& devmode, std::size_t& size);
+    // A copy of the block; none for no block.
+    static std::optional<GlobalBlock> copy_global_memory(const GlobalBlock* block);
 
     // The program's folder with a trailing "/".
     static std::string get_program_folder();

@@ -108,16 +108,16 @@ int CSequenceSetup::select_alphabet(const std::string& text) {
         return 0;
     }
     const char* a = alphabet_of_type(alphabet_type);
-    working_alphabet = a ? a : "";
+    working_alphabet.assign(a ? a : "");
+    // Digits and upper-case letters are ASCII: the last byte tells.
+    const char32_t last = static_cast<unsigned char>(text.back());
     if (alphabet_type == 0) {
-        const std::u32string t = utf32::from_utf8(text);
-        const char32_t last = t.back();
-        if (is_digit(last)) fill_char = "0";
-        else if (is_upper(last)) fill_char = "A";
+        if (is_digit(last)) fill_char.assign(1, '0');
+        else if (is_upper(last)) fill_char.assign(1, 'A');
     } else if (alphabet_type == 2) {
-        fill_char = "A";
+        fill_char.assign(1, 'A');
     } else if (a) {
-        fill_char = "0";
+        fill_char.assign(1, '0');
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestSupport.h"
+
 using namespace zelmark;
 
 namespace {
@@ -184,6 +186,38 @@ TEST(DataSourceManager, DisplayShowsTheCurrentValueOfDatabaseFields) {
     EXPECT_EQ(s->get_record_text(nullptr), "");
 }
 
+TEST(DataSourceManager, ADatabaseKindOfAnotherClassEndsTheDisplayText) {
+    testsupport::RecordingMessages messages;
+    CDataSource_Manager m;
+    add_screen(m, "A");
+    add_screen(m, "B")->kind = CDataSourceBase::kDataBase;
+    EXPECT_EQ(m.get_text(), "");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error code : 0X000000D3");
+    EXPECT_EQ(messages.messages[0].caption, "internal error : 001");
+}
+
+TEST(DataSourceManager, CopyingBetweenKindsIsRefusedWithAnErrorBox) {
+    testsupport::RecordingMessages messages;
+    struct Case { std::unique_ptr<CDataSourceBase> target; const char* text; };
+    Case cases[] = {
+        {std::make_unique<CDataSource_ScreenData>(), "Error code : 0X000000D4"},
+        {std::make_unique<CDataSource_DataBase>(), "Error code : 0X000000CE"},
+        {std::make_unique<CDataSource_Date>(), "Error code : 0X000000CF"},
+        {std::make_unique<CDataSource_Time>(), "Error code : 0X000000D5"},
+        {std::make_unique<CDataSource_Label>(), "Error code : 0X000000D2"},
+    };
+    CDataSourceBase bare;
+    for (auto& c : cases) {
+        messages.messages.clear();
+        const int kind = c.target->get_kind();
+        EXPECT_NE(c.target->copy_from(bare), 0);
+        EXPECT_EQ(c.target->get_kind(), kind);  // nothing copied
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, c.text);
+    }
+}
+
 TEST(ScreenDataSource, CounterOnAPrintPosition) {
     CDataSource_ScreenData s;
     EXPECT_EQ(s.get_text(), "12345678");
@@ -242,6 +276,53 @@ TEST(ScreenDataSource, UnitLabelCountsAcrossRecordsUnitRecordPerRecord) {
     EXPECT_EQ(print_job(m, 6, 1, 2), (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6"}));
     s->sequence().every_unit = 1;
     EXPECT_EQ(print_job(m, 6, 1, 2), (std::vector<std::string>{"A1", "A1", "A2", "A2", "A3", "A3"}));
+}
+
+TEST(ScreenDataSource, ConsecutiveLabelsMatchStepsFromTheStartValue) {
+    struct Setup { int type, direction, step, rollover, preserve; const char* limit; const char* custom; const char* value; };
+    const Setup setups[] = {
+        {1, 0, 1, 0, 0, "10000000", "", "0098"},
+        {0, 0, 3, 0, 0, "10000000", "", "AZ7"},
+        {0, 1, 1, 0, 0, "10000000", "", "B2"},        // down to the zero rule
+        {1, 0, 1, 1, 1, "20", "", "15"},              // rollover with kept length
+        {6, 0, 2, 0, 0, "10000000", "甲乙丙", "x甲"},
+        {2, 1, 1, 0, 1, "10000000", "", "AC"},
+    };
+    auto configure = [](CDataSource_ScreenData& s, const Setup& c) {
+        s.set_value(c.value);
+        auto& q = s.sequence();
+        q.counter_on = 1;
+        q.identical_copies = 1;
+        q.alphabet_type = c.type;
+        q.direction = c.direction;
+        q.step = c.step;
+        q.rollover = c.rollover;
+        q.preserve_length = c.preserve;
+        q.limit = c.limit;
+        q.custom_chars = c.custom;
+    };
+    auto at = [](CDataSource_ScreenData& s, int index) {
+        CPrint_info p;
+        p.set_job_position(index, 1, 1);
+        s.print_control.RemoveAll();
+        s.print_control.flag = 0;
+        s.print_control.Add(p);
+        return s.get_print_text(nullptr);
+    };
+    for (const auto& c : setups) {
+        CDataSource_ScreenData running;
+        configure(running, c);
+        for (int index : {0, 1, 2, 5, 17, 40, 41, 3, 30}) {  // forwards, then back
+            CDataSource_ScreenData fresh;
+            configure(fresh, c);
+            EXPECT_EQ(at(running, index), at(fresh, index)) << c.value << " label " << index;
+        }
+        running.sequence().step = 2;  // changed settings start again from the value
+        CDataSource_ScreenData fresh;
+        configure(fresh, c);
+        fresh.sequence().step = 2;
+        EXPECT_EQ(at(running, 9), at(fresh, 9)) << c.value;
+    }
 }
 
 TEST(ScreenDataSource, SettingsTextsAndCopying) {

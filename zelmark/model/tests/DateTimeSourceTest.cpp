@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zelfeed/translation/CLanguage.h"
+
 using zelmark::CClock;
 using zelmark::CDataSource_Date;
 using zelmark::CDataSource_Time;
@@ -40,6 +42,22 @@ TEST(DateSource, EveryLayoutOnAThursday) {
     d.set_layout(-1);
     EXPECT_EQ(d.get_text(), "");
     EXPECT_EQ(d.format_date(-1), "");
+}
+
+TEST(DateSource, LanguageLayoutsUsePicturesWithALanguageFile) {
+    FixedClock clock(2026, 3, 5);
+    const char saved = zelfeed::CLanguage::m_tzFileName[0];
+    zelfeed::CLanguage::m_tzFileName[0] = 'x';
+    const std::pair<int, const char*> cases[] = {
+        {9, "Mar 05, 2026"}, {10, "Thursday 05 Mar, 2026"}, {11, "05 Mar, 2026"}, {12, "05-Mar-26"},
+        {13, "Mar, 26"}, {14, "Mar, 26"}, {21, "Mar"}, {22, "Mar"}, {37, "Thursday"}, {7, "05.03.2026"},
+    };
+    CDataSource_Date d;
+    for (const auto& [layout, text] : cases) {
+        d.set_layout(layout);
+        EXPECT_EQ(d.get_text(), text) << layout;
+    }
+    zelfeed::CLanguage::m_tzFileName[0] = saved;
 }
 
 TEST(DateSource, PicturesWithNamesAndQuotes) {

@@ -35,6 +35,7 @@ const StepCase kSteps[] = {
     {"auto digit into letter", 0, 0, 1, 0, 0, "10000000", "1", "", "A9", "B0"},
     {"auto grows a letter place", 0, 0, 1, 0, 0, "10000000", "1", "", "Z9", "AA0"},
     {"auto decrement of zeros", 0, 1, 1, 0, 0, "10000000", "1", "", "000", "0"},
+    {"auto decrement of an empty text", 0, 1, 1, 0, 0, "10000000", "1", "", "", "0"},
     {"auto lower case ends the run", 0, 0, 1, 0, 0, "10000000", "1", "", "abc12", "abc13"},
     {"hexadecimal", 4, 0, 1, 0, 0, "10000000", "1", "", "0F", "10"},
     {"no I and O skips I", 5, 0, 1, 0, 0, "10000000", "1", "", "H", "J"},
