@@ -4,6 +4,7 @@
 #include <cctype>
 #include <new>
 
+#include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"

@@ -28,7 +28,7 @@ protected:
         }
         zmtest::make_sqlite_dsn("zm_items", sql);
     }
-    testsupport::RecordingMessages messages;
+    zmtest::ErrorDialogs messages;
 };
 
 } // namespace
@@ -62,12 +62,12 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     EXPECT_TRUE(rs.EndOfFile());
     // Reading past the end is an error shown with its place text.
     EXPECT_EQ(ds.get_field_value(&v, _variant_t("name")), 1);
-    ASSERT_EQ(messages.dialogs.size(), 1u);
-    EXPECT_EQ(messages.dialogs[0], "CErrorDlg DataBase Except 39!");
+    ASSERT_EQ(messages.places.size(), 1u);
+    EXPECT_EQ(messages.places[0], "CErrorDlg DataBase Except 39!");
 
     // A second select without cut_recordset fails with the dialog and 0x30018.
     EXPECT_EQ(ds.setup_recordset("Select * From [items]"), 0x30018);
-    EXPECT_EQ(messages.dialogs.back(), "CErrorDlg Connect Database Failed!");
+    EXPECT_EQ(messages.places.back(), "CErrorDlg Connect Database Failed!");
     EXPECT_EQ(ds.cut_recordset(), 0);
     EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), 0x30018);
     EXPECT_EQ(ds.cut_recordset(), 0);

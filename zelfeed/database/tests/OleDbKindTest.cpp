@@ -230,7 +230,7 @@ TEST(OleDbKindsLive, ExcelSheetsListedFilledAndCopied) {
 
 TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
     zmtest::use_outside_databases();
-    testsupport::RecordingMessages messages;
+    zmtest::ErrorDialogs messages;
     CAllDataBase_SQLite set;
     auto* ora = static_cast<CEachDataBase_oracle*>(set.NewEachDataBase_Base(3));
     ora->alias = "Oracle1";
@@ -243,7 +243,8 @@ TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
     int rows = 0, columns = 0;
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
-    ASSERT_FALSE(messages.dialogs.empty());
+    ASSERT_FALSE(messages.places.empty());
+    for (const auto& p : messages.places) EXPECT_EQ(p, "CErrorDlg Connect Database Failed!");
     for (const auto& m : messages.messages) EXPECT_EQ(m.text.find("secret"), std::string::npos);
 }
 

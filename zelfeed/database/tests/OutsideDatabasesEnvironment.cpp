@@ -16,7 +16,12 @@
 #include <mutex>
 #include <sstream>
 
+#include <QApplication>
+
+#include "platform/resources/DialogBuilder.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/translation/CErrorDlg.h"
+#include "zelfeed/translation/resource.h"
 
 namespace zmtest {
 
@@ -212,6 +217,16 @@ struct PgProcess {
 };
 
 } // namespace
+
+ErrorDialogs::ErrorDialogs() {
+    on_dialog = [this](const std::string& name) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!dynamic_cast<zelfeed::CErrorDlg*>(w)) continue;
+            QWidget* place = platform::resources::find_control(w, IDC_ERRORDLG_PLACE);
+            places.push_back(name + " " + (place ? platform::resources::window_text(place) : std::string()));
+        }
+    };
+}
 
 fs::path odbc_folder() { return config().dir; }
 

@@ -6,7 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/TestSupport.h"
+
 namespace zmtest {
+
+// Records messages and, for every error dialog of the database classes, "CErrorDlg " and the
+// place text it shows.
+class ErrorDialogs : public testsupport::RecordingMessages {
+public:
+    ErrorDialogs();
+    std::vector<std::string> places;
+};
 
 // The private ODBC configuration, set up before the first ODBC call of the test program; every
 // helper below points unixODBC at it again.

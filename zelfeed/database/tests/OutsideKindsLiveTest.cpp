@@ -57,7 +57,7 @@ std::string cache_value(CAllDataBase_SQLite& set, const std::string& column) {
 // Runs the ODBC kind through listing, fields, grids, column values and a joined print
 // preparation with a text-file database.
 void exercise_odbc_kind(const std::string& connection_text, const std::string& driver) {
-    testsupport::RecordingMessages messages;
+    zmtest::ErrorDialogs messages;
     CEachDataBase_ODBC probe;
     probe.driver = driver;
     std::vector<TableInfo> infos;
@@ -166,7 +166,7 @@ void exercise_odbc_kind(const std::string& connection_text, const std::string& d
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"1/bob/Rome", "3/ann/Oslo", "4/bob/Rome"}));
     set.close();
-    EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
 }
 
 } // namespace
@@ -204,7 +204,7 @@ TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
 }
 
 TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
-    testsupport::RecordingMessages messages;
+    zmtest::ErrorDialogs messages;
     auto file = zmtest::make_sqlite_dsn("zm_bad_row", {"CREATE TABLE t (a INTEGER, b INTEGER)",
                                                        "INSERT INTO t VALUES (1, 5), (2, -9223372036854775808)",
                                                        "CREATE VIEW v AS SELECT a, abs(b) AS c FROM t"});
@@ -224,6 +224,5 @@ TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
     int rows = 0, columns = 0;
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
-    EXPECT_NE(std::find(messages.dialogs.begin(), messages.dialogs.end(), "CErrorDlg DataBase Except 9!"),
-              messages.dialogs.end());
+    EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg DataBase Except 9!"}));
 }
