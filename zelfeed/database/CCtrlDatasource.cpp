@@ -40,6 +40,8 @@ CCtrlDatasource::CCtrlDatasource()
 CCtrlDatasource::~CCtrlDatasource() { clear(); }
 
 void CCtrlDatasource::clear() {
+    // An open result is closed before its connection goes.
+    if (recordset && recordset->State() == AdoRecordset::adStateOpen) recordset->Close();
     connection.reset();
     catalog.reset();
     recordset.reset();
