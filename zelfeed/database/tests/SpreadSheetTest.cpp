@@ -152,3 +152,25 @@ TEST(SpreadSheet, BackupFailureIsReportedAndReadingGoesOn) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("00000373"), std::string::npos);
 }
+
+TEST(SpreadSheet, WritingHeadersAndRows) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "out.txt").string();
+    CSpreadSheet sheet(path, ",", false);
+    EXPECT_FALSE(sheet.AddRow({"x"}, 2));
+    EXPECT_EQ(sheet.GetLastError(), "No header row. Add header row first\n");
+    ASSERT_TRUE(sheet.AddHeaders({"id", "name"}));
+    ASSERT_TRUE(sheet.AddRow({"1", "a,b"}));
+    EXPECT_FALSE(sheet.AddRow({"1", "2", "3"}));
+    EXPECT_FALSE(sheet.AddHeaders({"id"}));
+    EXPECT_EQ(sheet.GetLastError(), "Duplicate header row field:id\n");
+    ASSERT_TRUE(sheet.BeginTransaction());
+    ASSERT_TRUE(sheet.AddCell("2", 1, 2));
+    ASSERT_TRUE(sheet.Commit());
+    EXPECT_EQ(read_file(dir / "out.txt"), "\"id\",\"name\"\r\n\"2\",\"a,b\"\r\n");
+
+    CSpreadSheet back(path, ",", false);
+    Values row;
+    ASSERT_TRUE(back.ReadRow(row, 2));
+    EXPECT_EQ(row, (Values{"2", "a,b"}));
+}
