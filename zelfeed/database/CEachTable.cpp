@@ -38,8 +38,8 @@ void CEachTable::copy(void* target) const {
     t->fields.clear();
     for (const auto& f : fields) {
         CEachField* n = nullptr;
-        f->clone(&n);
-        t->fields.emplace_back(n);
+        if (f) f->clone(&n);
+        t->fields.emplace_back(n);  // a null entry stays null: the cache filling reports it
     }
     searches.copy(&t->searches);
 }

@@ -74,6 +74,10 @@ int CJoin_conditionArray::modify_table_alias(const std::string& old_name, const 
     return 0;
 }
 
-void CJoin_conditionArray::Serialize(platform::CArchive& ar) { serialize_list(ar, list, RUNTIME_CLASS(CJoin_condition)); }
+void CJoin_conditionArray::Serialize(platform::CArchive& ar) {
+    serialize_list(ar, list, RUNTIME_CLASS(CJoin_condition));
+    // A null entry of a damaged file holds no condition.
+    if (ar.IsLoading()) std::erase(list, nullptr);
+}
 
 } // namespace zelfeed

@@ -55,6 +55,10 @@ int CSearch_conditionArray::modify_field_name(const std::string& old_name, const
     return 0;
 }
 
-void CSearch_conditionArray::Serialize(platform::CArchive& ar) { serialize_list(ar, list, RUNTIME_CLASS(CSearch_condition)); }
+void CSearch_conditionArray::Serialize(platform::CArchive& ar) {
+    serialize_list(ar, list, RUNTIME_CLASS(CSearch_condition));
+    // A null entry of a damaged file holds no condition.
+    if (ar.IsLoading()) std::erase(list, nullptr);
+}
 
 } // namespace zelfeed

@@ -53,6 +53,10 @@ int CSort_conditionArray::modify_table_alias(const std::string& old_name, const 
     return 0;
 }
 
-void CSort_conditionArray::Serialize(platform::CArchive& ar) { serialize_list(ar, list, RUNTIME_CLASS(CSort_condition)); }
+void CSort_conditionArray::Serialize(platform::CArchive& ar) {
+    serialize_list(ar, list, RUNTIME_CLASS(CSort_condition));
+    // A null entry of a damaged file holds no condition.
+    if (ar.IsLoading()) std::erase(list, nullptr);
+}
 
 } // namespace zelfeed

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "OdbcTestEnvironment.h"
+#include "platform/archive/Archive.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -225,4 +226,31 @@ TEST_F(CacheFill, DatabaseWithoutFieldsGetsNoTableAndNoMessage) {
     EXPECT_EQ(set.put_database_to_local_database(), 0);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(messages.dialogs.empty());
+}
+
+TEST_F(CacheFill, NullEntriesOfADamagedLabelFileDoNotCrash) {
+    auto* db = add_file("A", "t", "id,name\n1,x\n");
+    CEachTable* t = db->GetOnlyEachTable();
+    t->fields.emplace_back(nullptr);
+    t->searches.list.emplace_back(nullptr);
+    set.join_list.list.emplace_back(nullptr);
+    platform::CArchive out(platform::CArchive::store);
+    set.Serialize(out);
+    platform::CArchive in(out.GetBuffer(), "label.sav");
+    CAllDataBase_SQLite loaded;
+    loaded.Serialize(in);
+    // Null conditions carry nothing and are dropped; a null field stays and fails the filling.
+    EXPECT_EQ(loaded.join_list.GetArraySize(), 0);
+    EXPECT_EQ(loaded.database_list[0]->tables[0]->searches.GetArraySize(), 0);
+
+    CAllDataBase_SQLite print;
+    loaded.copy(&print);
+    ASSERT_EQ(print.database_list[0]->tables[0]->fields.size(), 3u);
+    EXPECT_EQ(print.database_list[0]->tables[0]->fields[2], nullptr);
+    ASSERT_EQ(print.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(print.build_data(&rows, &columns), 1);
+    EXPECT_EQ(print.last_status(), 0x30015);
+    EXPECT_EQ(messages.messages.back().text, "创建本地数据库数据表textfile失败!");
+    EXPECT_FALSE(cache_exists());
 }
