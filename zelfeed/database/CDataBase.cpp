@@ -396,16 +396,15 @@ int CDataBase::AddRecord() {
                 break;
             }
             ind.assign(n * columns, 0);
-            for (std::size_t r = 0; r < n; ++r) {
-                const Pending& row = pending_[from + r];
-                for (std::size_t c = 0; c < columns; ++c) {
-                    const std::string& v = row.values[c];
-                    SQLLEN& i = ind[r * columns + c];
-                    i = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
-                    SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(r * columns + c + 1), SQL_PARAM_INPUT,
-                                     SQL_C_CHAR, SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
-                                     static_cast<SQLLEN>(v.size()), &i);
-                }
+            // Highest parameter first: the driver grows its parameter array to the first number
+            // bound, so binding upwards would reallocate it once per parameter.
+            for (std::size_t k = n * columns; k-- > 0;) {
+                const std::string& v = pending_[from + k / columns].values[k % columns];
+                SQLLEN& i = ind[k];
+                i = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
+                SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                 SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
+                                 static_cast<SQLLEN>(v.size()), &i);
             }
             SQLRETURN rc = SQLExecute(stmt.get());
             call_result = rc;
