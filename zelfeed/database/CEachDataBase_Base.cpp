@@ -28,6 +28,9 @@ void CEachDataBase_Base::copy(void* /*target*/) const {}
 void CEachDataBase_Base::clear() {
     tables.clear();
     joins.clear();
+    // The connection is closed; it stays usable for a later connect.
+    if (connection.recordset && connection.recordset->State() == AdoRecordset::adStateOpen) connection.cut_recordset();
+    if (connection.connection) connection.cut_connection();
 }
 
 std::string CEachDataBase_Base::get_source_for_template() const { return {}; }

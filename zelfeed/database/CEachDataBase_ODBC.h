@@ -26,7 +26,6 @@ public:
     CSort_conditionArray sorts;
     std::string driver;            // driver of the data source when the wizard set it up
     const DsnMap* dsn_map = nullptr;  // not owned, not archived, not copied
-    mutable CCtrlDatasource connection;
 
     int open() override;
     int close() override;
@@ -58,7 +57,6 @@ public:
 
     int setup_recordset(const std::string& sql);
     int cut_recordset();
-    AdoRecordset* GetRecordsetPtr() { return connection.recordset.get(); }
     int get_driver(const std::string& dsn, std::string* out) const;
     static int get_driver_postfix(const std::string& driver_name, std::string* out);
     // The complete connection text of a chosen data source (opened once to ask the driver);

@@ -21,7 +21,6 @@ public:
     std::string provider;         // chooses the SQL forms (Oracle and SQL Server families)
     std::string connection_text;  // the OLE DB connection text
     CSort_conditionArray sorts;
-    mutable CCtrlDatasource connection;
 
     int open() override;
     int close() override;
@@ -51,7 +50,6 @@ public:
 
     int setup_recordset(const std::string& sql);
     int cut_recordset();
-    AdoRecordset* GetRecordsetPtr() { return connection.recordset.get(); }
     // The database name of a connection text ("Initial Catalog", else the stem of "Data Source").
     static int get_database_from_connStr(std::string* out, const std::string& text);
     int get_driver(const std::string& unused, std::string* out) const;

@@ -226,3 +226,31 @@ TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
     EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg DataBase Except 9!"}));
 }
+
+TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
+    zmtest::ErrorDialogs messages;
+    zmtest::make_sqlite_dsn("zm_base_conn", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (7, 'x')"});
+    std::unique_ptr<CEachDataBase_Base> db(new CEachDataBase_ODBC);
+    static_cast<CEachDataBase_ODBC*>(db.get())->connection_text = "DSN=zm_base_conn;";
+    ASSERT_EQ(db->setup_connection(), 0);
+    // A dialog opens a result on the database's connection and reads it through the base.
+    ASSERT_EQ(db->connection.setup_recordset("Select * From [t]"), 0);
+    AdoRecordset* rs = db->GetRecordsetPtr();
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->GetField(1).Name, "b");
+    // clear closes the result and the connection; a later connect still works.
+    db->clear();
+    EXPECT_EQ(rs->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(db->connection.connection->State(), AdoConnection::adStateClosed);
+    EXPECT_EQ(db->setup_connection(), 0);
+    db->cut_connection();
+
+    CEachTable table;
+    ASSERT_EQ(table.connection.setup_connection("DSN=zm_base_conn;"), 0);
+    ASSERT_EQ(table.connection.setup_recordset("Select a From [t]"), 0);
+    table.clear();
+    EXPECT_EQ(table.connection.recordset->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(table.connection.connection->State(), AdoConnection::adStateClosed);
+    EXPECT_TRUE(messages.places.empty());
+}
