@@ -427,8 +427,7 @@ int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource_SQLite& cache
     int r = setup_sql(&select, &count);
     if (r != 0) return r;
     GridSize size;
-    r = _get_gridSize(&size, select, count);
-    if (r != 0) return r;
+    _get_gridSize(&size, select, count);  // the count text of a custom select may not run
     r = connection.setup_recordset(select);
     if (r != 0) {
         connection.cut_recordset();
