@@ -70,6 +70,7 @@ int CEachDataBase_Base::get_setting_from_wizard(const std::string& setting, cons
 }
 
 int CEachDataBase_Base::put_data_to_local_database(CCtrlDatasource_SQLite&, const std::string&) { return 0; }
+int CEachDataBase_Base::put_data_to_local_database(CCtrlDatasource&, const std::string&) { return 0; }
 
 void CEachDataBase_Base::get_sort_for_template(std::vector<std::string>& out) const { out.clear(); }
 

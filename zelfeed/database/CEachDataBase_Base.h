@@ -73,6 +73,8 @@ public:
     // Copies the rows of the chosen tables (or of the custom SQL) into the cache table `alias`;
     // 0 success, nonzero failure.
     virtual int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text);
+    // The same into the older Jet cache file, whose connection is open.
+    virtual int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text);
     virtual void get_sort_for_template(std::vector<std::string>& out) const;
     virtual void analysizalltable();
     virtual int _get_fieldlist(const CEachTable* table, const std::string& text);

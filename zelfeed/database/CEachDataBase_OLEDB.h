@@ -41,8 +41,7 @@ public:
     int init_field_name_type_size_Array(CEachTable* table) override;
     int get_setting_from_wizard(const std::string& setting, const std::string& second) override;
     int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text) override;
-    // The same into the older Jet cache file.
-    virtual int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text);
+    int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text) override;
     void get_sort_for_template(std::vector<std::string>& out) const override;
     void analysizalltable() override;
     int build_database_subtype(const std::string& text) override;

@@ -7,6 +7,7 @@
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -164,4 +165,39 @@ TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
     ASSERT_EQ(c.database_list.size(), 2u);
     EXPECT_EQ(c.database_list[1]->alias, "Excel1");
     EXPECT_EQ(c.database_list[0]->kind, 5);
+}
+
+TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    zmtest::make_sqlite_dsn("zm_jet_base", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))",
+                                            "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
+    CAllDataBase set;
+    auto* db = static_cast<CEachDataBase_OLEDB*>(set.NewEachDataBase_Base(4));
+    ASSERT_NE(db, nullptr);
+    db->alias = "OleDB1";
+    db->provider = "MSDASQL.1";
+    db->connection_text = "Provider=MSDASQL.1;Data Source=zm_jet_base";
+    ASSERT_EQ(db->setup_connection(), 0);
+    CEachTable* t = nullptr;
+    ASSERT_EQ(db->create_table(TableInfo{"t", "TABLE", ""}, "t", &t), 0);
+    ASSERT_EQ(set.open(), 0);
+    ASSERT_EQ(set.create_table("OleDB1"), 0);
+
+    CEachDataBase_Base* base = db;
+    EXPECT_EQ(base->put_data_to_local_database(set.jet, base->source), 0);
+    CEachDataBase_Base plain;
+    EXPECT_EQ(plain.put_data_to_local_database(set.jet, ""), 0);  // nothing to copy
+
+    ASSERT_EQ(set.setup_recordset("Select * From [OleDB1] Order By t_a"), 0);
+    std::vector<std::string> seen;
+    while (!set.GetRecordsetPtr()->EndOfFile()) {
+        seen.push_back(text_of(set.GetRecordsetPtr()->GetCollect(0L)) + "/" +
+                       text_of(set.GetRecordsetPtr()->GetCollect(1L)));
+        set.GetRecordsetPtr()->MoveNext();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/<none>"}));
+    db->cut_connection();
+    set.close();
+    EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
 }
