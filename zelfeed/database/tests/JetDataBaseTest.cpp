@@ -106,6 +106,12 @@ TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
     EXPECT_EQ(set.get_data(cell, 2, 0), 0);
     EXPECT_EQ(cell, "2");
 
+    // clear closes the open joined result before the cache connection.
+    ASSERT_EQ(set.setup_recordset("Select * From [ODBC1]"), 0);
+    set.clear();
+    EXPECT_EQ(set.GetRecordsetPtr()->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(set.jet.connection->State(), AdoConnection::adStateClosed);
+
     std::string jet_file = set.jet.mdb_path;
     set.close();
     EXPECT_FALSE(std::filesystem::exists(jet_file));
