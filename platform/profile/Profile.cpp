@@ -163,6 +163,9 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
         std::size_t i = find_key(doc, r, key);
         if (i != std::string::npos) entry(doc.lines[i], nullptr, &value);
     }
+    // A value enclosed in a matching pair of single or double quotation marks loses them.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
     return platform::text::cut_utf8(value.empty() ? def : value, kMaxValue);
 }
 

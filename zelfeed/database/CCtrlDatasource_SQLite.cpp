@@ -90,7 +90,11 @@ int CCtrlDatasource_SQLite::create_table(const std::string& table, const std::ve
         first = false;
         std::string type = sql::type_name(f->type);
         text += sql::column(f->name) + " " + type;
-        if (f->type == "TEXT") text += "(" + sql::size_number(f->size) + ")";
+        if (f->type == "TEXT") {
+            text += '(';
+            text += sql::size_number(f->size);
+            text += ')';
+        }
     }
     text += ");";
     if (database.Execute(text) != 1) {

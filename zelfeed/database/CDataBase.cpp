@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "zelfeed/database/DatabaseMessages.h"
@@ -113,8 +114,9 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
         return 0;
     }
     std::string text = source;
-    if (!user.empty()) text += ";UID=" + user;
-    if (!password.empty()) text += ";PWD=" + password;
+    // Braced values, so a ";" in them cannot add attributes to the connection text.
+    if (!user.empty()) text += ";UID=" + sql::quoted(user, '{', '}', '}');
+    if (!password.empty()) text += ";PWD=" + sql::quoted(password, '{', '}', '}');
     SQLSMALLINT out_len = 0;
     SQLRETURN rc = SQLDriverConnect(h_->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
                                     nullptr, 0, &out_len, SQL_DRIVER_NOPROMPT);
@@ -350,45 +352,69 @@ int CDataBase::AddRecord() {
         return 0;
     error_text.clear();
     bool ok = true;
-    {
-        Stmt stmt;
-        std::size_t prepared_shape = static_cast<std::size_t>(-1);
-        for (const Pending& row : pending_) {
-            if (row.shape != prepared_shape) {
-                const Shape& shape = shapes_[row.shape];
-                std::string text = "Insert Into " + sql::table(shape.table) + "(";
-                for (std::size_t i = 0; i < shape.names.size(); ++i) {
-                    if (i) text += ",";
-                    text += sql::literal(shape.names[i]);
+    // Rows of one column list go in chunks, each as one multi-row insert with parameters: the
+    // driver prepares a statement per execution, so a chunk costs one parse.
+    std::size_t first = 0;
+    while (ok && first < pending_.size()) {
+        const std::size_t shape_index = pending_[first].shape;
+        const Shape& shape = shapes_[shape_index];
+        std::size_t end = first;
+        while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
+        const std::size_t columns = shape.names.size();
+        if (columns == 0) {
+            ok = false;  // a row without columns cannot be inserted
+            break;
+        }
+        std::string head = "Insert Into " + sql::table(shape.table) + "(";
+        for (std::size_t i = 0; i < columns; ++i) {
+            if (i) head += ",";
+            head += sql::literal(shape.names[i]);
+        }
+        head += ") values";
+        std::string group = "(";
+        for (std::size_t i = 0; i < columns; ++i) group += i ? ",?" : "?";
+        group += ")";
+        const std::size_t chunk = std::max<std::size_t>(1, 4096 / columns);
+        std::string text;
+        std::size_t text_rows = 0;
+        std::vector<SQLLEN> ind;
+        for (std::size_t from = first; ok && from < end; from += chunk) {
+            const std::size_t n = std::min(chunk, end - from);
+            if (n != text_rows) {
+                text = head;
+                for (std::size_t r = 0; r < n; ++r) {
+                    if (r) text += ",";
+                    text += group;
                 }
-                text += ") values(";
-                for (std::size_t i = 0; i < shape.names.size(); ++i) text += i ? ",?" : "?";
-                text += ")";
-                if (!stmt.alloc(dbc) ||
-                    !succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
-                    if (stmt) append_diagnostics(stmt.get(), false);
-                    last_sql = text;
-                    ok = false;
-                    break;
-                }
-                prepared_shape = row.shape;
+                text_rows = n;
             }
-            std::vector<SQLLEN> ind(row.values.size());
-            for (std::size_t i = 0; i < row.values.size(); ++i) {
-                const std::string& v = row.values[i];
-                ind[i] = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
-                SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                 v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
-                                 static_cast<SQLLEN>(v.size()), &ind[i]);
+            Stmt stmt;
+            if (!stmt.alloc(dbc) ||
+                !succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+                if (stmt) append_diagnostics(stmt.get(), false);
+                ok = false;
+                break;
+            }
+            ind.assign(n * columns, 0);
+            for (std::size_t r = 0; r < n; ++r) {
+                const Pending& row = pending_[from + r];
+                for (std::size_t c = 0; c < columns; ++c) {
+                    const std::string& v = row.values[c];
+                    SQLLEN& i = ind[r * columns + c];
+                    i = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
+                    SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(r * columns + c + 1), SQL_PARAM_INPUT,
+                                     SQL_C_CHAR, SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
+                                     static_cast<SQLLEN>(v.size()), &i);
+                }
             }
             SQLRETURN rc = SQLExecute(stmt.get());
             call_result = rc;
             if (!succeeded(rc) && rc != SQL_NO_DATA) {
                 append_diagnostics(stmt.get(), false);
                 ok = false;
-                break;
             }
         }
+        first = end;
     }
     if (ok) {
         if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;

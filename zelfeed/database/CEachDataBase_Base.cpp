@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/text/Text.h"
 #include "zelfeed/database/ArchiveLists.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"

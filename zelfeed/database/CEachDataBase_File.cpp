@@ -127,14 +127,21 @@ int CEachDataBase_File::_get_row_size(CSpreadSheet& sheet) const {
 }
 
 int CEachDataBase_File::_get_field_size(CSpreadSheet& sheet, int column) const {
-    std::size_t longest = 0;
+    std::vector<std::size_t> longest = column_widths(sheet);
+    std::size_t n = column >= 1 && column <= static_cast<int>(longest.size()) ? longest[static_cast<std::size_t>(column - 1)] : 0;
+    return n <= 64 ? 64 : static_cast<int>(n) + 1;
+}
+
+std::vector<std::size_t> CEachDataBase_File::column_widths(CSpreadSheet& sheet) const {
+    std::vector<std::size_t> longest;
     std::vector<std::string> values;
-    for (int r = 1; r <= sheet.GetTotalRows(); ++r) {
+    for (const auto& line : sheet.lines) {
         values.clear();
-        sheet.split_line(sheet.lines[static_cast<std::size_t>(r - 1)], values);
-        longest = std::max(longest, value_at(values, column).size());
+        sheet.split_line(line, values);
+        if (longest.size() < values.size()) longest.resize(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i) longest[i] = std::max(longest[i], values[i].size());
     }
-    return longest <= 64 ? 64 : static_cast<int>(longest) + 1;
+    return longest;
 }
 
 void CEachDataBase_File::_get_column_data(CSpreadSheet& sheet, int column, std::vector<std::string>& out) const {
@@ -203,6 +210,7 @@ int CEachDataBase_File::init_field_name_type_size_Array(CEachTable* /*table*/) {
     t->fields.clear();
     std::vector<std::string> header;
     if (sheet.GetTotalRows() > 0) sheet.split_line(sheet.lines.front(), header);
+    const std::vector<std::size_t> widths = column_widths(sheet);
     for (int i = 1; i <= n; ++i) {
         auto* f = new CEachField;
         if (first_row_names == 1 && static_cast<int>(header.size()) >= i)
@@ -211,7 +219,8 @@ int CEachDataBase_File::init_field_name_type_size_Array(CEachTable* /*table*/) {
             f->name = platform::text::format("Field%d", i);
         f->second_name = f->name;
         f->type = "TEXT";
-        f->size = platform::text::format("%d", _get_field_size(sheet, i));
+        std::size_t longest = static_cast<std::size_t>(i) <= widths.size() ? widths[static_cast<std::size_t>(i - 1)] : 0;
+        f->size = platform::text::format("%d", longest <= 64 ? 64 : static_cast<int>(longest) + 1);
         t->fields.emplace_back(f);
     }
     return 0;

@@ -53,6 +53,8 @@ private:
     int _get_column_size(CSpreadSheet& sheet) const;
     int _get_row_size(CSpreadSheet& sheet) const;
     int _get_field_size(CSpreadSheet& sheet, int column) const;
+    // The longest value of every column, in bytes, over all lines.
+    std::vector<std::size_t> column_widths(CSpreadSheet& sheet) const;
     void _get_column_data(CSpreadSheet& sheet, int column, std::vector<std::string>& out) const;
     // 1-based position of the field in the table's field list; 0 when none has that name.
     int _get_columnNum_from_regionName(const std::string& field_name) const;

@@ -2,8 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/errors/ErrorCode.h"
-#include "platform/text/Text.h"
+#include "zelfeed/translation/CGlobal.h"
 
 namespace zelfeed {
 
@@ -24,15 +23,7 @@ void show_message(const std::string& text, const std::string& caption = {});
 // body ran to its end.
 template <class F>
 bool guarded_db(std::uint32_t location, F&& body) {
-    try {
-        body();
-        return true;
-    } catch (const platform::ErrorCode& e) {
-        report_error_code(e.code(), std::string());
-    } catch (...) {
-        report_error_code(platform::kStrayException, platform::text::format("%08x", location));
-    }
-    return false;
+    return CGlobal::guard(location, static_cast<F&&>(body));
 }
 
 } // namespace zelfeed

@@ -98,8 +98,21 @@ std::string menu_item_text(QWidget* menu, std::uint32_t id) {
     return platform::text::cut_utf8(std::string(u.constData(), std::size_t(u.size())), 259);
 }
 
+// The file `name` of the program's folder; as on the system the program comes from, a file whose
+// name differs only in case (a listed "German.LNG") is the same file.
+std::filesystem::path program_file(const std::string& name) {
+    const std::filesystem::path folder = platform::paths::program_folder();
+    const std::filesystem::path exact = folder / name;
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.is_regular_file(ec) && platform::text::iequals(e.path().filename().string(), name)) return e.path();
+    }
+    return exact;
+}
+
 std::string language_file_of(QWidget* menu, std::uint32_t id) {
-    return (platform::paths::program_folder() / (menu_item_text(menu, id) + ".lng")).string();
+    return program_file(menu_item_text(menu, id) + ".lng").string();
 }
 
 void set_action_text(QAction* a, const std::string& text) {

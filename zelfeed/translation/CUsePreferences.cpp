@@ -76,11 +76,34 @@ std::uint16_t GetUserDefaultLangID() {
     // The whole name first ("zh_TW"), then the language alone ("de").
     for (const SLanguage* l = CUsePreferences::_aLanguages; l->lid; ++l)
         if (platform::text::iequals(l->pszISOLocale, locale)) return l->lid;
-    const std::string lang = locale.substr(0, locale.find('_'));
+    std::string lang = locale.substr(0, locale.find('_'));
+    // Language codes that the table's file base names spell differently.
+    static const std::pair<const char*, const char*> kAliases[] = {
+        {"cs", "cz"}, {"ja", "jp"}, {"uk", "ua"}, {"eu", "ba"}};
+    for (const auto& [posix, table] : kAliases)
+        if (platform::text::iequals(lang, posix)) lang = table;
     for (const SLanguage* l = CUsePreferences::_aLanguages; l->lid; ++l)
         if (platform::text::iequals(std::string(l->pszISOLocale).substr(0, 2), lang)) return l->lid;
     return 1033;
 }
+
+namespace {
+
+// The library `base` + ".dll" in `folder`; a file whose name differs only in case (the listed
+// "ZH_CN.DLL") is the same library, as on the system the program comes from.
+std::string library_path(const std::string& folder, const std::string& base) {
+    const std::string name = base + ".dll";
+    const std::string exact = folder + "/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.is_regular_file(ec) && platform::text::iequals(e.path().filename().string(), name))
+            return e.path().string();
+    }
+    return exact;
+}
+
+} // namespace
 
 CUsePreferences::~CUsePreferences() { FreeLangDLL(); }
 
@@ -136,7 +159,7 @@ bool CUsePreferences::LoadLangLib(const std::string& a, const std::string& b, st
             result = true;  // the program's own texts
         } else {
             auto try_load = [&](const std::string& folder) {
-                const std::string path = folder + "/" + entry->pszISOLocale + ".dll";
+                const std::string path = library_path(folder, entry->pszISOLocale);
                 if (!CheckLangDLLVersion(path)) return;
                 if (auto m = res::ResourceModule::load_file(path)) {
                     FreeLangDLL();

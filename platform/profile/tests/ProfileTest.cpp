@@ -17,8 +17,12 @@ const char* kFixture =
     "Empty=\r\n"
     "  Spaced Key\t=\t a value with = sign \r\n"
     "NoEquals\r\n"
+    "Quoted=\" padded \"\r\n"
+    "Single='x'\r\n"
+    "Unpaired=\"x'\r\n"
     ";Hidden=1\r\n"
     "language=second\r\n"
+
     "\r\n"
     "[ Other ]\r\n"
     "Language=1033\r\n"
@@ -40,6 +44,9 @@ TEST(Profile, ReadsWithWindowsRules) {
         {"other", "Language", "1033"},              // section name trimmed
         {"Missing", "Language", "dflt"},
         {"Main", "Missing", "dflt"},
+        {"Main", "Quoted", " padded "},             // enclosing quotation marks are discarded
+        {"Main", "Single", "x"},
+        {"Main", "Unpaired", "\"x'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", ini), c.value) << c.section << "/" << c.key;
@@ -49,7 +56,7 @@ TEST(Profile, ReadsWithWindowsRules) {
     EXPECT_EQ(GetPrivateProfileInt("Main", "spaced key", 7, ini), 0);
     EXPECT_EQ(GetPrivateProfileSectionNames(ini), (std::vector<std::string>{"Main", "Other", "main"}));
     EXPECT_EQ(GetPrivateProfileKeys("MAIN", ini),
-              (std::vector<std::string>{"Language", "Empty", "Spaced Key", "NoEquals", "language"}));
+              (std::vector<std::string>{"Language", "Empty", "Spaced Key", "NoEquals", "Quoted", "Single", "Unpaired", "language"}));
     using KV = std::pair<std::string, std::string>;
     EXPECT_EQ(GetPrivateProfileSection("Other", ini), (std::vector<KV>{{"Language", "1033"}}));
 }

@@ -263,6 +263,19 @@ TEST_F(CLanguageTest, SetSwitchesLanguagesAndBuildsTheFont) {
     EXPECT_EQ(main_language(), 2052);
 }
 
+TEST_F(CLanguageTest, ListedFileWithAnUpperCaseExtensionCanBePutInUse) {
+    write("German.LNG", "[Language]\nLanguage=1031\nDescription=Deutsch\n[Text]\nk=v\n");
+    QMenu menu;
+    CLanguage::List(&menu);
+    ASSERT_EQ(CLanguage::m_uMax, 30059u);
+    EXPECT_EQ(res::find_command(&menu, 30059)->text().toStdString(), "German");
+    EXPECT_STREQ(CLanguage::GetDescription(&menu, 30059), "Deutsch");
+    CLanguage::Set(&menu, 30059);
+    EXPECT_EQ(std::string(CLanguage::m_tzFileName), (home / "German.LNG").string());
+    EXPECT_EQ(main_language(), 1031);
+    EXPECT_STREQ(CLanguage::TranslateText("k", "d"), "v");
+}
+
 TEST_F(CLanguageTest, GetDescriptionIsEmptyWithoutDescriptionOrString) {
     res::ResourceCompiler rc;
     auto bare = res::ResourceModule::from_bytes(rc.compile("1 MENU\nBEGIN\n MENUITEM \"x\", 5\nEND\n", "."));

@@ -5,6 +5,10 @@
 #include "platform/resources/ResourceCompiler.h"
 #include "tests/common/TestSupport.h"
 
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using zelfeed::CPreferences;
@@ -84,6 +88,14 @@ TEST_F(CPreferencesTest, LoadingLanguageLibraries) {
     EXPECT_FALSE(CUsePreferences::LoadLangLib(dir(), dir(), 1031));
 }
 
+TEST_F(CPreferencesTest, ListedLibraryWithAnUpperCaseNameIsLoaded) {
+    library(home / "ZH_CN.DLL");
+    CUsePreferences::InitLanguages(dir(), dir(), true);
+    EXPECT_TRUE(CUsePreferences::LoadLangLib(dir(), dir(), 2052));
+    EXPECT_NE(CUsePreferences::_hLangDLL, nullptr);
+    EXPECT_EQ(testsupport::read_file(home / "English.lng"), kText);
+}
+
 TEST_F(CPreferencesTest, StartUpLoadsFromTheProgramFolderOnly) {
     library(home / "lang" / "de_DE.dll");
     CUsePreferences::InitLanguages((home / "lang").string(), (home / "lang").string(), true);
@@ -139,4 +151,24 @@ TEST_F(CPreferencesTest, DirectoryTable) {
     EXPECT_EQ(prefs.GetTempDir(7), "/t0");
     EXPECT_EQ(prefs.GetDirectory(1), "/t0");
     EXPECT_EQ(prefs.GetWindowsVersion(), 0);
+}
+
+TEST(GetUserDefaultLangID, LocaleNamesGiveTheirLanguage) {
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+        ::unsetenv(var);
+    }
+    struct Case { const char* locale; std::uint16_t lang; };
+    for (const Case& c : {Case{"zh_CN.UTF-8", 2052}, Case{"zh_TW.UTF-8", 1028}, Case{"de_AT.UTF-8", 1031},
+                          Case{"ja_JP.UTF-8", 1041}, Case{"cs_CZ.UTF-8", 1029}, Case{"uk_UA.UTF-8", 1058},
+                          Case{"eu_ES.UTF-8", 1069}, Case{"C.UTF-8", 1033}, Case{"xx_YY", 1033}}) {
+        ::setenv("LANG", c.locale, 1);
+        EXPECT_EQ(zelfeed::GetUserDefaultLangID(), c.lang) << c.locale;
+    }
+    for (const auto& [var, value] : saved) {
+        if (value) ::setenv(var, value->c_str(), 1);
+        else ::unsetenv(var);
+    }
 }

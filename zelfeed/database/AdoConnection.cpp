@@ -1,0 +1,207 @@
+#include "zelfeed/database/AdoConnection.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include "platform/text/Text.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/ExcelWorkbook.h"
+#include "zelfeed/database/OdbcHandles.h"
+#include "zelfeed/database/_com_error.h"
+
+namespace zelfeed {
+
+namespace {
+
+bool is_sqlite_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {0};
+    in.read(head, 16);
+    return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
+}
+
+SQLHENV new_env() {
+    SQLHENV env = nullptr;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    if (env) SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    return env;
+}
+
+} // namespace
+
+std::string brackets_to_double_quotes(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'' || c == '"') {
+            // A literal or an identifier already in double quotes: copied as it stands.
+            std::size_t j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == c) {
+                    if (j + 1 < sql.size() && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out.append(sql, i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        // "[" right after a name, "]" or ")" is a subscript, not a quoted name.
+        bool subscript = c == '[' && !out.empty() &&
+                         (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_' ||
+                          out.back() == ']' || out.back() == ')' || out.back() == '"');
+        if ((c == '[' && !subscript) || c == '`') {
+            char close = c == '[' ? ']' : '`';
+            std::string name;
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < sql.size()) {
+                if (sql[j] == close) {
+                    if (j + 1 < sql.size() && sql[j + 1] == close) { name += close; j += 2; continue; }
+                    closed = true;
+                    break;
+                }
+                name += sql[j++];
+            }
+            if (!closed) { out.append(sql, i, std::string::npos); break; }
+            out += '"';
+            for (char n : name) {
+                out += n;
+                if (n == '"') out += '"';
+            }
+            out += '"';
+            i = j + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+AdoConnection::AdoConnection() = default;
+
+AdoConnection::~AdoConnection() {
+    if (dbc_) {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    }
+    if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+std::vector<std::string> AdoConnection::installed_drivers() {
+    std::vector<std::string> out;
+    odbc::EnvHandle env(new_env());
+    if (!env) return out;
+    SQLCHAR desc[512];
+    SQLCHAR attrs[2048];
+    SQLSMALLINT dlen = 0, alen = 0;
+    SQLUSMALLINT dir = SQL_FETCH_FIRST;
+    while (odbc::ok(SQLDrivers(env.get(), dir, desc, sizeof desc, &dlen, attrs, sizeof attrs, &alen))) {
+        out.emplace_back(reinterpret_cast<char*>(desc));
+        dir = SQL_FETCH_NEXT;
+    }
+    return out;
+}
+
+void AdoConnection::Open(const std::string& connection_text) {
+    if (dbc_) throw _com_error(_com_error::adErrObjectOpen, "The connection is already open.");
+
+    std::string odbc_text = connection_text;
+    std::unique_ptr<ExcelWorkbook> excel;
+    bool has_provider = false;
+    conntext::Pairs pairs = conntext::parse(connection_text);
+    conntext::find(pairs, "Provider", &has_provider);
+    if (has_provider) {
+        std::string source = conntext::find(pairs, "Data Source");
+        std::string provider = platform::text::to_lower(conntext::find(pairs, "Provider"));
+        if (provider.rfind("microsoft.jet.oledb", 0) == 0 && is_sqlite_file(source)) {
+            // The Jet cache file of this program is an SQLite file.
+            odbc_text = "DRIVER={SQLite3};Database=" + conntext::quote_value(source) + ";";
+        } else {
+            conntext::OdbcTarget t = conntext::oledb_to_odbc(connection_text, installed_drivers());
+            if (t.way == conntext::OdbcTarget::missing)
+                throw _com_error(_com_error::adErrProviderNotFound, t.problem);
+            if (t.way == conntext::OdbcTarget::excel_file) {
+                std::vector<std::string> drivers = installed_drivers();
+                bool sqlite = false;
+                for (const auto& d : drivers) sqlite = sqlite || d == "SQLite3";
+                if (!sqlite)
+                    throw _com_error(_com_error::adErrProviderNotFound,
+                                     "The ODBC driver \"SQLite3\" that reads Excel workbooks here is not installed.");
+                excel = std::make_unique<ExcelWorkbook>();
+                std::string error;
+                if (!excel->load(t.text, &error)) throw _com_error(_com_error::E_FAIL, error);
+                odbc_text = excel->odbc_text();
+            } else {
+                odbc_text = t.text;
+            }
+        }
+    }
+
+    SQLHENV env = new_env();
+    if (!env) throw _com_error(_com_error::E_FAIL, "The ODBC driver manager cannot be started.");
+    SQLHDBC dbc = nullptr;
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    std::string out(4096, '\0');
+    SQLSMALLINT out_len = 0;
+    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(odbc_text.data()), SQL_NTS,
+                                   reinterpret_cast<SQLCHAR*>(out.data()), static_cast<SQLSMALLINT>(out.size()),
+                                   &out_len, SQL_DRIVER_NOPROMPT);
+    if (!odbc::ok(r)) {
+        std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (diag.empty()) diag = "The data source cannot be connected.";
+        throw _com_error(_com_error::E_FAIL, diag);
+    }
+    env_ = env;
+    dbc_ = dbc;
+    complete_ = std::string(out.c_str());
+    excel_ = std::move(excel);
+
+    char buf[256] = {0};
+    SQLSMALLINT len = 0;
+    if (odbc::ok(SQLGetInfo(dbc, SQL_DBMS_NAME, buf, sizeof buf, &len))) dbms_ = buf;
+    std::memset(buf, 0, sizeof buf);
+    std::string quote;
+    if (odbc::ok(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, buf, sizeof buf, &len))) quote = buf;
+    std::string dbms = platform::text::to_lower(dbms_);
+    bool knows_brackets = dbms.find("sqlite") != std::string::npos || dbms.find("microsoft") != std::string::npos ||
+                          dbms.find("sql server") != std::string::npos || dbms.find("access") != std::string::npos ||
+                          dbms.find("mdb") != std::string::npos || dbms.find("sybase") != std::string::npos;
+    double_quote_idents_ = quote == "\"" && !knows_brackets;
+}
+
+void AdoConnection::Close() {
+    if (!dbc_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    dbc_ = nullptr;
+    env_ = nullptr;
+    complete_.clear();
+    dbms_.clear();
+    excel_.reset();
+}
+
+std::string AdoConnection::adapt_sql(const std::string& sql) const {
+    return double_quote_idents_ ? brackets_to_double_quotes(sql) : sql;
+}
+
+void AdoConnection::Execute(const std::string& sql) {
+    if (!dbc_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    SQLHSTMT s = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &s);
+    odbc::StmtHandle st(s);
+    std::string text = adapt_sql(sql);
+    SQLRETURN r = SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    if (!odbc::ok(r) && r != SQL_NO_DATA) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_STMT, s));
+}
+
+} // namespace zelfeed

@@ -1,0 +1,57 @@
+#pragma once
+// The connection of the data-access layer, on unixODBC: opened with an ODBC connection text, or an
+// OLE DB text whose provider is mapped to the ODBC driver that serves it here.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelfeed_export.h"
+
+namespace zelfeed {
+
+class ExcelWorkbook;
+
+class ZELFEED_EXPORT AdoConnection {
+public:
+    enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
+
+    AdoConnection();
+    ~AdoConnection();
+    AdoConnection(const AdoConnection&) = delete;
+    AdoConnection& operator=(const AdoConnection&) = delete;
+
+    int State() const { return dbc_ ? adStateOpen : adStateClosed; }
+    // Opens with a connection text; throws _com_error (the object stays closed) on failure,
+    // adErrObjectOpen when already open.
+    void Open(const std::string& connection_text);
+    // Throws adErrObjectClosed when closed.
+    void Close();
+    // Runs a statement without result.
+    void Execute(const std::string& sql);
+
+    // The complete ODBC connection text the driver reported when it connected.
+    const std::string& ConnectionString() const { return complete_; }
+    // The driver's DBMS name ("SQLite", "PostgreSQL"...).
+    const std::string& DbmsName() const { return dbms_; }
+    // The statement as the connected database takes it: "[name]" and "`name`" become "name" in
+    // double quotes where the database knows only those.
+    std::string adapt_sql(const std::string& sql) const;
+
+    void* handle() const { return dbc_; }
+
+    // The installed ODBC driver names.
+    static std::vector<std::string> installed_drivers();
+
+private:
+    void* env_ = nullptr;
+    void* dbc_ = nullptr;
+    std::string complete_;
+    std::string dbms_;
+    bool double_quote_idents_ = false;
+    std::unique_ptr<ExcelWorkbook> excel_;
+};
+
+// "[a]]b]" and "`a`" outside string literals written as "\"a]b\"" and "\"a\"".
+ZELFEED_EXPORT std::string brackets_to_double_quotes(const std::string& sql);
+
+} // namespace zelfeed

@@ -1,0 +1,194 @@
+#include "zelfeed/database/ExcelWorkbook.h"
+
+#include <freexl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/text/Text.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/OdbcHandles.h"
+
+namespace zelfeed {
+
+namespace {
+
+struct Cell {
+    bool null = true;
+    bool number = false;
+    std::string text;
+};
+
+std::string quote_ident(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+struct XlsCloser {
+    void operator()(const void* h) const { if (h) freexl_close(h); }
+};
+
+} // namespace
+
+ExcelWorkbook::~ExcelWorkbook() { remove(); }
+
+void ExcelWorkbook::remove() {
+    if (!dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+        db_path_.clear();
+    }
+}
+
+std::string ExcelWorkbook::odbc_text() const {
+    return "DRIVER={SQLite3};Database=" + conntext::quote_value(db_path_.string()) + ";";
+}
+
+bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
+    remove();
+    const void* raw = nullptr;
+    int rc = freexl_open(xls_path.c_str(), &raw);
+    std::unique_ptr<const void, XlsCloser> xls(raw);
+    if (rc != FREEXL_OK) {
+        *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (FreeXL error " +
+                 std::to_string(rc) + ").";
+        return false;
+    }
+    unsigned sheets = 0;
+    freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets);
+
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zelfeed-xls-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        *error = "No private folder for the workbook copy can be made.";
+        return false;
+    }
+    dir_ = tmpl;
+    db_path_ = dir_ / "workbook.db3";
+
+    SQLHENV env_raw = nullptr;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_raw);
+    odbc::EnvHandle env(env_raw);
+    SQLSetEnvAttr(env_raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc_raw = nullptr;
+    SQLAllocHandle(SQL_HANDLE_DBC, env_raw, &dbc_raw);
+    std::string text = odbc_text();
+    SQLRETURN r = SQLDriverConnect(dbc_raw, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                   nullptr, SQL_DRIVER_NOPROMPT);
+    if (!odbc::ok(r)) {
+        *error = "The ODBC driver \"SQLite3\" that holds workbook copies is not available: " +
+                 odbc::diagnostics(SQL_HANDLE_DBC, dbc_raw);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_raw);
+        remove();
+        return false;
+    }
+    odbc::DbcHandle dbc(dbc_raw);
+    SQLSetConnectAttr(dbc_raw, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+
+    auto exec = [&](const std::string& sql) -> bool {
+        SQLHSTMT s = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_raw, &s);
+        odbc::StmtHandle st(s);
+        SQLRETURN rr = SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+        if (!odbc::ok(rr) && rr != SQL_NO_DATA) {
+            *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
+            return false;
+        }
+        return true;
+    };
+
+    for (unsigned sheet = 0; sheet < sheets; ++sheet) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(sheet), &name) != FREEXL_OK || !name) continue;
+        if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK) continue;
+        unsigned rows = 0;
+        unsigned short cols = 0;
+        if (freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) continue;
+
+        std::vector<std::vector<Cell>> grid(rows, std::vector<Cell>(cols));
+        for (unsigned rr = 0; rr < rows; ++rr) {
+            for (unsigned short cc = 0; cc < cols; ++cc) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(raw, rr, cc, &v) != FREEXL_OK) continue;
+                Cell& c = grid[rr][cc];
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    c.null = false; c.number = true; c.text = std::to_string(v.value.int_value); break;
+                case FREEXL_CELL_DOUBLE:
+                    c.null = false; c.number = true; c.text = platform::text::format("%.15g", v.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    c.null = false; c.text = v.value.text_value ? v.value.text_value : ""; break;
+                default: break;
+                }
+            }
+        }
+
+        // Column names from the first row (F1, F2... where it is empty, as Jet names them).
+        std::vector<std::string> names;
+        for (unsigned short cc = 0; cc < cols; ++cc) {
+            std::string n = rows > 0 && !grid[0][cc].null ? grid[0][cc].text : "F" + std::to_string(cc + 1);
+            for (const auto& prev : names) {
+                if (platform::text::iequals(prev, n)) { n += std::to_string(cc + 1); break; }
+            }
+            names.push_back(n);
+        }
+        std::string table = std::string(name) + "$";
+        std::string create = "CREATE TABLE " + quote_ident(table) + " (";
+        for (unsigned short cc = 0; cc < cols; ++cc) {
+            bool numeric = true, any = false;
+            for (unsigned rr = 1; rr < rows; ++rr) {
+                if (grid[rr][cc].null) continue;
+                any = true;
+                if (!grid[rr][cc].number) numeric = false;
+            }
+            if (cc) create += ", ";
+            create += quote_ident(names[cc]) + (numeric && any ? " DOUBLE" : " VARCHAR(255)");
+        }
+        create += ")";
+        if (cols == 0) create = "CREATE TABLE " + quote_ident(table) + " (\"F1\" VARCHAR(255))";
+        if (!exec(create)) { dbc.reset(); remove(); return false; }
+
+        if (cols > 0 && rows > 1) {
+            std::string insert = "INSERT INTO " + quote_ident(table) + " VALUES (";
+            for (unsigned short cc = 0; cc < cols; ++cc) insert += cc ? ",?" : "?";
+            insert += ")";
+            SQLHSTMT s = nullptr;
+            SQLAllocHandle(SQL_HANDLE_STMT, dbc_raw, &s);
+            odbc::StmtHandle st(s);
+            if (!odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS))) {
+                *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
+                st.reset(); dbc.reset(); remove();
+                return false;
+            }
+            std::vector<SQLLEN> ind(cols);
+            for (unsigned rr = 1; rr < rows; ++rr) {
+                for (unsigned short cc = 0; cc < cols; ++cc) {
+                    Cell& c = grid[rr][cc];
+                    ind[cc] = c.null ? SQL_NULL_DATA : static_cast<SQLLEN>(c.text.size());
+                    SQLBindParameter(s, static_cast<SQLUSMALLINT>(cc + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                     c.text.size() + 1, 0, c.text.data(), static_cast<SQLLEN>(c.text.size()), &ind[cc]);
+                }
+                SQLRETURN rr2 = SQLExecute(s);
+                if (!odbc::ok(rr2)) {
+                    *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
+                    st.reset(); dbc.reset(); remove();
+                    return false;
+                }
+            }
+        }
+    }
+    SQLEndTran(SQL_HANDLE_DBC, dbc_raw, SQL_COMMIT);
+    return true;
+}
+
+} // namespace zelfeed

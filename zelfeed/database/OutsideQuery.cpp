@@ -1,0 +1,352 @@
+#include "zelfeed/database/OutsideQuery.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "zelfeed/database/AdoErrors.h"
+#include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelfeed/database/CDataBase.h"
+#include "zelfeed/database/CEachDataBase_Base.h"
+#include "zelfeed/database/CSort_conditionArray.h"
+#include "zelfeed/database/SqlText.h"
+#include "zelfeed/database/_com_error.h"
+
+namespace zelfeed {
+
+namespace {
+
+std::string bracket(const std::string& name) { return sql::quoted(name, '[', ']', ']'); }
+std::string grave(const std::string& name) { return sql::grave(name); }
+std::string dquote(const std::string& name) { return sql::column(name); }
+
+// An operator as the dialogs or the template texts store it.
+bool known_operator(const std::string& op) {
+    std::string t = op;
+    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+    return t == "=" || t == ">" || t == "<" || t == "<>" || t == ">=" || t == "<=";
+}
+
+// A plain decimal number, which may stand in the select unquoted.
+bool plain_number(const std::string& v) {
+    std::size_t i = 0;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+    bool digits = false;
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; digits = true; }
+    if (i < v.size() && v[i] == '.') {
+        ++i;
+        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; digits = true; }
+    }
+    if (digits && i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        ++i;
+        if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+        bool exp = false;
+        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; exp = true; }
+        if (!exp) return false;
+    }
+    return digits && i == v.size();
+}
+
+const char* kBinaryMarker = "<二进制>";
+
+} // namespace
+
+std::string OutsideQuery::modify_table_name(const std::string& source_name) {
+    std::string s = source_name;
+    std::replace(s.begin(), s.end(), '.', '#');
+    return s;
+}
+
+int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
+    if (db.tables.size() < 2) return 0;
+    for (const auto& t : db.tables) {
+        bool named = false;
+        for (const auto& j : db.joins.list) {
+            if (j && (j->left_table == t->name || j->right_table == t->name)) {
+                named = true;
+                break;
+            }
+        }
+        if (!named) return 0x30012;
+    }
+    return 0;
+}
+
+std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d) {
+    const TableInfo& info = table.info;
+    if (d.oracle) {
+        if (!info.table_schema.empty()) return "Select * From " + dquote(info.table_schema) + "." + info.table_name;
+        if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
+            return "Select * From " + info.table_name;
+    }
+    return "Select * From " + bracket(info.table_name);
+}
+
+std::string OutsideQuery::column_select(const CEachTable& table, const CEachField& field, const Dialect& d) {
+    const TableInfo& info = table.info;
+    if (d.oracle) {
+        if (!info.table_schema.empty())
+            return "Select " + field.second_name + " From " + dquote(info.table_schema) + "." + info.table_name;
+        if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
+            return "Select " + field.second_name + " From " + info.table_name;
+    }
+    std::string s = "Select " + bracket(field.second_name) + " From " + bracket(info.table_name);
+    if (d.no_graves) s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
+    return s;
+}
+
+int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
+                               std::string* select_out, std::string* count_out) {
+    if (judge_rounded(db) != 0) return 0x30012;
+    std::string select = "Select * From ", count = "Select Count(*) From ";
+    for (std::size_t i = 0; i < db.tables.size(); ++i) {
+        const CEachTable& t = *db.tables[i];
+        std::string part;
+        if (d.oracle && !t.info.table_schema.empty()) part += dquote(t.info.table_schema) + ".";
+        part += bracket(modify_table_name(t.info.table_name));
+        part += i + 1 < db.tables.size() ? "," : " ";
+        select += part;
+        count += part;
+    }
+    bool where = false;
+    for (const auto& t : db.tables) {
+        for (const auto& c : t->searches.list) {
+            if (!c) continue;
+            const CEachField* f = t->GetEachField(c->field);
+            std::string column;
+            if (!f || t->get_field_name_from_search_condition(c.get(), &column) != 0) return 1;
+            if (!known_operator(c->operate)) return 1;
+            std::string part = where ? "" : " Where ";
+            where = true;
+            part += bracket(modify_table_name(t->info.table_name)) + "." + grave(column) + c->operate;
+            part += f->type == "TEXT" || !plain_number(c->value) ? sql::literal(c->value) : c->value;
+            part += " ";
+            if (c->connective != "end") {
+                if (c->connective != "And" && c->connective != "Or" && !c->connective.empty()) return 1;
+                part += c->connective;
+            }
+            part += " ";
+            select += part;
+            count += part;
+        }
+    }
+    if (!db.joins.list.empty()) {
+        std::string part = where ? " And " : " Where ";
+        for (std::size_t i = 0; i < db.joins.list.size(); ++i) {
+            const CJoin_condition* j = db.joins.list[i].get();
+            if (!j) continue;
+            if (!known_operator(j->operate)) return 1;
+            std::string left, right;
+            const CEachTable* lt = db.GetEachTable(j->left_table);
+            const CEachTable* rt = db.GetEachTable(j->right_table);
+            const CEachField* lf = lt ? lt->GetEachField(j->left_field) : nullptr;
+            const CEachField* rf = rt ? rt->GetEachField(j->right_field) : nullptr;
+            if (lf) left = lf->second_name;
+            if (lf && rf) right = rf->second_name;
+            part += bracket(modify_table_name(j->left_table_source)) + "." + grave(left) + j->operate +
+                    bracket(modify_table_name(j->right_table_source)) + "." + grave(right);
+            part += i + 1 < db.joins.list.size() ? " And " : " ";
+        }
+        select += part;
+        count += part;
+    }
+    if (!sorts.list.empty()) {
+        select += " Order By ";
+        for (std::size_t i = 0; i < sorts.list.size(); ++i) {
+            const CSort_condition* s = sorts.list[i].get();
+            const CEachTable* t = s ? db.GetEachTable(s->table) : nullptr;
+            const CEachField* f = t ? t->GetEachField(s->field) : nullptr;
+            if (!f) return 1;
+            select += " " + bracket(modify_table_name(t->info.table_name)) + "." + grave(f->second_name);
+            select += s->descending ? " DESC " : " ASC ";
+            if (i + 1 < sorts.list.size()) select += ",";
+        }
+    }
+    auto strip = [](std::string& s, const char* chars) {
+        s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return std::strchr(chars, c) != nullptr; }), s.end());
+    };
+    if (d.no_graves) {
+        strip(select, "`");
+        strip(count, "`");
+    }
+    if (d.oracle && (!d.oracle_keeps_dollar || select.find('$') == std::string::npos)) {
+        strip(select, "[]`");
+        strip(count, "[]`");
+    }
+    *select_out = select;
+    *count_out = count;
+    return 0;
+}
+
+std::string OutsideQuery::custom_count(const std::string& custom_sql, const std::string& cut_at) {
+    std::string count = custom_sql;
+    count.insert(std::min<std::size_t>(7, count.size()), "Count(");
+    std::size_t from = count.find("From");
+    std::size_t at = from == std::string::npos ? 0 : (from > 0 && count[from - 1] == ' ' ? from - 1 : from);
+    count.insert(at, ")");
+    std::size_t cut = count.find(cut_at);
+    if (cut != std::string::npos) count.erase(cut);
+    return count;
+}
+
+std::string OutsideQuery::row_value(const _variant_t& v) {
+    switch (v.vt()) {
+    case _variant_t::VT_EMPTY:
+    case _variant_t::VT_NULL: return "null^~";
+    case _variant_t::VT_DISPATCH: return "object^~";
+    case _variant_t::VT_BYTES: return std::string(kBinaryMarker) + "^~";
+    default: break;
+    }
+    std::string text;
+    if (!v.to_text(text)) return {};
+    return CDataBase::row_text_value(text);
+}
+
+int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
+                            const char* count_place, const char* select_place, bool stop_on_error) {
+    int r = ds.setup_recordset(count);
+    if (r != 0) {
+        size->rows = 0;
+        size->columns = 0;
+        return r;
+    }
+    try {
+        size->rows = static_cast<int>(ds.recordset->GetCollect(0L).to_int64());
+    } catch (const _com_error& e) {
+        show_com_error(e, count_place);
+        if (stop_on_error) {
+            ds.cut_recordset();
+            return 1;
+        }
+    }
+    ds.cut_recordset();
+    r = ds.setup_recordset(select);
+    if (r != 0) {
+        ds.cut_recordset();
+        size->columns = 0;
+        return r;
+    }
+    try {
+        size->columns = static_cast<int>(ds.recordset->FieldCount());
+    } catch (const _com_error& e) {
+        show_com_error(e, select_place);
+        if (stop_on_error) {
+            ds.cut_recordset();
+            return 1;
+        }
+    }
+    ds.cut_recordset();
+    return 0;
+}
+
+int OutsideQuery::read_window(AdoRecordset& rs, std::map<int, std::string>& rows, int start, int columns,
+                              const char* place) {
+    if (start <= 0) start = 1;
+    long long first = start > 500 ? start - 250 : start;
+    if (!rs.EndOfFile()) {
+        try {
+            rs.SetAbsolutePosition(first);
+        } catch (const _com_error&) {
+        }
+    }
+    try {
+        for (int n = 0; n < 500 && !rs.EndOfFile(); ++n) {
+            std::string text;
+            for (long i = 0; i < columns && i < rs.FieldCount(); ++i) text += row_value(rs.GetCollect(i));
+            rows[static_cast<int>(rs.AbsolutePosition())] = text;
+            rs.MoveNext();
+        }
+    } catch (const _com_error& e) {
+        show_com_error(e, place);
+        return 1;
+    }
+    return 0;
+}
+
+int OutsideQuery::result_fields(CCtrlDatasource& ds, const std::string& select,
+                                std::vector<std::unique_ptr<CEachField>>& out) {
+    int r = ds.setup_recordset(select);
+    if (r != 0) {
+        ds.cut_recordset();
+        return r;
+    }
+    try {
+        for (long i = 0; i < ds.recordset->FieldCount(); ++i) {
+            const AdoRecordset::Field& f = ds.recordset->GetField(i);
+            auto field = std::make_unique<CEachField>();
+            field->name = f.Name;
+            field->second_name = f.Name;
+            field->type = CEachDataBase_Base::get_type(f.Type);
+            field->size = field->type == "BLOB" ? "16" : std::to_string(f.DefinedSize);
+            out.push_back(std::move(field));
+        }
+    } catch (const _com_error& e) {
+        ds.cut_recordset();
+        show_com_error(e, "DataBase Except 19!");
+        return 1;
+    }
+    ds.cut_recordset();
+    return 0;
+}
+
+int OutsideQuery::copy_to_cache(AdoRecordset& rs, CCtrlDatasource_SQLite& cache, const std::vector<std::string>& names,
+                                const std::string& alias, int columns, const char* place) {
+    CDataBase& w = cache.database;
+    w.column_names = names;
+    w.target_table = alias;
+    w.column_count = 0;
+    w.PrepareInsertSql();
+    cache.setup_recordset("Select * From " + sql::table(alias) + ";");
+    int result = 0;
+    try {
+        if (!rs.EndOfFile()) rs.MoveFirst();
+        while (!rs.EndOfFile()) {
+            if (w.column_values.size() < static_cast<std::size_t>(columns)) w.column_values.resize(columns);
+            for (long i = 0; i < columns; ++i) {
+                _variant_t v = rs.GetCollect(i);
+                std::string text;
+                if (v.is_empty_or_null() || !v.to_text(text)) text.clear();
+                w.column_values[static_cast<std::size_t>(i)] = text;
+            }
+            if (w.InsertRecord() != 1) result = 1;
+            rs.MoveNext();
+        }
+    } catch (const _com_error& e) {
+        show_com_error(e, place);
+        cache.cut_recordset();
+        return 1;
+    }
+    w.column_count = columns;
+    // A batch that was not committed is a failed copy.
+    if (w.AddRecord() != 1) result = 1;
+    cache.cut_recordset();
+    return result;
+}
+
+int OutsideQuery::copy_to_jet(AdoRecordset& rs, CCtrlDatasource& jet, const std::string& alias, const char* place) {
+    jet.setup_recordset("Select * From " + bracket(alias));
+    int result = 0;
+    try {
+        AdoRecordset& target = *jet.recordset;
+        bool added = false;
+        if (!rs.EndOfFile()) rs.MoveFirst();
+        while (!rs.EndOfFile()) {
+            target.AddNew();
+            added = true;
+            for (long i = 0; i < rs.FieldCount() && i < target.FieldCount(); ++i) {
+                _variant_t v = rs.GetCollect(i);
+                if (v.vt() != _variant_t::VT_NULL) target.PutCollect(i, v);
+            }
+            rs.MoveNext();
+        }
+        if (added) target.Update();
+    } catch (const _com_error& e) {
+        show_com_error(e, place);
+        result = 1;
+    }
+    jet.cut_recordset();
+    return result;
+}
+
+} // namespace zelfeed

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OdbcTestEnvironment.h"
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+
+using namespace zelfeed;
+using testsupport::write_file;
+
+namespace {
+
+class CacheFill : public ::testing::Test {
+protected:
+    void SetUp() override { dbtest::use_private_odbc_ini(); }
+    void TearDown() override { set.close(); }
+
+    CEachDataBase_File* add_file(const std::string& alias, const std::string& table, const std::string& content,
+                                 const std::string& delimiter = ",", int header = 1) {
+        const auto path = dir / (alias + ".txt");
+        write_file(path, content);
+        auto* db = static_cast<CEachDataBase_File*>(set.NewEachDataBase_Base(6));
+        db->alias = alias;
+        db->first_row_names = header;
+        db->get_setting_from_wizard(path.string(), delimiter);
+        CEachTable* t = nullptr;
+        EXPECT_EQ(db->create_table(TableInfo{path.filename().string(), "TABLE", ""}, table, &t), 0);
+        return db;
+    }
+    void join(const std::string& left, const std::string& lf, const std::string& op, const std::string& right,
+              const std::string& rf) {
+        CJoin_condition* j = set.join_list.NewJoin_condition();
+        j->left_table = left;
+        j->left_field = lf;
+        j->operate = op;
+        j->right_table = right;
+        j->right_field = rf;
+    }
+    bool cache_exists() const { return std::filesystem::exists(CCtrlDatasource_SQLite::cache_file_path()); }
+
+    testsupport::TempDir dir;
+    testsupport::RecordingMessages messages;
+    CAllDataBase_SQLite set;
+};
+
+} // namespace
+
+TEST_F(CacheFill, TwoFilesJoinedAndReadRecordByRecord) {
+    add_file("Orders", "Orders", "OrderID,CustID,Item\n1,10,apple\n2,20,pear\n3,10,plum\n4,99,none\n");
+    add_file("Cust", "Cust List", "ID;Name\n10;O'Brien\n20;  Li  \n", ";");
+    join("Orders.Orders", "CustID", "=", "Cust.Cust List", "ID");
+
+    std::string select, count;
+    ASSERT_EQ(set.setup_sql(&select, &count), 0);
+    EXPECT_EQ(select, "Select * From [Orders],[Cust] Where [Orders].`Orders_CustID`=[Cust].`Cust_List_ID`");
+    EXPECT_EQ(count, "Select Count(*) From [Orders],[Cust] Where [Orders].`Orders_CustID`=[Cust].`Cust_List_ID`");
+
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_TRUE(cache_exists());
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 5);
+    EXPECT_TRUE(messages.messages.empty());
+
+    // The print loop: one record per label, values looked up by cache column name.
+    std::vector<std::string> seen;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        std::string id, item, name;
+        EXPECT_EQ(set.get_field_value(&id, "Orders_OrderID"), 0);
+        set.get_field_value(&item, "Orders_Item");
+        set.get_field_value(&name, "Cust_List_Name");
+        seen.push_back(id + "|" + item + "|" + name);
+        set.next(&counter, rows, columns);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1|apple|O'Brien", "2|pear|  Li  ", "3|plum|O'Brien"}));
+    std::string untouched = "u";
+    EXPECT_EQ(set.get_field_value(&untouched, "Orders_Missing"), 1);
+    EXPECT_EQ(untouched, "u");
+    // Past the limit: the result is freed.
+    set.next(&counter, rows, columns);
+    EXPECT_EQ(set.local_cache.database.NextMatchingRecord(), 0);
+
+    // The grid of the joined result.
+    std::string cell;
+    EXPECT_EQ(set.get_data(cell, 0, 2), 0);
+    EXPECT_EQ(cell, "Orders_CustID");
+    cell = "kept";
+    EXPECT_EQ(set.get_data(cell, 0, 0), 0);
+    EXPECT_EQ(cell, "kept");
+    EXPECT_EQ(set.get_data(cell, 5, 0), 0);
+    EXPECT_EQ(cell, "5");
+    EXPECT_EQ(set.get_data(cell, 1, 5), 0);
+    EXPECT_FALSE(cell.empty());
+    EXPECT_EQ(set.row_texts.size(), 501u);
+    EXPECT_EQ(set.row_texts.begin()->second,
+              "Orders_OrderID^~Orders_CustID^~Orders_Item^~Cust_List_ID^~Cust_List_Name^~");
+
+    set.close();
+    EXPECT_FALSE(cache_exists());
+}
+
+TEST_F(CacheFill, SingleDatabaseFiltersAndStoresEmptyValuesAsNull) {
+    auto* db = add_file("Text1", "file", "a,b\nx,\ny,2\nx,3\n");
+    CSearch_condition* s = db->GetOnlyEachTable()->searches.NewSearch_condition();
+    s->field = "a";
+    s->operate = "=";
+    s->value = "x";
+    s->connective = "end";
+    std::string select, count;
+    ASSERT_EQ(set.setup_sql(&select, &count), 0);
+    EXPECT_EQ(select, "Select * From [Text1]");
+    EXPECT_EQ(count, "Select Count(*) From [Text1]");
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Text1] where file_b is null"), 1);
+    // A second preparation drops and refills the tables rather than adding rows.
+    ASSERT_EQ(set.build_data(&rows, &columns), 0);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(CacheFill, AwkwardNamesAreQuoted) {
+    add_file("A]x", "it's $a`b", "k\"ey,va'l\n1,one\n");
+    add_file("B", "t", "k2,v\n1,uno\n");
+    join("A]x.it's $a`b", "k\"ey", " = ", "B.t", "k2");
+    std::string select, count;
+    ASSERT_EQ(set.setup_sql(&select, &count), 0);
+    EXPECT_EQ(select, "Select * From \"A]x\",[B] Where \"A]x\".`it_s__a_b_k\"ey` = [B].`t_k2`");
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    EXPECT_EQ(rows, 1);
+    std::string value;
+    EXPECT_EQ(set.get_field_value(&value, "it_s__a_b_va'l"), 0);
+    EXPECT_EQ(value, "one");
+}
+
+TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
+    int rows = 0, columns = 0;
+    // No database.
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.put_database_to_local_database(), 0x30015);
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_FALSE(cache_exists());
+
+    // Two databases without a join: the cache is filled, then the select fails.
+    add_file("A", "t", "id\n1\n");
+    add_file("B", "u", "id\n1\n");
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), 0x30012);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Failed to connect to datadase: \nConnection condition is not complete.");
+    EXPECT_FALSE(cache_exists());
+
+    // A join whose two sides name the same database.
+    join("A.t", "id", "=", "A.t", "id");
+    join("B.u", "id", "=", "A.t", "id");
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), 0x30013);
+    EXPECT_EQ(messages.messages.back().text, "Failed to add  connecting conditions in the same database");
+    EXPECT_FALSE(cache_exists());
+
+    // An operator that is no comparison never reaches the SQL text.
+    set.join_list.list.erase(set.join_list.list.begin());
+    set.join_list.list[0]->operate = "=1 or 1=";
+    std::string select, count;
+    EXPECT_NE(set.setup_sql(&select, &count), 0);
+
+    // A cache table that cannot be created: error dialog, message with the database name.
+    set.join_list.list[0]->operate = "=";
+    set.DeleteEachDataBase_Base(set.database_list[1].get());
+    set.join_list.clear();
+    auto* dup = add_file("D", "t", "x,x\n1,2\n");
+    dup->name = "dupfile";
+    set.DeleteEachDataBase_Base(set.database_list[0].get());
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_EQ(messages.messages.back().text, "创建本地数据库数据表dupfile失败!");
+    EXPECT_EQ(messages.messages.back().caption, "Error");
+    EXPECT_FALSE(messages.dialogs.empty());
+    EXPECT_FALSE(cache_exists());
+
+    // The grid cannot be read without a cache connection.
+    std::string cell = "x";
+    EXPECT_EQ(set.get_data(cell, 1, 1), 0x30019);
+    EXPECT_EQ(cell, "");
+}
+
+namespace {
+// A database kind whose row copy fails.
+class FailingCopy : public CEachDataBase_Base {
+public:
+    int put_data_to_local_database(CCtrlDatasource_SQLite&, const std::string&) override { return 1; }
+};
+} // namespace
+
+TEST_F(CacheFill, FailedRowCopyStopsTheFilling) {
+    auto* db = new FailingCopy;
+    db->alias = "F";
+    set.database_list.emplace_back(db);
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.put_database_to_local_database(), 0x30015);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_FALSE(cache_exists());
+}
+
+TEST_F(CacheFill, DatabaseWithoutFieldsGetsNoTableAndNoMessage) {
+    add_file("E", "t", "");
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.put_database_to_local_database(), 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(messages.dialogs.empty());
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
+
+using namespace zelfeed;
+
+namespace {
+
+std::string text_of(const _variant_t& v) {
+    std::string s = "<none>";
+    if (!v.is_empty_or_null()) v.to_text(s);
+    return s;
+}
+
+} // namespace
+
+TEST(JetDataBase, CacheFileTablesAreCreatedOnceAndDropped) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    CCtrlDatasource jet;
+    ASSERT_EQ(jet.create_mdb(), 0);
+    ASSERT_EQ(jet.setup_connection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + jet.mdb_path), 0);
+    std::vector<std::unique_ptr<CEachField>> fields;
+    for (auto [n, t] : {std::pair{"A", "TEXT"}, std::pair{"two words", "INTEGER"}}) {
+        auto f = std::make_unique<CEachField>();
+        f->name = f->second_name = n;
+        f->type = t;
+        f->size = "50";
+        fields.push_back(std::move(f));
+    }
+    EXPECT_EQ(jet.create_table("T", fields), 0);
+    EXPECT_EQ(jet.create_table("T", fields), 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The table already exists.");
+    ASSERT_EQ(jet.setup_recordset("Select * From [T]"), 0);
+    EXPECT_EQ(jet.recordset->GetField(1).Name, "two words");
+    jet.cut_recordset();
+    EXPECT_EQ(jet.delete_table("T"), 0);
+    EXPECT_EQ(jet.delete_table("T"), 0);
+    EXPECT_EQ(messages.messages.back().text, "Table to be deleted does not exist.");
+    EXPECT_TRUE(messages.dialogs.empty());
+    jet.cut_connection();
+    jet.delete_mdb(jet.mdb_path);
+}
+
+TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    zmtest::make_sqlite_dsn("zm_jet", {"CREATE TABLE items (order_id INTEGER, name VARCHAR(20))",
+                                       "INSERT INTO items VALUES (1, 'bolt'), (2, 'nut'), (2, 'washer'), (3, 'pin')"});
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "cust.csv", "id,city\n1,Oslo\n2,Rome\n");
+
+    CAllDataBase set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    ASSERT_NE(odbc, nullptr);
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_jet;";
+    ASSERT_EQ(odbc->setup_connection(), 0);
+    CEachTable* items = nullptr;
+    odbc->create_table(TableInfo{"items", "TABLE", ""}, "items", &items);
+    odbc->cut_connection();
+    auto* file = static_cast<CEachDataBase_File*>(set.NewEachDataBase_Base(6));
+    file->alias = "Cities";
+    file->source = (dir / "cust.csv").string();
+    file->delimiter = ",";
+    file->first_row_names = 1;
+    CEachTable* cities = nullptr;
+    file->create_table(TableInfo{"cust.csv", "TABLE", ""}, "cust", &cities);
+    CJoin_condition* j = set.join_list.NewJoin_condition();
+    j->left_table = "ODBC1.items"; j->left_field = "order_id"; j->operate = "=";
+    j->right_table = "Cities.cust"; j->right_field = "id";
+
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_TRUE(std::filesystem::exists(set.jet.mdb_path));
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 4);
+    std::vector<std::string> seen;
+    for (unsigned counter = 1; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        _variant_t name, city;
+        set.get_field_value(&name, _variant_t("items_name"));
+        set.get_field_value(&city, _variant_t("cust_city"));
+        seen.push_back(text_of(name) + "/" + text_of(city));
+        set.next(&counter, rows, columns);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"bolt/Oslo", "nut/Rome", "washer/Rome"}));
+    set.cut_recordset();
+
+    ASSERT_EQ(set.FetchData(1), 0);
+    EXPECT_EQ(set.row_texts[0], "items_order_id^~items_name^~cust_id^~cust_city^~");
+    EXPECT_EQ(set.row_texts.size(), 4u);
+    std::string cell;
+    EXPECT_EQ(set.get_data(cell, 2, 0), 0);
+    EXPECT_EQ(cell, "2");
+
+    std::string jet_file = set.jet.mdb_path;
+    set.close();
+    EXPECT_FALSE(std::filesystem::exists(jet_file));
+    EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
+}
+
+TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    CAllDataBase set;
+    set.NewEachDataBase_Base(6)->alias = "A";
+    set.NewEachDataBase_Base(6)->alias = "B";
+    std::string select, count;
+    EXPECT_EQ(set.setup_sql(&select, &count), 0x30012);
+    EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
+    CJoin_condition* j = set.join_list.NewJoin_condition();
+    j->left_table = "A.t"; j->left_field = "x"; j->operate = "=";
+    j->right_table = "A.u"; j->right_field = "y";
+    EXPECT_EQ(set.setup_sql(&select, &count), 0x30012);  // B is joined by nothing
+    j->right_table = "B.u";
+    EXPECT_EQ(set.setup_sql(&select, &count), 0);
+    EXPECT_EQ(select, "Select * From [A],[B] Where [A].`t_x`=[B].`u_y`");
+    j->right_table = "A.u";
+    CJoin_condition* k = set.join_list.NewJoin_condition();
+    k->left_table = "B.v"; k->left_field = "x"; k->operate = "="; k->right_table = "A.t"; k->right_field = "z";
+    EXPECT_EQ(set.setup_sql(&select, &count), 0x30013);
+    EXPECT_EQ(messages.messages.back().text, "Fail to add  connecting conditions in the same database");
+}
+
+TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
+    zmtest::use_outside_databases();
+    CAllDataBase a;
+    a.jet.mdb_path = "/w/temp.mdb";
+    a.jet.ldb_path = "/w/temp.ldb";
+    auto* o = static_cast<CEachDataBase_ODBC*>(a.NewEachDataBase_Base(5));
+    o->alias = "ODBC1";
+    o->connection_text = "DSN=x;";
+    a.NewEachDataBase_Base(1)->alias = "Excel1";
+    a.join_list.NewJoin_condition()->left_table = "ODBC1.t";
+    platform::CArchive out(platform::CArchive::store);
+    a.Serialize(out);
+    EXPECT_EQ(out.GetBuffer().substr(0, 26), std::string("\x0b/w/temp.mdb\x0b/w/temp.ldb\x02\x00", 26));
+    platform::CArchive in(out.GetBuffer(), "mem");
+    CAllDataBase b;
+    b.Serialize(in);
+    EXPECT_EQ(b.jet.mdb_path, "/w/temp.mdb");
+    ASSERT_EQ(b.database_list.size(), 2u);
+    EXPECT_EQ(b.database_list[0]->kind, 5);
+    EXPECT_EQ(static_cast<CEachDataBase_ODBC*>(b.database_list[0].get())->connection_text, "DSN=x;");
+    EXPECT_EQ(b.database_list[1]->kind, 1);
+    EXPECT_EQ(b.join_list.list.size(), 1u);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+
+    CAllDataBase c;
+    c.NewEachDataBase_Base(6);
+    a.copy(&c);
+    ASSERT_EQ(c.database_list.size(), 2u);
+    EXPECT_EQ(c.database_list[1]->alias, "Excel1");
+    EXPECT_EQ(c.database_list[0]->kind, 5);
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/OdbcDataSources.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
+
+using namespace zelfeed;
+
+namespace {
+
+CEachTable* add_table(CEachDataBase_Base& db, const std::string& source, const std::string& name,
+                      std::vector<std::pair<std::string, std::string>> fields) {
+    auto t = std::make_unique<CEachTable>();
+    t->name = name;
+    t->info.table_name = source;
+    t->info.table_type = "TABLE";
+    for (auto& [n, type] : fields) {
+        auto f = std::make_unique<CEachField>();
+        f->name = f->second_name = n;
+        f->type = type;
+        f->size = "20";
+        t->fields.push_back(std::move(f));
+    }
+    db.tables.push_back(std::move(t));
+    return db.tables.back().get();
+}
+
+std::pair<int, std::pair<std::string, std::string>> sql_of(CEachDataBase_ODBC& db) {
+    std::string select = "untouched", count = "untouched";
+    int r = db.setup_sql(&select, &count);
+    return {r, {select, count}};
+}
+
+} // namespace
+
+TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
+    struct Case { const char* reported; const char* driver; int result; const char* text; } cases[] = {
+        {"DSN=Stock;UID=;Trusted_Connection=Yes;APP=x;WSID=y;DATABASE=Goods", "SQL Server", 0,
+         "DSN=Stock;DATABASE=Goods;Trusted_Connection=yes"},
+        {"DSN=pg;DATABASE=zm;SERVER=h;UID=sa;PWD=s;", "PostgreSQL Unicode", 0, "DSN=pg;DATABASE=zm;PWD=s;UID=sa;"},
+        {"DSN=pg;DATABASE=zm;UID=sa;PWD={a;b};", "PostgreSQL Unicode", 0, "DSN=pg;DATABASE=zm;PWD={a;b};UID=sa;"},
+        {"DSN=Srv;UID=sa;PWD=x;", "SQL Server", 0, "DSN=Srv;DATABASE=master;PWD=x;UID=sa;"},
+        {"DSN=Srv;UID=sa;PWD=x;", "FreeTDS", 0x30014, ""},
+        {"DATABASE=Goods;WSID=pc;UID=u;PWD=p", "SQL Server", 0, "DSN=SQL Server;DATABASE=Goods;PWD=p;UID=u;"},
+        {"DBQ=C:\\d\\a.mdb;DriverId=25;FIL=MS Access", "Microsoft Access Driver (*.mdb)", 0,
+         "Driver={Microsoft Access Driver (*.mdb)};DBQ=C:\\d\\a.mdb;\"\";\"\""},
+        {"DBQ=/d/a;b.mdb", "MDBTools", 0, "Driver={MDBTools};DBQ=/d/a;\"\";\"\""},
+        {"FILEDSN=/x/f.dsn;DBQ=/d/a.mdb;Driver={MDBTools};UID=u;PWD=p", "", 0,
+         "Driver={MDBTools};DBQ=/d/a.mdb;UID=u;PWD=p"},
+        {"DefaultDir=/data;Driver={Text}", "Text Driver", 0, "Driver={Text Driver};DBQ=/data;\"\";\"\""},
+        {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", 0x30014, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(CEachDataBase_ODBC::build_connection_sqlstr(c.reported, c.driver, &out), c.result) << c.reported;
+        EXPECT_EQ(out, c.result ? "untouched" : c.text) << c.reported;
+    }
+}
+
+TEST(OdbcConnectionText, DriverPatternsSourcesAndDriverLookup) {
+    std::string p;
+    CEachDataBase_ODBC::get_driver_postfix("Microsoft Access Driver (*.mdb)", &p);
+    EXPECT_EQ(p, "*.mdb");
+    p.clear();
+    CEachDataBase_ODBC::get_driver_postfix("Microsoft Access Driver (*.mdb, *.accdb)", &p);
+    EXPECT_EQ(p, "*.mdb*.accdb");
+    p.clear();
+    CEachDataBase_ODBC::get_driver_postfix("*.x driver *.y", &p);
+    EXPECT_EQ(p, "");  // a "*" at the start and one without terminator add nothing
+
+    struct Case { const char* text; const char* source; } cases[] = {
+        {"DSN=Stock;DATABASE=Goods;Trusted_Connection=yes", "Goods"},
+        {"Driver={MDBTools};DBQ=/d/stock.mdb;UID=u;PWD=p", "/d/stock.mdb"},
+        {"Driver={MDBTools};DBQ={/d/a;b.mdb};", "/d/a;b.mdb"},
+        {"Driver={X};DefaultDir=/data;", "/data"},
+        {"DSN=Stock;DATABASE=Goods", ""},  // no ";" after the value
+        {"DSN=Stock;", "kept"},
+    };
+    for (const auto& c : cases) {
+        CEachDataBase_ODBC db;
+        db.source = "kept";
+        db.connection_text = c.text;
+        db.get_setting_from_wizard({}, {});
+        EXPECT_EQ(db.source, c.source) << c.text;
+    }
+
+    CEachDataBase_ODBC::DsnMap map = {{"Stock", "SQL Server"}};
+    CEachDataBase_ODBC with(&map), without;
+    without.driver = "Own";
+    std::string d = "caller";
+    with.get_driver("Other", &d);
+    EXPECT_EQ(d, "caller");
+    with.get_driver("Stock", &d);
+    EXPECT_EQ(d, "SQL Server");
+    without.get_driver("Stock", &d);
+    EXPECT_EQ(d, "Own");
+}
+
+TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
+    testsupport::RecordingMessages messages;
+    CEachDataBase_ODBC db;
+    db.driver = "SQLite3";
+    add_table(db, "a.b.txt", "T", {{"id", "INTEGER"}, {"name", "TEXT"}});
+    EXPECT_EQ(sql_of(db), std::make_pair(0, std::make_pair(std::string("Select * From [a#b#txt] "),
+                                                           std::string("Select Count(*) From [a#b#txt] "))));
+
+    CEachTable* items = add_table(db, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}});
+    EXPECT_EQ(sql_of(db).first, 0x30012);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Fail to connect to datadase: \\nConnection condition is not complete.=");
+
+    // The example: SQL Server driver, one search and one join.
+    CEachDataBase_ODBC ex;
+    ex.driver = "SQL Server";
+    add_table(ex, "Orders", "Orders", {{"ID", "INTEGER"}});
+    CEachTable* it = add_table(ex, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}, {"Name", "TEXT"}});
+    CSearch_condition* s = it->searches.NewSearch_condition();
+    s->field = "Qty"; s->operate = ">"; s->value = "5"; s->connective = "end";
+    CJoin_condition* j = ex.joins.NewJoin_condition();
+    j->left_table = "Orders"; j->left_table_source = "Orders"; j->left_field = "ID"; j->operate = "=";
+    j->right_table = "Items"; j->right_table_source = "Items"; j->right_field = "OrderID";
+    auto r = sql_of(ex);
+    EXPECT_EQ(r.first, 0);
+    EXPECT_EQ(r.second.first, "Select * From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
+    EXPECT_EQ(r.second.second, "Select Count(*) From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
+
+    // Values are quoted: TEXT fields always, other fields unless the value is a plain number.
+    s->field = "Name"; s->value = "O'Brien";
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].Name>'O''Brien' "), std::string::npos);
+    s->field = "Qty"; s->value = "5 or 1=1";
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].Qty>'5 or 1=1' "), std::string::npos);
+    s->operate = "; drop table x;";
+    EXPECT_EQ(sql_of(ex).first, 1);
+    s->operate = " > ";
+    // Sorts: in the select only; a missing field gives 1.
+    CSort_condition* so = ex.sorts.NewSort_condition();
+    so->table = "Items"; so->field = "Qty"; so->descending = 1;
+    r = sql_of(ex);
+    EXPECT_EQ(r.second.first.substr(r.second.first.size() - 28), " Order By  [Items].Qty DESC ");
+    EXPECT_EQ(r.second.second.find("Order By"), std::string::npos);
+    so->field = "Nope";
+    EXPECT_EQ(sql_of(ex).first, 1);
+
+    // Oracle: owner-qualified, no brackets or grave accents.
+    CEachDataBase_ODBC ora;
+    ora.driver = "Oracle in OraClient";
+    CEachTable* t = add_table(ora, "T", "T", {{"A", "TEXT"}});
+    t->info.table_schema = "S";
+    EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".T ");
+
+    // Custom SQL.
+    CEachDataBase_ODBC custom;
+    custom.custom_sql = "Select a From t Order By a";
+    EXPECT_EQ(sql_of(custom).second, std::make_pair(std::string("Select a From t Order By a"),
+                                                     std::string("Select Count(a) From t ")));
+    (void)items;
+}
+
+TEST(OdbcArchive, RecordRoundTripsAndCopies) {
+    CEachDataBase_ODBC a;
+    a.name = "Stock"; a.alias = "ODBC1"; a.source = "Goods"; a.instance = 2;
+    a.connection_text = "DSN=Stock;DATABASE=Goods;PWD={p;w};UID=u;";
+    a.data_source_name = "Stock"; a.custom_sql = "Select * From x"; a.driver = "SQL Server";
+    add_table(a, "Items", "Items", {{"Qty", "INTEGER"}});
+    CSort_condition* s = a.sorts.NewSort_condition();
+    s->table = "Items"; s->field = "Qty"; s->descending = 1;
+
+    platform::CArchive out(platform::CArchive::store);
+    out.WriteObject(&a);
+    // After the base record: connection text, data source name, custom SQL, driver, sorts.
+    const std::string& bytes = out.GetBuffer();
+    std::size_t tail = bytes.find(std::string("\x05ODBC1\x05\x00\x00\x00\x02\x00\x00\x00", 14));
+    ASSERT_NE(tail, std::string::npos);
+    std::string expected = std::string(1, char(a.connection_text.size())) + a.connection_text + "\x05Stock" +
+                           "\x0fSelect * From x" + "\x0aSQL Server" + std::string("\x01\x00", 2);
+    EXPECT_EQ(bytes.substr(tail + 14, expected.size()), expected);
+    platform::CArchive in(out.GetBuffer(), "mem");
+    auto b = platform::ReadOwnedObject<CEachDataBase_ODBC>(in);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->kind, 5);
+    EXPECT_EQ(b->connection_text, a.connection_text);
+    EXPECT_EQ(b->data_source_name, "Stock");
+    EXPECT_EQ(b->custom_sql, "Select * From x");
+    EXPECT_EQ(b->driver, "SQL Server");
+    EXPECT_EQ(b->instance, 2);
+    ASSERT_EQ(b->sorts.list.size(), 1u);
+    EXPECT_EQ(b->sorts.list[0]->descending, 1);
+    ASSERT_EQ(b->tables.size(), 1u);
+    EXPECT_EQ(b->tables[0]->fields[0]->type, "INTEGER");
+    EXPECT_EQ(in.BytesLeft(), 0u);
+
+    CEachDataBase_ODBC target;
+    add_table(target, "Old", "Old", {});
+    CEachDataBase_Base* c = nullptr;
+    a.clone(&c);
+    ASSERT_NE(c, nullptr);
+    c->copy(&target);
+    c->ReleaseSelf();
+    ASSERT_EQ(target.tables.size(), 1u);
+    EXPECT_EQ(target.tables[0]->name, "Items");
+    EXPECT_EQ(target.sorts.list.size(), 1u);
+    EXPECT_EQ(target.connection_text, a.connection_text);
+}
+
+TEST(OdbcTemplates, SubTypeSortsAndFieldLists) {
+    testsupport::RecordingMessages messages;
+    CEachDataBase_ODBC a;
+    a.alias = "ODBC1"; a.name = "Stock"; a.driver = "SQLite3"; a.source = "Goods"; a.connection_text = "DSN=x;";
+    EXPECT_EQ(a.get_database_subtypeascii(), "ODBC1^~Stock^~SQLite3^~Goods^~DSN=x;^~");
+    EXPECT_EQ(a.get_source_for_template(), "DSN=x;");
+    CEachTable* t = add_table(a, "Items", "Items", {{"Qty", "INTEGER"}});
+    EXPECT_EQ(a.get_fieldlist_for_template(t), "Qty,INTEGER,20,1;");
+
+    CEachDataBase_ODBC b;
+    EXPECT_EQ(b.build_database_subtype(a.get_database_subtypeascii()), 0);
+    EXPECT_EQ(b.connection_text, "DSN=x;");
+    EXPECT_EQ(b.driver, "SQLite3");
+    EXPECT_EQ(b.build_database_subtype("a^b^~"), 0);
+    EXPECT_EQ(b.alias, "b");
+    EXPECT_EQ(b.build_database_subtype("1^~2^~3^~4^~5^~6^~"), 1);
+    EXPECT_EQ(b.connection_text, "5");
+    EXPECT_EQ(messages.messages.size(), 1u);
+
+    b.pending_sort_texts = {"Items1,Price,desc;", "Items1,Price,ASC;", "Items1,Qty,asc;"};
+    b.analysizalltable();
+    ASSERT_EQ(b.sorts.list.size(), 3u);
+    EXPECT_EQ(b.sorts.list[0]->descending, 1);
+    EXPECT_EQ(b.sorts.list[1]->descending, 1);
+    EXPECT_EQ(b.sorts.list[2]->descending, 0);
+    std::vector<std::string> texts = {"stale"};
+    b.get_sort_for_template(texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Items1,Price,desc;", "Items1,Price,desc;", "Items1,Qty,asc;"}));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Outside databases for the tests: a private ODBC configuration (drivers and data sources in
+// test files named by ODBCSYSINI/ODBCINI), SQLite files as data sources, and a throwaway
+// PostgreSQL server on 127.0.0.1.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestSupport.h"
+
+namespace zmtest {
+
+// Records messages and, for every error dialog of the database classes, "CErrorDlg " and the
+// place text it shows.
+class ErrorDialogs : public testsupport::RecordingMessages {
+public:
+    ErrorDialogs();
+    std::vector<std::string> places;
+};
+
+// The private ODBC configuration, set up before the first ODBC call of the test program; every
+// helper below points unixODBC at it again.
+std::filesystem::path odbc_folder();
+void use_outside_databases();
+
+// Adds (or replaces) a data source in the test odbc.ini.
+void add_dsn(const std::string& name, const std::vector<std::pair<std::string, std::string>>& keys);
+
+// Runs statements on an ODBC connection text; fails the test on the first error.
+void odbc_exec(const std::string& connection_text, const std::vector<std::string>& statements);
+
+// A new SQLite file with the given statements run on it, registered as data source `dsn`.
+std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements);
+
+// The throwaway PostgreSQL server of this test program, started on first use; empty port when
+// PostgreSQL is not installed here.
+struct PgServer {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string user = "postgres";
+    std::string password;   // holds ";" and "}" on purpose
+    std::string database = "zmtest";
+    std::string dsn = "zm_pg";   // data source without login
+    bool ok() const { return port != 0; }
+    // An ODBC text for the database with the login, values quoted.
+    std::string odbc_text() const;
+};
+const PgServer& pg_server();
+
+} // namespace zmtest

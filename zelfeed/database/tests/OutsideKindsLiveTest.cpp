@@ -1,0 +1,228 @@
+// The ODBC and OLE DB kinds against real drivers: an SQLite file as ODBC data source, a
+// throwaway PostgreSQL server, and an Excel workbook; filled into the real local cache.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
+#include "zelfeed/database/CEachDataBase_oracle.h"
+#include "zelfeed/database/OdbcDataSources.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
+
+using namespace zelfeed;
+
+namespace {
+
+constexpr int kItems = 760;
+
+std::vector<std::string> shop_sql(bool postgres) {
+    std::vector<std::string> sql = {
+        "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
+        "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
+        "CREATE VIEW big_items AS SELECT * FROM items WHERE qty > 100",
+        "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob'), (3, NULL)",
+    };
+    std::string rows;
+    for (int i = 1; i <= kItems; ++i) {
+        if (!rows.empty()) rows += ",";
+        rows += "(" + std::to_string(i % 3 + 1) + "," + std::to_string(i) + ",'n" + std::to_string(i) + "')";
+        if (i % 200 == 0 || i == kItems) {
+            sql.push_back("INSERT INTO items VALUES " + rows);
+            rows.clear();
+        }
+    }
+    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders CASCADE");
+    return sql;
+}
+
+std::vector<std::string> names_of(const std::vector<TableInfo>& infos) {
+    std::vector<std::string> out;
+    for (const auto& i : infos) out.push_back(i.table_name + ":" + i.table_type);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The row texts of a record read back through the set.
+std::string cache_value(CAllDataBase_SQLite& set, const std::string& column) {
+    std::string v = "<absent>";
+    set.get_field_value(&v, column);
+    return v;
+}
+
+// Runs the ODBC kind through listing, fields, grids, column values and a joined print
+// preparation with a text-file database.
+void exercise_odbc_kind(const std::string& connection_text, const std::string& driver) {
+    zmtest::ErrorDialogs messages;
+    CEachDataBase_ODBC probe;
+    probe.driver = driver;
+    std::vector<TableInfo> infos;
+    ASSERT_EQ(probe.enum_tables_in_database(connection_text, &infos), 0);
+    EXPECT_EQ(names_of(infos), (std::vector<std::string>{"big_items:VIEW", "items:TABLE", "orders:TABLE"}));
+    probe.table_types = {"TABLE"};
+    probe.enum_tables_in_database(connection_text, &infos);
+    EXPECT_EQ(names_of(infos), (std::vector<std::string>{"items:TABLE", "orders:TABLE"}));
+    EXPECT_EQ(probe.enum_tables_in_database("DSN=zm_no_such_source;", &infos), 1);
+
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "cust.csv", "id,city\n1,Oslo\n2,Rome\n");
+
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    ASSERT_NE(odbc, nullptr);
+    odbc->alias = "ODBC1";
+    odbc->name = "shop";
+    odbc->driver = driver;
+    odbc->connection_text = connection_text;
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* items = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"items", "TABLE", ""}, "items", &items), 0);
+    ASSERT_EQ(items->fields.size(), 3u);
+    EXPECT_EQ(items->fields[1]->name, "qty");
+    EXPECT_EQ(items->fields[1]->type, "INTEGER");
+    EXPECT_EQ(items->fields[2]->type, "TEXT");
+    EXPECT_EQ(items->fields[2]->size, "30");
+
+    // Grid windows of 500 rows keyed by absolute position.
+    odbc->fetch_count = 3;
+    ASSERT_EQ(odbc->fetch_table_data(0, items, nullptr), 0);
+    EXPECT_EQ(odbc->row_texts.size(), 501u);
+    EXPECT_EQ(odbc->row_texts[0], "order_id^~qty^~name^~");
+    EXPECT_EQ(odbc->row_texts.begin()->first, 0);
+    EXPECT_EQ(odbc->row_texts.rbegin()->first, 500);
+    ASSERT_EQ(odbc->fetch_table_data(700, items, nullptr), 0);
+    EXPECT_EQ(std::next(odbc->row_texts.begin())->first, 450);
+    EXPECT_EQ(odbc->row_texts.rbegin()->first, kItems);
+    std::string cell;
+    EXPECT_EQ(odbc->GetAGridData(460, 2, cell, items, nullptr), 0);
+    EXPECT_EQ(cell, "460");
+    odbc->fetch_count = 1;
+    ASSERT_EQ(odbc->fetch_table_data(400, items, items->fields[2].get()), 0);
+    EXPECT_EQ(odbc->row_texts[0], "name^~");
+    EXPECT_EQ(odbc->row_texts[400], "n400^~");
+    EXPECT_EQ(odbc->row_texts.rbegin()->first, 760);
+
+    std::vector<std::string> values;
+    CEachTable* orders = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"orders", "TABLE", ""}, "orders", &orders), 0);
+    ASSERT_EQ(odbc->get_column_data("orders", "cust", values), 0);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(odbc->get_column_data("nope", "cust", values), 1);
+    EXPECT_EQ(messages.messages.back().text, "No such datasheet");
+
+    // Search, join and sort of the database's own query.
+    CSearch_condition* s = items->searches.NewSearch_condition();
+    s->field = "qty"; s->operate = "<="; s->value = "4"; s->connective = "end";
+    CJoin_condition* j = odbc->joins.NewJoin_condition();
+    j->left_table = "items"; j->left_table_source = "items"; j->left_field = "order_id"; j->operate = "=";
+    j->right_table = "orders"; j->right_table_source = "orders"; j->right_field = "id";
+    CSort_condition* so = odbc->sorts.NewSort_condition();
+    so->table = "items"; so->field = "qty"; so->descending = 1;
+    std::string select, count;
+    ASSERT_EQ(odbc->setup_sql(&select, &count), 0);
+    GridSize size;
+    ASSERT_EQ(odbc->_get_gridSize(&size, select, count), 0);
+    EXPECT_EQ(size.rows, 4);
+    EXPECT_EQ(size.columns, 5);
+    odbc->fetch_count = size.columns;
+    ASSERT_EQ(odbc->FetchData(1), 0);
+    EXPECT_EQ(odbc->row_texts[0], "items_order_id^~items_qty^~items_name^~orders_id^~orders_cust^~");
+    EXPECT_EQ(odbc->row_texts[1], "2^~4^~n4^~2^~bob^~");
+    EXPECT_EQ(odbc->row_texts[3], "3^~2^~n2^~3^~null^~");
+    odbc->cut_connection();
+
+    // Print preparation: the database joined with a text-file database in the local cache.
+    auto* file = static_cast<CEachDataBase_File*>(set.NewEachDataBase_Base(6));
+    ASSERT_NE(file, nullptr);
+    file->alias = "Cities";
+    file->source = (dir / "cust.csv").string();
+    file->delimiter = ",";
+    file->first_row_names = 1;
+    CEachTable* cities = nullptr;
+    file->create_table(TableInfo{"cust.csv", "TABLE", ""}, "cust", &cities);
+    ASSERT_NE(cities, nullptr);
+    CJoin_condition* cj = set.join_list.NewJoin_condition();
+    cj->left_table = "ODBC1.items"; cj->left_field = "order_id"; cj->operate = "=";
+    cj->right_table = "Cities.cust"; cj->right_field = "id";
+
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    EXPECT_EQ(rows, 3);  // order 3 (qty 2) has no city
+    EXPECT_EQ(columns, 7);
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    std::vector<std::string> seen;
+    for (int r = 0; r < rows; ++r) {
+        seen.push_back(cache_value(set, "items_qty") + "/" + cache_value(set, "orders_cust") + "/" +
+                       cache_value(set, "cust_city"));
+        set.next(&counter, rows, columns);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/bob/Rome", "3/ann/Oslo", "4/bob/Rome"}));
+    set.close();
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
+} // namespace
+
+TEST(OutsideKindsLive, SqliteDataSourceThroughTheOdbcKind) {
+    zmtest::make_sqlite_dsn("zm_shop", shop_sql(false));
+    std::map<std::string, std::string> sources;
+    EXPECT_GE(get_odbc_datasource(sources), 1);
+    EXPECT_EQ(sources["zm_shop"], "SQLite3");
+    exercise_odbc_kind("DSN=zm_shop;", "SQLite3");
+}
+
+TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
+    const auto& pg = zmtest::pg_server();
+    if (!pg.ok()) GTEST_SKIP() << "PostgreSQL is not installed";
+    zmtest::odbc_exec(pg.odbc_text(), shop_sql(true));
+
+    // The wizard's connection text from the data source's complete text, password included.
+    zmtest::add_dsn("zm_pg_login", {{"Driver", "PostgreSQL Unicode"}, {"Servername", "127.0.0.1"},
+                                    {"Port", std::to_string(pg.port)}, {"Database", "zmtest"},
+                                    {"Username", "postgres"}, {"Password", pg.password}});
+    CEachDataBase_ODBC::DsnMap map = {{"zm_pg_login", "PostgreSQL Unicode"}};
+    CEachDataBase_ODBC wizard(&map);
+    std::string text;
+    ASSERT_EQ(wizard.setup_connection_sqlstr(&text, "zm_pg_login"), 0);
+    // The password keeps the form the driver reported it in (this driver percent-encodes it).
+    EXPECT_EQ(text.rfind("DSN=zm_pg_login;DATABASE=zmtest;PWD=", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 14), ";UID=postgres;");
+    CCtrlDatasource check;
+    EXPECT_EQ(check.setup_connection(text), 0) << check.last_error();
+    EXPECT_EQ(wizard.setup_connection_sqlstr(&text, "zm_no_such_source"), 1);
+
+    exercise_odbc_kind("DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+                       "PostgreSQL Unicode");
+}
+
+TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
+    zmtest::ErrorDialogs messages;
+    auto file = zmtest::make_sqlite_dsn("zm_bad_row", {"CREATE TABLE t (a INTEGER, b INTEGER)",
+                                                       "INSERT INTO t VALUES (1, 5), (2, -9223372036854775808)",
+                                                       "CREATE VIEW v AS SELECT a, abs(b) AS c FROM t"});
+    // Rows are stepped one by one, so the failing row fails while it is fetched.
+    zmtest::add_dsn("zm_bad_row", {{"Driver", "SQLite3"}, {"Database", file.string()}, {"StepAPI", "1"}});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_bad_row;";
+    // The second row of the view overflows while it is read.
+    ASSERT_EQ(odbc->setup_connection(), 0);
+    CEachTable* v = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"v", "VIEW", ""}, "v", &v), 0);
+    odbc->cut_connection();
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
+    EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg DataBase Except 9!"}));
+}
