@@ -427,7 +427,9 @@ int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource_SQLite& cache
     int r = setup_sql(&select, &count);
     if (r != 0) return r;
     GridSize size;
-    _get_gridSize(&size, select, count);  // the count text of a custom select may not run
+    r = _get_gridSize(&size, select, count);
+    // The count text of a custom select of several columns cannot run; its select still can.
+    if (r != 0 && custom_sql.empty()) return r;
     r = connection.setup_recordset(select);
     if (r != 0) {
         connection.cut_recordset();
