@@ -204,7 +204,10 @@ void CCtrlDatasource::Serialize(platform::CArchive& ar) {
     if (ar.IsStoring()) {
         ar << mdb_path << ldb_path;
     } else {
-        ar >> mdb_path >> ldb_path;
+        // The stored paths are read past, not used: the cache files always live in the private
+        // work folder, so a file cannot make the cache delete or overwrite another file.
+        std::string stored_mdb, stored_ldb;
+        ar >> stored_mdb >> stored_ldb;
     }
 }
 
