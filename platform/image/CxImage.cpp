@@ -175,6 +175,18 @@ bool CxImage::ThresholdMe(int level)
     if (!IsValid())
         return false;
     QImage src = to_32bit(image_);
+    if (src.hasAlphaChannel()) {
+        // Transparent parts stay transparent: only the colours turn black or white.
+        for (int y = 0; y < src.height(); ++y) {
+            auto line = reinterpret_cast<QRgb*>(src.scanLine(y));
+            for (int x = 0; x < src.width(); ++x) {
+                int v = grey(line[x]) > level ? 255 : 0;
+                line[x] = qRgba(v, v, v, qAlpha(line[x]));
+            }
+        }
+        image_ = src;
+        return true;
+    }
     QImage out(src.width(), src.height(), QImage::Format_Mono);
     out.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     out.setDotsPerMeterX(src.dotsPerMeterX());

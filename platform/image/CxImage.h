@@ -45,7 +45,8 @@ public:
     bool Encode(std::vector<std::uint8_t>& out, std::uint32_t type) const;
     void Destroy() { image_ = QImage(); }
 
-    // Black and white: pixels whose grey level is above `level` become white, the others black.
+    // Black and white: pixels whose grey level is above `level` become white, the others black;
+    // a picture with transparency keeps it.
     bool ThresholdMe(int level);
     // Left to right.
     bool Mirror(bool mirror_selection = false, bool mirror_alpha = true);

@@ -437,6 +437,16 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         r.error = "printer is stopped: " + printer;
         return r;
     }
+    // CUPS refuses a document without data; an empty job has nothing to print, so it is taken
+    // when the queue would take a job.
+    if (bytes.empty()) {
+        if (info->status & PRINTER_STATUS_NOT_AVAILABLE) {
+            r.error = "printer does not accept jobs: " + printer;
+            return r;
+        }
+        r.ok = true;
+        return r;
+    }
     HttpPtr http = connect_server();
     if (!http) {
         r.error = "cannot reach the print server";
@@ -453,8 +463,7 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;
     }
-    bool written = bytes.empty()
-        || cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    bool written = cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
     ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
     if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
         // Part of the bytes must not print as if they were the whole job.

@@ -83,7 +83,8 @@ public:
     // The printer's current document settings; an empty block when the printer is not known.
     virtual DevMode devmode(const std::string& printer) = 0;
     virtual ResidentFonts resident_fonts(const std::string& printer) = 0;
-    // Sends `bytes` as one raw job named `document_name` to `printer`.
+    // Sends `bytes` as one raw job named `document_name` to `printer`. No bytes: nothing is
+    // sent, and the result says whether the printer would have taken the job.
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
 

@@ -48,6 +48,8 @@ CAllDataBase::~CAllDataBase() { clear(); }
 void CAllDataBase::clear() {
     database_list.clear();
     join_list.clear();
+    // An open result is closed before its connection.
+    if (jet.recordset && jet.recordset->State() == AdoRecordset::adStateOpen) jet.recordset->Close();
     if (jet.connection && jet.connection->State() == AdoConnection::adStateOpen) jet.connection->Close();
 }
 

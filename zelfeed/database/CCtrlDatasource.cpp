@@ -83,7 +83,11 @@ int CCtrlDatasource::setup_recordset(const std::string& sql) {
         rs().Open(sql, conn());
         return 0;
     } catch (const _com_error& e) {
-        show_com_error(e, "Connect Database Failed!");
+        // On a connection that could not be opened, the reason (a missing driver...) is shown too.
+        if (e.Error() == _com_error::adErrObjectClosed && !last_error_.empty())
+            show_com_error(_com_error(e.Error(), e.Description() + "\n" + last_error_), "Connect Database Failed!");
+        else
+            show_com_error(e, "Connect Database Failed!");
         return 0x30018;
     }
 }
@@ -200,7 +204,10 @@ void CCtrlDatasource::Serialize(platform::CArchive& ar) {
     if (ar.IsStoring()) {
         ar << mdb_path << ldb_path;
     } else {
-        ar >> mdb_path >> ldb_path;
+        // The stored paths are read past, not used: the cache files always live in the private
+        // work folder, so a file cannot make the cache delete or overwrite another file.
+        std::string stored_mdb, stored_ldb;
+        ar >> stored_mdb >> stored_ldb;
     }
 }
 

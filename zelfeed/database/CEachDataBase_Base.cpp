@@ -28,6 +28,9 @@ void CEachDataBase_Base::copy(void* /*target*/) const {}
 void CEachDataBase_Base::clear() {
     tables.clear();
     joins.clear();
+    // The connection is closed; it stays usable for a later connect.
+    if (connection.recordset && connection.recordset->State() == AdoRecordset::adStateOpen) connection.cut_recordset();
+    if (connection.connection) connection.cut_connection();
 }
 
 std::string CEachDataBase_Base::get_source_for_template() const { return {}; }
@@ -67,6 +70,7 @@ int CEachDataBase_Base::get_setting_from_wizard(const std::string& setting, cons
 }
 
 int CEachDataBase_Base::put_data_to_local_database(CCtrlDatasource_SQLite&, const std::string&) { return 0; }
+int CEachDataBase_Base::put_data_to_local_database(CCtrlDatasource&, const std::string&) { return 0; }
 
 void CEachDataBase_Base::get_sort_for_template(std::vector<std::string>& out) const { out.clear(); }
 

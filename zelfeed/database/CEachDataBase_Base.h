@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
 #include "zelfeed/database/CJoin_conditionArray.h"
@@ -28,6 +29,7 @@ public:
 
     int kind = 0;
     std::vector<std::unique_ptr<CEachTable>> tables;  // chosen tables, owned
+    mutable CCtrlDatasource connection;  // the outside connection and its result set
     std::string source;
     std::string name;
     std::string alias;          // unique in the set; the cache table's name
@@ -71,6 +73,8 @@ public:
     // Copies the rows of the chosen tables (or of the custom SQL) into the cache table `alias`;
     // 0 success, nonzero failure.
     virtual int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text);
+    // The same into the older Jet cache file, whose connection is open.
+    virtual int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text);
     virtual void get_sort_for_template(std::vector<std::string>& out) const;
     virtual void analysizalltable();
     virtual int _get_fieldlist(const CEachTable* table, const std::string& text);
@@ -92,6 +96,8 @@ public:
     static std::string get_table_typeascii(int kind);
     static int get_table_type(const std::string& type_name);
     static std::string get_type(int ado_type);
+    // The result set of `connection`.
+    AdoRecordset* GetRecordsetPtr() { return connection.recordset.get(); }
     // Blank, grave accent, "'" and "$" become "_" (the one rule of cache column names).
     static int modify_table_name_to_field(const std::string& table_name, std::string* out);
     int get_field_name_from_join_condition(const CJoin_condition* join, std::string* left, std::string* right) const;

@@ -75,9 +75,6 @@ void CEachDataBase_ODBC::copy(void* target) const {
 void CEachDataBase_ODBC::clear() {
     CEachDataBase_Base::clear();
     sorts.clear();
-    // The connection is closed; it stays usable for a later connect.
-    if (connection.recordset && connection.recordset->State() == AdoRecordset::adStateOpen) connection.cut_recordset();
-    if (connection.connection) connection.cut_connection();
 }
 
 std::string CEachDataBase_ODBC::get_source_for_template() const { return connection_text; }
@@ -431,7 +428,8 @@ int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource_SQLite& cache
     if (r != 0) return r;
     GridSize size;
     r = _get_gridSize(&size, select, count);
-    if (r != 0) return r;
+    // The count text of a custom select of several columns cannot run; its select still can.
+    if (r != 0 && custom_sql.empty()) return r;
     r = connection.setup_recordset(select);
     if (r != 0) {
         connection.cut_recordset();

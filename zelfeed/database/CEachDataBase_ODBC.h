@@ -26,7 +26,6 @@ public:
     CSort_conditionArray sorts;
     std::string driver;            // driver of the data source when the wizard set it up
     const DsnMap* dsn_map = nullptr;  // not owned, not archived, not copied
-    mutable CCtrlDatasource connection;
 
     int open() override;
     int close() override;
@@ -47,8 +46,7 @@ public:
     int init_field_name_type_size_Array(CEachTable* table) override;
     int get_setting_from_wizard(const std::string& setting, const std::string& second) override;
     int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text) override;
-    // The same into the older Jet cache file.
-    virtual int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text);
+    int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text) override;
     void get_sort_for_template(std::vector<std::string>& out) const override;
     void analysizalltable() override;
     int build_database_subtype(const std::string& text) override;
@@ -58,7 +56,6 @@ public:
 
     int setup_recordset(const std::string& sql);
     int cut_recordset();
-    AdoRecordset* GetRecordsetPtr() { return connection.recordset.get(); }
     int get_driver(const std::string& dsn, std::string* out) const;
     static int get_driver_postfix(const std::string& driver_name, std::string* out);
     // The complete connection text of a chosen data source (opened once to ask the driver);

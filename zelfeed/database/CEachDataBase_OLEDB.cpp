@@ -69,9 +69,6 @@ void CEachDataBase_OLEDB::copy(void* target) const {
 void CEachDataBase_OLEDB::clear() {
     CEachDataBase_Base::clear();
     sorts.clear();
-    // The connection is closed; it stays usable for a later connect.
-    if (connection.recordset && connection.recordset->State() == AdoRecordset::adStateOpen) connection.cut_recordset();
-    if (connection.connection) connection.cut_connection();
 }
 
 std::string CEachDataBase_OLEDB::get_source_for_template() const { return connection_text; }

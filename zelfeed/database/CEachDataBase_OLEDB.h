@@ -21,7 +21,6 @@ public:
     std::string provider;         // chooses the SQL forms (Oracle and SQL Server families)
     std::string connection_text;  // the OLE DB connection text
     CSort_conditionArray sorts;
-    mutable CCtrlDatasource connection;
 
     int open() override;
     int close() override;
@@ -42,8 +41,7 @@ public:
     int init_field_name_type_size_Array(CEachTable* table) override;
     int get_setting_from_wizard(const std::string& setting, const std::string& second) override;
     int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text) override;
-    // The same into the older Jet cache file.
-    virtual int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text);
+    int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text) override;
     void get_sort_for_template(std::vector<std::string>& out) const override;
     void analysizalltable() override;
     int build_database_subtype(const std::string& text) override;
@@ -51,7 +49,6 @@ public:
 
     int setup_recordset(const std::string& sql);
     int cut_recordset();
-    AdoRecordset* GetRecordsetPtr() { return connection.recordset.get(); }
     // The database name of a connection text ("Initial Catalog", else the stem of "Data Source").
     static int get_database_from_connStr(std::string* out, const std::string& text);
     int get_driver(const std::string& unused, std::string* out) const;

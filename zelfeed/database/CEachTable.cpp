@@ -17,6 +17,8 @@ CEachTable::~CEachTable() { clear(); }
 
 void CEachTable::clear() {
     searches.clear();
+    if (connection.recordset && connection.recordset->State() == AdoRecordset::adStateOpen) connection.cut_recordset();
+    if (connection.connection) connection.cut_connection();
     fields.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CSearch_conditionArray.h"
 #include "zelfeed/database/TableInfo.h"
@@ -20,6 +21,7 @@ public:
 
     std::string name;  // unique in the set
     TableInfo info;
+    CCtrlDatasource connection;  // for reading this table; not archived
     std::vector<std::unique_ptr<CEachField>> fields;
     CSearch_conditionArray searches;
     std::vector<std::string> pending_search_texts;

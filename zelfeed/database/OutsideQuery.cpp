@@ -298,6 +298,8 @@ int OutsideQuery::copy_to_cache(AdoRecordset& rs, CCtrlDatasource_SQLite& cache,
     w.column_count = 0;
     w.PrepareInsertSql();
     cache.setup_recordset("Select * From " + sql::table(alias) + ";");
+    // A count that could not be run leaves no column count: the open select gives it.
+    if (columns <= 0) columns = static_cast<int>(rs.FieldCount());
     int result = 0;
     try {
         if (!rs.EndOfFile()) rs.MoveFirst();

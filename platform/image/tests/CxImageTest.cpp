@@ -80,6 +80,19 @@ TEST(CxImage, ThresholdMirrorFlipAndResample)
     EXPECT_EQ(bw.image().pixel(3, 1), qRgb(255, 255, 255));
     EXPECT_EQ(bw.image().format(), QImage::Format_Mono);
 
+    // A logo on a transparent background (stored as transparent black) keeps its background
+    // transparent: drawn over red, only the logo's pixels show.
+    QImage logo(2, 1, QImage::Format_ARGB32);
+    logo.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    logo.setPixel(1, 0, qRgba(200, 200, 200, 255));
+    CxImage bw_logo(logo);
+    ASSERT_TRUE(bw_logo.ThresholdMe(128));
+    QImage target(2, 1, QImage::Format_RGB32);
+    target.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(bw_logo.Draw(target, 0, 0));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(1, 0), qRgb(255, 255, 255));
+
     for (int mode : {0, 1, 2}) {
         CxImage r(sample());
         ASSERT_TRUE(r.Resample(13, 7, mode));

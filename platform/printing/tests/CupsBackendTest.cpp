@@ -79,6 +79,11 @@ TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
     EXPECT_EQ(r.written, 256u);
     ASSERT_TRUE(printer.wait_jobs(1, 30)) << "the job never reached the printer";
     EXPECT_EQ(printer.jobs()[0], bytes);
+
+    // An empty command file: nothing to send, and no failure either.
+    RawJobResult empty = cups.print_raw("ZmLabel", "empty", "");
+    EXPECT_TRUE(empty.ok) << empty.error;
+    EXPECT_EQ(empty.written, 0u);
 }
 
 TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed)
@@ -95,8 +100,11 @@ TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed)
     ASSERT_TRUE(server.admin("/usr/sbin/cupsreject ZmOffice"));
     EXPECT_TRUE(cups.printer_info("ZmOffice")->status & PRINTER_STATUS_NOT_AVAILABLE);
     EXPECT_FALSE(cups.print_raw("ZmOffice", "job", "ABC").ok);
+    EXPECT_FALSE(cups.print_raw("ZmOffice", "job", "").ok);
+    EXPECT_FALSE(cups.print_raw("ZmLabel", "job", "").ok);
 
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "ABC").ok);
+    EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "").ok);
     EXPECT_FALSE(printer.wait_jobs(1, 1));
 }
 

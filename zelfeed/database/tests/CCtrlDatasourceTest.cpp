@@ -203,9 +203,14 @@ TEST(CCtrlDatasourceArchive, RecordIsTheTwoPaths) {
     platform::CArchive out(platform::CArchive::store);
     a.Serialize(out);
     EXPECT_EQ(out.GetBuffer(), std::string("\x0b/x/temp.mdb\x0b/x/temp.ldb", 24));
+    // A record read back names no file of its own: the cache stays in the private folder, so a
+    // label file cannot point the cache's delete-and-create at another file.
     platform::CArchive in(out.GetBuffer(), "mem");
     CCtrlDatasource b;
+    const std::string own_mdb = b.mdb_path, own_ldb = b.ldb_path;
     b.Serialize(in);
-    EXPECT_EQ(b.mdb_path, "/x/temp.mdb");
-    EXPECT_EQ(b.ldb_path, "/x/temp.ldb");
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    EXPECT_EQ(b.mdb_path, own_mdb);
+    EXPECT_EQ(b.ldb_path, own_ldb);
+    EXPECT_NE(own_mdb, "/x/temp.mdb");
 }

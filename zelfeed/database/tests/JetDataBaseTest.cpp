@@ -7,6 +7,7 @@
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -105,6 +106,12 @@ TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
     EXPECT_EQ(set.get_data(cell, 2, 0), 0);
     EXPECT_EQ(cell, "2");
 
+    // clear closes the open joined result before the cache connection.
+    ASSERT_EQ(set.setup_recordset("Select * From [ODBC1]"), 0);
+    set.clear();
+    EXPECT_EQ(set.GetRecordsetPtr()->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(set.jet.connection->State(), AdoConnection::adStateClosed);
+
     std::string jet_file = set.jet.mdb_path;
     set.close();
     EXPECT_FALSE(std::filesystem::exists(jet_file));
@@ -150,7 +157,7 @@ TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
     platform::CArchive in(out.GetBuffer(), "mem");
     CAllDataBase b;
     b.Serialize(in);
-    EXPECT_EQ(b.jet.mdb_path, "/w/temp.mdb");
+    EXPECT_NE(b.jet.mdb_path, "/w/temp.mdb");  // the stored path is not used
     ASSERT_EQ(b.database_list.size(), 2u);
     EXPECT_EQ(b.database_list[0]->kind, 5);
     EXPECT_EQ(static_cast<CEachDataBase_ODBC*>(b.database_list[0].get())->connection_text, "DSN=x;");
@@ -164,4 +171,39 @@ TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
     ASSERT_EQ(c.database_list.size(), 2u);
     EXPECT_EQ(c.database_list[1]->alias, "Excel1");
     EXPECT_EQ(c.database_list[0]->kind, 5);
+}
+
+TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    zmtest::make_sqlite_dsn("zm_jet_base", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))",
+                                            "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
+    CAllDataBase set;
+    auto* db = static_cast<CEachDataBase_OLEDB*>(set.NewEachDataBase_Base(4));
+    ASSERT_NE(db, nullptr);
+    db->alias = "OleDB1";
+    db->provider = "MSDASQL.1";
+    db->connection_text = "Provider=MSDASQL.1;Data Source=zm_jet_base";
+    ASSERT_EQ(db->setup_connection(), 0);
+    CEachTable* t = nullptr;
+    ASSERT_EQ(db->create_table(TableInfo{"t", "TABLE", ""}, "t", &t), 0);
+    ASSERT_EQ(set.open(), 0);
+    ASSERT_EQ(set.create_table("OleDB1"), 0);
+
+    CEachDataBase_Base* base = db;
+    EXPECT_EQ(base->put_data_to_local_database(set.jet, base->source), 0);
+    CEachDataBase_Base plain;
+    EXPECT_EQ(plain.put_data_to_local_database(set.jet, ""), 0);  // nothing to copy
+
+    ASSERT_EQ(set.setup_recordset("Select * From [OleDB1] Order By t_a"), 0);
+    std::vector<std::string> seen;
+    while (!set.GetRecordsetPtr()->EndOfFile()) {
+        seen.push_back(text_of(set.GetRecordsetPtr()->GetCollect(0L)) + "/" +
+                       text_of(set.GetRecordsetPtr()->GetCollect(1L)));
+        set.GetRecordsetPtr()->MoveNext();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/<none>"}));
+    db->cut_connection();
+    set.close();
+    EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
 }

@@ -245,6 +245,11 @@ TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
     ASSERT_FALSE(messages.places.empty());
     for (const auto& p : messages.places) EXPECT_EQ(p, "CErrorDlg Connect Database Failed!");
+    // The dialog names what is missing, without the password.
+    ASSERT_FALSE(messages.descriptions.empty());
+    EXPECT_NE(messages.descriptions[0].find("No ODBC driver for Oracle is installed."), std::string::npos)
+        << messages.descriptions[0];
+    for (const auto& d : messages.descriptions) EXPECT_EQ(d.find("secret"), std::string::npos);
     for (const auto& m : messages.messages) EXPECT_EQ(m.text.find("secret"), std::string::npos);
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QTreeWidget>
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/database/ConnectionText.h"
@@ -224,6 +225,9 @@ ErrorDialogs::ErrorDialogs() {
             if (!dynamic_cast<zelfeed::CErrorDlg*>(w)) continue;
             QWidget* place = platform::resources::find_control(w, IDC_ERRORDLG_PLACE);
             places.push_back(name + " " + (place ? platform::resources::window_text(place) : std::string()));
+            auto* list = dynamic_cast<QTreeWidget*>(platform::resources::find_control(w, IDC_ERRORDLG_LIST));
+            QTreeWidgetItem* row = list ? list->topLevelItem(0) : nullptr;
+            descriptions.push_back(row ? row->text(2).toStdString() : std::string());
         }
     };
 }

@@ -16,6 +16,7 @@ class ErrorDialogs : public testsupport::RecordingMessages {
 public:
     ErrorDialogs();
     std::vector<std::string> places;
+    std::vector<std::string> descriptions;  // the description of each dialog's error
 };
 
 // The private ODBC configuration, set up before the first ODBC call of the test program; every

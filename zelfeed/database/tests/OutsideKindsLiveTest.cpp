@@ -8,6 +8,7 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/OdbcDataSources.h"
@@ -225,4 +226,70 @@ TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
     EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg DataBase Except 9!"}));
+}
+
+TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
+    zmtest::ErrorDialogs messages;
+    zmtest::make_sqlite_dsn("zm_base_conn", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (7, 'x')"});
+    std::unique_ptr<CEachDataBase_Base> db(new CEachDataBase_ODBC);
+    static_cast<CEachDataBase_ODBC*>(db.get())->connection_text = "DSN=zm_base_conn;";
+    ASSERT_EQ(db->setup_connection(), 0);
+    // A dialog opens a result on the database's connection and reads it through the base.
+    ASSERT_EQ(db->connection.setup_recordset("Select * From [t]"), 0);
+    AdoRecordset* rs = db->GetRecordsetPtr();
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->GetField(1).Name, "b");
+    // clear closes the result and the connection; a later connect still works.
+    db->clear();
+    EXPECT_EQ(rs->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(db->connection.connection->State(), AdoConnection::adStateClosed);
+    EXPECT_EQ(db->setup_connection(), 0);
+    db->cut_connection();
+
+    CEachTable table;
+    ASSERT_EQ(table.connection.setup_connection("DSN=zm_base_conn;"), 0);
+    ASSERT_EQ(table.connection.setup_recordset("Select a From [t]"), 0);
+    table.clear();
+    EXPECT_EQ(table.connection.recordset->State(), AdoRecordset::adStateClosed);
+    EXPECT_EQ(table.connection.connection->State(), AdoConnection::adStateClosed);
+    EXPECT_TRUE(messages.places.empty());
+}
+
+TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
+    zmtest::make_sqlite_dsn("zm_custom", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))",
+                                          "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
+    for (int kind : {4, 5}) {
+        zmtest::ErrorDialogs messages;
+        CAllDataBase_SQLite set;
+        CEachDataBase_Base* d = set.NewEachDataBase_Base(kind);
+        ASSERT_NE(d, nullptr);
+        d->alias = "C1";
+        // Its count text, Select Count(a, b) From t, is refused by the database.
+        d->custom_sql = "Select a, b From t";
+        if (kind == 4) {
+            auto* o = static_cast<CEachDataBase_OLEDB*>(d);
+            o->connection_text = "Provider=MSDASQL.1;Data Source=zm_custom";
+            o->provider = "MSDASQL.1";
+        } else {
+            auto* o = static_cast<CEachDataBase_ODBC*>(d);
+            o->connection_text = "DSN=zm_custom;";
+            o->driver = "SQLite3";
+        }
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(set.build_data(&rows, &columns), 0) << kind;
+        ASSERT_EQ(rows, 2);
+        unsigned counter = 1;
+        set.first(&counter, rows, columns);
+        std::vector<std::string> seen;
+        for (int r = 0; r < rows; ++r) {
+            seen.push_back(cache_value(set, "a") + "/" + cache_value(set, "b"));
+            set.next(&counter, rows, columns);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/"})) << kind;
+        set.close();
+        EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg Connect Database Failed!"})) << kind;
+    }
 }
