@@ -203,8 +203,10 @@ bool CSpreadSheet::ReadColumn(std::vector<std::string>& out, const std::string& 
 }
 
 int CSpreadSheet::CalculateColumnNumber(const std::string& column, bool letters) {
-    if (letters && (column.size() == 1 || column.size() == 2)) {
-        std::string up = platform::text::to_upper(column);
+    auto is_letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::string up = platform::text::to_upper(column);
+    // Column letters are A..Z or two of them; anything else is looked up as a field name.
+    if (letters && (up.size() == 1 || up.size() == 2) && std::all_of(up.begin(), up.end(), is_letter)) {
         if (up.size() == 1) return up[0] - 64;
         return (up[0] - 64) * 26 + (up[1] - 64);
     }

@@ -136,6 +136,11 @@ TEST(SpreadSheet, ColumnsByLetterOrName) {
     EXPECT_EQ(cell, "3");
     EXPECT_FALSE(sheet.ReadCell(cell, "nope", 2, false));
     EXPECT_EQ(sheet.GetLastError(), "Invalid field name or column alphabet\n");
+    // Characters that are not letters never become a negative column.
+    for (const char* bad : {"1", "@", "a1", "[]"}) {
+        EXPECT_FALSE(sheet.ReadCell(cell, bad, 2, true)) << bad;
+        EXPECT_FALSE(sheet.AddCell("x", std::string(bad), 2, true)) << bad;
+    }
     Values column;
     EXPECT_TRUE(sheet.ReadColumn(column, "B", true));
     EXPECT_EQ(column, (Values{"h2", "2"}));
