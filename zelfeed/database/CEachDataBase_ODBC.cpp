@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "platform/text/Text.h"
-#include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
@@ -16,6 +14,21 @@ using platform::CObject;
 IMPLEMENT_SERIAL(CEachDataBase_ODBC, CEachDataBase_Base, 1)
 
 namespace {
+
+// The texts and error places of this kind in the shared steps.
+const OutsideQuery::Texts kTexts = {
+    .count_cut = "Order",
+    .incomplete = "Fail to connect to datadase: \\nConnection condition is not complete.=",
+    .grid_count = "DataBase Except 11!",
+    .grid_select = "DataBase Except 12!",
+    .grid_stops = false,
+    .column_data = "DataBase Except 13!",
+    .table_data = "DataBase Except 15!",
+    .fetch_data = "DataBase Except 14!",
+    .to_cache = "DataBase Except 9!",
+    .to_jet = "DataBase Except 10 !",
+    .cache_needs_size = true,
+};
 
 // The wizard's "source" rule: the text between the first "=" after the key and the next ";";
 // empty when no ";" follows.
@@ -80,12 +93,7 @@ void CEachDataBase_ODBC::clear() {
 std::string CEachDataBase_ODBC::get_source_for_template() const { return connection_text; }
 
 std::string CEachDataBase_ODBC::get_fieldlist_for_template(const CEachTable* table) const {
-    std::string out;
-    if (!table) return out;
-    for (const auto& f : table->fields) {
-        if (f) out += f->second_name + "," + f->type + "," + f->size + ",1;";
-    }
-    return out;
+    return OutsideQuery::fieldlist_for_template(table);
 }
 
 int CEachDataBase_ODBC::setup_connection() { return connection.setup_connection(connection_text); }
@@ -117,14 +125,10 @@ OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
     return out;
 }
 
+OutsideQuery::Source CEachDataBase_ODBC::outside_query() { return {*this, sorts, dialect(), kTexts}; }
+
 int CEachDataBase_ODBC::get_driver_postfix(const std::string& driver_name, std::string* out) {
-    for (std::size_t i = 1; i < driver_name.size(); ++i) {
-        if (driver_name[i] != '*') continue;
-        std::size_t end = driver_name.find_first_of(",; )", i);
-        if (end == std::string::npos) continue;
-        *out += driver_name.substr(i, end - i);
-    }
-    return 0;
+    return OutsideQuery::driver_postfix(driver_name, out);
 }
 
 std::string CEachDataBase_ODBC::get_database_subtypeascii() const {
@@ -218,39 +222,8 @@ int CEachDataBase_ODBC::get_setting_from_wizard(const std::string&, const std::s
 }
 
 int CEachDataBase_ODBC::enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out) {
-    CCtrlDatasource ds;
-    if (ds.setup_connection(text) != 0) return 1;
-    out->clear();
-    bool oracle = driver_name().find("Oracle") != std::string::npos;
-    std::string types;
-    for (const auto& t : table_types) types += (types.empty() ? "'" : ",'") + t + "'";
-    AdoRecordset schema;
-    int result = 0;
-    try {
-        schema.OpenSchemaTables(*ds.connection, types);
-        while (!schema.EndOfFile()) {
-            std::string type, name, owner;
-            schema.GetCollect("TABLE_TYPE").to_text(type);
-            for (const auto& wanted : table_types) {
-                if (type != wanted) continue;
-                TableInfo info;
-                schema.GetCollect("TABLE_NAME").to_text(info.table_name);
-                info.table_type = type;
-                _variant_t s = schema.GetCollect("TABLE_SCHEMA");
-                if (oracle && !s.is_empty_or_null()) s.to_text(info.table_schema);
-                out->push_back(info);
-                break;
-            }
-            schema.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        // A listing that failed is reported as a failure, not as an empty success.
-        show_com_error(e, "ODBC failed!");
-        result = 1;
-    }
-    if (schema.State() == AdoRecordset::adStateOpen) schema.Close();
-    ds.cut_connection();
-    return result;
+    return OutsideQuery::enum_tables(table_types, text, driver_name().find("Oracle") != std::string::npos, out,
+                                     "ODBC failed!");
 }
 
 std::string CEachDataBase_ODBC::modify_table_name(const std::string& source_name) {
@@ -269,11 +242,7 @@ std::string CEachDataBase_ODBC::get_table_name(const CEachTable* table) const {
 int CEachDataBase_ODBC::Judge_join_condition_is_rounded() const { return OutsideQuery::judge_rounded(*this); }
 
 int CEachDataBase_ODBC::_get_column_size(const CEachTable* table, int* count) {
-    int r = connection.setup_recordset(OutsideQuery::table_select(*table, dialect()));
-    if (r != 0) return r;
-    *count = static_cast<int>(connection.recordset->FieldCount());
-    connection.cut_recordset();
-    return 0;
+    return OutsideQuery::column_count(connection, *table, dialect(), count);
 }
 
 int CEachDataBase_ODBC::init_field_name_type_size_Array(CEachTable* table) {
@@ -281,180 +250,43 @@ int CEachDataBase_ODBC::init_field_name_type_size_Array(CEachTable* table) {
     int count = 0;
     int r = _get_column_size(table, &count);
     if (r != 0) return r;
-    std::vector<std::unique_ptr<CEachField>> fields;
-    OutsideQuery::result_fields(connection, OutsideQuery::table_select(*table, dialect()), fields);
-    for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) table->fields.push_back(std::move(fields[i]));
-    return 0;
+    return OutsideQuery::table_fields(connection, *table, dialect(), count);
 }
 
 int CEachDataBase_ODBC::setup_sql(std::string* select, std::string* count) {
-    if (!custom_sql.empty()) {
-        *select = custom_sql;
-        *count = OutsideQuery::custom_count(custom_sql, "Order");
-        return 0;
-    }
-    int r = OutsideQuery::build_select(*this, sorts, dialect(), select, count);
-    if (r == 0x30012)
-        show_message(translate("Fail to connect to datadase: \\nConnection condition is not complete.="));
-    return r;
+    return OutsideQuery::setup_sql(outside_query(), select, count);
 }
 
 int CEachDataBase_ODBC::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
-    return OutsideQuery::grid_size(connection, size, select, count, "DataBase Except 11!", "DataBase Except 12!", false);
+    return OutsideQuery::grid_size(outside_query(), size, select, count);
 }
 
 int CEachDataBase_ODBC::_setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
                                                  const std::string& table, const std::string& field) const {
-    if (!custom_sql.empty()) {
-        bool opened = false;
-        if (connection.connection && connection.connection->State() != AdoConnection::adStateOpen) {
-            if (connection.setup_connection(connection_text) != 0) return 1;
-            opened = true;
-        }
-        int r = connection.setup_recordset(custom_sql);
-        if (r == 0) {
-            for (long i = 0; i < connection.recordset->FieldCount(); ++i) names.push_back(connection.recordset->GetField(i).Name);
-        }
-        connection.cut_recordset();
-        if (opened) connection.cut_connection();
-        return r == 0 ? 0 : 1;
-    }
-    if (!field.empty()) {
-        const CEachTable* t = GetEachTable(table);
-        if (!t) return 1;
-        const CEachField* f = t->GetEachFieldFromName(field);
-        if (f) names.push_back(f->name);
-        return 0;
-    }
-    if (!table.empty()) {
-        const CEachTable* t = GetEachTable(table);
-        if (!t) return 1;
-        for (const auto& f : t->fields) {
-            names.push_back(f->name);
-            second.push_back(f->type);
-        }
-        return 0;
-    }
-    for (const auto& t : tables) {
-        std::string prefix;
-        modify_table_name_to_field(t->name, &prefix);
-        for (const auto& f : t->fields) {
-            names.push_back(prefix + "_" + f->name);
-            second.push_back(f->type);
-        }
-    }
-    return 0;
+    return OutsideQuery::column_names(*this, connection_text, names, second, table, field);
 }
 
-int CEachDataBase_ODBC::FetchData(int first_row) {
-    row_texts.clear();
-    std::vector<std::string> names, second;
-    if (_setup_column_name_array(names, second, {}, {}) != 0) return 1;
-    std::string header;
-    for (const auto& n : names) header += n + "^~";
-    row_texts[0] = header;
-    std::string select, count;
-    int r = setup_sql(&select, &count);
-    if (r != 0) return r;
-    r = connection.setup_recordset(select);
-    if (r != 0) return r;
-    r = OutsideQuery::read_window(*connection.recordset, row_texts, first_row, fetch_count, "DataBase Except 14!");
-    connection.cut_recordset();
-    return r;
-}
+int CEachDataBase_ODBC::FetchData(int first_row) { return OutsideQuery::fetch_data(outside_query(), first_row); }
 
 int CEachDataBase_ODBC::fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) {
-    row_texts.clear();
-    if (!table) return 1;
-    std::string header;
-    if (field) {
-        header = field->name + "^~";
-    } else {
-        for (const auto& f : table->fields) header += f->name + "^~";
-    }
-    row_texts[0] = header;
-    std::string select = field ? OutsideQuery::column_select(*table, *field, dialect())
-                               : OutsideQuery::table_select(*table, dialect());
-    int r = connection.setup_recordset(select);
-    if (r != 0) return r;
-    r = OutsideQuery::read_window(*connection.recordset, row_texts, first_row, fetch_count, "DataBase Except 15!");
-    connection.cut_recordset();
-    return r;
+    return OutsideQuery::table_data(outside_query(), first_row, table, field);
 }
 
 int CEachDataBase_ODBC::get_column_data(const std::string& table, const std::string& field,
                                         std::vector<std::string>& out) {
-    const CEachTable* t = GetEachTable(table);
-    if (!t) {
-        show_message(translate("No such datasheet"));
-        return 1;
-    }
-    const CEachField* f = t->GetEachField(field);
-    if (!f) return 1;
-    int r = connection.setup_recordset(OutsideQuery::column_select(*t, *f, dialect()));
-    if (r != 0) {
-        connection.cut_recordset();
-        return r;
-    }
-    int result = 0;
-    try {
-        AdoRecordset& rs = *connection.recordset;
-        while (!rs.EndOfFile()) {
-            std::string text;
-            _variant_t v = rs.GetCollect(0L);
-            if (!v.is_empty_or_null() && v.to_text(text)) out.push_back(platform::text::trim(text));
-            rs.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 13!");
-        result = 1;
-    }
-    connection.cut_recordset();
-    return result;
+    return OutsideQuery::column_data(outside_query(), table, field, out);
 }
 
 int CEachDataBase_ODBC::custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out) {
-    std::string select, count;
-    int r = setup_sql(&select, &count);
-    if (r != 0) return r;
-    return OutsideQuery::result_fields(connection, select, out);
+    return OutsideQuery::custom_fields(outside_query(), out);
 }
 
 int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string&) {
-    std::vector<std::string> names, second;
-    _setup_column_name_array(names, second, {}, {});
-    std::string select, count;
-    int r = setup_sql(&select, &count);
-    if (r != 0) return r;
-    GridSize size;
-    r = _get_gridSize(&size, select, count);
-    // The count text of a custom select of several columns cannot run; its select still can.
-    if (r != 0 && custom_sql.empty()) return r;
-    r = connection.setup_recordset(select);
-    if (r != 0) {
-        connection.cut_recordset();
-        return r;
-    }
-    r = OutsideQuery::copy_to_cache(*connection.recordset, cache, names, alias, size.columns, "DataBase Except 9!");
-    connection.cut_recordset();
-    return r;
+    return OutsideQuery::to_cache(outside_query(), cache);
 }
 
 int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource& jet, const std::string&) {
-    std::string select, count;
-    int r = setup_sql(&select, &count);
-    if (r != 0) return r;
-    GridSize size;
-    r = _get_gridSize(&size, select, count);
-    if (r != 0) return r;
-    r = connection.setup_recordset(select);
-    if (r != 0) {
-        connection.cut_recordset();
-        return r;
-    }
-    r = OutsideQuery::copy_to_jet(*connection.recordset, jet, alias, "DataBase Except 10 !");
-    connection.cut_recordset();
-    return r;
+    return OutsideQuery::to_jet(outside_query(), jet);
 }
 
 void CEachDataBase_ODBC::get_sort_for_template(std::vector<std::string>& out) const {

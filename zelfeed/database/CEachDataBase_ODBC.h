@@ -74,6 +74,7 @@ public:
 private:
     int _get_column_size(const CEachTable* table, int* count);
     OutsideQuery::Dialect dialect() const;
+    OutsideQuery::Source outside_query();
     std::string driver_name() const;
 };
 

@@ -70,6 +70,7 @@ protected:
 private:
     int _get_column_size(const CEachTable* table, int* count);
     OutsideQuery::Dialect dialect() const;
+    OutsideQuery::Source outside_query();
 };
 
 } // namespace zelfeed

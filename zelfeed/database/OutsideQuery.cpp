@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CDataBase.h"
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/CSort_conditionArray.h"
+#include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 
@@ -349,6 +351,253 @@ int OutsideQuery::copy_to_jet(AdoRecordset& rs, CCtrlDatasource& jet, const std:
     }
     jet.cut_recordset();
     return result;
+}
+
+std::string OutsideQuery::fieldlist_for_template(const CEachTable* table) {
+    std::string out;
+    if (!table) return out;
+    for (const auto& f : table->fields) {
+        if (f) out += f->second_name + "," + f->type + "," + f->size + ",1;";
+    }
+    return out;
+}
+
+int OutsideQuery::driver_postfix(const std::string& description, std::string* out) {
+    for (std::size_t i = 1; i < description.size(); ++i) {
+        if (description[i] != '*') continue;
+        std::size_t end = description.find_first_of(",; )", i);
+        if (end == std::string::npos) continue;
+        *out += description.substr(i, end - i);
+    }
+    return 0;
+}
+
+int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const std::string& text, bool oracle,
+                              std::vector<TableInfo>* out, const char* place) {
+    CCtrlDatasource ds;
+    if (ds.setup_connection(text) != 0) return 1;
+    out->clear();
+    int result = 0;
+    std::string types;
+    for (const auto& t : table_types) types += (types.empty() ? "'" : ",'") + t + "'";
+    AdoRecordset schema;
+    try {
+        schema.OpenSchemaTables(*ds.connection, types);
+        while (!schema.EndOfFile()) {
+            std::string type;
+            schema.GetCollect("TABLE_TYPE").to_text(type);
+            for (const auto& wanted : table_types) {
+                if (type != wanted) continue;
+                TableInfo info;
+                schema.GetCollect("TABLE_NAME").to_text(info.table_name);
+                info.table_type = type;
+                _variant_t s = schema.GetCollect("TABLE_SCHEMA");
+                if (oracle && !s.is_empty_or_null()) s.to_text(info.table_schema);
+                out->push_back(info);
+                break;
+            }
+            schema.MoveNext();
+        }
+    } catch (const _com_error& e) {
+        // A listing that failed is reported as a failure, not as an empty success.
+        show_com_error(e, place);
+        result = 1;
+    }
+    if (schema.State() == AdoRecordset::adStateOpen) schema.Close();
+    ds.cut_connection();
+    return result;
+}
+
+int OutsideQuery::column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count) {
+    int r = ds.setup_recordset(table_select(table, d));
+    if (r != 0) return r;
+    *count = static_cast<int>(ds.recordset->FieldCount());
+    ds.cut_recordset();
+    return 0;
+}
+
+int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count) {
+    std::vector<std::unique_ptr<CEachField>> fields;
+    result_fields(ds, table_select(table, d), fields);
+    for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) table.fields.push_back(std::move(fields[i]));
+    return 0;
+}
+
+int OutsideQuery::column_names(const CEachDataBase_Base& db, const std::string& connection_text,
+                               std::vector<std::string>& names, std::vector<std::string>& second,
+                               const std::string& table, const std::string& field) {
+    CCtrlDatasource& connection = db.connection;
+    if (!db.custom_sql.empty()) {
+        bool opened = false;
+        if (connection.connection && connection.connection->State() != AdoConnection::adStateOpen) {
+            if (connection.setup_connection(connection_text) != 0) return 1;
+            opened = true;
+        }
+        int r = connection.setup_recordset(db.custom_sql);
+        if (r == 0) {
+            for (long i = 0; i < connection.recordset->FieldCount(); ++i) names.push_back(connection.recordset->GetField(i).Name);
+        }
+        connection.cut_recordset();
+        if (opened) connection.cut_connection();
+        return r == 0 ? 0 : 1;
+    }
+    if (!field.empty()) {
+        const CEachTable* t = db.GetEachTable(table);
+        if (!t) return 1;
+        const CEachField* f = t->GetEachFieldFromName(field);
+        if (f) names.push_back(f->name);
+        return 0;
+    }
+    if (!table.empty()) {
+        const CEachTable* t = db.GetEachTable(table);
+        if (!t) return 1;
+        for (const auto& f : t->fields) {
+            names.push_back(f->name);
+            second.push_back(f->type);
+        }
+        return 0;
+    }
+    for (const auto& t : db.tables) {
+        std::string prefix;
+        CEachDataBase_Base::modify_table_name_to_field(t->name, &prefix);
+        for (const auto& f : t->fields) {
+            names.push_back(prefix + "_" + f->name);
+            second.push_back(f->type);
+        }
+    }
+    return 0;
+}
+
+int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* count) {
+    if (!s.db.custom_sql.empty()) {
+        *select = s.db.custom_sql;
+        *count = custom_count(s.db.custom_sql, s.texts.count_cut);
+        return 0;
+    }
+    int r = build_select(s.db, s.sorts, s.dialect, select, count);
+    if (r == 0x30012) show_message(translate(s.texts.incomplete));
+    return r;
+}
+
+int OutsideQuery::grid_size(const Source& s, GridSize* size, const std::string& select, const std::string& count) {
+    return grid_size(s.db.connection, size, select, count, s.texts.grid_count, s.texts.grid_select,
+                     s.texts.grid_stops);
+}
+
+int OutsideQuery::fetch_data(const Source& s, int first_row) {
+    CEachDataBase_Base& db = s.db;
+    db.row_texts.clear();
+    std::vector<std::string> names, second;
+    int r = db._setup_column_name_array(names, second, {}, {});
+    if (r != 0) return r;
+    std::string header;
+    for (const auto& n : names) header += n + "^~";
+    db.row_texts[0] = header;
+    std::string select, count;
+    r = setup_sql(s, &select, &count);
+    if (r != 0) return r;
+    r = db.connection.setup_recordset(select);
+    if (r != 0) return r;
+    r = read_window(*db.connection.recordset, db.row_texts, first_row, db.fetch_count, s.texts.fetch_data);
+    db.connection.cut_recordset();
+    return r;
+}
+
+int OutsideQuery::table_data(const Source& s, int first_row, const CEachTable* table, const CEachField* field) {
+    CEachDataBase_Base& db = s.db;
+    db.row_texts.clear();
+    if (!table) return 1;
+    std::string header;
+    if (field) {
+        header = field->name + "^~";
+    } else {
+        for (const auto& f : table->fields) header += f->name + "^~";
+    }
+    db.row_texts[0] = header;
+    std::string select = field ? column_select(*table, *field, s.dialect) : table_select(*table, s.dialect);
+    int r = db.connection.setup_recordset(select);
+    if (r != 0) return r;
+    r = read_window(*db.connection.recordset, db.row_texts, first_row, db.fetch_count, s.texts.table_data);
+    db.connection.cut_recordset();
+    return r;
+}
+
+int OutsideQuery::column_data(const Source& s, const std::string& table, const std::string& field,
+                              std::vector<std::string>& out) {
+    CCtrlDatasource& connection = s.db.connection;
+    const CEachTable* t = s.db.GetEachTable(table);
+    if (!t) {
+        show_message(translate("No such datasheet"));
+        return 1;
+    }
+    const CEachField* f = t->GetEachField(field);
+    if (!f) return 1;
+    int r = connection.setup_recordset(column_select(*t, *f, s.dialect));
+    if (r != 0) {
+        connection.cut_recordset();
+        return r;
+    }
+    int result = 0;
+    try {
+        AdoRecordset& rs = *connection.recordset;
+        while (!rs.EndOfFile()) {
+            std::string text;
+            _variant_t v = rs.GetCollect(0L);
+            if (!v.is_empty_or_null() && v.to_text(text)) out.push_back(platform::text::trim(text));
+            rs.MoveNext();
+        }
+    } catch (const _com_error& e) {
+        show_com_error(e, s.texts.column_data);
+        result = 1;
+    }
+    connection.cut_recordset();
+    return result;
+}
+
+int OutsideQuery::custom_fields(const Source& s, std::vector<std::unique_ptr<CEachField>>& out) {
+    std::string select, count;
+    int r = setup_sql(s, &select, &count);
+    if (r != 0) return r;
+    return result_fields(s.db.connection, select, out);
+}
+
+int OutsideQuery::to_cache(const Source& s, CCtrlDatasource_SQLite& cache) {
+    CEachDataBase_Base& db = s.db;
+    std::vector<std::string> names, second;
+    db._setup_column_name_array(names, second, {}, {});
+    std::string select, count;
+    int r = setup_sql(s, &select, &count);
+    if (r != 0) return r;
+    GridSize size;
+    r = grid_size(s, &size, select, count);
+    // The count text of a custom select of several columns cannot run; its select still can.
+    if (s.texts.cache_needs_size && r != 0 && db.custom_sql.empty()) return r;
+    r = db.connection.setup_recordset(select);
+    if (r != 0) {
+        db.connection.cut_recordset();
+        return r;
+    }
+    r = copy_to_cache(*db.connection.recordset, cache, names, db.alias, size.columns, s.texts.to_cache);
+    db.connection.cut_recordset();
+    return r;
+}
+
+int OutsideQuery::to_jet(const Source& s, CCtrlDatasource& jet) {
+    CEachDataBase_Base& db = s.db;
+    std::string select, count;
+    int r = setup_sql(s, &select, &count);
+    if (r != 0) return r;
+    GridSize size;
+    r = grid_size(s, &size, select, count);
+    if (r != 0) return r;
+    r = db.connection.setup_recordset(select);
+    if (r != 0) {
+        db.connection.cut_recordset();
+        return r;
+    }
+    r = copy_to_jet(*db.connection.recordset, jet, db.alias, s.texts.to_jet);
+    db.connection.cut_recordset();
+    return r;
 }
 
 } // namespace zelfeed

@@ -1,12 +1,13 @@
 #pragma once
-// What the ODBC kind and the OLE DB kinds share: their select and count texts, the windows of
-// rows for the data-view grids, and the copy of their rows into the local cache.
+// What the ODBC kind and the OLE DB kinds share: their select and count texts, column names,
+// the windows of rows for the data-view grids, and the copy of their rows into the caches.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "zelfeed/database/GridSize.h"
+#include "zelfeed/database/TableInfo.h"
 
 namespace zelfeed {
 
@@ -26,6 +27,29 @@ public:
         bool no_graves = false;        // every grave accent removed (SQL Server)
         bool oracle = false;           // owner-qualified names, no brackets
         bool oracle_keeps_dollar = false;  // brackets stay when the select holds "$" (OLE DB)
+    };
+
+    // The texts and error places that tell the kinds apart in the shared steps.
+    struct Texts {
+        const char* count_cut;    // the count text of a custom select ends before it
+        const char* incomplete;   // shown, translated, for joins that leave a table out
+        const char* grid_count;   // error places of measuring a query
+        const char* grid_select;
+        bool grid_stops;          // a read error ends the measuring
+        const char* column_data;  // error places of the reads and copies
+        const char* table_data;
+        const char* fetch_data;
+        const char* to_cache;
+        const char* to_jet;
+        bool cache_needs_size;    // a failed measuring ends the cache copy (not that of a custom select)
+    };
+
+    // A database of the ODBC kind or of an OLE DB kind, as the shared steps see it.
+    struct Source {
+        CEachDataBase_Base& db;
+        const CSort_conditionArray& sorts;
+        Dialect dialect;
+        const Texts& texts;
     };
 
     // Every "." of a table's source name becomes "#".
@@ -64,6 +88,37 @@ public:
                              const std::string& alias, int columns, const char* place);
     // The same into the Jet cache file.
     static int copy_to_jet(AdoRecordset& rs, CCtrlDatasource& jet, const std::string& alias, const char* place);
+
+    // "second name,type,size,1;" of every field of the table.
+    static std::string fieldlist_for_template(const CEachTable* table);
+    // Appends every part of a driver's description from a "*" to the next ",", ";", " " or ")".
+    static int driver_postfix(const std::string& description, std::string* out);
+    // The tables of the listed types in the database of a connection text (owners only with
+    // `oracle`); 0, or 1 when it cannot be opened or listed (shown at `place`).
+    static int enum_tables(const std::vector<std::string>& table_types, const std::string& text, bool oracle,
+                           std::vector<TableInfo>* out, const char* place);
+    // How many columns the table's select gives; 0, or the failure of the select.
+    static int column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count);
+    // Appends the first `count` result fields of the table's select to its fields; 0.
+    static int table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count);
+    // Cache column names of a database (the result columns of its custom select, opened with
+    // `connection_text` when its connection is closed).
+    static int column_names(const CEachDataBase_Base& db, const std::string& connection_text,
+                            std::vector<std::string>& names, std::vector<std::string>& second,
+                            const std::string& table, const std::string& field);
+    // The custom select and its count, or build_select (its joins message shown).
+    static int setup_sql(const Source& s, std::string* select, std::string* count);
+    // grid_size with the kind's places.
+    static int grid_size(const Source& s, GridSize* size, const std::string& select, const std::string& count);
+    // The kinds' row reads: the window of the whole select, of one table or column, one column's
+    // values, the fields of the select, and the copies into the caches.
+    static int fetch_data(const Source& s, int first_row);
+    static int table_data(const Source& s, int first_row, const CEachTable* table, const CEachField* field);
+    static int column_data(const Source& s, const std::string& table, const std::string& field,
+                           std::vector<std::string>& out);
+    static int custom_fields(const Source& s, std::vector<std::unique_ptr<CEachField>>& out);
+    static int to_cache(const Source& s, CCtrlDatasource_SQLite& cache);
+    static int to_jet(const Source& s, CCtrlDatasource& jet);
 };
 
 } // namespace zelfeed
