@@ -7,10 +7,6 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
-#include "zelfeed/database/CCtrlDatasource_SQLite.h"
-#include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelfeed/database/CEachDataBase_OLEDB.h"
-#include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -214,19 +210,6 @@ int CAllDataBase::create_table(const std::string& alias) {
     return jet.create_table(alias, columns);
 }
 
-int CAllDataBase::copy_rows(CEachDataBase_Base& database) {
-    if (auto* o = dynamic_cast<CEachDataBase_ODBC*>(&database)) return o->put_data_to_local_database(jet, o->source);
-    if (auto* o = dynamic_cast<CEachDataBase_OLEDB*>(&database)) return o->put_data_to_local_database(jet, o->source);
-    // Other kinds write into the cache file through their own cache copy, which runs on an
-    // ODBC wrapper connected to the same file.
-    CCtrlDatasource_SQLite file;
-    if (file.database.Open("DRIVER={SQLite3};Database=" + conntext::quote_value(jet.mdb_path) + ";", "", "", "") != 1)
-        return 1;
-    int r = database.put_data_to_local_database(file, database.source);
-    file.database.Close();
-    return r;
-}
-
 int CAllDataBase::put_database_to_local_database() {
     if (database_list.empty()) return 0x30015;
     for (const auto& d : database_list) {
@@ -238,7 +221,7 @@ int CAllDataBase::put_database_to_local_database() {
             show_message(text, "Error");
             return 0x30015;
         }
-        if (copy_rows(*d) != 0) return 0x30015;
+        if (d->put_data_to_local_database(jet, d->source) != 0) return 0x30015;
     }
     return 0;
 }

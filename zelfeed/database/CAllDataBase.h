@@ -76,7 +76,6 @@ public:
 private:
     int grid_size(GridSize* size, const std::string& select, const std::string& count, const char* count_place,
                   const char* select_place);
-    int copy_rows(CEachDataBase_Base& database);
     std::string jet_text() const;
 };
 

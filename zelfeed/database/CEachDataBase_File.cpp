@@ -6,9 +6,12 @@
 #include <new>
 
 #include "platform/text/Text.h"
+#include "zelfeed/database/AdoErrors.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/SqlText.h"
+#include "zelfeed/database/_com_error.h"
 
 namespace zelfeed {
 
@@ -362,6 +365,40 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
         result = 1;
     }
     cache.cut_recordset();
+    return result;
+}
+
+int CEachDataBase_File::put_data_to_local_database(CCtrlDatasource& jet, const std::string& /*source*/) {
+    return _put_file_data_to_recordset(jet);
+}
+
+int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
+    if (jet.setup_recordset("Select * From " + sql::table(alias)) != 0) {
+        jet.cut_recordset();
+        return 1;  // the wrapper has shown why
+    }
+    CSpreadSheet sheet(source, delimiter, true);
+    std::vector<int> kept;
+    _filter_lines_data(sheet, kept);
+    int result = 0;
+    try {
+        AdoRecordset& target = *jet.recordset;
+        std::vector<std::string> values;
+        for (int line : kept) {
+            values.clear();
+            sheet.split_line(sheet.lines[static_cast<std::size_t>(line - 1)], values);
+            target.AddNew();
+            // Empty values stay NULL; values past the table's last column have no field.
+            for (long i = 0; i < static_cast<long>(values.size()) && i < target.FieldCount(); ++i)
+                if (!values[static_cast<std::size_t>(i)].empty())
+                    target.PutCollect(i, _variant_t(values[static_cast<std::size_t>(i)]));
+        }
+        if (!kept.empty()) target.Update();
+    } catch (const _com_error& e) {
+        show_com_error(e, std::string());
+        result = 1;
+    }
+    jet.cut_recordset();
     return result;
 }
 

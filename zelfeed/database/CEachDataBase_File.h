@@ -35,6 +35,7 @@ public:
     int init_field_name_type_size_Array(CEachTable* table) override;
     int get_setting_from_wizard(const std::string& setting, const std::string& second) override;
     int put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string& source_text) override;
+    int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text) override;
     int build_database_subtype(const std::string& text) override;
 
     // Columns = the widest line, rows = the lines the search conditions keep.
@@ -59,6 +60,7 @@ private:
     // 1-based position of the field in the table's field list; 0 when none has that name.
     int _get_columnNum_from_regionName(const std::string& field_name) const;
     int _put_file_data_to_recordset(CCtrlDatasource_SQLite& cache);
+    int _put_file_data_to_recordset(CCtrlDatasource& jet);
 };
 
 } // namespace zelfeed

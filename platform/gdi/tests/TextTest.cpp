@@ -121,6 +121,36 @@ TEST(Text, NegativeHeightIsTheCharacterHeightPositiveTheCell) {
     }
 }
 
+TEST(Text, WeightItalicUnderlineAndStrikeOutReachTheDrawing) {
+    const LOGFONT plain = font("DejaVu Sans", -40);
+    const Ink n = draw_text(plain, "I", TA_LEFT | TA_BASELINE);
+    ASSERT_GT(n.count, 0);
+    LOGFONT lf = plain;
+    lf.lfWeight = 0;  // default weight
+    EXPECT_EQ(draw_text(lf, "I", TA_LEFT | TA_BASELINE).count, n.count);
+    lf = plain;
+    lf.lfWeight = FW_BOLD;
+    const Ink bold = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
+    EXPECT_GT(bold.width(), n.width());
+    EXPECT_EQ(bold.bottom, n.bottom);
+    lf = plain;
+    lf.lfItalic = 1;
+    const Ink italic = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
+    EXPECT_GT(italic.width(), n.width() + 4);  // the stem leans
+    EXPECT_NEAR(italic.height(), n.height(), 1);
+    lf = plain;
+    lf.lfUnderline = 1;
+    const Ink under = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
+    EXPECT_GT(under.bottom, n.bottom);  // a line below the baseline
+    EXPECT_GT(under.width(), n.width());
+    lf = plain;
+    lf.lfStrikeOut = 1;
+    const Ink struck = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
+    EXPECT_EQ(struck.bottom, n.bottom);  // a line through the glyph, none below it
+    EXPECT_EQ(struck.top, n.top);
+    EXPECT_GT(struck.width(), n.width());
+}
+
 TEST(Text, WidthStretchesToTheAverageCharacterWidth) {
     QImage img = gditest::white_image(10, 10);
     CDC dc;

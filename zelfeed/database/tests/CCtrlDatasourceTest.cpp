@@ -5,6 +5,7 @@
 
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/database/OutsideQuery.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -73,6 +74,28 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     EXPECT_EQ(ds.cut_recordset(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);
+}
+
+TEST_F(CCtrlDatasourceSqlite, RowTextsMarkNullsBinariesAndObjects) {
+    CCtrlDatasource ds;
+    ASSERT_EQ(ds.setup_connection("DSN=zm_items;"), 0);
+    ASSERT_EQ(ds.setup_recordset("Select * From [items] Order By id"), 0);
+    std::map<int, std::string> rows;
+    ASSERT_EQ(OutsideQuery::read_window(*ds.recordset, rows, 1, 3, "p"), 0);
+    EXPECT_EQ(rows[1], "1^~n1^~null^~");
+    EXPECT_EQ(rows[2], "2^~n2^~<二进制>^~");
+    ds.cut_recordset();
+    ds.cut_connection();
+
+    struct Case { _variant_t value; std::string text; } cases[] = {
+        {_variant_t(), "null^~"},
+        {_variant_t::object(), "object^~"},
+        {_variant_t("  a \t"), "  a^~"},  // trailing white space only
+        {_variant_t("   "), "null^~"},
+        {_variant_t::error(), ""},  // no text, no separator
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutsideQuery::row_value(c.value), c.text) << c.text;
+    EXPECT_TRUE(messages.places.empty());
 }
 
 TEST_F(CCtrlDatasourceSqlite, FailedAndClearedConnectionsReportOneWithoutMessages) {

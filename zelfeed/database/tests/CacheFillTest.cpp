@@ -220,6 +220,17 @@ TEST_F(CacheFill, FailedRowCopyStopsTheFilling) {
     EXPECT_FALSE(cache_exists());
 }
 
+TEST_F(CacheFill, TextFileWhoseRowsTheCacheRefusesReportsTheFailure) {
+    auto* db = add_file("A", "t", "id\n1\n2\n");
+    ASSERT_EQ(set.open(), 0);
+    // A cache table that takes no row: the batch insert fails as a whole.
+    ASSERT_EQ(set.local_cache.database.Execute("create table [A](\"t_id\" TEXT CHECK(0));"), 1);
+    EXPECT_EQ(db->put_data_to_local_database(set.local_cache, db->source), 1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "AddRecord failed!");
+    EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [A]"), 0);
+}
+
 TEST_F(CacheFill, DatabaseWithoutFieldsGetsNoTableAndNoMessage) {
     add_file("E", "t", "");
     ASSERT_EQ(set.open(), 0);

@@ -207,3 +207,40 @@ TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
     set.close();
     EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
 }
+
+TEST(JetDataBase, TextFileCopiesItsKeptLinesIntoTheJetFile) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "parts.txt", "code;qty\nA1;5\nB2;\nC3;7;extra\n");
+    CAllDataBase set;
+    auto* file = static_cast<CEachDataBase_File*>(set.NewEachDataBase_Base(6));
+    file->alias = "Parts";
+    file->source = (dir / "parts.txt").string();
+    file->delimiter = ";";
+    file->first_row_names = 1;
+    CEachTable* t = nullptr;
+    file->create_table(TableInfo{"parts.txt", "TABLE", ""}, "parts", &t);
+    ASSERT_NE(t, nullptr);
+    CSearch_condition* c = t->searches.NewSearch_condition();
+    c->field = "code";
+    c->operate = "<>";
+    c->value = "A1";
+    c->connective = "end";
+    ASSERT_EQ(set.open(), 0);
+    ASSERT_EQ(set.create_table("Parts"), 0);
+
+    CEachDataBase_Base* base = file;
+    EXPECT_EQ(base->put_data_to_local_database(set.jet, base->source), 0);
+    ASSERT_EQ(set.setup_recordset("Select * From [Parts] Order By parts_code"), 0);
+    std::vector<std::string> seen;
+    for (AdoRecordset* rs = set.GetRecordsetPtr(); !rs->EndOfFile(); rs->MoveNext())
+        seen.push_back(text_of(rs->GetCollect(0L)) + "/" + text_of(rs->GetCollect(1L)));
+    EXPECT_EQ(seen, (std::vector<std::string>{"B2/<none>", "C3/7"}));
+    set.cut_recordset();
+
+    // A cache table that is missing is a failed copy, not a success.
+    set.jet.delete_table("Parts");
+    EXPECT_NE(base->put_data_to_local_database(set.jet, base->source), 0);
+    set.close();
+}
