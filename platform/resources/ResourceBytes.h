@@ -1,16 +1,17 @@
 #pragma once
-// Little-endian byte writing and bounded reading for the binary resource layouts, and the
-// UTF-8 / UTF-16 conversions they need.
+// Little-endian byte writing and bounded reading for the binary resource layouts.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text/Text.h"
+
 namespace platform::resources {
 
-std::u16string utf8_to_utf16(std::string_view s);
-std::string utf16_to_utf8(std::u16string_view s);
+using platform::text::utf16_to_utf8;
+using platform::text::utf8_to_utf16;
 
 class ByteWriter {
 public:
