@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <new>
 
-#include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
-#include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/OutsideQuery.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
@@ -28,14 +26,6 @@ std::string bump(const std::string& name) {
     return name.substr(0, end) + std::to_string(n + 1);
 }
 
-bool split_operand(const std::string& operand, std::string* database, std::string* table) {
-    std::size_t dot = operand.find('.');
-    if (dot == std::string::npos) return false;
-    *database = operand.substr(0, dot);
-    *table = operand.substr(dot + 1);
-    return true;
-}
-
 } // namespace
 
 CAllDataBase::CAllDataBase() = default;
@@ -50,45 +40,18 @@ void CAllDataBase::clear() {
 }
 
 CEachDataBase_Base* CAllDataBase::NewEachDataBase_Base(int kind) {
-    const DatabaseKind* row = database_kind(kind);
-    if (!row || !row->create) return nullptr;
-    CEachDataBase_Base* out = nullptr;
-    guarded_db(0x361, [&] {
-        CEachDataBase_Base* d = row->create();
-        if (!d) platform::throw_code(row->allocation_code);
-        int same = 0;
-        for (const auto& e : database_list)
-            if (e && e->kind == kind) ++same;
-        d->instance = same + 1;
-        database_list.emplace_back(d);
-        out = d;
-    });
-    return out;
+    return dbset::append_new(database_list, kind, 0x361);
 }
 
 CEachDataBase_Base* CAllDataBase::GetEachDataBase_Base(const std::string& alias) const {
-    for (const auto& d : database_list)
-        if (d && d->get_database_alias() == alias) return d.get();
-    return nullptr;
+    return dbset::find_by_alias(database_list, alias);
 }
 
 CEachDataBase_Base* CAllDataBase::GetEachDataBase_Base(const std::string& table_name, CEachTable** table) const {
-    for (const auto& d : database_list) {
-        if (!d) continue;
-        if (CEachTable* t = d->GetEachTable(table_name)) {
-            if (table) *table = t;
-            return d.get();
-        }
-    }
-    if (table) *table = nullptr;
-    return nullptr;
+    return dbset::find_by_table(database_list, table_name, table);
 }
 
-void CAllDataBase::DeleteEachDataBase_Base(CEachDataBase_Base* database) {
-    auto it = std::find_if(database_list.begin(), database_list.end(),
-                           [&](const auto& p) { return p.get() == database; });
-    if (it != database_list.end()) database_list.erase(it);
-}
+void CAllDataBase::DeleteEachDataBase_Base(CEachDataBase_Base* database) { dbset::remove(database_list, database); }
 
 int CAllDataBase::delete_table(const std::string& table_name) {
     CEachDataBase_Base* d = GetEachDataBase_Base(table_name, nullptr);
@@ -98,17 +61,12 @@ int CAllDataBase::delete_table(const std::string& table_name) {
 int CAllDataBase::GetEachDatabaseCount() const { return static_cast<int>(database_list.size()); }
 
 int CAllDataBase::modify_table_name(const std::string& proposed, std::string* out) const {
-    std::string candidate = proposed;
-    std::replace(candidate.begin(), candidate.end(), '.', '_');
-    while (GetEachDataBase_Base(candidate, nullptr)) candidate = bump(candidate);
-    *out = candidate;
+    *out = dbset::unique_table_name(database_list, proposed, bump);
     return 0;
 }
 
 int CAllDataBase::modify_database_name(const std::string& proposed, std::string& out) const {
-    std::string candidate = proposed;
-    while (GetEachDataBase_Base(candidate)) candidate = bump(candidate);
-    out = candidate;
+    out = dbset::unique_alias(database_list, proposed, bump);
     return 0;
 }
 
@@ -119,32 +77,13 @@ int CAllDataBase::modify_table_name_to_field(const std::string& table_name, std:
 int CAllDataBase::copy(void* target) const {
     auto* t = static_cast<CAllDataBase*>(target);
     if (t == this) return 0;
-    t->database_list.clear();
-    for (const auto& d : database_list) {
-        CEachDataBase_Base* c = nullptr;
-        if (d) d->clone(&c);
-        if (c) t->database_list.emplace_back(c);
-    }
+    dbset::clone_into(database_list, t->database_list);
     join_list.copy(&t->join_list);
     return 0;
 }
 
 int CAllDataBase::_judge_join_condition_is_rounded() const {
-    if (database_list.size() < 2) return 0;
-    for (const auto& d : database_list) {
-        bool joined = false;
-        for (const auto& j : join_list.list) {
-            std::string l, r, table;
-            if (!split_operand(j->left_table, &l, &table)) l.clear();
-            if (!split_operand(j->right_table, &r, &table)) r.clear();
-            if (d->get_database_alias() == l || d->get_database_alias() == r) {
-                joined = true;
-                break;
-            }
-        }
-        if (!joined) return 0x30012;
-    }
-    return 0;
+    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : 0x30012;
 }
 
 std::string CAllDataBase::jet_text() const {
@@ -185,21 +124,7 @@ int CAllDataBase::clear_mdb_tables() {
 }
 
 int CAllDataBase::setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out) const {
-    if (!database) return 1;
-    for (const auto& t : database->tables) {
-        if (!t) continue;
-        std::string prefix;
-        modify_table_name_to_field(t->name, &prefix);
-        for (const auto& f : t->fields) {
-            if (!f) return 1;
-            CEachField* c = nullptr;
-            f->clone(&c);
-            c->name = prefix + "_" + f->name;
-            c->second_name = c->name;
-            out.emplace_back(c);
-        }
-    }
-    return 0;
+    return database ? dbset::append_cache_fields(*database, out) : 1;
 }
 
 int CAllDataBase::create_table(const std::string& alias) {
@@ -245,8 +170,10 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
         for (std::size_t i = 0; i < join_list.list.size(); ++i) {
             const CJoin_condition* j = join_list.list[i].get();
             std::string l, tl, r, tr;
-            split_operand(j->left_table, &l, &tl);
-            split_operand(j->right_table, &r, &tr);
+            dbset::operand_database(j->left_table, &l);
+            dbset::operand_table(j->left_table, &tl);
+            dbset::operand_database(j->right_table, &r);
+            dbset::operand_table(j->right_table, &tr);
             if (l == r) {
                 show_message(same_db);
                 return 0x30013;
@@ -385,36 +312,12 @@ int CAllDataBase::FetchData(int first_row) {
 }
 
 int CAllDataBase::GetAGridData(int row, int column, std::string& out) {
-    auto it = row_texts.find(row);
-    if (it == row_texts.end()) {
-        int r = FetchData(row);
-        if (r) return r;
-        it = row_texts.find(row);
-        if (it == row_texts.end()) return 1;
-    }
-    const std::string& text = it->second;
-    std::size_t start = 0;
-    for (int k = 1; k < column; ++k) {
-        std::size_t sep = text.find("^~", start);
-        if (sep == std::string::npos) return 0;
-        start = sep + 2;
-    }
-    std::size_t end = text.find("^~", start);
-    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
-    return 0;
+    return dbset::row_text_cell(row_texts, row, column, out, [&](int first_row) { return FetchData(first_row); });
 }
 
 int CAllDataBase::get_data(std::string& out, int row, int column) {
-    if (row == 0 && column <= 0) return 0;
-    if (row != 0 && column == 0) {
-        out = platform::text::format("%d", row);
-        return 0;
-    }
-    if (GetAGridData(row, column, out) != 0) {
-        out.clear();
-        return 0x30019;
-    }
-    return 0;
+    bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out); });
+    return ok ? 0 : 0x30019;
 }
 
 void CAllDataBase::Serialize(platform::CArchive& ar) {

@@ -5,8 +5,8 @@
 
 #include "platform/text/Text.h"
 #include "zelfeed/database/ArchiveLists.h"
-#include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/SqlText.h"
 
 namespace zelfeed {
@@ -50,44 +50,19 @@ void CAllDataBase_SQLite::clear() {
 }
 
 CEachDataBase_Base* CAllDataBase_SQLite::NewEachDataBase_Base(int kind) {
-    const DatabaseKind* row = database_kind(kind);
-    if (!row || !row->create) return nullptr;
-    CEachDataBase_Base* result = nullptr;
-    guarded_db(0x361, [&] {
-        CEachDataBase_Base* db = row->create();
-        if (!db) platform::throw_code(row->allocation_code);
-        int same = 0;
-        for (const auto& d : database_list)
-            if (d && d->kind == kind) ++same;
-        db->instance = same + 1;
-        database_list.emplace_back(db);
-        result = db;
-    });
-    return result;
+    return dbset::append_new(database_list, kind, 0x361);
 }
 
 CEachDataBase_Base* CAllDataBase_SQLite::GetEachDataBase_Base(const std::string& alias) const {
-    for (const auto& d : database_list)
-        if (d && d->get_database_alias() == alias) return d.get();
-    return nullptr;
+    return dbset::find_by_alias(database_list, alias);
 }
 
 CEachDataBase_Base* CAllDataBase_SQLite::GetEachDataBase_Base(const std::string& table_name, CEachTable** table) const {
-    if (table) *table = nullptr;
-    for (const auto& d : database_list) {
-        if (!d) continue;
-        if (CEachTable* t = d->GetEachTable(table_name)) {
-            if (table) *table = t;
-            return d.get();
-        }
-    }
-    return nullptr;
+    return dbset::find_by_table(database_list, table_name, table);
 }
 
 void CAllDataBase_SQLite::DeleteEachDataBase_Base(CEachDataBase_Base* database) {
-    auto it = std::find_if(database_list.begin(), database_list.end(),
-                           [&](const auto& p) { return p.get() == database; });
-    if (it != database_list.end()) database_list.erase(it);
+    dbset::remove(database_list, database);
 }
 
 int CAllDataBase_SQLite::delete_table(const std::string& table_name) {
@@ -99,38 +74,12 @@ int CAllDataBase_SQLite::delete_table(const std::string& table_name) {
 int CAllDataBase_SQLite::GetEachDatabaseCount() const { return static_cast<int>(database_list.size()); }
 
 int CAllDataBase_SQLite::modify_table_name(const std::string& proposed, std::string* out) const {
-    std::string candidate = proposed;
-    std::replace(candidate.begin(), candidate.end(), '.', '_');
-    bool again = true;
-    while (again) {
-        again = false;
-        for (const auto& d : database_list) {
-            if (!d) continue;
-            if (d->GetEachTable(candidate)) {
-                candidate = bump_name(candidate);
-                again = true;
-                break;
-            }
-        }
-    }
-    *out = candidate;
+    *out = dbset::unique_table_name(database_list, proposed, bump_name);
     return 0;
 }
 
 int CAllDataBase_SQLite::modify_database_name(const std::string& proposed, std::string& out) const {
-    std::string candidate = proposed;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (const auto& d : database_list) {
-            if (d && d->get_database_alias() == candidate) {
-                candidate = bump_name(candidate);
-                again = true;
-                break;
-            }
-        }
-    }
-    out = candidate;
+    out = dbset::unique_alias(database_list, proposed, bump_name);
     return 0;
 }
 
@@ -141,49 +90,21 @@ int CAllDataBase_SQLite::modify_table_name_to_field(const std::string& table_nam
 int CAllDataBase_SQLite::copy(void* target) const {
     auto* t = static_cast<CAllDataBase_SQLite*>(target);
     if (!t || t == this) return 0;
-    t->database_list.clear();
-    for (const auto& d : database_list) {
-        if (!d) continue;
-        CEachDataBase_Base* n = nullptr;
-        d->clone(&n);
-        if (n) t->database_list.emplace_back(n);
-    }
+    dbset::clone_into(database_list, t->database_list);
     join_list.copy(&t->join_list);
     return 0;
 }
 
 int CAllDataBase_SQLite::_get_database_from_join_condition(const std::string& operand, std::string* out) {
-    std::size_t dot = operand.find('.');
-    if (dot == std::string::npos) return 1;
-    *out = operand.substr(0, dot);
-    return 0;
+    return dbset::operand_database(operand, out);
 }
 
 int CAllDataBase_SQLite::_get_table_from_join_condition(const std::string& operand, std::string* out) {
-    std::size_t dot = operand.find('.');
-    if (dot == std::string::npos) return 1;
-    *out = operand.substr(dot + 1);
-    return 0;
+    return dbset::operand_table(operand, out);
 }
 
 int CAllDataBase_SQLite::_judge_join_condition_is_rounded() const {
-    if (database_list.size() < 2) return 0;
-    for (const auto& d : database_list) {
-        if (!d) continue;
-        std::string alias = d->get_database_alias();
-        bool joined = false;
-        for (const auto& j : join_list.list) {
-            std::string l, r;
-            _get_database_from_join_condition(j->left_table, &l);
-            _get_database_from_join_condition(j->right_table, &r);
-            if (alias == l || alias == r) {
-                joined = true;
-                break;
-            }
-        }
-        if (!joined) return kJoinsIncomplete;
-    }
-    return 0;
+    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : kJoinsIncomplete;
 }
 
 // ---- the cache ----
@@ -225,20 +146,7 @@ int CAllDataBase_SQLite::create_table(const std::string& alias, int* status) {
 int CAllDataBase_SQLite::setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out) {
     if (!database) return 1;
     if (!database->custom_sql.empty()) return database->custom_sql_fieldlist(out) != 0 ? 1 : 0;
-    for (const auto& t : database->tables) {
-        if (!t) continue;
-        std::string prefix;
-        modify_table_name_to_field(t->name, &prefix);
-        for (const auto& f : t->fields) {
-            if (!f) return 1;
-            CEachField* c = nullptr;
-            f->clone(&c);
-            c->name = prefix + "_" + f->name;
-            c->second_name = c->name;
-            out.emplace_back(c);
-        }
-    }
-    return 0;
+    return dbset::append_cache_fields(*database, out);
 }
 
 int CAllDataBase_SQLite::put_database_to_local_database() {
@@ -434,35 +342,12 @@ int CAllDataBase_SQLite::FetchData(int first_row) {
 }
 
 int CAllDataBase_SQLite::GetAGridData(int row, int column, std::string& out) {
-    auto it = row_texts.find(row);
-    if (it == row_texts.end()) {
-        if (int r = FetchData(row); r != 0) return r;
-        it = row_texts.find(row);
-        if (it == row_texts.end()) return 1;
-    }
-    const std::string& text = it->second;
-    std::size_t start = 0;
-    for (int k = 1; k < column; ++k) {
-        std::size_t sep = text.find("^~", start);
-        if (sep == std::string::npos) return 0;
-        start = sep + 2;
-    }
-    std::size_t end = text.find("^~", start);
-    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
-    return 0;
+    return dbset::row_text_cell(row_texts, row, column, out, [&](int first_row) { return FetchData(first_row); });
 }
 
 int CAllDataBase_SQLite::get_data(std::string& out, int row, int column) {
-    if (row == 0 && column <= 0) return 0;
-    if (row != 0 && column == 0) {
-        out = platform::text::format("%d", row);
-        return 0;
-    }
-    if (GetAGridData(row, column, out) != 0) {
-        out.clear();
-        return kGridCellNotFetched;
-    }
-    return 0;
+    bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out); });
+    return ok ? 0 : kGridCellNotFetched;
 }
 
 int CAllDataBase_SQLite::rebuild_table() {

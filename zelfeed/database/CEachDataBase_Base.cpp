@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "platform/text/Text.h"
 #include "zelfeed/database/ArchiveLists.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/TemplateText.h"
 
 namespace zelfeed {
@@ -243,37 +243,15 @@ int CEachDataBase_Base::Remove(std::string& text, char c) {
 
 int CEachDataBase_Base::GetAGridData(int row, int column, std::string& out, const CEachTable* table,
                                      const CEachField* field) {
-    auto it = row_texts.find(row);
-    if (it == row_texts.end()) {
-        int r = table ? fetch_table_data(row, table, field) : FetchData(row);
-        if (r) return r;
-        it = row_texts.find(row);
-        if (it == row_texts.end()) return 1;
-    }
-    const std::string& text = it->second;
-    std::size_t start = 0;
-    for (int k = 1; k < column; ++k) {
-        std::size_t sep = text.find("^~", start);
-        if (sep == std::string::npos) return 0;
-        start = sep + 2;
-    }
-    std::size_t end = text.find("^~", start);
-    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
-    return 0;
+    return dbset::row_text_cell(row_texts, row, column, out, [&](int first_row) {
+        return table ? fetch_table_data(first_row, table, field) : FetchData(first_row);
+    });
 }
 
 int CEachDataBase_Base::get_data(std::string& out, int row, int column, const CEachTable* table,
                                  const CEachField* field) {
-    if (row == 0 && column <= 0) return 0;
-    if (row != 0 && column == 0) {
-        out = platform::text::format("%d", row);
-        return 0;
-    }
-    if (GetAGridData(row, column, out, table, field) != 0) {
-        out.clear();
-        return 0x30019;
-    }
-    return 0;
+    bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out, table, field); });
+    return ok ? 0 : 0x30019;
 }
 
 void CEachDataBase_Base::copy_tables_into(CEachDataBase_Base& target) const {

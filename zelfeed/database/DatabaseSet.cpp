@@ -1,0 +1,159 @@
+#include "zelfeed/database/DatabaseSet.h"
+
+#include <algorithm>
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/text/Text.h"
+#include "zelfeed/database/DatabaseKinds.h"
+#include "zelfeed/database/DatabaseMessages.h"
+
+namespace zelfeed::dbset {
+
+CEachDataBase_Base* append_new(DatabaseList& list, int kind, std::uint32_t location) {
+    const DatabaseKind* row = database_kind(kind);
+    if (!row || !row->create) return nullptr;
+    CEachDataBase_Base* out = nullptr;
+    guarded_db(location, [&] {
+        CEachDataBase_Base* d = row->create();
+        if (!d) platform::throw_code(row->allocation_code);
+        int same = 0;
+        for (const auto& e : list)
+            if (e && e->kind == kind) ++same;
+        d->instance = same + 1;
+        list.emplace_back(d);
+        out = d;
+    });
+    return out;
+}
+
+CEachDataBase_Base* find_by_alias(const DatabaseList& list, const std::string& alias) {
+    for (const auto& d : list)
+        if (d && d->get_database_alias() == alias) return d.get();
+    return nullptr;
+}
+
+CEachDataBase_Base* find_by_table(const DatabaseList& list, const std::string& table_name, CEachTable** table) {
+    if (table) *table = nullptr;
+    for (const auto& d : list) {
+        if (!d) continue;
+        if (CEachTable* t = d->GetEachTable(table_name)) {
+            if (table) *table = t;
+            return d.get();
+        }
+    }
+    return nullptr;
+}
+
+void remove(DatabaseList& list, const CEachDataBase_Base* database) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == database; });
+    if (it != list.end()) list.erase(it);
+}
+
+std::string unique_table_name(const DatabaseList& list, const std::string& proposed, NextName next) {
+    std::string candidate = proposed;
+    std::replace(candidate.begin(), candidate.end(), '.', '_');
+    while (find_by_table(list, candidate, nullptr)) candidate = next(candidate);
+    return candidate;
+}
+
+std::string unique_alias(const DatabaseList& list, const std::string& proposed, NextName next) {
+    std::string candidate = proposed;
+    while (find_by_alias(list, candidate)) candidate = next(candidate);
+    return candidate;
+}
+
+void clone_into(const DatabaseList& from, DatabaseList& to) {
+    to.clear();
+    for (const auto& d : from) {
+        if (!d) continue;
+        CEachDataBase_Base* c = nullptr;
+        d->clone(&c);
+        if (c) to.emplace_back(c);
+    }
+}
+
+int operand_database(const std::string& operand, std::string* out) {
+    std::size_t dot = operand.find('.');
+    if (dot == std::string::npos) return 1;
+    *out = operand.substr(0, dot);
+    return 0;
+}
+
+int operand_table(const std::string& operand, std::string* out) {
+    std::size_t dot = operand.find('.');
+    if (dot == std::string::npos) return 1;
+    *out = operand.substr(dot + 1);
+    return 0;
+}
+
+bool joins_reach_every_database(const DatabaseList& list, const CJoin_conditionArray& joins) {
+    if (list.size() < 2) return true;
+    for (const auto& d : list) {
+        if (!d) continue;
+        const std::string alias = d->get_database_alias();
+        bool joined = false;
+        for (const auto& j : joins.list) {
+            std::string l, r;
+            operand_database(j->left_table, &l);
+            operand_database(j->right_table, &r);
+            if (alias == l || alias == r) {
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) return false;
+    }
+    return true;
+}
+
+int append_cache_fields(const CEachDataBase_Base& database, std::vector<std::unique_ptr<CEachField>>& out) {
+    for (const auto& t : database.tables) {
+        if (!t) continue;
+        std::string prefix;
+        CEachDataBase_Base::modify_table_name_to_field(t->name, &prefix);
+        for (const auto& f : t->fields) {
+            if (!f) return 1;
+            CEachField* c = nullptr;
+            f->clone(&c);
+            c->name = prefix + "_" + f->name;
+            c->second_name = c->name;
+            out.emplace_back(c);
+        }
+    }
+    return 0;
+}
+
+int row_text_cell(const std::map<int, std::string>& row_texts, int row, int column, std::string& out,
+                  const std::function<int(int first_row)>& fetch) {
+    auto it = row_texts.find(row);
+    if (it == row_texts.end()) {
+        if (int r = fetch(row); r != 0) return r;
+        it = row_texts.find(row);
+        if (it == row_texts.end()) return 1;
+    }
+    const std::string& text = it->second;
+    std::size_t start = 0;
+    for (int k = 1; k < column; ++k) {
+        std::size_t sep = text.find("^~", start);
+        if (sep == std::string::npos) return 0;
+        start = sep + 2;
+    }
+    std::size_t end = text.find("^~", start);
+    out = end == std::string::npos ? std::string() : text.substr(start, end - start);
+    return 0;
+}
+
+bool grid_cell(std::string& out, int row, int column, const std::function<int()>& cell) {
+    if (row == 0 && column <= 0) return true;
+    if (row != 0 && column == 0) {
+        out = platform::text::format("%d", row);
+        return true;
+    }
+    if (cell() != 0) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zelfeed::dbset

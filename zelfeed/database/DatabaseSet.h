@@ -1,0 +1,61 @@
+#pragma once
+// The list management both database sets share, and the page of "^~" row texts the sets and the
+// outside databases read grid cells from.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelfeed/database/CEachDataBase_Base.h"
+#include "zelfeed/database/CJoin_conditionArray.h"
+
+namespace zelfeed::dbset {
+
+using DatabaseList = std::vector<std::unique_ptr<CEachDataBase_Base>>;
+
+// A new database of kind 0-6 appended with its instance number (one more than the databases of
+// that kind in the list); nullptr when the kind cannot be created, after the error box (the
+// handler's location for anything but the kind's allocation code).
+CEachDataBase_Base* append_new(DatabaseList& list, int kind, std::uint32_t location);
+// The first database whose alias is `alias`.
+CEachDataBase_Base* find_by_alias(const DatabaseList& list, const std::string& alias);
+// The first database holding a chosen table of that name; *table (when given) gets the table,
+// nullptr when none holds it.
+CEachDataBase_Base* find_by_table(const DatabaseList& list, const std::string& table_name, CEachTable** table);
+// Removes and frees the database if it is in the list.
+void remove(DatabaseList& list, const CEachDataBase_Base* database);
+
+// The next candidate of a unique name.
+using NextName = std::string (*)(const std::string&);
+// `proposed` with "." made "_", raised by `next` until no chosen table of the list has the name.
+std::string unique_table_name(const DatabaseList& list, const std::string& proposed, NextName next);
+// `proposed` raised by `next` until no database of the list has it as alias.
+std::string unique_alias(const DatabaseList& list, const std::string& proposed, NextName next);
+
+// `to` emptied, then given a clone of every database of `from` in order.
+void clone_into(const DatabaseList& from, DatabaseList& to);
+
+// The text before / after the first "." of a join operand "alias.table"; 1 and *out untouched
+// when there is no ".".
+int operand_database(const std::string& operand, std::string* out);
+int operand_table(const std::string& operand, std::string* out);
+// True with fewer than two databases, or when every database's alias is the database part of
+// a side of some join.
+bool joins_reach_every_database(const DatabaseList& list, const CJoin_conditionArray& joins);
+
+// Appends the cache columns of the database's chosen tables (cache prefix of the table, "_",
+// field name); 1 on a missing field.
+int append_cache_fields(const CEachDataBase_Base& database, std::vector<std::unique_ptr<CEachField>>& out);
+
+// Column `column` (1-based) of row `row` of a page of "^~" row texts; `fetch` fills the page
+// from that row when the row is not in it. Its result when nonzero, 1 when the row is still
+// missing; `out` is left as it is when the row has fewer columns.
+int row_text_cell(const std::map<int, std::string>& row_texts, int row, int column, std::string& out,
+                  const std::function<int(int first_row)>& fetch);
+// A grid cell: nothing for row 0 column 0, the row number in column 0, otherwise `cell`;
+// false (with `out` emptied) when `cell` fails.
+bool grid_cell(std::string& out, int row, int column, const std::function<int()>& cell);
+
+} // namespace zelfeed::dbset
