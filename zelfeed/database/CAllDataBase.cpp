@@ -1,5 +1,7 @@
 #include "zelfeed/database/CAllDataBase.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,10 +21,12 @@ IMPLEMENT_SERIAL(CAllDataBase, CObject, 1)
 namespace {
 
 // The name with its trailing number raised by one ("a" -> "a1", "a9" -> "a10").
+// The name with its trailing number (0 when it has none) counted up by one; a number too long
+// for 64 bits saturates instead of throwing.
 std::string bump(const std::string& name) {
     std::size_t end = name.size();
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
-    long long n = end < name.size() ? std::stoll(name.substr(end)) : 0;
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+    unsigned long long n = end < name.size() ? std::strtoull(name.c_str() + end, nullptr, 10) : 0;
     return name.substr(0, end) + std::to_string(n + 1);
 }
 

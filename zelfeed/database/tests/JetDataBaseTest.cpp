@@ -244,3 +244,15 @@ TEST(JetDataBase, TextFileCopiesItsKeptLinesIntoTheJetFile) {
     EXPECT_NE(base->put_data_to_local_database(set.jet, base->source), 0);
     set.close();
 }
+
+TEST(JetDataBase, UniqueNamesWithLongTrailingNumbersDoNotThrow) {
+    CAllDataBase set;
+    CEachDataBase_Base* db = set.NewEachDataBase_Base(6);
+    ASSERT_TRUE(db);
+    db->alias = "T123456789012345678901234";
+    std::string out;
+    EXPECT_NO_THROW(set.modify_database_name(db->alias, out));
+    EXPECT_NE(out, db->alias);
+    EXPECT_NO_THROW(set.modify_database_name("Other7", out));
+    EXPECT_EQ(out, "Other7");
+}
