@@ -11,15 +11,26 @@
 
 namespace zelmark {
 
+class CDrawBase;
+
+// A per-kind list seen without its object class.
+class CObjectList {
+public:
+    virtual ~CObjectList() = default;
+    virtual int get_count() const = 0;
+    virtual CDrawBase* get_object(int index) const = 0;
+    virtual int next_free_number() = 0;
+};
+
 template <class T>
-class CObjectArray {
+class CObjectArray : public CObjectList {
 public:
     CObjectArray() = default;
     CObjectArray(const CObjectArray&) = delete;
     CObjectArray& operator=(const CObjectArray&) = delete;
-    virtual ~CObjectArray() = default;
 
-    int get_count() const { return static_cast<int>(list.size()); }
+    int get_count() const override { return static_cast<int>(list.size()); }
+    CDrawBase* get_object(int index) const override { return get_at(index); }
     T* get_at(int index) const {
         return index >= 0 && index < get_count() ? list[static_cast<std::size_t>(index)].get() : nullptr;
     }
@@ -32,7 +43,7 @@ public:
     void remove_all() { list.clear(); }
 
     // Increments the counter until no object of the list carries it as its id, and returns it.
-    int next_free_number() {
+    int next_free_number() override {
         do {
             ++number_counter;
         } while (std::any_of(list.begin(), list.end(),

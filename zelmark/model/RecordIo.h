@@ -20,6 +20,12 @@ public:
         return *this;
     }
     RecordIo& operator&(platform::CPoint& p) { return *this & p.x & p.y; }
+    RecordIo& operator&(std::int8_t& v) {
+        auto b = static_cast<std::uint8_t>(v);
+        *this & b;
+        v = static_cast<std::int8_t>(b);
+        return *this;
+    }
     template <std::size_t N>
     RecordIo& operator&(platform::CPoint (&points)[N]) {
         for (auto& p : points) *this & p;
