@@ -278,9 +278,14 @@ void CZelmarkDoc::refresh_database_tree() {
         std::vector<std::string> items;
         try {
             items.push_back(translate("All"));
-            for (const auto& db : database_set.database_list)
-                for (const auto& table : db->tables)
-                    for (const auto& field : table->fields) items.push_back(table->name + "." + field->name);
+            for (const auto& db : database_set.database_list) {
+                if (!db) continue;
+                for (const auto& table : db->tables) {
+                    if (!table) continue;
+                    for (const auto& field : table->fields)
+                        if (field) items.push_back(table->name + "." + field->name);
+                }
+            }
         } catch (const std::bad_alloc&) {
             platform::throw_code(0xE8000419u);
         }
