@@ -55,6 +55,7 @@ Decoded decode(const QImage& image, ZXing::BarcodeFormat format, bool pure) {
     if (!d.ok) return d;
     d.text = r.text();
     d.bytes.assign(r.bytes().begin(), r.bytes().end());
+    d.ec_level = r.ecLevel();
     d.mirrored = r.isMirrored();
     d.orientation = r.orientation();
     return d;

@@ -22,6 +22,7 @@ struct Decoded {
     bool ok = false;
     std::string text;
     std::string bytes;
+    std::string ec_level;
     bool mirrored = false;
     int orientation = 0;
 };
