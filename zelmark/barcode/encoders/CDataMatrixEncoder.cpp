@@ -49,6 +49,10 @@ std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::
     dmtxEncodeSetProp(enc.get(), DmtxPropMarginSize, 0);
     dmtxEncodeSetProp(enc.get(), DmtxPropModuleSize, 1);
     std::string bytes = symbol_bytes(text);
+    if (bytes.empty()) {
+        error_text_ = "No data";
+        return std::nullopt;
+    }
     std::vector<unsigned char> data(bytes.begin(), bytes.end());
     if (dmtxEncodeDataMatrix(enc.get(), static_cast<int>(data.size()), data.data()) != DmtxPass) {
         error_text_ = request >= 0 ? "The data is too long for the chosen symbol size"

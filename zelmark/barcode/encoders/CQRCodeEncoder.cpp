@@ -63,6 +63,10 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetQrcodeResult(std::string_view te
         return std::nullopt;
     }
     const std::string bytes = symbol_bytes(text);
+    if (bytes.empty()) {
+        error_text_ = "No data";
+        return std::nullopt;
+    }
     errno = 0;
     QRcodeHandle q = encode_with(bytes, 0, *lv, false);
     if (!q) {
@@ -80,6 +84,10 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view t
         return std::nullopt;
     }
     const std::string bytes = symbol_bytes(text);
+    if (bytes.empty()) {
+        error_text_ = "No data";
+        return std::nullopt;
+    }
     int err = ERANGE;
     for (int version = 1; version <= 4; ++version) {  // M1 to M4, the smallest that holds the data
         errno = 0;

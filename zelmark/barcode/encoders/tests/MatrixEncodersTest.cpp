@@ -56,6 +56,10 @@ TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
 
 TEST(QRCodeEncoder, Failures) {
     CQRCodeEncoder enc;
+    EXPECT_FALSE(enc.GetQrcodeResult("", CQRCodeEncoder::kLevelM));
+    EXPECT_EQ(enc.error_text(), "No data");
+    EXPECT_FALSE(enc.GetMicroQrResult("", CQRCodeEncoder::kLevelL));
+    EXPECT_EQ(enc.error_text(), "No data");
     EXPECT_FALSE(enc.GetQrcodeResult("abc", 4));
     EXPECT_FALSE(enc.error_text().empty());
     EXPECT_FALSE(enc.GetQrcodeResult(std::string(3000, '\x7e'), CQRCodeEncoder::kLevelH));
@@ -144,6 +148,8 @@ TEST(DataMatrixEncoder, Failures) {
     CDataMatrixEncoder enc;
     EXPECT_FALSE(enc.GetDataMatrixEcc200Result("this text does not fit", 10, 10, true));
     EXPECT_EQ(enc.error_text(), "The data is too long for the chosen symbol size");
+    EXPECT_FALSE(enc.GetDataMatrixEcc200Result("", 0, 0, true));
+    EXPECT_EQ(enc.error_text(), "No data");
     EXPECT_FALSE(enc.GetDataMatrixEcc200Result("1234", 11, 11, true));
     EXPECT_EQ(enc.error_text(), "Unsupported symbol size");
     EXPECT_FALSE(enc.GetDataMatrixEcc200Result(std::string(4000, 'x'), 0, 0, true));
