@@ -32,7 +32,10 @@ bool folder_empty(const fs::path& p) { return fs::is_empty(p); }
 class ScopedRuntimeDir {
 public:
     ScopedRuntimeDir() {
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old, had_ = true;
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            old_ = old;
+            had_ = true;
+        }
         setenv("XDG_RUNTIME_DIR", dir_.str().c_str(), 1);
     }
     ~ScopedRuntimeDir() {
