@@ -1,0 +1,169 @@
+#include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
+
+#include "platform/paths/Paths.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <zint.h>
+
+namespace zelmark {
+
+namespace {
+
+struct ZintDeleter {
+    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+using ZintHandle = std::unique_ptr<zint_symbol, ZintDeleter>;
+
+bool all_digits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The escapes of the secondary message: \GS is the group separator, \EOT the end of transmission.
+std::string unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 3, "\\GS") == 0) {
+            out += '\x1d';
+            i += 2;
+        } else if (s.compare(i, 4, "\\EOT") == 0) {
+            out += '\x04';
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// A country code or service class: 1 to 3 digits, given as 3 with leading zeros.
+std::optional<std::string> three_digits(std::string_view s) {
+    if (s.empty() || s.size() > 3 || !all_digits(s)) return std::nullopt;
+    return std::string(3 - s.size(), '0') + std::string(s);
+}
+
+bool module_is_set(const zint_symbol& s, int row, int column) {
+    return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
+
+} // namespace
+
+std::nullopt_t CMaxiCodeEncoder::fail(Failure failure, std::string text) {
+    failure_ = failure;
+    error_text_ = std::move(text);
+    return std::nullopt;
+}
+
+CMaxiPoint CMaxiCodeEncoder::module_point(int row, int column) {
+    return {kColumnPitch * column + (row & 1 ? kColumnPitch / 2 : 0), kRowPitch * row + 1};
+}
+
+std::optional<CMaxiMessage> CMaxiCodeEncoder::parse_message_file(std::string_view text) {
+    CMaxiMessage m;
+    m.mode.clear();
+    bool have_mode = false;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        // " XX  \"value\""
+        if (line.size() < 7 || line[0] != ' ' || line.substr(3, 3) != "  \"" || line.back() != '"') return std::nullopt;
+        const std::string_view key = line.substr(1, 2);
+        const std::string value(line.substr(6, line.size() - 7));
+        if (key == "MO") {
+            m.mode = value;
+            have_mode = true;
+        } else if (key == "PC") {
+            m.postal_code = value;
+        } else if (key == "CC") {
+            m.country_code = value;
+        } else if (key == "SC") {
+            m.service_class = value;
+        } else if (key == "SM") {
+            m.secondary_message = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!have_mode) return std::nullopt;
+    return m;
+}
+
+std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::GetMaxiCodeResult(const std::filesystem::path& message_file) {
+    error_text_.clear();
+    failure_ = Failure::none;
+    std::ifstream in(message_file, std::ios::binary);
+    if (!in) return fail(Failure::bad_file, "The MaxiCode message file cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<CMaxiMessage> message = parse_message_file(text);
+    if (!message) return fail(Failure::bad_file, "The MaxiCode message file is not valid");
+    return encode(*message);
+}
+
+std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode_message(const CMaxiMessage& message) {
+    error_text_.clear();
+    failure_ = Failure::none;
+    std::optional<platform::paths::WorkFolder> folder;
+    try {
+        folder.emplace();
+    } catch (const std::exception&) {
+        return fail(Failure::cannot_write, CMaxiMessageFile::kCannotWrite);
+    }
+    const CMaxiMessageFile file(folder->path(), message);
+    switch (file.status()) {
+    case CMaxiMessageFile::Status::ok: break;
+    case CMaxiMessageFile::Status::no_formation_title: return fail(Failure::no_formation_title, file.error_text());
+    case CMaxiMessageFile::Status::bad_character: return fail(Failure::bad_character, file.error_text());
+    case CMaxiMessageFile::Status::cannot_write: return fail(Failure::cannot_write, file.error_text());
+    }
+    return GetMaxiCodeResult(file.path());
+}
+
+std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessage& message) {
+    if (message.mode.size() != 1 || message.mode[0] < '2' || message.mode[0] > '6')
+        return fail(Failure::encoder, "Invalid MaxiCode mode");
+    const int mode = message.mode[0] - '0';
+    std::string secondary = symbol_bytes(unescape(message.secondary_message));
+    std::string primary;
+    if (message.structured()) {
+        if (message.postal_code.empty() || message.country_code.empty() || message.service_class.empty())
+            return fail(Failure::no_formation_title, CMaxiMessageFile::kNoFormationTitle);
+        const std::optional<std::string> country = three_digits(message.country_code);
+        if (!country) return fail(Failure::encoder, "The country code must be a number of 1 to 3 digits");
+        const std::optional<std::string> service = three_digits(message.service_class);
+        if (!service) return fail(Failure::encoder, "The service class must be a number of 1 to 3 digits");
+        primary = symbol_bytes(message.postal_code) + *country + *service;
+        if (primary.size() >= sizeof(zint_symbol::primary)) return fail(Failure::encoder, "The postal code is too long");
+        // The library needs a secondary message; an empty one ends at once.
+        if (secondary.empty()) secondary = "\x04";
+    }
+    if (secondary.empty()) return fail(Failure::encoder, "No data");
+
+    ZintHandle symbol(ZBarcode_Create());
+    if (!symbol) return fail(Failure::encoder, "Out of memory");
+    symbol->symbology = BARCODE_MAXICODE;
+    symbol->option_1 = mode;
+    symbol->input_mode = DATA_MODE;
+    std::memcpy(symbol->primary, primary.c_str(), primary.size() + 1);
+    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(secondary.data()),
+                                   static_cast<int>(secondary.size()));
+    if (rc >= ZINT_ERROR) return fail(Failure::encoder, symbol->errtxt);
+
+    std::vector<CMaxiPoint> points;
+    const int rows = std::min(symbol->rows, kRows);
+    const int columns = std::min(symbol->width, kColumns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (module_is_set(*symbol, r, c)) points.push_back(module_point(r, c));
+    points.push_back(bullseye_point());
+    return points;
+}
+
+} // namespace zelmark

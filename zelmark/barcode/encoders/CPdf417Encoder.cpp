@@ -1,0 +1,272 @@
+#include "zelmark/barcode/encoders/CPdf417Encoder.h"
+
+#include "zelmark/barcode/encoders/Pdf417Clusters.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace zelmark {
+
+namespace {
+
+constexpr int kPrime = 929;
+constexpr int kTextLatch = 900;
+constexpr int kByteLatch = 901;
+constexpr int kByteLatch6 = 924;
+constexpr int kPad = 900;
+
+constexpr std::uint32_t kStartPattern = 0x1fea8;  // 17 modules: 8 1 1 1 1 1 1 3
+constexpr std::uint32_t kStopPattern = 0x3fa29;   // 18 modules: 7 1 1 3 1 1 1 2 1
+
+enum SubMode : std::uint8_t { kAlpha, kLower, kMixed, kPunct, kNone };
+
+// Text compaction codes.
+constexpr int kLowerLatchOrAlphaShift = 27;
+constexpr int kMixedLatchOrAlphaLatch = 28;
+constexpr int kPunctShift = 29;
+
+struct TextEntry {
+    SubMode mode = kNone;
+    std::uint8_t value = 0;
+};
+
+// The sub-mode and value of each character that text compaction takes.
+const std::array<TextEntry, 128>& text_table() {
+    static const std::array<TextEntry, 128> table = [] {
+        std::array<TextEntry, 128> t;
+        t.fill(TextEntry{kNone, 0});
+        for (int i = 0; i < 26; ++i) {
+            t['A' + i] = {kAlpha, static_cast<std::uint8_t>(i)};
+            t['a' + i] = {kLower, static_cast<std::uint8_t>(i)};
+        }
+        for (int i = 0; i < 10; ++i) t['0' + i] = {kMixed, static_cast<std::uint8_t>(i)};
+        const char* mixed = " &,:#-.$/+%*=^";
+        const std::uint8_t mixed_values[] = {26, 10, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+        for (int i = 0; mixed[i]; ++i) t[static_cast<unsigned char>(mixed[i])] = {kMixed, mixed_values[i]};
+        const char* punct = ";<>@[\\]_`~!\"|()?{}'";
+        const std::uint8_t punct_values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 23, 24, 25, 26, 27, 28};
+        for (int i = 0; punct[i]; ++i) t[static_cast<unsigned char>(punct[i])] = {kPunct, punct_values[i]};
+        t['\r'] = {kMixed, 11};
+        t['\t'] = {kMixed, 12};
+        t['\n'] = {kPunct, 15};
+        return t;
+    }();
+    return table;
+}
+
+bool is_lead_byte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// Coefficients g0 .. g(k-1) of the generator (x - 3)(x - 3^2)...(x - 3^k) over GF(929), k = 2^(level+1).
+const std::vector<int>& generator(int level) {
+    static const std::array<std::vector<int>, 9> tables = [] {
+        std::array<std::vector<int>, 9> all;
+        for (int l = 0; l <= 8; ++l) {
+            const int k = 2 << l;
+            std::vector<int> g{1};  // g[i] = coefficient of x^i
+            int root = 1;
+            for (int i = 1; i <= k; ++i) {
+                root = root * 3 % kPrime;
+                std::vector<int> next(g.size() + 1, 0);
+                for (std::size_t j = 0; j < g.size(); ++j) {
+                    next[j + 1] = (next[j + 1] + g[j]) % kPrime;
+                    next[j] = (next[j] + (kPrime - root) * g[j]) % kPrime;
+                }
+                g = std::move(next);
+            }
+            g.pop_back();  // the leading 1
+            all[l] = std::move(g);
+        }
+        return all;
+    }();
+    return tables[level];
+}
+
+} // namespace
+
+std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
+    const auto& table = text_table();
+    std::vector<int> values;
+    values.reserve(bytes.size() * 2);
+    SubMode mode = kAlpha;     // the current sub-mode
+    SubMode back = kAlpha;     // the sub-mode that an alpha shift returns to
+    for (char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 128 || table[c].mode == kNone) continue;
+        const TextEntry e = table[c];
+        if (back == kLower && mode == kAlpha) mode = kLower;  // end of a one-character alpha shift
+        if (e.mode == mode) {
+            values.push_back(e.value);
+        } else if (e.mode == kPunct) {
+            values.push_back(kPunctShift);
+            values.push_back(e.value);
+        } else if (e.mode == kMixed) {
+            values.push_back(kMixedLatchOrAlphaLatch);
+            values.push_back(e.value);
+            mode = kMixed;
+        } else if (e.mode == kLower) {
+            values.push_back(kLowerLatchOrAlphaShift);
+            values.push_back(e.value);
+            mode = kLower;
+            back = kLower;
+        } else {  // alpha
+            if (mode == kLower) values.push_back(kLowerLatchOrAlphaShift);
+            if (mode == kMixed) {
+                values.push_back(kMixedLatchOrAlphaLatch);
+                back = kAlpha;
+            }
+            values.push_back(e.value);
+            mode = kAlpha;
+        }
+    }
+    return values;
+}
+
+std::vector<int> CPdf417Encoder::compact(std::string_view bytes) {
+    std::vector<int> data;
+    int latch;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return is_lead_byte(static_cast<unsigned char>(c)); })) {
+        latch = bytes.size() % 6 == 0 ? kByteLatch6 : kByteLatch;
+        data.reserve(bytes.size());
+        std::size_t i = 0;
+        for (; i + 6 <= bytes.size(); i += 6) {
+            std::uint64_t v = 0;
+            for (std::size_t j = 0; j < 6; ++j) v = (v << 8) | static_cast<unsigned char>(bytes[i + j]);
+            int digits[5];
+            for (int d = 4; d >= 0; --d) {
+                digits[d] = static_cast<int>(v % 900);
+                v /= 900;
+            }
+            data.insert(data.end(), digits, digits + 5);
+        }
+        for (; i < bytes.size(); ++i) data.push_back(static_cast<unsigned char>(bytes[i]));
+    } else {
+        latch = kTextLatch;
+        std::vector<int> values = text_values(bytes);
+        if (values.size() % 2) values.push_back(kPunctShift);
+        data.reserve(values.size() / 2);
+        for (std::size_t i = 0; i < values.size(); i += 2) data.push_back(30 * values[i] + values[i + 1]);
+    }
+    std::vector<int> list;
+    list.reserve(data.size() + 2);
+    list.push_back(static_cast<int>(data.size()) + 2);
+    list.push_back(latch);
+    list.insert(list.end(), data.begin(), data.end());
+    return list;
+}
+
+int CPdf417Encoder::automatic_level(int n) {
+    if (n <= 40) return 2;
+    if (n <= 160) return 3;
+    if (n <= 320) return 4;
+    if (n <= 863) return 5;
+    return 7;
+}
+
+std::vector<int> CPdf417Encoder::error_correction(const std::vector<int>& data, int level) {
+    const std::vector<int>& g = generator(level);
+    const int k = static_cast<int>(g.size());
+    std::vector<int> c(k, 0);
+    for (int d : data) {
+        const int t = (d + c[k - 1]) % kPrime;
+        for (int j = k - 1; j >= 1; --j) c[j] = (c[j - 1] + kPrime - t * g[j] % kPrime) % kPrime;
+        c[0] = (kPrime - t * g[0] % kPrime) % kPrime;
+    }
+    std::vector<int> out(k);
+    for (int j = 0; j < k; ++j) out[k - 1 - j] = c[j] ? kPrime - c[j] : 0;
+    return out;
+}
+
+int CPdf417Encoder::left_row_indicator(int r, int rows, int columns, int level) {
+    const int q = 30 * (r / 3);
+    switch (r % 3) {
+    case 0: return q + (rows - 1) / 3;
+    case 1: return q + 3 * level + (rows - 1) % 3;
+    default: return q + columns - 1;
+    }
+}
+
+int CPdf417Encoder::right_row_indicator(int r, int rows, int columns, int level) {
+    const int q = 30 * (r / 3);
+    switch (r % 3) {
+    case 0: return q + columns - 1;
+    case 1: return q + (rows - 1) / 3;
+    default: return q + 3 * level + (rows - 1) % 3;
+    }
+}
+
+CModuleMatrix CPdf417Encoder::build_matrix(const std::vector<int>& sequence, int rows, int columns, int level,
+                                           bool truncated) {
+    const int width = truncated ? 17 * (columns + 2) + 1 : 17 * (columns + 4) + 1;
+    CModuleMatrix m(width, rows);
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t* cluster = kPdf417Clusters[r % 3];
+        int x = 0;
+        auto put = [&](std::uint32_t pattern, int modules) {
+            for (int b = modules - 1; b >= 0; --b) m.set(r, x++, (pattern >> b) & 1);
+        };
+        put(kStartPattern, 17);
+        put(cluster[left_row_indicator(r, rows, columns, level) % kPrime], 17);
+        for (int c = 0; c < columns; ++c) put(cluster[sequence[static_cast<std::size_t>(r) * columns + c]], 17);
+        if (truncated) {
+            put(1, 1);
+        } else {
+            put(cluster[right_row_indicator(r, rows, columns, level) % kPrime], 17);
+            put(kStopPattern, 18);
+        }
+    }
+    return m;
+}
+
+std::optional<CPdf417Symbol> CPdf417Encoder::encode(std::string_view text, const CPdf417Settings& settings) {
+    error_text_.clear();
+    const std::string bytes = symbol_bytes(text);
+    if (bytes.size() > kMaxTextLength) {
+        error_text_ = kOverCapacity;
+        return std::nullopt;
+    }
+    CPdf417Symbol s;
+    s.codewords = compact(bytes);
+    const int n = static_cast<int>(s.codewords.size());
+    s.security_level = settings.automatic_level ? automatic_level(n) : std::clamp(settings.security_level, 0, 8);
+    const int e = 2 << s.security_level;
+    int total = n + e;
+    auto rows_for = [&](int columns) { return std::max(3, (total + columns - 1) / columns); };
+    if (settings.automatic_columns) {
+        s.columns = 1;
+        s.rows = rows_for(s.columns);
+        while (s.rows > kMaxRows) {
+            ++s.columns;
+            s.rows = rows_for(s.columns);
+        }
+        if (s.columns > kMaxColumns) {
+            error_text_ = kOverCapacity;
+            return std::nullopt;
+        }
+    } else {
+        s.columns = std::max(1, settings.columns);
+        s.rows = rows_for(s.columns);
+        if (s.rows > kMaxRows) {
+            error_text_ = kOverSetCapacity;
+            return std::nullopt;
+        }
+    }
+    s.rows = std::max(s.rows, settings.row_minimum);
+    total = s.rows * s.columns;
+    if (total > kMaxCodewords) {
+        error_text_ = kOverCapacity;
+        return std::nullopt;
+    }
+    const int pads = total - e - n;
+    s.codewords.insert(s.codewords.end(), pads, kPad);
+    s.codewords[0] += pads;
+    s.sequence = s.codewords;
+    const std::vector<int> ec = error_correction(s.codewords, s.security_level);
+    s.sequence.insert(s.sequence.end(), ec.begin(), ec.end());
+    s.truncated = settings.truncated;
+    s.matrix = build_matrix(s.sequence, s.rows, s.columns, s.security_level, s.truncated);
+    return s;
+}
+
+} // namespace zelmark

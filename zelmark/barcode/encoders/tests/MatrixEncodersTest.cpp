@@ -1,0 +1,163 @@
+#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
+#include "zelmark/barcode/encoders/CQRCodeEncoder.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
+
+#include "SymbolRender.h"
+
+#include <gtest/gtest.h>
+
+using zelmark::CDataMatrixEncoder;
+using zelmark::CModuleMatrix;
+using zelmark::CQRCodeEncoder;
+
+namespace {
+
+// A 7 x 7 finder pattern (dark ring, light ring, dark 3 x 3 core) with its top-left at (row, column).
+bool finder_at(const CModuleMatrix& m, int row, int column) {
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const bool ring = r == 0 || r == 6 || c == 0 || c == 6;
+            const bool core = r >= 2 && r <= 4 && c >= 2 && c <= 4;
+            if (m.at(row + r, column + c) != ((ring || core) ? 1 : 0)) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
+    struct Case {
+        int level;
+        const char* name;
+    } levels[] = {{CQRCodeEncoder::kLevelL, "L"}, {CQRCodeEncoder::kLevelM, "M"}, {CQRCodeEncoder::kLevelQ, "Q"},
+                  {CQRCodeEncoder::kLevelH, "H"}};
+    const std::string texts[] = {"01234567", "Hello, QR Code! 中文条码"};
+    for (const Case& c : levels)
+        for (const std::string& text : texts) {
+            CQRCodeEncoder enc;
+            auto m = enc.GetQrcodeResult(text, c.level);
+            ASSERT_TRUE(m) << c.name << ": " << enc.error_text();
+            ASSERT_EQ(m->columns(), m->rows());
+            const int n = m->columns();
+            EXPECT_TRUE(finder_at(*m, 0, 0) && finder_at(*m, 0, n - 7) && finder_at(*m, n - 7, 0)) << c.name;
+            const testrender::Decoded d =
+                testrender::decode(testrender::render_matrix(*m, 3, 1, 4), ZXing::BarcodeFormat::QRCode);
+            ASSERT_TRUE(d.ok) << c.name << " " << text;
+            EXPECT_EQ(d.bytes, zelmark::symbol_bytes(text)) << c.name;
+            EXPECT_EQ(d.ec_level, c.name);
+            EXPECT_FALSE(d.mirrored) << c.name;
+        }
+    // Higher levels need larger symbols for the same text.
+    CQRCodeEncoder enc;
+    const std::string text(60, 'x');
+    EXPECT_LT(enc.GetQrcodeResult(text, CQRCodeEncoder::kLevelL)->columns(),
+              enc.GetQrcodeResult(text, CQRCodeEncoder::kLevelH)->columns());
+}
+
+TEST(QRCodeEncoder, Failures) {
+    CQRCodeEncoder enc;
+    EXPECT_FALSE(enc.GetQrcodeResult("", CQRCodeEncoder::kLevelM));
+    EXPECT_EQ(enc.error_text(), "No data");
+    EXPECT_FALSE(enc.GetMicroQrResult("", CQRCodeEncoder::kLevelL));
+    EXPECT_EQ(enc.error_text(), "No data");
+    EXPECT_FALSE(enc.GetQrcodeResult("abc", 4));
+    EXPECT_FALSE(enc.error_text().empty());
+    EXPECT_FALSE(enc.GetQrcodeResult(std::string(3000, '\x7e'), CQRCodeEncoder::kLevelH));
+    EXPECT_EQ(enc.error_text(), "The data is too long for the symbol");
+    EXPECT_TRUE(enc.GetQrcodeResult("abc", CQRCodeEncoder::kLevelM));
+    EXPECT_TRUE(enc.error_text().empty());
+    EXPECT_FALSE(enc.GetMicroQrResult("12345", CQRCodeEncoder::kLevelH));
+    EXPECT_FALSE(enc.GetMicroQrResult(std::string(40, 'x'), CQRCodeEncoder::kLevelL));
+    EXPECT_EQ(enc.error_text(), "The data is too long for the symbol");
+}
+
+TEST(QRCodeEncoder, MicroQrEachVersion) {
+    struct Case {
+        std::string text;
+        int level;
+        int size;  // M1 11, M2 13, M3 15, M4 17 modules
+    } cases[] = {
+        {"12345", CQRCodeEncoder::kLevelL, 11},
+        {"1234567890", CQRCodeEncoder::kLevelL, 13},
+        {"ABC12", CQRCodeEncoder::kLevelM, 13},
+        {"micro qr", CQRCodeEncoder::kLevelL, 15},
+        {"012345678901234567", CQRCodeEncoder::kLevelM, 15},
+        {"Micro QR, M4", CQRCodeEncoder::kLevelM, 17},
+        {"MICRO Q", CQRCodeEncoder::kLevelQ, 17},
+        {"中文", CQRCodeEncoder::kLevelL, 15},
+    };
+    for (const Case& c : cases) {
+        CQRCodeEncoder enc;
+        auto m = enc.GetMicroQrResult(c.text, c.level);
+        ASSERT_TRUE(m) << c.text << ": " << enc.error_text();
+        EXPECT_EQ(m->columns(), c.size) << c.text;
+        EXPECT_TRUE(finder_at(*m, 0, 0)) << c.text;
+        const testrender::Decoded d =
+            testrender::decode(testrender::render_matrix(*m, 4, 1, 2), ZXing::BarcodeFormat::MicroQRCode);
+        ASSERT_TRUE(d.ok) << c.text;
+        EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.text;
+        if (c.size > 11) {  // M1 has error detection only
+            EXPECT_EQ(d.ec_level, c.level == CQRCodeEncoder::kLevelL ? "L" : c.level == CQRCodeEncoder::kLevelM ? "M" : "Q")
+                << c.text;
+        }
+        EXPECT_FALSE(d.mirrored) << c.text;
+    }
+}
+
+TEST(DataMatrixEncoder, ShapesAndSizesDecodeUpright) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int columns, rows;  // 0, 0 = automatic
+        bool square;
+        int want_columns, want_rows;
+    } cases[] = {
+        {"auto square", "12345678", 0, 0, true, 12, 12},
+        {"auto square, longer", "Data Matrix ECC 200, square", 0, 0, true, 22, 22},
+        {"auto rectangle", "12345678", 0, 0, false, 18, 8},
+        {"auto rectangle, longer", "Rectangle!", 0, 0, false, 32, 8},
+        {"fixed 16 x 16", "AB", 16, 16, true, 16, 16},
+        {"fixed 36 x 16", "fixed rectangle", 36, 16, false, 36, 16},
+        {"fixed 32 x 32, two regions", "Two by two data regions 0123456789", 32, 32, true, 32, 32},
+        {"chinese", "中文条码", 0, 0, true, 18, 18},
+    };
+    for (const Case& c : cases) {
+        CDataMatrixEncoder enc;
+        auto m = enc.GetDataMatrixEcc200Result(c.text, c.columns, c.rows, c.square);
+        ASSERT_TRUE(m) << c.name << ": " << enc.error_text();
+        EXPECT_EQ(m->columns(), c.want_columns) << c.name;
+        EXPECT_EQ(m->rows(), c.want_rows) << c.name;
+        // The finder: solid left column and bottom row, alternating top row and right column.
+        for (int r = 0; r < m->rows(); ++r) {
+            EXPECT_EQ(m->at(r, 0), 1) << c.name;
+            EXPECT_EQ(m->at(r, m->columns() - 1), (m->rows() - 1 - r) % 2 == 0 ? 1 : 0) << c.name << " row " << r;
+        }
+        for (int col = 0; col < m->columns(); ++col) {
+            EXPECT_EQ(m->at(m->rows() - 1, col), 1) << c.name;
+            EXPECT_EQ(m->at(0, col), col % 2 == 0 ? 1 : 0) << c.name << " column " << col;
+        }
+        const testrender::Decoded d =
+            testrender::decode(testrender::render_matrix(*m, 4, 1, 2), ZXing::BarcodeFormat::DataMatrix);
+        ASSERT_TRUE(d.ok) << c.name;
+        EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.name;
+        EXPECT_FALSE(d.mirrored) << c.name;
+    }
+}
+
+TEST(DataMatrixEncoder, Failures) {
+    CDataMatrixEncoder enc;
+    EXPECT_FALSE(enc.GetDataMatrixEcc200Result("this text does not fit", 10, 10, true));
+    EXPECT_EQ(enc.error_text(), "The data is too long for the chosen symbol size");
+    EXPECT_FALSE(enc.GetDataMatrixEcc200Result("", 0, 0, true));
+    EXPECT_EQ(enc.error_text(), "No data");
+    EXPECT_FALSE(enc.GetDataMatrixEcc200Result("1234", 11, 11, true));
+    EXPECT_EQ(enc.error_text(), "Unsupported symbol size");
+    EXPECT_FALSE(enc.GetDataMatrixEcc200Result(std::string(4000, 'x'), 0, 0, true));
+    EXPECT_EQ(enc.error_text(), "The data is too long for the symbol");
+    // The fixed sizes of the property page, and one that is not a size.
+    EXPECT_TRUE(CDataMatrixEncoder::is_symbol_size(144, 144));
+    EXPECT_TRUE(CDataMatrixEncoder::is_symbol_size(18, 8));
+    EXPECT_TRUE(CDataMatrixEncoder::is_symbol_size(36, 16));
+    EXPECT_FALSE(CDataMatrixEncoder::is_symbol_size(8, 18));
+    EXPECT_TRUE(enc.GetDataMatrixEcc200Result("1234", 10, 10, true));
+}
