@@ -16,7 +16,8 @@ namespace platform {
 
 // Copies `source` into `target` with source.copy(T&) when the target is an object of exactly
 // the source's run-time class; a null target or one of another class gets nothing and the answer
-// is false. Copying an object into itself changes nothing.
+// is false. Copying an object into itself changes nothing. `target` is the address of a
+// persistent object (a class derived from CObject alone, as they all are).
 template <class T>
     requires std::is_base_of_v<CObject, T>
 bool copy_checked(const T& source, void* target) {
