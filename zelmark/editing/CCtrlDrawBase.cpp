@@ -209,7 +209,10 @@ CZelmarkDoc* CCtrlDrawBase::get_document(CCanvasView* view) { return view ? view
 
 CPoint CCtrlDrawBase::rotate_point(CPoint* out, int cx, int cy, int px, int py, double angle) {
     // An undefined angle (a drag through the centre itself) turns nothing.
-    if (!std::isfinite(angle)) angle = 0.0;
+    if (!std::isfinite(angle)) {
+        if (out) *out = CPoint(px, py);
+        return CPoint(px, py);
+    }
     const double s = std::sin(-angle), c = std::cos(-angle);
     const double dx = static_cast<double>(px) - cx, dy = static_cast<double>(py) - cy;
     const CPoint p(units::trunc(cx + dx * c + dy * s + 0.5), units::trunc(cy - dx * s + dy * c + 0.5));
