@@ -6,6 +6,7 @@
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/editing/tests/EditingTestSupport.h"
+#include "platform/gdi/CBitmap.h"
 #include "zelmark/model/CDataSource_Label.h"
 
 using namespace zelmark;
@@ -261,4 +262,18 @@ TEST(ControllerBase, BarcodeCopiesKeepTheirSymbology) {
     EXPECT_TRUE(step.before_objects.empty());
     ASSERT_FALSE(env.messages.messages.empty());
     EXPECT_NE(env.messages.messages.back().text.find("014A"), std::string::npos) << env.messages.messages.back().text;
+}
+
+TEST(ControllerBase, SavesBitmapsAsBmpFiles) {
+    testsupport::TempDir dir;
+    platform::CBitmap bitmap;
+    bitmap.CreateBitmap(5, 3, 1, 32);
+    const std::string path = (dir / "label.bmp").string();
+    EXPECT_EQ(CCtrlDrawBase::save_bitmap_file(nullptr, &bitmap, path), 1);
+    const std::string bytes = testsupport::read_file(path);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[10]), 54);  // the bits follow the two headers
+    EXPECT_EQ(bytes.size(), 54u + 3 * 20);                 // rows of 5 x 4 bytes
+    EXPECT_EQ(CCtrlDrawBase::save_bitmap_file(nullptr, &bitmap, (dir / "missing/x.bmp").string()), 0);
 }
