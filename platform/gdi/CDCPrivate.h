@@ -134,7 +134,8 @@ struct CDC::Impl {
     QPainterPath map_path(const QPainterPath& logical) const;
 
     // --- shapes (CDCShapes.cpp) -------------------------------------------------------------
-    // Rectangle, ellipse or rounded rectangle (kind 0, 1, 2) with the pen inside the box.
+    // Rectangle, ellipse or rounded rectangle (kind 0, 1, 2): the brush inside the pen, a wide pen
+    // centred on the outline (inside the box for PS_INSIDEFRAME).
     void box_shape(int kind, int l, int t, int r, int b, int ew, int eh);
     // Arc geometry on the device: box, start and sweep (degrees, Qt's counter-clockwise).
     bool arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box,

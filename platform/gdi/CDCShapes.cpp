@@ -259,7 +259,13 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     }
     if (R.isEmpty()) return;
     int w = pen_width();
-    QRectF outer(R.x(), R.y(), R.width(), R.height());
+    // The figure the pen covers: a wide pen is centred on the one-pixel outline (the extra pixel
+    // of an even width lies left of and above it), PS_INSIDEFRAME keeps it inside the box.
+    QRect F = R;
+    if (w > 1 && pen().line_style() != PS_INSIDEFRAME)
+        F = QRect(QPoint(R.left() - w / 2, R.top() - w / 2),
+                  QPoint(R.right() + (w - 1) / 2, R.bottom() + (w - 1) / 2));
+    QRectF outer(F.x(), F.y(), F.width(), F.height());
     QRectF inner = outer.adjusted(w, w, -w, -w);
     bool cosmetic_styled = w == 1 && !cosmetic_pattern(pen()).empty();
     auto shape = [&](const QRectF& rc) {
@@ -298,14 +304,14 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     QColor pc = color(pen().color);
     if (kind == 0) {
         // Four bands that do not overlap, so inverting modes touch each pixel once.
-        if (2 * w >= R.width() || 2 * w >= R.height()) {
-            p->fillRect(R, pc);
+        if (2 * w >= F.width() || 2 * w >= F.height()) {
+            p->fillRect(F, pc);
             return;
         }
-        p->fillRect(QRect(R.left(), R.top(), R.width(), w), pc);
-        p->fillRect(QRect(R.left(), R.bottom() - w + 1, R.width(), w), pc);
-        p->fillRect(QRect(R.left(), R.top() + w, w, R.height() - 2 * w), pc);
-        p->fillRect(QRect(R.right() - w + 1, R.top() + w, w, R.height() - 2 * w), pc);
+        p->fillRect(QRect(F.left(), F.top(), F.width(), w), pc);
+        p->fillRect(QRect(F.left(), F.bottom() - w + 1, F.width(), w), pc);
+        p->fillRect(QRect(F.left(), F.top() + w, w, F.height() - 2 * w), pc);
+        p->fillRect(QRect(F.right() - w + 1, F.top() + w, w, F.height() - 2 * w), pc);
         return;
     }
     QPainterPath band = shape(outer);
