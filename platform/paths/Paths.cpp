@@ -75,7 +75,7 @@ bool seed_folder(const fs::path& folder, const fs::path& data) {
 fs::path installed_data_for(const fs::path& exe, const fs::path& source_data) {
     std::error_code ec;
     if (!exe.empty()) {
-        const fs::path installed = (exe.parent_path() / ".." / "share" / "zelmark").lexically_normal();
+        fs::path installed = (exe.parent_path() / ".." / "share" / "zelmark").lexically_normal();
         if (fs::is_directory(installed, ec)) return installed;
     }
     return source_data;
