@@ -87,7 +87,7 @@ int CAllDataBase::copy(void* target) const {
 }
 
 int CAllDataBase::_judge_join_condition_is_rounded() const {
-    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : 0x30012;
+    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : kJoinsIncomplete;
 }
 
 std::string CAllDataBase::jet_text() const {
@@ -140,7 +140,7 @@ int CAllDataBase::create_table(const std::string& alias) {
 }
 
 int CAllDataBase::put_database_to_local_database() {
-    if (database_list.empty()) return 0x30015;
+    if (database_list.empty()) return kCacheFillFailed;
     for (const auto& d : database_list) {
         if (!d) continue;
         if (create_table(d->get_database_alias()) != 0) {
@@ -148,9 +148,9 @@ int CAllDataBase::put_database_to_local_database() {
             std::size_t at = text.find("%s");
             if (at != std::string::npos) text.replace(at, 2, d->get_database_name());
             show_message(text, "Error");
-            return 0x30015;
+            return kCacheFillFailed;
         }
-        if (d->put_data_to_local_database(jet, d->source) != 0) return 0x30015;
+        if (d->put_data_to_local_database(jet, d->source) != 0) return kCacheFillFailed;
     }
     return 0;
 }
@@ -160,7 +160,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
     const std::string incomplete = translate("Fail to connect to datadase: \\nConnection condition is not complete.");
     if (_judge_join_condition_is_rounded() != 0) {
         show_message(incomplete);
-        return 0x30012;
+        return kJoinsIncomplete;
     }
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < database_list.size(); ++i) {
@@ -180,7 +180,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
             dbset::operand_table(j->right_table, &tr);
             if (l == r) {
                 show_message(same_db);
-                return 0x30013;
+                return kJoinInOneDatabase;
             }
             modify_table_name_to_field(tl, &tl);
             modify_table_name_to_field(tr, &tr);
@@ -189,7 +189,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
             bare.erase(std::remove(bare.begin(), bare.end(), ' '), bare.end());
             if (bare != "=" && bare != "<" && bare != ">" && bare != "<>" && bare != "<=" && bare != ">=") {
                 show_message(incomplete);
-                return 0x30012;
+                return kJoinsIncomplete;
             }
             part += sql::quoted(l, '[', ']', ']') + "." + sql::grave(tl + "_" + j->left_field) + op +
                     sql::quoted(r, '[', ']', ']') + "." + sql::grave(tr + "_" + j->right_field);
@@ -321,7 +321,7 @@ int CAllDataBase::GetAGridData(int row, int column, std::string& out) {
 
 int CAllDataBase::get_data(std::string& out, int row, int column) {
     bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out); });
-    return ok ? 0 : 0x30019;
+    return ok ? 0 : kGridCellNotFetched;
 }
 
 void CAllDataBase::Serialize(platform::CArchive& ar) {

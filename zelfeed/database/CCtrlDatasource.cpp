@@ -88,7 +88,7 @@ int CCtrlDatasource::setup_recordset(const std::string& sql) {
             show_com_error(_com_error(e.Error(), e.Description() + "\n" + last_error_), "Connect Database Failed!");
         else
             show_com_error(e, "Connect Database Failed!");
-        return 0x30018;
+        return platform::kRecordsetFailed;
     }
 }
 

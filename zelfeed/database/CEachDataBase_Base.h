@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/errors/StatusCode.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
@@ -14,6 +15,9 @@
 #include "zelfeed_export.h"
 
 namespace zelfeed {
+
+// The status codes the database classes return (kJoinsIncomplete...).
+using enum platform::StatusCode;
 
 class CCtrlDatasource_SQLite;
 

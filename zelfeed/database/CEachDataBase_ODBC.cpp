@@ -189,7 +189,7 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     } else if (has("DefaultDir")) {
         *out = file_form(value("DefaultDir"));
     } else {
-        return 0x30014;
+        return kConnectionTextUnknown;
     }
     return 0;
 }

@@ -59,9 +59,9 @@ public:
     int get_driver(const std::string& dsn, std::string* out) const;
     static int get_driver_postfix(const std::string& driver_name, std::string* out);
     // The complete connection text of a chosen data source (opened once to ask the driver);
-    // 0, 1 when it cannot be opened, 0x30014 for a text of no known shape.
+    // 0, 1 when it cannot be opened, kConnectionTextUnknown for a text of no known shape.
     int setup_connection_sqlstr(std::string* out, const std::string& chosen);
-    // The wizard's rules on the text a driver reported; 0 or 0x30014.
+    // The wizard's rules on the text a driver reported; 0 or kConnectionTextUnknown.
     static int build_connection_sqlstr(const std::string& reported, std::string driver_name, std::string* out);
     int enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out);
     int _get_gridSize(GridSize* size, const std::string& select, const std::string& count);

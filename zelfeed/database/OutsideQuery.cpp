@@ -70,7 +70,7 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
                 break;
             }
         }
-        if (!named) return 0x30012;
+        if (!named) return kJoinsIncomplete;
     }
     return 0;
 }
@@ -100,7 +100,7 @@ std::string OutsideQuery::column_select(const CEachTable& table, const CEachFiel
 
 int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
                                std::string* select_out, std::string* count_out) {
-    if (judge_rounded(db) != 0) return 0x30012;
+    if (judge_rounded(db) != 0) return kJoinsIncomplete;
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < db.tables.size(); ++i) {
         const CEachTable& t = *db.tables[i];
@@ -475,7 +475,7 @@ int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* c
         return 0;
     }
     int r = build_select(s.db, s.sorts, s.dialect, select, count);
-    if (r == 0x30012) show_message(translate(s.texts.incomplete));
+    if (r == kJoinsIncomplete) show_message(translate(s.texts.incomplete));
     return r;
 }
 

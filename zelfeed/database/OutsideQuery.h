@@ -54,14 +54,14 @@ public:
 
     // Every "." of a table's source name becomes "#".
     static std::string modify_table_name(const std::string& source_name);
-    // 0, or 0x30012 when two or more tables are chosen and one is named by no join.
+    // 0, or kJoinsIncomplete when two or more tables are chosen and one is named by no join.
     static int judge_rounded(const CEachDataBase_Base& db);
     // "Select * From [T]" with the Oracle forms.
     static std::string table_select(const CEachTable& table, const Dialect& d);
     // "Select [C] From [T]" with the SQL Server and Oracle forms.
     static std::string column_select(const CEachTable& table, const CEachField& field, const Dialect& d);
     // Select and count of the chosen tables with their searches, joins and sorts; 0, 1 when a
-    // condition names a missing table or field or an unknown operator, 0x30012 for joins that
+    // condition names a missing table or field or an unknown operator, kJoinsIncomplete for joins that
     // leave a table out (the caller shows its message).
     static int build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
                             std::string* select, std::string* count);

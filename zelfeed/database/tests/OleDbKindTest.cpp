@@ -129,7 +129,7 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     add_table(text, "data.csv", "data", {"a"});
     EXPECT_EQ(select_of(text), "Select * From [data#csv] ");
     add_table(text, "more.csv", "more", {"a"});
-    EXPECT_EQ(select_of(text), "196626");  // 0x30012
+    EXPECT_EQ(select_of(text), std::to_string(kJoinsIncomplete));
     EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
 
     CEachDataBase_SqlServer sql;
