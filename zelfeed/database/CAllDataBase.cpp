@@ -207,21 +207,12 @@ int CAllDataBase::grid_size(GridSize* size, const std::string& select, const std
                             const char* count_place, const char* select_place) {
     size->rows = 0;
     size->columns = 0;
-    if (jet.setup_recordset(count) == 0) {
-        try {
-            size->rows = static_cast<int>(jet.recordset->GetCollect(0L).to_int64());
-        } catch (const _com_error& e) {
-            show_com_error(e, count_place);
-        }
-    }
+    if (jet.setup_recordset(count) == 0)
+        com_guarded([&] { size->rows = static_cast<int>(jet.recordset->GetCollect(0L).to_int64()); },
+                    shown_at(count_place));
     cut_recordset();
-    if (jet.setup_recordset(select) == 0) {
-        try {
-            size->columns = static_cast<int>(jet.recordset->FieldCount());
-        } catch (const _com_error& e) {
-            show_com_error(e, select_place);
-        }
-    }
+    if (jet.setup_recordset(select) == 0)
+        com_guarded([&] { size->columns = static_cast<int>(jet.recordset->FieldCount()); }, shown_at(select_place));
     cut_recordset();
     return 0;
 }
@@ -252,31 +243,20 @@ int CAllDataBase::build_data(int* rows, int* columns) {
 
 int CAllDataBase::get_record(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i);
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 5!");
-    }
+    com_guarded([&] { for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i); },
+                shown_at("DataBase Except 5!"));
     return 0;
 }
 
 int CAllDataBase::next(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        jet.recordset->MoveNext();
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 6!");
-    }
+    com_guarded([&] { jet.recordset->MoveNext(); }, shown_at("DataBase Except 6!"));
     return 0;
 }
 
 int CAllDataBase::last(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        jet.recordset->MoveLast();
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 7!");
-    }
+    com_guarded([&] { jet.recordset->MoveLast(); }, shown_at("DataBase Except 7!"));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
@@ -197,11 +198,7 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
 int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen) {
     std::string text = chosen.find("FileDSN") != std::string::npos ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
     AdoConnection c;
-    try {
-        c.Open(text);
-    } catch (const _com_error&) {
-        return 1;
-    }
+    if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
     std::string reported = c.ConnectionString();
     c.Close();
     std::string d;
