@@ -75,12 +75,17 @@ void CDataBase::Close() {
     connected = 0;
 }
 
+odbc::StmtHandle CDataBase::one_off_statement() {
+    if (!connected) return odbc::StmtHandle();
+    DropHstmtSelect();
+    error_text.clear();
+    return odbc::new_stmt(h_->dbc());
+}
+
 int CDataBase::Execute(const std::string& sql) {
     error_text.clear();
     last_sql = sql;
-    if (!connected) return 0;
-    DropHstmtSelect();
-    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    odbc::StmtHandle stmt = one_off_statement();
     if (!stmt) return 0;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
@@ -189,10 +194,7 @@ int CDataBase::LastMatchingRecord() { return fetch(SQL_FETCH_PRIOR, 0); }
 int CDataBase::GetAbsolutePosition(int row) { return fetch(SQL_FETCH_ABSOLUTE, row); }
 
 int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
-    if (!connected) return -1;
-    DropHstmtSelect();
-    error_text.clear();
-    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    odbc::StmtHandle stmt = one_off_statement();
     if (!stmt) return -1;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
@@ -218,10 +220,7 @@ void CDataBase::DropHstmtSelect() {
 }
 
 int CDataBase::ResultColumnCount(const std::string& sql) {
-    if (!connected) return -1;
-    DropHstmtSelect();
-    error_text.clear();
-    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    odbc::StmtHandle stmt = one_off_statement();
     if (!stmt) return -1;
     std::string text = sql;
     SQLSMALLINT n = 0;

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
 
@@ -16,12 +15,8 @@ CEachDataBase_excel::CEachDataBase_excel() {
 CEachDataBase_excel::~CEachDataBase_excel() = default;
 
 CEachDataBase_OLEDB* CEachDataBase_excel::make_same() const {
-    CEachDataBase_OLEDB* out = nullptr;
-    guarded_db(0x369, [&] {
-        out = new (std::nothrow) CEachDataBase_excel;
-        if (!out) platform::throw_code(0xE8000599u);
-    });
-    return out;
+    return make_guarded(0x369, 0xE8000599u,
+                        []() -> CEachDataBase_OLEDB* { return new (std::nothrow) CEachDataBase_excel; });
 }
 
 } // namespace zelfeed

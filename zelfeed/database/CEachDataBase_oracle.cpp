@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
 
@@ -16,12 +15,8 @@ CEachDataBase_oracle::CEachDataBase_oracle() {
 CEachDataBase_oracle::~CEachDataBase_oracle() = default;
 
 CEachDataBase_OLEDB* CEachDataBase_oracle::make_same() const {
-    CEachDataBase_OLEDB* out = nullptr;
-    guarded_db(0x36a, [&] {
-        out = new (std::nothrow) CEachDataBase_oracle;
-        if (!out) platform::throw_code(0xE800059Au);
-    });
-    return out;
+    return make_guarded(0x36a, 0xE800059Au,
+                        []() -> CEachDataBase_OLEDB* { return new (std::nothrow) CEachDataBase_oracle; });
 }
 
 } // namespace zelfeed

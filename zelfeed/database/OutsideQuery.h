@@ -42,6 +42,8 @@ public:
         const char* to_cache;
         const char* to_jet;
         bool cache_needs_size;    // a failed measuring ends the cache copy (not that of a custom select)
+        const char* enum_tables;  // error place of listing the tables
+        bool fields_fail_with_one;  // a table whose columns cannot be measured gives 1, not the select's code
     };
 
     // A database of the ODBC kind or of an OLE DB kind, as the shared steps see it.
