@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
@@ -78,9 +77,10 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
 std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d) {
     const TableInfo& info = table.info;
     if (d.oracle) {
-        if (!info.table_schema.empty()) return "Select * From " + dquote(info.table_schema) + "." + info.table_name;
+        if (!info.table_schema.empty())
+            return "Select * From " + dquote(info.table_schema) + "." + dquote(info.table_name);
         if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return "Select * From " + info.table_name;
+            return "Select * From " + dquote(info.table_name);
     }
     return "Select * From " + bracket(info.table_name);
 }
@@ -88,25 +88,49 @@ std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d
 std::string OutsideQuery::column_select(const CEachTable& table, const CEachField& field, const Dialect& d) {
     const TableInfo& info = table.info;
     if (d.oracle) {
-        if (!info.table_schema.empty())
-            return "Select " + field.second_name + " From " + dquote(info.table_schema) + "." + info.table_name;
+        std::string column = "Select " + dquote(field.second_name) + " From ";
+        if (!info.table_schema.empty()) return column + dquote(info.table_schema) + "." + dquote(info.table_name);
         if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return "Select " + field.second_name + " From " + info.table_name;
+            return column + dquote(info.table_name);
     }
     std::string s = "Select " + bracket(field.second_name) + " From " + bracket(info.table_name);
     if (d.no_graves) s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
     return s;
 }
 
-int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
-                               std::string* select_out, std::string* count_out) {
-    if (judge_rounded(db) != 0) return kJoinsIncomplete;
+namespace {
+
+// How a select writes the names it is built from: Oracle's in double quotes; the others' tables
+// in brackets and columns in grave accents, where SQL Server's forms leave the grave accents out
+// of the names. Values are never changed by the form.
+struct NameForm {
+    bool oracle = false;
+    bool no_graves = false;
+
+    std::string bare(std::string name) const {
+        if (no_graves) name.erase(std::remove(name.begin(), name.end(), '`'), name.end());
+        return name;
+    }
+    std::string table(const std::string& name) const {
+        return oracle ? dquote(OutsideQuery::modify_table_name(name))
+                      : bracket(bare(OutsideQuery::modify_table_name(name)));
+    }
+    std::string column(const std::string& name) const {
+        if (oracle) return dquote(name);
+        return no_graves ? bare(name) : grave(name);
+    }
+};
+
+// The select and count of the chosen tables in one name form; 0, or 1 for a condition that names
+// a missing table or field or an unknown operator.
+int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const OutsideQuery::Dialect& d,
+                   const NameForm& form, std::string* select_out, std::string* count_out) {
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < db.tables.size(); ++i) {
         const CEachTable& t = *db.tables[i];
         std::string part;
         if (d.oracle && !t.info.table_schema.empty()) part += dquote(t.info.table_schema) + ".";
-        part += bracket(modify_table_name(t.info.table_name));
+        part += form.table(t.info.table_name);
         part += i + 1 < db.tables.size() ? "," : " ";
         select += part;
         count += part;
@@ -121,7 +145,7 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             if (!known_operator(c->operate)) return 1;
             std::string part = where ? "" : " Where ";
             where = true;
-            part += bracket(modify_table_name(t->info.table_name)) + "." + grave(column) + c->operate;
+            part += form.table(t->info.table_name) + "." + form.column(column) + c->operate;
             part += f->type == "TEXT" || !plain_number(c->value) ? sql::literal(c->value) : c->value;
             part += " ";
             if (c->connective != "end") {
@@ -146,8 +170,8 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             const CEachField* rf = rt ? rt->GetEachField(j->right_field) : nullptr;
             if (lf) left = lf->second_name;
             if (lf && rf) right = rf->second_name;
-            part += bracket(modify_table_name(j->left_table_source)) + "." + grave(left) + j->operate +
-                    bracket(modify_table_name(j->right_table_source)) + "." + grave(right);
+            part += form.table(j->left_table_source) + "." + form.column(left) + j->operate +
+                    form.table(j->right_table_source) + "." + form.column(right);
             part += i + 1 < db.joins.list.size() ? " And " : " ";
         }
         select += part;
@@ -160,21 +184,30 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             const CEachTable* t = s ? db.GetEachTable(s->table) : nullptr;
             const CEachField* f = t ? t->GetEachField(s->field) : nullptr;
             if (!f) return 1;
-            select += " " + bracket(modify_table_name(t->info.table_name)) + "." + grave(f->second_name);
+            select += " " + form.table(t->info.table_name) + "." + form.column(f->second_name);
             select += s->descending ? " DESC " : " ASC ";
             if (i + 1 < sorts.list.size()) select += ",";
         }
     }
-    auto strip = [](std::string& s, const char* chars) {
-        s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return std::strchr(chars, c) != nullptr; }), s.end());
-    };
-    if (d.no_graves) {
-        strip(select, "`");
-        strip(count, "`");
-    }
+    *select_out = select;
+    *count_out = count;
+    return 0;
+}
+
+} // namespace
+
+int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
+                               std::string* select_out, std::string* count_out) {
+    if (judge_rounded(db) != 0) return kJoinsIncomplete;
+    std::string select, count;
+    NameForm form{.oracle = false, .no_graves = d.no_graves};
+    int r = compose_select(db, sorts, d, form, &select, &count);
+    if (r != 0) return r;
+    // Oracle's names go in double quotes, except in an OLE DB select that holds a "$" (a sheet
+    // name), which keeps the bracket form.
     if (d.oracle && (!d.oracle_keeps_dollar || select.find('$') == std::string::npos)) {
-        strip(select, "[]`");
-        strip(count, "[]`");
+        form.oracle = true;
+        compose_select(db, sorts, d, form, &select, &count);
     }
     *select_out = select;
     *count_out = count;

@@ -25,7 +25,7 @@ public:
     // The SQL forms a database's driver or provider needs.
     struct Dialect {
         bool no_graves = false;        // every grave accent removed (SQL Server)
-        bool oracle = false;           // owner-qualified names, no brackets
+        bool oracle = false;           // owner-qualified names in double quotes
         bool oracle_keeps_dollar = false;  // brackets stay when the select holds "$" (OLE DB)
     };
 
@@ -58,7 +58,7 @@ public:
     static std::string modify_table_name(const std::string& source_name);
     // 0, or kJoinsIncomplete when two or more tables are chosen and one is named by no join.
     static int judge_rounded(const CEachDataBase_Base& db);
-    // "Select * From [T]" with the Oracle forms.
+    // "Select * From [T]", or with the Oracle forms "Select * From "O"."T"".
     static std::string table_select(const CEachTable& table, const Dialect& d);
     // "Select [C] From [T]" with the SQL Server and Oracle forms.
     static std::string column_select(const CEachTable& table, const CEachField& field, const Dialect& d);

@@ -144,12 +144,12 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     so->field = "Nope";
     EXPECT_EQ(sql_of(ex).first, 1);
 
-    // Oracle: owner-qualified, no brackets or grave accents.
+    // Oracle: owner-qualified, names in double quotes.
     CEachDataBase_ODBC ora;
     ora.driver = "Oracle in OraClient";
     CEachTable* t = add_table(ora, "T", "T", {{"A", "TEXT"}});
     t->info.table_schema = "S";
-    EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".T ");
+    EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".\"T\" ");
 
     // Custom SQL.
     CEachDataBase_ODBC custom;
