@@ -111,7 +111,7 @@ void AdoConnection::Open(const std::string& connection_text) {
         std::string provider = platform::text::to_lower(conntext::find(pairs, "Provider"));
         if (provider.rfind("microsoft.jet.oledb", 0) == 0 && is_sqlite_file(source)) {
             // The Jet cache file of this program is an SQLite file.
-            odbc_text = "DRIVER={SQLite3};Database=" + conntext::quote_value(source) + ";";
+            odbc_text = conntext::sqlite_text(source);
         } else {
             conntext::OdbcTarget t = conntext::oledb_to_odbc(connection_text, installed_drivers());
             if (t.way == conntext::OdbcTarget::missing)

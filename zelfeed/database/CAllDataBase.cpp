@@ -7,6 +7,7 @@
 
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ArchiveLists.h"
+#include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -91,7 +92,7 @@ int CAllDataBase::_judge_join_condition_is_rounded() const {
 }
 
 std::string CAllDataBase::jet_text() const {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + jet.mdb_path;
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + conntext::quote_value(jet.mdb_path);
 }
 
 int CAllDataBase::open() {

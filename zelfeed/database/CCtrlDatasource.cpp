@@ -24,7 +24,10 @@ std::string work_folder() {
     return std::filesystem::path(CCtrlDatasource_SQLite::cache_file_path()).parent_path().string();
 }
 
-const char* kJetText = "Provider=Microsoft.JET.OLEDB.4.0;Data source=";
+// The OLE DB text of the Jet cache file.
+std::string jet_text(const std::string& path) {
+    return "Provider=Microsoft.JET.OLEDB.4.0;Data source=" + conntext::quote_value(path);
+}
 
 } // namespace
 
@@ -111,7 +114,7 @@ int CCtrlDatasource::create_mdb() {
         if (!std::filesystem::remove(mdb_path, ec)) return 1;
     }
     // Hidden: the files are kept in a private folder (mode 0700).
-    com_guarded([&] { cat().Create(kJetText + mdb_path); }, shown_at("DataBase Except 34!"));
+    com_guarded([&] { cat().Create(jet_text(mdb_path)); }, shown_at("DataBase Except 34!"));
     return 0;
 }
 
@@ -147,7 +150,7 @@ int CCtrlDatasource::create_table(const std::string& table, const std::vector<st
     bool exists = false;
     com_guarded(
         [&] {
-            cat().SetActiveConnection(kJetText + mdb_path);
+            cat().SetActiveConnection(jet_text(mdb_path));
             exists = has_table(cat().Tables(), table);
         },
         shown_at("DataBase Except 35!"));
@@ -172,7 +175,7 @@ int CCtrlDatasource::delete_table(const std::string& table) {
     bool exists = false;
     if (!com_guarded(
             [&] {
-                cat().SetActiveConnection(kJetText + mdb_path);
+                cat().SetActiveConnection(jet_text(mdb_path));
                 exists = has_table(cat().Tables(), table);
             },
             shown_at("DataBase Except 37!")))

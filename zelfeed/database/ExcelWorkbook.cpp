@@ -50,7 +50,7 @@ void ExcelWorkbook::remove() {
 }
 
 std::string ExcelWorkbook::odbc_text() const {
-    return "DRIVER={SQLite3};Database=" + conntext::quote_value(db_path_.string()) + ";";
+    return conntext::sqlite_text(db_path_.string());
 }
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
