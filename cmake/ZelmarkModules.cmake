@@ -38,8 +38,11 @@ function(zm_module name dir)
       target_compile_definitions(${name}_tests PRIVATE
         ZM_TEST_DATA="${CMAKE_SOURCE_DIR}/${dir}/tests/data"
         ZM_SOURCE_DATA="${ZM_SOURCE_DATA}")
+      # Leaks the ODBC drivers keep are suppressed by naming the driver libraries.
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION
+                   "LSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-odbc-drivers.supp")
     endif()
   endif()
 endfunction()

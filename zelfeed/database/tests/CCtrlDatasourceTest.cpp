@@ -66,11 +66,11 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     ASSERT_EQ(messages.places.size(), 1u);
     EXPECT_EQ(messages.places[0], "CErrorDlg DataBase Except 39!");
 
-    // A second select without cut_recordset fails with the dialog and 0x30018.
-    EXPECT_EQ(ds.setup_recordset("Select * From [items]"), 0x30018);
+    // A second select without cut_recordset fails with the dialog and kRecordsetFailed.
+    EXPECT_EQ(ds.setup_recordset("Select * From [items]"), platform::kRecordsetFailed);
     EXPECT_EQ(messages.places.back(), "CErrorDlg Connect Database Failed!");
     EXPECT_EQ(ds.cut_recordset(), 0);
-    EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), 0x30018);
+    EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), platform::kRecordsetFailed);
     EXPECT_EQ(ds.cut_recordset(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);

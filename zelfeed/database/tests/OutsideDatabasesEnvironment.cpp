@@ -21,6 +21,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/translation/CErrorDlg.h"
 #include "zelfeed/translation/resource.h"
 
@@ -240,35 +241,19 @@ void add_dsn(const std::string& name, const std::vector<std::pair<std::string, s
 }
 
 void odbc_exec(const std::string& connection_text, const std::vector<std::string>& statements) {
-    SQLHENV env = nullptr;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLHDBC dbc = nullptr;
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    std::string text = connection_text;
-    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                   nullptr, SQL_DRIVER_NOPROMPT);
-    if (!(r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO)) {
+    zelfeed::odbc::Connection link;
+    if (!zelfeed::odbc::ok(link.connect(connection_text))) {
         ADD_FAILURE() << "cannot connect for setup: " << zelfeed::conntext::mask_passwords(connection_text);
-    } else {
-        for (const auto& sql : statements) {
-            SQLHSTMT st = nullptr;
-            SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-            std::string s = sql;
-            SQLRETURN e = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS);
-            if (!(e == SQL_SUCCESS || e == SQL_SUCCESS_WITH_INFO || e == SQL_NO_DATA)) {
-                SQLCHAR state[8], msg[1024];
-                SQLINTEGER native;
-                SQLSMALLINT len;
-                SQLGetDiagRec(SQL_HANDLE_STMT, st, 1, state, &native, msg, sizeof msg, &len);
-                ADD_FAILURE() << "setup statement failed: " << sql << ": " << msg;
-            }
-            SQLFreeHandle(SQL_HANDLE_STMT, st);
-        }
-        SQLDisconnect(dbc);
+        return;
     }
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    for (const auto& sql : statements) {
+        zelfeed::odbc::StmtHandle st = zelfeed::odbc::new_stmt(link.dbc.get());
+        std::string s = sql;
+        SQLRETURN e = SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS);
+        if (!(zelfeed::odbc::ok(e) || e == SQL_NO_DATA))
+            ADD_FAILURE() << "setup statement failed: " << sql << ": "
+                          << zelfeed::odbc::diagnostics(SQL_HANDLE_STMT, st.get());
+    }
 }
 
 std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements) {
