@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OdbcTestEnvironment.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CDataBase.h"
@@ -12,7 +12,7 @@ namespace {
 class CacheWrapper : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbtest::use_private_odbc_ini();
+        testsupport::use_test_odbc();
         ASSERT_EQ(db.Open(connection(), "", "", ""), 1) << db.error_text;
     }
     std::string connection() const { return "DRIVER={SQLite3};Database=" + (dir / "t.db3").string() + ";"; }
@@ -132,7 +132,7 @@ TEST(CacheWrapperClosed, ReportsWithoutTouchingOdbc) {
 }
 
 TEST(CacheConnection, TablesAndCurrentRow) {
-    dbtest::use_private_odbc_ini();
+    testsupport::use_test_odbc();
     testsupport::RecordingMessages messages;
     CCtrlDatasource_SQLite cache;
     cache.create_mdb();
