@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -175,7 +176,8 @@ TEST(CCtrlDatasourceProviders, ExcelWorkbookSheetsAreTablesWithTheirDollarNames)
 
 TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSql) {
     const auto& pg = zmtest::pg_server();
-    if (!pg.ok()) GTEST_SKIP() << "PostgreSQL is not installed";
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
     zmtest::odbc_exec(pg.odbc_text(), {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)",
                                        "DELETE FROM ado_probe",
                                        "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "OdbcTestEnvironment.h"
+#include "tests/common/OdbcRegistry.h"
 #include "platform/archive/Archive.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -15,7 +15,7 @@ namespace {
 
 class CacheFill : public ::testing::Test {
 protected:
-    void SetUp() override { dbtest::use_private_odbc_ini(); }
+    void SetUp() override { testsupport::use_test_odbc(); }
     void TearDown() override { set.close(); }
 
     CEachDataBase_File* add_file(const std::string& alias, const std::string& table, const std::string& content,

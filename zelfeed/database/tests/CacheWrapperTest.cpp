@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OdbcTestEnvironment.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
@@ -14,7 +14,7 @@ namespace {
 class CacheWrapper : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbtest::use_private_odbc_ini();
+        testsupport::use_test_odbc();
         ASSERT_EQ(db.Open(connection(), "", "", ""), 1) << db.error_text;
     }
     std::string connection() const { return "DRIVER={SQLite3};Database=" + (dir / "t.db3").string() + ";"; }
@@ -134,7 +134,7 @@ TEST(CacheWrapperClosed, ReportsWithoutTouchingOdbc) {
 }
 
 TEST(CacheConnection, TablesAndCurrentRow) {
-    dbtest::use_private_odbc_ini();
+    testsupport::use_test_odbc();
     testsupport::RecordingMessages messages;
     CCtrlDatasource_SQLite cache;
     cache.create_mdb();
@@ -196,7 +196,7 @@ TEST(CacheFolder, PathWithSemicolonAndBracesReachesTheDriverWhole) {
     EXPECT_EXIT(
         {
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            dbtest::use_private_odbc_ini();
+            testsupport::use_test_odbc();
             testsupport::RecordingMessages messages;
             const std::string file = CCtrlDatasource_SQLite::cache_file_path();
             CCtrlDatasource_SQLite cache;
@@ -221,7 +221,7 @@ TEST(CacheFolder, PathWithSemicolonAndBracesReachesTheDriverWhole) {
 // The same text through the connection of the data-access layer (an OLE DB text of the Jet
 // cache file) and its catalog.
 TEST(CacheFolder, JetFileInAFolderWithSemicolonAndBraces) {
-    dbtest::use_private_odbc_ini();
+    testsupport::use_test_odbc();
     testsupport::TempDir dir;
     const std::filesystem::path folder = dir / "a;b}c{";
     std::filesystem::create_directory(folder);
