@@ -7,7 +7,9 @@
 
 #include "platform/gdi/CRect.h"
 
-namespace platform { class CDC; }
+namespace platform {
+class CDC;
+}
 
 namespace zelmark {
 
@@ -32,7 +34,7 @@ public:
     int free_buffers();
 
     int reserved = 1;
-    std::vector<std::uint8_t> header;  // the bitmap information block as stored
+    std::vector<std::uint8_t> header; // the bitmap information block as stored
     std::vector<std::uint8_t> bits;
     int width = 0;
     int height = 0;

@@ -63,6 +63,10 @@ public:
     // Makes the DEVMODE read from the label file the active one.
     void ApplyLoadedDevMode();
 
+    // A font size in points as the size lists show it: above n + 0.6 gives n + 1, above n + 0.3
+    // gives n.5, else n.
+    static std::string format_font_size(double points);
+
     // Program-wide values of the last printer (or screen) queried.
     static int resolution_x;
     static int resolution_y;
@@ -70,15 +74,15 @@ public:
     static std::vector<double> font_sizes;
 
     std::uint32_t version = 1;
-    platform::DevMode devmode;             // the active DEVMODE
-    platform::DevMode loaded_devmode;      // read from a label file, until applied or dropped
+    platform::DevMode devmode;        // the active DEVMODE
+    platform::DevMode loaded_devmode; // read from a label file, until applied or dropped
     int devmode_size = 0;
     std::string printer_name;
     std::string port;
-    int resolution = 0;                    // cached; 0 not yet queried
+    int resolution = 0; // cached; 0 not yet queried
     int identical_copies = 1;
     int serialized_count = 1;
-    int print_mode = 0;                    // 0 Auto print, 1 Wait time, 2 Wait key
+    int print_mode = 0; // 0 Auto print, 1 Wait time, 2 Wait key
     int wait_seconds = 0;
 
 private:

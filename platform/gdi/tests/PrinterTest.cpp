@@ -7,6 +7,7 @@
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 
 using namespace platform;
@@ -28,7 +29,7 @@ std::string run(const std::string& command) {
 // The page loop's way of drawing: a label cell placed in tenths of a millimetre on a printer page.
 TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
     if (run("command -v pdfinfo").empty() || run("command -v pdftoppm").empty())
-        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed";
+        ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm (poppler-utils) are needed");
     testsupport::TempDir dir;
     std::string pdf = (dir / "label.pdf").string();
     QPrinter printer(QPrinter::HighResolution);
@@ -62,7 +63,7 @@ TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
         // 10 mm square 20 mm right of the printable area's corner (y grows upwards).
         dc.Rectangle(200, 0, 300, -100);
         // A label cell in device units: the viewport origin moved by 30 mm, drawn in MM_TEXT.
-        dc.SetViewportOrg(300 * 30 / 25.4, 0);
+        dc.SetViewportOrg(int(300 * 30 / 25.4), 0);
         dc.SetMapMode(MM_TEXT);
         dc.FillSolidRect(0, 300, 118, 118, RGB(0, 0, 0));  // 10 mm at 300 dpi, 25.4 mm down
         dc.EndPage();
