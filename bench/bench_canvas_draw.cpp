@@ -79,7 +79,7 @@ void BM_RedrawLabelOf500Objects(benchmark::State& state) {
     for (auto _ : state) {
         dc.FillSolidRect(clip, 0xFFFFFF);
         for (CCtrlDrawBase* c : controllers) c->draw_objects_by_mode(&dc, &view, 1.0, 0, 1, clip);
-        dc.DeleteDC();  // ends the painting: every pixel is in the image
+        dc.DeleteDC(); // ends the painting: every pixel is in the image
         benchmark::DoNotOptimize(image.constBits());
         dc.AttachImage(&image);
     }

@@ -196,8 +196,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         // Without a measured text there is nothing to scale the font by.
         if (E.cx <= 0 || E.cy <= 0) return put_back();
         editing::drag_frame_ring(P, O, h, a, M, false);
-        if (editing::dot(O[1] - O[0], P[1] - P[0]) < 0 || editing::dot(O[3] - O[0], P[3] - P[0]) < 0)
-            return put_back();
+        if (editing::dot(O[1] - O[0], P[1] - P[0]) < 0 || editing::dot(O[3] - O[0], P[3] - P[0]) < 0) return put_back();
         const int H = rounded_edge(P[0], P[3]);
         const int W = corner ? 0 : rounded_edge(P[0], P[1]);
         if (!corner && (W < 20 || H < 10)) return put_back();
@@ -438,8 +437,8 @@ void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z,
         CZelmarkDoc* doc = get_document(view);
         for (const auto& source : duplicate ? drag_snapshot : clipboard) {
             checked<CText>(source.get(), duplicate ? 0xE40001A7u : 0xE40001A5u);
-            CText* t = checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr,
-                                      duplicate ? 0xE40001A8u : 0xE40001A6u);
+            CText* t =
+                checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, duplicate ? 0xE40001A8u : 0xE40001A6u);
             t->copy_from(source.get());
             t->text = static_cast<const CText*>(source.get())->text;
             CPoint C[4];
@@ -474,8 +473,8 @@ void CCtrlDrawText::duplicate_selection(CCommand* step, int dx, int dy, double z
 void CCtrlDrawText::lay_dropped(CText& t, CDC* dc, CPoint point) {
     t.text = t.data_sources.get_text();
     platform::CFont f;
-    f.CreateFont(-view_height(t.font_info.size, zoom), view_height(t.font_info.char_width, zoom), 0, 0,
-                 t.font.lfWeight, t.font.lfItalic, t.font.lfUnderline, t.font.lfStrikeOut, 0, platform::OUT_TT_PRECIS,
+    f.CreateFont(-view_height(t.font_info.size, zoom), view_height(t.font_info.char_width, zoom), 0, 0, t.font.lfWeight,
+                 t.font.lfItalic, t.font.lfUnderline, t.font.lfStrikeOut, 0, platform::OUT_TT_PRECIS,
                  platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY, 0, t.font.lfFaceName);
     centre_frame(t, point, measure(dc, f, t.text));
     LOGFONT lf;
@@ -523,7 +522,8 @@ int CCtrlDrawText::calc_center(CDrawBase* object, CPoint origin) {
 void CCtrlDrawText::set_center(CDrawBase* object, CPoint origin, CPoint position) {
     CGlobal::guard(0x241, [&] {
         CText* t = checked<CText>(object, 0xE40001ACu);
-        t->middle_point = CPoint(units::trunc(origin.x + position.x * zoom), units::trunc(origin.y + position.y * zoom));
+        t->middle_point =
+            CPoint(units::trunc(origin.x + position.x * zoom), units::trunc(origin.y + position.y * zoom));
     });
 }
 
@@ -548,9 +548,8 @@ double CCtrlDrawText::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawText::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x246, [&] {
-        checked<CText>(object, 0xE40001B1u)->draw_on_device(dc, scale, CRect(origin, origin), dpi);
-    });
+    CGlobal::guard(0x246,
+                   [&] { checked<CText>(object, 0xE40001B1u)->draw_on_device(dc, scale, CRect(origin, origin), dpi); });
     return 0;
 }
 
@@ -650,8 +649,7 @@ int CCtrlDrawText::get_selection_style(int* weight, int* italic, int* underline,
     return 0;
 }
 
-template <class F>
-int CCtrlDrawText::set_style(F&& apply) {
+template <class F> int CCtrlDrawText::set_style(F&& apply) {
     bool changed = false;
     for (CDrawBase* o : selection) {
         auto* t = dynamic_cast<CText*>(o);

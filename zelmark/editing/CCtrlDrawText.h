@@ -102,8 +102,7 @@ private:
     // Measures the display text at the controller's zoom and lays the frame anew.
     void relayout(CText& text);
     // Sets a style on every selected text that does not use a printer font.
-    template <class F>
-    int set_style(F&& apply);
+    template <class F> int set_style(F&& apply);
 };
 
 } // namespace zelmark

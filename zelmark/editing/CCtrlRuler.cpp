@@ -107,8 +107,8 @@ void CCtrlRuler::update_ruler(CCanvasView* view, int ruler, platform::CPoint scr
         view->rulers_shown = 0;
         frame->show_rulers(0);
     }
-    frame->update_rulers(ruler_update{ruler, scroll, offset,
-                                      platform::CPoint(view->canvas_size.cx, view->canvas_size.cy), z});
+    frame->update_rulers(
+        ruler_update{ruler, scroll, offset, platform::CPoint(view->canvas_size.cx, view->canvas_size.cy), z});
 }
 
 } // namespace zelmark

@@ -55,7 +55,7 @@ struct TextFixture : ::testing::Test {
 } // namespace
 
 TEST_F(TextFixture, ClickMakesASampleTextCentredOnThePoint) {
-    label.doc.prototype_text->font.lfWeight = 700;  // a click does not take the template's weight
+    label.doc.prototype_text->font.lfWeight = 700; // a click does not take the template's weight
     texts.on_create_button_down(&canvas.dc, &label.view, {500, 300});
     auto* t = static_cast<CText*>(texts.current_object);
     ASSERT_NE(t, nullptr);
@@ -108,7 +108,9 @@ TEST_F(TextFixture, CornerDragOfAPrinterFaceSnapsToItsSizes) {
     face->device = 1;
     face->sizes = {10, 12, 16};
     label.doc.font_list.push_back(std::move(face));
-    struct Case { int to_y, size; } cases[] = {{150, 12}, {241, 16}, {184, 16}};  // 14 -> 12, 40 -> 16, 24 -> 16
+    struct Case {
+        int to_y, size;
+    } cases[] = {{150, 12}, {241, 16}, {184, 16}}; // 14 -> 12, 40 -> 16, 24 -> 16
     for (const Case& c : cases) {
         CText* t = add_text("ABCD");
         platform::set_face_name(t->font, "Printer Sans");
@@ -122,7 +124,7 @@ TEST_F(TextFixture, CornerDragOfAPrinterFaceSnapsToItsSizes) {
 }
 
 TEST_F(TextFixture, EdgeDragNarrowsTheCharactersUntilTheTextFits) {
-    CText* t = add_text("ABCD");  // 56 x 42
+    CText* t = add_text("ABCD"); // 56 x 42
     // While the mouse moves the drag is shown and undone.
     drag_handle(t, {156, 121}, {138, 121}, 1);
     EXPECT_EQ(t->font_info.char_width, 4);
@@ -134,16 +136,19 @@ TEST_F(TextFixture, EdgeDragNarrowsTheCharactersUntilTheTextFits) {
     EXPECT_EQ(t->font.lfWidth, 7);
     EXPECT_EQ(corners(t), (std::vector<CPoint>{{100, 100}, {138, 100}, {138, 142}, {100, 142}}));
 
-    CText* long_text = add_text("ABCDEFGHIJ", {100, 300});  // 140 x 42
+    CText* long_text = add_text("ABCDEFGHIJ", {100, 300}); // 140 x 42
     texts.clear_selection();
     texts.set_object_selected(long_text, 1);
     drag_handle(long_text, {240, 321}, {120, 321});
-    EXPECT_EQ(long_text->font_info.char_width, 1);  // never below 1 point
+    EXPECT_EQ(long_text->font_info.char_width, 1); // never below 1 point
     EXPECT_EQ(long_text->corners[1], CPoint(120, 300));
 }
 
 TEST_F(TextFixture, RefusedDragsKeepTheTextAsItWas) {
-    struct Case { const char* what; CPoint handle, to; } cases[] = {
+    struct Case {
+        const char* what;
+        CPoint handle, to;
+    } cases[] = {
         {"narrower than 20", {156, 121}, {119, 121}},
         {"lower than 10", {128, 142}, {128, 109}},
         {"turned over", {156, 142}, {50, 50}},
@@ -172,14 +177,14 @@ TEST_F(TextFixture, RefusedDragsKeepTheTextAsItWas) {
 
 TEST_F(TextFixture, RotationTurnsTheFrameAndThePageAngle) {
     CText* t = add_text("ABCD");
-    const double a = 0.5235987755982988;  // pi / 6, clockwise on the screen
+    const double a = 0.5235987755982988; // pi / 6, clockwise on the screen
     texts.rotate_selection(&canvas.dc, a, {128, 121}, 1.0, 0, 1, CRect());
-    EXPECT_EQ(t->corners[1], CPoint(156, 100));  // the preview puts the corners back
+    EXPECT_EQ(t->corners[1], CPoint(156, 100)); // the preview puts the corners back
     texts.rotate_selection(&canvas.dc, a, {128, 121}, 1.0, 1, 0, CRect());
     EXPECT_GT(t->corners[1].x, t->corners[0].x);
     EXPECT_GT(t->corners[1].y, t->corners[0].y);
     EXPECT_NEAR(t->angle, a, 0.02);
-    EXPECT_NEAR(texts.get_angle(t), 6.2831854820251465 - t->angle, 1e-12);  // 330 degrees
+    EXPECT_NEAR(texts.get_angle(t), 6.2831854820251465 - t->angle, 1e-12); // 330 degrees
     CText* flat = add_text("AB", {400, 400});
     EXPECT_NEAR(texts.get_angle(flat), 6.2831854820251465, 1e-15);
 }
@@ -193,10 +198,10 @@ TEST_F(TextFixture, SelectionCopiesAndPrinting) {
     ASSERT_EQ(texts.selection.size(), 1u);
     EXPECT_EQ(texts.selection[0], a);
     EXPECT_EQ(env.tree.calls, std::vector<std::string>{"select 5 Text1"});
-    texts.select_in_rect(&label.view, CRect(130, 120, 131, 121));  // hits only a selected text
+    texts.select_in_rect(&label.view, CRect(130, 120, 131, 121)); // hits only a selected text
     EXPECT_EQ(texts.selection.size(), 1u);
     texts.clear_selection();
-    texts.select_in_rect(&label.view, CRect(99, 99, 356, 143));  // touches b's right edge
+    texts.select_in_rect(&label.view, CRect(99, 99, 356, 143)); // touches b's right edge
     ASSERT_EQ(texts.selection.size(), 1u);
     EXPECT_EQ(texts.selection[0], a);
     EXPECT_EQ(env.tree.calls.size(), 1u);
@@ -293,8 +298,11 @@ TEST_F(TextFixture, StyleCommandsMarkTheLabelModifiedWithoutAStep) {
 }
 
 TEST_F(TextFixture, SizeFromTheListAndFrameFromTheTopEdge) {
-    CText* t = add_text("ABCD");  // top edge middle (128, 100)
-    struct Case { const char* size; int expected; } cases[] = {{"13", 12}, {"15", 14}, {"100", 72}, {"11", 11}};
+    CText* t = add_text("ABCD"); // top edge middle (128, 100)
+    struct Case {
+        const char* size;
+        int expected;
+    } cases[] = {{"13", 12}, {"15", 14}, {"100", 72}, {"11", 11}};
     for (const Case& c : cases) {
         texts.set_size(&label.view, c.size);
         EXPECT_EQ(t->font_info.size, c.expected) << c.size;
@@ -309,7 +317,7 @@ TEST_F(TextFixture, SizeFromTheListAndFrameFromTheTopEdge) {
 
 TEST_F(TextFixture, InPlaceEditorWritesAChangedTextBack) {
     CText* t = add_text("ABCD");
-    texts.end_edit(&canvas.dc);  // nothing open: nothing happens
+    texts.end_edit(&canvas.dc); // nothing open: nothing happens
     QWidget parent;
     parent.resize(400, 300);
     texts.grabbed_object = t;
@@ -317,7 +325,7 @@ TEST_F(TextFixture, InPlaceEditorWritesAChangedTextBack) {
     ASSERT_NE(texts.edit_window, nullptr);
     EXPECT_EQ(texts.edit_window->get_text(), "ABCD");
     EXPECT_EQ(texts.edit_window->pos(), QPoint(40, 30));
-    texts.end_edit(&canvas.dc);  // unchanged: only closed
+    texts.end_edit(&canvas.dc); // unchanged: only closed
     EXPECT_EQ(texts.edit_window, nullptr);
     EXPECT_EQ(corners(t), (std::vector<CPoint>{{100, 100}, {156, 100}, {156, 142}, {100, 142}}));
 
@@ -325,7 +333,7 @@ TEST_F(TextFixture, InPlaceEditorWritesAChangedTextBack) {
     texts.edit_window->set_text("ABCDEF");
     texts.end_edit(&canvas.dc);
     EXPECT_EQ(t->text, "ABCDEF");
-    EXPECT_EQ(t->data_sources.get_text(), "ABCD");  // only the composed text changes
+    EXPECT_EQ(t->data_sources.get_text(), "ABCD"); // only the composed text changes
     // Six characters of 14 round the same top-edge middle.
     EXPECT_EQ(corners(t), (std::vector<CPoint>{{86, 100}, {170, 100}, {170, 142}, {86, 142}}));
     // Opening while one is open closes the first; the controller frees an open one.

@@ -49,8 +49,7 @@ public:
         CCtrlDrawBase* c = table.get_by_index(o->get_type());
         c->set_object_selected(o, 1);
     }
-    template <class F>
-    void recorded(F&& edit) {
+    template <class F> void recorded(F&& edit) {
         CCommand* step = editor().record();
         for (CCtrlDrawBase* c : controllers()) c->copy_selection_to_step(step, 0);
         edit();
@@ -112,8 +111,8 @@ std::string difference(const std::string& a, const std::string& b) {
         }
         return out;
     };
-    return "at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
-           ": [" + show(a) + "] vs [" + show(b) + "]";
+    return "at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ": [" +
+           show(a) + "] vs [" + show(b) + "]";
 }
 
 // A view whose canvas has the session's controllers.
@@ -145,7 +144,7 @@ TEST(Undo, EverySequenceOfUndosAndRedosGivesTheSavedLabelOfThatPoint) {
     mark();
     s.pictures.on_create_button_down(&s.canvas.dc, &label.view, {20, 200});
     CDrawBase* picture = s.pictures.current_object;
-    static_cast<CImage*>(picture)->size_mode = 2;  // resizable
+    static_cast<CImage*>(picture)->size_mode = 2; // resizable
     s.pictures.record_created_object(s.editor().record());
     mark();
     s.select_only(line);
@@ -158,9 +157,9 @@ TEST(Undo, EverySequenceOfUndosAndRedosGivesTheSavedLabelOfThatPoint) {
     s.ellipses.set_object_selected(ellipse, 0);
     s.lines.set_object_selected(line, 1);
     s.ellipses.set_object_selected(ellipse, 1);
-    ASSERT_TRUE(s.align(picture, 0));  // left edges onto the picture's
+    ASSERT_TRUE(s.align(picture, 0)); // left edges onto the picture's
     mark();
-    EXPECT_FALSE(s.align(picture, 0));  // nothing moves: no step
+    EXPECT_FALSE(s.align(picture, 0)); // nothing moves: no step
     s.select_only(text);
     s.texts.copy_to_clipboard();
     s.paste(30, 30);
@@ -263,7 +262,7 @@ TEST(Undo, MissingObjectsAreSkippedAndOnlyTheFirstSnapshotIsRestored) {
     s.lines.record_created_object(step);
     s.lines.current_object = b;
     s.lines.record_created_object(step);
-    step->before_objects[0]->set_id(99);  // no live line has it
+    step->before_objects[0]->set_id(99); // no live line has it
     auto snapshot = [](const char* alias) {
         auto set = std::make_unique<zelfeed::CAllDataBase_SQLite>();
         set->NewEachDataBase_Base(5)->alias = alias;
@@ -304,7 +303,7 @@ TEST(Undo, ASymbologyChangeIsUndoneByAnObjectOfTheFormerSymbology) {
     made->copy_from(code39);
     CDrawBase* code128 = made.get();
     for (auto& slot : label.doc.barcode_array.list)
-        if (slot.get() == code39) slot = std::move(made);  // frees the Code 39 object
+        if (slot.get() == code39) slot = std::move(made); // frees the Code 39 object
     std::replace(label.doc.all_objects.begin(), label.doc.all_objects.end(), code39, code128);
     std::replace(label.doc.data_objects.begin(), label.doc.data_objects.end(), code39, code128);
     static_cast<CDataSource_Label*>(source)->set_source_object(code128);
@@ -315,7 +314,8 @@ TEST(Undo, ASymbologyChangeIsUndoneByAnObjectOfTheFormerSymbology) {
     CDrawBase* restored = label.doc.barcode_array.get_at(0);
     EXPECT_EQ(CCtrlDrawBase::symbology_of(restored), 3);
     EXPECT_EQ(restored->name, "Barcode1");
-    EXPECT_NE(std::find(label.doc.all_objects.begin(), label.doc.all_objects.end(), restored), label.doc.all_objects.end());
+    EXPECT_NE(std::find(label.doc.all_objects.begin(), label.doc.all_objects.end(), restored),
+              label.doc.all_objects.end());
     EXPECT_EQ(barcodes.selection, std::vector<CDrawBase*>{restored});
     EXPECT_EQ(static_cast<CDataSource_Label*>(source)->get_source_object(), static_cast<CFollowedObject*>(restored));
     ASSERT_EQ(s.editor().redo(nullptr, &view), 1);

@@ -46,12 +46,12 @@ struct ZoomFixture : ::testing::Test {
 } // namespace
 
 TEST_F(ZoomFixture, ExtentAndMarginAtSeveralZooms) {
-    struct Case { double zoom; CSize label, margin; } cases[] = {
-        {1.0, {1000, 500}, {2500, 2500}},
-        {0.5, {500, 250}, {1250, 1250}},
-        {0.14, {140, 70}, {350, 350}},
-        {0.25, {250, 125}, {625, 625}},
-        {4.0, {4000, 2000}, {10000, 10000}},
+    struct Case {
+        double zoom;
+        CSize label, margin;
+    } cases[] = {
+        {1.0, {1000, 500}, {2500, 2500}}, {0.5, {500, 250}, {1250, 1250}},     {0.14, {140, 70}, {350, 350}},
+        {0.25, {250, 125}, {625, 625}},   {4.0, {4000, 2000}, {10000, 10000}},
     };
     CCtrlLabelFormat format;
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(ZoomFixture, ExtentAndMarginAtSeveralZooms) {
     CSize margin, size;
     EXPECT_EQ(format.get_label_extent_at(&view, 3.0, &margin, &size), 0);
     EXPECT_EQ(size, CSize(3000, 1500));
-    EXPECT_EQ(margin, CSize(2500, 2500));  // the margin at zoom 1 whatever the scale
+    EXPECT_EQ(margin, CSize(2500, 2500)); // the margin at zoom 1 whatever the scale
     EXPECT_EQ(format.get_label_extent(nullptr, &margin, &size), 0x10);
     EXPECT_EQ(format.get_label_extent_at(nullptr, 1.0, &margin, &size), 0x10);
     CCanvasView no_document;
@@ -78,7 +78,11 @@ TEST_F(ZoomFixture, ExtentAndMarginAtSeveralZooms) {
 
 TEST_F(ZoomFixture, FittedZoomIsClampedToTheSteps) {
     CCtrlRuler ruler;
-    struct Case { CRect client; double zoom; int result; } cases[] = {
+    struct Case {
+        CRect client;
+        double zoom;
+        int result;
+    } cases[] = {
         {{0, 0, 800, 600}, 0.8, 0},          // min(0.8, 1.2)
         {{0, 0, 100, 100}, 0.14, 0x10001},   // 0.1 clamped up
         {{0, 0, 20000, 5000}, 4.0, 0x10001}, // 10 clamped down
@@ -100,7 +104,10 @@ TEST_F(ZoomFixture, FittedZoomIsClampedToTheSteps) {
 
 TEST_F(ZoomFixture, NearestStepAndRounding) {
     CCtrlRuler ruler;
-    struct Case { double zoom; int step; } cases[] = {
+    struct Case {
+        double zoom;
+        int step;
+    } cases[] = {
         {0.375, 1}, {3.0, 4}, {0.8, 3}, {0.14, 0}, {0.01, 0}, {4.0, 5}, {50.0, 5}, {0.6, 2},
     };
     for (const Case& c : cases) {
@@ -109,12 +116,14 @@ TEST_F(ZoomFixture, NearestStepAndRounding) {
         EXPECT_EQ(ruler.find_zoom_step(&view, &step), 0) << c.zoom;
         EXPECT_EQ(step, c.step) << c.zoom;
     }
-    view.zoom = 200.0;  // no step within 100
+    view.zoom = 200.0; // no step within 100
     std::int8_t step = 9;
     EXPECT_EQ(ruler.find_zoom_step(&view, &step), 1);
     EXPECT_EQ(step, -1);
 
-    struct Round { double in, out; } rounds[] = {{0.37, 0.3}, {0.14, 0.1}, {0.05, 0.1}, {0.0, 0.1}, {2.56, 2.5}};
+    struct Round {
+        double in, out;
+    } rounds[] = {{0.37, 0.3}, {0.14, 0.1}, {0.05, 0.1}, {0.0, 0.1}, {2.56, 2.5}};
     for (const Round& r : rounds) {
         double out = 0;
         EXPECT_EQ(ruler.round_zoom(0, &out, r.in), 0);
@@ -128,10 +137,10 @@ TEST_F(ZoomFixture, ScrollPositionCentresTheLabel) {
     view.client_rect = CRect(0, 0, 800, 600);
     double x = 0, y = 0;
     ruler.calc_centering_offsets(&view, 0, &x, &y);
-    EXPECT_DOUBLE_EQ(x, 150.0);  // (800 - 500) / 2
-    EXPECT_DOUBLE_EQ(y, 175.0);  // (600 - 250) / 2
+    EXPECT_DOUBLE_EQ(x, 150.0); // (800 - 500) / 2
+    EXPECT_DOUBLE_EQ(y, 175.0); // (600 - 250) / 2
     EXPECT_EQ(ruler.sync_scroll_position(&view), 0);
-    EXPECT_EQ(view.scroll_position, CPoint(1100, 1075));  // margin 1250 less the offsets
+    EXPECT_EQ(view.scroll_position, CPoint(1100, 1075)); // margin 1250 less the offsets
     // A label larger than the window: negative offsets.
     view.zoom = 2.0;
     ruler.sync_scroll_position(&view);
@@ -141,7 +150,7 @@ TEST_F(ZoomFixture, ScrollPositionCentresTheLabel) {
 
 TEST_F(ZoomFixture, RulerRecordsAndHidingBelowATenth) {
     CCtrlRuler ruler;
-    ruler.update_ruler(&view, 2, {10, 20}, {0, 0});  // no child frame yet: nothing
+    ruler.update_ruler(&view, 2, {10, 20}, {0, 0}); // no child frame yet: nothing
     RecordingFrame frame;
     view.frame = &frame;
     view.zoom = 0.25;
