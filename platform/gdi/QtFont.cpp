@@ -22,11 +22,28 @@ bool is_cjk_charset(BYTE cs) {
            cs == CHINESEBIG5_CHARSET;
 }
 
+// Installed faces drawn for faces of the labels that Linux does not have: the printer-style
+// sans faces and the Chinese faces. The stored face name stays as it is; only drawing substitutes.
+QStringList substitutes(const QString& face) {
+    static const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    static const QStringList chinese = {QString::fromLatin1(kCjkFallback)};
+    if (face.startsWith(QStringLiteral("Zadorev Chinese"), Qt::CaseInsensitive)) return chinese;
+    if (face.startsWith(QStringLiteral("Zadorev"), Qt::CaseInsensitive)) return sans;
+    static const QStringList chinese_faces = {
+        QString::fromUtf8("宋体"), QString::fromUtf8("新宋体"), QString::fromUtf8("黑体"),
+        QString::fromUtf8("楷体"), QString::fromUtf8("仿宋"), QString::fromUtf8("微软雅黑"),
+        QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
+        QStringLiteral("FangSong"), QStringLiteral("Microsoft YaHei"), QStringLiteral("songti")};
+    for (const QString& c : chinese_faces)
+        if (face.compare(c, Qt::CaseInsensitive) == 0) return chinese;
+    return {};
+}
+
 QFont base_font(const LOGFONT& lf) {
     QFont f;
     QString face = QString::fromUtf8(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)));
     QStringList families;
-    if (!face.isEmpty()) families << face;
+    if (!face.isEmpty()) families << face << substitutes(face);
     if (is_cjk_charset(lf.lfCharSet)) families << QString::fromLatin1(kCjkFallback);
     if ((lf.lfPitchAndFamily & 0xF0) == FF_SWISS) f.setStyleHint(QFont::SansSerif);
     if (!families.isEmpty()) f.setFamilies(families);

@@ -1,0 +1,23 @@
+#pragma once
+// The font families installed on the machine, as a font-family enumeration of a display or
+// printer context gives them: name, whether the face is an outline (TrueType-like) face, its
+// style names and the character sets of its scripts.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FontFamily {
+    std::string name;
+    bool outline = true;             // scalable outline face; false: a bitmap (raster) face
+    std::vector<std::string> styles; // "Regular", "Bold", "Italic", "Bold Italic"...
+    std::vector<int> charsets;       // character sets of its scripts (ANSI_CHARSET...)
+    std::vector<int> point_sizes;    // the sizes of a bitmap face, ascending; none for outlines
+};
+
+// The installed families in name order; read once per process.
+const std::vector<FontFamily>& installed_font_families();
+// The script name of a character set as a font enumeration reports it ("Western", "CHINESE_GB2312"...).
+std::string charset_script_name(int charset);
+
+} // namespace platform

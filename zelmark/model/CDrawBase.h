@@ -1,0 +1,133 @@
+#pragma once
+// The base of every object that can stand on a label: kind, box corners, rotation, colours, pen,
+// name, flags, selection handles and the data sources that compose a text or barcode content.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archive/Archive.h"
+#include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
+#include "platform/gdi/GdiDefs.h"
+#include "zelmark/model/CDataSource_Manager.h"
+#include "zelmark/model/CFollowedObject.h"
+#include "zelmark/model/CMark.h"
+
+namespace platform {
+class CDC;
+class CRgn;
+} // namespace platform
+
+namespace zelmark {
+
+class CDrawBase : public platform::CObject, public CFollowedObject {
+    DECLARE_SERIAL(CDrawBase)
+public:
+    // Object kinds.
+    enum Kind { kLine = 0, kRectangle = 1, kEllipse = 2, kText = 3, kBarcode = 4, kImage = 5 };
+    static constexpr int kPenStyle = 0x12200; // geometric pen, mitred joins, flat ends
+    // Hit-test answers of the handle protocol.
+    enum HitResult { kNoHandle = -1, kRotationCentre = 3, kRotateCorner = 4, kResizeHandle = 20 };
+
+    CDrawBase();
+    ~CDrawBase() override;
+    CDrawBase(const CDrawBase&) = delete;
+    CDrawBase& operator=(const CDrawBase&) = delete;
+
+    // The base record, then the data-source list; subclasses call it first.
+    void Serialize(platform::CArchive& ar) override;
+    virtual void reset_defaults();
+    // Drawing in the view: `scroll`'s left and top are subtracted from every position.
+    virtual void draw(platform::CDC* dc, double zoom, platform::CRect scroll);
+    // Drawing at a zoom without scrolling (previews, label pictures).
+    virtual void draw_at(platform::CDC* dc, double zoom);
+    virtual void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll);
+    virtual void draw_marks_at(platform::CDC* dc, double zoom);
+    virtual void draw_extra() {}
+    virtual double get_angle() { return angle; }
+    virtual void on_idle() {}
+    // The handle under `point` (view units at `zoom`): kResizeHandle (its position through
+    // `position` when given), kRotateCorner, kRotationCentre or kNoHandle.
+    virtual int hit_test_handle(platform::CPoint point, double zoom, int* position);
+    // Copies the shared fields (not the marks, data sources, printable and preview flags).
+    virtual void copy_from(const CDrawBase* source);
+    // A new region of the object at `zoom`, owned by the caller; null after a failure.
+    virtual std::unique_ptr<platform::CRgn> create_region(double zoom);
+    virtual void set_rotation_center(int mode, int x, int y) { (void)mode, (void)x, (void)y; }
+    // Deletes an object that no list owns (a copy made through the factory).
+    virtual void delete_self() { delete this; }
+    virtual void get_bounds(platform::CRect* out, double zoom, int unused) { (void)out, (void)zoom, (void)unused; }
+    // 1 when the content changes from label to label: a database field, a counter, or a followed
+    // object whose content changes.
+    virtual int is_variable(int* out);
+
+    int set_reference_scale(double scale) {
+        reference_scale = scale;
+        return 0;
+    }
+    int get_reference_scale(double* out) const {
+        *out = reference_scale;
+        return 0;
+    }
+    // (x, y) at `zoom`: each coordinate times zoom / reference scale, truncated toward zero.
+    void scale_point(platform::CPoint* out, int x, int y, double zoom) const;
+    platform::CPoint scaled(platform::CPoint p, double zoom) const;
+    // (x, y) turned about the centre by `angle` radians (clockwise on the screen when positive).
+    static void rotate_point(platform::CPoint* out, int cx, int cy, int x, int y, double angle);
+    static int get_view_edit_mode();
+    static int get_view_flag();
+
+    int get_id() const { return id; }
+    void set_id(int v) { id = v; }
+    int get_type() const { return kind; }
+    int IsSelected() const { return selected; }
+    void set_deleted(int v) { deleted = v; }
+
+    // CFollowedObject.
+    std::string followed_name() const override { return name; }
+    int followed_kind() const override { return kind; }
+    bool followed_deleted() const override { return deleted != 0; }
+    bool followed_controller_hidden() const override { return controller_hidden != 0; }
+    CDataSource_Manager& followed_sources() override { return data_sources; }
+
+    std::uint32_t record_version = 1;
+    platform::CPoint first_corner;
+    platform::CPoint second_corner;
+    platform::CPoint middle_point; // working point; not saved, not copied
+    platform::CPoint rotation_center;
+    int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
+    platform::CPoint second_reference_point;
+    int rotation_handle_flag = 1;
+    double angle = 0.0;                           // radians
+    std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
+    platform::COLORREF color = 0;
+    platform::COLORREF background_color = 0xFFFFFF;
+    double line_width = 0.2;  // millimetres
+    int device_pen_width = 0; // of the last drawing
+    int pen_style = kPenStyle;
+    int id = 0;
+    int deleted = 0;
+    int rotation_degrees = 0;
+    std::string name;
+    std::string property_text;
+    int selected = 0;
+    int kind = kLine;
+    CMark marks;
+    double reference_scale = 0.0;
+    int fill = 0;
+    int outline = 1;
+    int handle_color_flag = 1;    // 0 the reference object of a multiple selection
+    platform::LOGBRUSH pen_brush; // not saved
+    int printable = 1;
+    int preview = 1;
+    CDataSource_Manager data_sources;
+    std::string kind_name;     // "line", "rect", ...; not saved, not copied
+    int controller_hidden = 0; // not saved, not copied
+
+protected:
+    // Sets the cursor of a handle id through the view.
+    static void set_handle_cursor(int handle_id);
+};
+
+} // namespace zelmark

@@ -1,0 +1,390 @@
+#include "zelmark/model/CImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/archive/TypedCopy.h"
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
+#include "zelmark/model/PointFields.h"
+
+namespace zelmark {
+
+using platform::CDC;
+using platform::CPoint;
+using platform::CxImage;
+
+IMPLEMENT_SERIAL(CImage, CDrawBase, 0x80000001u)
+
+namespace {
+
+bool near_quarter_turn(double angle, double tolerance) {
+    return std::fabs(std::fabs(angle) - units::kHalfPiF) < tolerance;
+}
+
+bool paintable(long long w, long long h) {
+    return w > 0 && h > 0 && w <= CImage::kMaxDisplaySide && h <= CImage::kMaxDisplaySide &&
+           w * h <= CImage::kMaxDisplayPixels;
+}
+
+int to_dots(long long v, double zoom, int dpi) { return units::trunc(v / zoom / 10.0 / 25.4 * dpi); }
+
+} // namespace
+
+CImage::CImage() {
+    reset_defaults();
+    kind = kImage;
+    kind_name = "image";
+    cached_zoom = reference_scale;
+    image_version = 1;
+}
+
+CImage::~CImage() = default;
+
+void CImage::Serialize(platform::CArchive& ar) {
+    CDrawBase::Serialize(ar);
+    // The picture is written as PNG bytes encoded afresh, with their count.
+    std::vector<std::uint8_t> png;
+    if (ar.IsStoring() && source_picture && source_picture->IsValid())
+        source_picture->Encode(png, platform::CXIMAGE_FORMAT_PNG);
+    std::uint32_t n = static_cast<std::uint32_t>(png.size());
+    ar.fields(platform::record_head(RUNTIME_CLASS(CImage), image_version), n, picture_loaded, point(display_size),
+              mirror, flip, size_mode, keep_proportion, black_white, threshold_level, points(corners));
+    if (ar.IsStoring()) {
+        encoded_size = static_cast<int>(n);
+        ar.Write(png.data(), png.size());
+        return;
+    }
+    // The byte count comes from the file: it must fit in what is left of it.
+    ar.CheckCount(n, 1);
+    auto bytes = platform::on_bad_alloc(0xE8000403u, [n] { return std::make_shared<std::vector<std::uint8_t>>(n); });
+    ar.Read(bytes->data(), n);
+    source_picture = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
+    source_picture->Decode(bytes->data(), bytes->size(), platform::CXIMAGE_FORMAT_PNG);
+    // The bytes read decode to the source picture: they are its encoding.
+    encoded_bytes = std::move(bytes);
+    encoded_size = static_cast<int>(n);
+    borrowed = 0;
+    cached_zoom = reference_scale;
+    source_size = CPoint(units::trunc(source_picture->GetWidth() * reference_scale),
+                         units::trunc(source_picture->GetHeight() * reference_scale));
+    apply_effects();
+}
+
+void CImage::set_source_picture(std::unique_ptr<CxImage> picture) {
+    source_picture = std::move(picture);
+    encode_picture();
+}
+
+int CImage::encode_picture() {
+    if (!source_picture) return 0;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    const bool ok = source_picture->Encode(*bytes, platform::CXIMAGE_FORMAT_PNG);
+    encoded_size = static_cast<int>(bytes->size());
+    encoded_bytes = std::move(bytes);
+    borrowed = 0;
+    return ok ? 1 : 0;
+}
+
+void CImage::load_picture() {
+    if (encoded_bytes && !encoded_bytes->empty()) {
+        auto p = platform::allocate<CxImage>(0xE8000405u, platform::CXIMAGE_FORMAT_PNG);
+        p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
+        source_picture = std::move(p);
+    } else if (!path.empty()) {
+        source_picture = platform::allocate<CxImage>(0xE8000406u, path, CxImage::GetTypeIdFromPath(path));
+        encode_picture();
+    }
+    apply_effects();
+}
+
+void CImage::rebuild_working_picture() {
+    display_picture.Destroy();
+    if (!source_picture) return;
+    display_picture = *source_picture;
+    source_size = CPoint(units::trunc(source_picture->GetWidth() * reference_scale),
+                         units::trunc(source_picture->GetHeight() * reference_scale));
+}
+
+void CImage::apply_effects() {
+    rebuild_working_picture();
+    if (!display_picture.IsValid()) return;
+    if (black_white) display_picture.ThresholdMe(threshold_level);
+    if (mirror) display_picture.Mirror(false, true);
+    if (flip) display_picture.Flip(false, true);
+    if (paintable(display_size.x, display_size.y)) display_picture.Resample(display_size.x, display_size.y, 1);
+    if (!std::isfinite(angle)) return;
+    double deg = angle * 180.0 / units::kPiF;
+    const CPoint c0 = corners[0], c1 = corners[1];
+    const long long dx = std::llabs(static_cast<long long>(c0.x) - c1.x);
+    if (std::fabs(angle) < 0.001 && c0.x > c1.x) {
+        deg = 180;
+    } else if (angle != 0.0) {
+        if (dx < 2 && c0.y > c1.y) deg = -90;
+        else if (dx < 2 && c0.y < c1.y) deg = 90;
+        else if (c0.x > c1.x) deg += 180;
+    }
+    if (deg != 0.0) display_picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
+}
+
+void CImage::get_picture_size(platform::CSize* out) const {
+    *out = source_picture ? platform::CSize(source_picture->GetWidth(), source_picture->GetHeight())
+                          : platform::CSize(0, 0);
+}
+
+void CImage::place_corners(int x, int y) {
+    double w = static_cast<float>(display_size.x), h = static_cast<float>(display_size.y);
+    const double a = -angle;
+    if (!near_quarter_turn(angle, 0.001)) {
+        if (static_cast<long long>(corners[0].x) - corners[1].x > 1) w = -w, h = -h;
+        const double c = std::cos(a), s = std::sin(a);
+        const CPoint n0(x, y);
+        const CPoint n1(units::trunc(n0.x + w * c), units::trunc(n0.y - w * s));
+        const CPoint n3(units::trunc(n0.x + h * s), units::trunc(n0.y + h * c));
+        const CPoint n2(units::trunc(n3.x + w * c), units::trunc(n1.y + h * c));
+        corners[0] = n0, corners[1] = n1, corners[2] = n2, corners[3] = n3;
+    } else {
+        const bool down = corners[0].y <= corners[1].y;
+        corners[0] = CPoint(x, y);
+        corners[1] = down ? CPoint(x, units::trunc(y + w)) : CPoint(x, units::trunc(y - w));
+        corners[3] = down ? CPoint(units::trunc(x - h), y) : CPoint(units::trunc(x + h), y);
+        corners[2] = CPoint(corners[3].x, corners[1].y);
+    }
+}
+
+double CImage::update_angle() {
+    const long long dx = static_cast<long long>(corners[0].x) - corners[1].x;
+    const long long dy = static_cast<long long>(corners[0].y) - corners[1].y;
+    if (dx == 0) angle = dy > 0 ? M_PI_2 : (dy < 0 ? -M_PI_2 : 0.0);
+    else angle = std::atan(static_cast<double>(dy) / static_cast<double>(dx));
+    return angle;
+}
+
+void CImage::corners_at(CPoint (&out)[4], double zoom, CPoint offset) const {
+    for (int i = 0; i < 4; ++i) out[i] = scaled(corners[i], zoom) - offset;
+}
+
+double CImage::get_scaled_width(double zoom) const {
+    return units::distance32(scaled(corners[0], zoom), scaled(corners[1], zoom));
+}
+
+double CImage::get_scaled_height(double zoom) const {
+    return units::distance32(scaled(corners[0], zoom), scaled(corners[3], zoom));
+}
+
+void CImage::follow_zoom(double zoom) {
+    if (cached_zoom == zoom) return;
+    CPoint c[4];
+    corners_at(c, zoom, CPoint());
+    display_size = CPoint(units::trunc(units::distance32(c[0], c[1])), units::trunc(units::distance32(c[0], c[3])));
+    apply_effects();
+    cached_zoom = zoom;
+}
+
+void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
+                              platform::COLORREF key) {
+    CDC colour_dc, mask_dc;
+    colour_dc.CreateCompatibleDC(target);
+    mask_dc.CreateCompatibleDC(target);
+    platform::CBitmap colour, mask;
+    colour.CreateCompatibleBitmap(target, w, h);
+    mask.CreateBitmap(w, h, 1, 1);
+    platform::CBitmap* old_colour = colour_dc.SelectObject(&colour);
+    platform::CBitmap* old_mask = mask_dc.SelectObject(&mask);
+    if (ws != w || hs != h) colour_dc.StretchBlt(0, 0, w, h, src, xs, ys, ws, hs, platform::SRCCOPY);
+    else colour_dc.BitBlt(0, 0, w, h, src, xs, ys, platform::SRCCOPY);
+    colour_dc.SetBkColor(key);
+    mask_dc.BitBlt(0, 0, w, h, &colour_dc, 0, 0, platform::SRCCOPY);
+    colour_dc.SetBkColor(0);
+    colour_dc.SetTextColor(0xFFFFFF);
+    colour_dc.BitBlt(0, 0, w, h, &mask_dc, 0, 0, platform::SRCAND);
+    target->SetBkColor(0xFFFFFF);
+    target->SetTextColor(0);
+    target->BitBlt(x, y, w, h, &mask_dc, 0, 0, platform::SRCAND);
+    target->BitBlt(x, y, w, h, &colour_dc, 0, 0, platform::SRCPAINT);
+    colour_dc.SelectObject(old_colour);
+    mask_dc.SelectObject(old_mask);
+}
+
+void CImage::blit_display(CDC* dc, int x, int y, int w, int h) {
+    if (!paintable(w, h)) return;
+    CDC mem;
+    mem.CreateCompatibleDC(dc);
+    platform::CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(dc, w, h);
+    platform::CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, w, h, key_color);
+    display_picture.Draw(&mem, 0, 0, w, h);
+    transparent_blit(dc, x, y, w, h, &mem, 0, 0, w, h, key_color);
+    mem.SelectObject(old);
+}
+
+void CImage::draw(CDC* dc, double zoom, platform::CRect scroll) {
+    if (deleted) return;
+    follow_zoom(zoom);
+    platform::CRect b;
+    get_bounds(&b, zoom, 0);
+    const CPoint pos = b.TopLeft() - scroll.TopLeft();
+    blit_display(dc, pos.x, pos.y, b.Width(), b.Height());
+    if (selected) draw_marks(dc, zoom, scroll);
+}
+
+void CImage::draw_at(CDC* dc, double zoom) {
+    if (deleted) return;
+    platform::CRect b;
+    get_bounds(&b, zoom, 0);
+    blit_display(dc, b.left, b.top, b.Width(), b.Height());
+    if (selected) draw_marks_at(dc, zoom);
+}
+
+void CImage::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
+    if (deleted) return;
+    follow_zoom(zoom);
+    platform::CRect b;
+    get_bounds(&b, zoom, 0);
+    const long long left = static_cast<long long>(b.left) - origin.left;
+    const long long top = static_cast<long long>(b.top) - origin.top;
+    blit_display(dc, to_dots(left, zoom, dpi), to_dots(top, zoom, dpi), to_dots(b.Width(), zoom, dpi),
+                 to_dots(b.Height(), zoom, dpi));
+}
+
+void CImage::get_bounds(platform::CRect* out, double zoom, int) {
+    CPoint c[4];
+    corners_at(c, zoom, CPoint());
+    out->SetRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                 std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+}
+
+std::unique_ptr<platform::CRgn> CImage::create_region(double zoom) {
+    std::unique_ptr<platform::CRgn> rgn;
+    CGlobal::guard(0x402, [&] {
+        auto r = platform::allocate<platform::CRgn>(0xE8000402u);
+        CPoint c[4];
+        corners_at(c, zoom, CPoint());
+        r->CreatePolygonRgn(c, 4, platform::ALTERNATE);
+        rgn = std::move(r);
+    });
+    return rgn;
+}
+
+void CImage::set_rotation_center(int mode, int x, int y) {
+    rotation_center_mode = mode;
+    const CPoint c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
+    switch (mode) {
+    case 0: rotation_center = CPoint(x, y); break;
+    case 1: rotation_center = c0; break;
+    case 2: rotation_center = units::centre_middle(c0, c1); break;
+    case 3: rotation_center = c1; break;
+    case 4: rotation_center = units::centre_middle(c0, c3); break;
+    case 5: rotation_center = units::centre_middle(c0, c2); break;
+    case 6: rotation_center = units::centre_middle(c1, c2); break;
+    case 7: rotation_center = c3; break;
+    case 8: rotation_center = units::centre_middle(c3, c2); break;
+    case 9: rotation_center = c2; break;
+    default: break;
+    }
+}
+
+int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
+    CPoint c[4];
+    corners_at(c, zoom, CPoint());
+    const CPoint pos[8] = {c[0], units::middle(c[0], c[1]), c[1], units::middle(c[1], c[2]),
+                           c[2], units::middle(c[2], c[3]), c[3], units::middle(c[3], c[0])};
+    middle_point = units::middle(c[0], c[2]);
+    int k;
+    if (!near_quarter_turn(angle, 0.01)) {
+        const CPoint m = middle_point, t = pos[1];
+        int q = 0;
+        double a = angle;
+        if (m.x <= t.x && t.y < m.y) q = 0;
+        if (m.x < t.x && m.y <= t.y) q = 1, a = angle + units::kHalfPiF;
+        if (t.x <= m.x && m.y < t.y) q = 2;
+        if (t.x < m.x && t.y <= m.y) q = 3, a = angle + units::kHalfPiF;
+        k = units::trunc(2 * q + a / units::kSixthPiF);
+    } else {
+        k = corners[1].y < corners[0].y ? 6 : 2;
+    }
+    const bool select = get_view_edit_mode() == 0;
+    if (!select && rotation_handle_flag && get_view_flag() && units::in_handle_box(p, scaled(rotation_center, zoom)))
+        return kRotationCentre;
+    for (int i = 0; i < 8; ++i) {
+        if (!units::in_handle_box(p, pos[i])) continue;
+        if (!select && i % 2 == 0) {
+            set_handle_cursor(10);
+            return kRotateCorner;
+        }
+        if (size_mode == 0) continue;
+        if (i % 2 == 1 && keep_proportion) return kNoHandle;
+        set_handle_cursor(marks.ids[((i + k) % 8 + 8) % 8]);
+        if (position) *position = i;
+        return kResizeHandle;
+    }
+    return kNoHandle;
+}
+
+void CImage::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
+    const CPoint off = scroll.TopLeft();
+    CPoint c[4];
+    corners_at(c, zoom, off);
+    if (rotation_center_mode != 0) set_rotation_center(rotation_center_mode, 0, 0);
+    const CPoint rc = scaled(rotation_center, zoom) - off;
+    const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
+    const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
+                            units::middle(c[3], c[0])};
+    const int f = handle_color_flag;
+    const bool inactive = !picture_loaded || size_mode == 0;
+    marks.draw_outline(dc, poly, 5, f);
+    if (get_view_edit_mode() == 0) {
+        const int corner_style = inactive ? 1 : 0;
+        const int mid_style = inactive || keep_proportion ? 1 : 0;
+        for (const CPoint& p : c) marks.draw_square_mark(dc, p.x, p.y, corner_style, f);
+        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, f);
+        marks.draw_square_mark(dc, rc.x, rc.y, inactive ? 3 : 2, f);
+    } else {
+        for (const CPoint& p : c) marks.draw_round_mark(dc, p.x, p.y, 0, f);
+        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, inactive || keep_proportion ? 1 : 0, f);
+        marks.draw_round_mark(dc, rc.x, rc.y, 2, f);
+    }
+}
+
+void CImage::draw_marks_at(CDC* dc, double zoom) {
+    CPoint c[4];
+    corners_at(c, zoom, CPoint());
+    const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
+    const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
+                            units::middle(c[3], c[0])};
+    marks.draw_outline(dc, poly, 5, 1);
+    if (get_view_edit_mode() == 0) {
+        const int first = picture_loaded ? 2 : 3, rest = picture_loaded ? 0 : 1;
+        for (int i = 0; i < 4; ++i) marks.draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
+        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, rest, 1);
+    } else {
+        for (int i = 0; i < 4; ++i) marks.draw_round_mark(dc, c[i].x, c[i].y, i == 0 ? 2 : 0, 1);
+        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, picture_loaded ? 0 : 1, 1);
+    }
+}
+
+void CImage::copy_from(const CDrawBase* source) {
+    CDrawBase::copy_from(source);
+    if (!source) return;
+    const CImage* s = &platform::kind_cast<CImage>(*source, 0xE4000259u);
+    display_size = s->display_size;
+    encoded_size = s->encoded_size;
+    std::copy(std::begin(s->corners), std::end(s->corners), std::begin(corners));
+    path = s->path;
+    encoded_bytes = s->encoded_bytes;
+    borrowed = 1;
+    picture_loaded = s->picture_loaded;
+    flip = s->flip;
+    mirror = s->mirror;
+    size_mode = s->size_mode;
+    keep_proportion = s->keep_proportion;
+    black_white = s->black_white;
+    threshold_level = s->threshold_level;
+}
+
+} // namespace zelmark

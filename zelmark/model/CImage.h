@@ -1,0 +1,102 @@
+#pragma once
+// A picture on a label: a raster picture shown in a box of four corners (clockwise from the
+// top-left corner 0) that can be turned, with optional effects. The source picture is kept as
+// read and as PNG bytes (the label file stores those); the display picture is rebuilt from it with
+// the effects, resampled to the box and turned, and drawn with the key colour transparent.
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/CSize.h"
+#include "platform/image/CxImage.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CObjectArray.h"
+
+namespace zelmark {
+
+class CImage : public CDrawBase {
+    DECLARE_SERIAL(CImage)
+public:
+    // Colour left out when the picture is drawn: red 255, green 255, blue 254.
+    static constexpr platform::COLORREF kKeyColor = 0xFEFFFF;
+    // The display picture is built only up to this many pixels a side and in all.
+    static constexpr int kMaxDisplaySide = 32767;
+    static constexpr long long kMaxDisplayPixels = 1LL << 26;
+
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    CImage();
+    ~CImage() override;
+
+    void Serialize(platform::CArchive& ar) override;
+    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_at(platform::CDC* dc, double zoom) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks_at(platform::CDC* dc, double zoom) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    void copy_from(const CDrawBase* source) override;
+    std::unique_ptr<platform::CRgn> create_region(double zoom) override;
+    void set_rotation_center(int mode, int x, int y) override;
+    void get_bounds(platform::CRect* out, double zoom, int unused) override;
+    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+
+    // Corner 0 at (x, y); the other corners follow from the display size and the angle.
+    void place_corners(int x, int y);
+    double update_angle();
+    // Rebuilds the source picture from the encoded bytes (or, without bytes, from the file at the
+    // path), then the display picture.
+    void load_picture();
+    // Encodes the source picture as PNG into the encoded bytes; 1 on success.
+    int encode_picture();
+    void apply_effects();
+    void rebuild_working_picture();
+    void get_picture_size(platform::CSize* out) const;
+    double get_scaled_width(double zoom) const;
+    double get_scaled_height(double zoom) const;
+    void get_corners(platform::CPoint (&out)[4]) const { std::copy(std::begin(corners), std::end(corners), out); }
+    void set_corners(const platform::CPoint (&in)[4]) { std::copy(std::begin(in), std::end(in), corners); }
+    void set_path(const std::string& p) { path = p; }
+    // Makes `picture` the source picture and encodes it, so copies share its bytes.
+    void set_source_picture(std::unique_ptr<platform::CxImage> picture);
+    void set_picture_loaded(int flag) { picture_loaded = flag; }
+    // Copies the source rectangle to the target leaving out the key-coloured pixels, through a
+    // monochrome mask.
+    static void transparent_blit(platform::CDC* target, int x, int y, int w, int h, platform::CDC* src, int xs, int ys,
+                                 int ws, int hs, platform::COLORREF key);
+
+    std::uint32_t image_version = 1;
+    std::unique_ptr<platform::CxImage> source_picture;
+    platform::CxImage display_picture;
+    int encoded_size = 0;
+    int picture_loaded = 0;
+    platform::CPoint display_size; // width, height in device units at the cached zoom
+    platform::CPoint source_size;  // source pixels x reference scale
+    double cached_zoom = 0.0;
+    std::string path;
+    Bytes encoded_bytes; // shared by the copies of the picture
+    int borrowed = 0;    // 1: the bytes came from another picture
+    platform::COLORREF key_color = kKeyColor;
+    platform::CPoint corners[4];
+    int mirror = 0;
+    int flip = 0;
+    int size_mode = 0; // 0 own size, 1 percentages, 2 frame size
+    int keep_proportion = 1;
+    double frame_width = 12.7, frame_height = 12.7;
+    int width_percent = 50, height_percent = 50;
+    int black_white = 0;
+    int threshold_level = 128;
+
+private:
+    void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
+    // Rebuilds the display picture for a new zoom.
+    void follow_zoom(double zoom);
+    // Draws the display picture into a key-coloured memory bitmap of the size and copies it to
+    // (x, y) without the key colour.
+    void blit_display(platform::CDC* dc, int x, int y, int w, int h);
+};
+
+class CImageArray : public CObjectArray<CImage> {
+public:
+    CImage* create_image() { return create<CImage>(0xE8000407u); }
+};
+
+} // namespace zelmark

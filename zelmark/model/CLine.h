@@ -1,0 +1,48 @@
+#pragma once
+// The straight line of a label: a segment between the base's two corners, drawn with the
+// object's colour and line width.
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CObjectArray.h"
+
+namespace zelmark {
+
+class CLine : public CDrawBase {
+    DECLARE_SERIAL(CLine)
+public:
+    CLine();
+    ~CLine() override;
+
+    void Serialize(platform::CArchive& ar) override;
+    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_at(platform::CDC* dc, double zoom) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    // The angle from the ends (between -pi/2 and +pi/2), stored in the base.
+    double get_angle() override;
+    // 20 (an end in select mode), 4 (an end in rotate or data-edit mode) or -1.
+    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    void copy_from(const CDrawBase* source) override;
+    // The region of the hit band; null after a failure (shown in the error box).
+    std::unique_ptr<platform::CRgn> create_region(double zoom) override;
+    void set_rotation_center(int mode, int x, int y) override;
+    void get_bounds(platform::CRect* out, double zoom, int unused) override;
+    // Printing: `origin`'s left and top are the label cell's origin; `dpi` the printer resolution.
+    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+    // Fills the outline points with the 8 points of the hit band at `zoom`.
+    virtual void build_outline(double zoom);
+
+    static double distance(double x1, double y1, double x2, double y2);
+
+    std::uint32_t line_version = 1;
+    float length = 0.0f; // millimetres, as the property page and the prototype set it
+
+private:
+    void draw_segment(platform::CDC* dc, platform::CPoint a, platform::CPoint b);
+};
+
+class CLineArray : public CObjectArray<CLine> {
+public:
+    // A new line appended to the list (0xE8000432 when it cannot be made).
+    CLine* create_line() { return create<CLine>(0xE8000432u); }
+};
+
+} // namespace zelmark

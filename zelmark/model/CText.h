@@ -1,0 +1,106 @@
+#pragma once
+// The text object of a label: one line of text in one font at any angle, composed from its data
+// sources. Corners 0 to 3 run clockwise from the top-left corner (the text's origin).
+#include "platform/gdi/CSize.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CFontInfo.h"
+#include "zelmark/model/CObjectArray.h"
+
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
+
+namespace zelmark {
+
+class CText : public CDrawBase {
+    DECLARE_SERIAL(CText)
+public:
+    // The face of a new text; the font layer draws it with an installed substitute.
+    static constexpr const char* kDefaultFace = "Zadorev CG Triumvirate";
+
+    CText();
+    ~CText() override;
+
+    void Serialize(platform::CArchive& ar) override;
+    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_at(platform::CDC* dc, double zoom) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks_at(platform::CDC* dc, double zoom) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    void copy_from(const CDrawBase* source) override;
+    std::unique_ptr<platform::CRgn> create_region(double zoom) override;
+    void set_rotation_center(int mode, int x, int y) override;
+    void get_bounds(platform::CRect* out, double zoom, int unused) override;
+    // Printing of one label for the record `db` is positioned on.
+    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi, int flag,
+                            zelfeed::CAllDataBase_SQLite* db, int unused = 0);
+    // Drawing with the anchor at (x_mm, y_mm).
+    virtual void draw_print_at_point(platform::CDC* dc, double zoom, platform::CRect unused_rect, int dpi, double x_mm,
+                                     double y_mm, int unused1 = 0, int unused2 = 0);
+    // Drawing on a device at its resolution with the display text.
+    virtual void draw_on_device(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+
+    // Replaces the data sources by copies of the source object's (a barcode gives one screen
+    // data source holding its readable text).
+    void copy_data_sources(const CDrawBase* source);
+    platform::LOGFONT get_logfont() const { return font; }
+    void set_logfont(platform::LOGFONT lf) { font = lf; }
+    void set_text(const std::string& t) { text = t; }
+    void get_corners(platform::CPoint (&out)[4]) const { std::copy(std::begin(corners), std::end(corners), out); }
+    void set_corners(const platform::CPoint (&in)[4]) { std::copy(std::begin(in), std::end(in), corners); }
+    void get_extent(platform::CSize* out) const { *out = extent; }
+    void get_third_point(platform::CPoint* out) const { *out = third_point; }
+
+    // Measures the stored text in the object's font at `zoom` into the extent.
+    void measure_extent(platform::CDC* dc, double zoom);
+    // Rebuilds the corners from the anchor, the extent and the angle at `zoom`.
+    void update_corners(double zoom);
+    // The angle from corners 0 and 1, stored and returned.
+    double update_angle();
+    // The composed text measured in the fixed face at a resolution.
+    void measure_text(platform::CDC* dc, int dpi, platform::CSize* out);
+    double get_scaled_width(double zoom) const;
+    double get_scaled_height(double zoom) const;
+
+    // The escapement of a drawing in tenths of a degree from the angle, corrected by the corners;
+    // `strict_flat` takes y0 != y3 in place of |y0 - y3| > 2 in the upside-down rule.
+    int corrected_escapement(bool strict_flat) const;
+    // Font height and width at a zoom: size in points -> tenths of a millimetre x zoom.
+    int zoom_height(double zoom) const;
+    int zoom_width(double zoom) const;
+
+    // A label-object-string source writes its value as the composed text.
+    bool set_followed_text(const std::string& value) override {
+        text = value;
+        return true;
+    }
+
+    std::uint32_t text_version = 1;
+    CFontInfo font_info;
+    std::string text;
+    platform::LOGFONT font;
+    platform::CSize extent;
+    platform::CPoint third_point;
+    platform::CPoint anchor;
+    int escapement = 0;
+    platform::CPoint corners[4];
+    platform::COLORREF second_background = 0xFFFFFF;
+    double width_scale = 100.0;
+
+private:
+    // Sets colours and mode by the fill, outline and white-on-black flags and writes the text;
+    // `opaque_white_on_black` sets the opaque mode for white on black.
+    void paint_text(platform::CDC* dc, platform::CPoint pos, bool opaque_white_on_black);
+    // The four corners at `zoom` minus `offset`.
+    void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
+    // Print and device drawing: `compose` gives the text; false when the font is not created.
+    template <class Compose>
+    void draw_at_resolution(platform::CDC* dc, double zoom, platform::CRect origin, int dpi, Compose&& compose);
+};
+
+class CTextArray : public CObjectArray<CText> {
+public:
+    CText* create_text() { return create<CText>(0xE800055Bu); }
+};
+
+} // namespace zelmark

@@ -1,0 +1,23 @@
+#pragma once
+// What the label objects ask of the active view of the main window: its edit mode, its second
+// drawing flag, and the cursor over a handle. The shell implements it; without a shell the view
+// is in select mode with the flag set and cursors go nowhere.
+#include "zelmark/model/CMark.h"
+#include "zelmark/model/ServiceSlot.h"
+
+namespace zelmark {
+
+class CViewServices {
+public:
+    virtual ~CViewServices() = default;
+    // 0 select, 1 rotate, 2 data edit.
+    virtual int edit_mode() { return 0; }
+    // The view's second drawing flag (initially 1).
+    virtual int second_flag() { return 1; }
+    // The cursor a hit handle asks for.
+    virtual void set_cursor(HandleCursor cursor) { (void)cursor; }
+};
+
+using ViewServices = ServiceSlot<CViewServices>;
+
+} // namespace zelmark

@@ -1,0 +1,535 @@
+#include "zelmark/model/CZelmarkDoc.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <unordered_map>
+
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/FontFamilies.h"
+#include "platform/printing/PrinterBackend.h"
+#include "platform/text/Text.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CBarcodeServices.h"
+#include "zelmark/model/CDataSource_Label.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CShellServices.h"
+
+namespace zelmark {
+
+using platform::CArchive;
+using platform::CArchiveException;
+
+namespace {
+
+std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+
+std::vector<CZelmarkDoc*>& registry() {
+    static std::vector<CZelmarkDoc*> docs;
+    return docs;
+}
+
+constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+const CFontPropertyData* find_family(const CZelmarkDoc* doc, const std::string& family) {
+    if (!doc) return nullptr;
+    for (const auto& f : doc->font_list)
+        if (f->name == family) return f.get();
+    return nullptr;
+}
+
+// The name with its trailing decimal digits (never the first character) raised by one.
+std::string next_name(const std::string& name) {
+    std::size_t start = name.size();
+    while (start > 1 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    const std::string digits = name.substr(start);
+    long long n = 0;
+    for (char c : digits) n = std::min<long long>(n * 10 + (c - '0'), 2147483646);
+    return name.substr(0, start) + std::to_string(n + 1);
+}
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`.
+bool replace_file(const std::string& path, const std::string& bytes) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = path + ".~" + platform::text::format("%016llx", static_cast<unsigned long long>(rng()));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) return false;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace
+
+const std::vector<CZelmarkDoc*>& CZelmarkDoc::open_documents() { return registry(); }
+
+CZelmarkDoc::CZelmarkDoc(const std::string& name) {
+    CShellServices& shell = ShellServices::get();
+    CPaperFormat& app_format = shell.default_paper_format();
+    if (app_format.printer.printer_name.empty())
+        platform::message_box(
+            translate("Printer driver not detected,Exit this program,and install printer driver first please!"));
+    paper_format = app_format;
+    if (shell.has_side_bar()) shell.show_side_bar(true);
+    CGlobal::guard(0x412, [&] {
+        undo_manager = platform::on_bad_alloc(0xE8000412u, [] { return CanvasServices::get().create_undo_manager(); });
+    });
+    database_set.clear();
+    create_prototypes();
+    label_name = name.empty() ? make_default_name() : name;
+    title_ = label_name;
+    path.clear();
+    save_answer = -1;
+    document_version = 1;
+    registry().push_back(this);
+}
+
+void CZelmarkDoc::create_prototypes() {
+    const bool ok = CGlobal::guard(0x413, [&] {
+        auto make = [](auto& slot, std::uint32_t code) {
+            slot = platform::allocate<typename std::decay_t<decltype(slot)>::element_type>(code);
+        };
+        make(prototype_line, 0xE8000413u);
+        make(prototype_ellipse, 0xE8000414u);
+        make(prototype_rectangle, 0xE8000415u);
+        make(prototype_text, 0xE8000416u);
+        make(prototype_image, 0xE8000417u);
+        prototype_line->length = 11.0f;
+        prototype_barcode =
+            CBarcodeArray::create_registered(CBarcodeArray::class_name(kPrototypeSymbology), 0xE400026Fu);
+        int dpi = 0;
+        paper_format.printer.GetPrinterResolution(&dpi);
+        // Without a printer resolution a printer dot counts as 0.125 mm.
+        const double dot = dpi > 0 ? 25.4 / dpi : 0.125;
+        BarcodeServices::get().init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
+    });
+    if (!ok) platform::message_box(translate("Program is damaged, please reinstall"), "Error");
+}
+
+CZelmarkDoc::~CZelmarkDoc() {
+    auto& docs = registry();
+    docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+    delete_contents();
+    undo_manager.reset();
+    CZelmarkDoc* active = ShellServices::get().active_document();
+    if (active && active != this) {
+        CGlobal::guard(0x418, [&] {
+            active->refresh_database_tree();
+            active->publish_data_object_names();
+        });
+    }
+    font_list.clear();
+}
+
+void CZelmarkDoc::delete_contents() {
+    save_list.clear();
+    all_objects.clear();
+    data_objects.clear();
+    unsorted_.clear();
+    line_array.remove_all();
+    barcode_array.remove_all();
+    ellipse_array.remove_all();
+    rectangle_array.remove_all();
+    text_array.remove_all();
+    image_array.remove_all();
+    database_set.clear();
+}
+
+std::string CZelmarkDoc::make_default_name() const {
+    std::string name = translate("Format1");
+    bool taken = true;
+    while (taken) {
+        taken = false;
+        for (const CZelmarkDoc* doc : registry()) {
+            if (doc != this && doc->label_name == name) {
+                name = next_name(name);
+                taken = true;
+                break;
+            }
+        }
+    }
+    return name;
+}
+
+CDrawBase* CZelmarkDoc::add_object(int kind, int symbology) {
+    if (kind < 0 || kind > 5) return nullptr;
+    CDrawBase* result = nullptr;
+    CGlobal::guard(0x269, [&] {
+        CDrawBase* o = nullptr;
+        switch (kind) {
+        case CDrawBase::kLine:
+            o = line_array.create_line();
+            if (!o) platform::throw_code(0xE4000269u);
+            break;
+        case CDrawBase::kRectangle:
+            o = rectangle_array.create_rectangle();
+            if (!o) platform::throw_code(0xE400026Au);
+            break;
+        case CDrawBase::kEllipse:
+            o = ellipse_array.create_ellipse();
+            if (!o) platform::throw_code(0xE400026Bu);
+            break;
+        case CDrawBase::kText:
+            o = text_array.create_text();
+            if (!o) platform::throw_code(0xE400026Cu);
+            break;
+        case CDrawBase::kImage:
+            o = image_array.create_image();
+            if (!o) platform::throw_code(0xE400026Du);
+            break;
+        case CDrawBase::kBarcode:
+            o = barcode_array.create_by_type(symbology);
+            if (!o || !CBarcodeArray::is_barcode(o)) platform::throw_code(0xE400026Eu);
+            break;
+        }
+        all_objects.push_back(o);
+        if (kind == CDrawBase::kText || kind == CDrawBase::kBarcode) data_objects.push_back(o);
+        result = o;
+    });
+    return result;
+}
+
+void CZelmarkDoc::distribute_loaded_objects() {
+    std::unordered_map<const CDrawBase*, std::size_t> pending;
+    for (std::size_t i = 0; i < unsorted_.size(); ++i) pending.emplace(unsorted_[i].get(), i);
+    auto take = [&](CDrawBase* o) {
+        auto it = pending.find(o);
+        std::unique_ptr<CDrawBase> owned = std::move(unsorted_[it->second]);
+        pending.erase(it);
+        return owned;
+    };
+    auto move_into = [&](auto& array, auto* typed, CDrawBase* o) {
+        take(o).release();
+        array.append(std::unique_ptr<std::remove_pointer_t<decltype(typed)>>(typed));
+    };
+    const bool ok = CGlobal::guard(0x2A5, [&] {
+        for (CDrawBase* o : all_objects) {
+            if (!pending.count(o)) continue;
+            switch (o->kind) {
+            case CDrawBase::kLine:
+                if (!o->IsKindOf(RUNTIME_CLASS(CLine))) platform::throw_code(0xE4000263u);
+                move_into(line_array, static_cast<CLine*>(o), o);
+                break;
+            case CDrawBase::kRectangle:
+                if (!o->IsKindOf(RUNTIME_CLASS(CRectangle))) platform::throw_code(0xE4000264u);
+                move_into(rectangle_array, static_cast<CRectangle*>(o), o);
+                break;
+            case CDrawBase::kEllipse:
+                if (!o->IsKindOf(RUNTIME_CLASS(CEllipse))) platform::throw_code(0xE4000265u);
+                move_into(ellipse_array, static_cast<CEllipse*>(o), o);
+                break;
+            case CDrawBase::kText:
+                if (!o->IsKindOf(RUNTIME_CLASS(CText))) platform::throw_code(0xE4000266u);
+                move_into(text_array, static_cast<CText*>(o), o);
+                break;
+            case CDrawBase::kImage:
+                if (!o->IsKindOf(RUNTIME_CLASS(CImage))) platform::throw_code(0xE4000267u);
+                move_into(image_array, static_cast<CImage*>(o), o);
+                break;
+            case CDrawBase::kBarcode:
+                if (!CBarcodeArray::is_barcode(o)) platform::throw_code(0xE4000268u);
+                move_into(barcode_array, o, o);
+                break;
+            default: break;
+            }
+        }
+    });
+    if (!ok) load_failed_ = true;
+    // What is not in an array stays owned here, in file order.
+    unsorted_.erase(std::remove(unsorted_.begin(), unsorted_.end(), nullptr), unsorted_.end());
+}
+
+void CZelmarkDoc::relink_label_sources() {
+    std::unordered_map<std::string, CDrawBase*> first_by_name;
+    for (CDrawBase* o : all_objects) first_by_name.emplace(o->name, o);
+    for (CDrawBase* o : all_objects) {
+        for (const auto& s : o->data_sources.sources) {
+            if (s->get_kind() != CDataSourceBase::kLabel) continue;
+            auto* label = dynamic_cast<CDataSource_Label*>(s.get());
+            if (!label) continue;
+            auto it = first_by_name.find(label->object_name);
+            if (it != first_by_name.end()) label->set_source_object(it->second);
+        }
+    }
+}
+
+void CZelmarkDoc::refresh_database_tree() {
+    CGlobal::guard(0x419, [&] {
+        std::vector<std::string> items;
+        try {
+            items.push_back(translate("All"));
+            for (const auto& db : database_set.database_list) {
+                if (!db) continue;
+                for (const auto& table : db->tables) {
+                    if (!table) continue;
+                    for (const auto& field : table->fields)
+                        if (field) items.push_back(table->name + "." + field->name);
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000419u);
+        }
+        CanvasServices::get().refresh_data_tree(3, items);
+    });
+}
+
+void CZelmarkDoc::publish_data_object_names() {
+    CGlobal::guard(0x41A, [&] {
+        std::vector<std::string> items;
+        try {
+            for (const CDrawBase* o : data_objects) items.push_back(o->name);
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE800041Au);
+        }
+        CanvasServices::get().refresh_data_tree(5, items);
+    });
+}
+
+void CZelmarkDoc::load_printer_fonts() {
+    CGlobal::guard(0x41C, [&] {
+        const std::string& printer = paper_format.printer.printer_name;
+        std::vector<std::string> device_faces;
+        if (!printer.empty()) {
+            if (!platform::printer_backend().printer_info(printer)) platform::throw_code(0xE800041Cu);
+            device_faces = platform::printer_backend().resident_fonts(printer).faces;
+        }
+        auto add = [&](const std::string& name, const std::vector<std::string>& styles,
+                       const std::vector<int>& charsets, int device) {
+            CFontPropertyData* entry = nullptr;
+            for (auto& f : font_list)
+                if (f->name == name) entry = f.get();
+            if (!entry) {
+                font_list.push_back(platform::allocate<CFontPropertyData>(0xE800041Bu));
+                entry = font_list.back().get();
+                entry->name = name;
+                entry->device = device;
+            }
+            for (const std::string& st : styles)
+                if (std::find(entry->styles.begin(), entry->styles.end(), st) == entry->styles.end())
+                    entry->styles.push_back(st);
+            for (int cs : charsets) {
+                const std::string script = translate(platform::charset_script_name(cs).c_str());
+                if (std::find(entry->scripts.begin(), entry->scripts.end(), script) == entry->scripts.end()) {
+                    entry->scripts.push_back(script);
+                    entry->charsets.push_back(cs);
+                }
+            }
+        };
+        for (const platform::FontFamily& f : platform::installed_font_families()) add(f.name, f.styles, f.charsets, 0);
+        // Resident faces of the printer report no fixed sizes: they scale like outline faces.
+        for (const std::string& face : device_faces) add(face, {"Regular"}, {platform::ANSI_CHARSET}, 1);
+    });
+}
+
+int find_font_charset(const CZelmarkDoc* doc, const std::string& family, int* out) {
+    const CFontPropertyData* f = find_family(doc, family);
+    *out = f && !f->charsets.empty() ? f->charsets.front() : 0;
+    return 0;
+}
+
+int find_font_sizes(const CZelmarkDoc* doc, const std::string& family, std::vector<std::string>* out) {
+    if (!doc) return 1;
+    out->clear();
+    const CFontPropertyData* f = find_family(doc, family);
+    if (f && !f->sizes.empty()) {
+        for (int s : f->sizes) out->push_back(std::to_string(s));
+    } else {
+        for (int s : kStandardSizes) out->push_back(std::to_string(s));
+    }
+    return 0;
+}
+
+int get_font_flag(const CZelmarkDoc* doc, const std::string& family, int* out) {
+    if (const CFontPropertyData* f = find_family(doc, family)) *out = f->device ? 1 : 0;
+    return 0;
+}
+
+void CZelmarkDoc::write_objects(CArchive& ar) {
+    ar.WriteCount(static_cast<std::uint32_t>(save_list.size()));
+    for (const CDrawBase* o : save_list) ar.WriteObject(o);
+}
+
+void CZelmarkDoc::read_objects(CArchive& ar) {
+    const std::uint32_t n = ar.ReadCount();
+    ar.CheckCount(n, 2);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        bool is_new = false;
+        platform::CObject* o = ar.ReadObject(RUNTIME_CLASS(CDrawBase), &is_new);
+        if (o && !is_new) throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
+        if (!o) continue;
+        unsorted_.emplace_back(static_cast<CDrawBase*>(o));
+        all_objects.push_back(unsorted_.back().get());
+    }
+}
+
+void CZelmarkDoc::Serialize(CArchive& ar) {
+    ar.m_pDocument = this;
+    // The paper format and the database set: a failure inside them puts back the defaults of the
+    // label picture, label setting and printer and ends the reading.
+    auto guarded_records = [&] {
+        try {
+            paper_format.Serialize(ar);
+            database_set.Serialize(ar);
+        } catch (...) {
+            int empty = 1;
+            paper_format.label_image.is_empty(&empty);
+            if (!empty) paper_format.label_image.reset();
+            paper_format.label_setting.reset();
+            paper_format.printer.SelectDefaultPrinter();
+            throw CArchiveException(CArchiveException::badIndex, "sav");
+        }
+    };
+    if (ar.IsLoading()) load_failed_ = true;
+    const bool ok = CGlobal::guard(0x2A4, [&] {
+        if (ar.IsStoring()) {
+            ar << document_version;
+            guarded_records();
+            ar << label_name;
+            write_objects(ar);
+            return;
+        }
+        ar >> document_version;
+        guarded_records();
+        ar >> label_name;
+        read_objects(ar);
+        load_failed_ = false;
+        distribute_loaded_objects();
+        relink_label_sources();
+        paper_format.label_image.reset();
+        paper_format.printer.resolution = 0;
+        CShellServices& shell = ShellServices::get();
+        for (CDrawBase* o : all_objects) {
+            if (o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode) data_objects.push_back(o);
+            shell.add_data_tree_item(5, o->name);
+        }
+    });
+    if (ar.IsStoring()) store_failed_ = !ok;
+    refresh_database_tree();
+}
+
+bool CZelmarkDoc::OnNewDocument() {
+    delete_contents();
+    SetModifiedFlag(false);
+    const CPaperFormat& app_format = ShellServices::get().default_paper_format();
+    paper_format.printer.devmode = app_format.printer.devmode;
+    paper_format.printer.devmode_size = static_cast<int>(paper_format.printer.devmode.size());
+    SetTitle(label_name);
+    font_list.clear();
+    load_printer_fonts();
+    return true;
+}
+
+bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        platform::message_box(translate("Failed to open document."));
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        platform::message_box(translate("Failed to open document."));
+        return false;
+    }
+    delete_contents();
+    CArchive ar(std::move(bytes), file);
+    Serialize(ar);
+    // A damaged file opens with what was read, but saving must not overwrite it silently.
+    path = load_failed_ ? std::string() : file;
+    SetModifiedFlag(false);
+    SetTitle(label_name);
+    font_list.clear();
+    load_printer_fonts();
+    return true;
+}
+
+bool CZelmarkDoc::OnSaveDocument(const std::string& file) {
+    save_list.clear();
+    for (CDrawBase* o : all_objects)
+        if (!o->deleted) save_list.push_back(o);
+    CArchive ar(CArchive::store, file);
+    Serialize(ar);
+    if (store_failed_ || !replace_file(file, ar.GetBuffer())) {
+        platform::message_box(translate("Failed to save document."));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CZelmarkDoc::OnCloseDocument() {
+    auto& docs = registry();
+    docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+    CShellServices& shell = ShellServices::get();
+    CZelmarkDoc* active = shell.active_document();
+    if (!active || active == this) {
+        shell.show_side_bar(false);
+        shell.disable_document_combos();
+    }
+}
+
+bool CZelmarkDoc::SaveModified() {
+    if (!IsModified()) return true;
+    bool allow = false;
+    CGlobal::guard(0x270, [&] {
+        CShellServices& shell = ShellServices::get();
+        if (!shell.active_frame_is_child()) platform::throw_code(0xE4000270u);
+        const std::string question =
+            platform::text::format(translate("Save label %s.sav?").c_str(), label_name.c_str());
+        save_answer = shell.ask_save_question(question);
+        if (save_answer == 2 || save_answer == 3) return;
+        if (save_answer != 1) {
+            allow = true;
+            return;
+        }
+        if (std::unique_ptr<platform::CBitmap> picture = CanvasServices::get().draw_label_picture(*this))
+            paper_format.label_image.capture(*picture, platform::CSize(picture->width(), picture->height()));
+        if (path.empty()) {
+            std::string chosen, file_title;
+            if (!shell.choose_save_path(label_name, &chosen, &file_title)) return;
+            label_name = file_title;
+            SetTitle(label_name);
+            path = chosen;
+        }
+        allow = OnSaveDocument(path);
+    });
+    return allow;
+}
+
+void CZelmarkDoc::SetTitle(const std::string& title) {
+    title_ = title;
+    if (modified_) title_ += " *";
+    ShellServices::get().update_frame_titles(*this);
+}
+
+void CZelmarkDoc::SetModifiedFlag(bool modified) {
+    if (modified && !modified_) title_ += " *";
+    else if (!modified && modified_ && title_.size() >= 2) title_.erase(title_.size() - 2);
+    modified_ = modified;
+    ShellServices::get().update_frame_titles(*this);
+}
+
+} // namespace zelmark

@@ -1,0 +1,120 @@
+#pragma once
+// The label document: one open label format. It owns the paper format, every label object (in
+// per-kind arrays, listed in one list of all objects), the label's database set, the undo manager
+// of the canvas, the prototype objects, the label name and path, the document version and the
+// fonts of the chosen printer; it reads and writes the label file ".sav".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archive/Archive.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelmark/model/CBarcodeArray.h"
+#include "zelmark/model/CCanvasServices.h"
+#include "zelmark/model/CClassFactory.h"
+#include "zelmark/model/CEllipse.h"
+#include "zelmark/model/CFontPropertyData.h"
+#include "zelmark/model/CImage.h"
+#include "zelmark/model/CLine.h"
+#include "zelmark/model/CPaperFormat.h"
+#include "zelmark/model/CRectangle.h"
+#include "zelmark/model/CText.h"
+
+namespace zelmark {
+
+class CZelmarkDoc {
+public:
+    // The Code 39 index of the prototype barcode.
+    static constexpr int kPrototypeSymbology = 3;
+
+    explicit CZelmarkDoc(const std::string& label_name = {});
+    virtual ~CZelmarkDoc();
+    CZelmarkDoc(const CZelmarkDoc&) = delete;
+    CZelmarkDoc& operator=(const CZelmarkDoc&) = delete;
+
+    // The documents that are open, in the order they were made.
+    static const std::vector<CZelmarkDoc*>& open_documents();
+
+    // A new object of a kind (0-5; the symbology 0-23 for a barcode) in its array and the lists;
+    // null after an error box, or for another kind.
+    CDrawBase* add_object(int kind, int symbology = kPrototypeSymbology);
+    // Sorts the all-objects list into the per-kind arrays.
+    void distribute_loaded_objects();
+    // Points every label-object-string source at the first object of its name again.
+    void relink_label_sources();
+    void refresh_database_tree();
+    void publish_data_object_names();
+    // Fills the font list from the paper format's printer (the screen without a printer).
+    void load_printer_fonts();
+    std::string make_default_name() const;
+
+    // The label file.
+    void Serialize(platform::CArchive& ar);
+    // The framework's steps, each true on success.
+    bool OnNewDocument();
+    // Reads a label file. A file that is damaged after its start opens with what was read, after
+    // the error box, and without a path, so that saving asks for a new name.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the objects not flagged deleted to a temporary file beside `path`, then renames it
+    // over `path`; the old file stays when anything fails.
+    bool OnSaveDocument(const std::string& path);
+    void OnCloseDocument();
+    // Before a modified document closes: asks, saves when told; false keeps it open.
+    bool SaveModified();
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true);
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& title);
+    // Whether the last read of a label file ended early.
+    bool load_failed() const { return load_failed_; }
+
+    std::vector<std::unique_ptr<CFontPropertyData>> font_list;
+    int font_size_pass = 0;
+    CPaperFormat paper_format;
+    CLineArray line_array;
+    CBarcodeArray barcode_array;
+    CEllipseArray ellipse_array;
+    CRectangleArray rectangle_array;
+    CTextArray text_array;
+    CImageArray image_array;
+    zelfeed::CAllDataBase_SQLite database_set;
+    std::vector<CDrawBase*> save_list;
+    std::vector<CDrawBase*> all_objects;  // creation or file order, deleted ones included
+    std::vector<CDrawBase*> data_objects; // texts and barcodes
+    CommandEditorPtr undo_manager{nullptr, nullptr};
+    std::unique_ptr<CLine> prototype_line;
+    std::unique_ptr<CEllipse> prototype_ellipse;
+    std::unique_ptr<CRectangle> prototype_rectangle;
+    std::unique_ptr<CText> prototype_text;
+    std::unique_ptr<CImage> prototype_image;
+    std::unique_ptr<CDrawBase> prototype_barcode;
+    CClassFactory factory;
+    std::string label_name;
+    std::string path;
+    std::uint32_t document_version = 1;
+    int save_answer = -1;
+
+private:
+    void read_objects(platform::CArchive& ar);
+    void write_objects(platform::CArchive& ar);
+    void create_prototypes();
+    // Deletes every object and empties every list.
+    void delete_contents();
+
+    bool modified_ = false;
+    bool load_failed_ = false;
+    bool store_failed_ = false;
+    std::string title_;
+    // Objects read from a file that are not (yet) in a per-kind array.
+    platform::OwningList<CDrawBase> unsorted_;
+};
+
+// The character set of a family's first script; 0 when the document has no such family.
+int find_font_charset(const CZelmarkDoc* doc, const std::string& family, int* out);
+// The family's sizes as texts, or the 16 standard sizes when it has none; 1 for a null document.
+int find_font_sizes(const CZelmarkDoc* doc, const std::string& family, std::vector<std::string>* out);
+// 1 for a printer device font, else 0; unchanged when the family is missing.
+int get_font_flag(const CZelmarkDoc* doc, const std::string& family, int* out);
+
+} // namespace zelmark

@@ -1,0 +1,53 @@
+#pragma once
+// Arithmetic shared by the label objects: truncation toward zero as the objects' integer
+// coordinates need it, and the single-precision constants their angle rules use.
+#include <climits>
+#include <cmath>
+
+#include "platform/gdi/CPoint.h"
+
+namespace zelmark::units {
+
+// pi, pi / 2, pi / 3 and pi / 6 as single-precision floats widened to double.
+inline constexpr double kPiF = 3.1415927410125732;
+inline constexpr double kHalfPiF = 1.5707963705062866;
+inline constexpr double kThirdPiF = 1.0471975803375244;
+inline constexpr double kSixthPiF = 0.5235987901687622;
+
+// Truncation toward zero into a 32-bit coordinate; values outside the range saturate and a NaN
+// gives 0, so numbers read from a damaged file never make an undefined conversion.
+inline int trunc(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// (a + b) / 2 per coordinate, with the sum in 64 bits so large coordinates do not overflow.
+inline platform::CPoint middle(platform::CPoint a, platform::CPoint b) {
+    return {static_cast<int>((static_cast<long long>(a.x) + b.x) / 2),
+            static_cast<int>((static_cast<long long>(a.y) + b.y) / 2)};
+}
+
+// A middle as the rotation centres take it: the truncated half, plus 0.5, truncated again.
+inline platform::CPoint centre_middle(platform::CPoint a, platform::CPoint b) {
+    platform::CPoint m = middle(a, b);
+    return {trunc(m.x + 0.5), trunc(m.y + 0.5)};
+}
+
+// The handle box of a point: grown by 4, left and top inclusive, right and bottom exclusive.
+inline bool in_handle_box(platform::CPoint p, platform::CPoint h) {
+    return p.x >= static_cast<long long>(h.x) - 4 && p.x < static_cast<long long>(h.x) + 4 &&
+           p.y >= static_cast<long long>(h.y) - 4 && p.y < static_cast<long long>(h.y) + 4;
+}
+
+// Squared distance of two points summed in 32 bits as the objects do (wrapping like the
+// original integer arithmetic), then the square root.
+inline double distance32(platform::CPoint a, platform::CPoint b) {
+    const unsigned dx = static_cast<unsigned>(a.x) - static_cast<unsigned>(b.x);
+    const unsigned dy = static_cast<unsigned>(a.y) - static_cast<unsigned>(b.y);
+    const int sum = static_cast<int>(dx * dx + dy * dy);
+    return std::sqrt(static_cast<double>(sum));
+}
+
+} // namespace zelmark::units

@@ -1,0 +1,39 @@
+#pragma once
+// One process-wide service of the model that a later subsystem (the shell, the canvas, the
+// barcodes) provides. Until it is installed the model uses the default, which does what a program
+// without that subsystem does: nothing visible.
+#include <utility>
+
+namespace zelmark {
+
+template <class Service> class ServiceSlot {
+public:
+    // The installed service, else the default.
+    static Service& get() { return current() ? *current() : default_service(); }
+    // Installs a service (not owned) and returns the previous one; nullptr restores the default.
+    static Service* set(Service* s) { return std::exchange(current(), s); }
+
+    // Installs a service for the lifetime of the guard.
+    class Scoped {
+    public:
+        explicit Scoped(Service* s) : prev_(set(s)) {}
+        ~Scoped() { set(prev_); }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        Service* prev_;
+    };
+
+private:
+    static Service*& current() {
+        static Service* s = nullptr;
+        return s;
+    }
+    static Service& default_service() {
+        static Service s;
+        return s;
+    }
+};
+
+} // namespace zelmark
