@@ -69,6 +69,8 @@ void setup() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
+    // Qt's warnings about broken pictures and odd sizes are expected here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     app() = new QApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     platform::set_message_sink(&quiet_sink());

@@ -21,9 +21,11 @@ using platform::Dib;
 namespace {
 
 constexpr std::size_t kPadLimit = (std::size_t(1) << 27) + 64;
-constexpr long long kWorkPixels = 1 << 16;  // larger pictures are only read
+// Larger pictures are only read: turned by an odd angle, a long thin picture needs an image of
+// its length squared.
+constexpr int kWorkSide = 256;
 
-bool small(const QImage& img) { return !img.isNull() && 1LL * img.width() * img.height() <= kWorkPixels; }
+bool small(const QImage& img) { return !img.isNull() && img.width() <= kWorkSide && img.height() <= kWorkSide; }
 
 std::uint32_t rd32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;
