@@ -178,6 +178,12 @@ std::uint64_t mul_add(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
 std::u32string step_run_n(int type, const std::u32string& alpha, const std::u32string& fill, int sign,
                           const std::u32string& run, std::uint64_t count) {
     if (run.empty() || count == 0) return run;
+    if (count == 1) {
+        // The common single step, as step_char takes it.
+        std::u32string out = step_run(type, alpha, fill, sign, run);
+        if (out.size() > run.size() && run.size() >= CSequenceSetup::kMaxCountedRun) out.erase(out.begin());
+        return out;
+    }
     static const Wheel kDigitWheel(kDigits32), kLetterWheel(kLetters32);
     const Wheel own(type == 0 ? std::u32string() : alpha);
     auto wheel_of = [&](char32_t c) -> const Wheel& {

@@ -246,6 +246,13 @@ TEST(SequenceSetup, HugeStepsCostNoMoreThanSmallOnes) {
         if (c.out) EXPECT_EQ(out, c.out) << c.in;
         else EXPECT_EQ(out, std::string(c.length, 'X'));
     }
+    // A run at the bound gains no place by a single step either.
+    CSequenceSetup one;
+    one.alphabet_type = 6;
+    one.custom_chars = "X";
+    const std::string full(CSequenceSetup::kMaxCountedRun, 'X');
+    EXPECT_EQ(one.next_value(full, 0), full);
+    EXPECT_EQ(one.next_value("XX", 0), "XXX");
     // Keeping the length holds a growing run to its former length.
     CSequenceSetup s;
     s.alphabet_type = 6;
