@@ -6,6 +6,7 @@
 #include "platform/gdi/CRect.h"
 #include "platform/gdi/CSize.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 class QImage;
 class QPainter;
@@ -26,7 +27,7 @@ class CRgn;
 // mapping mode, the window and viewport origins and extents, and in GM_ADVANCED the world
 // transform. Rules kept: a line leaves out its end point; rectangles and ellipses leave out their
 // right and bottom edges and draw their pen inside; a pen of width 0 or 1 is one pixel.
-class CDC {
+class ZMPLATFORM_EXPORT CDC {
 public:
     CDC();
     virtual ~CDC();
