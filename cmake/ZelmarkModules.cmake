@@ -1,14 +1,15 @@
-# zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [EXPORT_OF deliverable])
+# zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [PCH name] [EXPORT_OF deliverable])
 # Builds every .cpp directly in DIR as one static PIC library, and every .cpp in DIR/tests as one
 # test executable NAME_tests run by CTest. Sources are globbed, so adding a file needs no edit here.
 # EXPORT_OF names the shared library whose exported API this module's code carries. The modules
 # of the platform layer (EXPORT_OF zmplatform) are used through that library only, their tests
 # included; LIBS of a platform module name the other platform modules it needs and its outside
-# libraries. TEST_LIBS are what the tests need besides.
+# libraries. TEST_LIBS are what the tests need besides. PCH names precompiled headers made by
+# zm_shared_pch, for modules whose files spend most of their time reading them.
 set(ZM_SOURCE_DATA "${CMAKE_SOURCE_DIR}/data")
 
 function(zm_module name dir)
-  cmake_parse_arguments(ZM "" "EXPORT_OF" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ZM "" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   set(has_cpp FALSE)
@@ -26,6 +27,10 @@ function(zm_module name dir)
   zm_automoc(${name} ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/exports)
   target_link_libraries(${name} PUBLIC ${ZM_LIBS})
+  if(ZM_PCH)
+    target_precompile_headers(${name} REUSE_FROM zm_pch_${ZM_PCH})
+    target_compile_options(${name} PRIVATE ${ZM_PCH_OPTIONS})
+  endif()
   if(ZM_EXPORT_OF)
     # Code of a shared deliverable is compiled as that library's own, so its exported classes
     # get default visibility.
@@ -121,6 +126,29 @@ function(zm_shared_library name)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-# zm_test_target(TARGET): what every test executable shares.
+# zm_test_target(TARGET): what every test executable shares. Test files are compiled a few at a
+# time as one unit: they share the GoogleTest and Qt code they instantiate.
+set(ZM_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled as one unit")
 function(zm_test_target target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZM_TEST_UNITY_BATCH})
+  # Fixtures in unnamed namespaces are fine in a unit made of several test files.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage ${ZM_PCH_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM zm_testmain)
+endfunction()
+
+# Options of files that use a precompiled header: a header that cannot be used is an error, and
+# ccache can cache such files (with CCACHE_SLOPPINESS=pch_defines,time_macros, set by scripts/build).
+set(ZM_PCH_OPTIONS -Winvalid-pch $<$<BOOL:${CCACHE_PROGRAM}>:-fpch-preprocess>)
+
+# zm_shared_pch(NAME LIBS l... HEADERS h...): precompiled headers that modules reuse (PCH NAME).
+# The modules are static PIC libraries like the owner, so one compiled header serves them all.
+function(zm_shared_pch name)
+  cmake_parse_arguments(ZM "" "" "LIBS;HEADERS" ${ARGN})
+  set(stub ${CMAKE_BINARY_DIR}/stubs/zm_pch_${name}.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_pch = 0; }\n")
+  add_library(zm_pch_${name} OBJECT ${stub})
+  set_target_properties(zm_pch_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(zm_pch_${name} PRIVATE ${ZM_LIBS})
+  target_precompile_headers(zm_pch_${name} PRIVATE ${ZM_HEADERS})
+  target_compile_options(zm_pch_${name} PRIVATE ${ZM_PCH_OPTIONS})
 endfunction()
