@@ -127,13 +127,14 @@ function(zm_shared_library name)
 endfunction()
 
 # zm_test_target(TARGET): what every test executable shares. Test files are compiled a few at a
-# time as one unit: they share the GoogleTest and Qt code they instantiate.
+# time as one unit: they share the GoogleTest and Qt code they instantiate. (A precompiled
+# GoogleTest header saves little more and makes g++ 12 report false -Warray-bounds warnings from
+# the standard library at -O2.)
 set(ZM_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled as one unit")
 function(zm_test_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZM_TEST_UNITY_BATCH})
   # Fixtures in unnamed namespaces are fine in a unit made of several test files.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage ${ZM_PCH_OPTIONS})
-  target_precompile_headers(${target} REUSE_FROM zm_testmain)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # Options of files that use a precompiled header: a header that cannot be used is an error, and
