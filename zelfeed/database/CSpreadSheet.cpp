@@ -18,7 +18,7 @@ bool ends_with_xls(const std::string& path) {
 }
 
 // The file's text as UTF-8: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or GB18030.
-std::string decode_file(const std::string& bytes) {
+std::string decode_file(std::string bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
         u.reserve((bytes.size() - 2) / 2);
@@ -29,15 +29,24 @@ std::string decode_file(const std::string& bytes) {
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return platform::text::from_file_text(std::string_view(bytes).substr(3));
+        bytes.erase(0, 3);
+    // Valid UTF-8 stays as it is, without a copy.
+    if (platform::text::is_valid_utf8(bytes)) return bytes;
     return platform::text::from_file_text(bytes);
 }
 
-void split_at(const std::string& line, const std::string& sep, std::vector<std::string>& out) {
+// The number of values split_at gives: the occurrences of `sep`, left to right, plus one.
+std::size_t count_at(std::string_view line, std::string_view sep) {
+    std::size_t n = 1;
+    for (std::size_t pos = line.find(sep); pos != std::string_view::npos; pos = line.find(sep, pos + sep.size())) ++n;
+    return n;
+}
+
+void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
     std::size_t start = 0;
     for (;;) {
         std::size_t pos = line.find(sep, start);
-        if (pos == std::string::npos) {
+        if (pos == std::string_view::npos) {
             out.push_back(line.substr(start));
             return;
         }
@@ -77,56 +86,80 @@ bool CSpreadSheet::Open() {
         last_error = "Error in opening file\n";
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The whole file in one read (a file that does not say its size is read piece by piece).
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         last_error = "Error in opening file\n";
         return false;
     }
-    std::string text = decode_file(bytes);
+    in.clear();
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        last_error = "Error in opening file\n";
+        return false;
+    }
+    const std::string text = decode_file(std::move(bytes));
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t nl = text.find('\n', start);
         std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.emplace_back(text, start, end - start);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
     if (!lines.empty()) split_line(lines.front(), field_names);
     total_rows = static_cast<int>(lines.size());
-    std::vector<std::string> values;
-    for (const auto& l : lines) {
-        values.clear();
-        split_line(l, values);
-        total_columns = std::max(total_columns, static_cast<int>(values.size()));
-    }
+    for (const auto& l : lines) total_columns = std::max(total_columns, static_cast<int>(count_values(l)));
     has_data = total_columns != 0;
     return true;
 }
 
+std::size_t CSpreadSheet::count_values(std::string_view line) const {
+    if (separator.empty()) return 1;
+    const std::string quoted = "\"" + separator + "\"";
+    if (line.find(quoted) != std::string_view::npos) return count_at(line, quoted);
+    if (line.find(separator) != std::string_view::npos) return count_at(line, separator);
+    return 1;
+}
+
 void CSpreadSheet::split_line(const std::string& line, std::vector<std::string>& out) const {
+    std::vector<std::string_view> views;
+    split_views(line, views);
+    out.insert(out.end(), views.begin(), views.end());
+}
+
+void CSpreadSheet::split_views(std::string_view line, std::vector<std::string_view>& out) const {
     if (separator.empty()) {
         // No separator: the whole line is one value.
         out.push_back(line);
         return;
     }
     const std::string quoted = "\"" + separator + "\"";
-    if (line.find(quoted) != std::string::npos) {
+    if (line.find(quoted) != std::string_view::npos) {
         std::size_t first = out.size();
         split_at(line, quoted, out);
-        if (!out[first].empty()) out[first].erase(0, 1);
-        if (!out.back().empty()) out.back().pop_back();
+        if (!out[first].empty()) out[first].remove_prefix(1);
+        if (!out.back().empty()) out.back().remove_suffix(1);
         return;
     }
-    if (line.find(separator) != std::string::npos) {
+    if (line.find(separator) != std::string_view::npos) {
         split_at(line, separator, out);
         return;
     }
-    std::string value = line;
+    std::string_view value = line;
     if (value.size() >= 2 && value.find('"') == 0 && value.rfind('"') == value.size() - 1)
         value = value.substr(1, value.size() - 2);
-    out.push_back(std::move(value));
+    out.push_back(value);
 }
 
 bool CSpreadSheet::ReadRow(std::vector<std::string>& out, int row) {
@@ -220,9 +253,18 @@ bool CSpreadSheet::Commit() {
     bool ok = guarded_db(0x373, [&] {
         std::ofstream out(file_path, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("open");
+        // Written in large pieces rather than line by line.
+        std::string piece;
+        constexpr std::size_t kPiece = std::size_t(1) << 20;
         for (const auto& l : lines) {
-            out << l << "\r\n";
+            piece += l;
+            piece += "\r\n";
+            if (piece.size() >= kPiece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                piece.clear();
+            }
         }
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         out.flush();
         if (!out) throw std::runtime_error("write");
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelfeed_export.h"
@@ -41,6 +42,10 @@ public:
 
     // Splits one line by the separator rules (quoted form, trailing separator, no separator).
     void split_line(const std::string& line, std::vector<std::string>& out) const;
+    // The same values as views into the line.
+    void split_views(std::string_view line, std::vector<std::string_view>& out) const;
+    // The number of values split_line gives for the line, without making them.
+    std::size_t count_values(std::string_view line) const;
 
     bool has_data = false;
     bool backup = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/common/TestSupport.h"
@@ -167,4 +168,38 @@ TEST(TextFileDatabase, CopyAndCloneAreDeep) {
     ASSERT_EQ(c->GetEachTableCount(), 1);
     EXPECT_NE(c->GetOnlyEachTable(), db.table);
     EXPECT_EQ(fields_of(c->GetOnlyEachTable()), fields_of(db.table));
+}
+
+// Operations share one reading of the file while it stays as it was: a changed file (also one
+// of the same size changed right after a read), a new delimiter or a lost backup copy is read
+// again.
+TEST(TextFileDatabase, FileIsReadAgainWhenItChanges) {
+    FileDb db("a,b\n1,2\n", ",", 1);
+    const auto file = db.dir / "data.txt";
+    GridSize size;
+    auto rows_and_columns = [&] {
+        db.db.get_table_gridsize(&size);
+        return std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    };
+    EXPECT_EQ(rows_and_columns(), "1x2");
+    write_file(file, "abc,d,e\n");  // the same size
+    EXPECT_EQ(rows_and_columns(), "0x3");
+    write_file(file, "a;b;c\n1\n2\n");
+    EXPECT_EQ(rows_and_columns(), "2x1");
+    db.db.delimiter = ";";
+    EXPECT_EQ(rows_and_columns(), "2x3");
+
+    // A file last changed long ago: its reading is kept while the file stays the same.
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old_time);
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    write_file(db.dir / "data.txt.bak", "kept");
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    EXPECT_EQ(testsupport::read_file(db.dir / "data.txt.bak"), "kept");  // not read again
+    std::filesystem::remove(db.dir / "data.txt.bak");
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    EXPECT_TRUE(std::filesystem::exists(db.dir / "data.txt.bak"));
+    write_file(file, "a;b\n1\n2\n3\n");
+    std::filesystem::last_write_time(file, old_time);
+    EXPECT_EQ(rows_and_columns(), "3x2");
 }
