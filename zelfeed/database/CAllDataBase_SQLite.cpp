@@ -282,7 +282,8 @@ int CAllDataBase_SQLite::get_record(unsigned* counter, int limit, int columns) {
 }
 
 int CAllDataBase_SQLite::get_field_value(std::string* value, const std::string& field_name) const {
-    std::vector<std::string> names, second;
+    // Called for every field of every record: the lists keep their room from call to call.
+    thread_local std::vector<std::string> names, second;
     bool found = false;
     for (const auto& d : database_list) {
         if (!d) continue;

@@ -300,7 +300,16 @@ int CDataBase::InsertRecord() {
     auto count = static_cast<std::size_t>(n);
     bool same = !shapes_.empty() && shapes_.back().table == target_table && shapes_.back().names.size() == count &&
                 std::equal(column_names.begin(), column_names.begin() + n, shapes_.back().names.begin());
-    if (!same) shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n)});
+    if (!same) {
+        std::string head = "Insert Into " + sql::table(target_table) + "(";
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i) head += ',';
+            sql::append_quoted(head, column_names[i], '\'', '\'', '\'');
+        }
+        head += ") values(";
+        shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n),
+                           std::move(head)});
+    }
     pending_.push_back({shapes_.size() - 1, value_ends_.size()});
     for (std::size_t i = 0; i < count; ++i) {
         value_bytes_ += column_values[i];
@@ -309,15 +318,7 @@ int CDataBase::InsertRecord() {
 
     // Built in place: the text's buffer is reused from row to row.
     std::string& text = last_sql;
-    text.clear();
-    text += "Insert Into ";
-    text += sql::table(target_table);
-    text += '(';
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) text += ',';
-        sql::append_quoted(text, column_names[i], '\'', '\'', '\'');
-    }
-    text += ") values(";
+    text.assign(shapes_.back().insert_head);
     for (std::size_t i = 0; i < count; ++i) {
         if (i) text += ',';
         if (column_values[i].empty())

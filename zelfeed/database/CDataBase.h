@@ -84,6 +84,7 @@ private:
     struct Shape {
         std::string table;
         std::vector<std::string> names;
+        std::string insert_head;  // "Insert Into [table]('name',...) values("
     };
 
     std::string Quote(const std::string& value) const;

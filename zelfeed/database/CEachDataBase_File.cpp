@@ -1,9 +1,9 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -107,10 +107,10 @@ int CEachDataBase_File::get_setting_from_wizard(const std::string& setting, cons
 }
 
 std::shared_ptr<const CSpreadSheet> CEachDataBase_File::read_sheet() const {
-    // Coarse file times (whole seconds on some file systems) cannot tell a change within this
-    // long after a read.
-    constexpr long long kSettleSeconds = 2;
-    const long long now = static_cast<long long>(std::time(nullptr));
+    // A file time cannot tell a change within its granularity after a read: times in whole
+    // seconds (some file systems) are trusted 2 s after, finer ones 100 ms after.
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
     SheetStamp stamp;
     stamp.path = source;
     stamp.delimiter = delimiter;
@@ -133,7 +133,8 @@ std::shared_ptr<const CSpreadSheet> CEachDataBase_File::read_sheet() const {
     // Only a file whose state could be read is kept.
     sheet_ = known ? sheet : nullptr;
     sheet_stamp_ = stamp;
-    sheet_settled_ = stamp.modified_s + kSettleSeconds < now;
+    const long long margin_ns = stamp.modified_ns != 0 ? 100'000'000LL : 2'000'000'000LL;
+    sheet_settled_ = (now.tv_sec - stamp.modified_s) * 1'000'000'000LL + (now.tv_nsec - stamp.modified_ns) > margin_ns;
     return sheet;
 }
 

@@ -61,7 +61,7 @@ private:
     };
     // The file's reader: the one read last while the file, the path and the delimiter are
     // unchanged (and its backup copy is still there), else a new one, which reads the file. A file
-    // changed shortly before it was read is read again: its time may not show a later change.
+    // changed just before it was read is read again: its time may not show a later change.
     std::shared_ptr<const CSpreadSheet> read_sheet() const;
 
     int first_record_line() const { return first_row_names == 1 ? 2 : 1; }
