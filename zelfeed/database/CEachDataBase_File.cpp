@@ -165,15 +165,7 @@ int CEachDataBase_File::_get_field_size(const CSpreadSheet& sheet, int column) c
 }
 
 std::vector<std::size_t> CEachDataBase_File::column_widths(const CSpreadSheet& sheet) const {
-    std::vector<std::size_t> longest;
-    std::vector<std::string_view> values;
-    for (const auto& line : sheet.lines) {
-        values.clear();
-        sheet.split_views(line, values);
-        if (longest.size() < values.size()) longest.resize(values.size(), 0);
-        for (std::size_t i = 0; i < values.size(); ++i) longest[i] = std::max(longest[i], values[i].size());
-    }
-    return longest;
+    return sheet.value_widths;
 }
 
 void CEachDataBase_File::_get_column_data(const CSpreadSheet& sheet, int column, std::vector<std::string>& out) const {

@@ -35,13 +35,6 @@ std::string decode_file(std::string bytes) {
     return platform::text::from_file_text(bytes);
 }
 
-// The number of values split_at gives: the occurrences of `sep`, left to right, plus one.
-std::size_t count_at(std::string_view line, std::string_view sep) {
-    std::size_t n = 1;
-    for (std::size_t pos = line.find(sep); pos != std::string_view::npos; pos = line.find(sep, pos + sep.size())) ++n;
-    return n;
-}
-
 void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
     std::size_t start = 0;
     for (;;) {
@@ -78,6 +71,7 @@ CSpreadSheet::CSpreadSheet(const std::string& path, const std::string& sep, bool
 bool CSpreadSheet::Open() {
     lines.clear();
     field_names.clear();
+    value_widths.clear();
     total_rows = 0;
     total_columns = 0;
     has_data = false;
@@ -119,17 +113,18 @@ bool CSpreadSheet::Open() {
     }
     if (!lines.empty()) split_line(lines.front(), field_names);
     total_rows = static_cast<int>(lines.size());
-    for (const auto& l : lines) total_columns = std::max(total_columns, static_cast<int>(count_values(l)));
+    // One pass over the values: the widest line and the longest value of each column.
+    value_widths.clear();
+    std::vector<std::string_view> values;
+    for (const auto& l : lines) {
+        values.clear();
+        split_views(l, values);
+        total_columns = std::max(total_columns, static_cast<int>(values.size()));
+        if (value_widths.size() < values.size()) value_widths.resize(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i) value_widths[i] = std::max(value_widths[i], values[i].size());
+    }
     has_data = total_columns != 0;
     return true;
-}
-
-std::size_t CSpreadSheet::count_values(std::string_view line) const {
-    if (separator.empty()) return 1;
-    const std::string quoted = "\"" + separator + "\"";
-    if (line.find(quoted) != std::string_view::npos) return count_at(line, quoted);
-    if (line.find(separator) != std::string_view::npos) return count_at(line, separator);
-    return 1;
 }
 
 void CSpreadSheet::split_line(const std::string& line, std::vector<std::string>& out) const {

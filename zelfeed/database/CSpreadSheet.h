@@ -44,8 +44,6 @@ public:
     void split_line(const std::string& line, std::vector<std::string>& out) const;
     // The same values as views into the line.
     void split_views(std::string_view line, std::vector<std::string_view>& out) const;
-    // The number of values split_line gives for the line, without making them.
-    std::size_t count_values(std::string_view line) const;
 
     bool has_data = false;
     bool backup = false;
@@ -61,6 +59,8 @@ public:
     std::vector<std::string> row_values;
     std::vector<std::string> field_names;
     std::vector<std::string> lines;
+    // The longest value of each column, in bytes, over the lines as the file was read.
+    std::vector<std::size_t> value_widths;
 
 private:
     bool Open();

@@ -72,7 +72,6 @@ TEST(SpreadSheet, SplittingRules) {
         Values out;
         sheet.split_line(c.line, out);
         EXPECT_EQ(out, c.values) << c.line;
-        EXPECT_EQ(sheet.count_values(c.line), c.values.size()) << c.line;
     }
 }
 

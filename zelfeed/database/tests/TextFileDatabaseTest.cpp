@@ -72,6 +72,12 @@ TEST(TextFileDatabase, FieldSizes) {
     FileDb db(std::string(70, 'x') + "," + std::string(64, 'y') + "\n", ",", 0);
     EXPECT_EQ(db.table->fields[0]->size, "71");
     EXPECT_EQ(db.table->fields[1]->size, "64");
+    // The longest value of each column over all lines, quotes of the quoted form not counted.
+    FileDb lines("\"" + std::string(66, 'q') + "\",\"b\"\nshort\n1,2," + std::string(80, 'r') + "\n", ",", 0);
+    ASSERT_EQ(lines.table->fields.size(), 3u);
+    EXPECT_EQ(lines.table->fields[0]->size, "67");
+    EXPECT_EQ(lines.table->fields[1]->size, "64");
+    EXPECT_EQ(lines.table->fields[2]->size, "81");
 }
 
 TEST(TextFileDatabase, MissingFileAndSpreadsheetPath) {
