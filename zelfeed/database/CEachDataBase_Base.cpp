@@ -202,7 +202,7 @@ int CEachDataBase_Base::modify_table_name_to_field(const std::string& table_name
     std::string s = table_name;
     for (char& c : s)
         if (c == ' ' || c == '`' || c == '\'' || c == '$') c = '_';
-    *out = s;
+    *out = std::move(s);
     return 0;
 }
 

@@ -270,13 +270,17 @@ int CEachDataBase_File::_setup_column_name_array(std::vector<std::string>& names
         }
         return 0;
     }
+    std::string prefix;
     for (const auto& t : tables) {
         if (!t) continue;
-        std::string prefix;
         modify_table_name_to_field(t->name, &prefix);
+        prefix += '_';
         for (const auto& f : t->fields) {
             if (!f) continue;
-            names.push_back(prefix + "_" + f->name);
+            // Built in place: the record lookups call this for every field of every record.
+            std::string& name = names.emplace_back();
+            name.reserve(prefix.size() + f->name.size());
+            name.append(prefix).append(f->name);
             second.push_back(f->type);
         }
     }
