@@ -287,6 +287,21 @@ int CEachDataBase_File::_setup_column_name_array(std::vector<std::string>& names
     return 0;
 }
 
+bool CEachDataBase_File::has_cache_column(const std::string& column) const {
+    // The names of the list above: table name made safe, "_", field name.
+    std::string prefix;
+    for (const auto& t : tables) {
+        if (!t) continue;
+        modify_table_name_to_field(t->name, &prefix);
+        if (column.size() <= prefix.size() || column[prefix.size()] != '_' || column.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view field = std::string_view(column).substr(prefix.size() + 1);
+        for (const auto& f : t->fields)
+            if (f && f->name == field) return true;
+    }
+    return false;
+}
+
 int CEachDataBase_File::FetchData(int first_row) {
     row_texts.clear();
     const auto read = read_sheet();

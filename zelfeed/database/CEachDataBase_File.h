@@ -33,6 +33,7 @@ public:
     int fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) override;
     int _setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
                                  const std::string& table, const std::string& field) const override;
+    bool has_cache_column(const std::string& column) const override;
     int FetchData(int first_row) override;
     int get_column_data(const std::string& table, const std::string& field, std::vector<std::string>& out) override;
     int init_field_name_type_size_Array(CEachTable* table) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -208,4 +209,18 @@ TEST(TextFileDatabase, FileIsReadAgainWhenItChanges) {
     write_file(file, "a;b\n1\n2\n3\n");
     std::filesystem::last_write_time(file, old_time);
     EXPECT_EQ(rows_and_columns(), "3x2");
+}
+
+// The record lookups' answer agrees with the cache column list, names with the table's
+// awkward characters and near misses included.
+TEST(TextFileDatabase, CacheColumnLookupAgreesWithTheList) {
+    FileDb db("k\"ey,va'l,\n1,2,3\n", ",", 1);
+    db.table->name = "it's $a`b";
+    Values names, types;
+    db.db._setup_column_name_array(names, types, "", "");
+    ASSERT_EQ(names, (Values{"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_"}));
+    const Values candidates = {"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_", "it's $a`b_va'l", "it_s__a_b",
+                               "it_s__a_b_va'", "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
+    for (const auto& c : candidates)
+        EXPECT_EQ(db.db.has_cache_column(c), std::find(names.begin(), names.end(), c) != names.end()) << c;
 }
