@@ -37,6 +37,14 @@ std::string decode_file(std::string bytes) {
 
 void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
     std::size_t start = 0;
+    if (sep.size() == 1) {
+        // The usual one-character separator: a plain character search.
+        const char c = sep.front();
+        for (std::size_t pos; (pos = line.find(c, start)) != std::string_view::npos; start = pos + 1)
+            out.push_back(line.substr(start, pos - start));
+        out.push_back(line.substr(start));
+        return;
+    }
     for (;;) {
         std::size_t pos = line.find(sep, start);
         if (pos == std::string_view::npos) {
@@ -147,7 +155,8 @@ void CSpreadSheet::split_views(std::string_view line, std::vector<std::string_vi
         if (!out.back().empty()) out.back().remove_suffix(1);
         return;
     }
-    if (line.find(separator) != std::string_view::npos) {
+    if (separator.size() == 1 ? line.find(separator.front()) != std::string_view::npos
+                              : line.find(separator) != std::string_view::npos) {
         split_at(line, separator, out);
         return;
     }
