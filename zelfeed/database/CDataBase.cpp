@@ -293,6 +293,12 @@ int CDataBase::PrepareInsertSql() {
     return 1;
 }
 
+void CDataBase::ReserveInsertRecords(std::size_t rows, std::size_t values, std::size_t bytes) {
+    pending_.reserve(pending_.size() + rows);
+    value_ends_.reserve(value_ends_.size() + values);
+    value_bytes_.reserve(value_bytes_.size() + bytes);
+}
+
 int CDataBase::InsertRecord() {
     if (!connected) return 0;
     int n = column_count < 0 ? 0 : column_count;

@@ -65,6 +65,8 @@ public:
     int AddRecord();
     int ExeSqlDirect(const char* sql);
     std::size_t pending_count() const { return pending_.size(); }
+    // Room for `rows` more rows of `values` values and `bytes` value bytes in all.
+    void ReserveInsertRecords(std::size_t rows, std::size_t values, std::size_t bytes);
 
     // Single-table operations on target_table.
     int GetRecordCount(const std::string& condition);

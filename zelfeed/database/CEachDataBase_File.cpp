@@ -394,6 +394,9 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
     db.column_names = names;
     db.column_count = static_cast<int>(names.size());
     db.PrepareInsertSql();
+    std::size_t bytes = 0;
+    for (int line : kept) bytes += sheet.lines[static_cast<std::size_t>(line - 1)].size();
+    db.ReserveInsertRecords(kept.size(), kept.size() * names.size(), bytes);
     std::vector<std::string_view> values;
     for (int line : kept) {
         values.clear();
