@@ -109,7 +109,7 @@ int CEachDataBase_File::get_setting_from_wizard(const std::string& setting, cons
 std::shared_ptr<const CSpreadSheet> CEachDataBase_File::read_sheet() const {
     // A file time cannot tell a change within its granularity after a read: times in whole
     // seconds (some file systems) are trusted 2 s after, finer ones 100 ms after.
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     SheetStamp stamp;
     stamp.path = source;
@@ -293,7 +293,8 @@ bool CEachDataBase_File::has_cache_column(const std::string& column) const {
     for (const auto& t : tables) {
         if (!t) continue;
         modify_table_name_to_field(t->name, &prefix);
-        if (column.size() <= prefix.size() || column[prefix.size()] != '_' || column.compare(0, prefix.size(), prefix) != 0)
+        if (column.size() <= prefix.size() || column[prefix.size()] != '_' ||
+            column.compare(0, prefix.size(), prefix) != 0)
             continue;
         const std::string_view field = std::string_view(column).substr(prefix.size() + 1);
         for (const auto& f : t->fields)

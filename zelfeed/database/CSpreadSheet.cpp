@@ -17,22 +17,22 @@ bool ends_with_xls(const std::string& path) {
     return path.size() >= 4 && platform::text::to_lower(path.substr(path.size() - 4)) == ".xls";
 }
 
-// The file's text as UTF-8: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or GB18030.
-std::string decode_file(std::string bytes) {
+// The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or
+// GB18030 (valid UTF-8 stays as it is, without a copy).
+void decode_file(std::string& bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
         u.reserve((bytes.size() - 2) / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             u.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        return platform::text::utf16_to_utf8(u);
+        bytes = platform::text::utf16_to_utf8(u);
+        return;
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
         bytes.erase(0, 3);
-    // Valid UTF-8 stays as it is, without a copy.
-    if (platform::text::is_valid_utf8(bytes)) return bytes;
-    return platform::text::from_file_text(bytes);
+    if (!platform::text::is_valid_utf8(bytes)) bytes = platform::text::from_file_text(bytes);
 }
 
 void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
@@ -108,7 +108,8 @@ bool CSpreadSheet::Open() {
         last_error = "Error in opening file\n";
         return false;
     }
-    const std::string text = decode_file(std::move(bytes));
+    decode_file(bytes);
+    const std::string& text = bytes;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
