@@ -20,12 +20,13 @@ constexpr std::size_t kBoundWidth = 256;
 
 struct CDataBase::Handles {
     odbc::Connection link;
-    odbc::StmtHandle select;  // goes before the connection
-    // The kept select's columns bound to `bound` (kBoundWidth bytes each) and `bound_ind`.
+    // The kept select's columns bound to `bound` (kBoundWidth bytes each) and `bound_ind`; the
+    // buffers outlive the statement.
     std::size_t bound_columns = 0;
     std::vector<char> bound;
     std::vector<SQLLEN> bound_ind;
     std::vector<char> piece;  // SQLGetData's buffer for the longer values
+    odbc::StmtHandle select;  // goes before the buffers and the connection
     void* dbc() const { return link.dbc.get(); }
 };
 
@@ -402,7 +403,10 @@ int CDataBase::add_rows_bulk(const Shape& shape, std::size_t first, std::size_t 
                        static_cast<SQLLEN>(widths[c]), indicators.data() + c * rows);
             offset += rows * widths[c];
         }
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0);
+        // ODBC passes integer attributes in the pointer argument.
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), // NOLINT(performance-no-int-to-ptr)
+                       0);
         statuses.assign(rows, SQL_ROW_NOROW);
         SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, statuses.data(), 0);
         offset = 0;
