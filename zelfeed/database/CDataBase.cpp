@@ -536,6 +536,15 @@ int CDataBase::ExeSqlDirect(const char* sql) {
     return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
 }
 
+int CDataBase::ApplySetting(const std::string& sql) {
+    if (!connected) return 0;
+    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    if (!stmt) return 0;
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
+}
+
 int CDataBase::GetRecordCount(const std::string& condition) {
     if (!connected) return -1;
     count_sql = condition.empty() ? "Select count(*) from " + sql::table(target_table) + " "

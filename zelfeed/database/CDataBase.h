@@ -64,6 +64,9 @@ public:
     int InsertRecord();
     int AddRecord();
     int ExeSqlDirect(const char* sql);
+    // Runs a statement that sets the connection up (a PRAGMA) on a statement of its own, leaving
+    // the texts, slots and results of the other operations as they are; 1 or 0.
+    int ApplySetting(const std::string& sql);
     std::size_t pending_count() const { return pending_.size(); }
     // Room for `rows` more rows of `values` values and `bytes` value bytes in all.
     void ReserveInsertRecords(std::size_t rows, std::size_t values, std::size_t bytes);

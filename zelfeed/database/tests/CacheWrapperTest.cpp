@@ -178,6 +178,9 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     CCtrlDatasource_SQLite cache;
     cache.create_mdb();
     ASSERT_EQ(cache.setup_connection(), 0);
+    // Setting the connection up leaves no statement text or error behind.
+    EXPECT_EQ(cache.database.last_sql, "");
+    EXPECT_EQ(cache.database.error_text, "");
     std::vector<std::unique_ptr<CEachField>> fields;
     int status = 0;
     EXPECT_EQ(cache.create_table("Access", fields, &status), 1);
