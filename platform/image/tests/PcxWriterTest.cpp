@@ -7,7 +7,7 @@ using namespace platform;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-Bytes as_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes pcx_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes header(int bits, int w, int h, int dpi, int planes, int bytes_per_line, const Bytes& colours)
 {
@@ -39,7 +39,7 @@ TEST(PcxWriter, RunLengthCodesLines)
     for (const Case& c : cases) {
         std::string out;
         PcxWriter::encode_line(c.in.data(), c.in.size(), out);
-        EXPECT_EQ(as_bytes(out), c.out);
+        EXPECT_EQ(pcx_bytes(out), c.out);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(PcxWriter, MonochromeBitmapMatchesHandMadeBytes)
                  0xC1, 0xFF, 0xC1, 0xC0,  // row 1: 0xFF, then 0xC0 (two pixels, padding bits 0)
                  0xAA, 0x80}; // row 2: 1010 1010, 10 00 0000 (below 0xC0: as they are)
     expected.insert(expected.end(), rle.begin(), rle.end());
-    EXPECT_EQ(as_bytes(PcxWriter::encode(img)), expected);
+    EXPECT_EQ(pcx_bytes(PcxWriter::encode(img)), expected);
 }
 
 TEST(PcxWriter, ColourAndIndexedImages)
@@ -73,13 +73,13 @@ TEST(PcxWriter, ColourAndIndexedImages)
     // Each plane is padded to two bytes: red, green (0xC8 needs a count), blue.
     Bytes rle = {0x11, 0x00, 0xC1, 0xC8, 0x00, 0x33, 0x00};
     expected.insert(expected.end(), rle.begin(), rle.end());
-    EXPECT_EQ(as_bytes(PcxWriter::encode(rgb)), expected);
+    EXPECT_EQ(pcx_bytes(PcxWriter::encode(rgb)), expected);
 
     QImage indexed(2, 1, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(10, 20, 30), qRgb(40, 50, 60)});
     indexed.setPixel(0, 0, 1);
     indexed.setPixel(1, 0, 0);
-    Bytes pcx = as_bytes(PcxWriter::encode(indexed));
+    Bytes pcx = pcx_bytes(PcxWriter::encode(indexed));
     ASSERT_EQ(pcx.size(), 128u + 2 + 1 + 768);
     EXPECT_EQ(pcx[3], 8);
     EXPECT_EQ(pcx[65], 1);
