@@ -368,20 +368,14 @@ double CCtrlDrawEllipse::get_angle(CDrawBase* object) {
 
 int CCtrlDrawEllipse::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     const ShapeCodes& c = codes();
-    CGlobal::guard(c.preview_location, [&] {
-        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.preview_code);
-        static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CEllipse>(c.preview_location, c.cls, c.preview_code, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawEllipse::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         zelfeed::CAllDataBase_SQLite*, CDC*) {
     const ShapeCodes& c = codes();
-    CGlobal::guard(c.print_location, [&] {
-        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.print_code);
-        if (object->printable) static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CEllipse>(c.print_location, c.cls, c.print_code, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

@@ -267,17 +267,13 @@ double CCtrlDrawImage::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawImage::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x210,
-                   [&] { checked<CImage>(object, 0xE4000171u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
+    editing::draw_on_device<CImage>(0x210, CImage::GetThisClass(), 0xE4000171u, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawImage::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                       zelfeed::CAllDataBase_SQLite*, CDC*) {
-    CGlobal::guard(0x211, [&] {
-        CImage* p = checked<CImage>(object, 0xE4000172u);
-        if (p->printable) p->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CImage>(0x211, CImage::GetThisClass(), 0xE4000172u, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

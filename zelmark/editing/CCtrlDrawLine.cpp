@@ -310,17 +310,13 @@ double CCtrlDrawLine::get_angle(CDrawBase* object) {
 }
 
 int CCtrlDrawLine::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x222,
-                   [&] { checked<CLine>(object, 0xE4000185u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
+    editing::draw_on_device<CLine>(0x222, CLine::GetThisClass(), 0xE4000185u, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawLine::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                      zelfeed::CAllDataBase_SQLite*, CDC*) {
-    CGlobal::guard(0x223, [&] {
-        CLine* line = checked<CLine>(object, 0xE4000186u);
-        if (line->printable) line->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CLine>(0x223, CLine::GetThisClass(), 0xE4000186u, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

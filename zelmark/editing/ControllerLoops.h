@@ -255,6 +255,17 @@ void copy_frames_into_document(CCtrlDrawBase& c, const CopyCodes& k, CCommand* s
     });
 }
 
+// Draws the object into a device of `dpi` dots per inch at `scale`, `origin` taken off its position:
+// for print (`print`) only when it is printable.
+template <class T>
+void draw_on_device(std::uint32_t location, const platform::CRuntimeClass* cls, std::uint32_t code, platform::CDC* dc,
+                    CDrawBase* object, platform::CPoint origin, double scale, int dpi, bool print) {
+    CGlobal::guard(location, [&] {
+        T* t = checked_as<T>(object, cls, code);
+        if (!print || t->printable) t->draw_print(dc, scale, platform::CRect(origin, origin), dpi);
+    });
+}
+
 // Position page: the object's centre as a label position (1 for a null object or after an error).
 inline int centre_to_label(CCtrlDrawBase& c, std::uint32_t location, const platform::CRuntimeClass* cls,
                            std::uint32_t code, CDrawBase* object, platform::CPoint margin) {
