@@ -192,8 +192,8 @@ void CCtrlDrawEllipse::move_selection(CDC* dc, int dx, int dy, double z, int fin
 
 void CCtrlDrawEllipse::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                         CRect clip) {
-    editing::rotate_frames<CEllipse, Corners>(*this, 0x1F3, 0xE4000150u, dc, angle, centre, z, final_flag, draw_flag, clip,
-                                              [](CEllipse& e) { e.update_angle(); });
+    editing::rotate_frames<CEllipse, Corners>(*this, 0x1F3, 0xE4000150u, dc, angle, centre, z, final_flag, draw_flag,
+                                              clip, [](CEllipse& e) { e.update_angle(); });
 }
 
 void CCtrlDrawEllipse::grab_handle(CPoint point, double z) {
@@ -201,8 +201,7 @@ void CCtrlDrawEllipse::grab_handle(CPoint point, double z) {
 }
 
 void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
-    editing::resize_grabbed_frame<CEllipse, Ring>(*this, 0x1F4, 0xE4000151u, handle_index, point, z,
-                                                  [&](CEllipse& e, CPoint (&P)[4], const CPoint (&O)[4]) {
+    const auto finish = [&](CEllipse& e, CPoint(&P)[4], const CPoint(&O)[4]) {
         // A frame dragged over its other side keeps its corners' roles: it is never mirrored.
         const long long uu = editing::dot(O[1] - O[0], P[1] - P[0]);
         const long long vv = editing::dot(O[3] - O[0], P[3] - P[0]);
@@ -220,7 +219,8 @@ void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int dra
             e.draw(dc, z, clip);
             write_ring(e, O);
         }
-    });
+    };
+    editing::resize_grabbed_frame<CEllipse, Ring>(*this, 0x1F4, 0xE4000151u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -282,11 +282,16 @@ int CCtrlDrawEllipse::align_selection(CDrawBase* reference, int align_kind, doub
 void CCtrlDrawEllipse::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                           bool duplicate) {
     const ShapeCodes& c = codes();
-    const editing::CopyCodes k{.cls = c.cls, .word = c.word, .kind = kind_code,
+    const editing::CopyCodes k{.cls = c.cls,
+                               .word = c.word,
+                               .kind = kind_code,
                                .symbology = CZelmarkDoc::kPrototypeSymbology,
-                               .paste_location = c.paste_location, .paste_source = c.paste_source,
-                               .paste_new = c.paste_new, .duplicate_location = c.duplicate_location,
-                               .duplicate_source = c.duplicate_source, .duplicate_new = c.duplicate_new};
+                               .paste_location = c.paste_location,
+                               .paste_source = c.paste_source,
+                               .paste_new = c.paste_new,
+                               .duplicate_location = c.duplicate_location,
+                               .duplicate_source = c.duplicate_source,
+                               .duplicate_new = c.duplicate_new};
     editing::copy_frames_into_document<CEllipse, Corners>(
         *this, k, step, dx, dy, z, view, dc, duplicate, [](CEllipse&, const CDrawBase&) {}, [](CEllipse&) {});
 }

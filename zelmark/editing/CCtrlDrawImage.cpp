@@ -126,8 +126,8 @@ void CCtrlDrawImage::move_selection(CDC* dc, int dx, int dy, double z, int final
 
 void CCtrlDrawImage::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                       CRect clip) {
-    editing::rotate_frames<CImage, Corners>(*this, 0x206, 0xE4000165u, dc, angle, centre, z, final_flag, draw_flag, clip,
-                                            [](CImage& p) {
+    editing::rotate_frames<CImage, Corners>(*this, 0x206, 0xE4000165u, dc, angle, centre, z, final_flag, draw_flag,
+                                            clip, [](CImage& p) {
                                                 p.update_angle();
                                                 p.apply_effects();
                                             });
@@ -138,8 +138,7 @@ void CCtrlDrawImage::grab_handle(CPoint point, double z) {
 }
 
 void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
-    editing::resize_grabbed_frame<CImage, Ring>(*this, 0x204, 0xE4000163u, handle_index, point, z,
-                                                [&](CImage& p, CPoint (&P)[4], const CPoint (&O)[4]) {
+    const auto finish = [&](CImage& p, CPoint(&P)[4], const CPoint(&O)[4]) {
         const long long uu = editing::dot(O[1] - O[0], P[1] - P[0]);
         const long long vv = editing::dot(O[3] - O[0], P[3] - P[0]);
         const int w = edge(P[0], P[1]), h = edge(P[0], P[3]);
@@ -160,7 +159,8 @@ void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_
             p.draw(dc, z, clip);
             p.set_corners(O);
         }
-    });
+    };
+    editing::resize_grabbed_frame<CImage, Ring>(*this, 0x204, 0xE4000163u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -200,10 +200,15 @@ int CCtrlDrawImage::align_selection(CDrawBase* reference, int align_kind, double
 
 void CCtrlDrawImage::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                         bool duplicate) {
-    static const editing::CopyCodes k{.cls = CImage::GetThisClass(), .word = "Picture", .kind = CDrawBase::kImage,
+    static const editing::CopyCodes k{.cls = CImage::GetThisClass(),
+                                      .word = "Picture",
+                                      .kind = CDrawBase::kImage,
                                       .symbology = CZelmarkDoc::kPrototypeSymbology,
-                                      .paste_location = 0x20C, .paste_source = 0xE400016Bu, .paste_new = 0xE400016Cu,
-                                      .duplicate_location = 0x20D, .duplicate_source = 0xE400016Du,
+                                      .paste_location = 0x20C,
+                                      .paste_source = 0xE400016Bu,
+                                      .paste_new = 0xE400016Cu,
+                                      .duplicate_location = 0x20D,
+                                      .duplicate_source = 0xE400016Du,
                                       .duplicate_new = 0xE400016Eu};
     editing::copy_frames_into_document<CImage, Corners>(
         *this, k, step, dx, dy, z, view, dc, duplicate, [](CImage& p, const CDrawBase&) { p.load_picture(); },

@@ -181,11 +181,16 @@ int CCtrlDrawLine::align_selection(CDrawBase* reference, int align_kind, double 
 
 namespace {
 
-const editing::CopyCodes kCopyCodes{.cls = RUNTIME_CLASS(CLine), .word = "Line", .kind = CDrawBase::kLine,
-                                   .symbology = CZelmarkDoc::kPrototypeSymbology,
-                                   .paste_location = 0x218, .paste_source = 0xE4000179u, .paste_new = 0xE400017Au,
-                                   .duplicate_location = 0x219, .duplicate_source = 0xE400017Bu,
-                                   .duplicate_new = 0xE400017Cu};
+const editing::CopyCodes kCopyCodes{.cls = RUNTIME_CLASS(CLine),
+                                    .word = "Line",
+                                    .kind = CDrawBase::kLine,
+                                    .symbology = CZelmarkDoc::kPrototypeSymbology,
+                                    .paste_location = 0x218,
+                                    .paste_source = 0xE4000179u,
+                                    .paste_new = 0xE400017Au,
+                                    .duplicate_location = 0x219,
+                                    .duplicate_source = 0xE400017Bu,
+                                    .duplicate_new = 0xE400017Cu};
 
 } // namespace
 

@@ -12,8 +12,8 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
-#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/CTextEdit.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
@@ -332,16 +332,23 @@ int CCtrlDrawText::get_selection_rect(CRect* out, double z) {
 
 int CCtrlDrawText::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    return editing::align_frames<CText, Corners>(*this, 0x243, 0xE40001AEu, reference, align_kind, z, moved) ? moved : 1;
+    return editing::align_frames<CText, Corners>(*this, 0x243, 0xE40001AEu, reference, align_kind, z, moved) ? moved
+                                                                                                             : 1;
 }
 
 // ---- Copies, drops -------------------------------------------------------------------------------
 
 void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                        bool duplicate) {
-    const editing::CopyCodes k{.cls = CText::GetThisClass(), .word = "Text", .kind = kind_code, .symbology = 0,
-                               .paste_location = 0x23C, .paste_source = 0xE40001A5u, .paste_new = 0xE40001A6u,
-                               .duplicate_location = 0x23D, .duplicate_source = 0xE40001A7u,
+    const editing::CopyCodes k{.cls = CText::GetThisClass(),
+                               .word = "Text",
+                               .kind = kind_code,
+                               .symbology = 0,
+                               .paste_location = 0x23C,
+                               .paste_source = 0xE40001A5u,
+                               .paste_new = 0xE40001A6u,
+                               .duplicate_location = 0x23D,
+                               .duplicate_source = 0xE40001A7u,
                                .duplicate_new = 0xE40001A8u};
     editing::copy_frames_into_document<CText, Corners>(
         *this, k, step, dx, dy, z, view, dc, duplicate,

@@ -274,7 +274,7 @@ inline int centre_to_label(CCtrlDrawBase& c, std::uint32_t location, const platf
         CDrawBase* t = checked_as<CDrawBase>(object, cls, code);
         const platform::CPoint centre = t->middle_point;
         t->second_reference_point = platform::CPoint(units::trunc((centre.x - margin.x) / c.zoom),
-                                                      units::trunc((centre.y - margin.y) / c.zoom));
+                                                     units::trunc((centre.y - margin.y) / c.zoom));
         return 0;
     });
 }
