@@ -7,6 +7,11 @@
 # libraries. TEST_LIBS are what the tests need besides. PCH names precompiled headers made by
 # zm_shared_pch, for modules whose files spend most of their time reading them.
 set(ZM_SOURCE_DATA "${CMAKE_SOURCE_DIR}/data")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ZELMARK_SANITIZE OR ZELMARK_FUZZ))
+  set(ZM_NO_UNDEFINED "")
+else()
+  set(ZM_NO_UNDEFINED -Wl,--no-undefined)
+endif()
 
 # Test programs that use a server of the live tests, started once per test run by the CTest
 # fixture of that name (tests/common/CMakeLists.txt); its facts file is in ZM_TEST_SERVERS_DIR.
@@ -170,8 +175,9 @@ function(zm_shared_library name)
     target_link_libraries(${name} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_LINK_LIBRARIES>)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  # Every symbol a library needs is defined by it or by what it links.
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Every symbol a library needs is defined by it or by what it links (clang's sanitizer
+  # runtimes live in the executable, so its sanitized libraries leave those symbols open).
+  target_link_options(${name} PRIVATE ${ZM_NO_UNDEFINED})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
