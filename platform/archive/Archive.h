@@ -167,6 +167,11 @@ public:
     // The schema of the object being read (valid inside its Serialize).
     unsigned GetObjectSchema() const { return objectSchema_; }
 
+    // The members of a record in archive order: written when storing, read back into the same
+    // members when loading, each by the wire rule of its type (field lists, below).
+    template <class... F>
+    CArchive& fields(F&&... members);
+
     // Free for the caller, like the framework's m_pDocument.
     void* m_pDocument = nullptr;
 
@@ -206,20 +211,147 @@ std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
     return std::unique_ptr<T>(static_cast<T*>(obj));
 }
 
-// An owning list in the framework's object-list form: count, then each object.
+// ---- Field lists ----
+//
+// A record names its members once, in archive order; the same list writes them when the archive
+// stores and reads them when it loads:
+//
+//     void CSort_condition::Serialize(CArchive& ar) { ar.fields(table, field, as<std::uint16_t>(descending)); }
+//
+// Wire rules by member type:
+//   8- to 64-bit integers, float, double  their own width, little-endian (int is the files' LONG;
+//                                         bool and long long have no rule: say as<W>)
+//   std::string                           counted string
+//   std::vector<std::string>              element count, then each string
+//   std::unique_ptr<T>, T a CObject       object record (the null tag for none); loading creates it
+//   a class with Serialize(CArchive&)     its own record in place, without a class record
+//                                         (embedded members, condition lists, OwningList)
+// Adapters for members whose wire form is not their type's:
+//   as<W>(x)                        x written as a W; read as a W and converted into x
+//   stored_only(x)                  x written; on load the stored value is read past, x is kept
+//   record_head(cls, version, n)    class reference of cls, then the 32-bit record version
+//                                   (below)
+// Version and schema branches are ordinary code around further lists:
+//     ar.fields(record_head(RUNTIME_CLASS(CThing), version, 2), a, b);
+//     if (record_version_number(version) >= 2) ar.fields(c);
+
 template <class T>
-void SerializeOwnedList(CArchive& ar, std::vector<std::unique_ptr<T>>& list) {
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<std::uint32_t>(list.size()));
-        for (const auto& p : list) ar.WriteObject(p.get());
-    } else {
-        std::uint32_t n = ar.ReadCount();
-        ar.CheckCount(n, 2);
-        std::vector<std::unique_ptr<T>> read;
-        read.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) read.push_back(ReadOwnedObject<T>(ar));
-        list = std::move(read);
+void SerializeField(CArchive& ar, T& member);
+
+// The version number of a record version word (its top four bits are flags).
+constexpr std::uint32_t record_version_number(std::uint32_t word) { return word & 0x0FFFFFFFu; }
+
+// Adapter: the member written and read as a W.
+template <class W, class T>
+struct WireAs {
+    T& member;
+    void transfer(CArchive& ar) {
+        if (ar.IsStoring()) {
+            ar << static_cast<W>(member);
+        } else {
+            W w{};
+            ar >> w;
+            member = static_cast<T>(w);
+        }
     }
+};
+template <class W, class T>
+WireAs<W, T> as(T& member) {
+    return {member};
+}
+
+// Adapter: the member is written; loading reads the stored value past and keeps the member.
+template <class T>
+struct StoredOnly {
+    T& member;
+    void transfer(CArchive& ar) {
+        if (ar.IsStoring()) {
+            platform::SerializeField(ar, member);
+        } else {
+            T skipped{};
+            platform::SerializeField(ar, skipped);
+        }
+    }
+};
+template <class T>
+StoredOnly<T> stored_only(T& member) {
+    return {member};
+}
+
+// Adapter: a record's head, the class reference of `cls` and a 32-bit record version. Storing
+// writes `current` (and sets `version` to it); loading reads the class reference (which must be
+// `cls` or derived from it) and the version word into `version`, and fails with badSchema unless
+// its number is 1 to `current`.
+struct RecordHead {
+    const CRuntimeClass* cls;
+    std::uint32_t& version;
+    std::uint32_t current;
+    void transfer(CArchive& ar) {
+        if (ar.IsStoring()) {
+            version = current;
+            ar.WriteClass(cls);
+            ar << version;
+            return;
+        }
+        ar.ReadClass(cls);
+        std::uint32_t word = 0;
+        ar >> word;
+        const std::uint32_t number = record_version_number(word);
+        if (number < 1 || number > current) throw CArchiveException(CArchiveException::badSchema, ar.GetFileName());
+        version = word;
+    }
+};
+inline RecordHead record_head(const CRuntimeClass* cls, std::uint32_t& version, std::uint32_t current = 1) {
+    return {cls, version, current};
+}
+
+// The schema of the record being written (its class's) or read (the stored one): for schema
+// branches of versionable classes, inside their Serialize.
+inline unsigned RecordSchema(const CArchive& ar, const CRuntimeClass* cls) {
+    return ar.IsStoring() ? (cls->m_wSchema & 0xFFFFu) : ar.GetObjectSchema();
+}
+
+namespace archive_detail {
+template <class T> struct owned_object : std::false_type {};
+template <class T> struct owned_object<std::unique_ptr<T>> : std::is_base_of<CObject, T> {};
+template <class> inline constexpr bool no_rule = false;
+} // namespace archive_detail
+
+template <class T>
+void SerializeField(CArchive& ar, T& member) {
+    if constexpr (requires { member.transfer(ar); }) {
+        member.transfer(ar);
+    } else if constexpr (requires { ar << member; ar >> member; }) {
+        if (ar.IsStoring())
+            ar << member;
+        else
+            ar >> member;
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<std::uint32_t>(member.size()));
+            for (const auto& s : member) ar << s;
+        } else {
+            const std::uint32_t n = ar.ReadCount();
+            ar.CheckCount(n, 1);
+            member.assign(n, std::string());
+            for (auto& s : member) ar >> s;
+        }
+    } else if constexpr (archive_detail::owned_object<T>::value) {
+        if (ar.IsStoring())
+            ar.WriteObject(member.get());
+        else
+            member = ReadOwnedObject<typename T::element_type>(ar);
+    } else if constexpr (requires { member.Serialize(ar); }) {
+        member.Serialize(ar);
+    } else {
+        static_assert(archive_detail::no_rule<T>, "no wire rule for this member type: give one with as<W>()");
+    }
+}
+
+template <class... F>
+CArchive& CArchive::fields(F&&... members) {
+    (SerializeField(*this, members), ...);
+    return *this;
 }
 
 } // namespace platform

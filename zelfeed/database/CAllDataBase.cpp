@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "zelfeed/database/AdoErrors.h"
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -78,12 +78,11 @@ int CAllDataBase::modify_table_name_to_field(const std::string& table_name, std:
     return CEachDataBase_Base::modify_table_name_to_field(table_name, out);
 }
 
-int CAllDataBase::copy(void* target) const {
-    auto* t = static_cast<CAllDataBase*>(target);
-    if (t == this) return 0;
-    dbset::clone_into(database_list, t->database_list);
-    join_list.copy(&t->join_list);
-    return 0;
+int CAllDataBase::copy(void* target) const { return platform::copy_checked(*this, target) ? 0 : 1; }
+
+void CAllDataBase::copy(CAllDataBase& target) const {
+    target.database_list.copy_from(database_list);
+    join_list.copy(target.join_list);
 }
 
 int CAllDataBase::_judge_join_condition_is_rounded() const {
@@ -324,10 +323,6 @@ int CAllDataBase::get_data(std::string& out, int row, int column) {
     return ok ? 0 : 0x30019;
 }
 
-void CAllDataBase::Serialize(platform::CArchive& ar) {
-    jet.Serialize(ar);
-    serialize_list(ar, database_list, RUNTIME_CLASS(CEachDataBase_Base));
-    join_list.Serialize(ar);
-}
+void CAllDataBase::Serialize(platform::CArchive& ar) { ar.fields(jet, database_list, join_list); }
 
 } // namespace zelfeed

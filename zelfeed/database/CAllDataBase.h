@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/CJoin_conditionArray.h"
@@ -23,7 +24,7 @@ public:
     CAllDataBase(const CAllDataBase&) = delete;
     CAllDataBase& operator=(const CAllDataBase&) = delete;
 
-    std::vector<std::unique_ptr<CEachDataBase_Base>> database_list;
+    platform::OwningList<CEachDataBase_Base> database_list;
     CJoin_conditionArray join_list;  // operands "alias.table"
     CCtrlDatasource jet;             // the cache connection; its mdb path names the cache file
     std::map<int, std::string> row_texts;
@@ -39,7 +40,10 @@ public:
     int modify_table_name(const std::string& proposed, std::string* out) const;
     int modify_database_name(const std::string& proposed, std::string& out) const;
     int modify_table_name_to_field(const std::string& table_name, std::string* out) const;
+    // A deep copy into the target set; 0, or 1 (nothing copied) when the target is not a set of
+    // this class.
     int copy(void* target) const;
+    void copy(CAllDataBase& target) const;
     int _judge_join_condition_is_rounded() const;
 
     // The cache file, its tables, the joined query and its records.

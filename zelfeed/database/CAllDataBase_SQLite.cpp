@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/text/Text.h"
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/SqlText.h"
@@ -87,12 +87,11 @@ int CAllDataBase_SQLite::modify_table_name_to_field(const std::string& table_nam
     return CEachDataBase_Base::modify_table_name_to_field(table_name, out);
 }
 
-int CAllDataBase_SQLite::copy(void* target) const {
-    auto* t = static_cast<CAllDataBase_SQLite*>(target);
-    if (!t || t == this) return 0;
-    dbset::clone_into(database_list, t->database_list);
-    join_list.copy(&t->join_list);
-    return 0;
+int CAllDataBase_SQLite::copy(void* target) const { return platform::copy_checked(*this, target) ? 0 : 1; }
+
+void CAllDataBase_SQLite::copy(CAllDataBase_SQLite& target) const {
+    target.database_list.copy_from(database_list);
+    join_list.copy(target.join_list);
 }
 
 int CAllDataBase_SQLite::_get_database_from_join_condition(const std::string& operand, std::string* out) {
@@ -363,10 +362,6 @@ int CAllDataBase_SQLite::rebuild_table() {
     return 0;
 }
 
-void CAllDataBase_SQLite::Serialize(platform::CArchive& ar) {
-    local_cache.Serialize(ar);
-    serialize_list(ar, database_list, RUNTIME_CLASS(CEachDataBase_Base));
-    join_list.Serialize(ar);
-}
+void CAllDataBase_SQLite::Serialize(platform::CArchive& ar) { ar.fields(local_cache, database_list, join_list); }
 
 } // namespace zelfeed

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/CJoin_conditionArray.h"
@@ -29,7 +30,7 @@ public:
     CAllDataBase_SQLite(const CAllDataBase_SQLite&) = delete;
     CAllDataBase_SQLite& operator=(const CAllDataBase_SQLite&) = delete;
 
-    std::vector<std::unique_ptr<CEachDataBase_Base>> database_list;
+    platform::OwningList<CEachDataBase_Base> database_list;
     CJoin_conditionArray join_list;  // operands "alias.table"
     CCtrlDatasource_SQLite local_cache;
     std::map<int, std::string> row_texts;
@@ -48,8 +49,10 @@ public:
     int modify_table_name(const std::string& proposed, std::string* out) const;
     int modify_database_name(const std::string& proposed, std::string& out) const;
     int modify_table_name_to_field(const std::string& table_name, std::string* out) const;
-    // Writes a deep copy of this set into the target set.
+    // Writes a deep copy of this set into the target set; 0, or 1 (nothing copied) when the
+    // target is not a set of this class.
     int copy(void* target) const;
+    void copy(CAllDataBase_SQLite& target) const;
     int _judge_join_condition_is_rounded() const;
 
     // Cache, joined query and records.

@@ -200,15 +200,10 @@ int CCtrlDatasource::delete_table(const std::string& table) {
     return 0;
 }
 
+// The stored paths are read past, not used: the cache files always live in the private work
+// folder, so a file cannot make the cache delete or overwrite another file.
 void CCtrlDatasource::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << mdb_path << ldb_path;
-    } else {
-        // The stored paths are read past, not used: the cache files always live in the private
-        // work folder, so a file cannot make the cache delete or overwrite another file.
-        std::string stored_mdb, stored_ldb;
-        ar >> stored_mdb >> stored_ldb;
-    }
+    ar.fields(platform::stored_only(mdb_path), platform::stored_only(ldb_path));
 }
 
 } // namespace zelfeed

@@ -144,11 +144,6 @@ int CCtrlDatasource_SQLite::set_field_value_by_index(int value, int index) {
 
 int CCtrlDatasource_SQLite::get_field_count() const { return database.column_count; }
 
-void CCtrlDatasource_SQLite::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring())
-        ar << program_folder << cache_path;
-    else
-        ar >> program_folder >> cache_path;
-}
+void CCtrlDatasource_SQLite::Serialize(platform::CArchive& ar) { ar.fields(program_folder, cache_path); }
 
 } // namespace zelfeed

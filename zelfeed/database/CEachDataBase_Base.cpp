@@ -1,8 +1,6 @@
 #include "zelfeed/database/CEachDataBase_Base.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/errors/Allocate.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/TemplateText.h"
@@ -138,9 +136,7 @@ int CEachDataBase_Base::create_table(const TableInfo& info, const std::string& t
     int result = 1;
     CEachTable* table = nullptr;
     bool ok = guarded_db(0x363, [&] {
-        auto* t = new (std::nothrow) CEachTable;
-        if (!t) platform::throw_code(0xE800058B);
-        tables.emplace_back(t);
+        CEachTable* t = tables.append(platform::allocate<CEachTable>(0xE800058B));
         t->info = info;
         t->name = table_name;
         table = t;
@@ -254,28 +250,8 @@ int CEachDataBase_Base::get_data(std::string& out, int row, int column, const CE
     return ok ? 0 : 0x30019;
 }
 
-void CEachDataBase_Base::copy_tables_into(CEachDataBase_Base& target) const {
-    target.tables.clear();
-    for (const auto& t : tables) {
-        if (!t) continue;
-        CEachTable* n = nullptr;
-        t->clone(&n);
-        target.tables.emplace_back(n);
-    }
-}
-
 void CEachDataBase_Base::Serialize(platform::CArchive& ar) {
-    serialize_list(ar, tables, RUNTIME_CLASS(CEachTable));
-    joins.Serialize(ar);
-    serialize_strings(ar, table_types);
-    if (ar.IsStoring()) {
-        ar << source << name << alias << static_cast<std::int32_t>(kind) << static_cast<std::int32_t>(instance);
-    } else {
-        std::int32_t k = 0, inst = 0;
-        ar >> source >> name >> alias >> k >> inst;
-        kind = k;
-        instance = inst;
-    }
+    ar.fields(tables, joins, table_types, source, name, alias, kind, instance);
 }
 
 } // namespace zelfeed

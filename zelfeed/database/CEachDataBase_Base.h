@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
@@ -28,7 +29,7 @@ public:
     CEachDataBase_Base& operator=(const CEachDataBase_Base&) = delete;
 
     int kind = 0;
-    std::vector<std::unique_ptr<CEachTable>> tables;  // chosen tables, owned
+    platform::OwningList<CEachTable> tables;  // chosen tables, owned
     mutable CCtrlDatasource connection;  // the outside connection and its result set
     std::string source;
     std::string name;
@@ -109,8 +110,6 @@ public:
     void Serialize(platform::CArchive& ar) override;
 
 protected:
-    // Deep-copies the base members the kinds share into a database of the same kind.
-    void copy_tables_into(CEachDataBase_Base& target) const;
     // Splits a "^~" SubType text into the targets in order; 1 (after the format message) when
     // it holds more parts than targets.
     static int parse_subtype(const std::string& text, const std::vector<std::string*>& targets);

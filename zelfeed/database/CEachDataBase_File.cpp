@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <new>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/CCtrlDatasource.h"
@@ -56,25 +56,19 @@ int CEachDataBase_File::open() { return 0; }
 int CEachDataBase_File::close() { return 0; }
 
 void CEachDataBase_File::clone(CEachDataBase_Base** out) const {
-    guarded_db(0x365, [&] {
-        auto* db = new (std::nothrow) CEachDataBase_File;
-        if (!db) platform::throw_code(0xE800058D);
-        std::unique_ptr<CEachDataBase_File> guard(db);
-        copy(db);
-        *out = guard.release();
-    });
+    guarded_db(0x365, [&] { *out = platform::clone_of(*this, 0xE800058D).release(); });
 }
 
-void CEachDataBase_File::copy(void* target) const {
-    auto* t = static_cast<CEachDataBase_File*>(target);
-    if (!t || t == this) return;
-    t->kind = kind;
-    copy_tables_into(*t);
-    t->source = source;
-    t->delimiter = delimiter;
-    t->name = name;
-    t->alias = alias;
-    t->first_row_names = first_row_names;
+void CEachDataBase_File::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CEachDataBase_File::copy(CEachDataBase_File& t) const {
+    t.kind = kind;
+    t.tables.copy_from(tables);
+    t.source = source;
+    t.delimiter = delimiter;
+    t.name = name;
+    t.alias = alias;
+    t.first_row_names = first_row_names;
 }
 
 std::string CEachDataBase_File::get_source_for_template() const { return source; }
@@ -415,13 +409,7 @@ int CEachDataBase_File::_read_data(const std::string& path, std::string& out) co
 
 void CEachDataBase_File::Serialize(platform::CArchive& ar) {
     CEachDataBase_Base::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << delimiter << static_cast<std::int32_t>(first_row_names);
-    } else {
-        std::int32_t flag = 0;
-        ar >> delimiter >> flag;
-        first_row_names = flag;
-    }
+    ar.fields(delimiter, first_row_names);
 }
 
 } // namespace zelfeed

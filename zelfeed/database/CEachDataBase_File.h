@@ -21,7 +21,9 @@ public:
     int open() override;
     int close() override;
     void clone(CEachDataBase_Base** out) const override;
+    // A copy into the target, a text-file database (another class gets nothing).
     void copy(void* target) const override;
+    void copy(CEachDataBase_File& target) const;
     std::string get_source_for_template() const override;
     std::string get_fieldlist_for_template(const CEachTable* table) const override;
     void get_join_for_template(std::vector<std::string>& out) const override;

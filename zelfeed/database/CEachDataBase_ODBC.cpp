@@ -1,8 +1,6 @@
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -59,30 +57,25 @@ int CEachDataBase_ODBC::open() { return 0; }
 int CEachDataBase_ODBC::close() { return 0; }
 
 void CEachDataBase_ODBC::clone(CEachDataBase_Base** out) const {
-    guarded_db(0x366, [&] {
-        auto* d = new (std::nothrow) CEachDataBase_ODBC;
-        if (!d) platform::throw_code(0xE800058E);
-        copy(d);
-        *out = d;
-    });
+    guarded_db(0x366, [&] { *out = platform::clone_of(*this, 0xE800058E).release(); });
 }
 
-void CEachDataBase_ODBC::copy(void* target) const {
-    auto* t = static_cast<CEachDataBase_ODBC*>(target);
-    if (t == this) return;
-    t->kind = kind;
-    copy_tables_into(*t);
-    t->data_source_name = data_source_name;
-    t->name = name;
-    t->alias = alias;
-    t->source = source;
-    t->connection_text = connection_text;
-    t->custom_sql = custom_sql;
-    t->driver = driver;
-    joins.copy(&t->joins);
-    sorts.copy(&t->sorts);
-    t->table_infos = table_infos;
-    t->table_types = table_types;
+void CEachDataBase_ODBC::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CEachDataBase_ODBC::copy(CEachDataBase_ODBC& t) const {
+    t.kind = kind;
+    t.tables.copy_from(tables);
+    t.data_source_name = data_source_name;
+    t.name = name;
+    t.alias = alias;
+    t.source = source;
+    t.connection_text = connection_text;
+    t.custom_sql = custom_sql;
+    t.driver = driver;
+    joins.copy(t.joins);
+    sorts.copy(t.sorts);
+    t.table_infos = table_infos;
+    t.table_types = table_types;
 }
 
 void CEachDataBase_ODBC::clear() {
@@ -328,12 +321,7 @@ int CEachDataBase_ODBC::build_database_subtype(const std::string& text) {
 
 void CEachDataBase_ODBC::Serialize(platform::CArchive& ar) {
     CEachDataBase_Base::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << connection_text << data_source_name << custom_sql << driver;
-    } else {
-        ar >> connection_text >> data_source_name >> custom_sql >> driver;
-    }
-    sorts.Serialize(ar);
+    ar.fields(connection_text, data_source_name, custom_sql, driver, sorts);
 }
 
 } // namespace zelfeed

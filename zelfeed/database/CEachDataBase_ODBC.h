@@ -30,7 +30,9 @@ public:
     int open() override;
     int close() override;
     void clone(CEachDataBase_Base** out) const override;
+    // A deep copy into the target, an ODBC database (another class gets nothing).
     void copy(void* target) const override;
+    void copy(CEachDataBase_ODBC& target) const;
     void clear() override;
     std::string get_source_for_template() const override;
     std::string get_fieldlist_for_template(const CEachTable* table) const override;

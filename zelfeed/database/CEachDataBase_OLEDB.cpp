@@ -1,7 +1,6 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 
-#include <new>
-
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -45,37 +44,42 @@ CEachDataBase_OLEDB::~CEachDataBase_OLEDB() { clear(); }
 int CEachDataBase_OLEDB::open() { return 0; }
 int CEachDataBase_OLEDB::close() { return 0; }
 
-CEachDataBase_OLEDB* CEachDataBase_OLEDB::make_same() const {
+CEachDataBase_OLEDB* CEachDataBase_OLEDB::make_guarded(const platform::CRuntimeClass* cls, std::uint32_t location,
+                                                       std::uint32_t code) {
     CEachDataBase_OLEDB* out = nullptr;
-    guarded_db(0x36e, [&] {
-        out = new (std::nothrow) CEachDataBase_OLEDB;
-        if (!out) platform::throw_code(0xE800058F);
+    guarded_db(location, [&] {
+        out = static_cast<CEachDataBase_OLEDB*>(platform::on_bad_alloc(code, [&] { return cls->CreateObject(); }));
     });
     return out;
 }
 
-void CEachDataBase_OLEDB::clone(CEachDataBase_Base** out) const {
-    CEachDataBase_OLEDB* d = make_same();
-    if (!d) return;
-    copy(d);
-    *out = d;
+CEachDataBase_OLEDB* CEachDataBase_OLEDB::make_same() const {
+    return make_guarded(RUNTIME_CLASS(CEachDataBase_OLEDB), 0x36e, 0xE800058F);
 }
 
-void CEachDataBase_OLEDB::copy(void* target) const {
-    auto* t = static_cast<CEachDataBase_OLEDB*>(target);
-    if (t == this) return;
-    t->kind = kind;
-    copy_tables_into(*t);
-    t->provider = provider;
-    t->name = name;
-    t->alias = alias;
-    t->source = source;
-    t->connection_text = connection_text;
-    t->custom_sql = custom_sql;
-    joins.copy(&t->joins);
-    sorts.copy(&t->sorts);
-    t->table_infos = table_infos;
-    t->table_types = table_types;
+// Only the creation is guarded; a failure while copying reaches the caller.
+void CEachDataBase_OLEDB::clone(CEachDataBase_Base** out) const {
+    std::unique_ptr<CEachDataBase_OLEDB> d(make_same());
+    if (!d) return;
+    copy(*d);
+    *out = d.release();
+}
+
+void CEachDataBase_OLEDB::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CEachDataBase_OLEDB::copy(CEachDataBase_OLEDB& t) const {
+    t.kind = kind;
+    t.tables.copy_from(tables);
+    t.provider = provider;
+    t.name = name;
+    t.alias = alias;
+    t.source = source;
+    t.connection_text = connection_text;
+    t.custom_sql = custom_sql;
+    joins.copy(t.joins);
+    sorts.copy(t.sorts);
+    t.table_infos = table_infos;
+    t.table_types = table_types;
 }
 
 void CEachDataBase_OLEDB::clear() {
@@ -254,12 +258,7 @@ int CEachDataBase_OLEDB::build_database_subtype(const std::string& text) {
 
 void CEachDataBase_OLEDB::Serialize(platform::CArchive& ar) {
     CEachDataBase_Base::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << connection_text << provider << custom_sql;
-    } else {
-        ar >> connection_text >> provider >> custom_sql;
-    }
-    sorts.Serialize(ar);
+    ar.fields(connection_text, provider, custom_sql, sorts);
 }
 
 } // namespace zelfeed

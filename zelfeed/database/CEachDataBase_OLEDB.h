@@ -25,7 +25,9 @@ public:
     int open() override;
     int close() override;
     void clone(CEachDataBase_Base** out) const override;
+    // A deep copy into the target, a database of this object's own class (another gets nothing).
     void copy(void* target) const override;
+    void copy(CEachDataBase_OLEDB& target) const;
     void clear() override;
     std::string get_source_for_template() const override;
     std::string get_fieldlist_for_template(const CEachTable* table) const override;
@@ -66,6 +68,10 @@ public:
 protected:
     // A new object of the same class, or null after the failure was shown.
     virtual CEachDataBase_OLEDB* make_same() const;
+    // A new object of class `cls` made under the handler `location`; `code` is thrown (and shown)
+    // when it cannot be allocated, and the result is then null.
+    static CEachDataBase_OLEDB* make_guarded(const platform::CRuntimeClass* cls, std::uint32_t location,
+                                             std::uint32_t code);
 
 private:
     int _get_column_size(const CEachTable* table, int* count);

@@ -1,9 +1,5 @@
 #include "zelfeed/database/CEachDataBase_oracle.h"
 
-#include <new>
-
-#include "zelfeed/database/DatabaseMessages.h"
-
 namespace zelfeed {
 
 IMPLEMENT_SERIAL(CEachDataBase_oracle, CEachDataBase_OLEDB, 1)
@@ -16,12 +12,7 @@ CEachDataBase_oracle::CEachDataBase_oracle() {
 CEachDataBase_oracle::~CEachDataBase_oracle() = default;
 
 CEachDataBase_OLEDB* CEachDataBase_oracle::make_same() const {
-    CEachDataBase_OLEDB* out = nullptr;
-    guarded_db(0x36a, [&] {
-        out = new (std::nothrow) CEachDataBase_oracle;
-        if (!out) platform::throw_code(0xE800059Au);
-    });
-    return out;
+    return make_guarded(RUNTIME_CLASS(CEachDataBase_oracle), 0x36a, 0xE800059Au);
 }
 
 } // namespace zelfeed

@@ -1,8 +1,6 @@
 #include "zelfeed/database/CEachField.h"
 
-#include <new>
-
-#include "zelfeed/database/DatabaseMessages.h"
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/TemplateText.h"
 
 namespace zelfeed {
@@ -13,19 +11,15 @@ IMPLEMENT_SERIAL(CEachField, CObject, 1)
 CEachField::CEachField() = default;
 CEachField::~CEachField() = default;
 
-void CEachField::clone(CEachField** out) const {
-    auto* f = new (std::nothrow) CEachField;
-    if (!f) platform::throw_code(0xE800059B);
-    copy(f);
-    *out = f;
-}
+void CEachField::clone(CEachField** out) const { *out = platform::clone_of(*this, 0xE800059B).release(); }
 
-void CEachField::copy(void* target) const {
-    auto* t = static_cast<CEachField*>(target);
-    t->second_name = second_name;
-    t->name = name;
-    t->type = type;
-    t->size = size;
+void CEachField::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CEachField::copy(CEachField& t) const {
+    t.second_name = second_name;
+    t.name = name;
+    t.type = type;
+    t.size = size;
 }
 
 std::string CEachField::get_content_for_template() const {
@@ -41,11 +35,6 @@ void CEachField::set_message(int part, const std::string& text) {
     if (part == 0) build_content_from_template(text);
 }
 
-void CEachField::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring())
-        ar << name << second_name << size << type;
-    else
-        ar >> name >> second_name >> size >> type;
-}
+void CEachField::Serialize(platform::CArchive& ar) { ar.fields(name, second_name, size, type); }
 
 } // namespace zelfeed

@@ -20,7 +20,9 @@ public:
 
     // A new field with the four texts copied; throws 0xE800059B when it cannot be allocated.
     void clone(CEachField** out) const;
+    // The four texts into the target, a field (another class gets nothing).
     void copy(void* target) const;
+    void copy(CEachField& target) const;
     // name "," second_name "," size "," type ";"
     std::string get_content_for_template() const;
     int build_content_from_template(const std::string& text);

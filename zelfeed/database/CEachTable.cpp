@@ -1,8 +1,6 @@
 #include "zelfeed/database/CEachTable.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -24,26 +22,15 @@ void CEachTable::clear() {
 
 void CEachTable::ReleaseSelf() { delete this; }
 
-void CEachTable::clone(CEachTable** out) const {
-    auto* t = new (std::nothrow) CEachTable;
-    if (!t) platform::throw_code(0xE8000590);
-    std::unique_ptr<CEachTable> guard(t);
-    copy(t);
-    *out = guard.release();
-}
+void CEachTable::clone(CEachTable** out) const { *out = platform::clone_of(*this, 0xE8000590).release(); }
 
-void CEachTable::copy(void* target) const {
-    auto* t = static_cast<CEachTable*>(target);
-    if (t == this) return;
-    t->name = name;
-    t->info = info;
-    t->fields.clear();
-    for (const auto& f : fields) {
-        CEachField* n = nullptr;
-        if (f) f->clone(&n);
-        t->fields.emplace_back(n);  // a null entry stays null: the cache filling reports it
-    }
-    searches.copy(&t->searches);
+void CEachTable::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CEachTable::copy(CEachTable& t) const {
+    t.name = name;
+    t.info = info;
+    t.fields.copy_from(fields);
+    searches.copy(t.searches);
 }
 
 CEachField* CEachTable::GetEachField(const std::string& field_name) const {
@@ -105,12 +92,7 @@ void CEachTable::analysizalltable() {
 }
 
 void CEachTable::Serialize(platform::CArchive& ar) {
-    searches.Serialize(ar);
-    serialize_list(ar, fields, RUNTIME_CLASS(CEachField));
-    if (ar.IsStoring())
-        ar << name << info.table_name << info.table_schema << info.table_type;
-    else
-        ar >> name >> info.table_name >> info.table_schema >> info.table_type;
+    ar.fields(searches, fields, name, info.table_name, info.table_schema, info.table_type);
 }
 
 } // namespace zelfeed

@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CSearch_conditionArray.h"
@@ -22,7 +22,7 @@ public:
     std::string name;  // unique in the set
     TableInfo info;
     CCtrlDatasource connection;  // for reading this table; not archived
-    std::vector<std::unique_ptr<CEachField>> fields;
+    platform::OwningList<CEachField> fields;
     CSearch_conditionArray searches;
     std::vector<std::string> pending_search_texts;
 
@@ -30,7 +30,10 @@ public:
     virtual void ReleaseSelf();
     // A new table copied from this one; throws 0xE8000590 when it cannot be allocated.
     void clone(CEachTable** out) const;
+    // Name, table record, clones of the fields and copies of the searches into the target, a
+    // table (another class gets nothing).
     void copy(void* target) const;
+    void copy(CEachTable& target) const;
 
     CEachField* GetEachField(const std::string& field_name) const;          // by name
     CEachField* GetEachFieldFromName(const std::string& second_name) const; // by second name

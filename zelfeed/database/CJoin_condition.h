@@ -21,7 +21,9 @@ public:
     std::string right_table_source;
     std::string right_field;
 
+    // Copies every field into the target, a condition of this class (another gets nothing).
     void copy(void* target) const;
+    void copy(CJoin_condition& target) const;
     // A new condition copied from this one, or nullptr after a failure shown in the error box.
     void clone(CJoin_condition** out) const;
 

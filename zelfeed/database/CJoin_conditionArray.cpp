@@ -1,8 +1,6 @@
 #include "zelfeed/database/CJoin_conditionArray.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/errors/Allocate.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
@@ -12,12 +10,7 @@ CJoin_conditionArray::~CJoin_conditionArray() = default;
 
 CJoin_condition* CJoin_conditionArray::NewJoin_condition() {
     CJoin_condition* result = nullptr;
-    guarded_db(0x36f, [&] {
-        auto* c = new (std::nothrow) CJoin_condition;
-        if (!c) platform::throw_code(0xE800059D);
-        list.emplace_back(c);
-        result = c;
-    });
+    guarded_db(0x36f, [&] { result = list.append(platform::allocate<CJoin_condition>(0xE800059D)); });
     return result;
 }
 
@@ -26,15 +19,10 @@ void CJoin_conditionArray::clear() { list.clear(); }
 void CJoin_conditionArray::CleanArray() { list.clear(); }
 
 void CJoin_conditionArray::copy(void* target) const {
-    auto* t = static_cast<CJoin_conditionArray*>(target);
-    if (t == this) return;
-    t->list.clear();
-    for (const auto& c : list) {
-        CJoin_condition* n = nullptr;
-        c->clone(&n);
-        if (n) t->list.emplace_back(n);
-    }
+    if (target) copy(*static_cast<CJoin_conditionArray*>(target));
 }
+
+void CJoin_conditionArray::copy(CJoin_conditionArray& target) const { target.list.copy_from(list); }
 
 int CJoin_conditionArray::change_operate(std::string operate, std::string& name) {
     static const char* const table[][2] = {{"<", "less"},      {"<=", "lessequal"}, {"=", "equal"},
@@ -74,10 +62,6 @@ int CJoin_conditionArray::modify_table_alias(const std::string& old_name, const 
     return 0;
 }
 
-void CJoin_conditionArray::Serialize(platform::CArchive& ar) {
-    serialize_list(ar, list, RUNTIME_CLASS(CJoin_condition));
-    // A null entry of a damaged file holds no condition.
-    if (ar.IsLoading()) std::erase(list, nullptr);
-}
+void CJoin_conditionArray::Serialize(platform::CArchive& ar) { ar.fields(list); }
 
 } // namespace zelfeed

@@ -18,7 +18,9 @@ public:
     std::string value;       // as typed, without quotes
     std::string connective;  // "And", "Or", "end" or empty
 
+    // Copies every field into the target, a condition of this class (another gets nothing).
     void copy(void* target) const;
+    void copy(CSearch_condition& target) const;
     void clone(CSearch_condition** out) const;
 
     void Serialize(platform::CArchive& ar) override;

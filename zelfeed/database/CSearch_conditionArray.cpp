@@ -1,8 +1,6 @@
 #include "zelfeed/database/CSearch_conditionArray.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/errors/Allocate.h"
 #include "zelfeed/database/CJoin_conditionArray.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
@@ -13,12 +11,7 @@ CSearch_conditionArray::~CSearch_conditionArray() = default;
 
 CSearch_condition* CSearch_conditionArray::NewSearch_condition() {
     CSearch_condition* result = nullptr;
-    guarded_db(0x370, [&] {
-        auto* c = new (std::nothrow) CSearch_condition;
-        if (!c) platform::throw_code(0xE800059E);
-        list.emplace_back(c);
-        result = c;
-    });
+    guarded_db(0x370, [&] { result = list.append(platform::allocate<CSearch_condition>(0xE800059E)); });
     return result;
 }
 
@@ -27,15 +20,10 @@ void CSearch_conditionArray::clear() { Clean_array(); }
 void CSearch_conditionArray::Clean_array() { list.clear(); }
 
 void CSearch_conditionArray::copy(void* target) const {
-    auto* t = static_cast<CSearch_conditionArray*>(target);
-    if (t == this) return;
-    t->list.clear();
-    for (const auto& c : list) {
-        CSearch_condition* n = nullptr;
-        c->clone(&n);
-        if (n) t->list.emplace_back(n);
-    }
+    if (target) copy(*static_cast<CSearch_conditionArray*>(target));
 }
+
+void CSearch_conditionArray::copy(CSearch_conditionArray& target) const { target.list.copy_from(list); }
 
 int CSearch_conditionArray::change_operate(std::string operate, std::string& name) const {
     return CJoin_conditionArray::change_operate(std::move(operate), name);
@@ -55,10 +43,6 @@ int CSearch_conditionArray::modify_field_name(const std::string& old_name, const
     return 0;
 }
 
-void CSearch_conditionArray::Serialize(platform::CArchive& ar) {
-    serialize_list(ar, list, RUNTIME_CLASS(CSearch_condition));
-    // A null entry of a damaged file holds no condition.
-    if (ar.IsLoading()) std::erase(list, nullptr);
-}
+void CSearch_conditionArray::Serialize(platform::CArchive& ar) { ar.fields(list); }
 
 } // namespace zelfeed

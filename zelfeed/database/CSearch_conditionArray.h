@@ -1,8 +1,8 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed_export.h"
 
@@ -16,13 +16,16 @@ public:
     CSearch_conditionArray(const CSearch_conditionArray&) = delete;
     CSearch_conditionArray& operator=(const CSearch_conditionArray&) = delete;
 
-    std::vector<std::unique_ptr<CSearch_condition>> list;
+    platform::OwningList<CSearch_condition> list;
 
     CSearch_condition* NewSearch_condition();
     int GetArraySize() const;
     void clear();
     void Clean_array();
+    // Makes the target (another list of this class) a deep copy of this list. The lists have no
+    // run-time class: the untyped form trusts its caller.
     void copy(void* target) const;
+    void copy(CSearch_conditionArray& target) const;
     void get_searchstring(std::vector<std::string>& out) const;
     int modify_field_name(const std::string& old_name, const std::string& new_name);
     int change_operate(std::string operate, std::string& name) const;

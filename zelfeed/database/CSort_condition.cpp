@@ -1,8 +1,8 @@
 #include "zelfeed/database/CSort_condition.h"
 
 #include <cstdint>
-#include <new>
 
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
@@ -13,30 +13,21 @@ IMPLEMENT_SERIAL(CSort_condition, CObject, 1)
 CSort_condition::CSort_condition() = default;
 CSort_condition::~CSort_condition() = default;
 
-void CSort_condition::copy(void* target) const {
-    auto* t = static_cast<CSort_condition*>(target);
-    t->table = table;
-    t->field = field;
-    t->descending = descending;
+void CSort_condition::copy(void* target) const { platform::copy_checked(*this, target); }
+
+void CSort_condition::copy(CSort_condition& t) const {
+    t.table = table;
+    t.field = field;
+    t.descending = descending;
 }
 
 void CSort_condition::clone(CSort_condition** out) const {
-    guarded_db(0x371, [&] {
-        auto* c = new (std::nothrow) CSort_condition;
-        if (!c) platform::throw_code(0xE800059F);
-        copy(c);
-        *out = c;
-    });
+    guarded_db(0x371, [&] { *out = platform::clone_of(*this, 0xE800059F).release(); });
 }
 
+// The flag is stored as its low 16 bits and read back zero-extended.
 void CSort_condition::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << table << field << static_cast<std::uint16_t>(descending & 0xFFFF);
-    } else {
-        std::uint16_t w = 0;
-        ar >> table >> field >> w;
-        descending = w;
-    }
+    ar.fields(table, field, platform::as<std::uint16_t>(descending));
 }
 
 } // namespace zelfeed

@@ -17,7 +17,9 @@ public:
     std::string field;
     int descending = 0;  // 0 ascending, nonzero descending
 
+    // Copies every field into the target, a condition of this class (another gets nothing).
     void copy(void* target) const;
+    void copy(CSort_condition& target) const;
     void clone(CSort_condition** out) const;
 
     void Serialize(platform::CArchive& ar) override;

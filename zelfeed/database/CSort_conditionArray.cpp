@@ -1,8 +1,6 @@
 #include "zelfeed/database/CSort_conditionArray.h"
 
-#include <new>
-
-#include "zelfeed/database/ArchiveLists.h"
+#include "platform/errors/Allocate.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
 namespace zelfeed {
@@ -12,12 +10,7 @@ CSort_conditionArray::~CSort_conditionArray() = default;
 
 CSort_condition* CSort_conditionArray::NewSort_condition() {
     CSort_condition* result = nullptr;
-    guarded_db(0x372, [&] {
-        auto* c = new (std::nothrow) CSort_condition;
-        if (!c) platform::throw_code(0xE80005A0);
-        list.emplace_back(c);
-        result = c;
-    });
+    guarded_db(0x372, [&] { result = list.append(platform::allocate<CSort_condition>(0xE80005A0)); });
     return result;
 }
 
@@ -26,15 +19,10 @@ void CSort_conditionArray::clear() { Clean_array(); }
 void CSort_conditionArray::Clean_array() { list.clear(); }
 
 void CSort_conditionArray::copy(void* target) const {
-    auto* t = static_cast<CSort_conditionArray*>(target);
-    if (t == this) return;
-    t->list.clear();
-    for (const auto& c : list) {
-        CSort_condition* n = nullptr;
-        c->clone(&n);
-        if (n) t->list.emplace_back(n);
-    }
+    if (target) copy(*static_cast<CSort_conditionArray*>(target));
 }
+
+void CSort_conditionArray::copy(CSort_conditionArray& target) const { target.list.copy_from(list); }
 
 void CSort_conditionArray::get_sortstring(std::vector<std::string>& out) const {
     for (const auto& c : list)
@@ -53,10 +41,6 @@ int CSort_conditionArray::modify_table_alias(const std::string& old_name, const 
     return 0;
 }
 
-void CSort_conditionArray::Serialize(platform::CArchive& ar) {
-    serialize_list(ar, list, RUNTIME_CLASS(CSort_condition));
-    // A null entry of a damaged file holds no condition.
-    if (ar.IsLoading()) std::erase(list, nullptr);
-}
+void CSort_conditionArray::Serialize(platform::CArchive& ar) { ar.fields(list); }
 
 } // namespace zelfeed

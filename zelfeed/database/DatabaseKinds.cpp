@@ -1,7 +1,5 @@
 #include "zelfeed/database/DatabaseKinds.h"
 
-#include <new>
-
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
@@ -15,8 +13,8 @@ namespace zelfeed {
 namespace {
 
 template <class T>
-CEachDataBase_Base* create_kind() {
-    return new (std::nothrow) T;
+std::unique_ptr<CEachDataBase_Base> create_kind() {
+    return std::make_unique<T>();
 }
 
 const DatabaseKind kinds[7] = {

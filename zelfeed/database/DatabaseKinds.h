@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 namespace zelfeed {
 
@@ -9,7 +10,7 @@ class CEachDataBase_Base;
 struct DatabaseKind {
     const char* class_name;
     std::uint32_t allocation_code;  // thrown when the object cannot be allocated
-    CEachDataBase_Base* (*create)(); // null while the kind is not available
+    std::unique_ptr<CEachDataBase_Base> (*create)(); // null while the kind is not available
 };
 
 // The row of a kind, or null outside 0-6.

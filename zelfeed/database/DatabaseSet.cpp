@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/errors/ErrorCode.h"
+#include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/DatabaseMessages.h"
@@ -14,14 +14,12 @@ CEachDataBase_Base* append_new(DatabaseList& list, int kind, std::uint32_t locat
     if (!row || !row->create) return nullptr;
     CEachDataBase_Base* out = nullptr;
     guarded_db(location, [&] {
-        CEachDataBase_Base* d = row->create();
-        if (!d) platform::throw_code(row->allocation_code);
+        std::unique_ptr<CEachDataBase_Base> d = platform::on_bad_alloc(row->allocation_code, row->create);
         int same = 0;
         for (const auto& e : list)
             if (e && e->kind == kind) ++same;
         d->instance = same + 1;
-        list.emplace_back(d);
-        out = d;
+        out = list.append(std::move(d));
     });
     return out;
 }
@@ -60,16 +58,6 @@ std::string unique_alias(const DatabaseList& list, const std::string& proposed, 
     std::string candidate = proposed;
     while (find_by_alias(list, candidate)) candidate = next(candidate);
     return candidate;
-}
-
-void clone_into(const DatabaseList& from, DatabaseList& to) {
-    to.clear();
-    for (const auto& d : from) {
-        if (!d) continue;
-        CEachDataBase_Base* c = nullptr;
-        d->clone(&c);
-        if (c) to.emplace_back(c);
-    }
 }
 
 int operand_database(const std::string& operand, std::string* out) {

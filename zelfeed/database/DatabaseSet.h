@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive/OwningList.h"
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/CJoin_conditionArray.h"
 
 namespace zelfeed::dbset {
 
-using DatabaseList = std::vector<std::unique_ptr<CEachDataBase_Base>>;
+using DatabaseList = platform::OwningList<CEachDataBase_Base>;
 
 // A new database of kind 0-6 appended with its instance number (one more than the databases of
 // that kind in the list); nullptr when the kind cannot be created, after the error box (the
@@ -33,9 +34,6 @@ using NextName = std::string (*)(const std::string&);
 std::string unique_table_name(const DatabaseList& list, const std::string& proposed, NextName next);
 // `proposed` raised by `next` until no database of the list has it as alias.
 std::string unique_alias(const DatabaseList& list, const std::string& proposed, NextName next);
-
-// `to` emptied, then given a clone of every database of `from` in order.
-void clone_into(const DatabaseList& from, DatabaseList& to);
 
 // The text before / after the first "." of a join operand "alias.table"; 1 and *out untouched
 // when there is no ".".

@@ -1,9 +1,8 @@
 #include "zelmark/model/CDataSourceBase.h"
 
 #include <cstring>
-#include <new>
 
-#include "platform/errors/ErrorCode.h"
+#include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
@@ -58,35 +57,11 @@ std::string CDataSourceBase::translate(const std::string& text) {
 
 bool CDataSourceBase::language_file_in_use() { return zelfeed::CLanguage::Get_tzFileName(0) != 0; }
 
-void CDataSourceBase::write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls) {
-    ar.WriteClass(cls);
-    ar << std::uint32_t(1);
-}
-
-void CDataSourceBase::read_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls) {
-    ar.ReadClass(cls);
-    std::uint32_t version = 0;
-    ar >> version;
-    if ((version & 0x0FFFFFFFu) != 1)
-        throw platform::CArchiveException(platform::CArchiveException::badSchema, ar.GetFileName());
-}
-
+// The counter record, then the base record; the name is stored untranslated.
 void CDataSourceBase::Serialize(platform::CArchive& ar) {
-    extra.Serialize(ar);
-    if (ar.IsStoring()) {
-        record_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSourceBase));
-        ar << std::int32_t(reserved_number) << std::int32_t(kind) << reserved_text << internal_name;
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSourceBase));
-        std::int32_t number = 0, k = 0;
-        ar >> number >> k;
-        reserved_number = number;
-        kind = k;
-        ar >> reserved_text >> display_name;
-        internal_name = display_name;
-        display_name = translate(display_name);
-    }
+    ar.fields(extra, platform::record_head(RUNTIME_CLASS(CDataSourceBase), record_version), reserved_number, kind,
+              reserved_text, internal_name);
+    if (ar.IsLoading()) display_name = translate(internal_name);
 }
 
 std::string CDataSourceBase::get_print_text(zelfeed::CAllDataBase_SQLite*) { return get_text(); }
@@ -105,13 +80,14 @@ int CDataSourceBase::get_count_copies(int* out) const { return sequence().get_co
 int CDataSourceBase::get_step_unit(int* out) const { return sequence().get_step_unit(out); }
 
 int CDataSourceBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    CGlobal::guard(0x49, [&] {
-        std::unique_ptr<CDataSourceBase> p;
-        try {
-            p = std::make_unique<CDataSourceBase>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE800024Eu);
-        }
+    return clone_new(out, source, 0x49, 0xE800024Eu);
+}
+
+int CDataSourceBase::clone_new(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source,
+                               std::uint32_t location, std::uint32_t code) const {
+    CGlobal::guard(location, [&] {
+        std::unique_ptr<CDataSourceBase> p(static_cast<CDataSourceBase*>(
+            platform::on_bad_alloc(code, [&] { return GetRuntimeClass()->CreateObject(); })));
         p->copy_from(source);
         *out = std::move(p);
     });

@@ -83,9 +83,11 @@ protected:
     std::string step_for_positions(const std::string& start, N&& label_number);
     // `t` without its blanks, advanced n - 1 times.
     std::string advance(std::string t, int n);
-    // Reads a class reference of `cls` and a record version that must be 1.
-    static void read_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
-    static void write_record_head(platform::CArchive& ar, const platform::CRuntimeClass* cls);
+    // The clone of the classes with an allocation code: *out = a new source of this object's
+    // run-time class with copy_from(source) applied; `code` is thrown when it cannot be allocated,
+    // shown as every failure with the handler `location`. 0.
+    int clone_new(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source, std::uint32_t location,
+                  std::uint32_t code) const;
 
 private:
     // The last advance: from `start` with the counter as `before`, `steps` advances gave `text` and

@@ -1,7 +1,6 @@
 #include "zelmark/model/CDataSource_DataBase.h"
 
-#include <new>
-
+#include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelmark/model/CGlobal.h"
 
@@ -40,24 +39,13 @@ std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* d
 }
 
 int CDataSource_DataBase::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    CGlobal::guard(0x4A, [&] {
-        std::unique_ptr<CDataSource_DataBase> p;
-        try {
-            p = std::make_unique<CDataSource_DataBase>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE800024Fu);
-        }
-        p->copy_from(source);
-        *out = std::move(p);
-    });
-    return 0;
+    return clone_new(out, source, 0x4A, 0xE800024Fu);
 }
 
 int CDataSource_DataBase::copy_from(const CDataSourceBase& other) {
     const bool ok = CGlobal::guard(0x19D, [&] {
-        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_DataBase))) platform::throw_code(0xE40000CEu);
-        CDataSourceBase::copy_from(other);
-        const auto& o = static_cast<const CDataSource_DataBase&>(other);
+        const auto& o = platform::kind_cast<CDataSource_DataBase>(other, 0xE40000CEu);
+        CDataSourceBase::copy_from(o);
         reserved_text1 = o.reserved_text1;
         field_name = o.field_name;
         current_value = o.current_value;
@@ -70,14 +58,8 @@ std::string CDataSource_DataBase::get_settings_text() const { return "[DataBase]
 
 void CDataSource_DataBase::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        class_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSource_DataBase));
-        ar << field_name << reserved_text2 << reserved_text1 << current_value;
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSource_DataBase));
-        ar >> field_name >> reserved_text2 >> reserved_text1 >> current_value;
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_DataBase), class_version),
+              field_name, reserved_text2, reserved_text1, current_value);
 }
 
 } // namespace zelmark

@@ -1,7 +1,6 @@
 #include "zelmark/model/CDataSource_Date.h"
 
-#include <new>
-
+#include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
 #include "zelmark/model/CDateTimeFormat.h"
 #include "zelmark/model/CGlobal.h"
@@ -181,24 +180,13 @@ int CDataSource_Date::is_serial(int* out) const {
 }
 
 int CDataSource_Date::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    CGlobal::guard(0x4B, [&] {
-        std::unique_ptr<CDataSource_Date> p;
-        try {
-            p = std::make_unique<CDataSource_Date>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000250u);
-        }
-        p->copy_from(source);
-        *out = std::move(p);
-    });
-    return 0;
+    return clone_new(out, source, 0x4B, 0xE8000250u);
 }
 
 int CDataSource_Date::copy_from(const CDataSourceBase& other) {
     const bool ok = CGlobal::guard(0x19E, [&] {
-        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Date))) platform::throw_code(0xE40000CFu);
-        CDataSourceBase::copy_from(other);
-        const auto& o = static_cast<const CDataSource_Date&>(other);
+        const auto& o = platform::kind_cast<CDataSource_Date>(other, 0xE40000CFu);
+        CDataSourceBase::copy_from(o);
         layout = o.layout;
         option = o.option;
         offset_amount = o.offset_amount;
@@ -217,21 +205,8 @@ std::string CDataSource_Date::get_settings_text() const {
 
 void CDataSource_Date::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        class_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSource_Date));
-        ar << std::int32_t(layout) << std::int32_t(option) << std::int32_t(offset_amount)
-           << std::int32_t(offset_unit) << std::int32_t(offset_on);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSource_Date));
-        std::int32_t v[5];
-        for (auto& x : v) ar >> x;
-        layout = v[0];
-        option = v[1];
-        offset_amount = v[2];
-        offset_unit = v[3];
-        offset_on = v[4];
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Date), class_version),
+              layout, option, offset_amount, offset_unit, offset_on);
 }
 
 } // namespace zelmark

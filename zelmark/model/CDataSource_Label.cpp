@@ -1,9 +1,9 @@
 #include "zelmark/model/CDataSource_Label.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
+#include "platform/archive/TypedCopy.h"
 #include "zelmark/model/CBase64.h"
 #include "zelmark/model/CDataSource_Manager.h"
 #include "zelmark/model/CGlobal.h"
@@ -80,24 +80,14 @@ void CDataSource_Label::set_value(const std::string& value) {
 }
 
 int CDataSource_Label::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    CGlobal::guard(0x4C, [&] {
-        std::unique_ptr<CDataSource_Label> p;
-        try {
-            p = std::make_unique<CDataSource_Label>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000251u);
-        }
-        p->copy_from(source);
-        *out = std::move(p);
-    });
-    return 0;
+    return clone_new(out, source, 0x4C, 0xE8000251u);
 }
 
 int CDataSource_Label::copy_from(const CDataSourceBase& other) {
     const bool ok = CGlobal::guard(0x1A0, [&] {
-        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Label))) platform::throw_code(0xE40000D2u);
-        CDataSourceBase::copy_from(other);
-        source_object = static_cast<const CDataSource_Label&>(other).source_object;
+        const auto& o = platform::kind_cast<CDataSource_Label>(other, 0xE40000D2u);
+        CDataSourceBase::copy_from(o);
+        source_object = o.source_object;
     });
     return ok ? 0 : 1;
 }
@@ -109,15 +99,8 @@ std::string CDataSource_Label::get_settings_text() const {
 
 void CDataSource_Label::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        class_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSource_Label));
-        if (source_object) object_name = source_object->followed_name();
-        ar << object_name;
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSource_Label));
-        ar >> object_name;
-    }
+    if (ar.IsStoring() && source_object) object_name = source_object->followed_name();
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Label), class_version), object_name);
 }
 
 } // namespace zelmark

@@ -1,7 +1,6 @@
 #include "zelmark/model/CDataSource_Manager.h"
 
-#include <new>
-
+#include "platform/errors/Allocate.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -84,11 +83,7 @@ int CDataSource_Manager::create_source(int kind, int, std::unique_ptr<CDataSourc
             out->reset();
             return;
         }
-        try {
-            *out = kCreators[kind]();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000258u + static_cast<std::uint32_t>(kind));
-        }
+        *out = platform::on_bad_alloc(0xE8000258u + static_cast<std::uint32_t>(kind), kCreators[kind]);
     });
     return 0;
 }
@@ -144,12 +139,7 @@ void CDataSource_Manager::swap_at(int a, int b) {
 
 void CDataSource_Manager::copy_from(const CDataSource_Manager& other) {
     if (this == &other) return;
-    sources.clear();
-    for (const auto& s : other.sources) {
-        std::unique_ptr<CDataSourceBase> p;
-        s->clone(&p, *s);
-        if (p) sources.push_back(std::move(p));
-    }
+    sources.copy_from(other.sources);
     reserved_text1 = other.reserved_text1;
     reserved_text2 = other.reserved_text2;
     reserved_text3 = other.reserved_text3;
@@ -171,12 +161,7 @@ int CDataSource_Manager::get_source_list(std::unique_ptr<source_record[]>* rows,
             rows->reset();
             return;
         }
-        std::unique_ptr<source_record[]> r;
-        try {
-            r = std::make_unique<source_record[]>(sources.size());
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000252u);
-        }
+        auto r = platform::allocate<source_record[]>(0xE8000252u, sources.size());
         for (std::size_t i = 0; i < sources.size(); ++i) {
             CDataSourceBase* s = sources[i].get();
             r[i].kind = s->get_kind();
@@ -191,23 +176,8 @@ int CDataSource_Manager::get_source_list(std::unique_ptr<source_record[]>* rows,
 }
 
 void CDataSource_Manager::serialize_sources(platform::CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<std::uint32_t>(sources.size()));
-        for (const auto& s : sources) ar.WriteObject(s.get());
-        return;
-    }
-    const std::uint32_t n = ar.ReadCount();
-    ar.CheckCount(n, 2);
-    std::vector<std::unique_ptr<CDataSourceBase>> read;
-    read.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        bool is_new = false;
-        platform::CObject* obj = ar.ReadObject(RUNTIME_CLASS(CDataSourceBase), &is_new);
-        if (obj && !is_new) throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
-        std::unique_ptr<CDataSourceBase> p(static_cast<CDataSourceBase*>(obj));
-        if (p) read.push_back(std::move(p));
-    }
-    sources = std::move(read);
+    if (ar.IsLoading()) sources.clear();
+    ar.fields(sources);
 }
 
 } // namespace zelmark

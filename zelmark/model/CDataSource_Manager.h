@@ -2,8 +2,8 @@
 // The ordered, owned list of one label object's data sources, and the composition of its text.
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/archive/OwningList.h"
 #include "zelmark/model/CDataSourceBase.h"
 
 namespace zelmark {
@@ -51,11 +51,12 @@ public:
     int has_serial_source(int* out) const;
     int get_source_list(std::unique_ptr<source_record[]>* rows, int* count) const;
 
-    // The list in the framework's object-list form (count, then each source as an object).
+    // The list in the framework's object-list form (count, then each source as an object);
+    // loading replaces the sources.
     void serialize_sources(platform::CArchive& ar);
 
     int version = 1;
-    std::vector<std::unique_ptr<CDataSourceBase>> sources;
+    platform::OwningList<CDataSourceBase> sources;
     std::string reserved_text1, reserved_text2, reserved_text3;
     CPrint_ControlInfo print_control;
 };

@@ -1,7 +1,6 @@
 #include "zelmark/model/CDataSource_ScreenData.h"
 
-#include <new>
-
+#include "platform/archive/TypedCopy.h"
 #include "zelmark/model/CBase64.h"
 #include "zelmark/model/CGlobal.h"
 
@@ -42,24 +41,14 @@ void CDataSource_ScreenData::set_value(const std::string& v) {
 }
 
 int CDataSource_ScreenData::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
-    CGlobal::guard(0x50, [&] {
-        std::unique_ptr<CDataSource_ScreenData> p;
-        try {
-            p = std::make_unique<CDataSource_ScreenData>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE800025Du);
-        }
-        p->copy_from(source);
-        *out = std::move(p);
-    });
-    return 0;
+    return clone_new(out, source, 0x50, 0xE800025Du);
 }
 
 int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
     const bool ok = CGlobal::guard(0x1A2, [&] {
-        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_ScreenData))) platform::throw_code(0xE40000D4u);
-        CDataSourceBase::copy_from(other);
-        value = static_cast<const CDataSource_ScreenData&>(other).value;
+        const auto& o = platform::kind_cast<CDataSource_ScreenData>(other, 0xE40000D4u);
+        CDataSourceBase::copy_from(o);
+        value = o.value;
     });
     return ok ? 0 : 1;
 }
@@ -70,14 +59,7 @@ std::string CDataSource_ScreenData::get_settings_text() const {
 
 void CDataSource_ScreenData::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        class_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSource_ScreenData));
-        ar << value;
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSource_ScreenData));
-        ar >> value;
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_ScreenData), class_version), value);
 }
 
 } // namespace zelmark

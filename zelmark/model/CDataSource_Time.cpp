@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
 #include "zelmark/model/CDateTimeFormat.h"
 #include "zelmark/model/CGlobal.h"
@@ -78,9 +79,8 @@ int CDataSource_Time::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSo
 
 int CDataSource_Time::copy_from(const CDataSourceBase& other) {
     const bool ok = CGlobal::guard(0x1A3, [&] {
-        if (!other.IsKindOf(RUNTIME_CLASS(CDataSource_Time))) platform::throw_code(0xE40000D5u);
-        CDataSourceBase::copy_from(other);
-        const auto& o = static_cast<const CDataSource_Time&>(other);
+        const auto& o = platform::kind_cast<CDataSource_Time>(other, 0xE40000D5u);
+        CDataSourceBase::copy_from(o);
         layout = o.layout;
         option = o.option;
         offset_hours = o.offset_hours;
@@ -99,21 +99,8 @@ std::string CDataSource_Time::get_settings_text() const {
 
 void CDataSource_Time::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        class_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDataSource_Time));
-        ar << std::int32_t(layout) << std::int32_t(option) << std::int32_t(offset_hours)
-           << std::int32_t(offset_minutes) << std::int32_t(offset_on);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDataSource_Time));
-        std::int32_t v[5];
-        for (auto& x : v) ar >> x;
-        layout = v[0];
-        option = v[1];
-        offset_hours = v[2];
-        offset_minutes = v[3];
-        offset_on = v[4];
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Time), class_version),
+              layout, option, offset_hours, offset_minutes, offset_on);
 }
 
 } // namespace zelmark

@@ -14,7 +14,7 @@ public:
     virtual ~CExtraDataSource() = default;
 
     // Writes or reads exactly the counter record.
-    virtual void Serialize(platform::CArchive& ar) { sequence.Serialize(ar); }
+    virtual void Serialize(platform::CArchive& ar) { ar.fields(sequence); }
 
     std::uint32_t record_version = 1;  // never stored
     CSequenceSetup sequence;

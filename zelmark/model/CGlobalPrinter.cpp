@@ -1,6 +1,7 @@
 // The printer paper queries and print-dialog blocks of CGlobal.
 #include "zelmark/model/CGlobal.h"
 
+#include "platform/errors/Allocate.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/text/Text.h"
 
@@ -15,11 +16,7 @@ namespace {
 constexpr std::size_t kPaperNameMax = 63;  // 64-byte name buffers
 
 std::vector<platform::PaperInfo> paper_list(const std::string& printer) {
-    try {
-        return platform::printer_backend().papers(printer);
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE8000451u);
-    }
+    return platform::on_bad_alloc(0xE8000451u, [&] { return platform::printer_backend().papers(printer); });
 }
 
 } // namespace

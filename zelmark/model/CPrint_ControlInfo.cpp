@@ -1,8 +1,6 @@
 #include "zelmark/model/CPrint_ControlInfo.h"
 
-#include <new>
-
-#include "platform/errors/ErrorCode.h"
+#include "platform/errors/Allocate.h"
 
 namespace zelmark {
 
@@ -16,11 +14,7 @@ int CPrint_ControlInfo::RemoveAll() {
 }
 
 int CPrint_ControlInfo::Add(const CPrint_info& info) {
-    try {
-        list.push_back(std::make_unique<CPrint_info>(info));
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE8000454u);
-    }
+    list.push_back(platform::allocate<CPrint_info>(0xE8000454u, info));
     ++count;
     return 0;
 }
@@ -30,13 +24,7 @@ CPrint_ControlInfo& CPrint_ControlInfo::operator=(const CPrint_ControlInfo& othe
     list.clear();
     flag = other.flag;
     count = other.count;
-    for (const auto& p : other.list) {
-        try {
-            list.push_back(std::make_unique<CPrint_info>(*p));
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000455u);
-        }
-    }
+    for (const auto& p : other.list) list.push_back(platform::allocate<CPrint_info>(0xE8000455u, *p));
     return *this;
 }
 

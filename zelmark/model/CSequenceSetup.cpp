@@ -180,28 +180,9 @@ int CSequenceSetup::copy_from(const CSequenceSetup& other) {
 }
 
 void CSequenceSetup::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring()) {
-        record_version = 1;
-        ar.WriteClass(RUNTIME_CLASS(CSequenceSetup));
-        ar << record_version;
-        ar << std::int32_t(direction) << std::int32_t(step) << std::int32_t(every) << std::int32_t(every_unit)
-           << std::int32_t(alphabet_type) << std::int32_t(preserve_length) << std::int32_t(rollover)
-           << std::int32_t(counter_on) << std::int32_t(identical_copies) << std::int32_t(update_after_print);
-        ar << fill_char << reset_value << working_alphabet << limit << custom_chars;
-    } else {
-        ar.ReadClass(RUNTIME_CLASS(CSequenceSetup));
-        std::uint32_t version = 0;
-        ar >> version;
-        if ((version & 0x0FFFFFFFu) != 1)
-            throw platform::CArchiveException(platform::CArchiveException::badSchema, ar.GetFileName());
-        record_version = version;
-        std::int32_t v[10];
-        for (auto& x : v) ar >> x;
-        direction = v[0]; step = v[1]; every = v[2]; every_unit = v[3]; alphabet_type = v[4];
-        preserve_length = v[5]; rollover = v[6]; counter_on = v[7]; identical_copies = v[8];
-        update_after_print = v[9];
-        ar >> fill_char >> reset_value >> working_alphabet >> limit >> custom_chars;
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CSequenceSetup), record_version), direction, step, every,
+              every_unit, alphabet_type, preserve_length, rollover, counter_on, identical_copies, update_after_print,
+              fill_char, reset_value, working_alphabet, limit, custom_chars);
 }
 
 } // namespace zelmark

@@ -1,4 +1,6 @@
 #include "platform/archive/Archive.h"
+#include "platform/archive/OwningList.h"
+#include "platform/archive/TypedCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +50,8 @@ IMPLEMENT_SERIAL(TDot, TShape, 1)
 class TGroup : public CObject {
     DECLARE_SERIAL(TGroup)
 public:
-    std::vector<std::unique_ptr<TShape>> items;
-    void Serialize(CArchive& ar) override { SerializeOwnedList(ar, items); }
+    OwningList<TShape> items;
+    void Serialize(CArchive& ar) override { ar.fields(items); }
 };
 IMPLEMENT_SERIAL(TGroup, CObject, 1)
 

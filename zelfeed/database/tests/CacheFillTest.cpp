@@ -244,24 +244,51 @@ TEST_F(CacheFill, NullEntriesOfADamagedLabelFileDoNotCrash) {
     CEachTable* t = db->GetOnlyEachTable();
     t->fields.emplace_back(nullptr);
     t->searches.list.emplace_back(nullptr);
+    db->tables.emplace_back(nullptr);
+    set.database_list.emplace_back(nullptr);
     set.join_list.list.emplace_back(nullptr);
     platform::CArchive out(platform::CArchive::store);
     set.Serialize(out);
     platform::CArchive in(out.GetBuffer(), "label.sav");
     CAllDataBase_SQLite loaded;
     loaded.Serialize(in);
-    // Null conditions carry nothing and are dropped; a null field stays and fails the filling.
-    EXPECT_EQ(loaded.join_list.GetArraySize(), 0);
+    // Null entries carry nothing and are dropped on load, from every list.
+    ASSERT_EQ(loaded.database_list.size(), 1u);
+    ASSERT_EQ(loaded.database_list[0]->tables.size(), 1u);
+    EXPECT_EQ(loaded.database_list[0]->tables[0]->fields.size(), 2u);
     EXPECT_EQ(loaded.database_list[0]->tables[0]->searches.GetArraySize(), 0);
+    EXPECT_EQ(loaded.join_list.GetArraySize(), 0);
 
     CAllDataBase_SQLite print;
     loaded.copy(&print);
-    ASSERT_EQ(print.database_list[0]->tables[0]->fields.size(), 3u);
-    EXPECT_EQ(print.database_list[0]->tables[0]->fields[2], nullptr);
     ASSERT_EQ(print.open(), 0);
     int rows = 0, columns = 0;
-    EXPECT_EQ(print.build_data(&rows, &columns), 1);
-    EXPECT_EQ(print.last_status(), 0x30015);
-    EXPECT_EQ(messages.messages.back().text, "创建本地数据库数据表textfile失败!");
+    EXPECT_EQ(print.build_data(&rows, &columns), 0);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(columns, 2);
+    std::string value;
+    EXPECT_EQ(print.get_field_value(&value, "t_name"), 0);
+    EXPECT_EQ(value, "x");
+    print.close();
+}
+
+// The smallest damaged set: no cache texts, one database that is the null object, no joins.
+TEST_F(CacheFill, SetWithANullDatabaseLoadsWithoutIt) {
+    const std::string bytes = testsupport::read_file(ZM_TEST_DATA "/null_database_set.bin");
+    ASSERT_EQ(bytes.size(), 8u);
+    platform::CArchive in(bytes, "label.sav");
+    CAllDataBase_SQLite loaded;
+    loaded.Serialize(in);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    EXPECT_EQ(loaded.GetEachDatabaseCount(), 0);
+    std::string select, count;
+    EXPECT_EQ(loaded.setup_sql(&select, &count), 0);
+    std::vector<std::string> columns;
+    EXPECT_EQ(loaded._setup_column_name_array(columns), 0);
+    EXPECT_TRUE(columns.empty());
+    ASSERT_EQ(loaded.open(), 0);
+    int rows = 0, cols = 0;
+    EXPECT_EQ(loaded.build_data(&rows, &cols), 1);  // nothing to fill the cache from
+    EXPECT_EQ(loaded.last_status(), 0x30015);
     EXPECT_FALSE(cache_exists());
 }

@@ -256,3 +256,17 @@ TEST(JetDataBase, UniqueNamesWithLongTrailingNumbersDoNotThrow) {
     EXPECT_NO_THROW(set.modify_database_name("Other7", out));
     EXPECT_EQ(out, "Other7");
 }
+
+TEST(JetDataBase, SetWithANullDatabaseLoadsWithoutIt) {
+    const std::string bytes = testsupport::read_file(ZM_TEST_DATA "/null_database_set.bin");
+    platform::CArchive in(bytes, "label.sav");
+    CAllDataBase set;
+    set.Serialize(in);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    EXPECT_EQ(set.GetEachDatabaseCount(), 0);
+    std::string select, count;
+    EXPECT_EQ(set.setup_sql(&select, &count), 0);
+    std::vector<std::string> columns;
+    EXPECT_EQ(set._setup_column_name_array(columns), 0);
+    EXPECT_EQ(set.put_database_to_local_database(), 0x30015);
+}

@@ -2,8 +2,12 @@
 
 #include "platform/archive/Archive.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_access.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
 
 using namespace zelfeed;
 
@@ -376,4 +380,38 @@ TEST(DatabaseSet, TextFileRecordBytes) {
     expected += std::string("\x00\x00", 2);
     ASSERT_GT(bytes.size(), expected.size());
     EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);
+}
+
+TEST(DatabaseSet, CopyIntoAnObjectOfAnotherClassCopiesNothing) {
+    CAllDataBase_SQLite set;
+    add_file_db(set, "A");
+    CAllDataBase jet_set;
+    EXPECT_EQ(set.copy(&jet_set), 1);
+    EXPECT_EQ(jet_set.GetEachDatabaseCount(), 0);
+    EXPECT_EQ(set.copy(nullptr), 1);
+    EXPECT_EQ(set.copy(&set), 0);
+    EXPECT_EQ(set.GetEachDatabaseCount(), 1);
+
+    // Each kind copies only into its own class; the providers of the OLE DB family are classes
+    // of their own.
+    CEachDataBase_ODBC odbc;
+    odbc.alias = "ODBC1";
+    CEachDataBase_File file;
+    CEachDataBase_excel excel;
+    excel.alias = "Excel1";
+    CEachDataBase_access access;
+    odbc.copy(&file);
+    excel.copy(&access);
+    EXPECT_EQ(file.alias, "");
+    EXPECT_EQ(access.alias, "");
+    EXPECT_EQ(access.kind, 0);
+    CEachDataBase_excel other_excel;
+    excel.copy(&other_excel);
+    EXPECT_EQ(other_excel.alias, "Excel1");
+
+    CJoin_condition join;
+    join.left_table = "T";
+    CSort_condition sort;
+    join.copy(&sort);
+    EXPECT_EQ(sort.table, "");
 }
