@@ -197,9 +197,8 @@ void CArchive::CheckCount(std::uint64_t count, std::size_t min_bytes_each) const
 }
 
 std::uint32_t CArchive::storeIndex(const void* p) const {
-    for (const auto& [q, idx] : storeMap_)
-        if (q == p) return idx;
-    return 0;
+    const auto it = storeMap_.find(p);
+    return it == storeMap_.end() ? 0 : it->second;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
@@ -219,7 +218,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     put<std::uint16_t>(static_cast<std::uint16_t>(cls->m_wSchema));
     put<std::uint16_t>(static_cast<std::uint16_t>(len));
     Write(cls->m_lpszClassName, len);
-    storeMap_.emplace_back(cls, mapCount_++);
+    storeMap_.emplace(cls, mapCount_++);
 }
 
 std::uint32_t CArchive::readClassTag(std::uint16_t* wTag) {
@@ -277,7 +276,7 @@ void CArchive::WriteObject(const CObject* obj) {
         return;
     }
     WriteClass(obj->GetRuntimeClass());
-    storeMap_.emplace_back(obj, mapCount_++);
+    storeMap_.emplace(obj, mapCount_++);
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 

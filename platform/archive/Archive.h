@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -189,7 +190,7 @@ private:
     // Storing: class or object -> index. Loading: index -> class or object.
     struct Entry { const CRuntimeClass* cls; CObject* obj; unsigned schema; };
     std::vector<Entry> loadMap_;
-    std::vector<std::pair<const void*, std::uint32_t>> storeMap_;
+    std::unordered_map<const void*, std::uint32_t> storeMap_;
     std::uint32_t mapCount_ = 1;
     std::uint32_t storeIndex(const void* p) const;
 };

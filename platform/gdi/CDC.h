@@ -25,7 +25,8 @@ class CRgn;
 // a paged device (printer, PDF). Coordinates are logical units mapped to device pixels by the
 // mapping mode, the window and viewport origins and extents, and in GM_ADVANCED the world
 // transform. Rules kept: a line leaves out its end point; rectangles and ellipses leave out their
-// right and bottom edges and draw their pen inside; a pen of width 0 or 1 is one pixel.
+// right and bottom edges; a wide pen is centred on their outline (inside the box for
+// PS_INSIDEFRAME); a pen of width 0 or 1 is one pixel.
 class CDC {
 public:
     CDC();

@@ -32,6 +32,16 @@ fs::path folder_location() {
     return home_dir() / ".local" / "share" / "zelmark";
 }
 
+// The running program's file, or empty when it cannot be told.
+const fs::path& own_executable() {
+    static const fs::path exe = [] {
+        std::error_code ec;
+        fs::path p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : p;
+    }();
+    return exe;
+}
+
 bool is_empty_dir(const fs::path& p) {
     std::error_code ec;
     return fs::is_empty(p, ec) && !ec;
@@ -62,26 +72,30 @@ bool seed_folder(const fs::path& folder, const fs::path& data) {
     return ok && !ec;
 }
 
-fs::path installed_data() {
+fs::path installed_data_for(const fs::path& exe, const fs::path& source_data) {
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = (exe.parent_path() / ".." / "share" / "zelmark").lexically_normal();
+    if (!exe.empty()) {
+        fs::path installed = (exe.parent_path() / ".." / "share" / "zelmark").lexically_normal();
         if (fs::is_directory(installed, ec)) return installed;
     }
-    return fs::path(ZELMARK_SOURCE_DATA);
+    return source_data;
 }
 
-fs::path program_folder() {
-    const fs::path folder = folder_location();
+fs::path open_program_folder(const fs::path& folder, const fs::path& exe, const fs::path& source_data) {
     std::error_code ec;
     if (!fs::exists(folder, ec)) {
         fs::create_directories(folder.parent_path(), ec);
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder;
         ::chmod(folder.c_str(), 0700);
     }
-    if (is_empty_dir(folder)) seed_folder(folder, installed_data());
+    if (is_empty_dir(folder)) seed_folder(folder, installed_data_for(exe, source_data));
     return folder;
+}
+
+fs::path installed_data() { return installed_data_for(own_executable(), fs::path(ZELMARK_SOURCE_DATA)); }
+
+fs::path program_folder() {
+    return open_program_folder(folder_location(), own_executable(), fs::path(ZELMARK_SOURCE_DATA));
 }
 
 fs::path program_ini() { return program_folder() / "zelmark.ini"; }

@@ -38,9 +38,8 @@ QImage ResourceImages::icon(const ResourceModule& module, const ResId& id, bool 
     std::uint16_t count = r.u16();
     QImage best;
     for (unsigned i = 0; i < count && !r.failed; ++i) {
-        std::uint16_t image_id;
-        if (cursor) { r.skip(12); image_id = r.u16(); }
-        else { r.skip(12); image_id = r.u16(); }
+        r.skip(12);  // icon and cursor entries alike: size, planes, bits, byte count
+        std::uint16_t image_id = r.u16();
         if (r.failed) break;
         auto data = module.find(cursor ? RT_CURSOR : RT_ICON, ResId(image_id));
         if (!data) continue;

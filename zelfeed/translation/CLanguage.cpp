@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -102,7 +103,7 @@ std::string menu_item_text(QWidget* menu, std::uint32_t id) {
 // name differs only in case (a listed "German.LNG") is the same file.
 std::filesystem::path program_file(const std::string& name) {
     const std::filesystem::path folder = platform::paths::program_folder();
-    const std::filesystem::path exact = folder / name;
+    std::filesystem::path exact = folder / name;
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
@@ -144,7 +145,7 @@ void reset_from_template_ex(QWidget* root, const std::vector<res::MenuItem>& ite
 }
 
 int screen_dpi_y() {
-    if (QScreen* s = QGuiApplication::primaryScreen()) return int(s->logicalDotsPerInchY() + 0.5);
+    if (QScreen* s = QGuiApplication::primaryScreen()) return int(std::lround(s->logicalDotsPerInchY()));
     return 96;
 }
 

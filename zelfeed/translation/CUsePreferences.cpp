@@ -93,7 +93,7 @@ namespace {
 // "ZH_CN.DLL") is the same library, as on the system the program comes from.
 std::string library_path(const std::string& folder, const std::string& base) {
     const std::string name = base + ".dll";
-    const std::string exact = folder + "/" + name;
+    std::string exact = folder + "/" + name;
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {

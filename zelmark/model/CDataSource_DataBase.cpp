@@ -27,7 +27,7 @@ std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* 
 }
 
 std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
-    const std::string t = get_record_text(db);
+    std::string t = get_record_text(db);
     int on = 0;
     is_serial(&on);
     if (!on || print_control.flag != 0) return t;

@@ -55,7 +55,7 @@ std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db)
 }
 
 std::string CDataSource_Label::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
-    const std::string s = get_record_text(db);
+    std::string s = get_record_text(db);
     int on = 0;
     is_serial(&on);
     if (!on || print_control.flag != 0) return s;

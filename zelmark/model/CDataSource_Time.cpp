@@ -35,7 +35,7 @@ CDataSource_Time::CDataSource_Time() : offset_time(CClock::now()) { init_kind(kT
 CDataSource_Time::~CDataSource_Time() = default;
 
 std::string CDataSource_Time::write_layout(const SYSTEMTIME& t, int layout) {
-    const std::string designator = translate(CDateTimeFormat::designator(t));
+    std::string designator = translate(CDateTimeFormat::designator(t));
     if (layout == 18) return designator;
     const Layout& l = kLayouts[layout >= 1 && layout <= kLastLayout ? layout : 0];
     std::string text = CDateTimeFormat::format_time(l.picture, t, designator);

@@ -168,6 +168,75 @@ TEST(Archive, RoundTripOfAHierarchy) {
     EXPECT_EQ(in.BytesLeft(), 0u);
 }
 
+namespace {
+// References to shapes owned elsewhere in the same archive.
+class TRefs : public CObject {
+    DECLARE_SERIAL(TRefs)
+public:
+    std::vector<TShape*> refs;
+    std::vector<std::unique_ptr<CObject>> created;  // loading: objects that were not back-references
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar.WriteCount(static_cast<std::uint32_t>(refs.size()));
+            for (TShape* p : refs) ar.WriteObject(p);
+        } else {
+            std::uint32_t n = ar.ReadCount();
+            ar.CheckCount(n, 2);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                bool is_new = false;
+                CObject* obj = ar.ReadObject(RUNTIME_CLASS(TShape), &is_new);
+                if (is_new) created.emplace_back(obj);
+                refs.push_back(static_cast<TShape*>(obj));
+            }
+        }
+    }
+};
+IMPLEMENT_SERIAL(TRefs, CObject, 1)
+}
+
+TEST(Archive, ManyObjectsKeepTheirIndexesAndBackReferences) {
+    // Past 0x7FFF indexes, which are written in the wide form. Indexes: 1 class TGroup, 2 the
+    // group, 3 class TShape, 4.. the shapes, then class TDot, two dots, class TRefs, the refs.
+    constexpr std::uint32_t n = 40000;
+    TGroup g;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        auto s = std::make_unique<TShape>();
+        s->x = static_cast<std::int32_t>(i);
+        g.items.push_back(std::move(s));
+    }
+    for (int i = 0; i < 2; ++i) g.items.push_back(std::make_unique<TDot>());
+    TRefs refs;
+    for (auto it = g.items.rbegin(); it != g.items.rend(); ++it) refs.refs.push_back(it->get());
+    CArchive ar(CArchive::store);
+    ar.WriteObject(&g);
+    ar.WriteObject(&refs);
+    const std::string& bytes = ar.GetBuffer();
+    const std::uint32_t dot_class = 4 + n, last_dot = dot_class + 2;
+    auto wide = [](std::uint32_t tag) {
+        std::string s("\xFF\x7F", 2);
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((tag >> (8 * i)) & 0xFF);
+        return s;
+    };
+    EXPECT_NE(bytes.find(wide(0x80000000u | dot_class)), std::string::npos) << "second dot's class";
+    EXPECT_NE(bytes.find(wide(last_dot)), std::string::npos) << "reference to the last dot";
+    EXPECT_EQ(hex(bytes.substr(bytes.size() - 4)), "05 00 04 00") << "references to the first shapes";
+
+    CArchive in(bytes, "");
+    auto gback = ReadOwnedObject<TGroup>(in);
+    auto rback = ReadOwnedObject<TRefs>(in);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    ASSERT_EQ(gback->items.size(), n + 2);
+    ASSERT_EQ(rback->refs.size(), n + 2);
+    EXPECT_TRUE(rback->created.empty());
+    std::uint32_t wrong = 0;
+    for (std::uint32_t i = 0; i < n + 2; ++i) {
+        if (rback->refs[n + 1 - i] != gback->items[i].get()) ++wrong;
+        if (i < n && gback->items[i]->x != static_cast<std::int32_t>(i)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(gback->items[n + 1]->IsKindOf(RUNTIME_CLASS(TDot)));
+}
+
 TEST(Archive, LargeCountsUseTheWideForm) {
     CArchive ar(CArchive::store);
     ar.WriteCount(0xFFFE);

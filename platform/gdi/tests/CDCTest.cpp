@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
@@ -61,26 +62,125 @@ TEST(CDC, PolylineDrawsEachSegmentOnceAndLeavesOutTheLastPoint) {
                         }));
 }
 
-TEST(CDC, RectangleLeavesOutRightAndBottomAndDrawsThePenInside) {
-    Canvas c(12, 9);
+TEST(CDC, RectangleLeavesOutRightAndBottomAndCentresAWidePenOnTheOutline) {
+    Canvas c(14, 10);
     CBrush red(RGB(255, 0, 0));
     c.dc.SelectObject(&red);
     c.dc.Rectangle(1, 1, 6, 5);  // one-pixel pen
     CPen wide(PS_SOLID, 2, RGB(0, 0, 255));
     c.dc.SelectObject(&wide);
-    c.dc.Rectangle(6, 2, 12, 9);  // two-pixel pen inside the box
+    c.dc.Rectangle(8, 2, 13, 9);  // outline x 8..12, y 2..8; the second pixel lies left and above
     EXPECT_EQ(c.show({{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}}),
               rows({
-                  "............",
-                  ".#####......",
-                  ".#rrr#bbbbbb",
-                  ".#rrr#bbbbbb",
-                  ".#####bbrrbb",
-                  "......bbrrbb",
-                  "......bbrrbb",
-                  "......bbbbbb",
-                  "......bbbbbb",
+                  "..............",
+                  ".#####.bbbbbb.",
+                  ".#rrr#.bbbbbb.",
+                  ".#rrr#.bbrrbb.",
+                  ".#####.bbrrbb.",
+                  ".......bbrrbb.",
+                  ".......bbrrbb.",
+                  ".......bbbbbb.",
+                  ".......bbbbbb.",
+                  "..............",
               }));
+}
+
+TEST(CDC, WidePenIsCentredOnTheOutlineUnlessItIsAnInsideFramePen) {
+    // The objects' geometric pen (flat ends, mitred joins) and an inside-frame pen, both three
+    // pixels wide, on the same box: x 3..9, y 3..9 with the right and bottom edges left out.
+    LOGBRUSH lb{BS_SOLID, 0, 0};
+    CPen geometric(0, 0, 0);
+    ASSERT_TRUE(geometric.CreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, &lb));
+    CPen inside(PS_INSIDEFRAME, 3, 0);
+    CBrush red(RGB(255, 0, 0));
+    const std::map<char, COLORREF> legend{{'r', RGB(255, 0, 0)}};
+
+    Canvas centred(13, 13);
+    centred.dc.SelectObject(&red);
+    centred.dc.SelectObject(&geometric);
+    centred.dc.Rectangle(3, 3, 10, 10);
+    EXPECT_EQ(centred.show(legend), rows({
+                                        ".............",
+                                        ".............",
+                                        "..#########..",
+                                        "..#########..",
+                                        "..#########..",
+                                        "..###rrr###..",
+                                        "..###rrr###..",
+                                        "..###rrr###..",
+                                        "..#########..",
+                                        "..#########..",
+                                        "..#########..",
+                                        ".............",
+                                        ".............",
+                                    }));
+
+    Canvas framed(13, 13);
+    framed.dc.SelectObject(&red);
+    framed.dc.SelectObject(&inside);
+    framed.dc.Rectangle(3, 3, 10, 10);
+    EXPECT_EQ(framed.show(legend), rows({
+                                       ".............",
+                                       ".............",
+                                       ".............",
+                                       "...#######...",
+                                       "...#######...",
+                                       "...#######...",
+                                       "...###r###...",
+                                       "...#######...",
+                                       "...#######...",
+                                       "...#######...",
+                                       ".............",
+                                       ".............",
+                                       ".............",
+                                   }));
+
+    // The centred outline is what the same pen draws along the one-pixel outline.
+    Canvas polygon(13, 13);
+    polygon.dc.SelectStockObject(NULL_BRUSH);
+    polygon.dc.SelectObject(&geometric);
+    CPoint outline[] = {{3, 3}, {9, 3}, {9, 9}, {3, 9}};
+    polygon.dc.Polygon(outline, 4);
+    Canvas hollow(13, 13);
+    hollow.dc.SelectStockObject(NULL_BRUSH);
+    hollow.dc.SelectObject(&geometric);
+    hollow.dc.Rectangle(3, 3, 10, 10);
+    EXPECT_EQ(hollow.show(), polygon.show());
+}
+
+TEST(CDC, EllipseWithAWidePenIsCentredOnTheOutlineUnlessItIsAnInsideFramePen) {
+    LOGBRUSH lb{BS_SOLID, 0, 0};
+    CPen geometric(0, 0, 0);
+    ASSERT_TRUE(geometric.CreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, &lb));
+    CPen inside(PS_INSIDEFRAME, 3, 0);
+    CBrush red(RGB(255, 0, 0));
+    for (CPen* pen : {&geometric, &inside}) {
+        SCOPED_TRACE(pen == &inside ? "inside frame" : "centred");
+        Canvas c(17, 17);
+        c.dc.SelectObject(&red);
+        c.dc.SelectObject(pen);
+        c.dc.Ellipse(3, 3, 14, 14);  // outline x 3..13, y 3..13
+        std::string a = c.show({{'r', RGB(255, 0, 0)}});
+        auto at = [&](int x, int y) { return a[y * 18 + x]; };
+        // Extent of the drawing, and the pen three pixels thick across the middle row.
+        int first = 17, last = -1, top = 17, bottom = -1;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 17; ++x)
+                if (at(x, y) != '.') {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int l = pen == &inside ? 3 : 2, r = pen == &inside ? 13 : 14;
+        EXPECT_EQ(first, l);
+        EXPECT_EQ(last, r);
+        EXPECT_EQ(top, l);
+        EXPECT_EQ(bottom, r);
+        EXPECT_EQ(std::string(a, 8 * 18 + l, 4), "###r");
+        EXPECT_EQ(std::string(a, 8 * 18 + r - 3, 4), "r###");
+        EXPECT_EQ(at(8, 8), 'r');
+    }
 }
 
 TEST(CDC, NullBrushKeepsTheInsideAndNullPenFillsTheWholeBox) {

@@ -62,7 +62,7 @@ TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
         // 10 mm square 20 mm right of the printable area's corner (y grows upwards).
         dc.Rectangle(200, 0, 300, -100);
         // A label cell in device units: the viewport origin moved by 30 mm, drawn in MM_TEXT.
-        dc.SetViewportOrg(300 * 30 / 25.4, 0);
+        dc.SetViewportOrg(int(300 * 30 / 25.4), 0);
         dc.SetMapMode(MM_TEXT);
         dc.FillSolidRect(0, 300, 118, 118, RGB(0, 0, 0));  // 10 mm at 300 dpi, 25.4 mm down
         dc.EndPage();

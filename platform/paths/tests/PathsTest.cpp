@@ -72,7 +72,43 @@ TEST(Paths, SeedingCopiesOnlyWhatIsMissing) {
     EXPECT_TRUE(seed_folder(folder.path(), data / "missing"));
 }
 
+TEST(Paths, FreshProgramFolderIsSeededFromTheInstalledData) {
+    // An installed program: <prefix>/bin/zelmark with its read-only data in <prefix>/share/zelmark.
+    testsupport::TempDir prefix, source, user;
+    fs::create_directories(prefix / "bin");
+    testsupport::write_file(prefix / "bin" / "zelmark", "");
+    const fs::path share = prefix / "share" / "zelmark";
+    fs::create_directories(share / "lang");
+    testsupport::write_file(share / "Tesmiro.ini", "[prompt]\r\nIsPrompt=true");
+    testsupport::write_file(share / "lang" / "English.lng", "installed");
+    fs::permissions(share / "Tesmiro.ini", fs::perms::owner_read);
+    testsupport::write_file(source / "Tesmiro.ini", "from the source tree");
+    EXPECT_EQ(installed_data_for(prefix / "bin" / "zelmark", source.path()), share);
+
+    const fs::path folder = user / "share" / "zelmark";
+    EXPECT_EQ(open_program_folder(folder, prefix / "bin" / "zelmark", source.path()), folder);
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(testsupport::read_file(folder / "Tesmiro.ini"), "[prompt]\r\nIsPrompt=true");
+    EXPECT_EQ(testsupport::read_file(folder / "lang" / "English.lng"), "installed");
+    EXPECT_EQ(mode_of(folder / "Tesmiro.ini") & 0600u, 0600u) << "the user's copy is writable";
+
+    // A folder in use is left as the user has it.
+    fs::remove(folder / "Tesmiro.ini");
+    open_program_folder(folder, prefix / "bin" / "zelmark", source.path());
+    EXPECT_FALSE(fs::exists(folder / "Tesmiro.ini"));
+}
+
 TEST(Paths, InstalledDataFallsBackToTheSourceTree) {
+    // A program in a build tree has no share/zelmark beside it: the source tree's data/ seeds.
+    testsupport::TempDir build, source, user;
+    fs::create_directories(build / "bin");
+    testsupport::write_file(source / "Tesmiro.ini", "from the source tree");
+    EXPECT_EQ(installed_data_for(build / "bin" / "zelmark", source.path()), source.path());
+    EXPECT_EQ(installed_data_for(fs::path(), source.path()), source.path()) << "program file unknown";
+    const fs::path folder = user / "zelmark";
+    open_program_folder(folder, build / "bin" / "zelmark", source.path());
+    EXPECT_EQ(testsupport::read_file(folder / "Tesmiro.ini"), "from the source tree");
+    // This test program runs from the build tree.
     EXPECT_EQ(installed_data(), fs::path(ZM_SOURCE_DATA));
 }
 

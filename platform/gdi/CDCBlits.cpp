@@ -1,0 +1,186 @@
+#include "platform/gdi/CDC.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/gdi/CDCPrivate.h"
+
+namespace platform {
+
+using namespace gdi_detail;
+
+namespace {
+
+bool rop3_mode(DWORD rop, QPainter::CompositionMode* mode) {
+    switch (rop) {
+    case SRCCOPY: *mode = QPainter::CompositionMode_Source; return true;
+    case SRCAND: *mode = QPainter::RasterOp_SourceAndDestination; return true;
+    case SRCPAINT: *mode = QPainter::RasterOp_SourceOrDestination; return true;
+    case SRCINVERT: *mode = QPainter::RasterOp_SourceXorDestination; return true;
+    case SRCERASE: *mode = QPainter::RasterOp_SourceAndNotDestination; return true;
+    case NOTSRCCOPY: *mode = QPainter::RasterOp_NotSource; return true;
+    case NOTSRCERASE: *mode = QPainter::RasterOp_NotSourceAndNotDestination; return true;
+    case MERGEPAINT: *mode = QPainter::RasterOp_NotSourceOrDestination; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const {
+    if (!src.image || src.image->isNull()) return false;
+    QPoint a = src.dev(xs, ys), b = src.dev(xs + ws, ys + hs);
+    QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                    QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+    if (r.isEmpty()) return false;
+    QImage img = src.image->copy(r);  // outside the source: black
+    img = img.convertToFormat(QImage::Format_RGB32);
+    bool mirror_x = (b.x() < a.x()), mirror_y = (b.y() < a.y());
+    if (mirror_x || mirror_y) img = img.mirrored(mirror_x, mirror_y);
+    bool src_mono = src.mono();
+    if (mono() && !src_mono) {
+        QRgb key = to_qrgb(src.s.bk) & 0xFFFFFF;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+        }
+    } else if (src_mono && !mono()) {
+        QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = (line[x] & 0xFFFFFF) == 0 ? fg : bg;
+        }
+    }
+    *out = img;
+    return true;
+}
+
+bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
+    if (!image || image->isNull() || !src.image || src.image->isNull() || s.has_clip) return false;
+    if (src.image == image) return false;  // overlapping copies go through a copy
+    if (w <= 0 || h <= 0) return false;
+    QTransform td = xf(), ts = src.xf();
+    if (td.type() > QTransform::TxTranslate || ts.type() > QTransform::TxTranslate) return false;
+    QPoint dp = dev(x, y), sp = src.dev(xs, ys);
+    QRect dr = QRect(dp, QSize(w, h)).intersected(image->rect());
+    if (dr.isEmpty()) return true;
+    bool to_mono = mono() && !src.mono(), from_mono = src.mono() && !mono();
+    QRgb key = to_qrgb(src.s.bk) & 0xFFFFFF;
+    QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
+    QRect srect = src.image->rect();
+    for (int yy = dr.top(); yy <= dr.bottom(); ++yy) {
+        auto* out = reinterpret_cast<QRgb*>(image->scanLine(yy));
+        int sy = sp.y() + (yy - dp.y());
+        for (int xx = dr.left(); xx <= dr.right(); ++xx) {
+            int sx = sp.x() + (xx - dp.x());
+            QRgb c = srect.contains(sx, sy) ? reinterpret_cast<const QRgb*>(src.image->constScanLine(sy))[sx]
+                                            : 0xFF000000;
+            if (to_mono) c = (c & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+            else if (from_mono) c = (c & 0xFFFFFF) == 0 ? fg : bg;
+            out[xx] = c | 0xFF000000;
+        }
+    }
+    return true;
+}
+
+bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
+    QPainter* p = begin_draw(R2_COPYPEN);
+    if (!p) return false;
+    QImage src = img;
+    if (mono()) {
+        for (int yy = 0; yy < src.height(); ++yy) {
+            auto* line = reinterpret_cast<QRgb*>(src.scanLine(yy));
+            for (int xx = 0; xx < src.width(); ++xx)
+                line[xx] = (to_qrgb(to_mono(from_qrgb(line[xx]))) & 0xFFFFFF) | (line[xx] & 0xFF000000);
+        }
+    }
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;  // rop 0: blend
+    if (rop != 0 && !rop3_mode(rop, &mode)) return false;
+    if (!raster(p)) {
+        // Vector devices have no raster operations: masks are drawn as transparency.
+        if (rop == SRCAND || rop == SRCPAINT) {
+            QRgb key = rop == SRCAND ? 0xFFFFFF : 0x000000;
+            src = src.convertToFormat(QImage::Format_ARGB32);
+            for (int yy = 0; yy < src.height(); ++yy) {
+                auto* line = reinterpret_cast<QRgb*>(src.scanLine(yy));
+                for (int xx = 0; xx < src.width(); ++xx)
+                    if ((line[xx] & 0xFFFFFF) == key) line[xx] = 0;
+            }
+        }
+        mode = QPainter::CompositionMode_SourceOver;
+    }
+    p->setCompositionMode(mode);
+    QTransform t = xf();
+    if (simple(t)) {
+        QPoint a = dev(x, y), b = dev(x + w, y + h);
+        QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+        if (r.isEmpty()) return true;
+        if ((b.x() < a.x()) || (b.y() < a.y()))
+            src = src.mirrored(b.x() < a.x(), b.y() < a.y());
+        p->drawImage(r, src);
+    } else {
+        p->setTransform(t);
+        p->drawImage(QRectF(x, y, w, h), src);
+        p->resetTransform();
+    }
+    return true;
+}
+
+// --- blits ---------------------------------------------------------------------------------------
+
+bool CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, DWORD rop) {
+    return StretchBlt(x, y, w, h, src, xs, ys, w, h, rop);
+}
+
+bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, DWORD rop) {
+    switch (rop) {
+    case PATCOPY: case PATINVERT: case DSTINVERT: case BLACKNESS: case WHITENESS:
+        return PatBlt(x, y, w, h, rop);
+    default: break;
+    }
+    if (!src) return false;
+    if (rop == SRCCOPY && w == ws && h == hs && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
+    QImage img;
+    if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
+    return d->put_pixels(img, x, y, w, h, rop);
+}
+
+bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
+    QRect r = d->dev_rect(x, y, x + w, y + h);
+    switch (rop) {
+    case BLACKNESS: d->fill_rect(r, QBrush(d->color(0)), R2_COPYPEN); return true;
+    case WHITENESS: d->fill_rect(r, QBrush(d->color(RGB(255, 255, 255))), R2_COPYPEN); return true;
+    case DSTINVERT: d->fill_rect(r, QBrush(Qt::black), R2_NOT); return true;
+    case PATCOPY: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_COPYPEN); return true;
+    case PATINVERT: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_XORPEN); return true;
+    default: return false;
+    }
+}
+
+bool CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
+                         COLORREF key) {
+    if (!src) return false;
+    QImage img;
+    if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    QRgb k = to_qrgb(key) & 0xFFFFFF;
+    for (int yy = 0; yy < img.height(); ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        for (int xx = 0; xx < img.width(); ++xx)
+            if ((line[xx] & 0xFFFFFF) == k) line[xx] = 0;
+    }
+    return d->put_pixels(img, x, y, w, h, 0);
+}
+
+bool CDC::DrawImage(int x, int y, int w, int h, const QImage& image) {
+    if (image.isNull()) return false;
+    if (!image.hasAlphaChannel())
+        return d->put_pixels(image.convertToFormat(QImage::Format_RGB32), x, y, w, h, SRCCOPY);
+    // Pixels that are not opaque are blended over what the context holds.
+    return d->put_pixels(image.convertToFormat(QImage::Format_ARGB32), x, y, w, h, 0);
+}
+
+} // namespace platform

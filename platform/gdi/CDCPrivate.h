@@ -1,0 +1,155 @@
+#pragma once
+// Internal: the state behind CDC, shared by the .cpp files that implement it (CDC.cpp: targets
+// and the painter; CDCState.cpp: state, mapping, objects and clipping; CDCShapes.cpp: pens,
+// brushes, lines and shapes; CDCText.cpp: text; CDCBlits.cpp: blits). Included by those only.
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QTransform>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiData.h"
+
+class QPagedPaintDevice;
+
+namespace platform {
+
+class CBrush;
+class CFont;
+class CPen;
+
+struct CDC::Impl {
+    enum class Target { None, Image, Painter, Printer, Memory, Info };
+
+    struct State {
+        int map_mode = MM_TEXT;
+        QPoint win_org, vp_org;
+        QSize win_ext{1, 1}, vp_ext{1, 1};
+        int graphics_mode = GM_COMPATIBLE;
+        QTransform world;
+        COLORREF text = 0, bk = RGB(255, 255, 255);
+        int bk_mode = OPAQUE, rop2 = R2_COPYPEN, fill_mode = ALTERNATE;
+        int arc_dir = AD_COUNTERCLOCKWISE, stretch_mode = BLACKONWHITE;
+        unsigned align = TA_LEFT | TA_TOP;
+        CPoint cur;
+        std::shared_ptr<gdi_detail::GdiData> pen, brush, font;
+        CPen* pen_obj = nullptr;
+        CBrush* brush_obj = nullptr;
+        CFont* font_obj = nullptr;
+        bool has_clip = false;
+        QRegion clip;
+    };
+
+    Target target = Target::None;
+    QImage* image = nullptr;  // raster target: the attached image or the selected bitmap
+    QPainter* ext_painter = nullptr;
+    QPainter own_painter;
+    QPagedPaintDevice* paged = nullptr;
+    int pages_started = 0;
+    bool doc_open = false;
+    int dpi_x = 96, dpi_y = 96;
+
+    State s;
+    std::vector<State> saved;
+
+    CBitmap default_bitmap;
+    std::shared_ptr<gdi_detail::BitmapData> bitmap;
+    CBitmap* bitmap_obj = nullptr;
+
+    bool path_open = false, path_ready = false;
+    QPainterPath path;
+
+    Impl() { reset_objects(); }
+
+    // Selects the stock pen, brush and font.
+    void reset_objects();
+
+    const gdi_detail::PenData& pen() const { return static_cast<const gdi_detail::PenData&>(*s.pen); }
+    const gdi_detail::BrushData& brush() const { return static_cast<const gdi_detail::BrushData&>(*s.brush); }
+    const gdi_detail::FontData& font() const { return static_cast<const gdi_detail::FontData&>(*s.font); }
+
+    bool mono() const { return target == Target::Memory && bitmap && bitmap->bits_pixel == 1; }
+
+    QColor color(COLORREF c) const {
+        return QColor(gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c));
+    }
+
+    // --- painter (CDC.cpp) ------------------------------------------------------------------
+    QPainter* painter();
+    static void setup(QPainter* p);
+    void end_painter();
+    void release_bitmap();
+    void release();
+
+    // Whether pixels can be drawn exactly (raster engine) rather than as vector shapes.
+    bool raster(QPainter* p) const {
+        return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
+    }
+
+    // Prepares a painter for one primitive: clip, composition mode. Null: nothing to draw.
+    QPainter* begin_draw(int rop2);
+
+    // --- mapping (CDCState.cpp) -------------------------------------------------------------
+    QTransform page() const;
+    QTransform xf() const;
+
+    // Only scaling and translation: shapes stay axis-aligned on the device.
+    bool simple(const QTransform& t) const { return t.type() <= QTransform::TxScale; }
+
+    static QPoint round_point(QPointF p) {
+        return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    }
+    QPoint dev(int x, int y) const { return round_point(xf().map(QPointF(x, y))); }
+    QPoint dev(CPoint p) const { return dev(p.x, p.y); }
+
+    // Logical length along x as device pixels.
+    double scale() const;
+    // Device rectangle of a logical box, normalised; the right and bottom edges lie outside.
+    QRect dev_rect(int l, int t, int r, int b) const;
+    CPoint logical(QPointF d) const;
+
+    // --- pens (CDCShapes.cpp) ---------------------------------------------------------------
+    bool pen_null() const { return pen().line_style() == PS_NULL; }
+    int pen_width() const;
+    QPen qpen() const;
+    // One-pixel line from a to b leaving out b, the points in `on` and the style gaps in `off`.
+    static void bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase,
+                          QPolygon& on, QPolygon& off);
+    // Strokes a device polyline with the pen (closed: back to the first point).
+    void stroke_polyline(const QPolygon& pts, bool closed);
+    void stroke_path(const QPainterPath& dp);
+
+    // --- brushes (CDCShapes.cpp) ------------------------------------------------------------
+    bool brush_null() const { return brush().style == BS_NULL; }
+    QBrush qbrush() const;
+    void fill_path(const QPainterPath& dp, int rop2);
+    void fill_rect(const QRect& r, const QBrush& b, int rop2);
+    Qt::FillRule fill_rule() const { return s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
+    QPainterPath map_path(const QPainterPath& logical) const;
+
+    // --- shapes (CDCShapes.cpp) -------------------------------------------------------------
+    // Rectangle, ellipse or rounded rectangle (kind 0, 1, 2): the brush inside the pen, a wide pen
+    // centred on the outline (inside the box for PS_INSIDEFRAME).
+    void box_shape(int kind, int l, int t, int r, int b, int ew, int eh);
+    // Arc geometry on the device: box, start and sweep (degrees, Qt's counter-clockwise).
+    bool arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box,
+                      double* start, double* sweep) const;
+    QPointF arc_point(const QRectF& R, double deg) const;
+
+    // --- blits (CDCBlits.cpp) ---------------------------------------------------------------
+    // The source pixels of a blit, converted for this context (monochrome rules).
+    bool source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const;
+    // Plain copy without stretching between two images with no turn, no mirror and no clip,
+    // pixel by pixel: the quick way for the small copies that turn bitmaps pixel by pixel.
+    bool copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys);
+    // Draws converted pixels into the logical rectangle with a raster operation.
+    bool put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop);
+};
+
+} // namespace platform
