@@ -55,14 +55,14 @@ platform::LOGFONT face_font(const std::string& face) {
     return lf;
 }
 
-std::string size_text(double s) {
+} // namespace
+
+std::string CPrinter_setting::format_font_size(double s) {
     const int n = static_cast<int>(std::trunc(s));
     if (s > n + 0.6) return platform::text::format("%d", n + 1);
     if (s > n + 0.3) return platform::text::format("%.1f", n + 0.5);
     return platform::text::format("%d", n);
 }
-
-} // namespace
 
 CPrinter_setting::CPrinter_setting(int) {
     resolution_x = 0;
@@ -235,7 +235,7 @@ void CPrinter_setting::EnumPrinterFontSizes(const std::string& face, std::vector
     }
     std::sort(font_sizes.begin(), font_sizes.end());
     for (double s : font_sizes) {
-        std::string t = size_text(s);
+        std::string t = format_font_size(s);
         if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(std::move(t));
     }
 }

@@ -63,6 +63,10 @@ public:
     // Makes the DEVMODE read from the label file the active one.
     void ApplyLoadedDevMode();
 
+    // A font size in points as the size lists show it: above n + 0.6 gives n + 1, above n + 0.3
+    // gives n.5, else n.
+    static std::string format_font_size(double points);
+
     // Program-wide values of the last printer (or screen) queried.
     static int resolution_x;
     static int resolution_y;

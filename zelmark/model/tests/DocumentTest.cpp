@@ -1,0 +1,274 @@
+// The label document: creation with and without a printer, names, title, adding and sorting
+// objects, relinking, the factory, saving and opening files, the save question, printer fonts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "zelmark/model/CClassFactory.h"
+#include "zelmark/model/CDataSource_Label.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/RecordIo.h"
+#include "zelmark/model/tests/ModelTestSupport.h"
+
+using namespace zelmark;
+using modeltest::DocumentEnvironment;
+
+namespace {
+
+// An object whose record cannot be written.
+class CUnwritable : public CLine {
+    DECLARE_SERIAL(CUnwritable)
+public:
+    void Serialize(platform::CArchive& ar) override {
+        if (ar.IsStoring()) throw platform::CArchiveException(platform::CArchiveException::generic, "");
+        CLine::Serialize(ar);
+    }
+};
+IMPLEMENT_SERIAL(CUnwritable, CLine, 0x80000001u)
+
+bool shown(const testsupport::RecordingMessages& m, const std::string& part) {
+    for (const auto& msg : m.messages)
+        if (msg.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(Document, WithoutAnyPrinterTheLabelIsStillWhole) {
+    DocumentEnvironment env(false);
+    CZelmarkDoc doc;
+    EXPECT_TRUE(shown(env.messages, "Printer driver not detected"));
+    EXPECT_EQ(env.barcodes.last_dot, 0.125);
+    ASSERT_TRUE(doc.prototype_barcode);
+    EXPECT_EQ(static_cast<modeltest::CBarcodeBase*>(doc.prototype_barcode.get())->prototype_value, 50);
+    EXPECT_TRUE(doc.paper_format.printer.printer_name.empty());
+    doc.add_object(CDrawBase::kText)->name = "T";
+    const std::string file = (env.home / "noprinter.sav").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    CZelmarkDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(file));
+    EXPECT_FALSE(read.load_failed());
+    EXPECT_EQ(read.path, file);
+    EXPECT_EQ(read.text_array.get_count(), 1);
+}
+
+TEST(Document, PrototypeBarcodeTakesThePrinterDotSize) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc;
+    EXPECT_DOUBLE_EQ(env.barcodes.last_dot, 25.4 / 300);
+    EXPECT_TRUE(env.messages.messages.empty());
+    EXPECT_EQ(doc.prototype_line->length, 11.0f);
+    EXPECT_EQ(doc.prototype_barcode->GetRuntimeClass(), modeltest::CBarcode_Code39::GetThisClass());
+}
+
+TEST(Document, DefaultNamesCountUpPastOpenLabels) {
+    DocumentEnvironment env;
+    auto first = std::make_unique<CZelmarkDoc>();
+    EXPECT_EQ(first->label_name, "Format1");
+    auto second = std::make_unique<CZelmarkDoc>();
+    EXPECT_EQ(second->label_name, "Format2");
+    first.reset();
+    CZelmarkDoc third;
+    EXPECT_EQ(third.label_name, "Format1");
+    CZelmarkDoc nine("Label9");
+    third.label_name = "Label9";
+    EXPECT_EQ(nine.make_default_name(), "Format1");
+    second->label_name = "Format1";
+    third.label_name = "Format2";
+    EXPECT_EQ(nine.make_default_name(), "Format3");
+}
+
+TEST(Document, ModifiedTitleCarriesOneStar) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Label");
+    doc.SetModifiedFlag(true);
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(doc.GetTitle(), "Label *");
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(doc.GetTitle(), "Label");
+}
+
+TEST(Document, AddObjectFillsTheListsAndTheFactoryMakesEveryKind) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("A");
+    for (int kind = 0; kind <= 5; ++kind) ASSERT_NE(doc.add_object(kind, 3), nullptr) << kind;
+    EXPECT_EQ(doc.add_object(6), nullptr);
+    EXPECT_EQ(doc.all_objects.size(), 6u);
+    EXPECT_EQ(doc.data_objects.size(), 2u);
+    EXPECT_EQ(doc.add_object(CDrawBase::kBarcode, 24), nullptr);  // no symbology 24
+    EXPECT_TRUE(shown(env.messages, "0X0000026E"));
+
+    CClassFactory f;
+    auto code39 = f.create_object(4, 3);
+    ASSERT_TRUE(code39);
+    EXPECT_EQ(code39->GetRuntimeClass(), modeltest::CBarcode_Code39::GetThisClass());
+    auto plain = f.create_object(4, 24);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetRuntimeClass(), modeltest::CBarcodeBase::GetThisClass());
+    EXPECT_EQ(f.create_object(6, 0), nullptr);
+    for (int kind : {0, 1, 2, 3, 5}) EXPECT_EQ(f.create_object(kind, 0)->kind, kind);
+    // A symbology whose class is not registered cannot be made: its allocation code is shown.
+    env.messages.messages.clear();
+    EXPECT_EQ(f.create_object(4, 16), nullptr);
+    EXPECT_TRUE(shown(env.messages, "0X00000262"));
+
+    doc.add_object(CDrawBase::kText)->name = "second text";
+    std::vector<CDrawBase*> texts = f.copy_kind_list(&doc, CDrawBase::kText);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1]->name, "second text");
+    texts.erase(texts.begin());
+    EXPECT_EQ(doc.text_array.get_count(), 2);
+    EXPECT_TRUE(f.copy_kind_list(&doc, 9).empty());
+    EXPECT_EQ(f.get_kind_array(&doc, CDrawBase::kImage), &doc.image_array);
+}
+
+TEST(Document, RelinkingSkipsNamesThatAreMissing) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("R");
+    auto follow = [&](const std::string& follower, CDrawBase* target) {
+        auto* t = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+        t->name = follower;
+        t->data_sources.remove_all();
+        CDataSourceBase* s = nullptr;
+        t->data_sources.insert_source(CDataSourceBase::kLabel, -1, &s);
+        static_cast<CDataSource_Label*>(s)->set_source_object(target);
+        return t;
+    };
+    CText* target = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    target->name = "Target";
+    CText* gone = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    gone->name = "Gone";
+    follow("F1", gone);
+    follow("F2", target);
+    gone->set_deleted(1);
+    CZelmarkDoc read("X");
+    modeltest::load_from_bytes(read, modeltest::save_to_bytes(doc));
+    ASSERT_EQ(read.text_array.get_count(), 3);
+    auto* f1 = static_cast<CDataSource_Label*>(read.text_array.get_at(1)->data_sources.sources[0].get());
+    auto* f2 = static_cast<CDataSource_Label*>(read.text_array.get_at(2)->data_sources.sources[0].get());
+    EXPECT_EQ(f1->get_source_object(), nullptr);
+    EXPECT_EQ(f2->get_source_object(), read.text_array.get_at(0));
+    EXPECT_EQ(env.shell.tree_items, (std::vector<std::string>{"5:Target", "5:F1", "5:F2"}));
+}
+
+TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("S");
+    doc.add_object(CDrawBase::kLine);
+    const std::string file = (env.home / "label.sav").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    const std::string before = testsupport::read_file(file);
+    const auto listing = files_in(env.home.path());
+
+    doc.all_objects.push_back(doc.line_array.append(std::make_unique<CUnwritable>()));
+    EXPECT_FALSE(doc.OnSaveDocument(file));
+    EXPECT_EQ(testsupport::read_file(file), before);
+    EXPECT_EQ(files_in(env.home.path()), listing);  // no temporary file is left behind
+    EXPECT_FALSE(doc.OnSaveDocument((env.home / "no such folder" / "x.sav").string()));
+}
+
+TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsPath) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Whole");
+    doc.add_object(CDrawBase::kText)->name = "kept";
+    doc.add_object(CDrawBase::kLine)->name = "lost";
+    std::string bytes = modeltest::save_to_bytes(doc);
+    bytes.resize(bytes.size() - 2);
+    const std::string file = (env.home / "damaged.sav").string();
+    testsupport::write_file(file, bytes);
+    CZelmarkDoc read;
+    EXPECT_TRUE(read.OnOpenDocument(file));
+    EXPECT_TRUE(read.load_failed());
+    EXPECT_TRUE(shown(env.messages, "000002A4"));
+    EXPECT_TRUE(read.path.empty());
+    ASSERT_EQ(read.all_objects.size(), 1u);
+    EXPECT_EQ(read.all_objects[0]->name, "kept");
+    // The save question then asks for a new name instead of overwriting the damaged file.
+    read.SetModifiedFlag(true);
+    env.shell.answer = 1;
+    EXPECT_FALSE(read.SaveModified());
+    EXPECT_EQ(env.shell.proposed, std::vector<std::string>{"Whole"});
+    EXPECT_EQ(testsupport::read_file(file), bytes);
+}
+
+TEST(Document, SaveQuestionAnswers) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Q");
+    EXPECT_TRUE(doc.SaveModified());  // not modified: nothing asked
+    EXPECT_TRUE(env.shell.questions.empty());
+    doc.SetModifiedFlag(true);
+    for (int answer : {2, 3}) {
+        env.shell.answer = answer;
+        EXPECT_FALSE(doc.SaveModified()) << answer;
+    }
+    EXPECT_EQ(env.shell.questions.front(), "Save label Q.sav?");
+    env.shell.answer = 4;
+    EXPECT_TRUE(doc.SaveModified());
+    for (const std::string& f : files_in(env.home.path())) EXPECT_EQ(f.find(".sav"), std::string::npos) << f;
+    env.shell.answer = 1;
+    env.shell.chosen_path = (env.home / "chosen.sav").string();
+    env.shell.chosen_title = "chosen";
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(doc.path, env.shell.chosen_path);
+    EXPECT_EQ(doc.label_name, "chosen");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(std::filesystem::exists(env.shell.chosen_path));
+}
+
+TEST(Document, PrinterFontsAndTheirFlags) {
+    DocumentEnvironment env;
+    env.printers.printers_by_name["Office"].fonts.faces = {"Zadorev CG Triumvirate"};
+    CZelmarkDoc doc("F");
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_FALSE(doc.font_list.empty());
+    int flag = 7;
+    get_font_flag(&doc, "Zadorev CG Triumvirate", &flag);
+    EXPECT_EQ(flag, 1);
+    get_font_flag(&doc, "No such face", &flag);
+    EXPECT_EQ(flag, 1);  // unchanged for a missing family
+    std::vector<std::string> sizes;
+    EXPECT_EQ(find_font_sizes(&doc, "DejaVu Sans", &sizes), 0);
+    EXPECT_EQ(sizes.size(), 16u);
+    EXPECT_EQ(sizes.front(), "8");
+    EXPECT_EQ(sizes.back(), "72");
+    EXPECT_EQ(find_font_sizes(nullptr, "DejaVu Sans", &sizes), 1);
+    int charset = -1;
+    find_font_charset(&doc, "No such face", &charset);
+    EXPECT_EQ(charset, 0);
+
+    // A copied text whose face is a device font of the active document gets the flag.
+    env.shell.active = &doc;
+    CText source, copy;
+    source.font_info.device_font = 0;
+    copy.copy_from(&source);
+    EXPECT_EQ(copy.font_info.device_font, 1);
+    env.shell.active = nullptr;
+}
+
+TEST(Document, TextCopiesFromTextsAndBarcodes) {
+    DocumentEnvironment env;
+    CText a;
+    CDataSourceBase* s = nullptr;
+    a.data_sources.insert_source(CDataSourceBase::kDate, -1, &s);
+    CText b;
+    b.copy_from(&a);
+    ASSERT_EQ(b.data_sources.get_count(), 2);
+    EXPECT_EQ(b.data_sources.sources[1]->get_kind(), CDataSourceBase::kDate);
+    modeltest::CBarcode_Code39 barcode;
+    barcode.data_text = "ABC";
+    CText c;
+    c.copy_data_sources(&barcode);
+    ASSERT_EQ(c.data_sources.get_count(), 1);
+    EXPECT_EQ(c.data_sources.get_text(), "*ABC*");
+    CLine line;
+    b.copy_from(&line);  // not a text: the error box, the text stays
+    EXPECT_TRUE(shown(env.messages, "0X0000030D"));
+}

@@ -1,0 +1,118 @@
+// Picture objects: shared encoded bytes, copies that outlive their source, records and handles.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "zelmark/model/CImage.h"
+#include "zelmark/model/CViewServices.h"
+#include "zelmark/model/tests/ModelTestSupport.h"
+
+using namespace zelmark;
+using platform::CPoint;
+
+namespace {
+
+std::unique_ptr<CImage> picture_on_label() {
+    auto p = std::make_unique<CImage>();
+    p->reference_scale = 1.0;
+    p->set_source_picture(modeltest::sample_picture());
+    p->display_size = {60, 40};
+    p->place_corners(10, 10);
+    p->size_mode = 1;
+    p->mirror = 1;
+    p->picture_loaded = 1;
+    p->apply_effects();
+    return p;
+}
+
+} // namespace
+
+TEST(Picture, CopiesShareTheBytesAndOutliveTheirSource) {
+    auto source = picture_on_label();
+    const QImage display = source->display_picture.image();
+    CImage copy;
+    copy.copy_from(source.get());
+    EXPECT_EQ(copy.encoded_bytes, source->encoded_bytes);  // shared, not borrowed raw
+    source.reset();
+    copy.load_picture();
+    EXPECT_EQ(copy.display_picture.image(), display);
+    EXPECT_EQ(copy.size_mode, 1);
+    EXPECT_EQ(copy.mirror, 1);
+}
+
+TEST(Picture, CopiesDecodeTheirBytesInsteadOfRereadingTheFile) {
+    testsupport::TempDir dir;
+    const std::string file = (dir / "p.png").string();
+    ASSERT_TRUE(modeltest::sample_picture()->image().save(QString::fromStdString(file), "PNG"));
+    CImage p;
+    p.reference_scale = 1.0;
+    p.path = file;
+    p.load_picture();
+    ASSERT_TRUE(p.source_picture->IsValid());
+    CImage copy;
+    copy.copy_from(&p);
+    std::filesystem::remove(file);
+    copy.load_picture();
+    ASSERT_TRUE(copy.source_picture && copy.source_picture->IsValid());
+    EXPECT_EQ(copy.source_picture->GetWidth(), 6);
+}
+
+TEST(Picture, RecordGivesBackPixelsFlagsAndCorners) {
+    auto p = picture_on_label();
+    p->black_white = 1;
+    p->threshold_level = 77;
+    platform::CArchive out(platform::CArchive::store);
+    out.WriteObject(p.get());
+    platform::CArchive in(out.GetBuffer(), "x");
+    std::unique_ptr<CImage> r(static_cast<CImage*>(in.ReadObject(RUNTIME_CLASS(CDrawBase))));
+    ASSERT_TRUE(r && r->source_picture);
+    EXPECT_EQ(r->source_picture->image().convertToFormat(QImage::Format_RGB32),
+              p->source_picture->image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(r->path.empty());
+    EXPECT_EQ(std::make_tuple(r->mirror, r->size_mode, r->black_white, r->threshold_level, r->display_size),
+              std::make_tuple(1, 1, 1, 77, CPoint(60, 40)));
+    CPoint a[4], b[4];
+    p->get_corners(a);
+    r->get_corners(b);
+    EXPECT_TRUE(std::equal(std::begin(a), std::end(a), std::begin(b)));
+    EXPECT_EQ(r->encoded_size, static_cast<int>(r->encoded_bytes->size()));
+    // A byte count beyond the end of the record is refused before anything is allocated.
+    std::string bytes = out.GetBuffer();
+    const std::size_t count_at = bytes.size() - p->encoded_size - 32 - 7 * 4 - 8 - 4;
+    bytes[count_at + 3] = 0x7F;
+    platform::CArchive bad(bytes, "x");
+    EXPECT_THROW(std::unique_ptr<platform::CObject>(bad.ReadObject(RUNTIME_CLASS(CDrawBase))),
+                 platform::CArchiveException);
+}
+
+TEST(Picture, HandlesFollowTheSizeModeAndProportion) {
+    struct View : CViewServices {
+        int mode = 0;
+        int edit_mode() override { return mode; }
+    } view;
+    ViewServices::Scoped guard(&view);
+    auto p = picture_on_label();
+    CPoint c[4];
+    p->get_corners(c);
+    const CPoint top_middle((c[0].x + c[1].x) / 2, c[0].y);
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 20);
+    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), -1);  // keep-proportion
+    p->keep_proportion = 0;
+    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), 20);
+    p->size_mode = 0;
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), -1);
+    view.mode = 1;
+    p->rotation_center = {1000, 1000};
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 4);  // corners still turn it
+}
+
+TEST(Picture, OversizedDisplaySizesAreNotBuilt) {
+    auto p = picture_on_label();
+    p->display_size = {1 << 20, 1 << 20};
+    p->apply_effects();
+    EXPECT_EQ(p->display_picture.GetWidth(), 6);  // left at the source size
+    p->angle = std::nan("");
+    p->apply_effects();
+    EXPECT_TRUE(p->display_picture.IsValid());
+}
