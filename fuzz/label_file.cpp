@@ -1,5 +1,5 @@
 // Fuzz target of the label file reader: any bytes are read as a ".sav" file into a new document
-// (records of every object kind, the paper format with the printer and label settings, the label
+// (records of every object kind and of every barcode class, the paper format with the printer and label settings, the label
 // picture and the database set), the document is written back, and the thumbnail reader reads
 // the same bytes. Nothing may read past the end, crash or leak.
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/ui/MessageSink.h"
+#include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
@@ -33,6 +34,8 @@ struct Environment {
         printers.default_name = "Office";
         platform::set_printer_backend(&printers);
         platform::set_message_sink(&messages);
+        // The barcode records of all 24 classes are read by their class names.
+        zelmark::CBarcodeList::register_classes();
     }
 };
 
