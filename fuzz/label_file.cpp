@@ -1,9 +1,8 @@
 // Label files ".sav": any bytes are read into a new document the way the program opens a label
 // (the paper format with its label picture, printer setting and label setting, the database set,
 // the label name and the objects of every kind, barcodes of every class among them, with their
-// data sources), and the thumbnail reader
-// reads the same bytes. A label that loads whole is written, read into a second document and
-// written again: both writings must be the same bytes.
+// data sources), and the thumbnail reader reads the same bytes. A label that loads whole is
+// written, read into a second document and written again: both writings must be the same bytes.
 #include <cstdint>
 #include <sstream>
 #include <string>
