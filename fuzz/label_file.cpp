@@ -10,7 +10,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
-#include "zelfeed/translation/SetMessageSink.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
@@ -43,7 +42,7 @@ std::string written(zelmark::CZelmarkDoc& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), platform::set_printer_backend(&printers()),
+    static bool once = (platform::set_printer_backend(&printers()),
                         zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)),
                         zelmark::CBarcodeList::register_classes(), true);
     (void)once;
