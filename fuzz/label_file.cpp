@@ -1,8 +1,8 @@
 // Label files ".sav": any bytes are read into a new document the way the program opens a label
 // (the paper format with its label picture, printer setting and label setting, the database set,
-// the label name and the objects of every kind with their data sources), and the thumbnail reader
-// reads the same bytes. A label that loads whole is written, read into a second document and
-// written again: both writings must be the same bytes.
+// the label name and the objects of every kind, barcodes of every class among them, with their
+// data sources), and the thumbnail reader reads the same bytes. A label that loads whole is
+// written, read into a second document and written again: both writings must be the same bytes.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -10,6 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -42,7 +43,8 @@ std::string written(zelmark::CZelmarkDoc& doc) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
     static bool once = (platform::set_printer_backend(&printers()),
-                        zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)), true);
+                        zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)),
+                        zelmark::CBarcodeList::register_classes(), true);
     (void)once;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {

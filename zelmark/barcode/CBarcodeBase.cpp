@@ -1,0 +1,306 @@
+#include "zelmark/barcode/CBarcodeBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/archive/TypedCopy.h"
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CDC.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
+#include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CShellServices.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using platform::CArchive;
+using platform::CPoint;
+
+IMPLEMENT_SERIAL(CBarcodeBase, CDrawBase, 0x80000001u)
+
+CBarcodeBase::CBarcodeBase() {
+    kind = kBarcode;
+    kind_name = "barcode";
+    readable_font.face_name = kDefaultFace;
+    readable_font.size = 12;
+    readable_font.back_color = 0xFFFFFF;
+}
+
+CBarcodeBase::~CBarcodeBase() { data_sources.remove_all(); }
+
+void CBarcodeBase::Serialize(CArchive& ar) {
+    CDrawBase::Serialize(ar);
+    // The slot of the device context: a value that means nothing outside the running program.
+    std::uint32_t dc_slot = 0;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), record_version), readable_font,
+              platform::stored_only(dc_slot), data_text, encodable_text, bar_height_mm, bar_height, narrow_width_mm,
+              narrow_width, symbol_width, origin_x, origin_y, type_index, wide_width, ratio, readable_hidden,
+              readable_position, readable_align, readable_template, readable_h_offset_mm, readable_h_offset,
+              start_char, stop_char, readable_v_offset_mm, readable_v_offset, mark_offsets.left, mark_offsets.top,
+              mark_offsets.right, mark_offsets.bottom, text_height, text_width, template_on, font_descent,
+              font_ascent, platform::as<std::uint32_t>(font_internal_leading),
+              platform::as<std::uint32_t>(font_external_leading), platform::as<std::uint32_t>(font_height),
+              saved_origin.x, saved_origin.y, saved_rotation, guard_extension, guard_extension_mm, valid,
+              readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
+    // The symbology index chooses the controller: a damaged index is a damaged file.
+    if (ar.IsLoading()) check_range(ar, type_index, 0, 23);
+}
+
+void CBarcodeBase::check_range(CArchive& ar, long long value, long long low, long long high) {
+    if (value < low || value > high)
+        throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
+}
+
+void CBarcodeBase::reset_to_screen_data(const std::string& value, std::uint32_t code) {
+    data_sources.remove_all();
+    std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(code);
+    source->set_value(value);
+    data_sources.sources.append(std::move(source));
+}
+
+void CBarcodeBase::copy_from(const CDrawBase* source) {
+    CGlobal::guard(0xB01, [&] {
+        if (!source) platform::throw_code(0xE4000072u);
+        const auto& s = platform::kind_cast<CBarcodeBase>(*source, 0xE4000072u);
+        if (&s == this) return;
+        CDrawBase::copy_from(&s);
+        readable_font = s.readable_font;
+        draw_dc = s.draw_dc;
+        data_text = s.data_text;
+        bar_height_mm = s.bar_height_mm;
+        bar_height = s.bar_height;
+        narrow_width_mm = s.narrow_width_mm;
+        narrow_width = s.narrow_width;
+        symbol_width = s.symbol_width;
+        origin_x = s.origin_x;
+        origin_y = s.origin_y;
+        type_index = s.type_index;
+        wide_width = s.wide_width;
+        ratio = s.ratio > 0 ? s.ratio : 2.0;
+        readable_hidden = s.readable_hidden;
+        readable_position = s.readable_position;
+        readable_align = s.readable_align;
+        readable_template = s.readable_template;
+        readable_h_offset_mm = s.readable_h_offset_mm;
+        readable_h_offset = s.readable_h_offset;
+        start_char = s.start_char;
+        stop_char = s.stop_char;
+        readable_v_offset_mm = s.readable_v_offset_mm;
+        readable_v_offset = s.readable_v_offset;
+        mark_offsets = s.mark_offsets;
+        text_height = s.text_height;
+        text_width = s.text_width;
+        template_on = s.template_on;
+        font_descent = s.font_descent;
+        font_ascent = s.font_ascent;
+        font_internal_leading = s.font_internal_leading;
+        font_external_leading = s.font_external_leading;
+        font_height = s.font_height;
+        saved_origin = s.saved_origin;
+        saved_rotation = s.saved_rotation;
+        selected = s.selected;
+        deleted = s.deleted;
+        guard_extension_mm = s.guard_extension_mm;
+        guard_extension = s.guard_extension;
+        valid = s.valid;
+        readable_option2 = s.readable_option2;
+        readable_option1 = s.readable_option1;
+        min_module_width_mm = s.min_module_width_mm;
+        max_module_multiple = s.max_module_multiple;
+        data_sources.copy_from(s.data_sources);
+        rotation_center = s.rotation_center;
+        if (const CZelmarkDoc* doc = ShellServices::get().active_document()) {
+            int device = 0;
+            get_font_flag(doc, readable_font.face_name, &device);
+            readable_font.device_font = device;
+        }
+    });
+}
+
+std::string CBarcodeBase::symbol_text(std::string_view text) { return symbol_bytes(text); }
+
+std::string CBarcodeBase::compose_data_text() {
+    return print_record ? data_sources.get_print_text(print_record) : data_sources.get_text();
+}
+
+int CBarcodeBase::get_data_length(int* out) {
+    *out = static_cast<int>(symbol_text(data_text).size());
+    return 0;
+}
+
+void CBarcodeBase::make_readable_text() { filter_data(); }
+
+int CBarcodeBase::draw_readable_text(const std::string& text, int x, int y, int, double, int, int*) {
+    if (draw_dc) draw_dc->TextOut(x, y, text);
+    return 0;
+}
+
+double CBarcodeBase::thousandths(double v) { return units::trunc(v * 1000) / 1000.0; }
+
+void CBarcodeBase::update_common_metrics(double zoom) {
+    const double r = reference_scale;
+    const double s = zoom / r;
+    bar_height = units::trunc(r * 10 * bar_height_mm * s);
+    narrow_width = thousandths(r * 10 * narrow_width_mm * s);
+    readable_v_offset = units::trunc(r * 10 * readable_v_offset_mm * s);
+    readable_h_offset = units::trunc(r * 10 * readable_h_offset_mm * s);
+}
+
+int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) {
+    return base_layout(handle, zoom, out, scale_flag);
+}
+
+int CBarcodeBase::base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag) {
+    const int rotation = rotation_degrees;
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return 1;
+    const double s = zoom / reference_scale;
+    const double x0 = origin_x * s, y0 = origin_y * s;
+    double w = symbol_width, h = bar_height;
+    if (scale_flag == 1) w *= s, h *= s;
+    double hoff = 0, voff = 0, fh = 0, il = 0, el = 0, de = 0, tw = 0;
+    if (readable_hidden == 0) {
+        hoff = readable_h_offset;
+        voff = readable_v_offset;
+        fh = font_height;
+        if (scale_flag == 1 && handle != 7) fh *= s;
+        il = font_internal_leading;
+        el = font_external_leading;
+        de = font_descent;
+        tw = text_width;
+    }
+    const bool above = readable_position == kAbove;
+    const int column = (handle - 1) % 3;  // left, middle, right
+    const int row = (handle - 1) / 3;     // top edge, middle, bottom edge
+
+    const double pa = column == 0 ? 0 : column == 1 ? w / 2 : w;
+    const double pb = row == 0 ? 0 : row == 1 ? h / 2 : h;
+
+    double ta = 0, tb = 0;
+    if (row == 0) {
+        ta = pa + hoff;
+        tb = -voff;
+    } else if (row == 2) {
+        ta = pa + hoff;
+        tb = handle == 7 ? h + voff - il - el : h + voff;
+    }
+
+    double mb = 0;
+    if (row == 2) {
+        if (above) mb = h;
+        else if (handle == 7 && tw + hoff > w && guard_extension > fh) mb = h + voff + guard_extension;
+        else mb = h + voff + fh - il;
+    } else if (row == 0) {
+        mb = above ? -voff - fh + de : 0;
+    } else {
+        mb = above ? (-voff - fh + il) + (h + voff + fh - il) / 2 : (h + voff + fh - il) / 2;
+    }
+
+    double ma = pa;
+    if (tw + hoff > w) {
+        const double d = units::trunc(tw - w), d2 = units::trunc((tw - w) / 2);
+        const int align = readable_align;
+        if (column == 0) {
+            ma = align == kAlignCentre ? std::min(0.0, hoff - d2) : align == kAlignRight ? std::min(0.0, hoff - d) : 0;
+        } else if (column == 1) {
+            const double half = (tw + hoff) / 2;
+            ma = align == kAlignCentre ? half - (tw - w) / 2 : align == kAlignRight ? half - (tw - w) : half;
+        } else {
+            ma = align == kAlignCentre ? w + d2 + hoff : align == kAlignRight ? w + hoff : w + d + hoff;
+        }
+    }
+
+    auto turn = [&](double a, double b) {
+        switch (rotation) {
+        case 90: return CPoint(units::trunc(x0 + b), units::trunc(y0 - a));
+        case 180: return CPoint(units::trunc(x0 - a), units::trunc(y0 - b));
+        case 270: return CPoint(units::trunc(x0 - b), units::trunc(y0 + a));
+        default: return CPoint(units::trunc(x0 + a), units::trunc(y0 + b));
+        }
+    };
+    out->bar = turn(pa, pb);
+    out->text = row == 1 ? CPoint() : turn(ta, tb);
+    out->mark = turn(ma, mb);
+    return 0;
+}
+
+namespace {
+
+int layout_outputs(CBarcodeBase& b, int handle, double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my,
+                   int flag) {
+    CHandleLayout l{{*px, *py}, {*tx, *ty}, {*mx, *my}};
+    const int r = b.layout_at_handle(handle, zoom, &l, flag);
+    *px = l.bar.x, *py = l.bar.y, *tx = l.text.x, *ty = l.text.y, *mx = l.mark.x, *my = l.mark.y;
+    return r;
+}
+
+} // namespace
+
+#define ZM_LAYOUT_SLOT(n)                                                                                          \
+    int CBarcodeBase::layout_at_handle##n(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my,      \
+                                          int flag) {                                                             \
+        return layout_outputs(*this, n, zoom, px, py, tx, ty, mx, my, flag);                                       \
+    }
+ZM_LAYOUT_SLOT(1)
+ZM_LAYOUT_SLOT(2)
+ZM_LAYOUT_SLOT(3)
+ZM_LAYOUT_SLOT(4)
+ZM_LAYOUT_SLOT(6)
+ZM_LAYOUT_SLOT(7)
+ZM_LAYOUT_SLOT(8)
+ZM_LAYOUT_SLOT(9)
+#undef ZM_LAYOUT_SLOT
+
+int CBarcodeBase::update_handles(double zoom, int scale_flag) {
+    const int keep_x = origin_x, keep_y = origin_y;
+    for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
+        CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};
+        layout_at_handle(handle, zoom, &l, scale_flag);
+        mark(handle) = l.mark;
+        handle_points[handle - 1] = l.bar;
+        if (rotation_center_mode == handle) rotation_center = l.bar;
+    }
+    const CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
+    mark(5) = centre;
+    handle_points[4] = centre;
+    if (rotation_center_mode == 5) rotation_center = centre;
+    origin_x = keep_x, origin_y = keep_y;
+    return 0;
+}
+
+void CBarcodeBase::get_bounds(platform::CRect* out, double zoom, int scale_flag) {
+    update_handles(zoom, scale_flag);
+    const CPoint a = mark(1), b = mark(9);
+    *out = platform::CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+void CBarcodeBase::set_rotation_center(int handle, int x, int y) {
+    rotation_center_mode = handle;
+    if (handle == 0) rotation_center = CPoint(x, y);
+    else if (handle >= 1 && handle <= 9) rotation_center = handle_points[handle - 1];
+}
+
+void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    const CPoint keep = rotation_center;
+    CGlobal::guard(0xB02, [&] {
+        static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
+        auto points = platform::on_bad_alloc(0xE8000242u, [] { return std::vector<CPoint>(9); });
+        for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - CPoint(scroll.left, scroll.top);
+        marks.draw_outline(dc, points.data(), 9, handle_color_flag);
+        const CPoint centre = rotation_center - CPoint(scroll.left, scroll.top);
+        rotation_center = centre;
+        if (get_view_edit_mode() == 1) {
+            marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
+            for (int i : {0, 2, 4, 6}) marks.draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            for (int i : {1, 3, 5, 7}) marks.draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+        } else {
+            marks.draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
+            for (int i = 0; i < 8; ++i) marks.draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+        }
+    });
+    rotation_center = keep;
+}
+
+} // namespace zelmark

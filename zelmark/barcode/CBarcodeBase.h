@@ -1,0 +1,161 @@
+#pragma once
+// The base of the barcode label objects: the data text composed from the data sources, the
+// encodable text the bars carry, bar and module sizes in millimetres with their view-unit values,
+// the place of the human-readable text, the nine handle points and the stored record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
+#include "zelmark/model/CBarcodeAccess.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CFontInfo.h"
+
+namespace zelfeed { class CAllDataBase_SQLite; }
+
+namespace zelmark {
+
+// The three points a layout gives for one handle: the point of the bar area, the readable
+// text's reference point, and the selection mark.
+struct CHandleLayout {
+    platform::CPoint bar;
+    platform::CPoint text;
+    platform::CPoint mark;
+};
+
+class CBarcodeBase : public CDrawBase, public CBarcodeAccess {
+    DECLARE_SERIAL(CBarcodeBase)
+public:
+    static constexpr const char* kDefaultFace = "Zadorev CG Triumvirate";
+    // Readable positions and alignments.
+    enum { kBelow = 0, kAbove = 1 };
+    enum { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
+    // Start and stop characters taken from the data (Code 39).
+    static constexpr char kFromData = 1;
+
+    CBarcodeBase();
+    ~CBarcodeBase() override;
+
+    // The CDrawBase record, then the barcode record.
+    void Serialize(platform::CArchive& ar) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    // Copies the barcode fields of another barcode object (0xE4000072 for any other object).
+    void copy_from(const CDrawBase* source) override;
+    void set_rotation_center(int handle, int x, int y) override;
+    // The rectangle spanned by marks 1 and 9 after the handles are laid out at `zoom`.
+    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
+
+    // The symbol width in narrow modules for the current text.
+    virtual int get_module_count() { return 0; }
+    // Lays out the nine handles, the marks and the rotation centre at `zoom`; the origin is left
+    // as it was.
+    virtual int update_handles(double zoom, int scale_flag);
+    // The points of handle 1-9 at `zoom`: 1 when the rotation is not 0, 90, 180 or 270 (the
+    // outputs are then left as they were), else 0.
+    virtual int layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag);
+    int layout_at_handle7(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle8(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle9(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle1(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle2(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle3(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle4(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    int layout_at_handle6(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
+    // Draws the readable text with its reference point at (x, y) through `draw_dc`; the EAN/UPC
+    // classes place their digits themselves and report the width they drew.
+    virtual int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                                   int* extra_width);
+    // Derives `encodable_text` from `data_text` by the symbology's rules.
+    virtual int filter_data() { return 0; }
+    // Stores the length of the data (in symbol bytes) through `out`.
+    virtual int get_data_length(int* out);
+    // Runs the filter and turns the encodable text into the readable line.
+    void make_readable_text() override;
+    std::string get_readable_text() const override { return encodable_text; }
+    // Converts the millimetre sizes into view units at `zoom`.
+    virtual int update_metrics(double zoom) { (void)zoom; return 0; }
+    void set_print_record(zelfeed::CAllDataBase_SQLite* record) { print_record = record; }
+    void clear_print_record(int unused) { (void)unused; print_record = nullptr; }
+
+    bool set_followed_data_text(const std::string& value) override {
+        data_text = value;
+        return true;
+    }
+
+    // The text of the data sources: the display text, or that of the label being printed.
+    std::string compose_data_text();
+    // The handle point 1-9.
+    platform::CPoint handle_point(int handle) const { return handle_points[handle - 1]; }
+    // The selection mark of handle 1-9 (the marks are kept column by column).
+    platform::CPoint& mark(int handle) { return marks.points[mark_index(handle)]; }
+    const platform::CPoint& mark(int handle) const { return marks.points[mark_index(handle)]; }
+    static int mark_index(int handle) { return (handle - 1) % 3 * 3 + (handle - 1) / 3; }
+
+    // The bytes the symbology's byte rules see: the GB18030 form of a text.
+    static std::string symbol_text(std::string_view text);
+    // The common metrics of the linear classes: bar height, narrow width and readable offsets.
+    void update_common_metrics(double zoom);
+    // v truncated to thousandths.
+    static double thousandths(double v);
+
+    std::uint32_t record_version = 1;
+    CFontInfo readable_font;
+    platform::CDC* draw_dc = nullptr;
+    std::string data_text;
+    std::string encodable_text;
+    std::string work_text;
+    double bar_height_mm = 0.0;
+    int bar_height = 0;
+    double narrow_width_mm = 0.0;
+    double narrow_width = 0.0;
+    int symbol_width = 0;
+    int origin_x = 0;
+    int origin_y = 0;
+    int type_index = 0;
+    double wide_width = 0.0;
+    double ratio = 1.0;
+    int readable_hidden = 0;
+    int readable_position = 0;
+    int readable_align = 0;
+    std::string readable_template;
+    double readable_h_offset_mm = 0.0;
+    int readable_h_offset = 0;
+    char start_char = 0;
+    char stop_char = 0;
+    double readable_v_offset_mm = 0.0;
+    int readable_v_offset = 0;
+    platform::CRect mark_offsets;
+    int text_height = 0;
+    int text_width = 0;
+    int template_on = 0;
+    int font_descent = 0;
+    int font_ascent = 0;
+    int font_internal_leading = 0;
+    int font_external_leading = 0;
+    int font_height = 0;
+    platform::CPoint saved_origin;
+    int saved_rotation = 0;
+    int readable_option1 = 0;
+    double dot_size_mm = 0.0;
+    double guard_extension_mm = 0.0;
+    double guard_extension = 0.0;
+    platform::CPoint handle_points[9];
+    int valid = 1;
+    int readable_option2 = 0;
+    int variable_flag = 0;
+    int max_module_multiple = 50;
+    double min_module_width_mm = 0.0;
+    zelfeed::CAllDataBase_SQLite* print_record = nullptr;
+
+protected:
+    // Replaces the data sources by one screen-data source holding `value` (the 2-D records
+    // read with `valid` 0); `code` is thrown when it cannot be allocated.
+    void reset_to_screen_data(const std::string& value, std::uint32_t code);
+    // The layout shared by the linear classes.
+    int base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag);
+    // Refuses a stored value outside [low, high] as a damaged file.
+    static void check_range(platform::CArchive& ar, long long value, long long low, long long high);
+};
+
+} // namespace zelmark

@@ -1,0 +1,30 @@
+#pragma once
+// Code 128: the data reduced to what the chosen code set carries, and the code sets and symbol
+// count of the last encoding, which the controller writes back.
+#include "zelmark/barcode/CBarcodeBase.h"
+
+namespace zelmark {
+
+class CBarcode_Code128 : public CBarcodeBase {
+    DECLARE_SERIAL(CBarcode_Code128)
+public:
+    // Code set modes.
+    enum { kSetA = 0, kSetB = 1, kSetC = 2, kAuto = 3, kAutoA = 4 };
+    // The largest symbol count a file may hold (the module count stays a 32-bit value).
+    static constexpr int kMaxSymbolChars = 10000000;
+
+    CBarcode_Code128();
+
+    void Serialize(platform::CArchive& ar) override;
+    void copy_from(const CDrawBase* source) override;
+    int get_module_count() override { return symbol_char_count * 11 + 35; }
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+
+    std::uint32_t record_version = 1;
+    int code_set_mode = 0;
+    std::string code_set_sequence;
+    int symbol_char_count = 0;
+};
+
+} // namespace zelmark

@@ -1,0 +1,138 @@
+#include "zelmark/barcode/CBarcode_Code39.h"
+
+#include <cstring>
+
+#include "platform/archive/TypedCopy.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CBarcode_Code39, CBarcodeBase, 0x80000001u)
+
+namespace {
+constexpr char kCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+}
+
+CBarcode_Code39::CBarcode_Code39() {
+    kind = kBarcode;
+    type_index = 3;
+    data_text = encodable_text = "12345678";
+    narrow_width_mm = 0.13;
+    ratio = 2.0;
+    bar_height_mm = 4.0;
+    narrow_width = reference_scale * 10 * 0.13;
+    wide_width = ratio * narrow_width;
+    bar_height = units::trunc(reference_scale * 10 * 4.0 + 0.5);
+    readable_hidden = 0;
+    readable_position = kAbove;
+    readable_align = kAlignCentre;
+    readable_template = "(?->?-]?-]?]-?000111222333";
+    template_on = 0;
+    readable_font.face_name = kDefaultFace;
+    readable_font.size = 12;
+}
+
+void CBarcode_Code39::Serialize(platform::CArchive& ar) {
+    CBarcodeBase::Serialize(ar);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Code39), record_version), check_mode, code39_switching);
+}
+
+void CBarcode_Code39::copy_from(const CDrawBase* source) {
+    CBarcodeBase::copy_from(source);
+    CGlobal::guard(0xB03, [&] {
+        if (!source) platform::throw_code(0xE4000073u);
+        const auto& s = platform::kind_cast<CBarcode_Code39>(*source, 0xE4000073u);
+        check_mode = s.check_mode;
+        code39_switching = s.code39_switching;
+    });
+}
+
+int CBarcode_Code39::char_value(char c) {
+    if (c == 0) return -1;
+    const char* p = std::strchr(kCharacters, c);
+    return p ? static_cast<int>(p - kCharacters) : -1;
+}
+
+int CBarcode_Code39::is_valid_char(char c) const { return c == '*' || char_value(c) >= 0 ? 1 : 0; }
+
+void CBarcode_Code39::add_check_value(char c, int* sum) {
+    const int v = char_value(c);
+    if (v > 0) *sum += v;
+}
+
+void CBarcode_Code39::value_to_char(int value, char* out) {
+    if (value >= 0 && value <= 42) *out = kCharacters[value];
+}
+
+int CBarcode_Code39::filter_data() {
+    const std::string data = symbol_text(data_text);
+    if (data.empty()) {
+        encodable_text = "<0>";
+        return 0;
+    }
+    encodable_text.clear();
+    for (char c : data) encodable_text += is_valid_char(c) ? c : '0';
+    return 0;
+}
+
+int CBarcode_Code39::get_data_length(int* out) {
+    *out += static_cast<int>(encodable_text.size());
+    return 0;
+}
+
+int CBarcode_Code39::added_start_stop() const {
+    const std::string data = symbol_text(data_text);
+    int n = 0;
+    if (start_char == '*' || (start_char == kFromData && (data.empty() || !is_valid_char(data.front())))) ++n;
+    if (stop_char == '*' || (stop_char == kFromData && (data.empty() || !is_valid_char(data.back())))) ++n;
+    return n;
+}
+
+int CBarcode_Code39::get_module_count() {
+    const int n = added_start_stop() + static_cast<int>(symbol_text(encodable_text).size());
+    return units::trunc(n * (3 * ratio + 7));
+}
+
+int CBarcode_Code39::update_metrics(double zoom) {
+    narrow_width_mm = thousandths(narrow_width_mm);
+    update_common_metrics(zoom);
+    wide_width = thousandths(ratio * narrow_width);
+    int n = 0;
+    get_data_length(&n);
+    if (check_mode != 0) ++n;
+    n += added_start_stop();
+    symbol_width = units::trunc(n * (3 * wide_width + 7 * narrow_width));
+    return 0;
+}
+
+std::string CBarcode_Code39::readable_form(std::string text, bool check) const {
+    if (check && check_mode != 0) {
+        int sum = 0;
+        for (char c : text) add_check_value(c, &sum);
+        char ch = 0;
+        value_to_char(sum % 43, &ch);
+        if (readable_option1 != 1) text += ch;
+    }
+    const std::string data = symbol_text(data_text);
+    const bool first_valid = !data.empty() && is_valid_char(data.front());
+    const bool last_valid = !data.empty() && is_valid_char(data.back());
+    if (readable_option2 == 1) {
+        if (start_char == '*' || (start_char == kFromData && !first_valid)) text.insert(text.begin(), '*');
+    } else if (start_char == kFromData && first_valid && !text.empty()) {
+        text.erase(text.begin());
+    }
+    if (readable_option2 == 1) {
+        if (stop_char == '*' || (stop_char == kFromData && !last_valid)) text += '*';
+    } else if (stop_char == kFromData && last_valid && !text.empty()) {
+        text.pop_back();
+    }
+    return text;
+}
+
+void CBarcode_Code39::make_readable_text() {
+    filter_data();
+    encodable_text = readable_form(encodable_text, true);
+}
+
+} // namespace zelmark

@@ -1,0 +1,22 @@
+#pragma once
+// Code 39 full ASCII: every 7-bit character, written as one or two Code 39 characters.
+#include "zelmark/barcode/CBarcode_Code39.h"
+
+namespace zelmark {
+
+class CBarcode_Code39_allASCII : public CBarcode_Code39 {
+    DECLARE_SERIAL(CBarcode_Code39_allASCII)
+public:
+    CBarcode_Code39_allASCII();
+
+    int filter_data() override;
+    int get_data_length(int* out) override;
+    int update_metrics(double zoom) override;
+
+    // The Code 39 character or pair that stands for a character 0-127; empty for other codes.
+    static const char* full_ascii_form(unsigned char c);
+    // Adds the modulo-43 values of both characters of the character's full-ASCII form.
+    static void add_check_values(char c, int* sum);
+};
+
+} // namespace zelmark

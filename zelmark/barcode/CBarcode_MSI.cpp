@@ -1,0 +1,48 @@
+#include "zelmark/barcode/CBarcode_MSI.h"
+
+#include "platform/archive/TypedCopy.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CBarcode_MSI, CBarcodeBase, 0x80000001u)
+
+CBarcode_MSI::CBarcode_MSI() {
+    kind = kBarcode;
+    type_index = 15;
+}
+
+void CBarcode_MSI::Serialize(platform::CArchive& ar) {
+    CBarcodeBase::Serialize(ar);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_MSI), record_version), msi_check_on, msi_check_variant);
+}
+
+void CBarcode_MSI::copy_from(const CDrawBase* source) {
+    CBarcodeBase::copy_from(source);
+    CGlobal::guard(0xB08, [&] {
+        if (!source) platform::throw_code(0xE4000069u);
+        const auto& s = platform::kind_cast<CBarcode_MSI>(*source, 0xE4000069u);
+        msi_check_variant = s.msi_check_variant;
+        msi_check_on = s.msi_check_on;
+    });
+}
+
+int CBarcode_MSI::filter_data() {
+    encodable_text.clear();
+    for (char c : symbol_text(data_text))
+        if (c >= '0' && c <= '9') encodable_text += c;
+    if (encodable_text.size() > kMaxDigits) encodable_text.resize(kMaxDigits);
+    if (encodable_text.empty()) encodable_text.assign(1, '0');
+    return 0;
+}
+
+int CBarcode_MSI::update_metrics(double zoom) {
+    update_common_metrics(zoom);
+    int n = static_cast<int>(encodable_text.size());
+    if (n < static_cast<int>(kMaxDigits) && msi_check_on != 0) n += msi_check_variant == 0 || msi_check_variant == 2 ? 1 : 2;
+    symbol_width = units::trunc((n * 12 + 7) * narrow_width);
+    return 0;
+}
+
+} // namespace zelmark

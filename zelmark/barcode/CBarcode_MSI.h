@@ -1,0 +1,25 @@
+#pragma once
+// MSI Plessey: up to 14 digits with one or two check digits.
+#include "zelmark/barcode/CBarcodeBase.h"
+
+namespace zelmark {
+
+class CBarcode_MSI : public CBarcodeBase {
+    DECLARE_SERIAL(CBarcode_MSI)
+public:
+    static constexpr std::size_t kMaxDigits = 14;
+
+    CBarcode_MSI();
+
+    void Serialize(platform::CArchive& ar) override;
+    void copy_from(const CDrawBase* source) override;
+    int get_module_count() override { return static_cast<int>(encodable_text.size()) * 12 + 7; }
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+
+    std::uint32_t record_version = 1;
+    int msi_check_variant = 0;
+    int msi_check_on = 1;
+};
+
+} // namespace zelmark

@@ -1,0 +1,9 @@
+#include "zelmark/barcode/CBarcode_MicroQrCode.h"
+
+namespace zelmark {
+
+IMPLEMENT_SERIAL(CBarcode_MicroQrCode, CBarcode_QrCode, 1u)
+
+CBarcode_MicroQrCode::CBarcode_MicroQrCode() { type_index = 14; }
+
+} // namespace zelmark

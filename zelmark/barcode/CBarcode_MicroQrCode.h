@@ -1,0 +1,13 @@
+#pragma once
+// Micro QR Code: the QR Code record, with no part of its own.
+#include "zelmark/barcode/CBarcode_QrCode.h"
+
+namespace zelmark {
+
+class CBarcode_MicroQrCode : public CBarcode_QrCode {
+    DECLARE_SERIAL(CBarcode_MicroQrCode)
+public:
+    CBarcode_MicroQrCode();
+};
+
+} // namespace zelmark

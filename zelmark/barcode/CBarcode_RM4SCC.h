@@ -1,0 +1,24 @@
+#pragma once
+// Royal Mail 4-state customer code, the base of the other 4-state codes: the ascender and
+// tracker bar heights.
+#include "zelmark/barcode/CBarcode_PostNet.h"
+
+namespace zelmark {
+
+class CBarcode_RM4SCC : public CBarcode_PostNet {
+    DECLARE_SERIAL(CBarcode_RM4SCC)
+public:
+    CBarcode_RM4SCC();
+
+    void Serialize(platform::CArchive& ar) override;
+    void copy_from(const CDrawBase* source) override;
+
+    std::uint32_t record_version = 1;
+    int unused_value = 0;
+    double tracker_height_mm = 0.0;
+    double ascender_height_mm = 0.0;
+    int tracker_height = 0;
+    int ascender_height = 0;
+};
+
+} // namespace zelmark

@@ -1,0 +1,25 @@
+#pragma once
+// Telepen: ASCII text, or digits two to a character in its numeric mode.
+#include "zelmark/barcode/CBarcodeBase.h"
+
+namespace zelmark {
+
+class CBarcode_Telepen : public CBarcodeBase {
+    DECLARE_SERIAL(CBarcode_Telepen)
+public:
+    static constexpr char kStart = '_';
+    static constexpr char kStop = 'z';
+
+    CBarcode_Telepen();
+
+    void Serialize(platform::CArchive& ar) override;
+    void copy_from(const CDrawBase* source) override;
+    int get_module_count() override;
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+
+    std::uint32_t record_version = 1;
+    int numeric_mode = 1;
+};
+
+} // namespace zelmark
