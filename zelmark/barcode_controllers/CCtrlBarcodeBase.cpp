@@ -27,6 +27,8 @@ namespace {
 
 constexpr platform::COLORREF kBlack = 0x000000;
 constexpr platform::COLORREF kWhite = 0xFFFFFF;
+// How far below or above a whole number of dots a converted width is still that whole number.
+constexpr double kWholeDotTolerance = 0.02;
 // The longest run of pixels one bar may cover (a damaged width paints no more).
 constexpr int kMaxBarPixels = 1 << 20;
 
@@ -144,11 +146,16 @@ void CCtrlBarcodeBase::set_mark_offsets(CBarcodeBase* object, int left, int top,
 
 void CCtrlBarcodeBase::clear_mark_offsets(CBarcodeBase* object) { object->mark_offsets = CRect(); }
 
+// A width snapped to whole printer dots comes back a little short of them after the view units'
+// truncation to thousandths; truncated element edges would then fall a dot short, and a printed
+// symbol would not read. Such a width is taken as the whole number of dots it stands for.
 double CCtrlBarcodeBase::in_device_units(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
-    const_cast<CCtrlBarcodeBase*>(this)->get_zoom(&z);
-    return value / z / 10 / 25.4 * printer_dpi;
+    get_zoom(&z);
+    const double dots = value / z / 10 / 25.4 * printer_dpi;
+    const double whole = std::round(dots);
+    return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
 }
 
 CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
@@ -338,8 +345,9 @@ void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) 
     dc->Ellipse(disc);
 
     const platform::LOGBRUSH lb{platform::BS_SOLID, kWhite, 0};
-    platform::CPen cross(platform::PS_GEOMETRIC | platform::PS_SOLID | platform::PS_ENDCAP_FLAT | platform::PS_JOIN_MITER,
-                         7, &lb);
+    platform::CPen cross;
+    cross.CreatePen(platform::PS_GEOMETRIC | platform::PS_SOLID | platform::PS_ENDCAP_FLAT | platform::PS_JOIN_MITER, 7,
+                    &lb);
     dc->SelectObject(&white);
     old_pen = dc->SelectObject(&cross);
     CRect c = square;

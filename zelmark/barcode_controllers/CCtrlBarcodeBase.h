@@ -12,6 +12,7 @@
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace platform {
 class CDC;
@@ -35,8 +36,9 @@ public:
     CCtrlBarcodeBase();
     ~CCtrlBarcodeBase() override;
 
+    using CCtrlDrawBase::query_option;
     // 1: the printer-command export may write the barcode as a printer field.
-    int query_option(int* answer, CDrawBase* object) override;
+    virtual int query_option(int* answer, CDrawBase* object);
     // The barcode in printer dots at `dpi`, its canvas position moved back by `origin` (tenths
     // of a millimetre at zoom 1). 0, or 1 after a shown error.
     int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
@@ -171,7 +173,7 @@ int CCtrlBarcodeBase::place_pasted(CDrawBase* object, CCommand* step, int id, in
         o.set_id(id);
         o.selected = 0;
         current_object = &o;
-        result = record_created_object(step);
+        record_created_object(step);
     });
     return result;
 }

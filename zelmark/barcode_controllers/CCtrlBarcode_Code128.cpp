@@ -53,13 +53,13 @@ int CCtrlBarcode_Code128::count_digits_from(const std::string& text, std::size_t
 
 int CCtrlBarcode_Code128::find_first_control(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] < 32 || text[i] > 127) return static_cast<int>(i);
+        if (static_cast<signed char>(text[i]) < 32) return static_cast<int>(i);  // bytes of 128 and above are negative
     return -1;
 }
 
 int CCtrlBarcode_Code128::find_first_lower(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] >= 97 && text[i] <= 127) return static_cast<int>(i);
+        if (static_cast<signed char>(text[i]) >= 97) return static_cast<int>(i);
     return -1;
 }
 
