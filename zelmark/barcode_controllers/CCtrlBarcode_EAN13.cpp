@@ -18,7 +18,8 @@ void CCtrlBarcode_EAN13::init_new_barcode(CDrawBase* object, platform::CDC* dc, 
 }
 
 void CCtrlBarcode_EAN13::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_EAN13>(dc, object, zoom, 0xE400010Au, 0xD45, [&](CBarcode_EAN13& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_EAN13>(dc, object, zoom, 0xE400010Au, 0xD45,
+                                [&](CBarcode_EAN13& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_EAN13::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
@@ -27,7 +28,9 @@ int CCtrlBarcode_EAN13::place_pasted_object(CDrawBase* object, CCommand* step, i
 
 int CCtrlBarcode_EAN13::calc_ean13_check_digit(CBarcode_EAN13& o) {
     std::string t = o.encodable_text;
-    const std::size_t count = o.addon_kind == CBarcode_UPCA::kAddon2 ? 2 : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
+    const std::size_t count = o.addon_kind == CBarcode_UPCA::kAddon2   ? 2
+                              : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5
+                                                                       : 0;
     if (count && t.size() > 12) t.erase(12, count);
     // Weighted from the left by position counted from 1: 3 at even positions.
     return weighted_check("0" + t);
@@ -43,7 +46,10 @@ void CCtrlBarcode_EAN13::encode_and_draw(CBarcode_EAN13& o, double zoom) {
         draw_pattern(get_odd_pattern(value(1)), o, 0);
         for (std::size_t i = 2; i <= 6; ++i) {
             const char letter = i - 2 < parity.size() ? parity[i - 2] : '\0';
-            draw_pattern(letter == 'O' ? get_odd_pattern(value(i)) : letter == 'E' ? get_even_pattern(value(i)) : "", o, 0);
+            draw_pattern(letter == 'O'   ? get_odd_pattern(value(i))
+                         : letter == 'E' ? get_even_pattern(value(i))
+                                         : "",
+                         o, 0);
         }
         draw_extended("sbsbs", o);
         for (std::size_t i = 7; i <= 11; ++i) draw_pattern(get_right_pattern(value(i)), o, 0);

@@ -13,7 +13,8 @@ void CCtrlBarcode_EAN8::init_new_barcode(CDrawBase* object, platform::CDC* dc, i
 }
 
 void CCtrlBarcode_EAN8::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_EAN8>(dc, object, zoom, 0xE400010Du, 0xD47, [&](CBarcode_EAN8& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_EAN8>(dc, object, zoom, 0xE400010Du, 0xD47,
+                               [&](CBarcode_EAN8& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_EAN8::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
@@ -22,7 +23,9 @@ int CCtrlBarcode_EAN8::place_pasted_object(CDrawBase* object, CCommand* step, in
 
 int CCtrlBarcode_EAN8::calc_ean8_check_digit(CBarcode_EAN8& o) {
     std::string t = o.encodable_text;
-    const std::size_t count = o.addon_kind == CBarcode_UPCA::kAddon2 ? 2 : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
+    const std::size_t count = o.addon_kind == CBarcode_UPCA::kAddon2   ? 2
+                              : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5
+                                                                       : 0;
     if (count && t.size() > 7) t.erase(7, count);
     return weighted_check(t);
 }

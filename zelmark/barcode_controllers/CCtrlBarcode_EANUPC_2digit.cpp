@@ -8,8 +8,12 @@
 
 namespace zelmark {
 
-std::string CCtrlBarcode_EANUPC_2digit::get_odd_pattern(char digit) { return eanupc::set_a(eanupc::digit_value(digit)); }
-std::string CCtrlBarcode_EANUPC_2digit::get_even_pattern(char digit) { return eanupc::set_b(eanupc::digit_value(digit)); }
+std::string CCtrlBarcode_EANUPC_2digit::get_odd_pattern(char digit) {
+    return eanupc::set_a(eanupc::digit_value(digit));
+}
+std::string CCtrlBarcode_EANUPC_2digit::get_even_pattern(char digit) {
+    return eanupc::set_b(eanupc::digit_value(digit));
+}
 
 void CCtrlBarcode_EANUPC_2digit::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
     CGlobal::guard(0xD50, [&] { barcode_cast<CBarcode_EANUPC_2digit>(object, 0xE4000114u).draw_dc = dc; });

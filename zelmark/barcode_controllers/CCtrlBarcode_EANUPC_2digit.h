@@ -37,8 +37,7 @@ protected:
     // Paints at the object's start point, which is converted to printer dots only for a symbol of
     // its own (an owned add-on starts at its owner's pen, already in dots), and puts the origin
     // back afterwards.
-    template <class Paint>
-    void paint_at_start(CBarcodeBase& object, double zoom, bool standalone, Paint&& paint);
+    template <class Paint> void paint_at_start(CBarcodeBase& object, double zoom, bool standalone, Paint&& paint);
     // The pipeline of a stand-alone add-on.
     template <class T, class Encode>
     void draw_addon_symbol(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,

@@ -5,7 +5,9 @@
 
 namespace zelmark {
 
-std::string CCtrlBarcode_EANUPC_5digit::get_even_pattern(char digit) { return eanupc::set_b(eanupc::digit_value(digit)); }
+std::string CCtrlBarcode_EANUPC_5digit::get_even_pattern(char digit) {
+    return eanupc::set_b(eanupc::digit_value(digit));
+}
 
 void CCtrlBarcode_EANUPC_5digit::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xD58, [&] {

@@ -45,7 +45,8 @@ void CCtrlBarcode_UPCA::init_new_barcode(CDrawBase* object, platform::CDC* dc, i
 }
 
 void CCtrlBarcode_UPCA::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_UPCA>(dc, object, zoom, 0xE400013Bu, 0xD42, [&](CBarcode_UPCA& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_UPCA>(dc, object, zoom, 0xE400013Bu, 0xD42,
+                               [&](CBarcode_UPCA& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_UPCA::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {

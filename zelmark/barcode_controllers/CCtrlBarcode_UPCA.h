@@ -49,8 +49,7 @@ protected:
                      Encode&& encode);
     // Places the symbol's start point in the object's origin, calls `paint`, and puts the origin
     // back.
-    template <class Paint>
-    void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
+    template <class Paint> void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
     // A guard element: painted with the bar height raised by the guard extension.
     void draw_extended(const std::string& pattern, CBarcode_UPCA& object);
     // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
@@ -81,8 +80,7 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
     });
 }
 
-template <class Paint>
-void CCtrlBarcode_UPCA::paint_positioned(CBarcodeBase& o, double zoom, Paint&& paint) {
+template <class Paint> void CCtrlBarcode_UPCA::paint_positioned(CBarcodeBase& o, double zoom, Paint&& paint) {
     const platform::CPoint keep(o.origin_x, o.origin_y);
     const platform::CPoint start = drawing_origin(o, zoom);
     o.origin_x = start.x, o.origin_y = start.y;

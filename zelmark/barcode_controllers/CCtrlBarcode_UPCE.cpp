@@ -20,7 +20,8 @@ void CCtrlBarcode_UPCE::init_new_barcode(CDrawBase* object, platform::CDC* dc, i
 }
 
 void CCtrlBarcode_UPCE::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_UPCE>(dc, object, zoom, 0xE4000142u, 0xD49, [&](CBarcode_UPCE& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_UPCE>(dc, object, zoom, 0xE4000142u, 0xD49,
+                               [&](CBarcode_UPCE& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_UPCE::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
