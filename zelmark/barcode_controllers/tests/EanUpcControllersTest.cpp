@@ -615,3 +615,50 @@ TEST_F(EanUpcLabel, SavedAndReopenedDrawsTheSame) {
     EXPECT_TRUE(after.second == before.second);
     for (const auto& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
 }
+
+TEST(EanUpcDefaults, NewObjectsAndTheAddonReset) {
+    testsupport::RecordingMessages messages;
+    // A new object shows "12345678": UPC-A pads it, EAN-8 cuts it, the add-ons cut it.
+    struct Case {
+        std::function<Symbol()> make;
+        int type;
+        std::string shown;
+    } cases[] = {
+        {[] { return make<CCtrlBarcode_UPCA, CBarcode_UPCA>("12345678"); }, 20, "000123456784"},
+        {[] { return make<CCtrlBarcode_EAN13, CBarcode_EAN13>("12345678"); }, 8, "0000123456784"},
+        {[] { return make<CCtrlBarcode_EAN8, CBarcode_EAN8>("12345678"); }, 7, "12345670"},
+        {[] { return make<CCtrlBarcode_UPCE, CBarcode_UPCE>("12345678"); }, 21, "02345673"},
+        {[] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12345678"); }, 9, "12"},
+        {[] { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345678"); }, 10, "12345"},
+    };
+    for (const Case& c : cases) {
+        Symbol s = c.make();
+        EXPECT_EQ(s.object->type_index, c.type);
+        EXPECT_EQ(s.object->bar_height_mm, 4.0);
+        EXPECT_EQ(s.object->readable_font.size, 8);
+        Canvas canvas(300, 100);
+        s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
+        EXPECT_EQ(s.object->encodable_text, c.shown) << c.type;
+    }
+    // Given an EAN-13 object, the add-on controllers reset its add-on, not the object.
+    CCtrlBarcode_EAN13 controller;
+    CBarcode_EAN13 ean;
+    controller.init_new_barcode(&ean, nullptr, 10, 20, 1.0);
+    ean.data_sources.set_value_at(0, "4006381333931");
+    ean.addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
+    ean.addon2->readable_font.size = 30;
+    controller.addon2_controller.init_new_barcode(&ean, nullptr, 300, 40, 2.0);
+    EXPECT_EQ(ean.type_index, 8);
+    EXPECT_EQ(ean.origin_x, 10);
+    EXPECT_EQ(ean.addon2->type_index, 9);
+    EXPECT_EQ(ean.addon2->origin_x, 300);
+    EXPECT_EQ(ean.addon2->reference_scale, 2.0);
+    EXPECT_EQ(ean.addon2->readable_font.size, 8);
+    EXPECT_EQ(ean.addon2->data_sources.get_text(), "4006381333931");
+    EXPECT_TRUE(messages.messages.empty());
+    // An object outside the family is refused with the controller's code.
+    CBarcode_EANUPC_5digit other;
+    controller.addon2_controller.init_new_barcode(&other, nullptr, 0, 0, 1.0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("0116"), std::string::npos) << messages.messages[0].text;
+}
