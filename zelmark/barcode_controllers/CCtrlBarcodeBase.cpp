@@ -571,8 +571,7 @@ void CCtrlBarcodeBase::resize_by_handle(int hit, CDrawBase* object, const CMark&
             o.origin_x = units::trunc(start_point(6).x - f * o.narrow_width_mm * 10 * r * modules);
         }
         if (right && modules > 0) width_step(o, ((x - o.origin_x) * f - o.symbol_width) / modules / 10 / r, false);
-        o.deleted = 0;
-        o.controller_hidden = 0;
+        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
         o.saved_origin = CPoint(o.origin_x, o.origin_y);
         o.saved_rotation = o.rotation_degrees;
     });
@@ -612,8 +611,7 @@ void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, cons
             o.origin_y = units::trunc(start_point(6).y + f * o.narrow_width_mm * 10 * r * modules);
         }
         if (right && modules > 0) width_step(o, ((y - o.origin_y) * -f - o.symbol_width) / modules / 10 / r, true);
-        o.deleted = 0;
-        o.controller_hidden = 0;
+        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
         o.saved_origin = CPoint(o.origin_x, o.origin_y);
         o.saved_rotation = o.rotation_degrees;
     });

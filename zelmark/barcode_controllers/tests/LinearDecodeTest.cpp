@@ -52,8 +52,8 @@ std::vector<Case> cases() {
          BarcodeFormat::Code39, "Full ascii a+b!", {true, false, false}},
         // A check value of 39 ('$') is one Code 39 character.
         {"Code 39 full ASCII check '$'",
-         [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("a(", [](auto& o) { o.check_mode = 1; }); },
-         BarcodeFormat::Code39, "a(", {true, true, false}},
+         [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("9U", [](auto& o) { o.check_mode = 1; }); },
+         BarcodeFormat::Code39, "9U", {true, true, false}},
         {"Code 93", [] { return make<CCtrlBarcode_Code93, CBarcode_Code93>("Code93 test!"); }, BarcodeFormat::Code93, "Code93 test!"},
         {"Code 128 set A", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("SET A 09\t", [](auto& o) { o.code_set_mode = 0; }); },
          BarcodeFormat::Code128, "SET A 09\t"},
