@@ -1,5 +1,7 @@
 #include "zelmark/barcode/CBarcode_EAN13.h"
 
+#include "zelmark/barcode/EanUpcDigits.h"
+
 namespace zelmark {
 
 IMPLEMENT_SERIAL(CBarcode_EAN13, CBarcode_UPCA, 1u)
@@ -8,6 +10,13 @@ CBarcode_EAN13::CBarcode_EAN13() {
     kind = kBarcode;
     type_index = 8;
     variable_flag = 1;
+}
+
+int CBarcode_EAN13::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                                       int* extent) {
+    static constexpr int kSteps[13] = {0, 14, 7, 7, 7, 7, 7, 12, 7, 7, 7, 7, 7};
+    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 13, 12, false}, extent);
+    return 0;
 }
 
 } // namespace zelmark

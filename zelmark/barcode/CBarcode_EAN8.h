@@ -8,6 +8,15 @@ class CBarcode_EAN8 : public CBarcode_EAN13 {
     DECLARE_SERIAL(CBarcode_EAN8)
 public:
     CBarcode_EAN8();
+
+    // 81, 106 or 133 modules by the add-on kind.
+    int get_module_count() override;
+    // Eight digits, all under their symbol characters.
+    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                           int* extent) override;
+
+protected:
+    int data_digit_count() const override { return 7; }
 };
 
 } // namespace zelmark

@@ -1,7 +1,9 @@
 #include "zelmark/barcode/CBarcode_EANUPC_2digit.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/EanUpcDigits.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -24,6 +26,24 @@ void CBarcode_EANUPC_2digit::copy_from(const CDrawBase* source) {
         if (!source) platform::throw_code(0xE4000068u);
         stand_alone = platform::kind_cast<CBarcode_EANUPC_2digit>(*source, 0xE4000068u).stand_alone;
     });
+}
+
+int CBarcode_EANUPC_2digit::filter_data() {
+    encodable_text = eanupc::fixed_digits(data_text, static_cast<std::size_t>(digit_count()));
+    return 0;
+}
+
+int CBarcode_EANUPC_2digit::update_metrics(double zoom) {
+    update_common_metrics(zoom);
+    symbol_width = units::trunc(get_module_count() * narrow_width);
+    return 0;
+}
+
+int CBarcode_EANUPC_2digit::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom,
+                                               int dpi, int* extent) {
+    static constexpr int kSteps[5] = {3, 9, 9, 9, 9};
+    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi, {kSteps, digit_count(), -1, false}, extent);
+    return 0;
 }
 
 } // namespace zelmark

@@ -11,9 +11,20 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    // 25 modules (the 5-digit add-on: 50).
+    int get_module_count() override { return 25; }
+    // The first two digits, padded on the left with '0'.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+    // Each digit one module before the start of its character.
+    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                           int* extent) override;
 
     std::uint32_t addon_version = 1;
     int stand_alone = 1;
+
+protected:
+    virtual int digit_count() const { return 2; }
 };
 
 } // namespace zelmark

@@ -2,7 +2,9 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelmark/barcode/EanUpcDigits.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -17,6 +19,15 @@ T& member(std::unique_ptr<T>& slot, platform::CArchive& ar, std::uint32_t code) 
     if (!slot && !CGlobal::guard(0xB0C, [&] { slot = platform::allocate<T>(code); }))
         throw platform::CArchiveException(platform::CArchiveException::generic, ar.GetFileName());
     return *slot;
+}
+
+// An owned add-on is never a symbol of its own, whatever its record or source said: its origin
+// is the main symbol's pen, already in printer dots when printing.
+void mark_member(CBarcode_EANUPC_2digit* m) {
+    if (m) m->stand_alone = 0;
+}
+void mark_member(CBarcode_EANUPC_5digit* m) {
+    if (m) m->stand_alone5 = 0;
 }
 
 } // namespace
@@ -38,6 +49,12 @@ void CBarcode_UPCA::Serialize(platform::CArchive& ar) {
               outer_digits_in_quiet_zone, outer_digits_small);
     if (addon_kind == kAddon2) member(addon2, ar, 0xE8000223u).Serialize(ar);
     else if (addon_kind == kAddon5) member(addon5, ar, 0xE8000224u).Serialize(ar);
+    if (ar.IsLoading()) {
+        // The 5-digit flag is not in the record: without this a reloaded member would be taken
+        // for a stand-alone symbol and placed again when printed.
+        if (addon_kind == kAddon2) mark_member(addon2.get());
+        else if (addon_kind == kAddon5) mark_member(addon5.get());
+    }
 }
 
 void CBarcode_UPCA::copy_from(const CDrawBase* source) {
@@ -51,13 +68,122 @@ void CBarcode_UPCA::copy_from(const CDrawBase* source) {
         if (addon_kind == kAddon2) {
             addon2 = platform::allocate<CBarcode_EANUPC_2digit>(0xE8000221u);
             if (s.addon2) addon2->copy_from(s.addon2.get());
+            mark_member(addon2.get());
         } else if (addon_kind == kAddon5) {
             addon5 = platform::allocate<CBarcode_EANUPC_5digit>(0xE8000222u);
             if (s.addon5) addon5->copy_from(s.addon5.get());
+            mark_member(addon5.get());
         }
         outer_digits_in_quiet_zone = s.outer_digits_in_quiet_zone;
         outer_digits_small = s.outer_digits_small;
     });
+}
+
+int CBarcode_UPCA::addon_digits() const { return addon_kind == kAddon2 ? 2 : addon_kind == kAddon5 ? 5 : 0; }
+
+int CBarcode_UPCA::module_count_of(const int (&counts)[3]) const {
+    return addon_kind == kAddon2 ? counts[1] : addon_kind == kAddon5 ? counts[2] : counts[0];
+}
+
+int CBarcode_UPCA::get_module_count() { return module_count_of({113, 138, 165}); }
+
+int CBarcode_UPCA::filter_data() {
+    encodable_text = eanupc::fixed_digits(data_text, data_digit_count() + addon_digits());
+    return 0;
+}
+
+int CBarcode_UPCA::update_metrics(double zoom) {
+    update_common_metrics(zoom);
+    guard_extension = units::trunc(reference_scale * 10 * guard_extension_mm * (zoom / reference_scale));
+    symbol_width = units::trunc(get_module_count() * narrow_width);
+    return 0;
+}
+
+int CBarcode_UPCA::update_handles(double zoom, int) {
+    const int keep_x = origin_x, keep_y = origin_y;
+    for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
+        CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};
+        layout_at_handle_addon(handle, zoom, &l);
+        mark(handle) = l.mark;
+        handle_points[handle - 1] = l.bar;
+        if (rotation_center_mode == handle) rotation_center = l.bar;
+    }
+    const platform::CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
+    mark(5) = centre;
+    handle_points[4] = centre;
+    if (rotation_center_mode == 5) rotation_center = centre;
+    origin_x = keep_x, origin_y = keep_y;
+    return 0;
+}
+
+int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout* out) {
+    CHandleLayout l = *out;
+    if (base_layout(handle, zoom, &l, 0) != 0) return 1;
+    const int row = (handle - 1) / 3;  // top edge, middle, bottom edge
+    if (row != 1) {
+        const double h = bar_height, g = guard_extension;
+        double voff = 0, fh = 0, il = 0, de = 0;
+        if (readable_hidden == 0) {
+            voff = readable_v_offset;
+            fh = font_height;
+            il = font_internal_leading;
+            de = font_descent;
+        }
+        const bool above = readable_position == kAbove;
+        double b = 0;
+        if (row == 2) {
+            if (!above) b = g > fh ? h + voff + g : h + voff + fh - il;
+            else b = addon2 && addon2->readable_position != kAbove ? h + fh - il : h;
+        } else if (!above) {
+            const bool member_text_above = addon2 && addon2->readable_position == kAbove;
+            if (member_text_above && addon_layout != 3 && addon_layout != 4) b = -(fh - il);
+        } else if (addon_layout == 2 && g > voff) {
+            b = -g - fh + de;
+        } else {
+            b = g <= fh ? -voff - fh + de : -voff - g;
+        }
+        // Only the coordinate across the reading direction depends on b.
+        const double s = zoom / reference_scale;
+        const double x0 = origin_x * s, y0 = origin_y * s;
+        switch (rotation_degrees) {
+        case 90: l.mark.x = units::trunc(x0 + b); break;
+        case 180: l.mark.y = units::trunc(y0 - b); break;
+        case 270: l.mark.x = units::trunc(x0 - b); break;
+        default: l.mark.y = units::trunc(y0 + b); break;
+        }
+    }
+    *out = l;
+    return 0;
+}
+
+#define ZM_ADDON_LAYOUT_SLOT(n)                                                                                    \
+    int CBarcode_UPCA::layout_at_handle##n##_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx,      \
+                                                   int* my) {                                                     \
+        CHandleLayout l{{*px, *py}, {*tx, *ty}, {*mx, *my}};                                                      \
+        const int r = layout_at_handle_addon(n, zoom, &l);                                                         \
+        *px = l.bar.x, *py = l.bar.y, *tx = l.text.x, *ty = l.text.y, *mx = l.mark.x, *my = l.mark.y;             \
+        return r;                                                                                                  \
+    }
+ZM_ADDON_LAYOUT_SLOT(1)
+ZM_ADDON_LAYOUT_SLOT(2)
+ZM_ADDON_LAYOUT_SLOT(3)
+ZM_ADDON_LAYOUT_SLOT(4)
+ZM_ADDON_LAYOUT_SLOT(6)
+ZM_ADDON_LAYOUT_SLOT(7)
+ZM_ADDON_LAYOUT_SLOT(8)
+ZM_ADDON_LAYOUT_SLOT(9)
+#undef ZM_ADDON_LAYOUT_SLOT
+
+int CBarcode_UPCA::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                                      int* extent) {
+    // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
+    // under its symbol character.
+    static constexpr int kInQuietZone[12] = {0, 19, 7, 7, 7, 7, 12, 7, 7, 7, 7, 19};
+    static constexpr int kUnderBars[12] = {12, 7, 7, 7, 7, 7, 12, 7, 7, 7, 7, 7};
+    const bool quiet = outer_digits_in_quiet_zone == 1;
+    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi,
+                        {quiet ? kInQuietZone : kUnderBars, 12, 11, quiet && outer_digits_small == 1}, extent);
+    return 0;
 }
 
 } // namespace zelmark

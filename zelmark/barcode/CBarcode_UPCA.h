@@ -20,6 +20,31 @@ public:
     // The barcode record, the own part, then the record of the add-on member `addon_kind` names.
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    // 113, 138 or 165 modules by the add-on kind, quiet zones included.
+    int get_module_count() override;
+    // The eleven data digits, then the add-on digits.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+    // The base procedure with the layouts that know the add-on's readable text.
+    int update_handles(double zoom, int scale_flag) override;
+    // The twelve digits of the symbol in their groups; add-on digits are the member's.
+    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                           int* extent) override;
+
+    // The base layout of handle 1-9 without the scale flag, its mark moved to enclose the
+    // add-on's text and the lengthened guard bars.
+    virtual int layout_at_handle_addon(int handle, double zoom, CHandleLayout* out);
+    int layout_at_handle7_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle8_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle9_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle1_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle2_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle3_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle4_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+    int layout_at_handle6_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my);
+
+    // The number of add-on digits `addon_kind` asks for: 0, 2 or 5.
+    int addon_digits() const;
 
     std::uint32_t upca_version = 1;
     int addon_kind = 0;
@@ -28,6 +53,12 @@ public:
     std::unique_ptr<CBarcode_EANUPC_5digit> addon5;
     int outer_digits_in_quiet_zone = 1;
     int outer_digits_small = 0;
+
+protected:
+    // The data digits before the add-on digits (the check digit is not among them).
+    virtual int data_digit_count() const { return 11; }
+    // The module count of the symbol for the add-on kind, from {none, 2-digit, 5-digit}.
+    int module_count_of(const int (&counts)[3]) const;
 };
 
 } // namespace zelmark

@@ -1,6 +1,7 @@
 #include "zelmark/barcode/CBarcode_UPCE.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/EanUpcDigits.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
@@ -26,6 +27,64 @@ void CBarcode_UPCE::copy_from(const CDrawBase* source) {
         number_system = s.number_system;
         long_data_form = s.long_data_form;
     });
+}
+
+int CBarcode_UPCE::get_module_count() { return module_count_of({67, 93, 119}); }
+
+namespace {
+
+// Whether the first n characters of t are zeros; a shorter text is compared whole.
+bool zero_prefix(const std::string& t, std::size_t n) { return t.substr(0, n) == std::string(n, '0'); }
+
+std::string from(const std::string& t, std::size_t pos, std::size_t n) {
+    return pos < t.size() ? t.substr(pos, n) : "";
+}
+
+} // namespace
+
+int CBarcode_UPCE::filter_data() {
+    const int k = addon_kind;
+    std::string digits;
+    for (char c : data_text)
+        if (c >= '0' && c <= '9') digits += c;
+    const long long length = static_cast<long long>(digits.size());
+    encodable_text = digits;
+    const int addon = k == kAddon2 ? 1 : k == kAddon5 ? 2 : 0;
+    static constexpr int kShort[3] = {7, 9, 12}, kLong[3] = {13, 15, 18};
+    const long long target = long_data_form == 1 ? kLong[addon] : kShort[addon];
+    long long zeros = target - length;
+    if (long_data_form == 1 && addon != 0 && length >= 13) {
+        // The long form with an add-on is read from the data text itself, which stays shortened.
+        if (addon == 1) data_text.erase(13, static_cast<std::size_t>(length - 13));
+        else data_text.erase(7, static_cast<std::size_t>(length - 7));
+        data_text.erase(0, 1);
+        encodable_text = data_text;
+        zeros = addon == 1 ? 3 : 6;
+    }
+    if (zeros > 0) {
+        encodable_text.insert(0, static_cast<std::size_t>(zeros), '0');
+        const std::string& t = encodable_text;
+        if (addon == 0) {
+            if (zero_prefix(t, 10)) encodable_text = from(t, 7, 6) + "0";
+        } else if (addon == 1) {
+            if (zero_prefix(t, 12)) encodable_text = from(t, 7, 9) + "0";
+            else if (zero_prefix(t, 3)) encodable_text = t.substr(0, 9);
+        } else {
+            if (zero_prefix(t, 15)) encodable_text = from(t, 7, 12) + "0";
+            else if (zero_prefix(t, 6)) encodable_text = t.substr(0, 12);
+        }
+    } else {
+        encodable_text.resize(std::min<std::size_t>(encodable_text.size(), static_cast<std::size_t>(target)));
+    }
+    if (!encodable_text.empty()) encodable_text[0] = number_system == 1 ? '1' : '0';
+    return 0;
+}
+
+int CBarcode_UPCE::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                                      int* extent) {
+    static constexpr int kSteps[8] = {0, 12, 7, 7, 7, 7, 7, 16};
+    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 8, 7, outer_digits_small == 1}, extent);
+    return 0;
 }
 
 } // namespace zelmark

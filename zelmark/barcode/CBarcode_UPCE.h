@@ -11,6 +11,14 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    // 67, 93 or 119 modules by the add-on kind.
+    int get_module_count() override;
+    // The number-system digit and the six symbol digits (the short form), then the add-on digits;
+    // the long form is reduced by zero suppression.
+    int filter_data() override;
+    // Eight digits: the number-system and check digits outside the bars.
+    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                           int* extent) override;
 
     std::uint32_t upce_version = 1;
     int number_system = 0;

@@ -5,9 +5,11 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
 
 namespace zelmark {
 
@@ -27,13 +29,19 @@ constexpr Factory kFactories[CBarcodeList::kCount] = {
     make<CCtrlBarcode_Code39>,             // 3
     make<CCtrlBarcode_Code93>,             // 4
     make<CCtrlBarcode_Code128>,            // 5
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 6-10 Data Matrix, EAN/UPC
+    nullptr,                               // 6 Data Matrix
+    make<CCtrlBarcode_EAN8>,               // 7
+    make<CCtrlBarcode_EAN13>,              // 8
+    make<CCtrlBarcode_EANUPC_2digit>,      // 9
+    make<CCtrlBarcode_EANUPC_5digit>,      // 10
     make<CCtrlBarcode_I2of5>,              // 11
     nullptr, nullptr, nullptr,             // 12-14 Japan Post, KIX, Micro QR
     make<CCtrlBarcode_MSI>,                // 15
     nullptr, nullptr, nullptr,             // 16-18 PDF417, QR Code, Royal Mail
     make<CCtrlBarcode_Telepen>,            // 19
-    nullptr, nullptr, nullptr, nullptr,    // 20-23 UPC-A, UPC-E, POSTNET, MaxiCode
+    make<CCtrlBarcode_UPCA>,               // 20
+    make<CCtrlBarcode_UPCE>,               // 21
+    nullptr, nullptr,                      // 22-23 POSTNET, MaxiCode
 };
 
 } // namespace

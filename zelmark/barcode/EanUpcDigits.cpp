@@ -1,0 +1,62 @@
+#include "zelmark/barcode/EanUpcDigits.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark::eanupc {
+
+void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                 const DigitSteps& layout, int* extent) {
+    const int rotation = o.rotation_degrees;
+    int direction = 0;
+    const bool along_x = rotation == 0 || rotation == 180;
+    if (rotation == 0 || rotation == 270) direction = 1;
+    else if (rotation == 90 || rotation == 180) direction = -1;
+    if (direction == 0) {
+        if (extent) *extent = 0;
+        return;
+    }
+    double m = o.narrow_width;
+    if (print_in_dots) m = o.narrow_width / zoom / 10 / 25.4 * dpi;
+
+    platform::CFont small;
+    if (layout.small_outer) {
+        const CFontInfo& f = o.readable_font;
+        const int height = units::trunc(units::trunc(f.size / 72.0 * 25.4 * 10 * 4 / 5) * o.reference_scale);
+        small.CreateFont(height, 0, rotation * 10, 0, 400, static_cast<platform::BYTE>(f.italic),
+                         static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0, 0, 0,
+                         0, platform::FF_SWISS, f.face_name);
+    }
+
+    const int origin = along_x ? x : y;
+    int p = origin;
+    int last = origin;
+    const int n = std::min<int>(layout.count, static_cast<int>(text.size()));
+    for (int i = 0; i < n; ++i) {
+        p = units::trunc(p + direction * layout.steps[i] * m);
+        if (i == layout.check_index && o.readable_option1 == 1) continue;
+        last = p;
+        if (!o.draw_dc) continue;
+        const bool use_small = layout.small_outer && (i == 0 || i == layout.count - 1);
+        platform::CFont* previous = use_small ? o.draw_dc->SelectObject(&small) : nullptr;
+        o.draw_dc->TextOut(along_x ? p : x, along_x ? y : p, std::string(1, text[i]));
+        if (use_small) o.draw_dc->SelectObject(previous);
+    }
+    if (extent) *extent = std::abs(last - origin);
+}
+
+std::string fixed_digits(const std::string& text, std::size_t length) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.size() < length) return std::string(length - digits.size(), '0') + digits;
+    digits.resize(length);
+    return digits;
+}
+
+} // namespace zelmark::eanupc

@@ -1,0 +1,34 @@
+#pragma once
+// The readable digits of the EAN/UPC family: each digit drawn alone at a fixed module step from
+// the previous one, along the reading direction of the object's rotation.
+#include <string>
+
+namespace zelmark {
+
+class CBarcodeBase;
+
+namespace eanupc {
+
+// How one symbology places its digits: the step in modules before each digit, the index of the
+// check digit (skipped when the object hides it; -1 for none) and whether the first and the last
+// digit use the small font.
+struct DigitSteps {
+    const int* steps;
+    int count;
+    int check_index;
+    bool small_outer;
+};
+
+// Draws the digits of `text` into the object's device context from (x, y) and stores through
+// `extent` the distance from the origin to the last digit drawn (0 when none is, or for a
+// rotation other than 0, 90, 180 and 270). In printer dots the module width is converted with
+// `zoom` and `dpi`.
+void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
+                 const DigitSteps& layout, int* extent);
+
+// The digit count of a filter: `text` reduced to its digits, padded on the left with '0' or cut to
+// its first `length` digits.
+std::string fixed_digits(const std::string& text, std::size_t length);
+
+} // namespace eanupc
+} // namespace zelmark

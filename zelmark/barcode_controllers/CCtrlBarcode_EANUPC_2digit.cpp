@@ -1,0 +1,108 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_EANUPC_2digit.h"
+
+#include "platform/errors/Allocate.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
+#include "zelmark/barcode_controllers/EanUpcPatterns.h"
+#include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+std::string CCtrlBarcode_EANUPC_2digit::get_odd_pattern(char digit) {
+    return eanupc::set_a(eanupc::digit_value(digit));
+}
+std::string CCtrlBarcode_EANUPC_2digit::get_even_pattern(char digit) {
+    return eanupc::set_b(eanupc::digit_value(digit));
+}
+
+void CCtrlBarcode_EANUPC_2digit::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
+    CGlobal::guard(0xD50, [&] { barcode_cast<CBarcode_EANUPC_2digit>(object, 0xE4000114u).draw_dc = dc; });
+}
+
+void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CBarcode_UPCA* owner, platform::CDC* dc,
+                                             int x, int y, double zoom, int type, std::uint32_t alloc_code) {
+    t.data_sources.remove_all();
+    if (owner) {
+        t.data_sources.copy_from(owner->data_sources);
+    } else {
+        std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
+        source->set_value("12345678");
+        t.data_sources.sources.append(std::move(source));
+    }
+    t.data_text = "12345698";
+    t.draw_dc = dc;
+    t.set_reference_scale(zoom);
+    t.type_index = type;
+    t.origin_x = x;
+    t.origin_y = y;
+    t.deleted = 0;
+    t.rotation_degrees = 0;
+    t.selected = 0;
+    t.controller_hidden = 0;
+    t.kind = CDrawBase::kBarcode;
+    t.rotation_center_mode = 1;
+    t.narrow_width_mm = 2 * t.dot_size_mm;
+    t.bar_height_mm = 4.0;
+    t.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+    t.readable_h_offset_mm = t.readable_v_offset_mm = 0.0;
+    t.readable_h_offset = t.readable_v_offset = 0;
+    t.readable_hidden = 0;
+    t.readable_position = CBarcodeBase::kBelow;
+    t.readable_align = CBarcodeBase::kAlignLeft;
+    t.readable_template = "??????000111222333";
+    t.template_on = 0;
+    CFontInfo& f = t.readable_font;
+    f.face_name = CBarcodeBase::kDefaultFace;
+    f.size = 8;
+    f.bold = f.italic = f.underline = f.strike_out = f.white_on_black = f.readable_paint = 0;
+    f.fore_color = 0;
+    f.back_color = 0xFFFFFF;
+    clear_mark_offsets(&t);
+}
+
+void CCtrlBarcode_EANUPC_2digit::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xD51, [&] {
+        const auto* b = dynamic_cast<const CBarcodeBase*>(object);
+        if (b && b->type_index == 9) {
+            auto& t = barcode_cast<CBarcode_EANUPC_2digit>(object, 0xE4000115u);
+            reset_addon(t, nullptr, dc, x, y, zoom, 9, 0xE8000297u);
+            return;
+        }
+        auto& owner = barcode_cast<CBarcode_UPCA>(object, 0xE4000116u);
+        if (owner.addon2) reset_addon(*owner.addon2, &owner, dc, x, y, zoom, 9, 0xE8000297u);
+    });
+}
+
+void CCtrlBarcode_EANUPC_2digit::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    draw_addon_symbol<CBarcode_EANUPC_2digit>(dc, object, zoom, 0xE4000117u, 0xD52,
+                                              [&](CBarcode_EANUPC_2digit& o) { encode_and_draw(o, zoom); });
+}
+
+int CCtrlBarcode_EANUPC_2digit::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
+                                                    double zoom) {
+    return place_pasted<CBarcode_EANUPC_2digit>(object, step, id, dx, dy, zoom, 0xE4000118u);
+}
+
+void CCtrlBarcode_EANUPC_2digit::layout_readable_text(CBarcodeBase* object, double zoom) {
+    draw_readable_text(object, zoom);
+}
+
+void CCtrlBarcode_EANUPC_2digit::draw_pattern(const std::string& pattern, CBarcodeBase& o, int) {
+    paint_modules(o, pattern, in_device_units(o.narrow_width), in_device_units(o.bar_height));
+}
+
+void CCtrlBarcode_EANUPC_2digit::encode_and_draw(CBarcode_EANUPC_2digit& o, double zoom) {
+    paint_at_start(o, zoom, o.stand_alone == 1, [&] {
+        const std::string t = o.encodable_text;
+        const char first = !t.empty() ? t[0] : '\0', second = t.size() > 1 ? t[1] : '\0';
+        const int value = 10 * eanupc::digit_value(first) + eanupc::digit_value(second);
+        const char* parity = eanupc::addon2_parity(value);
+        draw_pattern("bsbb", o, 0);
+        draw_pattern(parity[0] == 'O' ? get_odd_pattern(first) : get_even_pattern(first), o, 0);
+        draw_pattern("sb", o, 0);
+        draw_pattern(parity[1] == 'O' ? get_odd_pattern(second) : get_even_pattern(second), o, 0);
+        draw_pattern("sssss", o, 0);
+    });
+}
+
+} // namespace zelmark

@@ -1,0 +1,221 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_UPCA.h"
+
+#include <algorithm>
+
+#include "platform/errors/Allocate.h"
+#include "zelmark/barcode_controllers/EanUpcPatterns.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+CCtrlBarcode_UPCA::CCtrlBarcode_UPCA() = default;
+CCtrlBarcode_UPCA::~CCtrlBarcode_UPCA() = default;
+
+std::string CCtrlBarcode_UPCA::get_odd_pattern(char digit) { return eanupc::set_a(eanupc::digit_value(digit)); }
+std::string CCtrlBarcode_UPCA::get_right_pattern(char digit) { return eanupc::set_c(eanupc::digit_value(digit)); }
+
+void CCtrlBarcode_UPCA::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
+    CGlobal::guard(0xD40, [&] { barcode_cast<CBarcode_UPCA>(object, 0xE400013Au).draw_dc = dc; });
+}
+
+void CCtrlBarcode_UPCA::init_family(CBarcode_UPCA& o, platform::CDC* dc, int x, int y, double zoom) {
+    init_common(o, dc, x, y, zoom, "12345678", 0xE80002AEu);
+    o.data_text = "1234567890";
+    o.type_index = 20;
+    o.narrow_width_mm = 2 * o.dot_size_mm;
+    o.bar_height_mm = 4.0;
+    o.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+    o.ratio = 2.0;
+    o.guard_extension_mm = 1.7;
+    o.guard_extension = units::trunc(zoom * 10 * 1.7 + 0.5);
+    o.addon_kind = CBarcode_UPCA::kNoAddon;
+    o.addon_layout = 3;
+    o.readable_position = CBarcodeBase::kBelow;
+    o.readable_align = CBarcodeBase::kAlignLeft;
+    o.readable_template = "??????000111222333";
+    o.template_on = 0;
+    o.readable_font.size = 8;
+    o.readable_font.fore_color = 0;
+    o.readable_font.back_color = 0xFFFFFF;
+    clear_mark_offsets(&o);
+}
+
+void CCtrlBarcode_UPCA::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xD41, [&] { init_family(barcode_cast<CBarcode_UPCA>(object, 0xE400013Au), dc, x, y, zoom); });
+}
+
+void CCtrlBarcode_UPCA::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    draw_family<CBarcode_UPCA>(dc, object, zoom, 0xE400013Bu, 0xD42,
+                               [&](CBarcode_UPCA& o) { encode_and_draw(o, zoom); });
+}
+
+int CCtrlBarcode_UPCA::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_UPCA>(object, step, id, dx, dy, zoom, 0xE400013Cu);
+}
+
+int CCtrlBarcode_UPCA::weighted_check(const std::string& digits) {
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 3 : 1);
+    return (10 - (sum % 10 + 10) % 10) % 10;
+}
+
+namespace {
+
+// The text without the `count` add-on digits that follow `index`.
+std::string without_addon(std::string t, std::size_t index, int addon_kind) {
+    const std::size_t count = addon_kind == CBarcode_UPCA::kAddon2 ? 2 : addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
+    if (count && index < t.size()) t.erase(index, count);
+    return t;
+}
+
+} // namespace
+
+int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) {
+    return weighted_check(without_addon(o.encodable_text, 11, o.addon_kind));
+}
+
+void CCtrlBarcode_UPCA::show_check_digit(CBarcode_UPCA& o, int index, int check) {
+    if (o.readable_option1 == 1) return;
+    const std::size_t at = std::min(static_cast<std::size_t>(index), o.encodable_text.size());
+    o.encodable_text.insert(at, 1, static_cast<char>('0' + check));
+}
+
+void CCtrlBarcode_UPCA::draw_pattern(const std::string& pattern, CBarcodeBase& o, int extend) {
+    const double module = in_device_units(o.narrow_width);
+    const int r = o.rotation_degrees;
+    if (!extend || o.readable_position != CBarcodeBase::kAbove) {
+        paint_modules(o, pattern, module, in_device_units(o.bar_height));
+        return;
+    }
+    // The bars start the extension before the baseline, toward the text, and end with the data
+    // bars: the baseline moves against the bar direction by the whole extension.
+    const int e = units::trunc(in_device_units(o.guard_extension));
+    const double data = in_device_units(o.bar_height - o.guard_extension);
+    int& across = r == 90 || r == 270 ? o.origin_x : o.origin_y;
+    const int keep = across;
+    across = units::trunc(static_cast<double>(keep) + (r == 0 || r == 90 ? -e : e));
+    paint_modules(o, pattern, module, data + e);
+    across = keep;
+}
+
+void CCtrlBarcode_UPCA::draw_extended(const std::string& pattern, CBarcode_UPCA& o) {
+    const int keep = o.bar_height;
+    o.bar_height = units::trunc(keep + o.guard_extension);
+    draw_pattern(pattern, o, 1);
+    o.bar_height = keep;
+}
+
+void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
+    paint_positioned(o, zoom, [&] {
+        const std::string t = o.encodable_text;
+        auto digit = [&](std::size_t i) { return i < t.size() ? t[i] : '\0'; };
+        const bool long_outer = o.outer_digits_in_quiet_zone == 1;
+        draw_pattern(std::string(9, 's'), o, 0);
+        draw_extended("bsb", o);
+        if (long_outer) draw_extended(get_odd_pattern(digit(0)), o);
+        else draw_pattern(get_odd_pattern(digit(0)), o, 0);
+        for (std::size_t i = 1; i <= 5; ++i) draw_pattern(get_odd_pattern(digit(i)), o, 0);
+        draw_extended("sbsbs", o);
+        for (std::size_t i = 6; i <= 10; ++i) draw_pattern(get_right_pattern(digit(i)), o, 0);
+        const int check = calc_check_digit(o);
+        const char c = static_cast<char>('0' + check);
+        if (long_outer) draw_extended(get_right_pattern(c), o);
+        else draw_pattern(get_right_pattern(c), o, 0);
+        show_check_digit(o, 11, check);
+        draw_extended("bsb", o);
+        draw_pattern(std::string(9, 's'), o, 0);
+        attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
+    });
+}
+
+void CCtrlBarcode_UPCA::attach_addon(CBarcode_UPCA& o, double zoom, std::uint32_t code2, std::uint32_t code5) {
+    if (o.addon_kind == CBarcode_UPCA::kAddon2) {
+        if (!o.addon2) {
+            o.addon2 = platform::allocate<CBarcode_EANUPC_2digit>(code2);
+            o.addon2->stand_alone = 0;
+        }
+        o.addon2->name = o.name + "EANUPC2";
+        draw_addon_2digit(o, zoom);
+    } else if (o.addon_kind == CBarcode_UPCA::kAddon5) {
+        if (!o.addon5) {
+            o.addon5 = platform::allocate<CBarcode_EANUPC_5digit>(code5);
+            o.addon5->stand_alone5 = 0;
+        }
+        o.addon5->name = o.name + "EANUPC5";
+        draw_addon_5digit(o, zoom);
+    }
+}
+
+void CCtrlBarcode_UPCA::draw_addon_2digit(CBarcode_UPCA& o, double zoom) {
+    if (o.addon2) draw_addon(o, *o.addon2, addon2_controller, 2, zoom);
+}
+
+void CCtrlBarcode_UPCA::draw_addon_5digit(CBarcode_UPCA& o, double zoom) {
+    if (o.addon5) draw_addon(o, *o.addon5, addon5_controller, 5, zoom);
+}
+
+template <class T, class C>
+void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
+    a.dot_size_mm = o.dot_size_mm;
+    const platform::CPoint pen(o.origin_x, o.origin_y);
+    controller.init_new_barcode(&o, o.draw_dc, pen.x, pen.y, zoom);
+    a.narrow_width_mm = o.narrow_width_mm;
+    a.rotation_degrees = o.rotation_degrees;
+    a.readable_align = o.readable_align;
+    a.readable_font = o.readable_font;
+    a.fill = o.fill;
+    a.outline = o.outline;
+    const std::string& t = o.encodable_text;
+    a.data_text = a.encodable_text = t.size() >= digits ? t.substr(t.size() - digits) : t;
+
+    // Height and text side of the add-on, and the moves of its pen along the bars: the font
+    // height f and the guard extension e, in printer dots while printing.
+    const double h = o.bar_height_mm, ext = o.guard_extension_mm;
+    const int f = units::trunc(o.readable_font.size / 72.0 * 25.4 * 10);
+    const double s = f * zoom / o.reference_scale, e = o.guard_extension;
+    const bool main_above = o.readable_position == CBarcodeBase::kAbove;
+    double moves[2] = {0, 0};
+    switch (o.addon_layout) {
+    case 0: a.bar_height_mm = h, a.readable_position = CBarcodeBase::kBelow; break;
+    case 1: a.bar_height_mm = h, a.readable_position = CBarcodeBase::kAbove; break;
+    case 2:
+        a.bar_height_mm = h + ext, a.readable_position = CBarcodeBase::kAbove;
+        if (main_above) moves[0] = -e;
+        break;
+    case 3: a.bar_height_mm = h - f / 10, a.readable_position = CBarcodeBase::kAbove, moves[0] = s; break;
+    case 4:
+        a.bar_height_mm = h + ext - f / 10, a.readable_position = CBarcodeBase::kAbove, moves[0] = s;
+        if (main_above) moves[1] = -e;
+        break;
+    default: break;
+    }
+    for (double move : moves) {
+        const int d = units::trunc(in_device_units(move));
+        switch (a.rotation_degrees) {
+        case 0: a.origin_y += d; break;
+        case 90: a.origin_x += d; break;
+        case 180: a.origin_y -= d; break;
+        case 270: a.origin_x -= d; break;
+        default: break;
+        }
+    }
+    a.update_metrics(zoom);
+
+    controller.print_in_dots = print_in_dots;
+    controller.printer_dpi = print_in_dots ? printer_dpi : 0;
+    controller.encode_and_draw(a, zoom);
+    // The readable text is laid out in view units and converted to dots by the text itself.
+    const platform::CPoint painted(a.origin_x, a.origin_y);
+    platform::CPoint view = painted;
+    if (print_in_dots) dots_to_view(&view, zoom, printer_dpi);
+    a.origin_x = view.x, a.origin_y = view.y;
+    controller.layout_readable_text(&a, zoom);
+    controller.end_print_in_dots();
+    // Between draws the add-on keeps its place in its owner's frame.
+    const double back = o.reference_scale / zoom;
+    a.origin_x = units::trunc((view.x + o.mark_offsets.left) * back);
+    a.origin_y = units::trunc((view.y + o.mark_offsets.top) * back);
+    a.set_reference_scale(o.reference_scale);
+}
+
+} // namespace zelmark
