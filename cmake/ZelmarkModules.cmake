@@ -4,6 +4,56 @@
 # EXPORT_OF names the shared deliverable whose exported API this module's code carries.
 set(ZM_SOURCE_DATA "${CMAKE_SOURCE_DIR}/data")
 
+# Test programs that use a server of the live tests, started once per test run by the CTest
+# fixture of that name (tests/common/CMakeLists.txt); its facts file is in ZM_TEST_SERVERS_DIR.
+# Tests on the shared CUPS server change its queues, so they hold it alone.
+set(ZM_TEST_SERVERS_DIR ${CMAKE_BINARY_DIR}/test-servers)
+set(ZM_TEST_SERVERS_zelfeed_database_tests postgres)
+set(ZM_TEST_SERVERS_platform_printing_tests cups)
+# Test programs that run long are split into this many shards run side by side.
+# set(ZM_TEST_SHARDS_<name>_tests 2)
+
+# zm_add_test(EXE): runs a whole test program as one test (or its shards), with the servers it uses.
+function(zm_add_test exe)
+  set(env "QT_QPA_PLATFORM=offscreen")
+  set(fixtures)
+  set(locks)
+  foreach(kind IN LISTS ZM_TEST_SERVERS_${exe})
+    string(TOUPPER ${kind} up)
+    list(APPEND env "ZELMARK_TEST_${up}=${ZM_TEST_SERVERS_DIR}/${kind}.facts")
+    list(APPEND fixtures ${kind})
+    if(kind STREQUAL "cups")
+      list(APPEND locks cups)
+    endif()
+  endforeach()
+  set(shards 1)
+  if(ZM_TEST_SHARDS_${exe})
+    set(shards ${ZM_TEST_SHARDS_${exe}})
+  endif()
+  set(tests)
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${exe}.${i} COMMAND ${exe})
+      set_tests_properties(${exe}.${i} PROPERTIES ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+      list(APPEND tests ${exe}.${i})
+    endforeach()
+  else()
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${env}")
+    set(tests ${exe})
+  endif()
+  # Leaks the ODBC drivers keep are suppressed by naming the driver libraries.
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT_MODIFICATION
+    "LSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-odbc-drivers.supp")
+  if(fixtures)
+    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+  endif()
+  if(locks)
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK "${locks}")
+  endif()
+endfunction()
+
 function(zm_module name dir)
   cmake_parse_arguments(ZM "" "EXPORT_OF" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
@@ -38,8 +88,7 @@ function(zm_module name dir)
       target_compile_definitions(${name}_tests PRIVATE
         ZM_TEST_DATA="${CMAKE_SOURCE_DIR}/${dir}/tests/data"
         ZM_SOURCE_DATA="${ZM_SOURCE_DATA}")
-      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      zm_add_test(${name}_tests)
     endif()
   endif()
 endfunction()

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "tests/common/OdbcRegistry.h"
+
 int main(int argc, char** argv) {
-    // Before any Qt object: test discovery and CI run without a display.
+    // Before any Qt object: CI runs without a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // A program with ODBC never reads the machine's driver registry or data sources.
+    if (testsupport::odbc_loaded()) testsupport::use_test_odbc();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

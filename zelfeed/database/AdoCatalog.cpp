@@ -12,7 +12,7 @@ void AdoCatalog::Create(const std::string& connection_text) {
     if (path.empty()) throw _com_error(_com_error::E_FAIL, "The connection text names no database file.");
     // Connecting with the SQLite driver creates the file.
     AdoConnection c;
-    c.Open("DRIVER={SQLite3};Database=" + conntext::quote_value(path) + ";");
+    c.Open(conntext::sqlite_text(path));
     c.Execute("CREATE TABLE IF NOT EXISTS zm_catalog_probe (x INTEGER)");
     c.Execute("DROP TABLE zm_catalog_probe");
     c.Close();

@@ -1,5 +1,8 @@
 #include "zelfeed/database/AdoConnection.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -19,13 +22,6 @@ bool is_sqlite_file(const std::string& path) {
     char head[16] = {0};
     in.read(head, 16);
     return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
-}
-
-SQLHENV new_env() {
-    SQLHENV env = nullptr;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    if (env) SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    return env;
 }
 
 } // namespace
@@ -85,17 +81,11 @@ std::string brackets_to_double_quotes(const std::string& sql) {
 
 AdoConnection::AdoConnection() = default;
 
-AdoConnection::~AdoConnection() {
-    if (dbc_) {
-        SQLDisconnect(dbc_);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    }
-    if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
-}
+AdoConnection::~AdoConnection() = default;
 
 std::vector<std::string> AdoConnection::installed_drivers() {
     std::vector<std::string> out;
-    odbc::EnvHandle env(new_env());
+    odbc::EnvHandle env = odbc::new_env();
     if (!env) return out;
     SQLCHAR desc[512];
     SQLCHAR attrs[2048];
@@ -109,7 +99,7 @@ std::vector<std::string> AdoConnection::installed_drivers() {
 }
 
 void AdoConnection::Open(const std::string& connection_text) {
-    if (dbc_) throw _com_error(_com_error::adErrObjectOpen, "The connection is already open.");
+    if (link_.dbc) throw _com_error(_com_error::adErrObjectOpen, "The connection is already open.");
 
     std::string odbc_text = connection_text;
     std::unique_ptr<ExcelWorkbook> excel;
@@ -121,7 +111,7 @@ void AdoConnection::Open(const std::string& connection_text) {
         std::string provider = platform::text::to_lower(conntext::find(pairs, "Provider"));
         if (provider.rfind("microsoft.jet.oledb", 0) == 0 && is_sqlite_file(source)) {
             // The Jet cache file of this program is an SQLite file.
-            odbc_text = "DRIVER={SQLite3};Database=" + conntext::quote_value(source) + ";";
+            odbc_text = conntext::sqlite_text(source);
         } else {
             conntext::OdbcTarget t = conntext::oledb_to_odbc(connection_text, installed_drivers());
             if (t.way == conntext::OdbcTarget::missing)
@@ -143,30 +133,21 @@ void AdoConnection::Open(const std::string& connection_text) {
         }
     }
 
-    SQLHENV env = new_env();
-    if (!env) throw _com_error(_com_error::E_FAIL, "The ODBC driver manager cannot be started.");
-    SQLHDBC dbc = nullptr;
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-    std::string out(4096, '\0');
-    SQLSMALLINT out_len = 0;
-    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(odbc_text.data()), SQL_NTS,
-                                   reinterpret_cast<SQLCHAR*>(out.data()), static_cast<SQLSMALLINT>(out.size()),
-                                   &out_len, SQL_DRIVER_NOPROMPT);
-    if (!odbc::ok(r)) {
-        std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    odbc::Connection link;
+    std::string completed;
+    if (!odbc::ok(link.connect(odbc_text, &completed))) {
+        if (!link.env) throw _com_error(_com_error::E_FAIL, "The ODBC driver manager cannot be started.");
+        std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
         if (diag.empty()) diag = "The data source cannot be connected.";
         throw _com_error(_com_error::E_FAIL, diag);
     }
-    env_ = env;
-    dbc_ = dbc;
-    complete_ = std::string(out.c_str());
+    link_ = std::move(link);
+    complete_ = completed;
     excel_ = std::move(excel);
 
     char buf[256] = {0};
     SQLSMALLINT len = 0;
+    SQLHDBC dbc = link_.dbc.get();
     if (odbc::ok(SQLGetInfo(dbc, SQL_DBMS_NAME, buf, sizeof buf, &len))) dbms_ = buf;
     std::memset(buf, 0, sizeof buf);
     std::string quote;
@@ -179,12 +160,8 @@ void AdoConnection::Open(const std::string& connection_text) {
 }
 
 void AdoConnection::Close() {
-    if (!dbc_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-    dbc_ = nullptr;
-    env_ = nullptr;
+    if (!link_.dbc) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    link_.reset();
     complete_.clear();
     dbms_.clear();
     excel_.reset();
@@ -195,13 +172,13 @@ std::string AdoConnection::adapt_sql(const std::string& sql) const {
 }
 
 void AdoConnection::Execute(const std::string& sql) {
-    if (!dbc_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
-    SQLHSTMT s = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &s);
-    odbc::StmtHandle st(s);
+    if (!link_.dbc) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    odbc::StmtHandle st = odbc::new_stmt(link_.dbc.get());
+    if (!st) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_DBC, link_.dbc.get()));
     std::string text = adapt_sql(sql);
-    SQLRETURN r = SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
-    if (!odbc::ok(r) && r != SQL_NO_DATA) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_STMT, s));
+    SQLRETURN r = SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    if (!odbc::ok(r) && r != SQL_NO_DATA)
+        throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_STMT, st.get()));
 }
 
 } // namespace zelfeed

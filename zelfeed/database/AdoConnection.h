@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
@@ -20,7 +21,7 @@ public:
     AdoConnection(const AdoConnection&) = delete;
     AdoConnection& operator=(const AdoConnection&) = delete;
 
-    int State() const { return dbc_ ? adStateOpen : adStateClosed; }
+    int State() const { return link_.dbc ? adStateOpen : adStateClosed; }
     // Opens with a connection text; throws _com_error (the object stays closed) on failure,
     // adErrObjectOpen when already open.
     void Open(const std::string& connection_text);
@@ -37,14 +38,13 @@ public:
     // double quotes where the database knows only those.
     std::string adapt_sql(const std::string& sql) const;
 
-    void* handle() const { return dbc_; }
+    void* handle() const { return link_.dbc.get(); }
 
     // The installed ODBC driver names.
     static std::vector<std::string> installed_drivers();
 
 private:
-    void* env_ = nullptr;
-    void* dbc_ = nullptr;
+    odbc::Connection link_;
     std::string complete_;
     std::string dbms_;
     bool double_quote_idents_ = false;

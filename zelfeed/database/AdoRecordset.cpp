@@ -1,5 +1,8 @@
 #include "zelfeed/database/AdoRecordset.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/OdbcHandles.h"
@@ -57,25 +60,17 @@ const char* ado_name(const std::string& odbc_name) {
 
 } // namespace
 
-AdoRecordset::~AdoRecordset() {
-    if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-}
-
 void AdoRecordset::require_open() const {
     if (!open_) throw _com_error(_com_error::adErrObjectClosed, "The result set is closed.");
 }
 
 void AdoRecordset::execute() {
-    if (stmt_) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-        stmt_ = nullptr;
-    }
+    stmt_.reset();
     if (!connection_ || !connection_->handle())
         throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
-    SQLHSTMT s = nullptr;
-    if (!odbc::ok(SQLAllocHandle(SQL_HANDLE_STMT, connection_->handle(), &s)))
-        throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_DBC, connection_->handle()));
-    stmt_ = s;
+    stmt_ = odbc::new_stmt(connection_->handle());
+    if (!stmt_) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_DBC, connection_->handle()));
+    SQLHSTMT s = stmt_.get();
     SQLRETURN r;
     if (schema_) {
         r = SQLTables(s, nullptr, 0, nullptr, 0, nullptr, 0,
@@ -112,13 +107,13 @@ void AdoRecordset::execute() {
 }
 
 bool AdoRecordset::fetch(bool read) {
-    SQLRETURN r = SQLFetch(stmt_);
+    SQLRETURN r = SQLFetch(stmt_.get());
     if (r == SQL_NO_DATA) {
         eof_ = true;
         row_.clear();
         return false;
     }
-    if (!odbc::ok(r)) fail_stmt(stmt_);
+    if (!odbc::ok(r)) fail_stmt(stmt_.get());
     ++pos_;
     row_.clear();
     if (!read) return true;
@@ -131,9 +126,9 @@ bool AdoRecordset::fetch(bool read) {
         SQLLEN ind = 0;
         bool null = false;
         for (;;) {
-            SQLRETURN g = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(i + 1), ctype, buf, sizeof buf, &ind);
+            SQLRETURN g = SQLGetData(stmt_.get(), static_cast<SQLUSMALLINT>(i + 1), ctype, buf, sizeof buf, &ind);
             if (g == SQL_NO_DATA) break;
-            if (!odbc::ok(g)) fail_stmt(stmt_);
+            if (!odbc::ok(g)) fail_stmt(stmt_.get());
             if (ind == SQL_NULL_DATA) { null = true; break; }
             std::size_t avail = sizeof buf - (binary ? 0 : 1);
             if (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > avail) {
@@ -174,10 +169,7 @@ void AdoRecordset::OpenSchemaTables(AdoConnection& connection, const std::string
 
 void AdoRecordset::Close() {
     require_open();
-    if (stmt_) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-        stmt_ = nullptr;
-    }
+    stmt_.reset();
     open_ = false;
     eof_ = true;
     row_.clear();
@@ -292,11 +284,10 @@ void AdoRecordset::Update() {
     void* dbc = connection_->handle();
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     auto restore = [&] { SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0); };
-    SQLHSTMT s = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &s);
-    odbc::StmtHandle st(s);
-    if (!odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
-        std::string d = odbc::diagnostics(SQL_HANDLE_STMT, s);
+    odbc::StmtHandle st = odbc::new_stmt(dbc);
+    SQLHSTMT s = st.get();
+    if (!st || !odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+        std::string d = st ? odbc::diagnostics(SQL_HANDLE_STMT, s) : odbc::diagnostics(SQL_HANDLE_DBC, dbc);
         restore();
         throw _com_error(_com_error::E_FAIL, d);
     }

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "zelfeed_export.h"
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/database/_variant_t.h"
+#include "zelfeed_export.h"
 
 namespace zelfeed {
 
@@ -30,7 +31,7 @@ public:
     };
 
     AdoRecordset() = default;
-    ~AdoRecordset();
+    ~AdoRecordset() = default;
     AdoRecordset(const AdoRecordset&) = delete;
     AdoRecordset& operator=(const AdoRecordset&) = delete;
 
@@ -69,7 +70,7 @@ private:
     void require_open() const;
 
     AdoConnection* connection_ = nullptr;
-    void* stmt_ = nullptr;
+    odbc::StmtHandle stmt_;
     bool open_ = false;
     bool schema_ = false;
     std::string sql_;

@@ -7,6 +7,7 @@
 
 #include "zelfeed/database/AdoErrors.h"
 #include "platform/archive/TypedCopy.h"
+#include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -86,11 +87,11 @@ void CAllDataBase::copy(CAllDataBase& target) const {
 }
 
 int CAllDataBase::_judge_join_condition_is_rounded() const {
-    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : 0x30012;
+    return dbset::joins_reach_every_database(database_list, join_list) ? 0 : kJoinsIncomplete;
 }
 
 std::string CAllDataBase::jet_text() const {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + jet.mdb_path;
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + conntext::quote_value(jet.mdb_path);
 }
 
 int CAllDataBase::open() {
@@ -139,7 +140,7 @@ int CAllDataBase::create_table(const std::string& alias) {
 }
 
 int CAllDataBase::put_database_to_local_database() {
-    if (database_list.empty()) return 0x30015;
+    if (database_list.empty()) return kCacheFillFailed;
     for (const auto& d : database_list) {
         if (!d) continue;
         if (create_table(d->get_database_alias()) != 0) {
@@ -147,9 +148,9 @@ int CAllDataBase::put_database_to_local_database() {
             std::size_t at = text.find("%s");
             if (at != std::string::npos) text.replace(at, 2, d->get_database_name());
             show_message(text, "Error");
-            return 0x30015;
+            return kCacheFillFailed;
         }
-        if (d->put_data_to_local_database(jet, d->source) != 0) return 0x30015;
+        if (d->put_data_to_local_database(jet, d->source) != 0) return kCacheFillFailed;
     }
     return 0;
 }
@@ -159,7 +160,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
     const std::string incomplete = translate("Fail to connect to datadase: \\nConnection condition is not complete.");
     if (_judge_join_condition_is_rounded() != 0) {
         show_message(incomplete);
-        return 0x30012;
+        return kJoinsIncomplete;
     }
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < database_list.size(); ++i) {
@@ -179,7 +180,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
             dbset::operand_table(j->right_table, &tr);
             if (l == r) {
                 show_message(same_db);
-                return 0x30013;
+                return kJoinInOneDatabase;
             }
             modify_table_name_to_field(tl, &tl);
             modify_table_name_to_field(tr, &tr);
@@ -188,7 +189,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
             bare.erase(std::remove(bare.begin(), bare.end(), ' '), bare.end());
             if (bare != "=" && bare != "<" && bare != ">" && bare != "<>" && bare != "<=" && bare != ">=") {
                 show_message(incomplete);
-                return 0x30012;
+                return kJoinsIncomplete;
             }
             part += sql::quoted(l, '[', ']', ']') + "." + sql::grave(tl + "_" + j->left_field) + op +
                     sql::quoted(r, '[', ']', ']') + "." + sql::grave(tr + "_" + j->right_field);
@@ -206,21 +207,12 @@ int CAllDataBase::grid_size(GridSize* size, const std::string& select, const std
                             const char* count_place, const char* select_place) {
     size->rows = 0;
     size->columns = 0;
-    if (jet.setup_recordset(count) == 0) {
-        try {
-            size->rows = static_cast<int>(jet.recordset->GetCollect(0L).to_int64());
-        } catch (const _com_error& e) {
-            show_com_error(e, count_place);
-        }
-    }
+    if (jet.setup_recordset(count) == 0)
+        com_guarded([&] { size->rows = static_cast<int>(jet.recordset->GetCollect(0L).to_int64()); },
+                    shown_at(count_place));
     cut_recordset();
-    if (jet.setup_recordset(select) == 0) {
-        try {
-            size->columns = static_cast<int>(jet.recordset->FieldCount());
-        } catch (const _com_error& e) {
-            show_com_error(e, select_place);
-        }
-    }
+    if (jet.setup_recordset(select) == 0)
+        com_guarded([&] { size->columns = static_cast<int>(jet.recordset->FieldCount()); }, shown_at(select_place));
     cut_recordset();
     return 0;
 }
@@ -251,31 +243,20 @@ int CAllDataBase::build_data(int* rows, int* columns) {
 
 int CAllDataBase::get_record(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i);
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 5!");
-    }
+    com_guarded([&] { for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i); },
+                shown_at("DataBase Except 5!"));
     return 0;
 }
 
 int CAllDataBase::next(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        jet.recordset->MoveNext();
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 6!");
-    }
+    com_guarded([&] { jet.recordset->MoveNext(); }, shown_at("DataBase Except 6!"));
     return 0;
 }
 
 int CAllDataBase::last(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    try {
-        jet.recordset->MoveLast();
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 7!");
-    }
+    com_guarded([&] { jet.recordset->MoveLast(); }, shown_at("DataBase Except 7!"));
     return 0;
 }
 
@@ -320,7 +301,7 @@ int CAllDataBase::GetAGridData(int row, int column, std::string& out) {
 
 int CAllDataBase::get_data(std::string& out, int row, int column) {
     bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out); });
-    return ok ? 0 : 0x30019;
+    return ok ? 0 : kGridCellNotFetched;
 }
 
 void CAllDataBase::Serialize(platform::CArchive& ar) { ar.fields(jet, database_list, join_list); }

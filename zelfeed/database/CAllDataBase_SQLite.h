@@ -14,12 +14,6 @@
 
 namespace zelfeed {
 
-// Status codes of the database set.
-inline constexpr int kJoinsIncomplete = 0x30012;
-inline constexpr int kJoinInOneDatabase = 0x30013;
-inline constexpr int kCacheFillFailed = 0x30015;
-inline constexpr int kGridCellNotFetched = 0x30019;
-
 // All outside databases of one label format, their cross-database joins, and the local cache
 // where they are joined for printing.
 class ZELFEED_EXPORT CAllDataBase_SQLite : public platform::CObject {
@@ -88,7 +82,8 @@ public:
     int get_data(std::string& out, int row, int column);
     int rebuild_table();
 
-    // The status code of the last failed build_data step (0x30012, 0x30013, 0x30015...).
+    // The status code of the last failed build_data step (kJoinsIncomplete, kJoinInOneDatabase,
+    // kCacheFillFailed...).
     int last_status() const { return last_status_; }
 
     void Serialize(platform::CArchive& ar) override;

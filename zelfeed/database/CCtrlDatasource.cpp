@@ -24,7 +24,10 @@ std::string work_folder() {
     return std::filesystem::path(CCtrlDatasource_SQLite::cache_file_path()).parent_path().string();
 }
 
-const char* kJetText = "Provider=Microsoft.JET.OLEDB.4.0;Data source=";
+// The OLE DB text of the Jet cache file.
+std::string jet_text(const std::string& path) {
+    return "Provider=Microsoft.JET.OLEDB.4.0;Data source=" + conntext::quote_value(path);
+}
 
 } // namespace
 
@@ -64,13 +67,9 @@ AdoCatalog& CCtrlDatasource::cat() {
 
 int CCtrlDatasource::setup_connection(const std::string& connection_text) {
     last_error_.clear();
-    try {
-        if (conn().State() != AdoConnection::adStateOpen) conn().Open(connection_text);
-        return 0;
-    } catch (const _com_error& e) {
-        last_error_ = conntext::mask_passwords(e.Description());
-        return 1;
-    }
+    bool open = com_guarded([&] { if (conn().State() != AdoConnection::adStateOpen) conn().Open(connection_text); },
+                            [&](const _com_error& e) { last_error_ = conntext::mask_passwords(e.Description()); });
+    return open ? 0 : 1;
 }
 
 int CCtrlDatasource::cut_connection() {
@@ -79,17 +78,14 @@ int CCtrlDatasource::cut_connection() {
 }
 
 int CCtrlDatasource::setup_recordset(const std::string& sql) {
-    try {
-        rs().Open(sql, conn());
-        return 0;
-    } catch (const _com_error& e) {
+    bool open = com_guarded([&] { rs().Open(sql, conn()); }, [&](const _com_error& e) {
         // On a connection that could not be opened, the reason (a missing driver...) is shown too.
         if (e.Error() == _com_error::adErrObjectClosed && !last_error_.empty())
             show_com_error(_com_error(e.Error(), e.Description() + "\n" + last_error_), "Connect Database Failed!");
         else
             show_com_error(e, "Connect Database Failed!");
-        return 0x30018;
-    }
+    });
+    return open ? 0 : platform::kRecordsetFailed;
 }
 
 int CCtrlDatasource::cut_recordset() {
@@ -98,14 +94,13 @@ int CCtrlDatasource::cut_recordset() {
 }
 
 int CCtrlDatasource::get_field_value(_variant_t* value, const _variant_t& field) {
-    try {
-        if (field.is_text()) *value = rs().GetCollect(field.raw());
-        else *value = rs().GetCollect(static_cast<long>(field.to_int64()));
-        return 0;
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 39!");
-        return 1;
-    }
+    bool read = com_guarded(
+        [&] {
+            if (field.is_text()) *value = rs().GetCollect(field.raw());
+            else *value = rs().GetCollect(static_cast<long>(field.to_int64()));
+        },
+        shown_at("DataBase Except 39!"));
+    return read ? 0 : 1;
 }
 
 int CCtrlDatasource::get_current_file_path(std::string* out) const {
@@ -118,12 +113,8 @@ int CCtrlDatasource::create_mdb() {
     if (std::filesystem::exists(mdb_path, ec)) {
         if (!std::filesystem::remove(mdb_path, ec)) return 1;
     }
-    try {
-        cat().Create(kJetText + mdb_path);
-        // Hidden: the files are kept in a private folder (mode 0700).
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 34!");
-    }
+    // Hidden: the files are kept in a private folder (mode 0700).
+    com_guarded([&] { cat().Create(jet_text(mdb_path)); }, shown_at("DataBase Except 34!"));
     return 0;
 }
 
@@ -156,14 +147,16 @@ bool has_table(const std::vector<std::string>& tables, const std::string& name) 
 
 int CCtrlDatasource::create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields) {
     if (table.empty()) return 0;
-    try {
-        cat().SetActiveConnection(kJetText + mdb_path);
-        if (has_table(cat().Tables(), table)) {
-            show_message(translate("The table already exists."));
-            return 0;
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 35!");
+    bool exists = false;
+    com_guarded(
+        [&] {
+            cat().SetActiveConnection(jet_text(mdb_path));
+            exists = has_table(cat().Tables(), table);
+        },
+        shown_at("DataBase Except 35!"));
+    if (exists) {
+        show_message(translate("The table already exists."));
+        return 0;
     }
     std::string columns;
     for (const auto& f : fields) {
@@ -172,31 +165,27 @@ int CCtrlDatasource::create_table(const std::string& table, const std::vector<st
         columns += column_name(f->second_name) + " " + sql::type_name(f->type);
         if (f->type == "TEXT") columns += "(" + sql::size_number(f->size) + ")";
     }
-    try {
-        conn().Execute("CREATE TABLE " + sql::quoted(table, '[', ']', ']') + "(" + columns + ")");
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 36!");
-    }
+    com_guarded([&] { conn().Execute("CREATE TABLE " + sql::quoted(table, '[', ']', ']') + "(" + columns + ")"); },
+                shown_at("DataBase Except 36!"));
     return 0;
 }
 
 int CCtrlDatasource::delete_table(const std::string& table) {
     if (table.empty()) return 0;
-    try {
-        cat().SetActiveConnection(kJetText + mdb_path);
-        if (!has_table(cat().Tables(), table)) {
-            show_message(translate("Table to be deleted does not exist."));
-            return 0;
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 37!");
+    bool exists = false;
+    if (!com_guarded(
+            [&] {
+                cat().SetActiveConnection(jet_text(mdb_path));
+                exists = has_table(cat().Tables(), table);
+            },
+            shown_at("DataBase Except 37!")))
+        return 0;
+    if (!exists) {
+        show_message(translate("Table to be deleted does not exist."));
         return 0;
     }
-    try {
-        conn().Execute("DROP TABLE " + sql::quoted(table, '[', ']', ']'));
-    } catch (const _com_error& e) {
-        show_com_error(e, "DataBase Except 38!");
-    }
+    com_guarded([&] { conn().Execute("DROP TABLE " + sql::quoted(table, '[', ']', ']')); },
+                shown_at("DataBase Except 38!"));
     return 0;
 }
 

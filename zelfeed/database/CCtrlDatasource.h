@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/errors/StatusCode.h"
 #include "zelfeed/database/AdoCatalog.h"
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/AdoRecordset.h"
@@ -36,7 +37,7 @@ public:
     // 0 open (also when it already was), 1 failed; shows nothing (see last_error()).
     int setup_connection(const std::string& connection_text);
     int cut_connection();
-    // 0, or 0x30018 after the error dialog "Connect Database Failed!".
+    // 0, or platform::kRecordsetFailed after the error dialog "Connect Database Failed!".
     int setup_recordset(const std::string& sql);
     int cut_recordset();
     // The current record's value of a field by name or number; 0, or 1 after the error dialog.

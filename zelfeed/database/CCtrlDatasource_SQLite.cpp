@@ -5,6 +5,7 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/SqlText.h"
 
@@ -54,8 +55,7 @@ int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
 }
 
 int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
-    std::string text = "DRIVER={SQLite3};Database=" + cache_file_path() + ";";
-    return database.Open(text, "", "", "") == 1 ? 0 : 1;
+    return database.Open(conntext::sqlite_text(cache_file_path()), "", "", "") == 1 ? 0 : 1;
 }
 
 int CCtrlDatasource_SQLite::cut_connection() {

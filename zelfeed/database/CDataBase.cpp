@@ -7,54 +7,15 @@
 #include <cstring>
 
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/database/SqlText.h"
 
 namespace zelfeed {
 
-namespace {
-
-bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
-
-// Owns one ODBC handle.
-template <SQLSMALLINT Type>
-class Handle {
-public:
-    Handle() = default;
-    ~Handle() { reset(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    SQLHANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != SQL_NULL_HANDLE; }
-    bool alloc(SQLHANDLE parent) {
-        reset();
-        if (!succeeded(SQLAllocHandle(Type, parent, &h_))) {
-            h_ = SQL_NULL_HANDLE;
-            return false;
-        }
-        return true;
-    }
-    void reset() {
-        if (h_ != SQL_NULL_HANDLE) {
-            if constexpr (Type == SQL_HANDLE_DBC) SQLDisconnect(h_);
-            SQLFreeHandle(Type, h_);
-            h_ = SQL_NULL_HANDLE;
-        }
-    }
-private:
-    SQLHANDLE h_ = SQL_NULL_HANDLE;
-};
-
-using Stmt = Handle<SQL_HANDLE_STMT>;
-
-} // namespace
-
 struct CDataBase::Handles {
-    // Declared in release order reversed: statements go before the connection, which goes
-    // before the environment.
-    Handle<SQL_HANDLE_ENV> env;
-    Handle<SQL_HANDLE_DBC> dbc;
-    Stmt select;
-    bool dbc_connected = false;
+    odbc::Connection link;
+    odbc::StmtHandle select;  // goes before the connection
+    void* dbc() const { return link.dbc.get(); }
 };
 
 CDataBase::CDataBase() : h_(std::make_unique<Handles>()) {}
@@ -73,21 +34,8 @@ void CDataBase::ensure_slots(int n) {
 }
 
 void CDataBase::append_diagnostics(void* stmt, bool keep_last_only) {
-    SQLCHAR state[8];
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    for (SQLSMALLINT rec = 1;; ++rec) {
-        std::string msg(1024, '\0');
-        SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, stmt, rec, state, &native,
-                                     reinterpret_cast<SQLCHAR*>(msg.data()), static_cast<SQLSMALLINT>(msg.size()), &len);
-        if (!succeeded(rc)) break;
-        if (len >= static_cast<SQLSMALLINT>(msg.size())) {
-            msg.assign(static_cast<std::size_t>(len) + 1, '\0');
-            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, rec, state, &native, reinterpret_cast<SQLCHAR*>(msg.data()),
-                          static_cast<SQLSMALLINT>(msg.size()), &len);
-        }
-        msg.resize(std::strlen(msg.c_str()));
-        std::string line = "\t\t" + msg + "\n";
+    for (const odbc::DiagRecord& d : odbc::diag_records(SQL_HANDLE_STMT, stmt)) {
+        std::string line = "\t\t" + d.message + "\n";
         if (keep_last_only)
             error_text = line;
         else
@@ -102,37 +50,19 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
     data_source = source;
     target_table = table;
     error_text.clear();
-    if (!h_->env.alloc(SQL_NULL_HANDLE)) {
-        last_result = SQL_ERROR;
-        connected = 0;
-        return 0;
-    }
-    SQLSetEnvAttr(h_->env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!h_->dbc.alloc(h_->env.get())) {
-        last_result = SQL_ERROR;
-        connected = 0;
-        return 0;
-    }
     std::string text = source;
     // Braced values, so a ";" in them cannot add attributes to the connection text.
     if (!user.empty()) text += ";UID=" + sql::quoted(user, '{', '}', '}');
     if (!password.empty()) text += ";PWD=" + sql::quoted(password, '{', '}', '}');
-    SQLSMALLINT out_len = 0;
-    SQLRETURN rc = SQLDriverConnect(h_->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                                    nullptr, 0, &out_len, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = h_->link.connect(text);
     last_result = rc;
-    if (succeeded(rc)) {
-        h_->dbc_connected = true;
+    if (odbc::ok(rc)) {
         connected = 1;
         return 1;
     }
     // Keep the driver manager's reason, then give the handles back.
-    SQLCHAR state[8];
-    SQLINTEGER native = 0;
-    SQLCHAR msg[1024];
-    SQLSMALLINT len = 0;
-    if (succeeded(SQLGetDiagRec(SQL_HANDLE_DBC, h_->dbc.get(), 1, state, &native, msg, sizeof msg, &len)))
-        error_text = std::string("\t\t") + reinterpret_cast<char*>(msg) + "\n";
+    std::vector<odbc::DiagRecord> diag = odbc::diag_records(SQL_HANDLE_DBC, h_->dbc());
+    if (!diag.empty()) error_text = "\t\t" + diag.front().message + "\n";
     h_ = std::make_unique<Handles>();
     connected = 0;
     return 0;
@@ -145,18 +75,23 @@ void CDataBase::Close() {
     connected = 0;
 }
 
+odbc::StmtHandle CDataBase::one_off_statement() {
+    if (!connected) return odbc::StmtHandle();
+    DropHstmtSelect();
+    error_text.clear();
+    return odbc::new_stmt(h_->dbc());
+}
+
 int CDataBase::Execute(const std::string& sql) {
     error_text.clear();
     last_sql = sql;
-    if (!connected) return 0;
-    DropHstmtSelect();
-    Stmt stmt;
-    if (!stmt.alloc(h_->dbc.get())) return 0;
+    odbc::StmtHandle stmt = one_off_statement();
+    if (!stmt) return 0;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     last_result = rc;
-    if (succeeded(rc) || rc == SQL_NO_DATA) {
-        SQLEndTran(SQL_HANDLE_DBC, h_->dbc.get(), SQL_COMMIT);
+    if (odbc::ok(rc) || rc == SQL_NO_DATA) {
+        SQLEndTran(SQL_HANDLE_DBC, h_->dbc(), SQL_COMMIT);
         return 1;
     }
     append_diagnostics(stmt.get(), true);
@@ -174,12 +109,12 @@ void CDataBase::read_row(bool read_names) {
             std::string name(256, '\0');
             SQLRETURN rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
                                            &len, nullptr);
-            if (succeeded(rc) && len >= static_cast<SQLSMALLINT>(name.size())) {
+            if (odbc::ok(rc) && len >= static_cast<SQLSMALLINT>(name.size())) {
                 name.assign(static_cast<std::size_t>(len) + 1, '\0');
                 rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
                                      &len, nullptr);
             }
-            if (succeeded(rc)) column_names[static_cast<std::size_t>(i)] = name.c_str();
+            if (odbc::ok(rc)) column_names[static_cast<std::size_t>(i)] = name.c_str();
         }
         // Long values arrive in pieces: read until the driver has no more.
         std::string& value = column_values[static_cast<std::size_t>(i)];
@@ -188,7 +123,7 @@ void CDataBase::read_row(bool read_names) {
             SQLLEN ind = 0;
             SQLRETURN rc = SQLGetData(stmt, col, SQL_C_CHAR, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
             if (rc == SQL_NO_DATA) break;
-            if (!succeeded(rc) || ind == SQL_NULL_DATA) {
+            if (!odbc::ok(rc) || ind == SQL_NULL_DATA) {
                 value.clear();
                 break;
             }
@@ -206,7 +141,8 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     DropHstmtSelect();
     last_sql = sql;
     error_text.clear();
-    if (!h_->select.alloc(h_->dbc.get())) return -1;
+    h_->select = odbc::new_stmt(h_->dbc());
+    if (!h_->select) return -1;
     SQLHANDLE stmt = h_->select.get();
     SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
     std::string text = sql;
@@ -218,14 +154,14 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
         column_count = n;
         ensure_slots(column_count);
     }
-    if (!succeeded(rc)) {
+    if (!odbc::ok(rc)) {
         append_diagnostics(stmt, false);
         h_->select.reset();
         return -1;
     }
     rc = SQLFetch(stmt);
     if (rc == SQL_NO_DATA) return 0;
-    if (!succeeded(rc)) {
+    if (!odbc::ok(rc)) {
         append_diagnostics(stmt, false);
         h_->select.reset();
         return -1;
@@ -242,7 +178,7 @@ int CDataBase::fetch(int orientation, int offset) {
     SQLRETURN rc = orientation == SQL_FETCH_NEXT
                        ? SQLFetch(stmt)
                        : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
-    if (succeeded(rc)) {
+    if (odbc::ok(rc)) {
         read_row(false);
         return 1;
     }
@@ -258,15 +194,12 @@ int CDataBase::LastMatchingRecord() { return fetch(SQL_FETCH_PRIOR, 0); }
 int CDataBase::GetAbsolutePosition(int row) { return fetch(SQL_FETCH_ABSOLUTE, row); }
 
 int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
-    if (!connected) return -1;
-    DropHstmtSelect();
-    error_text.clear();
-    Stmt stmt;
-    if (!stmt.alloc(h_->dbc.get())) return -1;
+    odbc::StmtHandle stmt = one_off_statement();
+    if (!stmt) return -1;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     call_result = rc;
-    if (!succeeded(rc)) {
+    if (!odbc::ok(rc)) {
         append_diagnostics(stmt.get(), false);
         return -1;
     }
@@ -275,7 +208,7 @@ int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
     SQLBindCol(stmt.get(), 1, SQL_C_LONG, &value, sizeof value, &ind);
     rc = SQLFetch(stmt.get());
     if (rc == SQL_NO_DATA) return 0;
-    if (!succeeded(rc)) {
+    if (!odbc::ok(rc)) {
         append_diagnostics(stmt.get(), false);
         return -1;
     }
@@ -287,15 +220,12 @@ void CDataBase::DropHstmtSelect() {
 }
 
 int CDataBase::ResultColumnCount(const std::string& sql) {
-    if (!connected) return -1;
-    DropHstmtSelect();
-    error_text.clear();
-    Stmt stmt;
-    if (!stmt.alloc(h_->dbc.get())) return -1;
+    odbc::StmtHandle stmt = one_off_statement();
+    if (!stmt) return -1;
     std::string text = sql;
     SQLSMALLINT n = 0;
-    if (!succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
-        !succeeded(SQLNumResultCols(stmt.get(), &n))) {
+    if (!odbc::ok(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
+        !odbc::ok(SQLNumResultCols(stmt.get(), &n))) {
         append_diagnostics(stmt.get(), false);
         return -1;
     }
@@ -343,12 +273,12 @@ int CDataBase::InsertRecord() {
 }
 
 int CDataBase::AddRecord() {
-    if (!connected || !h_->dbc) {
+    if (!connected || !h_->dbc()) {
         show_message(translate("Blank connection handle and  fail to execute"));
         return 0;
     }
-    SQLHANDLE dbc = h_->dbc.get();
-    if (!succeeded(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    SQLHANDLE dbc = h_->dbc();
+    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         return 0;
     error_text.clear();
     bool ok = true;
@@ -388,9 +318,9 @@ int CDataBase::AddRecord() {
                 }
                 text_rows = n;
             }
-            Stmt stmt;
-            if (!stmt.alloc(dbc) ||
-                !succeeded(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+            odbc::StmtHandle stmt = odbc::new_stmt(dbc);
+            if (!stmt ||
+                !odbc::ok(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
                 if (stmt) append_diagnostics(stmt.get(), false);
                 ok = false;
                 break;
@@ -408,7 +338,7 @@ int CDataBase::AddRecord() {
             }
             SQLRETURN rc = SQLExecute(stmt.get());
             call_result = rc;
-            if (!succeeded(rc) && rc != SQL_NO_DATA) {
+            if (!odbc::ok(rc) && rc != SQL_NO_DATA) {
                 append_diagnostics(stmt.get(), false);
                 ok = false;
             }
@@ -416,26 +346,26 @@ int CDataBase::AddRecord() {
         first = end;
     }
     if (ok) {
-        if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;
+        if (!odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;
     } else {
         SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
     }
-    if (!succeeded(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
         ok = false;
     return ok ? 1 : 0;
 }
 
 int CDataBase::ExeSqlDirect(const char* sql) {
-    if (!connected || !h_->dbc) {
+    if (!connected || !h_->dbc()) {
         show_message(translate("No connections with database, please connect!"));
         return 0;
     }
-    Stmt stmt;
-    if (!stmt.alloc(h_->dbc.get())) return 0;
+    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    if (!stmt) return 0;
     std::string text = sql ? sql : "";
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     call_result = rc;
-    return succeeded(rc) || rc == SQL_NO_DATA ? 1 : 0;
+    return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
 }
 
 int CDataBase::GetRecordCount(const std::string& condition) {

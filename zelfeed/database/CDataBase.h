@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
@@ -85,6 +86,9 @@ private:
 
     std::string Quote(const std::string& value) const;
     int select_and_fetch(const std::string& sql, bool read_columns);
+    // A statement for one call, the kept select dropped and the error text cleared (when
+    // connected); null when not connected or none can be had.
+    odbc::StmtHandle one_off_statement();
     int fetch(int orientation, int offset);
     void read_row(bool read_names);
     void append_diagnostics(void* stmt, bool keep_last_only);

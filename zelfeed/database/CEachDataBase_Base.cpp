@@ -247,7 +247,7 @@ int CEachDataBase_Base::GetAGridData(int row, int column, std::string& out, cons
 int CEachDataBase_Base::get_data(std::string& out, int row, int column, const CEachTable* table,
                                  const CEachField* field) {
     bool ok = dbset::grid_cell(out, row, column, [&] { return GetAGridData(row, column, out, table, field); });
-    return ok ? 0 : 0x30019;
+    return ok ? 0 : kGridCellNotFetched;
 }
 
 void CEachDataBase_Base::Serialize(platform::CArchive& ar) {

@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/OwningList.h"
+#include "platform/errors/StatusCode.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
@@ -15,6 +16,9 @@
 #include "zelfeed_export.h"
 
 namespace zelfeed {
+
+// The status codes the database classes return (kJoinsIncomplete...).
+using enum platform::StatusCode;
 
 class CCtrlDatasource_SQLite;
 

@@ -374,26 +374,24 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
     CSpreadSheet sheet(source, delimiter, true);
     std::vector<int> kept;
     _filter_lines_data(sheet, kept);
-    int result = 0;
-    try {
-        AdoRecordset& target = *jet.recordset;
-        std::vector<std::string> values;
-        for (int line : kept) {
-            values.clear();
-            sheet.split_line(sheet.lines[static_cast<std::size_t>(line - 1)], values);
-            target.AddNew();
-            // Empty values stay NULL; values past the table's last column have no field.
-            for (long i = 0; i < static_cast<long>(values.size()) && i < target.FieldCount(); ++i)
-                if (!values[static_cast<std::size_t>(i)].empty())
-                    target.PutCollect(i, _variant_t(values[static_cast<std::size_t>(i)]));
-        }
-        if (!kept.empty()) target.Update();
-    } catch (const _com_error& e) {
-        show_com_error(e, std::string());
-        result = 1;
-    }
+    bool copied = com_guarded(
+        [&] {
+            AdoRecordset& target = *jet.recordset;
+            std::vector<std::string> values;
+            for (int line : kept) {
+                values.clear();
+                sheet.split_line(sheet.lines[static_cast<std::size_t>(line - 1)], values);
+                target.AddNew();
+                // Empty values stay NULL; values past the table's last column have no field.
+                for (long i = 0; i < static_cast<long>(values.size()) && i < target.FieldCount(); ++i)
+                    if (!values[static_cast<std::size_t>(i)].empty())
+                        target.PutCollect(i, _variant_t(values[static_cast<std::size_t>(i)]));
+            }
+            if (!kept.empty()) target.Update();
+        },
+        shown_at(std::string()));
     jet.cut_recordset();
-    return result;
+    return copied ? 0 : 1;
 }
 
 int CEachDataBase_File::_read_data(const std::string& path, std::string& out) const {

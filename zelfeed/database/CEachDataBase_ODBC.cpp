@@ -1,6 +1,7 @@
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -26,6 +27,8 @@ const OutsideQuery::Texts kTexts = {
     .to_cache = "DataBase Except 9!",
     .to_jet = "DataBase Except 10 !",
     .cache_needs_size = true,
+    .enum_tables = "ODBC failed!",
+    .fields_fail_with_one = false,
 };
 
 // The wizard's "source" rule: the text between the first "=" after the key and the next ";";
@@ -51,10 +54,7 @@ bool source_of(const std::string& text, const char* key, std::string* out) {
 
 CEachDataBase_ODBC::CEachDataBase_ODBC() { kind = 5; }
 CEachDataBase_ODBC::CEachDataBase_ODBC(const DsnMap* map) : dsn_map(map) { kind = 5; }
-CEachDataBase_ODBC::~CEachDataBase_ODBC() { clear(); }
-
-int CEachDataBase_ODBC::open() { return 0; }
-int CEachDataBase_ODBC::close() { return 0; }
+CEachDataBase_ODBC::~CEachDataBase_ODBC() = default;
 
 void CEachDataBase_ODBC::clone(CEachDataBase_Base** out) const {
     guarded_db(0x366, [&] { *out = platform::clone_of(*this, 0xE800058E).release(); });
@@ -78,22 +78,6 @@ void CEachDataBase_ODBC::copy(CEachDataBase_ODBC& t) const {
     t.table_types = table_types;
 }
 
-void CEachDataBase_ODBC::clear() {
-    CEachDataBase_Base::clear();
-    sorts.clear();
-}
-
-std::string CEachDataBase_ODBC::get_source_for_template() const { return connection_text; }
-
-std::string CEachDataBase_ODBC::get_fieldlist_for_template(const CEachTable* table) const {
-    return OutsideQuery::fieldlist_for_template(table);
-}
-
-int CEachDataBase_ODBC::setup_connection() { return connection.setup_connection(connection_text); }
-int CEachDataBase_ODBC::cut_connection() { return connection.cut_connection(); }
-int CEachDataBase_ODBC::setup_recordset(const std::string& sql) { return connection.setup_recordset(sql); }
-int CEachDataBase_ODBC::cut_recordset() { return connection.cut_recordset(); }
-
 int CEachDataBase_ODBC::get_driver(const std::string& dsn, std::string* out) const {
     if (dsn_map) {
         auto it = dsn_map->find(dsn);
@@ -104,34 +88,21 @@ int CEachDataBase_ODBC::get_driver(const std::string& dsn, std::string* out) con
     return 0;
 }
 
-std::string CEachDataBase_ODBC::driver_name() const {
+std::string CEachDataBase_ODBC::driver_text() const {
     std::string d;
     get_driver(data_source_name, &d);
     return d;
 }
 
 OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
-    std::string d = driver_name();
+    std::string d = driver_text();
     OutsideQuery::Dialect out;
     out.no_graves = d.find("SQL") != std::string::npos;
     out.oracle = d.find("Oracle") != std::string::npos;
     return out;
 }
 
-OutsideQuery::Source CEachDataBase_ODBC::outside_query() { return {*this, sorts, dialect(), kTexts}; }
-
-int CEachDataBase_ODBC::get_driver_postfix(const std::string& driver_name, std::string* out) {
-    return OutsideQuery::driver_postfix(driver_name, out);
-}
-
-std::string CEachDataBase_ODBC::get_database_subtypeascii() const {
-    return alias + "^~" + name + "^~" + driver_name() + "^~" + source + "^~" + connection_text + "^~";
-}
-
-int CEachDataBase_ODBC::get_custom_sql(std::string& out) const {
-    out = custom_sql;
-    return 0;
-}
+const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kTexts; }
 
 int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name,
                                                 std::string* out) {
@@ -182,7 +153,7 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     } else if (has("DefaultDir")) {
         *out = file_form(value("DefaultDir"));
     } else {
-        return 0x30014;
+        return kConnectionTextUnknown;
     }
     return 0;
 }
@@ -190,11 +161,7 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
 int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen) {
     std::string text = chosen.find("FileDSN") != std::string::npos ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
     AdoConnection c;
-    try {
-        c.Open(text);
-    } catch (const _com_error&) {
-        return 1;
-    }
+    if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
     std::string reported = c.ConnectionString();
     c.Close();
     std::string d;
@@ -214,15 +181,6 @@ int CEachDataBase_ODBC::get_setting_from_wizard(const std::string&, const std::s
     return 0;
 }
 
-int CEachDataBase_ODBC::enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out) {
-    return OutsideQuery::enum_tables(table_types, text, driver_name().find("Oracle") != std::string::npos, out,
-                                     "ODBC failed!");
-}
-
-std::string CEachDataBase_ODBC::modify_table_name(const std::string& source_name) {
-    return OutsideQuery::modify_table_name(source_name);
-}
-
 std::string CEachDataBase_ODBC::get_table_name(const CEachTable* table) const {
     if (!table) return {};
     std::string n = table->info.table_name;
@@ -230,61 +188,6 @@ std::string CEachDataBase_ODBC::get_table_name(const CEachTable* table) const {
         for (std::size_t p = n.find("_txt"); p != std::string::npos; p = n.find("_txt", p + 4)) n.replace(p, 4, ".txt");
     }
     return n;
-}
-
-int CEachDataBase_ODBC::Judge_join_condition_is_rounded() const { return OutsideQuery::judge_rounded(*this); }
-
-int CEachDataBase_ODBC::_get_column_size(const CEachTable* table, int* count) {
-    return OutsideQuery::column_count(connection, *table, dialect(), count);
-}
-
-int CEachDataBase_ODBC::init_field_name_type_size_Array(CEachTable* table) {
-    if (!table) return 1;
-    int count = 0;
-    int r = _get_column_size(table, &count);
-    if (r != 0) return r;
-    return OutsideQuery::table_fields(connection, *table, dialect(), count);
-}
-
-int CEachDataBase_ODBC::setup_sql(std::string* select, std::string* count) {
-    return OutsideQuery::setup_sql(outside_query(), select, count);
-}
-
-int CEachDataBase_ODBC::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
-    return OutsideQuery::grid_size(outside_query(), size, select, count);
-}
-
-int CEachDataBase_ODBC::_setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
-                                                 const std::string& table, const std::string& field) const {
-    return OutsideQuery::column_names(*this, connection_text, names, second, table, field);
-}
-
-int CEachDataBase_ODBC::FetchData(int first_row) { return OutsideQuery::fetch_data(outside_query(), first_row); }
-
-int CEachDataBase_ODBC::fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) {
-    return OutsideQuery::table_data(outside_query(), first_row, table, field);
-}
-
-int CEachDataBase_ODBC::get_column_data(const std::string& table, const std::string& field,
-                                        std::vector<std::string>& out) {
-    return OutsideQuery::column_data(outside_query(), table, field, out);
-}
-
-int CEachDataBase_ODBC::custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out) {
-    return OutsideQuery::custom_fields(outside_query(), out);
-}
-
-int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string&) {
-    return OutsideQuery::to_cache(outside_query(), cache);
-}
-
-int CEachDataBase_ODBC::put_data_to_local_database(CCtrlDatasource& jet, const std::string&) {
-    return OutsideQuery::to_jet(outside_query(), jet);
-}
-
-void CEachDataBase_ODBC::get_sort_for_template(std::vector<std::string>& out) const {
-    out.clear();
-    sorts.get_sortstring(out);
 }
 
 void CEachDataBase_ODBC::analysizalltable() {

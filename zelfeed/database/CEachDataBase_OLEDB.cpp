@@ -24,6 +24,8 @@ const OutsideQuery::Texts kTexts = {
     .to_cache = "DataBase Except 16!",
     .to_jet = "DataBase Except 17!",
     .cache_needs_size = false,
+    .enum_tables = "OLE DB failed!!",
+    .fields_fail_with_one = true,
 };
 
 // The value of a key of a connection text: after the first "=" that follows the key, up to the
@@ -39,10 +41,7 @@ bool value_of(const std::string& text, const char* key, std::string* out) {
 } // namespace
 
 CEachDataBase_OLEDB::CEachDataBase_OLEDB() { kind = 4; }
-CEachDataBase_OLEDB::~CEachDataBase_OLEDB() { clear(); }
-
-int CEachDataBase_OLEDB::open() { return 0; }
-int CEachDataBase_OLEDB::close() { return 0; }
+CEachDataBase_OLEDB::~CEachDataBase_OLEDB() = default;
 
 CEachDataBase_OLEDB* CEachDataBase_OLEDB::make_guarded(const platform::CRuntimeClass* cls, std::uint32_t location,
                                                        std::uint32_t code) {
@@ -82,31 +81,6 @@ void CEachDataBase_OLEDB::copy(CEachDataBase_OLEDB& t) const {
     t.table_types = table_types;
 }
 
-void CEachDataBase_OLEDB::clear() {
-    CEachDataBase_Base::clear();
-    sorts.clear();
-}
-
-std::string CEachDataBase_OLEDB::get_source_for_template() const { return connection_text; }
-
-std::string CEachDataBase_OLEDB::get_fieldlist_for_template(const CEachTable* table) const {
-    return OutsideQuery::fieldlist_for_template(table);
-}
-
-int CEachDataBase_OLEDB::setup_connection() { return connection.setup_connection(connection_text); }
-int CEachDataBase_OLEDB::cut_connection() { return connection.cut_connection(); }
-int CEachDataBase_OLEDB::setup_recordset(const std::string& sql) { return connection.setup_recordset(sql); }
-int CEachDataBase_OLEDB::cut_recordset() { return connection.cut_recordset(); }
-
-std::string CEachDataBase_OLEDB::get_database_subtypeascii() const {
-    return alias + "^~" + name + "^~" + provider + "^~" + source + "^~" + connection_text + "^~";
-}
-
-int CEachDataBase_OLEDB::get_custom_sql(std::string& out) const {
-    out = custom_sql;
-    return 0;
-}
-
 bool CEachDataBase_OLEDB::oracle_family() const {
     return provider.find("Oracle") != std::string::npos || provider.find("MSDAORA") != std::string::npos ||
            provider.find("MSDASQL.1") != std::string::npos;
@@ -124,7 +98,9 @@ OutsideQuery::Dialect CEachDataBase_OLEDB::dialect() const {
     return d;
 }
 
-OutsideQuery::Source CEachDataBase_OLEDB::outside_query() { return {*this, sorts, dialect(), kTexts}; }
+const OutsideQuery::Texts& CEachDataBase_OLEDB::texts() const { return kTexts; }
+
+std::string CEachDataBase_OLEDB::driver_text() const { return provider; }
 
 int CEachDataBase_OLEDB::get_setting_from_wizard(const std::string&, const std::string&) {
     std::string v;
@@ -156,72 +132,6 @@ int CEachDataBase_OLEDB::get_database_from_connStr(std::string* out, const std::
 int CEachDataBase_OLEDB::get_driver(const std::string&, std::string* out) const {
     *out = provider;
     return 0;
-}
-
-int CEachDataBase_OLEDB::get_driver_postfix(const std::string& description, std::string* out) {
-    return OutsideQuery::driver_postfix(description, out);
-}
-
-std::string CEachDataBase_OLEDB::modify_table_name(const std::string& table_name) {
-    return OutsideQuery::modify_table_name(table_name);
-}
-
-int CEachDataBase_OLEDB::enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out) {
-    return OutsideQuery::enum_tables(table_types, text, oracle_family(), out, "OLE DB failed!!");
-}
-
-int CEachDataBase_OLEDB::Judge_join_condition_is_rounded() const { return OutsideQuery::judge_rounded(*this); }
-
-int CEachDataBase_OLEDB::_get_column_size(const CEachTable* table, int* count) {
-    return OutsideQuery::column_count(connection, *table, dialect(), count);
-}
-
-int CEachDataBase_OLEDB::init_field_name_type_size_Array(CEachTable* table) {
-    if (!table) return 1;
-    int count = 0;
-    if (_get_column_size(table, &count) != 0) return 1;
-    return OutsideQuery::table_fields(connection, *table, dialect(), count);
-}
-
-int CEachDataBase_OLEDB::setup_sql(std::string* select, std::string* count) {
-    return OutsideQuery::setup_sql(outside_query(), select, count);
-}
-
-int CEachDataBase_OLEDB::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
-    return OutsideQuery::grid_size(outside_query(), size, select, count);
-}
-
-int CEachDataBase_OLEDB::_setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
-                                                  const std::string& table, const std::string& field) const {
-    return OutsideQuery::column_names(*this, connection_text, names, second, table, field);
-}
-
-int CEachDataBase_OLEDB::get_column_data(const std::string& table, const std::string& field,
-                                         std::vector<std::string>& out) {
-    return OutsideQuery::column_data(outside_query(), table, field, out);
-}
-
-int CEachDataBase_OLEDB::fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) {
-    return OutsideQuery::table_data(outside_query(), first_row, table, field);
-}
-
-int CEachDataBase_OLEDB::FetchData(int first_row) { return OutsideQuery::fetch_data(outside_query(), first_row); }
-
-int CEachDataBase_OLEDB::custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out) {
-    return OutsideQuery::custom_fields(outside_query(), out);
-}
-
-int CEachDataBase_OLEDB::put_data_to_local_database(CCtrlDatasource_SQLite& cache, const std::string&) {
-    return OutsideQuery::to_cache(outside_query(), cache);
-}
-
-int CEachDataBase_OLEDB::put_data_to_local_database(CCtrlDatasource& jet, const std::string&) {
-    return OutsideQuery::to_jet(outside_query(), jet);
-}
-
-void CEachDataBase_OLEDB::get_sort_for_template(std::vector<std::string>& out) const {
-    out.clear();
-    sorts.get_sortstring(out);
 }
 
 void CEachDataBase_OLEDB::analysizalltable() {

@@ -1,5 +1,7 @@
 #include "zelfeed/database/ConnectionText.h"
 
+#include <cctype>
+
 #include "platform/text/Text.h"
 
 namespace zelfeed::conntext {
@@ -67,6 +69,26 @@ std::string quote_value(std::string_view value) {
     }
     out += '}';
     return out;
+}
+
+std::string sqlite_text(std::string_view path) {
+    std::string value(path);
+    if (quote_value(path) != path) {
+        static const char* hex = "0123456789ABCDEF";
+        // An absolute path after an empty authority, a relative one right after the scheme.
+        value = path.empty() || path.front() != '/' ? "file:" : "file://";
+        for (char ch : path) {
+            auto c = static_cast<unsigned char>(ch);
+            if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+                value += ch;
+            } else {
+                value += '%';
+                value += hex[c >> 4];
+                value += hex[c & 0xF];
+            }
+        }
+    }
+    return "DRIVER={SQLite3};Database=" + value + ";";
 }
 
 Pairs parse(std::string_view text) {

@@ -1,6 +1,8 @@
 #include "zelfeed/database/ExcelWorkbook.h"
 
 #include <freexl.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,7 +50,7 @@ void ExcelWorkbook::remove() {
 }
 
 std::string ExcelWorkbook::odbc_text() const {
-    return "DRIVER={SQLite3};Database=" + conntext::quote_value(db_path_.string()) + ";";
+    return conntext::sqlite_text(db_path_.string());
 }
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
@@ -72,35 +74,30 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     dir_ = tmpl;
     db_path_ = dir_ / "workbook.db3";
 
-    SQLHENV env_raw = nullptr;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_raw);
-    odbc::EnvHandle env(env_raw);
-    SQLSetEnvAttr(env_raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLHDBC dbc_raw = nullptr;
-    SQLAllocHandle(SQL_HANDLE_DBC, env_raw, &dbc_raw);
-    std::string text = odbc_text();
-    SQLRETURN r = SQLDriverConnect(dbc_raw, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                   nullptr, SQL_DRIVER_NOPROMPT);
-    if (!odbc::ok(r)) {
+    odbc::Connection link;
+    if (!odbc::ok(link.connect(odbc_text()))) {
         *error = "The ODBC driver \"SQLite3\" that holds workbook copies is not available: " +
-                 odbc::diagnostics(SQL_HANDLE_DBC, dbc_raw);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc_raw);
+                 odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
+        link.reset();
         remove();
         return false;
     }
-    odbc::DbcHandle dbc(dbc_raw);
-    SQLSetConnectAttr(dbc_raw, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-
-    auto exec = [&](const std::string& sql) -> bool {
-        SQLHSTMT s = nullptr;
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc_raw, &s);
-        odbc::StmtHandle st(s);
-        SQLRETURN rr = SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-        if (!odbc::ok(rr) && rr != SQL_NO_DATA) {
-            *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
-            return false;
-        }
-        return true;
+    SQLHDBC dbc = link.dbc.get();
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    // A failed statement (or a statement handle that could not be had): its reason kept, the
+    // handles given back (the open transaction rolled back) and the copy removed.
+    auto fail = [&](odbc::StmtHandle& st) {
+        *error = "The workbook copy failed: " +
+                 (st ? odbc::diagnostics(SQL_HANDLE_STMT, st.get()) : odbc::diagnostics(SQL_HANDLE_DBC, dbc));
+        st.reset();
+        link.reset();
+        remove();
+        return false;
+    };
+    auto exec = [&](std::string sql) -> bool {
+        odbc::StmtHandle st = odbc::new_stmt(dbc);
+        SQLRETURN rr = st ? SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS) : SQL_ERROR;
+        return odbc::ok(rr) || rr == SQL_NO_DATA || fail(st);
     };
 
     for (unsigned sheet = 0; sheet < sheets; ++sheet) {
@@ -156,20 +153,15 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         }
         create += ")";
         if (cols == 0) create = "CREATE TABLE " + quote_ident(table) + " (\"F1\" VARCHAR(255))";
-        if (!exec(create)) { dbc.reset(); remove(); return false; }
+        if (!exec(create)) return false;
 
         if (cols > 0 && rows > 1) {
             std::string insert = "INSERT INTO " + quote_ident(table) + " VALUES (";
             for (unsigned short cc = 0; cc < cols; ++cc) insert += cc ? ",?" : "?";
             insert += ")";
-            SQLHSTMT s = nullptr;
-            SQLAllocHandle(SQL_HANDLE_STMT, dbc_raw, &s);
-            odbc::StmtHandle st(s);
-            if (!odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS))) {
-                *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
-                st.reset(); dbc.reset(); remove();
-                return false;
-            }
+            odbc::StmtHandle st = odbc::new_stmt(dbc);
+            SQLHSTMT s = st.get();
+            if (!st || !odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS))) return fail(st);
             std::vector<SQLLEN> ind(cols);
             for (unsigned rr = 1; rr < rows; ++rr) {
                 for (unsigned short cc = 0; cc < cols; ++cc) {
@@ -179,15 +171,11 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
                                      c.text.size() + 1, 0, c.text.data(), static_cast<SQLLEN>(c.text.size()), &ind[cc]);
                 }
                 SQLRETURN rr2 = SQLExecute(s);
-                if (!odbc::ok(rr2)) {
-                    *error = "The workbook copy failed: " + odbc::diagnostics(SQL_HANDLE_STMT, s);
-                    st.reset(); dbc.reset(); remove();
-                    return false;
-                }
+                if (!odbc::ok(rr2)) return fail(st);
             }
         }
     }
-    SQLEndTran(SQL_HANDLE_DBC, dbc_raw, SQL_COMMIT);
+    SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
     return true;
 }
 

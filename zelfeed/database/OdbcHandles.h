@@ -1,46 +1,76 @@
 #pragma once
-// Owning ODBC handles and the diagnostics of a failed call.
-#include <sql.h>
-#include <sqlext.h>
-
+// The one place where ODBC handles are allocated, disconnected and freed and where diagnostic
+// records are read. Handles are owned by unique_ptr with deleters; holders list the environment
+// before its connection and the connection before its statements, so they go in that order
+// reversed. This header needs no ODBC header: handles are void*, return codes and handle types
+// are the ODBC short integers (SQLRETURN, SQLSMALLINT).
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelfeed::odbc {
 
-template <SQLSMALLINT Type>
-struct HandleDeleter {
-    void operator()(void* h) const {
-        if (!h) return;
-        if constexpr (Type == SQL_HANDLE_DBC) SQLDisconnect(static_cast<SQLHDBC>(h));
-        SQLFreeHandle(Type, static_cast<SQLHANDLE>(h));
+struct EnvFree {
+    void operator()(void* env) const;
+};
+// Disconnects when connected (rolling back a transaction the driver will not disconnect with),
+// then frees.
+struct DbcFree {
+    void operator()(void* dbc) const;
+};
+struct StmtFree {
+    void operator()(void* stmt) const;
+};
+using EnvHandle = std::unique_ptr<void, EnvFree>;
+using DbcHandle = std::unique_ptr<void, DbcFree>;
+using StmtHandle = std::unique_ptr<void, StmtFree>;
+
+// SQL_SUCCESS or SQL_SUCCESS_WITH_INFO.
+bool ok(short result);
+
+// A new environment set to ODBC 3; null when the driver manager gives none.
+EnvHandle new_env();
+// A new connection handle of the environment with a 15 s login timeout; null on failure.
+DbcHandle new_dbc(void* env);
+// A new statement handle of the connection; null on failure (the reason stays on `dbc`).
+StmtHandle new_stmt(void* dbc);
+
+// An environment and its one connection.
+struct Connection {
+    EnvHandle env;
+    DbcHandle dbc;
+
+    Connection() = default;
+    Connection(Connection&&) = default;
+    // The connection held before goes before its environment.
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            reset();
+            env = std::move(other.env);
+            dbc = std::move(other.dbc);
+        }
+        return *this;
+    }
+    // Allocates both and connects with the connection text without prompting; returns the
+    // connect's result (SQL_ERROR when a handle cannot be allocated). After a failure the handles
+    // stay for their diagnostics until reset. `completed` receives the complete text the driver
+    // reports.
+    short connect(const std::string& text, std::string* completed = nullptr);
+    void reset() {
+        dbc.reset();
+        env.reset();
     }
 };
-using EnvHandle = std::unique_ptr<void, HandleDeleter<SQL_HANDLE_ENV>>;
-// Disconnects (when connected) and frees.
-using DbcHandle = std::unique_ptr<void, HandleDeleter<SQL_HANDLE_DBC>>;
-using StmtHandle = std::unique_ptr<void, HandleDeleter<SQL_HANDLE_STMT>>;
 
-inline bool ok(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
-
-// Every diagnostic record of the handle, "[state] message" joined by line feeds.
-inline std::string diagnostics(SQLSMALLINT type, SQLHANDLE h) {
-    std::string out;
-    if (!h) return out;
-    for (SQLSMALLINT i = 1;; ++i) {
-        SQLCHAR state[8] = {0};
-        SQLINTEGER native = 0;
-        SQLCHAR msg[1024] = {0};
-        SQLSMALLINT len = 0;
-        SQLRETURN r = SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len);
-        if (!ok(r)) break;
-        if (!out.empty()) out += '\n';
-        out += "[";
-        out += reinterpret_cast<char*>(state);
-        out += "] ";
-        out += reinterpret_cast<char*>(msg);
-    }
-    return out;
-}
+struct DiagRecord {
+    std::string state;  // the five-character SQLSTATE
+    int native = 0;
+    std::string message;
+};
+// Every diagnostic record of the handle (`type` SQL_HANDLE_ENV/DBC/STMT), in order; messages of
+// any length. Empty for a null handle.
+std::vector<DiagRecord> diag_records(short type, void* handle);
+// The records as one message: "[state] message" joined by line feeds.
+std::string diagnostics(short type, void* handle);
 
 } // namespace zelfeed::odbc

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
@@ -70,7 +69,7 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
                 break;
             }
         }
-        if (!named) return 0x30012;
+        if (!named) return kJoinsIncomplete;
     }
     return 0;
 }
@@ -78,9 +77,10 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
 std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d) {
     const TableInfo& info = table.info;
     if (d.oracle) {
-        if (!info.table_schema.empty()) return "Select * From " + dquote(info.table_schema) + "." + info.table_name;
+        if (!info.table_schema.empty())
+            return "Select * From " + dquote(info.table_schema) + "." + dquote(info.table_name);
         if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return "Select * From " + info.table_name;
+            return "Select * From " + dquote(info.table_name);
     }
     return "Select * From " + bracket(info.table_name);
 }
@@ -88,25 +88,49 @@ std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d
 std::string OutsideQuery::column_select(const CEachTable& table, const CEachField& field, const Dialect& d) {
     const TableInfo& info = table.info;
     if (d.oracle) {
-        if (!info.table_schema.empty())
-            return "Select " + field.second_name + " From " + dquote(info.table_schema) + "." + info.table_name;
+        std::string column = "Select " + dquote(field.second_name) + " From ";
+        if (!info.table_schema.empty()) return column + dquote(info.table_schema) + "." + dquote(info.table_name);
         if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return "Select " + field.second_name + " From " + info.table_name;
+            return column + dquote(info.table_name);
     }
     std::string s = "Select " + bracket(field.second_name) + " From " + bracket(info.table_name);
     if (d.no_graves) s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
     return s;
 }
 
-int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
-                               std::string* select_out, std::string* count_out) {
-    if (judge_rounded(db) != 0) return 0x30012;
+namespace {
+
+// How a select writes the names it is built from: Oracle's in double quotes; the others' tables
+// in brackets and columns in grave accents, where SQL Server's forms leave the grave accents out
+// of the names. Values are never changed by the form.
+struct NameForm {
+    bool oracle = false;
+    bool no_graves = false;
+
+    std::string bare(std::string name) const {
+        if (no_graves) name.erase(std::remove(name.begin(), name.end(), '`'), name.end());
+        return name;
+    }
+    std::string table(const std::string& name) const {
+        return oracle ? dquote(OutsideQuery::modify_table_name(name))
+                      : bracket(bare(OutsideQuery::modify_table_name(name)));
+    }
+    std::string column(const std::string& name) const {
+        if (oracle) return dquote(name);
+        return no_graves ? bare(name) : grave(name);
+    }
+};
+
+// The select and count of the chosen tables in one name form; 0, or 1 for a condition that names
+// a missing table or field or an unknown operator.
+int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const OutsideQuery::Dialect& d,
+                   const NameForm& form, std::string* select_out, std::string* count_out) {
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < db.tables.size(); ++i) {
         const CEachTable& t = *db.tables[i];
         std::string part;
         if (d.oracle && !t.info.table_schema.empty()) part += dquote(t.info.table_schema) + ".";
-        part += bracket(modify_table_name(t.info.table_name));
+        part += form.table(t.info.table_name);
         part += i + 1 < db.tables.size() ? "," : " ";
         select += part;
         count += part;
@@ -121,7 +145,7 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             if (!known_operator(c->operate)) return 1;
             std::string part = where ? "" : " Where ";
             where = true;
-            part += bracket(modify_table_name(t->info.table_name)) + "." + grave(column) + c->operate;
+            part += form.table(t->info.table_name) + "." + form.column(column) + c->operate;
             part += f->type == "TEXT" || !plain_number(c->value) ? sql::literal(c->value) : c->value;
             part += " ";
             if (c->connective != "end") {
@@ -146,8 +170,8 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             const CEachField* rf = rt ? rt->GetEachField(j->right_field) : nullptr;
             if (lf) left = lf->second_name;
             if (lf && rf) right = rf->second_name;
-            part += bracket(modify_table_name(j->left_table_source)) + "." + grave(left) + j->operate +
-                    bracket(modify_table_name(j->right_table_source)) + "." + grave(right);
+            part += form.table(j->left_table_source) + "." + form.column(left) + j->operate +
+                    form.table(j->right_table_source) + "." + form.column(right);
             part += i + 1 < db.joins.list.size() ? " And " : " ";
         }
         select += part;
@@ -160,21 +184,30 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
             const CEachTable* t = s ? db.GetEachTable(s->table) : nullptr;
             const CEachField* f = t ? t->GetEachField(s->field) : nullptr;
             if (!f) return 1;
-            select += " " + bracket(modify_table_name(t->info.table_name)) + "." + grave(f->second_name);
+            select += " " + form.table(t->info.table_name) + "." + form.column(f->second_name);
             select += s->descending ? " DESC " : " ASC ";
             if (i + 1 < sorts.list.size()) select += ",";
         }
     }
-    auto strip = [](std::string& s, const char* chars) {
-        s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return std::strchr(chars, c) != nullptr; }), s.end());
-    };
-    if (d.no_graves) {
-        strip(select, "`");
-        strip(count, "`");
-    }
+    *select_out = select;
+    *count_out = count;
+    return 0;
+}
+
+} // namespace
+
+int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
+                               std::string* select_out, std::string* count_out) {
+    if (judge_rounded(db) != 0) return kJoinsIncomplete;
+    std::string select, count;
+    NameForm form{.oracle = false, .no_graves = d.no_graves};
+    int r = compose_select(db, sorts, d, form, &select, &count);
+    if (r != 0) return r;
+    // Oracle's names go in double quotes, except in an OLE DB select that holds a "$" (a sheet
+    // name), which keeps the bracket form.
     if (d.oracle && (!d.oracle_keeps_dollar || select.find('$') == std::string::npos)) {
-        strip(select, "[]`");
-        strip(count, "[]`");
+        form.oracle = true;
+        compose_select(db, sorts, d, form, &select, &count);
     }
     *select_out = select;
     *count_out = count;
@@ -213,57 +246,37 @@ int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::stri
         size->columns = 0;
         return r;
     }
-    try {
-        size->rows = static_cast<int>(ds.recordset->GetCollect(0L).to_int64());
-    } catch (const _com_error& e) {
-        show_com_error(e, count_place);
-        if (stop_on_error) {
-            ds.cut_recordset();
-            return 1;
-        }
-    }
+    bool read = com_guarded([&] { size->rows = static_cast<int>(ds.recordset->GetCollect(0L).to_int64()); },
+                            shown_at(count_place));
     ds.cut_recordset();
+    if (!read && stop_on_error) return 1;
     r = ds.setup_recordset(select);
     if (r != 0) {
         ds.cut_recordset();
         size->columns = 0;
         return r;
     }
-    try {
-        size->columns = static_cast<int>(ds.recordset->FieldCount());
-    } catch (const _com_error& e) {
-        show_com_error(e, select_place);
-        if (stop_on_error) {
-            ds.cut_recordset();
-            return 1;
-        }
-    }
+    read = com_guarded([&] { size->columns = static_cast<int>(ds.recordset->FieldCount()); }, shown_at(select_place));
     ds.cut_recordset();
-    return 0;
+    return !read && stop_on_error ? 1 : 0;
 }
 
 int OutsideQuery::read_window(AdoRecordset& rs, std::map<int, std::string>& rows, int start, int columns,
                               const char* place) {
     if (start <= 0) start = 1;
     long long first = start > 500 ? start - 250 : start;
-    if (!rs.EndOfFile()) {
-        try {
-            rs.SetAbsolutePosition(first);
-        } catch (const _com_error&) {
-        }
-    }
-    try {
-        for (int n = 0; n < 500 && !rs.EndOfFile(); ++n) {
-            std::string text;
-            for (long i = 0; i < columns && i < rs.FieldCount(); ++i) text += row_value(rs.GetCollect(i));
-            rows[static_cast<int>(rs.AbsolutePosition())] = text;
-            rs.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, place);
-        return 1;
-    }
-    return 0;
+    if (!rs.EndOfFile()) com_guarded([&] { rs.SetAbsolutePosition(first); }, ignored);
+    bool read = com_guarded(
+        [&] {
+            for (int n = 0; n < 500 && !rs.EndOfFile(); ++n) {
+                std::string text;
+                for (long i = 0; i < columns && i < rs.FieldCount(); ++i) text += row_value(rs.GetCollect(i));
+                rows[static_cast<int>(rs.AbsolutePosition())] = text;
+                rs.MoveNext();
+            }
+        },
+        shown_at(place));
+    return read ? 0 : 1;
 }
 
 int OutsideQuery::result_fields(CCtrlDatasource& ds, const std::string& select,
@@ -273,21 +286,23 @@ int OutsideQuery::result_fields(CCtrlDatasource& ds, const std::string& select,
         ds.cut_recordset();
         return r;
     }
-    try {
-        for (long i = 0; i < ds.recordset->FieldCount(); ++i) {
-            const AdoRecordset::Field& f = ds.recordset->GetField(i);
-            auto field = std::make_unique<CEachField>();
-            field->name = f.Name;
-            field->second_name = f.Name;
-            field->type = CEachDataBase_Base::get_type(f.Type);
-            field->size = field->type == "BLOB" ? "16" : std::to_string(f.DefinedSize);
-            out.push_back(std::move(field));
-        }
-    } catch (const _com_error& e) {
-        ds.cut_recordset();
-        show_com_error(e, "DataBase Except 19!");
-        return 1;
-    }
+    bool read = com_guarded(
+        [&] {
+            for (long i = 0; i < ds.recordset->FieldCount(); ++i) {
+                const AdoRecordset::Field& f = ds.recordset->GetField(i);
+                auto field = std::make_unique<CEachField>();
+                field->name = f.Name;
+                field->second_name = f.Name;
+                field->type = CEachDataBase_Base::get_type(f.Type);
+                field->size = field->type == "BLOB" ? "16" : std::to_string(f.DefinedSize);
+                out.push_back(std::move(field));
+            }
+        },
+        [&](const _com_error& e) {
+            ds.cut_recordset();
+            show_com_error(e, "DataBase Except 19!");
+        });
+    if (!read) return 1;
     ds.cut_recordset();
     return 0;
 }
@@ -303,21 +318,23 @@ int OutsideQuery::copy_to_cache(AdoRecordset& rs, CCtrlDatasource_SQLite& cache,
     // A count that could not be run leaves no column count: the open select gives it.
     if (columns <= 0) columns = static_cast<int>(rs.FieldCount());
     int result = 0;
-    try {
-        if (!rs.EndOfFile()) rs.MoveFirst();
-        while (!rs.EndOfFile()) {
-            if (w.column_values.size() < static_cast<std::size_t>(columns)) w.column_values.resize(columns);
-            for (long i = 0; i < columns; ++i) {
-                _variant_t v = rs.GetCollect(i);
-                std::string text;
-                if (v.is_empty_or_null() || !v.to_text(text)) text.clear();
-                w.column_values[static_cast<std::size_t>(i)] = text;
+    bool read = com_guarded(
+        [&] {
+            if (!rs.EndOfFile()) rs.MoveFirst();
+            while (!rs.EndOfFile()) {
+                if (w.column_values.size() < static_cast<std::size_t>(columns)) w.column_values.resize(columns);
+                for (long i = 0; i < columns; ++i) {
+                    _variant_t v = rs.GetCollect(i);
+                    std::string text;
+                    if (v.is_empty_or_null() || !v.to_text(text)) text.clear();
+                    w.column_values[static_cast<std::size_t>(i)] = text;
+                }
+                if (w.InsertRecord() != 1) result = 1;
+                rs.MoveNext();
             }
-            if (w.InsertRecord() != 1) result = 1;
-            rs.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, place);
+        },
+        shown_at(place));
+    if (!read) {
         cache.cut_recordset();
         return 1;
     }
@@ -330,27 +347,25 @@ int OutsideQuery::copy_to_cache(AdoRecordset& rs, CCtrlDatasource_SQLite& cache,
 
 int OutsideQuery::copy_to_jet(AdoRecordset& rs, CCtrlDatasource& jet, const std::string& alias, const char* place) {
     jet.setup_recordset("Select * From " + bracket(alias));
-    int result = 0;
-    try {
-        AdoRecordset& target = *jet.recordset;
-        bool added = false;
-        if (!rs.EndOfFile()) rs.MoveFirst();
-        while (!rs.EndOfFile()) {
-            target.AddNew();
-            added = true;
-            for (long i = 0; i < rs.FieldCount() && i < target.FieldCount(); ++i) {
-                _variant_t v = rs.GetCollect(i);
-                if (v.vt() != _variant_t::VT_NULL) target.PutCollect(i, v);
+    bool copied = com_guarded(
+        [&] {
+            AdoRecordset& target = *jet.recordset;
+            bool added = false;
+            if (!rs.EndOfFile()) rs.MoveFirst();
+            while (!rs.EndOfFile()) {
+                target.AddNew();
+                added = true;
+                for (long i = 0; i < rs.FieldCount() && i < target.FieldCount(); ++i) {
+                    _variant_t v = rs.GetCollect(i);
+                    if (v.vt() != _variant_t::VT_NULL) target.PutCollect(i, v);
+                }
+                rs.MoveNext();
             }
-            rs.MoveNext();
-        }
-        if (added) target.Update();
-    } catch (const _com_error& e) {
-        show_com_error(e, place);
-        result = 1;
-    }
+            if (added) target.Update();
+        },
+        shown_at(place));
     jet.cut_recordset();
-    return result;
+    return copied ? 0 : 1;
 }
 
 std::string OutsideQuery::fieldlist_for_template(const CEachTable* table) {
@@ -377,35 +392,33 @@ int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const
     CCtrlDatasource ds;
     if (ds.setup_connection(text) != 0) return 1;
     out->clear();
-    int result = 0;
     std::string types;
     for (const auto& t : table_types) types += (types.empty() ? "'" : ",'") + t + "'";
     AdoRecordset schema;
-    try {
-        schema.OpenSchemaTables(*ds.connection, types);
-        while (!schema.EndOfFile()) {
-            std::string type;
-            schema.GetCollect("TABLE_TYPE").to_text(type);
-            for (const auto& wanted : table_types) {
-                if (type != wanted) continue;
-                TableInfo info;
-                schema.GetCollect("TABLE_NAME").to_text(info.table_name);
-                info.table_type = type;
-                _variant_t s = schema.GetCollect("TABLE_SCHEMA");
-                if (oracle && !s.is_empty_or_null()) s.to_text(info.table_schema);
-                out->push_back(info);
-                break;
+    // A listing that failed is reported as a failure, not as an empty success.
+    bool listed = com_guarded(
+        [&] {
+            schema.OpenSchemaTables(*ds.connection, types);
+            while (!schema.EndOfFile()) {
+                std::string type;
+                schema.GetCollect("TABLE_TYPE").to_text(type);
+                for (const auto& wanted : table_types) {
+                    if (type != wanted) continue;
+                    TableInfo info;
+                    schema.GetCollect("TABLE_NAME").to_text(info.table_name);
+                    info.table_type = type;
+                    _variant_t s = schema.GetCollect("TABLE_SCHEMA");
+                    if (oracle && !s.is_empty_or_null()) s.to_text(info.table_schema);
+                    out->push_back(info);
+                    break;
+                }
+                schema.MoveNext();
             }
-            schema.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        // A listing that failed is reported as a failure, not as an empty success.
-        show_com_error(e, place);
-        result = 1;
-    }
+        },
+        shown_at(place));
     if (schema.State() == AdoRecordset::adStateOpen) schema.Close();
     ds.cut_connection();
-    return result;
+    return listed ? 0 : 1;
 }
 
 int OutsideQuery::column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count) {
@@ -475,7 +488,7 @@ int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* c
         return 0;
     }
     int r = build_select(s.db, s.sorts, s.dialect, select, count);
-    if (r == 0x30012) show_message(translate(s.texts.incomplete));
+    if (r == kJoinsIncomplete) show_message(translate(s.texts.incomplete));
     return r;
 }
 
@@ -537,21 +550,19 @@ int OutsideQuery::column_data(const Source& s, const std::string& table, const s
         connection.cut_recordset();
         return r;
     }
-    int result = 0;
-    try {
-        AdoRecordset& rs = *connection.recordset;
-        while (!rs.EndOfFile()) {
-            std::string text;
-            _variant_t v = rs.GetCollect(0L);
-            if (!v.is_empty_or_null() && v.to_text(text)) out.push_back(platform::text::trim(text));
-            rs.MoveNext();
-        }
-    } catch (const _com_error& e) {
-        show_com_error(e, s.texts.column_data);
-        result = 1;
-    }
+    bool read = com_guarded(
+        [&] {
+            AdoRecordset& rs = *connection.recordset;
+            while (!rs.EndOfFile()) {
+                std::string text;
+                _variant_t v = rs.GetCollect(0L);
+                if (!v.is_empty_or_null() && v.to_text(text)) out.push_back(platform::text::trim(text));
+                rs.MoveNext();
+            }
+        },
+        shown_at(s.texts.column_data));
     connection.cut_recordset();
-    return result;
+    return read ? 0 : 1;
 }
 
 int OutsideQuery::custom_fields(const Source& s, std::vector<std::unique_ptr<CEachField>>& out) {

@@ -25,7 +25,7 @@ public:
     // The SQL forms a database's driver or provider needs.
     struct Dialect {
         bool no_graves = false;        // every grave accent removed (SQL Server)
-        bool oracle = false;           // owner-qualified names, no brackets
+        bool oracle = false;           // owner-qualified names in double quotes
         bool oracle_keeps_dollar = false;  // brackets stay when the select holds "$" (OLE DB)
     };
 
@@ -42,6 +42,8 @@ public:
         const char* to_cache;
         const char* to_jet;
         bool cache_needs_size;    // a failed measuring ends the cache copy (not that of a custom select)
+        const char* enum_tables;  // error place of listing the tables
+        bool fields_fail_with_one;  // a table whose columns cannot be measured gives 1, not the select's code
     };
 
     // A database of the ODBC kind or of an OLE DB kind, as the shared steps see it.
@@ -54,14 +56,14 @@ public:
 
     // Every "." of a table's source name becomes "#".
     static std::string modify_table_name(const std::string& source_name);
-    // 0, or 0x30012 when two or more tables are chosen and one is named by no join.
+    // 0, or kJoinsIncomplete when two or more tables are chosen and one is named by no join.
     static int judge_rounded(const CEachDataBase_Base& db);
-    // "Select * From [T]" with the Oracle forms.
+    // "Select * From [T]", or with the Oracle forms "Select * From "O"."T"".
     static std::string table_select(const CEachTable& table, const Dialect& d);
     // "Select [C] From [T]" with the SQL Server and Oracle forms.
     static std::string column_select(const CEachTable& table, const CEachField& field, const Dialect& d);
     // Select and count of the chosen tables with their searches, joins and sorts; 0, 1 when a
-    // condition names a missing table or field or an unknown operator, 0x30012 for joins that
+    // condition names a missing table or field or an unknown operator, kJoinsIncomplete for joins that
     // leave a table out (the caller shows its message).
     static int build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
                             std::string* select, std::string* count);

@@ -2,6 +2,7 @@
 // The program's common helper: the failure convention and its error box, unit conversions, the
 // label layout arithmetic, the running number of a label cell, and the printer paper queries.
 #include "platform/errors/ErrorCode.h"
+#include "platform/errors/StatusCode.h"
 #include "platform/printing/DevMode.h"
 
 #include <array>
@@ -23,9 +24,9 @@ public:
 
     // Status codes of the layout arithmetic.
     static constexpr std::uint32_t kLayoutOk = 0;
-    static constexpr std::uint32_t kLabelHeightNegative = 0x30007;
-    static constexpr std::uint32_t kLabelsTooHigh = 0x3001A;
-    static constexpr std::uint32_t kLabelsTooWide = 0x3001B;
+    static constexpr std::uint32_t kLabelHeightNegative = platform::kLabelHeightNegative;
+    static constexpr std::uint32_t kLabelsTooHigh = platform::kLabelsTooHigh;
+    static constexpr std::uint32_t kLabelsTooWide = platform::kLabelsTooWide;
 
     // The error box: one OK box, no icon, caption and text from describe_error.
     static void show_error(std::uint32_t code, const std::string& location);

@@ -1,4 +1,5 @@
 #include "platform/errors/ErrorCode.h"
+#include "platform/errors/StatusCode.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -27,4 +28,16 @@ TEST(ErrorCode, SystemMessageInEnglish) {
     EXPECT_EQ(platform::system_message(13), "Permission denied");
     EXPECT_EQ(platform::system_message(0x80070005u), "");  // no system text for this number
     EXPECT_EQ(platform::system_message(99999), "");
+}
+
+TEST(StatusCode, ValuesAreTheSystemsOwn) {
+    EXPECT_EQ(platform::kLabelHeightNegative, 0x30007);
+    EXPECT_EQ(platform::kJoinsIncomplete, 0x30012);
+    EXPECT_EQ(platform::kJoinInOneDatabase, 0x30013);
+    EXPECT_EQ(platform::kConnectionTextUnknown, 0x30014);
+    EXPECT_EQ(platform::kCacheFillFailed, 0x30015);
+    EXPECT_EQ(platform::kRecordsetFailed, 0x30018);
+    EXPECT_EQ(platform::kGridCellNotFetched, 0x30019);
+    EXPECT_EQ(platform::kLabelsTooHigh, 0x3001A);
+    EXPECT_EQ(platform::kLabelsTooWide, 0x3001B);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 
 using namespace platform;
@@ -28,7 +29,7 @@ std::string run(const std::string& command) {
 // The page loop's way of drawing: a label cell placed in tenths of a millimetre on a printer page.
 TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
     if (run("command -v pdfinfo").empty() || run("command -v pdftoppm").empty())
-        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed";
+        ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm (poppler-utils) are needed");
     testsupport::TempDir dir;
     std::string pdf = (dir / "label.pdf").string();
     QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,7 @@
 
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/tests/CupsServer.h"
+#include "tests/common/LiveTest.h"
 
 using namespace platform;
 
@@ -14,14 +15,14 @@ protected:
     void SetUp() override
     {
         if (!server.unavailable().empty())
-            GTEST_SKIP() << "CUPS cannot run here: " << server.unavailable();
+            ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
         ASSERT_EQ(server.error(), "");
         ASSERT_TRUE(server.add_queue("ZmLabel", printer.uri()));
         ASSERT_TRUE(server.add_queue("ZmOffice", "file:/dev/null"));
         ASSERT_TRUE(server.admin("/usr/sbin/lpadmin -d ZmLabel"));
     }
     printtest::CupsServer server;
-    printtest::SocketPrinter printer;
+    printtest::CapturePrinter printer;
     CupsPrinterBackend cups;
 };
 

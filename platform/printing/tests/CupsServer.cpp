@@ -1,120 +1,55 @@
 #include "platform/printing/tests/CupsServer.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include "tests/common/TestServers.h"
 
 namespace printtest {
 
-namespace {
+namespace fs = std::filesystem;
 
-int listen_loopback(int& port)
+CapturePrinter::CapturePrinter() = default;
+
+std::vector<fs::path> CapturePrinter::job_files() const
 {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 8) != 0
-        || getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        close(fd);
-        return -1;
+    // "job-<id>" appears whole (the backend renames it into place); sorted by job id.
+    std::vector<std::pair<long, fs::path>> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_.path(), ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("job-", 0) == 0)
+            found.emplace_back(std::atol(name.c_str() + 4), e.path());
     }
-    port = ntohs(a.sin_port);
-    return fd;
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> files;
+    for (auto& f : found)
+        files.push_back(f.second);
+    return files;
 }
 
-int free_port()
+bool CapturePrinter::wait_jobs(std::size_t n, int seconds)
 {
-    int port = 0;
-    int fd = listen_loopback(port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
-
-bool can_connect(int port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
-} // namespace
-
-SocketPrinter::SocketPrinter()
-{
-    fd_ = listen_loopback(port_);
-    thread_ = std::thread([this] { run(); });
-}
-
-SocketPrinter::~SocketPrinter()
-{
-    stop_ = true;
-    thread_.join();
-    if (fd_ >= 0)
-        close(fd_);
-}
-
-void SocketPrinter::run()
-{
-    while (!stop_ && fd_ >= 0) {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0)
-            continue;
-        std::string data;
-        char buf[4096];
-        for (;;) {
-            pollfd q{c, POLLIN, 0};
-            if (poll(&q, 1, 100) == 0) {
-                if (stop_)
-                    break;
-                continue;
-            }
-            ssize_t n = read(c, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            data.append(buf, static_cast<std::size_t>(n));
-        }
-        close(c);
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(data));
-        cv_.notify_all();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (job_files().size() < n) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return true;
 }
 
-bool SocketPrinter::wait_jobs(std::size_t n, int seconds)
+std::vector<std::string> CapturePrinter::jobs() const
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::seconds(seconds), [&] { return jobs_.size() >= n; });
-}
-
-std::vector<std::string> SocketPrinter::jobs()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_;
+    std::vector<std::string> out;
+    for (const fs::path& f : job_files())
+        out.push_back(testsupport::read_file(f));
+    return out;
 }
 
 std::string test_ppd()
@@ -184,77 +119,39 @@ std::string test_ppd()
 
 CupsServer::CupsServer()
 {
-    if (access("/usr/sbin/cupsd", X_OK) != 0) {
-        unavailable_ = "cupsd is not installed";
+    const testservers::Facts& facts = testservers::server("cups");
+    auto get = [&](const char* key) {
+        auto it = facts.find(key);
+        return it == facts.end() ? std::string() : it->second;
+    };
+    unavailable_ = get("unavailable");
+    error_ = get("error");
+    if (!unavailable_.empty() || !error_.empty())
+        return;
+    address_ = get("address");
+    if (address_.empty()) {
+        error_ = "the facts of the CUPS server name no address";
         return;
     }
-    namespace fs = std::filesystem;
-    const fs::path& root = dir_.path();
-    chmod(root.c_str(), 0755);
-    for (const char* sub : {"conf", "conf/ppd", "spool", "tmp", "cache", "state", "log"})
-        fs::create_directories(root / sub);
-    chmod((root / "tmp").c_str(), 01777);
-    port_ = free_port();
-    testsupport::write_file(root / "conf/cupsd.conf",
-        "LogLevel warn\n"
-        "Listen 127.0.0.1:" + std::to_string(port_) + "\n"
-        "Browsing No\nWebInterface No\nDefaultAuthType None\nDefaultEncryption Never\n"
-        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-    std::string r = root.string();
-    testsupport::write_file(root / "conf/cups-files.conf",
-        "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r + "/tmp\n"
-        "CacheDir " + r + "/cache\nStateDir " + r + "/state\n"
-        "AccessLog " + r + "/log/access_log\nErrorLog " + r + "/log/error_log\n"
-        "PageLog " + r + "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-        "FileDevice Yes\nPrintcap " + r + "/printcap\n");
-    testsupport::write_file(root / "conf/client.conf", "ServerName 127.0.0.1:" + std::to_string(port_) + "\n");
-    testsupport::write_file(root / "test.ppd", test_ppd());
-
-    pid_ = fork();
-    if (pid_ == 0) {
-        std::string c = r + "/conf/cupsd.conf", s = r + "/conf/cups-files.conf";
-        execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", c.c_str(), "-s", s.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid_ < 0) {
-        error_ = "cannot start cupsd";
-        return;
-    }
-    bool up = false;
-    for (int i = 0; i < 200 && !up; ++i) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            error_ = "cupsd exited at start: " + testsupport::read_file(root / "log/error_log");
-            return;
-        }
-        up = can_connect(port_);
-        if (!up)
-            usleep(50000);
-    }
-    if (!up) {
-        error_ = "cupsd does not listen";
-        return;
-    }
+    testsupport::write_file(dir_ / "test.ppd", test_ppd());
     if (const char* v = std::getenv("CUPS_SERVER"))
         old_server_ = v;
     if (const char* v = std::getenv("CUPS_SERVERROOT"))
         old_root_ = v;
-    setenv("CUPS_SERVER", address().c_str(), 1);
-    setenv("CUPS_SERVERROOT", (r + "/conf").c_str(), 1);
-    cupsSetServer(address().c_str());
+    setenv("CUPS_SERVER", address_.c_str(), 1);
+    setenv("CUPS_SERVERROOT", get("serverroot").c_str(), 1);
+    cupsSetServer(address_.c_str());
+    attached_ = true;
+    // The server outlives this object: start from no queues, whatever an earlier test left.
+    if (!remove_queues())
+        error_ = "cannot remove the queues of the CUPS server at " + address_;
 }
 
 CupsServer::~CupsServer()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    if (!error_.empty() || !unavailable_.empty())
+    if (!attached_)
         return;
+    remove_queues();
     if (old_server_.empty())
         unsetenv("CUPS_SERVER");
     else
@@ -266,9 +163,27 @@ CupsServer::~CupsServer()
     cupsSetServer(nullptr);
 }
 
+bool CupsServer::remove_queues()
+{
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return false;
+    std::vector<std::string> names;
+    for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+        names.emplace_back(ippGetString(a, 0, nullptr));
+    ippDelete(response);
+    bool ok = true;
+    for (const std::string& name : names)
+        ok = admin("/usr/sbin/lpadmin -x '" + name + "'") && ok;
+    return ok;
+}
+
 bool CupsServer::admin(const std::string& command)
 {
-    std::string cmd = "CUPS_SERVER=" + address() + " " + command + " >>'" + dir_.str() + "/log/admin.log' 2>&1";
+    std::string cmd = "CUPS_SERVER=" + address() + " " + command + " >>'" + dir_.str() + "/admin.log' 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 

@@ -1,50 +1,43 @@
 #pragma once
-// A private CUPS server on 127.0.0.1 for the tests, with its own configuration and folders in a
-// temporary folder, and a loopback listener that stands in for a socket printer.
-#include <sys/types.h>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+// The test run's private CUPS server on 127.0.0.1 (tests/common/TestServers.h), and a printer that
+// keeps the jobs it receives. The server's own ServerBin has the "zmcapture" backend, so its queues
+// need nothing beyond Debian's cups-daemon and cups-client.
+#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/common/TestSupport.h"
 
 namespace printtest {
 
-// Accepts connections on a free loopback port and keeps what each connection sent.
-class SocketPrinter {
+// The device of a test queue: the capture backend keeps each job as a file in a folder of its own.
+class CapturePrinter {
 public:
-    SocketPrinter();
-    ~SocketPrinter();
-    int port() const { return port_; }
-    std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-    // Waits until `n` connections have ended; false on timeout.
+    CapturePrinter();
+    std::string uri() const { return "zmcapture:" + dir_.str(); }
+    // Waits until `n` jobs have arrived whole; false on timeout.
     bool wait_jobs(std::size_t n, int seconds);
-    std::vector<std::string> jobs();
+    // The bytes of each job, in the order the server took them.
+    std::vector<std::string> jobs() const;
 
 private:
-    void run();
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<std::string> jobs_;
-    std::thread thread_;
+    std::vector<std::filesystem::path> job_files() const;
+    testsupport::TempDir dir_;
 };
 
+// Points the CUPS client of this process at the server for the object's lifetime; the server has
+// no queues when the object is made and when it ends.
 class CupsServer {
 public:
     CupsServer();
     ~CupsServer();
-    // Not empty when CUPS is not installed here: the tests that need it are skipped.
+    CupsServer(const CupsServer&) = delete;
+    CupsServer& operator=(const CupsServer&) = delete;
+    // Not empty when CUPS is not installed here: the tests that need it cannot run.
     const std::string& unavailable() const { return unavailable_; }
-    // Not empty when the server failed to start although CUPS is installed.
+    // Not empty when there is no server although CUPS is installed.
     const std::string& error() const { return error_; }
-    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::string& address() const { return address_; }
     // Runs a CUPS admin command (lpadmin, cupsdisable...) against this server; true on success.
     bool admin(const std::string& command);
     // Adds a queue with the test PPD on `device_uri`, enabled and accepting jobs.
@@ -52,9 +45,10 @@ public:
     const testsupport::TempDir& dir() const { return dir_; }
 
 private:
+    bool remove_queues();
     testsupport::TempDir dir_;
-    int port_ = 0;
-    pid_t pid_ = -1;
+    std::string address_;
+    bool attached_ = false;
     std::string error_, unavailable_;
     std::string old_server_, old_root_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterDevMode.h"
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 
 using namespace platform;
@@ -53,7 +54,7 @@ TEST(PrinterDevMode, PaperOrientationAndResolutionReachThePrintedPage)
     user.set_orientation(DMORIENT_LANDSCAPE);
     std::string size = print_blank_pdf(user, (dir / "user.pdf").string());
     if (size.empty())
-        GTEST_SKIP() << "pdfinfo is not installed";
+        ZM_LIVE_UNAVAILABLE("pdfinfo (poppler-utils) is not installed");
     EXPECT_NE(size.find("432 x 288 pts"), std::string::npos) << size;
 
     // A paper by code only: its size comes from the printer's list.

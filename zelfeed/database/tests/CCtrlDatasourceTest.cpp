@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/OutsideQuery.h"
@@ -66,11 +67,11 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     ASSERT_EQ(messages.places.size(), 1u);
     EXPECT_EQ(messages.places[0], "CErrorDlg DataBase Except 39!");
 
-    // A second select without cut_recordset fails with the dialog and 0x30018.
-    EXPECT_EQ(ds.setup_recordset("Select * From [items]"), 0x30018);
+    // A second select without cut_recordset fails with the dialog and kRecordsetFailed.
+    EXPECT_EQ(ds.setup_recordset("Select * From [items]"), platform::kRecordsetFailed);
     EXPECT_EQ(messages.places.back(), "CErrorDlg Connect Database Failed!");
     EXPECT_EQ(ds.cut_recordset(), 0);
-    EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), 0x30018);
+    EXPECT_EQ(ds.setup_recordset("Select * From [no_table]"), platform::kRecordsetFailed);
     EXPECT_EQ(ds.cut_recordset(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);
     EXPECT_EQ(ds.cut_connection(), 0);
@@ -175,7 +176,8 @@ TEST(CCtrlDatasourceProviders, ExcelWorkbookSheetsAreTablesWithTheirDollarNames)
 
 TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSql) {
     const auto& pg = zmtest::pg_server();
-    if (!pg.ok()) GTEST_SKIP() << "PostgreSQL is not installed";
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
     zmtest::odbc_exec(pg.odbc_text(), {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)",
                                        "DELETE FROM ado_probe",
                                        "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});

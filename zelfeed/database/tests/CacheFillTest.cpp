@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "OdbcTestEnvironment.h"
+#include "tests/common/OdbcRegistry.h"
 #include "platform/archive/Archive.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -15,7 +15,7 @@ namespace {
 
 class CacheFill : public ::testing::Test {
 protected:
-    void SetUp() override { dbtest::use_private_odbc_ini(); }
+    void SetUp() override { testsupport::use_test_odbc(); }
     void TearDown() override { set.close(); }
 
     CEachDataBase_File* add_file(const std::string& alias, const std::string& table, const std::string& content,
@@ -149,9 +149,9 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     int rows = 0, columns = 0;
     // No database.
     ASSERT_EQ(set.open(), 0);
-    EXPECT_EQ(set.put_database_to_local_database(), 0x30015);
+    EXPECT_EQ(set.put_database_to_local_database(), kCacheFillFailed);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
     EXPECT_FALSE(cache_exists());
 
     // Two databases without a join: the cache is filled, then the select fails.
@@ -159,7 +159,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     add_file("B", "u", "id\n1\n");
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), 0x30012);
+    EXPECT_EQ(set.last_status(), kJoinsIncomplete);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Failed to connect to datadase: \nConnection condition is not complete.");
     EXPECT_FALSE(cache_exists());
@@ -169,7 +169,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     join("B.u", "id", "=", "A.t", "id");
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), 0x30013);
+    EXPECT_EQ(set.last_status(), kJoinInOneDatabase);
     EXPECT_EQ(messages.messages.back().text, "Failed to add  connecting conditions in the same database");
     EXPECT_FALSE(cache_exists());
 
@@ -188,7 +188,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     set.DeleteEachDataBase_Base(set.database_list[0].get());
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
     EXPECT_EQ(messages.messages.back().text, "创建本地数据库数据表dupfile失败!");
     EXPECT_EQ(messages.messages.back().caption, "Error");
     EXPECT_FALSE(messages.dialogs.empty());
@@ -196,7 +196,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
 
     // The grid cannot be read without a cache connection.
     std::string cell = "x";
-    EXPECT_EQ(set.get_data(cell, 1, 1), 0x30019);
+    EXPECT_EQ(set.get_data(cell, 1, 1), kGridCellNotFetched);
     EXPECT_EQ(cell, "");
 }
 
@@ -213,10 +213,10 @@ TEST_F(CacheFill, FailedRowCopyStopsTheFilling) {
     db->alias = "F";
     set.database_list.emplace_back(db);
     ASSERT_EQ(set.open(), 0);
-    EXPECT_EQ(set.put_database_to_local_database(), 0x30015);
+    EXPECT_EQ(set.put_database_to_local_database(), kCacheFillFailed);
     int rows = 0, columns = 0;
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), 0x30015);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
     EXPECT_FALSE(cache_exists());
 }
 
@@ -289,6 +289,6 @@ TEST_F(CacheFill, SetWithANullDatabaseLoadsWithoutIt) {
     ASSERT_EQ(loaded.open(), 0);
     int rows = 0, cols = 0;
     EXPECT_EQ(loaded.build_data(&rows, &cols), 1);  // nothing to fill the cache from
-    EXPECT_EQ(loaded.last_status(), 0x30015);
+    EXPECT_EQ(loaded.last_status(), kCacheFillFailed);
     EXPECT_FALSE(cache_exists());
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "OdbcTestEnvironment.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CDataBase.h"
+#include "zelfeed/database/ConnectionText.h"
 
 using namespace zelfeed;
 
@@ -12,7 +14,7 @@ namespace {
 class CacheWrapper : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbtest::use_private_odbc_ini();
+        testsupport::use_test_odbc();
         ASSERT_EQ(db.Open(connection(), "", "", ""), 1) << db.error_text;
     }
     std::string connection() const { return "DRIVER={SQLite3};Database=" + (dir / "t.db3").string() + ";"; }
@@ -132,7 +134,7 @@ TEST(CacheWrapperClosed, ReportsWithoutTouchingOdbc) {
 }
 
 TEST(CacheConnection, TablesAndCurrentRow) {
-    dbtest::use_private_odbc_ini();
+    testsupport::use_test_odbc();
     testsupport::RecordingMessages messages;
     CCtrlDatasource_SQLite cache;
     cache.create_mdb();
@@ -180,4 +182,59 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     cache.cut_connection();
     cache.delete_mdb();
     EXPECT_FALSE(std::filesystem::exists(CCtrlDatasource_SQLite::cache_file_path()));
+}
+
+// The cache and the Jet cache file in a work folder whose path holds ";", "{", "}" and a blank,
+// through the real driver: the file opened is the one in that folder, and nothing is made at a
+// path cut at the ";".
+TEST(CacheFolder, PathWithSemicolonAndBracesReachesTheDriverWhole) {
+    testsupport::TempDir dir;
+    const std::filesystem::path runtime = dir / "run;time {x}";
+    std::filesystem::create_directory(runtime);
+    // The process's work folder is made once: the cache is opened in a new process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            testsupport::use_test_odbc();
+            testsupport::RecordingMessages messages;
+            const std::string file = CCtrlDatasource_SQLite::cache_file_path();
+            CCtrlDatasource_SQLite cache;
+            bool ok = file.rfind(runtime.string() + "/", 0) == 0 && cache.setup_connection() == 0 &&
+                      cache.setup_recordset("create table t (v TEXT)") == 0 &&
+                      cache.setup_recordset("insert into t values ('a;b}')") == 0 &&
+                      cache.setup_recordset("select v from t") == 0 && cache.database.column_values.at(0) == "a;b}" &&
+                      std::filesystem::exists(file);
+            cache.cut_connection();
+            CAllDataBase jet;
+            ok = ok && jet.open() == 0 && std::filesystem::exists(jet.jet.mdb_path) && messages.dialogs.empty() &&
+                 messages.messages.empty();
+            jet.close();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<std::filesystem::path> made;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) made.push_back(e.path());
+    EXPECT_EQ(made, std::vector<std::filesystem::path>{runtime});
+}
+
+// The same text through the connection of the data-access layer (an OLE DB text of the Jet
+// cache file) and its catalog.
+TEST(CacheFolder, JetFileInAFolderWithSemicolonAndBraces) {
+    testsupport::use_test_odbc();
+    testsupport::TempDir dir;
+    const std::filesystem::path folder = dir / "a;b}c{";
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "temp.mdb").string();
+    const std::string text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + conntext::quote_value(path);
+    AdoCatalog catalog;
+    catalog.Create(text);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    AdoConnection c;
+    c.Open(text);
+    c.Execute("CREATE TABLE t (v TEXT)");
+    c.Close();
+    catalog.SetActiveConnection(text);
+    EXPECT_EQ(catalog.Tables(), std::vector<std::string>{"t"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

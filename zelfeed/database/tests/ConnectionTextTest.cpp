@@ -34,6 +34,18 @@ TEST(ConnectionText, ValuesAreBraceQuotedOnlyWhenNeeded) {
     EXPECT_EQ(v, "x;}{y");
 }
 
+TEST(ConnectionText, SqliteFilesThePlainFormCannotCarryAreUris) {
+    struct Case { const char* path; const char* text; } cases[] = {
+        {"/tmp/x.db", "DRIVER={SQLite3};Database=/tmp/x.db;"},
+        {"/tmp/a}b/c%d.db", "DRIVER={SQLite3};Database=file:///tmp/a%7Db/c%25d.db;"},
+        {"/tmp/a;b/x.db", "DRIVER={SQLite3};Database=file:///tmp/a%3Bb/x.db;"},
+        {"/x/{y} z.db", "DRIVER={SQLite3};Database=file:///x/%7By%7D%20z.db;"},
+        {"rel;x.db", "DRIVER={SQLite3};Database=file:rel%3Bx.db;"},
+        {"/tmp/x.db ", "DRIVER={SQLite3};Database=file:///tmp/x.db%20;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(conntext::sqlite_text(c.path), c.text) << c.path;
+}
+
 TEST(ConnectionText, PasswordsAreMaskedInEveryForm) {
     EXPECT_EQ(conntext::mask_passwords("DSN=a;UID=u;PWD=secret;"), "DSN=a;UID=u;PWD=****;");
     EXPECT_EQ(conntext::mask_passwords("DSN=a;PWD={se;cret};X=1"), "DSN=a;PWD=****;X=1");

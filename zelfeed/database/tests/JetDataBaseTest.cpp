@@ -125,19 +125,19 @@ TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
     set.NewEachDataBase_Base(6)->alias = "A";
     set.NewEachDataBase_Base(6)->alias = "B";
     std::string select, count;
-    EXPECT_EQ(set.setup_sql(&select, &count), 0x30012);
+    EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete);
     EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
     CJoin_condition* j = set.join_list.NewJoin_condition();
     j->left_table = "A.t"; j->left_field = "x"; j->operate = "=";
     j->right_table = "A.u"; j->right_field = "y";
-    EXPECT_EQ(set.setup_sql(&select, &count), 0x30012);  // B is joined by nothing
+    EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete);  // B is joined by nothing
     j->right_table = "B.u";
     EXPECT_EQ(set.setup_sql(&select, &count), 0);
     EXPECT_EQ(select, "Select * From [A],[B] Where [A].`t_x`=[B].`u_y`");
     j->right_table = "A.u";
     CJoin_condition* k = set.join_list.NewJoin_condition();
     k->left_table = "B.v"; k->left_field = "x"; k->operate = "="; k->right_table = "A.t"; k->right_field = "z";
-    EXPECT_EQ(set.setup_sql(&select, &count), 0x30013);
+    EXPECT_EQ(set.setup_sql(&select, &count), kJoinInOneDatabase);
     EXPECT_EQ(messages.messages.back().text, "Fail to add  connecting conditions in the same database");
 }
 

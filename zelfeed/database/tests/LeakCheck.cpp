@@ -1,3 +1,7 @@
-// The ODBC drivers that the driver manager loads and unloads again leave allocations behind that
-// can no longer be attributed to a module; leak checking is off for this test program only.
-extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off() { return 1; }
+// Leak checking of this test program unwinds every allocation stack in full, so that the
+// suppressions for the ODBC drivers (tests/lsan-odbc-drivers.supp, named in LSAN_OPTIONS) match
+// a leak only when a driver library is on its stack, also when the library that made the
+// allocation has been unloaded since.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}

@@ -97,13 +97,13 @@ TEST(DatabaseSet, JoinCompleteness) {
     add_file_db(set, "A");
     EXPECT_EQ(set._judge_join_condition_is_rounded(), 0);
     add_file_db(set, "B");
-    EXPECT_EQ(set._judge_join_condition_is_rounded(), 0x30012);
+    EXPECT_EQ(set._judge_join_condition_is_rounded(), kJoinsIncomplete);
     join(set, "A.t", "B.u");
     EXPECT_EQ(set._judge_join_condition_is_rounded(), 0);
     add_file_db(set, "C");
-    EXPECT_EQ(set._judge_join_condition_is_rounded(), 0x30012);
+    EXPECT_EQ(set._judge_join_condition_is_rounded(), kJoinsIncomplete);
     join(set, "C", "Ct");  // no "." : names no database
-    EXPECT_EQ(set._judge_join_condition_is_rounded(), 0x30012);
+    EXPECT_EQ(set._judge_join_condition_is_rounded(), kJoinsIncomplete);
     join(set, "a.t", "C.x");
     EXPECT_EQ(set._judge_join_condition_is_rounded(), 0);
 }

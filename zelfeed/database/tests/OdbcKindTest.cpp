@@ -43,7 +43,7 @@ TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
         {"DSN=pg;DATABASE=zm;SERVER=h;UID=sa;PWD=s;", "PostgreSQL Unicode", 0, "DSN=pg;DATABASE=zm;PWD=s;UID=sa;"},
         {"DSN=pg;DATABASE=zm;UID=sa;PWD={a;b};", "PostgreSQL Unicode", 0, "DSN=pg;DATABASE=zm;PWD={a;b};UID=sa;"},
         {"DSN=Srv;UID=sa;PWD=x;", "SQL Server", 0, "DSN=Srv;DATABASE=master;PWD=x;UID=sa;"},
-        {"DSN=Srv;UID=sa;PWD=x;", "FreeTDS", 0x30014, ""},
+        {"DSN=Srv;UID=sa;PWD=x;", "FreeTDS", kConnectionTextUnknown, ""},
         {"DATABASE=Goods;WSID=pc;UID=u;PWD=p", "SQL Server", 0, "DSN=SQL Server;DATABASE=Goods;PWD=p;UID=u;"},
         {"DBQ=C:\\d\\a.mdb;DriverId=25;FIL=MS Access", "Microsoft Access Driver (*.mdb)", 0,
          "Driver={Microsoft Access Driver (*.mdb)};DBQ=C:\\d\\a.mdb;\"\";\"\""},
@@ -51,7 +51,7 @@ TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
         {"FILEDSN=/x/f.dsn;DBQ=/d/a.mdb;Driver={MDBTools};UID=u;PWD=p", "", 0,
          "Driver={MDBTools};DBQ=/d/a.mdb;UID=u;PWD=p"},
         {"DefaultDir=/data;Driver={Text}", "Text Driver", 0, "Driver={Text Driver};DBQ=/data;\"\";\"\""},
-        {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", 0x30014, ""},
+        {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", kConnectionTextUnknown, ""},
     };
     for (const auto& c : cases) {
         std::string out = "untouched";
@@ -108,7 +108,7 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
                                                            std::string("Select Count(*) From [a#b#txt] "))));
 
     CEachTable* items = add_table(db, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}});
-    EXPECT_EQ(sql_of(db).first, 0x30012);
+    EXPECT_EQ(sql_of(db).first, kJoinsIncomplete);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Fail to connect to datadase: \\nConnection condition is not complete.=");
 
@@ -144,12 +144,12 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     so->field = "Nope";
     EXPECT_EQ(sql_of(ex).first, 1);
 
-    // Oracle: owner-qualified, no brackets or grave accents.
+    // Oracle: owner-qualified, names in double quotes.
     CEachDataBase_ODBC ora;
     ora.driver = "Oracle in OraClient";
     CEachTable* t = add_table(ora, "T", "T", {{"A", "TEXT"}});
     t->info.table_schema = "S";
-    EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".T ");
+    EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".\"T\" ");
 
     // Custom SQL.
     CEachDataBase_ODBC custom;

@@ -4,6 +4,7 @@
 
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/CEachDataBase_SqlServer.h"
 #include "zelfeed/database/CEachDataBase_access.h"
@@ -116,7 +117,7 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     testsupport::RecordingMessages messages;
     CEachDataBase_oracle ora;
     add_table(ora, "EMP", "EMP", {"ENAME"}, "SCOTT");
-    EXPECT_EQ(select_of(ora), "Select * From \"SCOTT\".EMP ");
+    EXPECT_EQ(select_of(ora), "Select * From \"SCOTT\".\"EMP\" ");
 
     CEachDataBase_excel excel;
     add_table(excel, "Sheet1$", "Sheet1", {"Name"});
@@ -129,7 +130,7 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     add_table(text, "data.csv", "data", {"a"});
     EXPECT_EQ(select_of(text), "Select * From [data#csv] ");
     add_table(text, "more.csv", "more", {"a"});
-    EXPECT_EQ(select_of(text), "196626");  // 0x30012
+    EXPECT_EQ(select_of(text), std::to_string(kJoinsIncomplete));
     EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
 
     CEachDataBase_SqlServer sql;
@@ -156,6 +157,47 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     std::vector<std::string> texts = {"stale"};
     tmpl.get_sort_for_template(texts);
     EXPECT_EQ(texts.size(), 3u);
+}
+
+TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
+    testsupport::RecordingMessages messages;
+    // Names as a label file may hold them (blanks, quotes, brackets) and a value with brackets,
+    // through the Oracle kind and an ODBC data source of an Oracle driver.
+    CEachDataBase_oracle ole;
+    CEachDataBase_ODBC odbc;
+    odbc.driver = "Oracle in OraClient";
+    for (CEachDataBase_Sql* db : {static_cast<CEachDataBase_Sql*>(&ole), static_cast<CEachDataBase_Sql*>(&odbc)}) {
+        CEachTable* emp = add_table(*db, "Emp [Main]", "Emp", {"Last Name", "Say \"Hi\""}, "SCOTT");
+        add_table(*db, "Dept", "Dept", {"No]"}, "SCOTT");
+        CSearch_condition* c = emp->searches.NewSearch_condition();
+        c->field = "Last Name"; c->operate = "="; c->value = "[x] 'y' `z`"; c->connective = "end";
+        CJoin_condition* j = db->joins.NewJoin_condition();
+        j->left_table = "Emp"; j->left_table_source = "Emp [Main]"; j->left_field = "Say \"Hi\""; j->operate = "=";
+        j->right_table = "Dept"; j->right_table_source = "Dept"; j->right_field = "No]";
+        CSort_condition* s = db->sorts.NewSort_condition();
+        s->table = "Emp"; s->field = "Last Name"; s->descending = 1;
+
+        std::string select, count;
+        ASSERT_EQ(db->setup_sql(&select, &count), 0);
+        const std::string where = " Where \"Emp [Main]\".\"Last Name\"='[x] ''y'' `z`'   And "
+                                  "\"Emp [Main]\".\"Say \"\"Hi\"\"\"=\"Dept\".\"No]\" ";
+        EXPECT_EQ(select, "Select * From \"SCOTT\".\"Emp [Main]\",\"SCOTT\".\"Dept\" " + where +
+                              " Order By  \"Emp [Main]\".\"Last Name\" DESC ");
+        EXPECT_EQ(count, "Select Count(*) From \"SCOTT\".\"Emp [Main]\",\"SCOTT\".\"Dept\" " + where);
+    }
+    OutsideQuery::Dialect oracle{.oracle = true};
+    const CEachTable& emp = *ole.tables[0];
+    EXPECT_EQ(OutsideQuery::table_select(emp, oracle), "Select * From \"SCOTT\".\"Emp [Main]\"");
+    EXPECT_EQ(OutsideQuery::column_select(emp, *emp.fields[1], oracle),
+              "Select \"Say \"\"Hi\"\"\" From \"SCOTT\".\"Emp [Main]\"");
+
+    // SQL Server's forms leave grave accents out of names, not out of values.
+    CEachDataBase_SqlServer sql;
+    CEachTable* items = add_table(sql, "Items", "Items", {"Q`ty"});
+    CSearch_condition* c = items->searches.NewSearch_condition();
+    c->field = "Q`ty"; c->operate = "="; c->value = "a`b"; c->connective = "end";
+    EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].Qty='a`b'  ");
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(OleDbKinds, TemplatesRoundTrip) {

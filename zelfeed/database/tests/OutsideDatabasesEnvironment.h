@@ -1,7 +1,7 @@
 #pragma once
-// Outside databases for the tests: a private ODBC configuration (drivers and data sources in
-// test files named by ODBCSYSINI/ODBCINI), SQLite files as data sources, and a throwaway
-// PostgreSQL server on 127.0.0.1.
+// Outside databases for the tests: the test program's private ODBC configuration
+// (tests/common/OdbcRegistry.h), SQLite files as data sources, and the test run's throwaway
+// PostgreSQL server on 127.0.0.1 (tests/common/TestServers.h).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,8 +19,7 @@ public:
     std::vector<std::string> descriptions;  // the description of each dialog's error
 };
 
-// The private ODBC configuration, set up before the first ODBC call of the test program; every
-// helper below points unixODBC at it again.
+// The private ODBC configuration; every helper below points unixODBC at it again.
 std::filesystem::path odbc_folder();
 void use_outside_databases();
 
@@ -33,15 +32,17 @@ void odbc_exec(const std::string& connection_text, const std::vector<std::string
 // A new SQLite file with the given statements run on it, registered as data source `dsn`.
 std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements);
 
-// The throwaway PostgreSQL server of this test program, started on first use; empty port when
-// PostgreSQL is not installed here.
+// The throwaway PostgreSQL server of the test run, with a database of this process's own; empty
+// port when there is none (PostgreSQL is not installed here, or it did not start).
 struct PgServer {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string user = "postgres";
     std::string password;   // holds ";" and "}" on purpose
-    std::string database = "zmtest";
+    std::string database;   // "zmtest_<pid>"
     std::string dsn = "zm_pg";   // data source without login
+    std::string unavailable;   // PostgreSQL is not installed here
+    std::string error;         // installed, but the server did not start
     bool ok() const { return port != 0; }
     // An ODBC text for the database with the login, values quoted.
     std::string odbc_text() const;

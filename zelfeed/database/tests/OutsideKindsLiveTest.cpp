@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -182,19 +183,20 @@ TEST(OutsideKindsLive, SqliteDataSourceThroughTheOdbcKind) {
 
 TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
     const auto& pg = zmtest::pg_server();
-    if (!pg.ok()) GTEST_SKIP() << "PostgreSQL is not installed";
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
     zmtest::odbc_exec(pg.odbc_text(), shop_sql(true));
 
     // The wizard's connection text from the data source's complete text, password included.
     zmtest::add_dsn("zm_pg_login", {{"Driver", "PostgreSQL Unicode"}, {"Servername", "127.0.0.1"},
-                                    {"Port", std::to_string(pg.port)}, {"Database", "zmtest"},
+                                    {"Port", std::to_string(pg.port)}, {"Database", pg.database},
                                     {"Username", "postgres"}, {"Password", pg.password}});
     CEachDataBase_ODBC::DsnMap map = {{"zm_pg_login", "PostgreSQL Unicode"}};
     CEachDataBase_ODBC wizard(&map);
     std::string text;
     ASSERT_EQ(wizard.setup_connection_sqlstr(&text, "zm_pg_login"), 0);
     // The password keeps the form the driver reported it in (this driver percent-encodes it).
-    EXPECT_EQ(text.rfind("DSN=zm_pg_login;DATABASE=zmtest;PWD=", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("DSN=zm_pg_login;DATABASE=" + pg.database + ";PWD=", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 14), ";UID=postgres;");
     CCtrlDatasource check;
     EXPECT_EQ(check.setup_connection(text), 0) << check.last_error();

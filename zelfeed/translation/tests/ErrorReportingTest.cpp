@@ -122,7 +122,8 @@ TEST_F(ErrorReportingTest, ErrorDialogFromItsTemplate) {
     QImage shot = dlg.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), dlg.size() * dlg.devicePixelRatio());
-    const std::string png = (std::filesystem::path(testing::TempDir()) / "CErrorDlg.png").string();
+    testsupport::TempDir dir;
+    const std::string png = (dir / "CErrorDlg.png").string();
     EXPECT_TRUE(shot.save(QString::fromStdString(png), "PNG"));
     QImage back(QString::fromStdString(png));
     EXPECT_EQ(back.size(), shot.size());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -27,6 +28,7 @@ struct FollowedText : CFollowedObject {
 class PrintedRecords : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::use_test_odbc();  // the local cache goes through the SQLite3 driver
         const auto path = dir / "Orders.txt";
         testsupport::write_file(path, "CustID,Qty\nA001,5\nB010,\n");
         auto* db = static_cast<zelfeed::CEachDataBase_File*>(set.NewEachDataBase_Base(6));
