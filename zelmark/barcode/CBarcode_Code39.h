@@ -31,12 +31,13 @@ public:
     int check_mode = 0;
     int code39_switching = 1;
 
-protected:
-    // The start and stop characters the symbol adds beyond its text (0, 1 or 2).
-    int added_start_stop() const;
     // With `check`, the text followed by its check character (unless hidden), then the start and
     // stop decorations of the readable line.
     std::string readable_form(std::string text, bool check) const;
+
+protected:
+    // The start and stop characters the symbol adds beyond its text (0, 1 or 2).
+    int added_start_stop() const;
 };
 
 } // namespace zelmark

@@ -1,0 +1,649 @@
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/text/Text.h"
+#include "zelmark/barcode/CBarcode_Code39.h"
+#include "zelmark/barcode/CBarcode_Telepen.h"
+#include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CMark.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using platform::CDC;
+using platform::CPoint;
+using platform::CRect;
+
+namespace {
+
+constexpr platform::COLORREF kBlack = 0x000000;
+constexpr platform::COLORREF kWhite = 0xFFFFFF;
+// How far below or above a whole number of dots a converted width is still that whole number.
+constexpr double kWholeDotTolerance = 0.02;
+// The longest run of pixels one bar may cover (a damaged width paints no more).
+constexpr int kMaxBarPixels = 1 << 20;
+
+struct FontRow {
+    const char* face;
+    const char* screen;
+    double factor;
+};
+
+// Printer-resident faces and the screen faces that stand for them, searched in order.
+const std::vector<FontRow>& font_rows() {
+    static const std::vector<FontRow> rows = [] {
+        std::vector<FontRow> r = {
+            {"Zadorev CG Triumvirate", "Arial", 1.0},
+            {"Zadorev CG Triumvirate (Cond.)", "Arial", 0.5},
+            {"Zadorev CG Triumvirate (Exp.)", "Arial", 2.0},
+            {"Zadorev Chinese GB", "\xE4\xBB\xBF\xE5\xAE\x8B_GB2312", 1.0},
+        };
+        static const char* const kFonts[7] = {"Zadorev Font 0", "Zadorev Font 1", "Zadorev Font 2", "Zadorev Font 3",
+                                              "Zadorev Font 4", "Zadorev Font 5", "Zadorev Font 6"};
+        static const char* const kCond[7] = {
+            "Zadorev Font 0 (Cond.)", "Zadorev Font 1 (Cond.)", "Zadorev Font 2 (Cond.)", "Zadorev Font 3 (Cond.)",
+            "Zadorev Font 4 (Cond.)", "Zadorev Font 5 (Cond.)", "Zadorev Font 6 (Cond.)"};
+        static const char* const kExp[7] = {
+            "Zadorev Font 0 (Exp.)", "Zadorev Font 1 (Exp.)", "Zadorev Font 2 (Exp.)", "Zadorev Font 3 (Exp.)",
+            "Zadorev Font 4 (Exp.)", "Zadorev Font 5 (Exp.)", "Zadorev Font 6 (Exp.)"};
+        for (int i = 0; i < 7; ++i) {
+            r.push_back({kFonts[i], "Courier New", 1.0});
+            r.push_back({kCond[i], "Courier New", 0.5});
+            r.push_back({kExp[i], "Courier New", 2.0});
+        }
+        r.push_back({"Zadorev OCR-A", "OCR-A", 1.0});
+        r.push_back({"Zadorev OCR-B", "OCR-B", 1.0});
+        return r;
+    }();
+    return rows;
+}
+
+// The pixels [a, b] of a line from a to b that leaves out its end point, as a half-open range.
+void line_span(int a, int b, int* from, int* to) {
+    if (b > a) *from = a, *to = b;
+    else if (b < a) *from = b + 1, *to = a + 1;
+    else *from = *to = a;
+}
+
+void store_metrics(CDC* dc, CBarcodeBase& o) {
+    platform::TEXTMETRIC tm;
+    if (!dc->GetTextMetrics(&tm)) return;
+    o.font_height = tm.tmHeight;
+    o.font_ascent = tm.tmAscent;
+    o.font_descent = tm.tmDescent;
+    o.font_internal_leading = tm.tmInternalLeading;
+    o.font_external_leading = tm.tmExternalLeading;
+}
+
+// The layout handle and text alignment of a readable position and alignment; false for values
+// the editor never stores.
+bool readable_anchor(int position, int align, int* handle, unsigned* text_align) {
+    static constexpr int kHandles[2][3] = {{7, 9, 8}, {1, 3, 2}};
+    static constexpr unsigned kAlign[3] = {platform::TA_LEFT, platform::TA_RIGHT, platform::TA_CENTER};
+    if (position < 0 || position > 1 || align < 0 || align > 2) return false;
+    *handle = kHandles[position][align];
+    *text_align = kAlign[align] | (position == 0 ? platform::TA_TOP : platform::TA_BOTTOM);
+    return true;
+}
+
+} // namespace
+
+CCtrlBarcodeBase::CCtrlBarcodeBase() = default;
+CCtrlBarcodeBase::~CCtrlBarcodeBase() = default;
+
+int CCtrlBarcodeBase::query_option(int* answer, CDrawBase*) {
+    *answer = 1;
+    return 0;
+}
+
+void CCtrlBarcodeBase::set_target_dc(CDC*, int, CDrawBase*) {}
+
+void CCtrlBarcodeBase::init_new_barcode(CDrawBase*, CDC*, int, int, double) {}
+
+void CCtrlBarcodeBase::draw_barcode(CDC*, CDrawBase*, double) {}
+
+int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, CCommand*, int, int, int, double) { return 0; }
+
+int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
+    auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+    o.data_text = o.compose_data_text();
+    o.filter_data();
+    o.update_metrics(zoom);
+    return 0;
+}
+
+int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
+    for (int* v : {&point->x, &point->y}) {
+        float f = static_cast<float>(*v);
+        f = static_cast<float>(f / zoom / 10.0);
+        f = static_cast<float>(f / 25.4 * dpi);
+        *v = units::trunc(f);
+    }
+    return 0;
+}
+
+int CCtrlBarcodeBase::dots_to_view(CPoint* point, double zoom, int dpi) {
+    for (int* v : {&point->x, &point->y}) {
+        float f = static_cast<float>(static_cast<double>(*v) / dpi * 25.4);
+        f = static_cast<float>(f * zoom * 10.0);
+        *v = units::trunc(f);
+    }
+    return 0;
+}
+
+void CCtrlBarcodeBase::set_mark_offsets(CBarcodeBase* object, int left, int top, int right, int bottom) {
+    object->mark_offsets = CRect(left, top, right, bottom);
+}
+
+void CCtrlBarcodeBase::clear_mark_offsets(CBarcodeBase* object) { object->mark_offsets = CRect(); }
+
+// A width snapped to whole printer dots comes back a little short of them after the view units'
+// truncation to thousandths; truncated element edges would then fall a dot short, and a printed
+// symbol would not read. Such a width is taken as the whole number of dots it stands for.
+double CCtrlBarcodeBase::in_device_units(double value) const {
+    if (!print_in_dots) return value;
+    double z = 0;
+    get_zoom(&z);
+    const double dots = value / z / 10 / 25.4 * printer_dpi;
+    const double whole = std::round(dots);
+    return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
+}
+
+CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
+    const double t = zoom / o.reference_scale;
+    CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left, units::trunc(o.origin_y * t) - o.mark_offsets.top);
+    if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
+    set_zoom(zoom);
+    return p;
+}
+
+// ---- Painters ----
+
+void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
+    if (!(e > 0) || !o.draw_dc) return;
+    const int n = static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels));
+    CRect r;
+    const int x0 = o.origin_x, y0 = o.origin_y;
+    switch (o.rotation_degrees) {
+    case 90:
+        r.top = s - n + 1, r.bottom = s + 1;
+        line_span(x0, units::trunc(x0 + h), &r.left, &r.right);
+        break;
+    case 180:
+        r.left = s - n + 1, r.right = s + 1;
+        line_span(y0, units::trunc(y0 - h), &r.top, &r.bottom);
+        break;
+    case 270:
+        r.top = s, r.bottom = s + n;
+        line_span(x0, units::trunc(x0 - h), &r.left, &r.right);
+        break;
+    default:
+        r.left = s, r.right = s + n;
+        line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
+        break;
+    }
+    if (r.IsRectEmpty()) return;
+    platform::CBrush black(kBlack);
+    o.draw_dc->FillRect(r, &black);
+}
+
+namespace {
+
+bool right_angle(int rotation) { return rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270; }
+// Along the reading direction: the coordinate and its sign.
+int& axis(CBarcodeBase& o) { return o.rotation_degrees == 90 || o.rotation_degrees == 270 ? o.origin_y : o.origin_x; }
+int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1; }
+
+} // namespace
+
+void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern, double module, double height) {
+    if (!right_angle(o.rotation_degrees)) return;
+    int& pos = axis(o);
+    const int start = pos, dir = direction(o.rotation_degrees);
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (pattern[k] == 'b') paint_bar(o, pos, module, height);
+        pos = units::trunc(start + dir * static_cast<double>(k + 1) * module);
+    }
+}
+
+void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+                                      double height) {
+    const int keep = o.rotation_degrees;
+    if (!right_angle(keep)) o.rotation_degrees = 0;
+    int& pos = axis(o);
+    const double start = pos;
+    const int dir = direction(o.rotation_degrees);
+    int cn = 0, cw = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool is_wide = pattern[i] == 'w';
+        (is_wide ? cw : cn) += 1;
+        if (i % 2 == 0) paint_bar(o, pos, is_wide ? wide : narrow, height);
+        pos = units::trunc(start + dir * (cn * narrow + cw * wide));
+    }
+    o.rotation_degrees = keep;
+}
+
+void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+                                             double height) {
+    if (!right_angle(o.rotation_degrees)) return;
+    int& pos = axis(o);
+    double sum = pos;
+    const int dir = direction(o.rotation_degrees);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const double e = pattern[i] == 'w' ? wide : narrow;
+        if (i % 2 == 0) paint_bar(o, pos, e, height);
+        sum += dir * e;
+        pos = units::trunc(sum);
+    }
+}
+
+// ---- Preview and print ----
+
+int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
+    const bool ok = CGlobal::guard(0xC02, [&] {
+        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
+        const double keep_scale = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
+        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
+        const double r = o.reference_scale;
+        if (o.type_index == 23) scale = dpi / 254.0;
+        o.origin_x = units::trunc((o.origin_x / r - origin.x) * r);
+        o.origin_y = units::trunc((o.origin_y / r - origin.y) * r);
+        o.selected = 0;
+        print_in_dots = 1, printer_dpi = dpi;
+        auto restore = [&] {
+            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected;
+            o.reference_scale = keep_scale, o.bar_height_mm = keep_height, o.narrow_width_mm = keep_width;
+            print_in_dots = keep_dots, printer_dpi = keep_dpi;
+        };
+        try {
+            draw_barcode(dc, &o, scale);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+    });
+    return ok ? 0 : 1;
+}
+
+int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
+                                        zelfeed::CAllDataBase_SQLite* record, CDC*) {
+    const bool ok = CGlobal::guard(0xC03, [&] {
+        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
+        if (o.printable == 0) return;
+        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
+        const double keep_scale = o.reference_scale;
+        zelfeed::CAllDataBase_SQLite* keep_record = o.print_record;
+        const double r = o.reference_scale;
+        o.origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
+        o.origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
+        o.selected = 0;
+        if (record) o.set_print_record(record);
+        begin_print_in_dots(dpi);
+        auto restore = [&] {
+            end_print_in_dots();
+            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected, o.reference_scale = keep_scale;
+            o.print_record = keep_record;
+        };
+        try {
+            draw_barcode(dc, &o, scale);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+    });
+    return ok ? 0 : 1;
+}
+
+// ---- Outline and invalid mark ----
+
+void CCtrlBarcodeBase::copy_corner_points(platform::CRgn* region, CBarcodeBase* object, double zoom) {
+    object->update_handles(zoom, 0);
+    static constexpr int kOrder[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
+    auto points = platform::on_bad_alloc(0xE8000248u, [] { return std::vector<CPoint>(9); });
+    for (int i = 0; i < 9; ++i) points[i] = object->mark(kOrder[i]);
+    region->CreatePolygonRgn(points.data(), 9, platform::ALTERNATE);
+}
+
+void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) {
+    CRect bounds;
+    o->get_bounds(&bounds, zoom, 0);
+    const CPoint centre((bounds.left + bounds.right) / 2 - o->mark_offsets.left,
+                        (bounds.top + bounds.bottom) / 2 - o->mark_offsets.top);
+    const int d = std::min(30, bounds.Width());
+    const CRect square(centre.x - d, centre.y - d, centre.x + d, centre.y + d);
+
+    platform::CBrush white(kWhite);
+    platform::CBrush* old_brush = dc->SelectObject(&white);
+    dc->Rectangle(square);
+
+    platform::CPen white_pen(platform::PS_SOLID, 0, kWhite);
+    platform::CPen* old_pen = dc->SelectObject(&white_pen);
+    CRect shadow = square;
+    shadow.OffsetRect(3, 3);
+    shadow.DeflateRect(5, 5);
+    platform::CBrush grey(0x787878);
+    dc->SelectObject(&grey);
+    dc->Ellipse(shadow);
+    dc->SelectObject(old_pen);
+
+    CRect disc = shadow;
+    disc.OffsetRect(-3, -3);
+    platform::CBrush red(0x0000FF);
+    dc->SelectObject(&red);
+    dc->Ellipse(disc);
+
+    const platform::LOGBRUSH lb{platform::BS_SOLID, kWhite, 0};
+    platform::CPen cross;
+    cross.CreatePen(platform::PS_GEOMETRIC | platform::PS_SOLID | platform::PS_ENDCAP_FLAT | platform::PS_JOIN_MITER, 7,
+                    &lb);
+    dc->SelectObject(&white);
+    old_pen = dc->SelectObject(&cross);
+    CRect c = square;
+    c.DeflateRect(12, 12);
+    dc->MoveTo(c.left, c.top);
+    dc->LineTo(c.right, c.bottom);
+    dc->MoveTo(c.right, c.top);
+    dc->LineTo(c.left, c.bottom);
+    dc->SelectObject(old_pen);
+    dc->SelectObject(old_brush);
+}
+
+// ---- Readable text ----
+
+int CCtrlBarcodeBase::map_readable_font(const std::string& face, std::string* screen_face, double* factor) {
+    for (const FontRow& row : font_rows()) {
+        if (face == row.face) {
+            *screen_face = row.screen;
+            *factor = row.factor;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::string& text, const std::string& pattern) {
+    // The text's characters (whole UTF-8 sequences).
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        n = std::min(n, text.size() - i);
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    const std::size_t q = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '?'));
+    std::size_t next = 0;
+    for (char p : pattern) {
+        if (q >= chars.size() && next == chars.size() && next > 0) break;
+        if (p == '?') {
+            if (next < chars.size()) *out += chars[next++];
+        } else {
+            *out += p;
+        }
+    }
+    if (q < chars.size())
+        for (; next < chars.size(); ++next) *out += chars[next];
+}
+
+void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
+    CGlobal::guard(0xC04, [&] {
+        CBarcodeBase& o = *object;
+        if (o.readable_hidden != 0 || !o.draw_dc) return;
+        CDC* dc = o.draw_dc;
+        const CFontInfo& f = o.readable_font;
+        const int weight = f.bold ? 700 : 400;
+        const int height = print_in_dots ? -static_cast<int>(std::lround(f.size * printer_dpi / 72.0))
+                                         : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
+        store_metrics(dc, o);
+
+        int handle = 0;
+        unsigned text_align = 0;
+        if (!readable_anchor(o.readable_position, o.readable_align, &handle, &text_align)) return;
+        const int keep_x = o.origin_x, keep_y = o.origin_y;
+        CHandleLayout l{};
+        o.layout_at_handle(handle, zoom, &l, 0);
+
+        std::string text = o.encodable_text;
+        const bool show_ends = o.readable_option2 == 1;
+        if (o.type_index == 3 || o.type_index == 2) {
+            if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o)) text = code39->readable_form(text, false);
+        } else if (o.type_index == 19 && show_ends) {
+            if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
+            if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;
+        }
+        if (o.template_on) {
+            std::string templated;
+            apply_readable_template(&templated, text, o.readable_template);
+            text = templated;
+        }
+
+        std::string screen_face = f.face_name;
+        double factor = 1.0;
+        const bool mapped = map_readable_font(f.face_name, &screen_face, &factor) == 0;
+        platform::CFont first;
+        first.CreateFont(height, 0, o.rotation_degrees * 10, 0, weight, static_cast<platform::BYTE>(f.italic),
+                         static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0,
+                         mapped ? 4 : 0, mapped ? 1 : 0, mapped ? 2 : 0, mapped ? 0 : 0x20, f.face_name);
+        platform::CFont* previous = dc->SelectObject(&first);
+        store_metrics(dc, o);
+        platform::CFont second;
+        if (factor != 1.0) {
+            platform::TEXTMETRIC tm;
+            dc->GetTextMetrics(&tm);
+            second.CreateFont(height, units::trunc(tm.tmAveCharWidth * factor), o.rotation_degrees * 10, 0, weight,
+                              static_cast<platform::BYTE>(f.italic), static_cast<platform::BYTE>(f.underline),
+                              static_cast<platform::BYTE>(f.strike_out), 0, 0, 0, 0, 0x20, screen_face);
+            dc->SelectObject(&second);
+            store_metrics(dc, o);
+        }
+
+        CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
+        double paint_zoom = zoom;
+        get_zoom(&paint_zoom);
+        if (print_in_dots) view_to_dots(&point, paint_zoom, printer_dpi);
+        const unsigned keep_align = dc->SetTextAlign(text_align);
+        const int keep_mode = dc->GetBkMode();
+        const platform::COLORREF keep_back = dc->GetBkColor(), keep_text = dc->GetTextColor();
+        bool draw = true;
+        if (f.readable_paint != 0) {
+            dc->SetBkMode(platform::TRANSPARENT);
+            dc->SetTextColor(kBlack);
+        } else if (f.white_on_black != 0) {
+            dc->SetBkMode(platform::OPAQUE);
+            dc->SetBkColor(kBlack);
+            dc->SetTextColor(kWhite);
+        } else if (o.fill != 0 && o.outline != 0) {
+            dc->SetBkMode(platform::OPAQUE);
+            dc->SetBkColor(f.back_color);
+            dc->SetTextColor(f.fore_color);
+        } else if (o.outline != 0) {
+            dc->SetBkMode(platform::TRANSPARENT);
+            dc->SetTextColor(f.fore_color);
+        } else if (o.fill != 0) {
+            dc->SetBkMode(platform::OPAQUE);
+            dc->SetBkColor(f.back_color);
+            dc->SetTextColor(f.back_color);
+        } else {
+            draw = false;
+        }
+        int extra = 0;
+        if (draw) o.draw_readable_text(text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        dc->SetBkMode(keep_mode);
+        dc->SetBkColor(keep_back);
+        dc->SetTextColor(keep_text);
+        dc->SetTextAlign(keep_align);
+
+        const platform::CSize extent = dc->GetTextExtent(text);
+        o.text_height = extent.cy;
+        const auto chars = static_cast<int>(platform::text::utf8_length(text));
+        o.text_width = extra > 0 && chars > 0 ? extra + extent.cx / chars : extent.cx;
+        o.origin_x = keep_x, o.origin_y = keep_y;
+        dc->SelectObject(previous);
+    });
+}
+
+int CCtrlBarcodeBase::get_readable_text_origin(CBarcodeBase* o, CPoint* out, double zoom) {
+    int handle = 0;
+    unsigned text_align = 0;
+    if (!readable_anchor(o->readable_position, o->readable_align, &handle, &text_align)) return 0;
+    CHandleLayout l{};
+    o->layout_at_handle(handle, zoom, &l, 0);
+    const int x = l.text.x, y = l.text.y, w = o->text_width, t = o->text_height;
+    const int align = o->readable_align;
+    if (o->readable_position == 0 && align == CBarcodeBase::kAlignLeft) {
+        *out = CPoint(x, y);
+        return 0;
+    }
+    // Along the text: the share of its width before the reference point; across it: its height
+    // when the text stands above the bars.
+    const int along = align == CBarcodeBase::kAlignLeft ? 0 : align == CBarcodeBase::kAlignCentre ? w / 2 : w;
+    const int across = o->readable_position == 1 ? t : 0;
+    switch (o->rotation_degrees) {
+    case 0: *out = CPoint(x - along, y - across); break;
+    case 90: *out = CPoint(x - across, y + along); break;
+    case 180: *out = CPoint(x + along, y + across); break;
+    case 270: *out = CPoint(x + across, y - along); break;
+    default: break;
+    }
+    return 0;
+}
+
+// ---- Resizing by the handles ----
+
+void CCtrlBarcodeBase::width_step(CBarcodeBase& o, double delta, bool one_dot) {
+    const double dot = o.dot_size_mm;
+    if (2 * delta > dot) {
+        o.narrow_width_mm += one_dot ? dot : units::trunc(std::fabs(delta) / dot) * dot;
+        o.narrow_width_mm = std::min(o.narrow_width_mm, o.max_module_multiple * o.min_module_width_mm);
+    }
+    if (2 * delta < -dot) o.narrow_width_mm -= one_dot ? dot : units::trunc(std::fabs(delta) / dot) * dot;
+    if (o.narrow_width_mm < dot) o.narrow_width_mm = dot;
+}
+
+void CCtrlBarcodeBase::resize_by_handle(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
+                                        double zoom, int, CRect) {
+    CGlobal::guard(0xC05, [&] {
+        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        if (dc) dc->SetROP2(platform::R2_COPYPEN);
+        const double f = std::cos(o.rotation_degrees * 3.141592653589793 / 180.0);
+        const double r = o.reference_scale, dot = o.dot_size_mm;
+        const double th = o.font_height, il = o.font_internal_leading;
+        const int modules = o.get_module_count();
+        auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
+        const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
+        const bool bottom = hit == kBottomLeft || hit == kBottomRight || hit == kBottomMiddle;
+        const bool left = hit == kTopLeft || hit == kLeftMiddle || hit == kBottomLeft;
+        const bool right = hit == kTopRight || hit == kRightMiddle || hit == kBottomRight;
+        if (top) {
+            const int d = y - o.mark(2).y;
+            o.origin_y += d;
+            o.bar_height_mm -= d * f / 10 / r;
+            if (o.bar_height_mm < dot) {
+                o.bar_height_mm = 0;
+                o.origin_y = o.readable_position == 0 ? units::trunc(start_point(7).y - th * f + il * f)
+                                                      : units::trunc(start_point(7).y * r / zoom);
+            }
+        }
+        if (bottom) {
+            o.bar_height_mm = o.readable_position == 0 ? ((y - start_point(2).y) - th * f) * f / 10 / r
+                                                       : (y - o.origin_y) * f / 10 / r;
+            if (o.bar_height_mm <= 0) o.bar_height_mm = 0;
+        }
+        // A symbol without modules has no width to share out.
+        if (left && modules > 0) {
+            const double q = hit == kLeftMiddle ? zoom : r;
+            width_step(o, (o.origin_x - x) * f / modules / 10 / q, false);
+            o.origin_x = units::trunc(start_point(6).x - f * o.narrow_width_mm * 10 * r * modules);
+        }
+        if (right && modules > 0) width_step(o, ((x - o.origin_x) * f - o.symbol_width) / modules / 10 / r, false);
+        o.deleted = 0;
+        o.controller_hidden = 0;
+        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_rotation = o.rotation_degrees;
+    });
+}
+
+void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
+                                                double zoom, int, CRect) {
+    CGlobal::guard(0xC06, [&] {
+        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        if (dc) dc->SetROP2(platform::R2_COPYPEN);
+        const double f = std::sin(o.rotation_degrees * 3.141592653589793 / 180.0);
+        const double r = o.reference_scale, dot = o.dot_size_mm;
+        const double th = o.font_height, il = o.font_internal_leading;
+        const int modules = o.get_module_count();
+        auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
+        const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
+        const bool bottom = hit == kBottomLeft || hit == kBottomRight || hit == kBottomMiddle;
+        const bool left = hit == kTopLeft || hit == kLeftMiddle || hit == kBottomLeft;
+        const bool right = hit == kTopRight || hit == kRightMiddle || hit == kBottomRight;
+        if (top) {
+            const int d = x - o.mark(2).x;
+            o.origin_x += d;
+            o.bar_height_mm -= d * f / 10 / r;
+            if (o.bar_height_mm < dot) {
+                o.bar_height_mm = 0;
+                o.origin_x = o.readable_position == 0 ? units::trunc(start_point(7).x - th * f + il * f)
+                                                      : units::trunc(start_point(7).x * r / zoom);
+            }
+        }
+        if (bottom) {
+            o.bar_height_mm = o.readable_position == 0 ? ((x - start_point(2).x) - th * f) * f / 10 / r
+                                                       : (x - o.origin_x) * f / 10 / r;
+            if (o.bar_height_mm <= 0) o.bar_height_mm = 0;
+        }
+        if (left && modules > 0) {
+            width_step(o, (o.origin_y - y) * -f / modules / 10 / r, true);
+            o.origin_y = units::trunc(start_point(6).y + f * o.narrow_width_mm * 10 * r * modules);
+        }
+        if (right && modules > 0) width_step(o, ((y - o.origin_y) * -f - o.symbol_width) / modules / 10 / r, true);
+        o.deleted = 0;
+        o.controller_hidden = 0;
+        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_rotation = o.rotation_degrees;
+    });
+}
+
+// ---- New objects ----
+
+void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC* dc, int x, int y, double zoom, const char* sample,
+                                   std::uint32_t alloc_code) {
+    std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
+    source->set_value(sample);
+    o.data_sources.sources.append(std::move(source));
+    o.draw_dc = dc;
+    o.set_reference_scale(zoom);
+    o.origin_x = x;
+    o.origin_y = y;
+    o.rotation_degrees = 0;
+    o.rotation_center_mode = 1;
+    o.kind = CDrawBase::kBarcode;
+    o.deleted = 0;
+    o.selected = 0;
+    o.controller_hidden = 0;
+    o.mark_offsets = CRect();
+    o.readable_hidden = 0;
+    o.readable_h_offset_mm = o.readable_v_offset_mm = 0.0;
+    o.readable_h_offset = o.readable_v_offset = 0;
+    o.readable_font.face_name = CBarcodeBase::kDefaultFace;
+    o.readable_font.size = 12;
+    o.readable_font.bold = o.readable_font.italic = o.readable_font.underline = o.readable_font.strike_out = 0;
+    o.readable_font.white_on_black = o.readable_font.readable_paint = 0;
+}
+
+} // namespace zelmark

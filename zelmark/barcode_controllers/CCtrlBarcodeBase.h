@@ -1,0 +1,181 @@
+#pragma once
+// The base of the symbology controllers: the drawing pipeline of a barcode, the painters of its
+// bar patterns, the readable text, the handle resizing, and drawing in printer dots for previews
+// and print. A controller owns no object: each operation works on the object it is given.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
+#include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace platform {
+class CDC;
+class CRgn;
+}
+namespace zelfeed { class CAllDataBase_SQLite; }
+
+namespace zelmark {
+
+class CCommand;
+class CMark;
+
+class CCtrlBarcodeBase : public CCtrlDrawBase {
+public:
+    // Handle hit codes of the eight size handles.
+    enum HandleHit {
+        kTopLeft = 0x1f, kLeftMiddle = 0x20, kBottomLeft = 0x21, kBottomMiddle = 0x22,
+        kBottomRight = 0x23, kRightMiddle = 0x24, kTopRight = 0x25, kTopMiddle = 0x26,
+    };
+
+    CCtrlBarcodeBase();
+    ~CCtrlBarcodeBase() override;
+
+    using CCtrlDrawBase::query_option;
+    // 1: the printer-command export may write the barcode as a printer field.
+    virtual int query_option(int* answer, CDrawBase* object);
+    // The barcode in printer dots at `dpi`, its canvas position moved back by `origin` (tenths
+    // of a millimetre at zoom 1). 0, or 1 after a shown error.
+    int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
+                            int dpi) override;
+    // The same for a printed label cell, with the record of the label being printed.
+    int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
+                          zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc) override;
+
+    // The symbology operations.
+    virtual void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object);
+    virtual int check_data(std::string text) { (void)text; return 0; }
+    virtual void reserved_a() {}
+    virtual void reserved_b() {}
+    // Gives a new object of the symbology its defaults at (x, y) view units at `zoom`.
+    virtual void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom);
+    // The data text from the data sources, the filter and the metrics at `zoom`.
+    virtual int prepare_barcode(CDrawBase* object, double zoom);
+    // Bars, readable text and, for a selected object, its marks.
+    virtual void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom);
+    // One mouse position of a handle drag: bar height and module width from the dragged edge
+    // (rotation 0 and 180, and 90 and 270).
+    virtual void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
+                                  double zoom, int flag, platform::CRect offsets);
+    virtual void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                          int y, double zoom, int flag, platform::CRect offsets);
+    // A pasted or duplicated object at its new place, recorded as created in the step.
+    virtual int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom);
+    // Printer dots from view units at `zoom` and back, in single precision.
+    virtual int view_to_dots(platform::CPoint* point, double zoom, int dpi);
+    virtual int dots_to_view(platform::CPoint* point, double zoom, int dpi);
+
+    void set_mark_offsets(CBarcodeBase* object, int left, int top, int right, int bottom);
+    void clear_mark_offsets(CBarcodeBase* object);
+    void begin_print_in_dots(int dpi) { print_in_dots = 1, printer_dpi = dpi; }
+    void end_print_in_dots() { print_in_dots = 0, printer_dpi = 0; }
+    // The outline polygon of the object's marks (the region of its hit test).
+    void copy_corner_points(platform::CRgn* region, CBarcodeBase* object, double zoom);
+    // The placeholder drawn over a symbol that cannot be encoded.
+    void draw_invalid_mark(platform::CDC* dc, CBarcodeBase* object, double zoom);
+
+    // The readable line: composed, templated, in its font and colours, placed by the layout.
+    void draw_readable_text(CBarcodeBase* object, double zoom);
+    int get_readable_text_origin(CBarcodeBase* object, platform::CPoint* out, double zoom);
+    // The screen face and width factor of a printer-resident face: 0, or 1 when it has none.
+    static int map_readable_font(const std::string& face, std::string* screen_face, double* factor);
+    // Appends `text` laid into `pattern` ('?' takes the next character) to `out`.
+    static void apply_readable_template(std::string* out, const std::string& text, const std::string& pattern);
+
+    // Pattern painters; each starts at the object's origin and leaves it at the pattern's end.
+    // Modules: 'b' bar, 's' space, each `module` wide.
+    void paint_modules(CBarcodeBase& object, const std::string& pattern, double module, double height);
+    // Elements: 'n' narrow, 'w' wide, alternating bar and space from a bar; each element's end
+    // is taken from the pattern's start.
+    void paint_elements(CBarcodeBase& object, const std::string& pattern, double narrow, double wide, double height);
+    // The same with the position carried as a running sum; another rotation paints nothing.
+    void paint_elements_summed(CBarcodeBase& object, const std::string& pattern, double narrow, double wide,
+                               double height);
+
+    int print_in_dots = 0;
+    int printer_dpi = 0;
+
+protected:
+    // A view-unit length in printer dots while drawing in dots, else unchanged.
+    double in_device_units(double value) const;
+    // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
+    // drawing in dots. Stores the zoom.
+    platform::CPoint drawing_origin(const CBarcodeBase& object, double zoom);
+    // The pipeline of the linear symbologies: checks, prepares, calls `paint`, draws the
+    // readable text and the marks; the origin is put back after painting.
+    template <class T, class Paint>
+    void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
+                     Paint&& paint);
+    // The common paste: the origin at `zoom` moved by (dx, dy), the new id and reference scale.
+    template <class T>
+    int place_pasted(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom, std::uint32_t code);
+    // The defaults every linear symbology gives a new object.
+    void init_common(CBarcodeBase& object, platform::CDC* dc, int x, int y, double zoom, const char* sample,
+                     std::uint32_t alloc_code);
+
+private:
+    // One bar of width `e` at position `s` along the reading direction.
+    void paint_bar(CBarcodeBase& object, int s, double e, double height);
+    void width_step(CBarcodeBase& object, double delta, bool one_dot);
+};
+
+} // namespace zelmark
+
+namespace zelmark {
+
+// `object` as a T, or `code` thrown.
+template <class T>
+T& barcode_cast(CDrawBase* object, std::uint32_t code) {
+    if (!object) platform::throw_code(code);
+    return const_cast<T&>(platform::kind_cast<T>(*object, code));
+}
+
+template <class T, class Paint>
+void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
+                                   std::uint32_t location, Paint&& paint) {
+    CGlobal::guard(location, [&] {
+        T& o = barcode_cast<T>(object, code);
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        prepare_barcode(&o, zoom);
+        const platform::CPoint keep(o.origin_x, o.origin_y);
+        const platform::CPoint start = drawing_origin(o, zoom);
+        o.origin_x = start.x, o.origin_y = start.y;
+        try {
+            paint(o);
+        } catch (...) {
+            o.origin_x = keep.x, o.origin_y = keep.y;
+            throw;
+        }
+        o.origin_x = keep.x, o.origin_y = keep.y;
+        draw_readable_text(&o, zoom);
+        o.update_handles(zoom, 0);
+        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
+    });
+}
+
+template <class T>
+int CCtrlBarcodeBase::place_pasted(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom,
+                                   std::uint32_t code) {
+    int result = 0;
+    CGlobal::guard(0xC01, [&] {
+        T& o = barcode_cast<T>(object, code);
+        platform::CPoint p;
+        o.scale_point(&p, o.origin_x, o.origin_y, zoom);
+        o.origin_x = p.x + dx;
+        o.origin_y = p.y + dy;
+        o.set_reference_scale(zoom);
+        o.set_id(id);
+        o.selected = 0;
+        current_object = &o;
+        record_created_object(step);
+    });
+    return result;
+}
+
+} // namespace zelmark

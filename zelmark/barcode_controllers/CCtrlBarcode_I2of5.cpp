@@ -1,0 +1,139 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+
+namespace zelmark {
+
+namespace {
+constexpr const char* kDigits[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                     "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+}
+
+std::string CCtrlBarcode_I2of5::get_pair_pattern(int value) {
+    if (value < 0 || value > 99) return {};
+    std::string pattern;
+    for (int i = 0; i < 5; ++i) {
+        pattern += kDigits[value / 10][i];
+        pattern += kDigits[value % 10][i];
+    }
+    return pattern;
+}
+
+int CCtrlBarcode_I2of5::query_option(int* answer, CDrawBase* object) {
+    CGlobal::guard(0xC50, [&] {
+        const auto& o = barcode_cast<CBarcode_I2of5>(object, 0xE40000CDu);
+        *answer = o.bearer_style == 1 || o.bearer_style == 2 ? 0 : 1;
+    });
+    return 0;
+}
+
+void CCtrlBarcode_I2of5::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
+    CGlobal::guard(0xC51, [&] { barcode_cast<CBarcode_I2of5>(object, 0xE40000C8u).draw_dc = dc; });
+}
+
+void CCtrlBarcode_I2of5::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xC52, [&] {
+        auto& o = barcode_cast<CBarcode_I2of5>(object, 0xE40000C9u);
+        init_common(o, dc, x, y, zoom, "12345678", 0xE800024Cu);
+        o.data_text = o.encodable_text = "12345678";
+        o.type_index = 11;
+        o.ratio = 2.0;
+        o.narrow_width_mm = 0.27;
+        o.bar_height_mm = 6.2;
+        o.narrow_width = zoom * 10 * 0.27;
+        o.wide_width = 2.0 * o.narrow_width;
+        o.bar_height = units::trunc(zoom * 10 * 6.2 + 0.5);
+        o.start_char = o.stop_char = 0;
+        o.readable_position = CBarcodeBase::kAbove;
+        o.readable_align = CBarcodeBase::kAlignCentre;
+        o.readable_template = "(?->?-]?-]?]-?000111222333";
+        o.template_on = 0;
+        o.readable_font.back_color = 0xFFFFFF;
+    });
+}
+
+void CCtrlBarcode_I2of5::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    draw_linear<CBarcode_I2of5>(dc, object, zoom, 0xE40000C9u, 0xC53, [&](CBarcode_I2of5& o) {
+        encode_and_draw(o, zoom);
+        if (o.readable_option1 == 1 && o.check_digit_on == 1 && !o.encodable_text.empty()) o.encodable_text.pop_back();
+    });
+}
+
+int CCtrlBarcode_I2of5::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_I2of5>(object, step, id, dx, dy, zoom, 0xE40000CCu);
+}
+
+void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
+    const platform::CPoint start(o.origin_x, o.origin_y);
+    if (o.bearer_style == CBarcode_I2of5::kBearerBars) draw_bearer_bars(o);
+    else draw_bearer_frame(o);
+    const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
+    const double height = in_device_units(o.bar_height);
+    paint_elements(o, "nnnn", narrow, wide, height);
+    const std::string& digits = o.encodable_text;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        paint_elements(o, get_pair_pattern((digits[i] - '0') * 10 + (digits[i + 1] - '0')), narrow, wide, height);
+    paint_elements(o, "wnn", narrow, wide, height);
+    o.origin_x = start.x, o.origin_y = start.y;
+    if (print_in_dots) {
+        auto back = [&](int v) { return units::trunc(v * 25.4 / printer_dpi * zoom * 10); };
+        o.bearer_frame = platform::CRect(back(o.bearer_frame.left), back(o.bearer_frame.top),
+                                         back(o.bearer_frame.right), back(o.bearer_frame.bottom));
+    }
+    o.bearer_frame.OffsetRect(o.mark_offsets.left, o.mark_offsets.top);
+}
+
+// The symbol's box with the bearer's reach `gap` beyond both ends, in drawing units.
+platform::CRect CCtrlBarcode_I2of5::bearer_rect(const CBarcode_I2of5& o, int gap) const {
+    const int x = o.origin_x, y = o.origin_y;
+    const int w = units::trunc(in_device_units(o.symbol_width)), h = units::trunc(in_device_units(o.bar_height));
+    switch (o.rotation_degrees) {
+    case 90: return {x, y - w - gap, x + h, y + gap};
+    case 180: return {x - w - gap, y - h, x + gap, y};
+    case 270: return {x - h, y - gap, x, y + w + gap};
+    default: return {x - gap, y, x + w + gap, y + h};
+    }
+}
+
+void CCtrlBarcode_I2of5::draw_bearer_bars(CBarcode_I2of5& o) {
+    const int gap = units::trunc(in_device_units(o.bearer_width));
+    const int thickness = units::trunc(in_device_units(o.bearer_margin));
+    platform::CRect r = bearer_rect(o, gap);
+    const bool across_x = o.rotation_degrees == 90 || o.rotation_degrees == 270;
+    if (across_x) r.InflateRect(thickness, 0);
+    else r.InflateRect(0, thickness);
+    o.bearer_frame = r;
+    platform::CDC* dc = o.draw_dc;
+    if (!dc || thickness <= 0) return;
+    platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
+    platform::CPen* old = dc->SelectObject(&pen);
+    for (int i = 0; i < thickness; ++i) {
+        if (across_x) {
+            dc->MoveTo(r.left + i, r.top), dc->LineTo(r.left + i, r.bottom);
+            dc->MoveTo(r.right - 1 - i, r.top), dc->LineTo(r.right - 1 - i, r.bottom);
+        } else {
+            dc->MoveTo(r.left, r.top + i), dc->LineTo(r.right, r.top + i);
+            dc->MoveTo(r.left, r.bottom - 1 - i), dc->LineTo(r.right, r.bottom - 1 - i);
+        }
+    }
+    dc->SelectObject(old);
+}
+
+void CCtrlBarcode_I2of5::draw_bearer_frame(CBarcode_I2of5& o) {
+    const int gap = units::trunc(in_device_units(o.bearer_width));
+    const int thickness = units::trunc(in_device_units(o.bearer_margin));
+    platform::CRect r = bearer_rect(o, gap);
+    r.InflateRect(thickness, thickness);
+    o.bearer_frame = r;
+    platform::CDC* dc = o.draw_dc;
+    if (!dc || thickness <= 0) return;
+    platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
+    platform::CPen* old_pen = dc->SelectObject(&pen);
+    platform::CGdiObject* old_brush = dc->SelectStockObject(platform::HOLLOW_BRUSH);
+    for (int i = 0; i < thickness; ++i) dc->Rectangle(r.left + i, r.top + i, r.right - i, r.bottom - i);
+    dc->SelectObject(old_pen);
+    dc->SelectObject(old_brush);
+}
+
+} // namespace zelmark

@@ -1,0 +1,56 @@
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
+
+#include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
+
+namespace zelmark {
+
+namespace {
+
+template <class T>
+std::unique_ptr<CCtrlBarcodeBase> make() {
+    return std::make_unique<T>();
+}
+
+using Factory = std::unique_ptr<CCtrlBarcodeBase> (*)();
+
+constexpr Factory kFactories[CBarcodeList::kCount] = {
+    nullptr,                               // 0 Australia Post
+    make<CCtrlBarcode_Codabar>,            // 1
+    make<CCtrlBarcode_Code39_allASCII>,    // 2
+    make<CCtrlBarcode_Code39>,             // 3
+    make<CCtrlBarcode_Code93>,             // 4
+    make<CCtrlBarcode_Code128>,            // 5
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 6-10 Data Matrix, EAN/UPC
+    make<CCtrlBarcode_I2of5>,              // 11
+    nullptr, nullptr, nullptr,             // 12-14 Japan Post, KIX, Micro QR
+    make<CCtrlBarcode_MSI>,                // 15
+    nullptr, nullptr, nullptr,             // 16-18 PDF417, QR Code, Royal Mail
+    make<CCtrlBarcode_Telepen>,            // 19
+    nullptr, nullptr, nullptr, nullptr,    // 20-23 UPC-A, UPC-E, POSTNET, MaxiCode
+};
+
+} // namespace
+
+std::unique_ptr<CCtrlBarcodeBase> CSymbologyControllers::create(int type) {
+    if (type < 0 || type >= CBarcodeList::kCount || !kFactories[type]) return nullptr;
+    return kFactories[type]();
+}
+
+void CBarcodeControllerServices::init_prototype_barcode(CDrawBase& barcode, double zoom, double dot_size, int value) {
+    CCtrlBarcode_Code39 controller;
+    controller.init_new_barcode(&barcode, nullptr, 0, 0, zoom);
+    if (auto* b = dynamic_cast<CBarcodeBase*>(&barcode)) {
+        b->dot_size_mm = dot_size;
+        b->min_module_width_mm = dot_size;
+        b->max_module_multiple = value;
+    }
+}
+
+} // namespace zelmark

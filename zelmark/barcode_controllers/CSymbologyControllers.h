@@ -1,0 +1,24 @@
+#pragma once
+// The symbology controllers by type index, and the barcode service the document asks for the
+// defaults of its prototype barcode.
+#include <memory>
+
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/model/CBarcodeServices.h"
+
+namespace zelmark {
+
+class CSymbologyControllers {
+public:
+    // A new controller of symbology 0-23; null for another index or a symbology whose
+    // controller is not part of the program yet.
+    static std::unique_ptr<CCtrlBarcodeBase> create(int type);
+};
+
+// Gives the prototype barcode the Code 39 controller's defaults.
+class CBarcodeControllerServices : public CBarcodeServices {
+public:
+    void init_prototype_barcode(CDrawBase& barcode, double zoom, double dot_size, int value) override;
+};
+
+} // namespace zelmark

@@ -1,0 +1,158 @@
+// Every linear symbology drawn into an image, on screen at 1 and 2.5 pixels per narrow module and
+// in printer dots at 203 and 300 dpi, and read back by ZXing; MSI Plessey and Telepen compared
+// module by module with zint's bars.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ControllerTestSupport.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
+
+using namespace zelmark;
+using ctrltest::Canvas;
+using ZXing::BarcodeFormat;
+
+namespace {
+
+struct Symbol {
+    std::unique_ptr<CCtrlBarcodeBase> controller;
+    std::unique_ptr<CBarcodeBase> object;
+};
+
+template <class C, class O>
+Symbol make(const std::string& data, std::function<void(O&)> set = {}) {
+    Symbol s{std::make_unique<C>(), nullptr};
+    auto o = ctrltest::new_object<O>(*s.controller, data);
+    if (set) set(*o);
+    s.object = std::move(o);
+    return s;
+}
+
+struct Case {
+    const char* what;
+    std::function<Symbol()> make;
+    BarcodeFormat format;
+    std::string expected;
+    ctrltest::DecodeOptions options = {};
+};
+
+std::vector<Case> cases() {
+    return {
+        {"Code 39", [] { return make<CCtrlBarcode_Code39, CBarcode_Code39>("CODE39-12"); }, BarcodeFormat::Code39, "CODE39-12"},
+        {"Code 39 check character",
+         [] { return make<CCtrlBarcode_Code39, CBarcode_Code39>("ABC $/+%", [](auto& o) { o.check_mode = 1; }); },
+         BarcodeFormat::Code39, "ABC $/+%", {false, true, false}},
+        {"Code 39 full ASCII", [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("Full ascii a+b!"); },
+         BarcodeFormat::Code39, "Full ascii a+b!", {true, false, false}},
+        // A check value of 39 ('$') is one Code 39 character.
+        {"Code 39 full ASCII check '$'",
+         [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("9U", [](auto& o) { o.check_mode = 1; }); },
+         BarcodeFormat::Code39, "9U", {true, true, false}},
+        {"Code 93", [] { return make<CCtrlBarcode_Code93, CBarcode_Code93>("Code93 test!"); }, BarcodeFormat::Code93, "Code93 test!"},
+        {"Code 128 set A", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("SET A 09\t", [](auto& o) { o.code_set_mode = 0; }); },
+         BarcodeFormat::Code128, "SET A 09\t"},
+        {"Code 128 set B", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("Set b 42~\x7F", [](auto& o) { o.code_set_mode = 1; }); },
+         BarcodeFormat::Code128, "Set b 42~"},
+        {"Code 128 set C", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("1234567", [](auto& o) { o.code_set_mode = 2; }); },
+         BarcodeFormat::Code128, "01234567"},
+        {"Code 128 automatic", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("ab1234cd\x01xy56789"); },
+         BarcodeFormat::Code128, "ab1234cd\x01xy56789"},
+        {"Code 128 automatic from set A",
+         [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("AB\x02" "12345z", [](auto& o) { o.code_set_mode = 4; }); },
+         BarcodeFormat::Code128, "AB\x02" "12345z"},
+        {"Codabar", [] { return make<CCtrlBarcode_Codabar, CBarcode_Codabar>("1234-56:78", [](auto& o) { o.codabar_start = 'b'; o.codabar_stop = 'c'; }); },
+         BarcodeFormat::Codabar, "1234-56:78"},
+        {"Interleaved 2 of 5", [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12345678"); }, BarcodeFormat::ITF, "12345678"},
+        {"Interleaved 2 of 5 check digit",
+         [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12-34-567", [](auto& o) { o.check_digit_on = 1; }); },
+         BarcodeFormat::ITF, "12345670", {false, false, true}},
+    };
+}
+
+} // namespace
+
+TEST(LinearDecode, ScreenAtOneAndTwoAndAHalfPixelsPerModule) {
+    testsupport::RecordingMessages messages;
+    for (const Case& c : cases()) {
+        for (double zoom : {1.0, 2.5}) {
+            Symbol s = c.make();
+            s.object->narrow_width_mm = 0.1;
+            s.object->bar_height_mm = 12.0;
+            Canvas canvas(1800, 400);
+            s.controller->draw_barcode(&canvas.dc, s.object.get(), zoom);
+            EXPECT_EQ(ctrltest::decode(canvas.image, c.format, c.options), c.expected) << c.what << " at zoom " << zoom;
+            EXPECT_EQ(s.object->origin_x, 50) << c.what;
+        }
+    }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
+
+// The module width is a whole number of printer dots, as the barcode controller snaps it.
+TEST(LinearDecode, PrinterDotsAt203And300Dpi) {
+    testsupport::RecordingMessages messages;
+    for (const Case& c : cases()) {
+        for (int dpi : {203, 300}) {
+            for (int dots : {1, 2}) {
+                const double module_mm = dots * 25.4 / dpi;
+                Symbol s = c.make();
+                s.object->narrow_width_mm = module_mm;
+                s.object->bar_height_mm = 12.0;
+                s.object->selected = 1;
+                Canvas canvas(2400, 600);
+                EXPECT_EQ(s.controller->draw_object_preview(&canvas.dc, s.object.get(), {0, 0}, 1.0, dpi), 0);
+                EXPECT_EQ(ctrltest::decode(canvas.image, c.format, c.options), c.expected)
+                    << c.what << " at " << dpi << " dpi, " << dots << " dots";
+                // The preview leaves the object as it found it.
+                EXPECT_EQ(s.object->origin_x, 50);
+                EXPECT_EQ(s.object->selected, 1);
+                EXPECT_EQ(s.controller->print_in_dots, 0);
+            }
+        }
+    }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
+
+TEST(LinearDecode, MsiBarsEqualZint) {
+    struct M { std::string data; int check_on, variant; std::string zint_data; int zint_option; } cases[] = {
+        {"1234567", 0, 0, "1234567", -1},  {"1234567", 1, 0, "1234567", 1},   {"80523", 1, 0, "80523", 1},
+        {"1234567", 1, 1, "1234567", 2},  {"902", 1, 1, "902", 2},          {"123456", 1, 2, "123456", 3},
+        {"4711", 1, 2, "4711", 3},
+        // A modulo-11 value of 10 is painted as the digits 1 and 0.
+        {"6", 1, 2, "6", 3},              {"17", 1, 2, "17", 3},
+        // Modulo 10 and then modulo 11 over the data and the first check digit.
+        {"12345", 1, 3, "123455", 3},     {"4711", 1, 3, "47118", 3},
+    };
+    for (const M& m : cases) {
+        CCtrlBarcode_MSI controller;
+        auto o = ctrltest::new_object<CBarcode_MSI>(controller, m.data);
+        o->msi_check_on = m.check_on;
+        o->msi_check_variant = m.variant;
+        o->bar_height_mm = 5.0;
+        Canvas canvas(600, 100);
+        controller.draw_barcode(&canvas.dc, o.get(), 1.0);
+        const std::string expected = ctrltest::zint_modules(47, m.zint_data, m.zint_option);
+        EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 30), expected) << m.data << " method " << m.variant;
+    }
+}
+
+TEST(LinearDecode, TelepenBarsEqualZint) {
+    struct T { std::string data; int numeric; int zint_symbology; std::string zint_data; } cases[] = {
+        {"Telepen 1", 0, 32, "Telepen 1"}, {"AB", 0, 32, "AB"}, {"A>", 0, 32, "A>"}, {"~x{", 0, 32, "~x{"},
+        {"12345", 1, 87, "012345"},        {"4711", 1, 87, "4711"}, {"12a3456", 1, 87, "123456"},
+    };
+    for (const T& t : cases) {
+        CCtrlBarcode_Telepen controller;
+        auto o = ctrltest::new_object<CBarcode_Telepen>(controller, t.data);
+        o->numeric_mode = t.numeric;
+        o->bar_height_mm = 5.0;
+        Canvas canvas(900, 100);
+        controller.draw_barcode(&canvas.dc, o.get(), 1.0);
+        EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 30), ctrltest::zint_modules(t.zint_symbology, t.zint_data)) << t.data;
+    }
+}

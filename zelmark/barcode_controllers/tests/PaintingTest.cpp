@@ -1,0 +1,256 @@
+// How the controllers paint: element and module edges at fractional widths, the four rotations,
+// the bearer bars of Interleaved 2 of 5, the whole-dot widths in print, and the drawing pipeline
+// (deleted objects, selection marks, preview and print).
+#include <gtest/gtest.h>
+
+#include "ControllerTestSupport.h"
+#include "platform/gdi/CRgn.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/model/CText.h"
+
+using namespace zelmark;
+using ctrltest::Canvas;
+using platform::CPoint;
+
+namespace {
+
+// The dark pixels of row y as '1', from x = 0 to `width`.
+std::string row(const Canvas& c, int y, int width) {
+    std::string r;
+    for (int x = 0; x < width; ++x) r += c.dark(x, y) ? '1' : '0';
+    return r;
+}
+
+std::string column(const Canvas& c, int x, int from, int to) {
+    std::string r;
+    for (int y = from; y < to; ++y) r += c.dark(x, y) ? '1' : '0';
+    return r;
+}
+
+// The first and one past the last dark pixel of row y.
+std::pair<int, int> dark_extent(const Canvas& c, int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < c.image.width(); ++x)
+        if (c.dark(x, y)) (first < 0 ? first : last) = x, last = x;
+    return {first, last + 1};
+}
+
+} // namespace
+
+TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
+    CCtrlBarcode_Code128 controller;
+    CBarcode_Code128 o;
+    Canvas canvas(40, 20);
+    o.draw_dc = &canvas.dc;
+    // Modules of 1.5 pixels: each bar module paints 2 columns from its truncated start.
+    controller.paint_modules(o, "bsbsb", 1.5, 5);
+    EXPECT_EQ(row(canvas, 2, 10), "1101101100");
+    EXPECT_EQ(o.origin_x, 7);
+    EXPECT_EQ(column(canvas, 0, 0, 7), "1111100");
+
+    // Narrow and wide elements: edges from the start of the pattern, so rounding does not add up.
+    Canvas c2(40, 20);
+    o.draw_dc = &c2.dc;
+    o.origin_x = 0;
+    controller.paint_elements(o, "nwnwn", 1.0, 2.5, 3);
+    EXPECT_EQ(row(c2, 1, 12), "100100010000");
+    EXPECT_EQ(o.origin_x, 8);
+
+    // The running sum of the Codabar painter, and no painting at another rotation.
+    Canvas c3(40, 20);
+    o.draw_dc = &c3.dc;
+    o.origin_x = 0;
+    controller.paint_elements_summed(o, "nwn", 1.5, 3.0, 3);
+    EXPECT_EQ(row(c3, 1, 10), "1100110000");
+    o.rotation_degrees = 45;
+    o.origin_x = 20;
+    controller.paint_elements_summed(o, "nwn", 1.5, 3.0, 3);
+    controller.paint_modules(o, "b", 2.0, 3);
+    EXPECT_EQ(o.origin_x, 20);
+    EXPECT_EQ(row(c3, 1, 40).substr(20), std::string(20, '0'));
+    // The element painter paints another rotation as 0.
+    controller.paint_elements(o, "n", 2.0, 4.0, 3);
+    EXPECT_EQ(row(c3, 1, 40).substr(20, 3), "110");
+}
+
+TEST(Painting, FourRotations) {
+    CCtrlBarcode_Code128 controller;
+    struct R { int rotation; CPoint module1; CPoint bar_end; } cases[] = {
+        {0, {52, 30}, {50, 39}},   // advances right, bars downwards
+        {90, {50, 28}, {59, 30}},  // advances upwards, bars to the right
+        {180, {48, 30}, {50, 21}}, // advances left, bars upwards
+        {270, {50, 32}, {41, 30}}, // advances downwards, bars to the left
+    };
+    for (const R& r : cases) {
+        Canvas canvas(100, 60);
+        CBarcode_Code128 o;
+        o.draw_dc = &canvas.dc;
+        o.rotation_degrees = r.rotation;
+        o.origin_x = 50, o.origin_y = 30;
+        controller.paint_modules(o, "bsb", 1.0, 10);
+        EXPECT_TRUE(canvas.dark(50, 30)) << r.rotation;
+        EXPECT_TRUE(canvas.dark(r.module1.x, r.module1.y)) << r.rotation;
+        EXPECT_TRUE(canvas.dark(r.bar_end.x, r.bar_end.y)) << r.rotation;
+        // The line leaves out its end point: the bar is 10 long.
+        const CPoint beyond(r.bar_end.x + (r.bar_end.x - 50) / 9, r.bar_end.y + (r.bar_end.y - 30) / 9);
+        EXPECT_FALSE(canvas.dark(beyond.x, beyond.y)) << r.rotation;
+    }
+}
+
+TEST(Painting, InterleavedWidthsAndBearers) {
+    CCtrlBarcode_I2of5 controller;
+    // Start 8, four pairs of 28 and the stop 8 pixels at a narrow width of 2 and ratio 2.
+    auto o = ctrltest::new_object<CBarcode_I2of5>(controller, "12345678");
+    o->narrow_width_mm = 0.2;
+    o->bar_height_mm = 5.0;
+    Canvas plain(400, 200);
+    controller.draw_barcode(&plain.dc, o.get(), 1.0);
+    EXPECT_EQ(dark_extent(plain, 40), std::make_pair(50, 50 + 128));
+    EXPECT_EQ(o->symbol_width, 128);
+
+    struct B { int style; } styles[] = {{1}, {2}};
+    for (const B& b : styles) {
+        o->bearer_style = b.style;
+        o->bearer_width = 10;  // reach beyond the ends
+        o->bearer_margin = 3;  // thickness
+        Canvas canvas(400, 200);
+        controller.draw_barcode(&canvas.dc, o.get(), 1.0);
+        const int x = 50, y = 20, w = 128, h = 50;
+        // Three rows above and below the bars, reaching 10 beyond both ends (13 for the frame).
+        const int reach = b.style == 1 ? 10 : 13;
+        for (int yy : {y - 3, y - 1, y + h, y + h + 2}) {
+            EXPECT_EQ(dark_extent(canvas, yy), std::make_pair(x - reach, x + w + reach)) << b.style << " row " << yy;
+        }
+        EXPECT_FALSE(canvas.dark(x, y - 4)) << b.style;
+        EXPECT_FALSE(canvas.dark(x, y + h + 3)) << b.style;
+        // The frame's sides are three columns thick, 10 clear of the symbol.
+        const std::string middle = row(canvas, y + 25, x + 2);
+        EXPECT_EQ(middle.substr(x - 13), b.style == 1 ? std::string("0000000000000" "11") : std::string("1110000000000" "11"))
+            << b.style;
+        EXPECT_EQ(o->bearer_frame, platform::CRect(x - reach, y - 3, x + w + reach, y + h + 3)) << b.style;
+        int answer = -1;
+        controller.query_option(&answer, o.get());
+        EXPECT_EQ(answer, 0);
+    }
+    o->bearer_style = 0;
+    int answer = -1;
+    controller.query_option(&answer, o.get());
+    EXPECT_EQ(answer, 1);
+}
+
+TEST(Painting, CodabarWidth) {
+    CCtrlBarcode_Codabar controller;
+    auto o = ctrltest::new_object<CBarcode_Codabar>(controller, "12345678");
+    o->narrow_width_mm = 0.2;
+    o->bar_height_mm = 5.0;
+    Canvas canvas(400, 200);
+    controller.draw_barcode(&canvas.dc, o.get(), 1.0);
+    // Ten characters, 204 pixels with the last gap, which is a space.
+    EXPECT_EQ(dark_extent(canvas, 40), std::make_pair(50, 50 + 202));
+    EXPECT_EQ(o->symbol_width, 204);
+}
+
+TEST(Painting, MsiWholeDotsInPrint) {
+    // At 254 dpi and zoom 1 a view unit is a dot: 2.6 dots per module paint as 3.
+    CCtrlBarcode_MSI controller;
+    auto o = ctrltest::new_object<CBarcode_MSI>(controller, "0");
+    o->msi_check_on = 0;
+    o->narrow_width_mm = 0.26;
+    o->bar_height_mm = 2.0;
+    Canvas canvas(200, 100);
+    controller.draw_object_preview(&canvas.dc, o.get(), {0, 0}, 1.0, 254);
+    EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 25, 3), ctrltest::as_modules(std::string("bbs") + "bssbssbssbss" + "bssb"));
+    EXPECT_EQ(row(canvas, 25, 57).substr(50), "1111110");
+}
+
+TEST(Pipeline, DeletedSelectedPreviewAndPrint) {
+    testsupport::RecordingMessages messages;
+    CCtrlBarcode_Code128 controller;
+    auto o = ctrltest::new_object<CBarcode_Code128>(controller, "4711");
+    o->narrow_width_mm = 0.2;
+    o->bar_height_mm = 4.0;
+    o->readable_hidden = 0;
+
+    // Deleted: nothing at all.
+    o->deleted = 1;
+    Canvas blank(400, 200);
+    controller.draw_barcode(&blank.dc, o.get(), 1.0);
+    EXPECT_EQ(dark_extent(blank, 30).first, -1);
+    o->deleted = 0;
+
+    // Selected: the marks after the text, in the handle colour.
+    o->selected = 1;
+    Canvas marked(400, 200);
+    controller.draw_barcode(&marked.dc, o.get(), 1.0);
+    const CPoint m9 = o->mark(9);
+    EXPECT_EQ(marked.image.pixel(m9.x, m9.y), QColor(0x00, 0xFF, 0x14).rgb());
+
+    // Preview: no marks, in dots, and the object as it was.
+    Canvas preview(400, 200);
+    EXPECT_EQ(controller.draw_object_preview(&preview.dc, o.get(), {10, 5}, 1.0, 254), 0);
+    EXPECT_NE(preview.image.pixel(m9.x - 10, m9.y - 5), QColor(0x00, 0xFF, 0x14).rgb());
+    EXPECT_TRUE(preview.dark(40, 20));
+    EXPECT_FALSE(preview.dark(39, 20));
+    EXPECT_EQ(o->origin_x, 50);
+    EXPECT_EQ(o->selected, 1);
+
+    // Print skips an object that is not printable; the preview still draws it.
+    o->printable = 0;
+    Canvas print(400, 200);
+    EXPECT_EQ(controller.draw_object_print(&print.dc, o.get(), {10, 5}, 1.0, 254, nullptr, nullptr), 0);
+    EXPECT_EQ(dark_extent(print, 20).first, -1);
+    o->printable = 1;
+    EXPECT_EQ(controller.draw_object_print(&print.dc, o.get(), {10, 5}, 1.0, 254, nullptr, nullptr), 0);
+    EXPECT_EQ(dark_extent(print, 20).first, 40);
+    EXPECT_EQ(controller.print_in_dots, 0);
+    EXPECT_TRUE(messages.messages.empty());
+
+    // An object of another class: the error box, nothing drawn.
+    CBarcode_MSI msi;
+    Canvas other(100, 100);
+    controller.draw_barcode(&other.dc, &msi, 1.0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("000000EE"), std::string::npos);
+    CText text;
+    EXPECT_EQ(controller.draw_object_preview(&other.dc, &text, {0, 0}, 1.0, 254), 1);
+    EXPECT_NE(messages.messages.back().text.find("000000BD"), std::string::npos);
+}
+
+TEST(Pipeline, DotConversionsOutlineAndInvalidMark) {
+    CCtrlBarcode_Code128 controller;
+    CPoint p(254, 127);
+    controller.view_to_dots(&p, 1.0, 300);
+    EXPECT_EQ(p, CPoint(300, 150));
+    p = CPoint(254, 127);
+    controller.view_to_dots(&p, 2.0, 300);
+    EXPECT_EQ(p, CPoint(150, 75));
+    p = CPoint(300, 150);
+    controller.dots_to_view(&p, 1.0, 300);
+    EXPECT_EQ(p, CPoint(254, 127));
+
+    CBarcode_MSI o;
+    o.reference_scale = 1.0;
+    o.origin_x = 100, o.origin_y = 50;
+    o.symbol_width = 20;
+    o.bar_height = 40;
+    o.readable_hidden = 1;
+    platform::CRgn region;
+    controller.copy_corner_points(&region, &o, 1.0);
+    EXPECT_TRUE(region.PtInRegion(110, 70));
+    EXPECT_FALSE(region.PtInRegion(125, 70));
+
+    // The placeholder: a white square of twice the bounds' width (at most 60).
+    for (const auto& [width, side] : {std::pair{20, 40}, std::pair{30, 60}, std::pair{80, 60}}) {
+        o.symbol_width = width;
+        Canvas canvas(300, 300);
+        canvas.image.fill(Qt::black);
+        controller.draw_invalid_mark(&canvas.dc, &o, 1.0);
+        // Inside its outline, the row below the top edge.
+        int white = 0;
+        for (int x = 0; x < 300; ++x) white += canvas.image.pixel(x, 70 - side / 2 + 1) == qRgb(255, 255, 255);
+        EXPECT_EQ(white, side - 2) << width;
+    }
+}

@@ -1,0 +1,467 @@
+#include "zelmark/editing/CCtrlDrawEllipse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "zelmark/editing/CCommand.h"
+#include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/EditingHelpers.h"
+#include "zelmark/model/CEllipse.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using editing::checked;
+using platform::CDC;
+using platform::CPoint;
+using platform::CRect;
+
+namespace {
+
+// The frame of a shape at a zoom in ring order (corners 1, 2, 4, 3), and back.
+void read_ring(const CEllipse& e, double z, CPoint (&P)[4]) {
+    P[0] = e.scaled(e.corner[0], z);
+    P[1] = e.scaled(e.corner[1], z);
+    P[2] = e.scaled(e.corner[3], z);
+    P[3] = e.scaled(e.corner[2], z);
+}
+
+void write_ring(CEllipse& e, const CPoint (&P)[4]) {
+    e.corner[0] = P[0];
+    e.corner[1] = P[1];
+    e.corner[3] = P[2];
+    e.corner[2] = P[3];
+}
+
+void read_corners(const CEllipse& e, double z, CPoint (&C)[4]) {
+    for (int i = 0; i < 4; ++i) C[i] = e.scaled(e.corner[i], z);
+}
+
+void write_corners(CEllipse& e, const CPoint (&C)[4]) { std::copy(std::begin(C), std::end(C), e.corner); }
+
+} // namespace
+
+CCtrlDrawEllipse::CCtrlDrawEllipse() {
+    kind_code = CDrawBase::kEllipse;
+    handle_index = 0;
+}
+
+CCtrlDrawEllipse::~CCtrlDrawEllipse() = default;
+
+const CCtrlDrawEllipse::ShapeCodes& CCtrlDrawEllipse::codes() const {
+    static const ShapeCodes c{RUNTIME_CLASS(CEllipse), "Ellipse", 0x1F1,
+                              0x1F8, 0xE4000155u, 0xE4000156u,
+                              0x1F9, 0xE4000157u, 0xE4000158u,
+                              0x81, 0xE80002B9u,
+                              0x1FE, 0xE400015Du,
+                              0x1FA, 0xE4000159u,
+                              0x1FB, 0xE400015Au,
+                              0x1FC, 0xE400015Bu,
+                              0x200, 0xE400015Fu,
+                              0x201, 0xE4000160u,
+                              0x1F7, 0xE4000154u};
+    return c;
+}
+
+const CEllipse* CCtrlDrawEllipse::prototype(CZelmarkDoc* doc) const {
+    return doc ? doc->prototype_ellipse.get() : nullptr;
+}
+
+std::unique_ptr<CEllipse> CCtrlDrawEllipse::make_temporary() const {
+    return platform::allocate<CEllipse>(codes().drop_alloc);
+}
+
+double CCtrlDrawEllipse::project_on_axis(CPoint p, CPoint q, double t) { return editing::project_on_axis(p, q, t); }
+
+CPoint CCtrlDrawEllipse::snap_to_diagonal(CPoint p1, CPoint p2, CPoint m) {
+    return editing::snap_to_diagonal(p1, p2, m);
+}
+
+CRect CCtrlDrawEllipse::get_drag_rect() const {
+    return CRect(std::min(anchor_point.x, last_point.x), std::min(anchor_point.y, last_point.y),
+                 std::max(anchor_point.x, last_point.x), std::max(anchor_point.y, last_point.y));
+}
+
+// ---- Creation ------------------------------------------------------------------------------------
+
+void CCtrlDrawEllipse::on_create_button_down(CDC*, CCanvasView*, CPoint point) {
+    button_down = 1;
+    if (drag_step == 0) {
+        drag_step = 1;
+        anchor_point = last_point = point;
+    }
+}
+
+void CCtrlDrawEllipse::draw_band(CDC* dc, const CRect& r) { dc->Ellipse(r); }
+
+void CCtrlDrawEllipse::make_band_pen(CDC*, CCanvasView*, platform::CPen* pen) {
+    pen->CreatePen(platform::PS_SOLID, 2, platform::COLORREF(0));
+}
+
+void CCtrlDrawEllipse::on_create_mouse_move(CDC* dc, CCanvasView* view, CPoint point) {
+    if (!button_down) return;
+    platform::CPen pen;
+    make_band_pen(dc, view, &pen);
+    platform::CPen* old_pen = dc->SelectObject(&pen);
+    const int old_rop = dc->SetROP2(platform::R2_NOTXORPEN);
+    if (drag_step == 1 && point != last_point) {
+        draw_band(dc, get_drag_rect());
+        last_point = point;
+        draw_band(dc, get_drag_rect());
+    }
+    dc->SetROP2(old_rop);
+    dc->SelectObject(old_pen);
+}
+
+CEllipse* CCtrlDrawEllipse::add_created(CCanvasView* view) {
+    CZelmarkDoc* doc = get_document(view);
+    CEllipse* shape = checked<CEllipse>(doc ? doc->add_object(kind_code) : nullptr, 0xE400014Eu);
+    shape->copy_from(prototype(doc));
+    return shape;
+}
+
+void CCtrlDrawEllipse::erase_created_band(CDC* dc, CCanvasView* view, CEllipse*) {
+    platform::CPen pen;
+    make_band_pen(dc, view, &pen);
+    platform::CPen* old_pen = dc->SelectObject(&pen);
+    platform::CGdiObject* old_brush = dc->SelectStockObject(platform::NULL_BRUSH);
+    const int old_rop = dc->SetROP2(platform::R2_NOTXORPEN);
+    draw_band(dc, get_drag_rect());
+    dc->SetROP2(old_rop);
+    dc->SelectObject(old_brush);
+    dc->SelectObject(old_pen);
+}
+
+void CCtrlDrawEllipse::on_create_button_up(CDC* dc, CCanvasView* view, CPoint point) {
+    button_down = 0;
+    if (drag_step != 1) return;
+    // A click makes nothing; nothing is left for the canvas to record as created.
+    current_object = nullptr;
+    if (point == anchor_point) {
+        drag_step = 0;
+        return;
+    }
+    CGlobal::guard(codes().create_location, [&] {
+        CEllipse* shape = add_created(view);
+        current_object = shape;
+        shape->reference_scale = zoom;
+        drag_step = 0;
+        last_point = point;
+        erase_created_band(dc, view, shape);
+        const CRect r = get_drag_rect();
+        shape->corner[0] = CPoint(r.left, r.top);
+        shape->corner[1] = CPoint(r.right, r.top);
+        shape->corner[3] = CPoint(r.right, r.bottom);
+        shape->corner[2] = CPoint(r.left, r.bottom);
+        shape->id = get_next_id(view);
+        shape->name = make_name(codes().word, shape->id);
+        shape->draw_at(dc, zoom);
+    });
+    drag_step = 0;
+}
+
+// ---- Move, resize, rotate ------------------------------------------------------------------------
+
+void CCtrlDrawEllipse::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
+    CGlobal::guard(0x1F2, [&] {
+        for (CDrawBase* o : selection) {
+            CEllipse* e = checked<CEllipse>(o, 0xE400014Fu);
+            CPoint kept[4], moved[4];
+            read_corners(*e, z, kept);
+            for (int i = 0; i < 4; ++i) moved[i] = kept[i] + CPoint(dx, dy);
+            write_corners(*e, moved);
+            e->reference_scale = z;
+            if (draw_flag) e->draw(dc, z, clip);
+            if (!final_flag) write_corners(*e, kept);
+        }
+    });
+}
+
+void CCtrlDrawEllipse::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
+                                        CRect clip) {
+    CGlobal::guard(0x1F3, [&] {
+        for (CDrawBase* o : selection) {
+            CEllipse* e = checked<CEllipse>(o, 0xE4000150u);
+            CPoint kept[4], turned[4];
+            read_corners(*e, z, kept);
+            for (int i = 0; i < 4; ++i) rotate_point(&turned[i], centre.x, centre.y, kept[i].x, kept[i].y, angle);
+            write_corners(*e, turned);
+            e->reference_scale = z;
+            e->update_angle();
+            if (draw_flag) e->draw(dc, z, clip);
+            if (!final_flag) write_corners(*e, kept);
+        }
+    });
+}
+
+void CCtrlDrawEllipse::grab_handle(CPoint point, double z) {
+    CGlobal::guard(0x1F5, [&] {
+        for (CDrawBase* o : selection) {
+            CEllipse* e = checked<CEllipse>(o, 0xE4000152u);
+            int position = 0;
+            if (e->hit_test_handle(point, z, &position) == -1) continue;
+            grabbed_object = e;
+            handle_index = position;
+            e->set_deleted(1);
+            e->selected = 0;
+            grab_hidden = 1;
+            return;
+        }
+    });
+}
+
+void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
+    if (!grabbed_object) return;
+    CGlobal::guard(0x1F4, [&] {
+        CEllipse* e = checked<CEllipse>(grabbed_object, 0xE4000151u);
+        CPoint P[4], O[4];
+        read_ring(*e, z, P);
+        std::copy(std::begin(P), std::end(P), O);
+        editing::drag_frame_ring(P, O, handle_index, e->angle, point, e->circle != 0);
+        // A frame dragged over its other side keeps its corners' roles: it is never mirrored.
+        const long long uu = editing::dot(O[1] - O[0], P[1] - P[0]);
+        const long long vv = editing::dot(O[3] - O[0], P[3] - P[0]);
+        if (uu < 0) {
+            std::swap(P[0], P[1]);
+            std::swap(P[3], P[2]);
+        }
+        if (vv < 0) {
+            std::swap(P[0], P[3]);
+            std::swap(P[1], P[2]);
+        }
+        e->set_deleted(0);
+        e->controller_hidden = 0;
+        e->selected = 1;
+        grab_hidden = 0;
+        write_ring(*e, P);
+        e->reference_scale = z;
+        if (draw_flag) {
+            e->draw(dc, z, clip);
+            write_ring(*e, O);
+        }
+    });
+}
+
+// ---- Selection -----------------------------------------------------------------------------------
+
+int CCtrlDrawEllipse::object_bounds_query(CRect* out, CDrawBase* object, double z) {
+    object->get_bounds(out, z, 0);
+    return 0;
+}
+
+int CCtrlDrawEllipse::outline_hit(CEllipse* e, CPoint point, double z) {
+    // The outline test works from the pen width, foci and sizes of a drawing at the zoom.
+    e->device_pen_width = units::trunc(e->line_width * 10.0 * z);
+    CPoint bezier[13];
+    e->build_bezier(bezier, z);
+    e->compute_foci(&e->focus1, &e->focus2);
+    return e->hit_test_outline(point, z);
+}
+
+void CCtrlDrawEllipse::select_in_rect(CCanvasView* view, CRect rect) {
+    const std::vector<CDrawBase*> objects = factory.copy_kind_list(get_document(view), kind_code);
+    if (editing::is_click(rect)) {
+        for (CDrawBase* o : objects) {
+            if (!o || o->deleted) continue;
+            auto* e = static_cast<CEllipse*>(o);
+            if (!outline_hit(e, rect.TopLeft(), zoom) || e->selected) continue;
+            set_object_selected(e, 1);
+            return;
+        }
+    }
+    select_inside(objects, rect, [&](CDrawBase* o, CRect* b) { object_bounds_query(b, o, zoom); });
+}
+
+int CCtrlDrawEllipse::find_object_at(CPoint point, CDrawBase** out) {
+    return CGlobal::guard_or(0x1F6, 0, [&] {
+        for (CDrawBase* o : selection) {
+            CEllipse* e = checked<CEllipse>(o, 0xE4000153u);
+            if (!outline_hit(e, point, zoom)) continue;
+            *out = e;
+            return 1;
+        }
+        return 0;
+    });
+}
+
+int CCtrlDrawEllipse::get_selection_rect(CRect* out, double z) {
+    if (!has_selection()) return 0;
+    CGlobal::guard(codes().selection_rect_location, [&] {
+        CRect all;
+        for (CDrawBase* o : selection) {
+            if (!o || !o->IsKindOf(codes().cls)) platform::throw_code(codes().selection_rect_code);
+            auto* e = static_cast<CEllipse*>(o);
+            CRect r;
+            object_bounds_query(&r, e, z);
+            r.InflateRect(e->device_pen_width, e->device_pen_width);
+            all.UnionRect(all, r);
+            *out = all;
+        }
+    });
+    return 1;
+}
+
+int CCtrlDrawEllipse::align_selection(CDrawBase* reference, int align_kind, double z) {
+    int moved = 0;
+    CGlobal::guard(0x1FF, [&] {
+        for (CDrawBase* o : selection) {
+            CEllipse* e = checked<CEllipse>(o, 0xE400015Eu);
+            int dx = 0, dy = 0;
+            if (!calc_align_offset(e, reference, z, align_kind, &dx, &dy)) continue;
+            CPoint C[4];
+            read_corners(*e, z, C);
+            for (CPoint& c : C) c += CPoint(dx, dy);
+            write_corners(*e, C);
+            e->reference_scale = z;
+            moved = 1;
+        }
+    });
+    return moved;
+}
+
+// ---- Copies, drops -------------------------------------------------------------------------------
+
+void CCtrlDrawEllipse::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
+                                          bool duplicate) {
+    const ShapeCodes& c = codes();
+    auto check = [&](CDrawBase* o, std::uint32_t code) {
+        if (!o || !o->IsKindOf(c.cls)) platform::throw_code(code);
+        return static_cast<CEllipse*>(o);
+    };
+    CGlobal::guard(duplicate ? c.duplicate_location : c.paste_location, [&] {
+        if (duplicate) clear_selection();
+        CZelmarkDoc* doc = get_document(view);
+        for (const auto& source : duplicate ? drag_snapshot : clipboard) {
+            check(source.get(), duplicate ? c.duplicate_source : c.paste_source);
+            CEllipse* e = check(doc ? doc->add_object(kind_code) : nullptr, duplicate ? c.duplicate_new : c.paste_new);
+            e->copy_from(source.get());
+            CPoint C[4];
+            read_corners(*e, z, C);
+            for (CPoint& p : C) p += CPoint(dx, dy);
+            write_corners(*e, C);
+            e->reference_scale = z;
+            e->id = get_next_id(view);
+            e->name = make_name(c.word, e->id);
+            current_object = e;
+            record_created_object(step);
+            if (duplicate) {
+                e->selected = 1;
+                selection.push_back(e);
+            } else {
+                e->selected = 0;
+                e->draw_at(dc, z);
+            }
+        }
+    });
+}
+
+void CCtrlDrawEllipse::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
+    copy_into_document(step, dx, dy, z, view, dc, false);
+}
+
+void CCtrlDrawEllipse::duplicate_selection(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
+    copy_into_document(step, dx, dy, z, view, dc, true);
+}
+
+void CCtrlDrawEllipse::lay_dropped(CEllipse& e, CPoint p) const {
+    const int s = units::trunc(110.0 * zoom) / 4;
+    e.corner[0] = CPoint(p.x - s, p.y - s);
+    e.corner[1] = CPoint(p.x + s, p.y - s);
+    e.corner[3] = CPoint(p.x + s, p.y + s);
+    e.corner[2] = CPoint(p.x - s, p.y + s);
+    e.reference_scale = zoom;
+}
+
+void CCtrlDrawEllipse::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
+    CGlobal::guard(codes().drop_location, [&] {
+        std::unique_ptr<CEllipse> e = make_temporary();
+        if (const CEllipse* p = prototype(get_document(view))) e->copy_from(p);
+        lay_dropped(*e, point);
+        e->draw_at(dc, zoom);
+    });
+}
+
+void CCtrlDrawEllipse::insert_at_point(CCanvasView* view, CPoint point) {
+    const ShapeCodes& c = codes();
+    CGlobal::guard(c.insert_location, [&] {
+        CZelmarkDoc* doc = get_document(view);
+        CDrawBase* o = doc ? doc->add_object(kind_code) : nullptr;
+        if (!o || !o->IsKindOf(c.cls)) platform::throw_code(c.insert_new);
+        auto* e = static_cast<CEllipse*>(o);
+        e->copy_from(prototype(doc));
+        lay_dropped(*e, point);
+        e->id = get_next_id(view);
+        e->name = make_name(c.word, e->id);
+        current_object = e;
+        if (doc->undo_manager) record_created_object(doc->undo_manager->record());
+    });
+}
+
+// ---- Position page -------------------------------------------------------------------------------
+
+int CCtrlDrawEllipse::calc_center(CDrawBase* object, CPoint margin) {
+    if (!object) return 1;
+    const ShapeCodes& c = codes();
+    return CGlobal::guard_or(c.centre_location, 1, [&] {
+        if (!object->IsKindOf(c.cls)) platform::throw_code(c.centre_code);
+        const CPoint centre = object->middle_point;
+        object->second_reference_point =
+            CPoint(units::trunc((centre.x - margin.x) / zoom), units::trunc((centre.y - margin.y) / zoom));
+        return 0;
+    });
+}
+
+void CCtrlDrawEllipse::set_center(CDrawBase* object, CPoint margin, CPoint position) {
+    const ShapeCodes& c = codes();
+    CGlobal::guard(c.set_centre_location, [&] {
+        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.set_centre_code);
+        object->middle_point = CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
+    });
+}
+
+void CCtrlDrawEllipse::track_rotation(CDrawBase* object, double height, double width, double angle) {
+    const ShapeCodes& c = codes();
+    CGlobal::guard(c.track_location, [&] {
+        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.track_code);
+        auto* e = static_cast<CEllipse*>(object);
+        CPoint ring[4];
+        editing::frame_from_centre(ring, e->middle_point.x, e->middle_point.y, height, width, angle,
+                                   e->reference_scale / zoom);
+        write_ring(*e, ring);
+    });
+}
+
+double CCtrlDrawEllipse::get_angle(CDrawBase* object) {
+    return CGlobal::guard_or(0x1FD, 0.0, [&] {
+        CEllipse* e = checked<CEllipse>(object, 0xE400015Cu);
+        return editing::frame_page_angle(e->corner[0], e->corner[1], e->angle);
+    });
+}
+
+// ---- Preview and print ---------------------------------------------------------------------------
+
+int CCtrlDrawEllipse::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
+    const ShapeCodes& c = codes();
+    CGlobal::guard(c.preview_location, [&] {
+        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.preview_code);
+        static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
+    });
+    return 0;
+}
+
+int CCtrlDrawEllipse::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
+                                        zelfeed::CAllDataBase_SQLite*, CDC*) {
+    const ShapeCodes& c = codes();
+    CGlobal::guard(c.print_location, [&] {
+        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.print_code);
+        if (object->printable) static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
+    });
+    return 0;
+}
+
+} // namespace zelmark

@@ -1,0 +1,11 @@
+#include "zelmark/editing/CDataTreeServices.h"
+
+#include "zelmark/model/CShellServices.h"
+
+namespace zelmark {
+
+void CDataTreeServices::add_item(int branch, const std::string& name) {
+    ShellServices::get().add_data_tree_item(branch, name);
+}
+
+} // namespace zelmark
