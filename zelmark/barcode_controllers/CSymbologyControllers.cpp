@@ -1,12 +1,17 @@
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 
 #include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_RM4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
 
 namespace zelmark {
@@ -21,7 +26,7 @@ std::unique_ptr<CCtrlBarcodeBase> make() {
 using Factory = std::unique_ptr<CCtrlBarcodeBase> (*)();
 
 constexpr Factory kFactories[CBarcodeList::kCount] = {
-    nullptr,                               // 0 Australia Post
+    make<CCtrlBarcode_AP4SCC>,             // 0
     make<CCtrlBarcode_Codabar>,            // 1
     make<CCtrlBarcode_Code39_allASCII>,    // 2
     make<CCtrlBarcode_Code39>,             // 3
@@ -29,11 +34,16 @@ constexpr Factory kFactories[CBarcodeList::kCount] = {
     make<CCtrlBarcode_Code128>,            // 5
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 6-10 Data Matrix, EAN/UPC
     make<CCtrlBarcode_I2of5>,              // 11
-    nullptr, nullptr, nullptr,             // 12-14 Japan Post, KIX, Micro QR
+    make<CCtrlBarcode_JP4SCC>,             // 12
+    make<CCtrlBarcode_KIX4SCC>,            // 13
+    nullptr,                               // 14 Micro QR
     make<CCtrlBarcode_MSI>,                // 15
-    nullptr, nullptr, nullptr,             // 16-18 PDF417, QR Code, Royal Mail
+    nullptr, nullptr,                      // 16-17 PDF417, QR Code
+    make<CCtrlBarcode_RM4SCC>,             // 18
     make<CCtrlBarcode_Telepen>,            // 19
-    nullptr, nullptr, nullptr, nullptr,    // 20-23 UPC-A, UPC-E, POSTNET, MaxiCode
+    nullptr, nullptr,                      // 20-21 UPC-A, UPC-E
+    make<CCtrlBarcode_PostNet>,            // 22
+    nullptr,                               // 23 MaxiCode
 };
 
 } // namespace
