@@ -37,8 +37,7 @@ int CBarcode_PostNet::filter_data() {
     std::size_t length = n;
     if (n < 5) length = 5;
     else if (n > 5 && n < 9) length = 9;
-    else if (n == 10) length = 11;
-    else if (n > 11) length = 11;
+    else if (n == 10 || n > 11) length = 11;
     if (length > n) encodable_text.insert(0, length - n, '0');
     else encodable_text.resize(length);
     return 0;

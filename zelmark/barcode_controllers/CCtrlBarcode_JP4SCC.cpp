@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kBars[19] = {"ctt", "cct", "cda", "dca", "cad", "ctc", "dac", "acd", "adc", "tcc",
                                    "tct", "dat", "dta", "adt", "tda", "atd", "tad", "ttc", "ccc"};
 constexpr int kHyphen = 10;
-constexpr int kPad = 14;  // CC4
+constexpr int kPad = 14; // CC4
 
 std::string value_pattern(int value) {
     std::string pattern;

@@ -91,8 +91,7 @@ void CCtrlBarcode_PostNet::draw_barcode(CDC* dc, CDrawBase* object, double zoom)
                                   [&](CBarcode_PostNet& o) { encode_and_draw(o, zoom); });
 }
 
-int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
-                                              double zoom) {
+int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_PostNet>(object, step, id, dx, dy, zoom, 0xE400012Bu);
 }
 

@@ -28,8 +28,8 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // Only the corner codes act: the module width by one printer dot per call, the bar height
     // 6.3 module widths; a corner on the origin's side moves the origin so the far end stays.
-    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
-                          double zoom, int flag, platform::CRect offsets) override;
+    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                          int flag, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int flag, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;

@@ -50,8 +50,8 @@ char CCtrlBarcode_RM4SCC::calc_check_char(const CBarcode_RM4SCC& o) {
         const std::string pattern = get_char_pattern(c);
         if (pattern.empty()) continue;
         static constexpr int kWeights[3] = {4, 2, 1};
-        for (int i = 0; i < 3; ++i) {
-            const char bar = pattern[static_cast<std::size_t>(2 * i + 1)];
+        for (std::size_t i = 0; i < 3; ++i) {
+            const char bar = pattern[2 * i + 1];
             if (bar == 'a' || bar == 'c') top += kWeights[i];
             if (bar == 'd' || bar == 'c') bottom += kWeights[i];
         }
@@ -93,8 +93,7 @@ void CCtrlBarcode_RM4SCC::draw_barcode(platform::CDC* dc, CDrawBase* object, dou
                                  [&](CBarcode_RM4SCC& o) { encode_and_draw(o, zoom); });
 }
 
-int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
-                                             double zoom) {
+int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_RM4SCC>(object, step, id, dx, dy, zoom, 0xE4000136u);
 }
 

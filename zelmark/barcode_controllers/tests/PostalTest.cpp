@@ -365,9 +365,9 @@ TEST(PostalChecks, AustraliaPostParityAndReadableLine) {
         ASSERT_GE(bars.size(), 14u) << bars;
         // The twelve parity bars before the stop bars: p3, p2, p1, p0.
         std::string expected = c.prefix;
-        for (int i = 0; i < 4; ++i) {
-            int value = 0;
-            for (int k = 0; k < 3; ++k) value = value * 4 + std::string("cadt").find(bars[bars.size() - 14 + 3 * i + k]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::size_t value = 0;
+            for (std::size_t k = 0; k < 3; ++k) value = value * 4 + std::string("cadt").find(bars[bars.size() - 14 + 3 * i + k]);
             expected += "  " + std::to_string(value);
         }
         EXPECT_EQ(drawn_readable<CBarcode_AP4SCC>(aus, c.data, ap_format(c.format)), expected) << c.what;
