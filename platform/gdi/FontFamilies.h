@@ -9,10 +9,10 @@ namespace platform {
 
 struct FontFamily {
     std::string name;
-    bool outline = true;                // scalable outline face; false: a bitmap (raster) face
-    std::vector<std::string> styles;    // "Regular", "Bold", "Italic", "Bold Italic"...
-    std::vector<int> charsets;          // character sets of its scripts (ANSI_CHARSET...)
-    std::vector<int> point_sizes;       // the sizes of a bitmap face, ascending; none for outlines
+    bool outline = true;             // scalable outline face; false: a bitmap (raster) face
+    std::vector<std::string> styles; // "Regular", "Bold", "Italic", "Bold Italic"...
+    std::vector<int> charsets;       // character sets of its scripts (ANSI_CHARSET...)
+    std::vector<int> point_sizes;    // the sizes of a bitmap face, ascending; none for outlines
 };
 
 // The installed families in name order; read once per process.

@@ -169,8 +169,15 @@ CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
 // ---- Painters ----
 
 void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
-    if (!(e > 0) || !o.draw_dc) return;
-    const int n = static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels));
+    if (!(e > 0)) return;
+    paint_run(o, s, static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels)), h);
+}
+
+// Bars of one-pixel lines across the reading direction, `n` of them from position `s` on (the
+// line of each leaves out its end point). They are filled as one rectangle, which sets the same
+// pixels.
+void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
+    if (n <= 0 || !o.draw_dc) return;
     CRect r;
     const int x0 = o.origin_x, y0 = o.origin_y;
     switch (o.rotation_degrees) {
@@ -191,9 +198,7 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
         line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
         break;
     }
-    if (r.IsRectEmpty()) return;
-    platform::CBrush black(kBlack);
-    o.draw_dc->FillRect(r, &black);
+    if (!r.IsRectEmpty()) o.draw_dc->FillRect(r, &black_brush_);
 }
 
 namespace {
@@ -206,13 +211,26 @@ int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1;
 } // namespace
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern, double module, double height) {
-    if (!right_angle(o.rotation_degrees)) return;
+    if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(o);
     const int start = pos, dir = direction(o.rotation_degrees);
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-        if (pattern[k] == 'b') paint_bar(o, pos, module, height);
-        pos = units::trunc(start + dir * static_cast<double>(k + 1) * module);
+    const int columns = static_cast<int>(std::min<double>(std::ceil(module), kMaxBarPixels));
+    // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
+    // modules of a run join, so each run is painted at once.
+    auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
+    for (std::size_t k = 0; k < pattern.size();) {
+        if (pattern[k] != 'b') {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        while (last + 1 < pattern.size() && pattern[last + 1] == 'b') ++last;
+        const int first_start = module_start(k), last_start = module_start(last);
+        if (dir > 0) paint_run(o, first_start, last_start - first_start + columns, height);
+        else paint_run(o, first_start, first_start - last_start + columns, height);
+        k = last + 1;
     }
+    pos = module_start(pattern.size());
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
@@ -571,8 +589,7 @@ void CCtrlBarcodeBase::resize_by_handle(int hit, CDrawBase* object, const CMark&
             o.origin_x = units::trunc(start_point(6).x - f * o.narrow_width_mm * 10 * r * modules);
         }
         if (right && modules > 0) width_step(o, ((x - o.origin_x) * f - o.symbol_width) / modules / 10 / r, false);
-        o.deleted = 0;
-        o.controller_hidden = 0;
+        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
         o.saved_origin = CPoint(o.origin_x, o.origin_y);
         o.saved_rotation = o.rotation_degrees;
     });
@@ -612,8 +629,7 @@ void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, cons
             o.origin_y = units::trunc(start_point(6).y + f * o.narrow_width_mm * 10 * r * modules);
         }
         if (right && modules > 0) width_step(o, ((y - o.origin_y) * -f - o.symbol_width) / modules / 10 / r, true);
-        o.deleted = 0;
-        o.controller_hidden = 0;
+        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
         o.saved_origin = CPoint(o.origin_x, o.origin_y);
         o.saved_rotation = o.rotation_degrees;
     });

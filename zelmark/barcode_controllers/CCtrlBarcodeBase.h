@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 #include "platform/archive/TypedCopy.h"
@@ -121,6 +122,9 @@ protected:
 private:
     // One bar of width `e` at position `s` along the reading direction.
     void paint_bar(CBarcodeBase& object, int s, double e, double height);
+    void paint_run(CBarcodeBase& object, int s, int n, double height);
+
+    platform::CBrush black_brush_{0x000000};
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
 };
 

@@ -28,12 +28,16 @@ constexpr char kCodeAByte = static_cast<char>(201);
 
 } // namespace
 
-std::string CCtrlBarcode_Code128::get_pattern(int value) {
-    if (value < 0 || value > kStop) return {};
-    std::string pattern;
-    bool bar = true;
-    for (const char* w = kWidths[value]; *w; ++w, bar = !bar) pattern.append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
-    return pattern;
+const std::string& CCtrlBarcode_Code128::get_pattern(int value) {
+    static const std::vector<std::string> patterns = [] {
+        std::vector<std::string> t(kStop + 2);
+        for (int v = 0; v <= kStop; ++v) {
+            bool bar = true;
+            for (const char* w = kWidths[v]; *w; ++w, bar = !bar) t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
+        }
+        return t;
+    }();
+    return value >= 0 && value <= kStop ? patterns[value] : patterns[kStop + 1];
 }
 
 int CCtrlBarcode_Code128::value_in_set(int set, unsigned char b) {

@@ -38,7 +38,7 @@ public:
     // The check value 0-102 of a message begun in `set`.
     static int calc_check(int set, const std::string& message);
     // The modules of a value 0-106 ('b' bar, 's' space); empty for other values.
-    static std::string get_pattern(int value);
+    static const std::string& get_pattern(int value);
     // The value of a message byte in set A or B; -1 when it has none there.
     static int value_in_set(int set, unsigned char byte);
 

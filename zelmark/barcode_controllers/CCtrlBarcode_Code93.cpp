@@ -15,13 +15,17 @@ constexpr const char* kWidths[48] = {
 
 } // namespace
 
-std::string CCtrlBarcode_Code93::get_pattern(int value) {
-    if (value < 0 || value > kStop) return {};
-    if (value == kStop) return get_pattern(kStart) + "b";
-    std::string pattern;
-    bool bar = true;
-    for (const char* w = kWidths[value]; *w; ++w, bar = !bar) pattern.append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
-    return pattern;
+const std::string& CCtrlBarcode_Code93::get_pattern(int value) {
+    static const std::vector<std::string> patterns = [] {
+        std::vector<std::string> t(kStop + 2);
+        for (int v = 0; v < kStop; ++v) {
+            bool bar = true;
+            for (const char* w = kWidths[v]; *w; ++w, bar = !bar) t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
+        }
+        t[kStop] = t[kStart] + "b";
+        return t;
+    }();
+    return value >= 0 && value <= kStop ? patterns[value] : patterns[kStop + 1];
 }
 
 void CCtrlBarcode_Code93::draw_checks(const std::vector<int>& values, int* c, int* k) {

@@ -20,7 +20,7 @@ public:
     int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
 
     // The modules of a symbol value 0-48 ('b' bar, 's' space); empty for other values.
-    static std::string get_pattern(int value);
+    static const std::string& get_pattern(int value);
     // The symbol values of a data text in painting order: start, data, C, K, stop. Bytes of 128
     // and above carry no Code 93 character and are left out.
     static std::vector<int> symbol_values(const std::string& data);

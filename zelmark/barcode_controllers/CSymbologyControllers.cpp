@@ -49,6 +49,9 @@ constexpr Factory kFactories[CBarcodeList::kCount] = {
 } // namespace
 
 std::unique_ptr<CCtrlBarcodeBase> CSymbologyControllers::create(int type) {
+    // Wherever the controllers are, every barcode class is registered for the label file.
+    static const int registered = CBarcodeList::register_classes();
+    (void)registered;
     if (type < 0 || type >= CBarcodeList::kCount || !kFactories[type]) return nullptr;
     return kFactories[type]();
 }

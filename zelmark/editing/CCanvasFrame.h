@@ -7,10 +7,10 @@ namespace zelmark {
 
 // What the rulers are repainted from.
 struct ruler_update {
-    int ruler = 0;                 // 1 vertical, 2 horizontal, 3 marker line only
-    platform::CPoint scroll;       // the view's scroll position
+    int ruler = 0;           // 1 vertical, 2 horizontal, 3 marker line only
+    platform::CPoint scroll; // the view's scroll position
     platform::CPoint offset;
-    platform::CPoint canvas_size;  // the view's canvas size at zoom 1
+    platform::CPoint canvas_size; // the view's canvas size at zoom 1
     double zoom = 1.0;
 };
 

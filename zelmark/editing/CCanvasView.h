@@ -47,12 +47,12 @@ public:
 
     CZelmarkDoc* document = nullptr;
     double zoom = 1.0;
-    int edit_mode = 0;            // 0 select, 1 rotate, 2 data edit
+    int edit_mode = 0; // 0 select, 1 rotate, 2 data edit
     int requested_edit_mode = 0;
     int single_selection = 0;
-    int current_symbology = 0;    // the barcode tool's symbology, 0-23
+    int current_symbology = 0; // the barcode tool's symbology, 0-23
     int rulers_shown = 1;
-    platform::CSize canvas_size{5000, 8000};  // at zoom 1
+    platform::CSize canvas_size{5000, 8000}; // at zoom 1
     platform::CRect client_rect{0, 0, 800, 600};
     platform::CPoint scroll_position;
 };

@@ -27,8 +27,7 @@ void relink_sources(CDrawBase* o, CDrawBase* from, CDrawBase* to) {
     }
 }
 
-template <class T>
-void replace_pointer(std::vector<T*>& list, T* from, T* to) {
+template <class T> void replace_pointer(std::vector<T*>& list, T* from, T* to) {
     std::replace(list.begin(), list.end(), from, to);
 }
 
@@ -106,8 +105,9 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
         if (found == live.end()) continue;
         CDrawBase* L = *found;
         if (S->get_type() == CDrawBase::kBarcode && L->GetRuntimeClass() != S->GetRuntimeClass()) {
-            std::unique_ptr<CDrawBase> made = factory.create_object(CDrawBase::kBarcode, CCtrlDrawBase::symbology_of(S));
-            if (!made) continue;  // shown by the factory
+            std::unique_ptr<CDrawBase> made =
+                factory.create_object(CDrawBase::kBarcode, CCtrlDrawBase::symbology_of(S));
+            if (!made) continue; // shown by the factory
             CDrawBase* N = made.get();
             N->copy_from(S);
             for (auto& slot : doc->barcode_array.list) {
@@ -116,7 +116,7 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
                 slot = std::move(made);
                 break;
             }
-            if (made) continue;  // not in the barcode list: nothing to replace
+            if (made) continue; // not in the barcode list: nothing to replace
             replace_pointer(doc->all_objects, L, N);
             replace_pointer(doc->data_objects, L, N);
             if (CCtrlNameAddressRef* table = view->get_controller_table())

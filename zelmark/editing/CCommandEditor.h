@@ -10,7 +10,9 @@
 #include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CClassFactory.h"
 
-namespace platform { class CDC; }
+namespace platform {
+class CDC;
+}
 
 namespace zelmark {
 

@@ -43,8 +43,7 @@ bool refers_to(const CDrawBase* o, const CDrawBase* target) {
 }
 
 // The live objects of the document that refer to `target`, in list order.
-template <class F>
-void for_each_referrer(CZelmarkDoc* doc, const CDrawBase* target, F&& f) {
+template <class F> void for_each_referrer(CZelmarkDoc* doc, const CDrawBase* target, F&& f) {
     if (!doc) return;
     for (CDrawBase* o : doc->all_objects) {
         if (!o || o->deleted || o == target || o->data_sources.get_count() == 0) continue;

@@ -23,8 +23,10 @@
 namespace platform {
 class CBitmap;
 class CDC;
+} // namespace platform
+namespace zelfeed {
+class CAllDataBase_SQLite;
 }
-namespace zelfeed { class CAllDataBase_SQLite; }
 
 namespace zelmark {
 
@@ -56,8 +58,8 @@ public:
                                 platform::CRect clip);
     virtual void resize_selection(platform::CDC* dc, platform::CPoint point, double zoom, int draw_flag,
                                   platform::CRect clip, platform::CPoint offset);
-    virtual void rotate_selection(platform::CDC* dc, double angle, platform::CPoint centre, double zoom,
-                                  int final_flag, int draw_flag, platform::CRect clip);
+    virtual void rotate_selection(platform::CDC* dc, double angle, platform::CPoint centre, double zoom, int final_flag,
+                                  int draw_flag, platform::CRect clip);
     // Clears every selected object's selected flag and empties the selection.
     virtual void clear_selection();
     // Soft-deletes the selection, asking first when other objects refer to a selected text or
@@ -79,8 +81,7 @@ public:
     // New objects from the clipboard (left unselected and drawn) or from the drag snapshot (left
     // selected), each recorded as created in `step`.
     virtual void paste_clipboard(CCommand* step, int dx, int dy, double zoom, CCanvasView* view, platform::CDC* dc);
-    virtual void duplicate_selection(CCommand* step, int dx, int dy, double zoom, CCanvasView* view,
-                                     platform::CDC* dc);
+    virtual void duplicate_selection(CCommand* step, int dx, int dy, double zoom, CCanvasView* view, platform::CDC* dc);
     // Selects by a click (a rectangle of area under 9) or by a rubber band.
     virtual void select_in_rect(CCanvasView* view, platform::CRect rect);
     // Draws a temporary object of the kind at the point (a drop under way).
@@ -197,9 +198,9 @@ public:
     std::vector<std::unique_ptr<CDrawBase>> drag_snapshot; // owned copies
     CDrawBase* current_object = nullptr;
     CDrawBase* grabbed_object = nullptr;
-    int grab_hidden = 0;                                    // 1 from a grab until a resize shows it
+    int grab_hidden = 0; // 1 from a grab until a resize shows it
     CClassFactory factory;
-    int kind_code = -1;                                     // 0-5 in the subclasses
+    int kind_code = -1; // 0-5 in the subclasses
     platform::CPoint anchor_point;
     platform::CPoint last_point;
     int drag_step = 0;

@@ -54,17 +54,20 @@ CCtrlDrawEllipse::CCtrlDrawEllipse() {
 CCtrlDrawEllipse::~CCtrlDrawEllipse() = default;
 
 const CCtrlDrawEllipse::ShapeCodes& CCtrlDrawEllipse::codes() const {
-    static const ShapeCodes c{RUNTIME_CLASS(CEllipse), "Ellipse", 0x1F1,
-                              0x1F8, 0xE4000155u, 0xE4000156u,
-                              0x1F9, 0xE4000157u, 0xE4000158u,
-                              0x81, 0xE80002B9u,
-                              0x1FE, 0xE400015Du,
-                              0x1FA, 0xE4000159u,
-                              0x1FB, 0xE400015Au,
-                              0x1FC, 0xE400015Bu,
-                              0x200, 0xE400015Fu,
-                              0x201, 0xE4000160u,
-                              0x1F7, 0xE4000154u};
+    // clang-format off
+    static const ShapeCodes c{.cls = RUNTIME_CLASS(CEllipse), .word = "Ellipse",
+                              .create_location = 0x1F1,
+                              .paste_location = 0x1F8, .paste_source = 0xE4000155u, .paste_new = 0xE4000156u,
+                              .duplicate_location = 0x1F9, .duplicate_source = 0xE4000157u, .duplicate_new = 0xE4000158u,
+                              .drop_location = 0x81, .drop_alloc = 0xE80002B9u,
+                              .insert_location = 0x1FE, .insert_new = 0xE400015Du,
+                              .centre_location = 0x1FA, .centre_code = 0xE4000159u,
+                              .set_centre_location = 0x1FB, .set_centre_code = 0xE400015Au,
+                              .track_location = 0x1FC, .track_code = 0xE400015Bu,
+                              .preview_location = 0x200, .preview_code = 0xE400015Fu,
+                              .print_location = 0x201, .print_code = 0xE4000160u,
+                              .selection_rect_location = 0x1F7, .selection_rect_code = 0xE4000154u};
+    // clang-format on
     return c;
 }
 
@@ -420,7 +423,8 @@ void CCtrlDrawEllipse::set_center(CDrawBase* object, CPoint margin, CPoint posit
     const ShapeCodes& c = codes();
     CGlobal::guard(c.set_centre_location, [&] {
         if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.set_centre_code);
-        object->middle_point = CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
+        object->middle_point =
+            CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
     });
 }
 

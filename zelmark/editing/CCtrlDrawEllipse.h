@@ -9,7 +9,9 @@
 // bottom-right, bottom-left unrotated); handles 0-7 go round it, even ones the corners.
 #include "zelmark/editing/CCtrlDrawBase.h"
 
-namespace platform { class CPen; }
+namespace platform {
+class CPen;
+}
 
 namespace zelmark {
 
@@ -60,8 +62,8 @@ public:
 protected:
     // What a shape controller's copies and drops vary by.
     struct ShapeCodes {
-        const platform::CRuntimeClass* cls;  // the object class checked
-        const char* word;                    // the kind word of new names
+        const platform::CRuntimeClass* cls; // the object class checked
+        const char* word;                   // the kind word of new names
         std::uint32_t create_location;
         std::uint32_t paste_location, paste_source, paste_new;
         std::uint32_t duplicate_location, duplicate_source, duplicate_new;

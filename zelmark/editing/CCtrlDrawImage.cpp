@@ -65,7 +65,8 @@ void CCtrlDrawImage::set_picture_from_bitmap(CDrawBase* object, const platform::
     CGlobal::guard(0x83, [&] {
         auto* picture = static_cast<CImage*>(object);
         const QImage image = bitmap && bitmap->image() ? *bitmap->image() : QImage();
-        picture->set_source_picture(platform::allocate<platform::CxImage>(0xE80002BBu, image, platform::CXIMAGE_FORMAT_PNG));
+        picture->set_source_picture(
+            platform::allocate<platform::CxImage>(0xE80002BBu, image, platform::CXIMAGE_FORMAT_PNG));
         picture->apply_effects();
         picture->display_size = picture->source_size;
         picture->apply_effects();
@@ -209,20 +210,20 @@ int CCtrlDrawImage::object_bounds_query(CRect* out, CDrawBase* object, double z)
 void CCtrlDrawImage::select_in_rect(CCanvasView* view, CRect rect) {
     const std::vector<CDrawBase*> pictures = factory.copy_kind_list(get_document(view), kind_code);
     const bool done = editing::is_click(rect) && CGlobal::guard_or(0x208, false, [&] {
-        const CPoint pt = rect.TopLeft();
-        for (CDrawBase* o : pictures) {
-            CImage* p = checked<CImage>(o, 0xE4000167u);
-            if (p->deleted) continue;
-            CRect bounds;
-            object_bounds_query(&bounds, p, zoom);
-            if (!bounds.PtInRect(pt)) continue;
-            std::unique_ptr<platform::CRgn> region = p->create_region(zoom);
-            if (!region || !region->PtInRegion(pt) || p->selected) continue;
-            set_object_selected(p, 1);
-            return true;
-        }
-        return false;
-    });
+                          const CPoint pt = rect.TopLeft();
+                          for (CDrawBase* o : pictures) {
+                              CImage* p = checked<CImage>(o, 0xE4000167u);
+                              if (p->deleted) continue;
+                              CRect bounds;
+                              object_bounds_query(&bounds, p, zoom);
+                              if (!bounds.PtInRect(pt)) continue;
+                              std::unique_ptr<platform::CRgn> region = p->create_region(zoom);
+                              if (!region || !region->PtInRegion(pt) || p->selected) continue;
+                              set_object_selected(p, 1);
+                              return true;
+                          }
+                          return false;
+                      });
     if (done) return;
     const CRect band = editing::normalized(rect);
     for (CDrawBase* o : pictures) {
@@ -361,7 +362,8 @@ int CCtrlDrawImage::calc_center(CDrawBase* object, CPoint margin) {
 void CCtrlDrawImage::set_center(CDrawBase* object, CPoint margin, CPoint position) {
     CGlobal::guard(0x20B, [&] {
         CImage* p = checked<CImage>(object, 0xE400016Au);
-        p->middle_point = CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
+        p->middle_point =
+            CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
     });
 }
 
@@ -382,9 +384,8 @@ double CCtrlDrawImage::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawImage::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x210, [&] {
-        checked<CImage>(object, 0xE4000171u)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    CGlobal::guard(0x210,
+                   [&] { checked<CImage>(object, 0xE4000171u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
     return 0;
 }
 

@@ -387,9 +387,8 @@ double CCtrlDrawLine::get_angle(CDrawBase* object) {
 }
 
 int CCtrlDrawLine::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x222, [&] {
-        checked<CLine>(object, 0xE4000185u)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    CGlobal::guard(0x222,
+                   [&] { checked<CLine>(object, 0xE4000185u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
     return 0;
 }
 

@@ -57,7 +57,7 @@ public:
     int get_prototype_line(CCanvasView* view, CLine** out);
 
     int line_flag = 1;
-    int handle_id = 1;  // 1 the first point, 2 the second point
+    int handle_id = 1; // 1 the first point, 2 the second point
 
 private:
     // A new line of the document for a copy: checked, offset, re-based, numbered and named.

@@ -37,17 +37,20 @@ CCtrlDrawRectangle::CCtrlDrawRectangle() { kind_code = CDrawBase::kRectangle; }
 CCtrlDrawRectangle::~CCtrlDrawRectangle() = default;
 
 const CCtrlDrawEllipse::ShapeCodes& CCtrlDrawRectangle::codes() const {
-    static const ShapeCodes c{RUNTIME_CLASS(CRectangle), "Rectangle", 0x224,
-                              0x228, 0xE400018Cu, 0xE400018Du,
-                              0x229, 0xE400018Eu, 0xE400018Fu,
-                              0x89, 0xE80002C1u,
-                              0x22E, 0xE4000195u,
-                              0x22C, 0xE4000192u,
-                              0x22D, 0xE4000193u,
-                              0x22D, 0xE4000194u,
-                              0x22F, 0xE4000196u,
-                              0x230, 0xE4000197u,
-                              0x227, 0xE400018Bu};
+    // clang-format off
+    static const ShapeCodes c{.cls = RUNTIME_CLASS(CRectangle), .word = "Rectangle",
+                              .create_location = 0x224,
+                              .paste_location = 0x228, .paste_source = 0xE400018Cu, .paste_new = 0xE400018Du,
+                              .duplicate_location = 0x229, .duplicate_source = 0xE400018Eu, .duplicate_new = 0xE400018Fu,
+                              .drop_location = 0x89, .drop_alloc = 0xE80002C1u,
+                              .insert_location = 0x22E, .insert_new = 0xE4000195u,
+                              .centre_location = 0x22C, .centre_code = 0xE4000192u,
+                              .set_centre_location = 0x22D, .set_centre_code = 0xE4000193u,
+                              .track_location = 0x22D, .track_code = 0xE4000194u,
+                              .preview_location = 0x22F, .preview_code = 0xE4000196u,
+                              .print_location = 0x230, .print_code = 0xE4000197u,
+                              .selection_rect_location = 0x227, .selection_rect_code = 0xE400018Bu};
+    // clang-format on
     return c;
 }
 
@@ -102,17 +105,17 @@ CRect CCtrlDrawRectangle::click_bounds(CDrawBase* object) {
 void CCtrlDrawRectangle::select_in_rect(CCanvasView* view, CRect rect) {
     const std::vector<CDrawBase*> objects = factory.copy_kind_list(get_document(view), kind_code);
     const bool done = editing::is_click(rect) && CGlobal::guard_or(0x226, false, [&] {
-        const CPoint p = rect.TopLeft();
-        for (CDrawBase* o : objects) {
-            CRectangle* r = checked<CRectangle>(o, 0xE400018Au);
-            if (r->deleted || !click_bounds(r).PtInRect(p)) continue;
-            std::unique_ptr<platform::CRgn> region = r->create_region(zoom);
-            if (!region || !region->PtInRegion(p) || r->selected) continue;
-            set_object_selected(r, 1);
-            return true;
-        }
-        return false;
-    });
+                          const CPoint p = rect.TopLeft();
+                          for (CDrawBase* o : objects) {
+                              CRectangle* r = checked<CRectangle>(o, 0xE400018Au);
+                              if (r->deleted || !click_bounds(r).PtInRect(p)) continue;
+                              std::unique_ptr<platform::CRgn> region = r->create_region(zoom);
+                              if (!region || !region->PtInRegion(p) || r->selected) continue;
+                              set_object_selected(r, 1);
+                              return true;
+                          }
+                          return false;
+                      });
     if (done) return;
     select_inside(objects, rect, [&](CDrawBase* o, CRect* b) { query_object_bounds(b, o, zoom); });
 }
@@ -151,8 +154,8 @@ namespace {
 
 int label_position_of(CDrawBase* object, CPoint p, CPoint margin, double zoom) {
     const double r = object->reference_scale;
-    object->second_reference_point = CPoint(units::trunc((p.x * zoom / r - margin.x) / zoom),
-                                            units::trunc((p.y * zoom / r - margin.y) / zoom));
+    object->second_reference_point =
+        CPoint(units::trunc((p.x * zoom / r - margin.x) / zoom), units::trunc((p.y * zoom / r - margin.y) / zoom));
     return 0;
 }
 

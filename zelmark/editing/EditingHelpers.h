@@ -11,8 +11,7 @@
 namespace zelmark::editing {
 
 // `object` as a T; `code` is thrown for a null object or one of another class.
-template <class T>
-T* checked(CDrawBase* object, std::uint32_t code) {
+template <class T> T* checked(CDrawBase* object, std::uint32_t code) {
     if (!object || !object->IsKindOf(T::GetThisClass())) platform::throw_code(code);
     return static_cast<T*>(object);
 }
@@ -20,7 +19,8 @@ T* checked(CDrawBase* object, std::uint32_t code) {
 // A rubber band of area under 9 is a click at its first corner.
 inline bool is_click(const platform::CRect& r) {
     return static_cast<long long>(std::llabs(static_cast<long long>(r.left) - r.right)) *
-               std::llabs(static_cast<long long>(r.top) - r.bottom) < 9;
+               std::llabs(static_cast<long long>(r.top) - r.bottom) <
+           9;
 }
 
 inline platform::CRect normalized(platform::CRect r) {
@@ -30,8 +30,7 @@ inline platform::CRect normalized(platform::CRect r) {
 
 // Whether `inner` lies strictly inside `outer` (touching an edge is outside).
 inline bool strictly_inside(const platform::CRect& outer, const platform::CRect& inner) {
-    return outer.left < inner.left && outer.top < inner.top && outer.right > inner.right &&
-           outer.bottom > inner.bottom;
+    return outer.left < inner.left && outer.top < inner.top && outer.right > inner.right && outer.bottom > inner.bottom;
 }
 
 // The signed distance from p to q along the direction t.
@@ -51,13 +50,12 @@ inline long long dot(platform::CPoint u, platform::CPoint v) {
 
 // The ring of a four-corner frame dragged by its handle `h` (0-7, even a corner, odd an edge),
 // as the ellipse, rectangle and picture controllers move it: P holds the ring at the zoom.
-void drag_frame_ring(platform::CPoint (&P)[4], const platform::CPoint (&O)[4], int h, double a,
-                     platform::CPoint M, bool keep_proportions);
+void drag_frame_ring(platform::CPoint (&P)[4], const platform::CPoint (&O)[4], int h, double a, platform::CPoint M,
+                     bool keep_proportions);
 
 // The frame round the centre (cx, cy) from a height, width and angle, scaled by k: the corners
 // top-left, top-right, bottom-right, bottom-left of the unrotated frame.
-void frame_from_centre(platform::CPoint (&out)[4], int cx, int cy, double height, double width, double angle,
-                       double k);
+void frame_from_centre(platform::CPoint (&out)[4], int cx, int cy, double height, double width, double angle, double k);
 
 // The position-page angle from the frame's first two corners and the object's angle.
 double frame_page_angle(platform::CPoint c1, platform::CPoint c2, double a);

@@ -12,7 +12,7 @@
 
 namespace zelmark {
 
-class CCommandEditor;  // the undo manager of the canvas
+class CCommandEditor; // the undo manager of the canvas
 class CZelmarkDoc;
 
 // The undo manager as the document owns it: the canvas gives the deleter with the object.

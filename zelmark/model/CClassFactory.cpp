@@ -22,8 +22,7 @@ constexpr std::uint32_t kBarcodeCodes[CBarcodeArray::kSymbologies] = {
 };
 constexpr std::uint32_t kBarcodeBaseCode = 0xE8000276u;
 
-template <class T>
-std::unique_ptr<CDrawBase> make_plain() {
+template <class T> std::unique_ptr<CDrawBase> make_plain() {
     try {
         return std::make_unique<T>();
     } catch (const std::bad_alloc&) {
@@ -60,7 +59,8 @@ std::unique_ptr<CDrawBase> CClassFactory::create_object(int kind, int symbology)
 std::vector<CDrawBase*> CClassFactory::copy_kind_list(const CZelmarkDoc* doc, int kind) {
     std::vector<CDrawBase*> out;
     CGlobal::guard(0x277, [&] {
-        const CObjectList* list = doc ? const_cast<CClassFactory*>(this)->get_kind_array(const_cast<CZelmarkDoc*>(doc), kind) : nullptr;
+        const CObjectList* list =
+            doc ? const_cast<CClassFactory*>(this)->get_kind_array(const_cast<CZelmarkDoc*>(doc), kind) : nullptr;
         if (!list) return;
         try {
             out.reserve(static_cast<std::size_t>(list->get_count()));

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <new>
 
-#include "platform/errors/ErrorCode.h"
+#include "platform/errors/Allocate.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CViewServices.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
+#include "zelmark/model/PointFields.h"
 
 namespace zelmark {
 
@@ -66,17 +66,10 @@ void CDrawBase::reset_defaults() {
 }
 
 void CDrawBase::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        record_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CDrawBase), record_version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CDrawBase), record_version);
-    }
-    RecordIo io(ar);
-    io & color & background_color & device_pen_width & pen_style & kind & first_corner & second_corner &
-        reference_scale & id & angle & deleted & rotation_degrees & name & property_text & line_width & fill &
-        outline & rotation_center_mode & rotation_center & rotation_handle_flag & second_reference_point &
-        preview & printable;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDrawBase), record_version), color, background_color,
+              device_pen_width, pen_style, kind, point(first_corner), point(second_corner), reference_scale, id, angle,
+              deleted, rotation_degrees, name, property_text, line_width, fill, outline, rotation_center_mode,
+              point(rotation_center), rotation_handle_flag, point(second_reference_point), preview, printable);
     if (ar.IsLoading()) data_sources.remove_all();
     data_sources.serialize_sources(ar);
 }
@@ -115,12 +108,7 @@ void CDrawBase::copy_from(const CDrawBase* s) {
 }
 
 std::unique_ptr<platform::CRgn> CDrawBase::create_region(double) {
-    std::unique_ptr<platform::CRgn> rgn;
-    try {
-        rgn = std::make_unique<platform::CRgn>();
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE80003BBu);
-    }
+    auto rgn = platform::allocate<platform::CRgn>(0xE80003BBu);
     rgn->CreateRectRgn(0, 0, 0, 0);
     return rgn;
 }

@@ -17,7 +17,7 @@
 namespace platform {
 class CDC;
 class CRgn;
-}
+} // namespace platform
 
 namespace zelmark {
 
@@ -26,7 +26,7 @@ class CDrawBase : public platform::CObject, public CFollowedObject {
 public:
     // Object kinds.
     enum Kind { kLine = 0, kRectangle = 1, kEllipse = 2, kText = 3, kBarcode = 4, kImage = 5 };
-    static constexpr int kPenStyle = 0x12200;  // geometric pen, mitred joins, flat ends
+    static constexpr int kPenStyle = 0x12200; // geometric pen, mitred joins, flat ends
     // Hit-test answers of the handle protocol.
     enum HitResult { kNoHandle = -1, kRotationCentre = 3, kRotateCorner = 4, kResizeHandle = 20 };
 
@@ -62,8 +62,14 @@ public:
     // object whose content changes.
     virtual int is_variable(int* out);
 
-    int set_reference_scale(double scale) { reference_scale = scale; return 0; }
-    int get_reference_scale(double* out) const { *out = reference_scale; return 0; }
+    int set_reference_scale(double scale) {
+        reference_scale = scale;
+        return 0;
+    }
+    int get_reference_scale(double* out) const {
+        *out = reference_scale;
+        return 0;
+    }
     // (x, y) at `zoom`: each coordinate times zoom / reference scale, truncated toward zero.
     void scale_point(platform::CPoint* out, int x, int y, double zoom) const;
     platform::CPoint scaled(platform::CPoint p, double zoom) const;
@@ -88,17 +94,17 @@ public:
     std::uint32_t record_version = 1;
     platform::CPoint first_corner;
     platform::CPoint second_corner;
-    platform::CPoint middle_point;            // working point; not saved, not copied
+    platform::CPoint middle_point; // working point; not saved, not copied
     platform::CPoint rotation_center;
-    int rotation_center_mode = 1;             // 0 a free point, 1-9 a point of the box
+    int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
     int rotation_handle_flag = 1;
-    double angle = 0.0;                       // radians
-    std::vector<platform::CPoint> outline_points;  // working polygon; not saved, not copied
+    double angle = 0.0;                           // radians
+    std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
     platform::COLORREF color = 0;
     platform::COLORREF background_color = 0xFFFFFF;
-    double line_width = 0.2;                  // millimetres
-    int device_pen_width = 0;                 // of the last drawing
+    double line_width = 0.2;  // millimetres
+    int device_pen_width = 0; // of the last drawing
     int pen_style = kPenStyle;
     int id = 0;
     int deleted = 0;
@@ -111,13 +117,13 @@ public:
     double reference_scale = 0.0;
     int fill = 0;
     int outline = 1;
-    int handle_color_flag = 1;                // 0 the reference object of a multiple selection
-    platform::LOGBRUSH pen_brush;             // not saved
+    int handle_color_flag = 1;    // 0 the reference object of a multiple selection
+    platform::LOGBRUSH pen_brush; // not saved
     int printable = 1;
     int preview = 1;
     CDataSource_Manager data_sources;
-    std::string kind_name;                    // "line", "rect", ...; not saved, not copied
-    int controller_hidden = 0;                // not saved, not copied
+    std::string kind_name;     // "line", "rect", ...; not saved, not copied
+    int controller_hidden = 0; // not saved, not copied
 
 protected:
     // Sets the cursor of a handle id through the view.

@@ -24,6 +24,10 @@ std::uint32_t le32(const unsigned char* p) {
 int CDrawBitmap::load_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return kCannotOpen;
+    return load_stream(in);
+}
+
+int CDrawBitmap::load_stream(std::istream& in) {
     auto refuse = [&] {
         platform::message_box(zelfeed::CLanguage::TranslateTab_s("The file is not as specified!"));
         free_buffers();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
@@ -10,7 +11,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
+#include "zelmark/model/PointFields.h"
 
 namespace zelmark {
 
@@ -27,9 +28,7 @@ bool near_quarter_turn(double angle, double tolerance) {
     return std::fabs(std::fabs(angle) - units::kHalfPiF) < tolerance;
 }
 
-long long cross(CPoint u, CPoint v) {
-    return static_cast<long long>(u.x) * v.y - static_cast<long long>(u.y) * v.x;
-}
+long long cross(CPoint u, CPoint v) { return static_cast<long long>(u.x) * v.y - static_cast<long long>(u.y) * v.x; }
 
 double point_distance(CPoint a, CPoint b) {
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
@@ -52,14 +51,7 @@ CEllipse::~CEllipse() = default;
 
 void CEllipse::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        ellipse_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CEllipse), ellipse_version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CEllipse), ellipse_version);
-    }
-    RecordIo io(ar);
-    io & corner;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CEllipse), ellipse_version), points(corner));
 }
 
 double CEllipse::get_scaled_width(double zoom) const {
@@ -118,8 +110,7 @@ void CEllipse::compute_foci(CPoint* f1, CPoint* f2) {
     }
 }
 
-template <class Map>
-void CEllipse::bezier_at(CPoint (&pts)[13], double zoom, Map&& map) {
+template <class Map> void CEllipse::bezier_at(CPoint (&pts)[13], double zoom, Map&& map) {
     build_bezier(pts, zoom);
     compute_foci(&focus1, &focus2);
     for (CPoint& p : pts) p = map(p);
@@ -180,12 +171,7 @@ void CEllipse::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi)
 int CEllipse::hit_test_outline(CPoint p, double z) {
     const CPoint P1 = scaled(corner[0], z), P2 = scaled(corner[1], z), P3 = scaled(corner[2], z);
     if (P1 == P2 || P1 == P3) {
-        std::unique_ptr<CLine> line;
-        try {
-            line = std::make_unique<CLine>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(P1 == P2 ? 0xE80003D7u : 0xE80003D8u);
-        }
+        auto line = platform::allocate<CLine>(P1 == P2 ? 0xE80003D7u : 0xE80003D8u);
         line->first_corner = P1;
         line->second_corner = P1 == P2 ? P3 : P2;
         line->reference_scale = z;
@@ -205,12 +191,7 @@ int CEllipse::hit_test_outline(CPoint p, double z) {
 std::unique_ptr<platform::CRgn> CEllipse::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
     CGlobal::guard(0x3D9, [&] {
-        std::unique_ptr<platform::CRgn> r;
-        try {
-            r = std::make_unique<platform::CRgn>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE80003D9u);
-        }
+        auto r = platform::allocate<platform::CRgn>(0xE80003D9u);
         const CPoint poly[4] = {scaled(corner[0], zoom), scaled(corner[1], zoom), scaled(corner[3], zoom),
                                 scaled(corner[2], zoom)};
         r->CreatePolygonRgn(poly, 4, platform::ALTERNATE);
@@ -254,9 +235,9 @@ double CEllipse::update_angle() {
 
 void CEllipse::copy_from(const CDrawBase* source) {
     CDrawBase::copy_from(source);
-    if (!source || !source->IsKindOf(RUNTIME_CLASS(CEllipse))) platform::throw_code(0xE400023Eu);
-    std::copy(std::begin(static_cast<const CEllipse*>(source)->corner),
-              std::end(static_cast<const CEllipse*>(source)->corner), std::begin(corner));
+    if (!source) return;
+    const CEllipse& s = platform::kind_cast<CEllipse>(*source, 0xE400023Eu);
+    std::copy(std::begin(s.corner), std::end(s.corner), std::begin(corner));
 }
 
 void CEllipse::handle_positions(CPoint (&pos)[8], double zoom) const {

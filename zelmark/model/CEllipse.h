@@ -40,14 +40,17 @@ public:
     platform::CPoint get_corner3() const { return corner[2]; }
     platform::CPoint get_corner4() const { return corner[3]; }
     // Returns 0 and leaves its outputs.
-    int get_print_origin(int* x, int* y, double zoom) const { (void)x, (void)y, (void)zoom; return 0; }
+    int get_print_origin(int* x, int* y, double zoom) const {
+        (void)x, (void)y, (void)zoom;
+        return 0;
+    }
 
     std::uint32_t ellipse_version = 1;
     double width_cache = 0.0;
     double height_cache = 0.0;
-    int circle = 0;                      // edge-middle handles inactive; not saved, not copied
+    int circle = 0; // edge-middle handles inactive; not saved, not copied
     platform::CPoint focus1, focus2;
-    platform::CPoint corner[4];          // corners 1 to 4
+    platform::CPoint corner[4]; // corners 1 to 4
 
 protected:
     // The eight handle positions at `zoom`, clockwise from corner 1.
@@ -61,8 +64,7 @@ protected:
     // The box at `zoom` with the handles of the view (steps of the ellipse's handle drawing).
     void draw_box_marks(platform::CDC* dc, double zoom, platform::CPoint offset, bool in_view, bool circle_rule);
     // Bezier points and foci; then each of the 13 points mapped by `map`.
-    template <class Map>
-    void bezier_at(platform::CPoint (&pts)[13], double zoom, Map&& map);
+    template <class Map> void bezier_at(platform::CPoint (&pts)[13], double zoom, Map&& map);
     void paint_fill(platform::CDC* dc, const platform::CPoint (&pts)[13]);
     void paint_outline(platform::CDC* dc, const platform::CPoint (&pts)[13]);
 };

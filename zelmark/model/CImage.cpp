@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/archive/TypedCopy.h"
+#include "platform/errors/Allocate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
+#include "zelmark/model/PointFields.h"
 
 namespace zelmark {
 
@@ -45,37 +47,23 @@ CImage::~CImage() = default;
 
 void CImage::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
-    RecordIo io(ar);
+    // The picture is written as PNG bytes encoded afresh, with their count.
+    std::vector<std::uint8_t> png;
+    if (ar.IsStoring() && source_picture && source_picture->IsValid())
+        source_picture->Encode(png, platform::CXIMAGE_FORMAT_PNG);
+    std::uint32_t n = static_cast<std::uint32_t>(png.size());
+    ar.fields(platform::record_head(RUNTIME_CLASS(CImage), image_version), n, picture_loaded, point(display_size),
+              mirror, flip, size_mode, keep_proportion, black_white, threshold_level, points(corners));
     if (ar.IsStoring()) {
-        image_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CImage), image_version);
-        std::vector<std::uint8_t> png;
-        if (source_picture && source_picture->IsValid()) source_picture->Encode(png, platform::CXIMAGE_FORMAT_PNG);
-        std::uint32_t n = static_cast<std::uint32_t>(png.size());
         encoded_size = static_cast<int>(n);
-        io & n & picture_loaded & display_size & mirror & flip & size_mode & keep_proportion & black_white &
-            threshold_level & corners;
         ar.Write(png.data(), png.size());
         return;
     }
-    read_record_head(ar, RUNTIME_CLASS(CImage), image_version);
-    std::uint32_t n = 0;
-    io & n & picture_loaded & display_size & mirror & flip & size_mode & keep_proportion & black_white &
-        threshold_level & corners;
     // The byte count comes from the file: it must fit in what is left of it.
     ar.CheckCount(n, 1);
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
-    try {
-        bytes = std::make_shared<std::vector<std::uint8_t>>(n);
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE8000403u);
-    }
+    auto bytes = platform::on_bad_alloc(0xE8000403u, [n] { return std::make_shared<std::vector<std::uint8_t>>(n); });
     ar.Read(bytes->data(), n);
-    try {
-        source_picture = std::make_unique<CxImage>(platform::CXIMAGE_FORMAT_PNG);
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE8000404u);
-    }
+    source_picture = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
     source_picture->Decode(bytes->data(), bytes->size(), platform::CXIMAGE_FORMAT_PNG);
     // The bytes read decode to the source picture: they are its encoding.
     encoded_bytes = std::move(bytes);
@@ -104,22 +92,11 @@ int CImage::encode_picture() {
 
 void CImage::load_picture() {
     if (encoded_bytes && !encoded_bytes->empty()) {
-        std::unique_ptr<CxImage> p;
-        try {
-            p = std::make_unique<CxImage>(platform::CXIMAGE_FORMAT_PNG);
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000405u);
-        }
+        auto p = platform::allocate<CxImage>(0xE8000405u, platform::CXIMAGE_FORMAT_PNG);
         p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
         source_picture = std::move(p);
     } else if (!path.empty()) {
-        std::unique_ptr<CxImage> p;
-        try {
-            p = std::make_unique<CxImage>(path, CxImage::GetTypeIdFromPath(path));
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000406u);
-        }
-        source_picture = std::move(p);
+        source_picture = platform::allocate<CxImage>(0xE8000406u, path, CxImage::GetTypeIdFromPath(path));
         encode_picture();
     }
     apply_effects();
@@ -151,8 +128,7 @@ void CImage::apply_effects() {
         else if (dx < 2 && c0.y < c1.y) deg = 90;
         else if (c0.x > c1.x) deg += 180;
     }
-    if (deg != 0.0)
-        display_picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
+    if (deg != 0.0) display_picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
 }
 
 void CImage::get_picture_size(platform::CSize* out) const {
@@ -286,12 +262,7 @@ void CImage::get_bounds(platform::CRect* out, double zoom, int) {
 std::unique_ptr<platform::CRgn> CImage::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
     CGlobal::guard(0x402, [&] {
-        std::unique_ptr<platform::CRgn> r;
-        try {
-            r = std::make_unique<platform::CRgn>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000402u);
-        }
+        auto r = platform::allocate<platform::CRgn>(0xE8000402u);
         CPoint c[4];
         corners_at(c, zoom, CPoint());
         r->CreatePolygonRgn(c, 4, platform::ALTERNATE);
@@ -399,8 +370,8 @@ void CImage::draw_marks_at(CDC* dc, double zoom) {
 
 void CImage::copy_from(const CDrawBase* source) {
     CDrawBase::copy_from(source);
-    if (!source || !source->IsKindOf(RUNTIME_CLASS(CImage))) platform::throw_code(0xE4000259u);
-    const auto* s = static_cast<const CImage*>(source);
+    if (!source) return;
+    const CImage* s = &platform::kind_cast<CImage>(*source, 0xE4000259u);
     display_size = s->display_size;
     encoded_size = s->encoded_size;
     std::copy(std::begin(s->corners), std::end(s->corners), std::begin(corners));

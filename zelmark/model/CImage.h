@@ -60,25 +60,25 @@ public:
     void set_picture_loaded(int flag) { picture_loaded = flag; }
     // Copies the source rectangle to the target leaving out the key-coloured pixels, through a
     // monochrome mask.
-    static void transparent_blit(platform::CDC* target, int x, int y, int w, int h, platform::CDC* src, int xs,
-                                 int ys, int ws, int hs, platform::COLORREF key);
+    static void transparent_blit(platform::CDC* target, int x, int y, int w, int h, platform::CDC* src, int xs, int ys,
+                                 int ws, int hs, platform::COLORREF key);
 
     std::uint32_t image_version = 1;
     std::unique_ptr<platform::CxImage> source_picture;
     platform::CxImage display_picture;
     int encoded_size = 0;
     int picture_loaded = 0;
-    platform::CPoint display_size;       // width, height in device units at the cached zoom
-    platform::CPoint source_size;        // source pixels x reference scale
+    platform::CPoint display_size; // width, height in device units at the cached zoom
+    platform::CPoint source_size;  // source pixels x reference scale
     double cached_zoom = 0.0;
     std::string path;
-    Bytes encoded_bytes;                 // shared by the copies of the picture
-    int borrowed = 0;                    // 1: the bytes came from another picture
+    Bytes encoded_bytes; // shared by the copies of the picture
+    int borrowed = 0;    // 1: the bytes came from another picture
     platform::COLORREF key_color = kKeyColor;
     platform::CPoint corners[4];
     int mirror = 0;
     int flip = 0;
-    int size_mode = 0;                   // 0 own size, 1 percentages, 2 frame size
+    int size_mode = 0; // 0 own size, 1 percentages, 2 frame size
     int keep_proportion = 1;
     double frame_width = 12.7, frame_height = 12.7;
     int width_percent = 50, height_percent = 50;

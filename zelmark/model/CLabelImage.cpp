@@ -8,7 +8,6 @@
 #include "platform/image/Dib.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -67,11 +66,11 @@ int CLabelImage::fill_bitmap_header(std::vector<std::uint8_t>& block, const plat
     put32(&block[0], 40);
     put32(&block[4], static_cast<std::uint32_t>(w));
     put32(&block[8], static_cast<std::uint32_t>(h));
-    block[12] = 1;  // planes
+    block[12] = 1; // planes
     block[13] = 0;
     block[14] = static_cast<std::uint8_t>(depth);
     block[15] = 0;
-    put32(&block[16], 0);  // no compression
+    put32(&block[16], 0); // no compression
     const std::uint32_t image_size =
         static_cast<std::uint32_t>(((static_cast<std::uint64_t>(w) * depth + 31) & ~std::uint64_t(31)) / 8 * h);
     put32(&block[20], image_size);
@@ -79,7 +78,7 @@ int CLabelImage::fill_bitmap_header(std::vector<std::uint8_t>& block, const plat
     put32(&block[28], 0);
     put32(&block[32], depth < 24 ? (1u << depth) : 0u);
     put32(&block[36], 0);
-    if (depth == 1 && block.size() >= 48) put32(&block[44], 0x00FFFFFF);  // black, then white
+    if (depth == 1 && block.size() >= 48) put32(&block[44], 0x00FFFFFF); // black, then white
     return 0;
 }
 
@@ -162,20 +161,14 @@ CLabelImage& CLabelImage::operator=(const CLabelImage& o) {
 }
 
 void CLabelImage::Serialize(platform::CArchive& ar) {
-    RecordIo io(ar);
+    std::uint32_t header_size = static_cast<std::uint32_t>(header.size());
+    std::uint32_t bits_size = static_cast<std::uint32_t>(bits.size());
+    ar.fields(platform::record_head(RUNTIME_CLASS(CLabelImage), version), size.cx, size.cy, header_size, bits_size);
     if (ar.IsStoring()) {
-        version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CLabelImage), version);
-        std::uint32_t header_size = static_cast<std::uint32_t>(header.size());
-        std::uint32_t bits_size = static_cast<std::uint32_t>(bits.size());
-        io & size.cx & size.cy & header_size & bits_size;
         ar.Write(header.data(), header.size());
         ar.Write(bits.data(), bits.size());
         return;
     }
-    read_record_head(ar, RUNTIME_CLASS(CLabelImage), version);
-    std::uint32_t header_size = 0, bits_size = 0;
-    io & size.cx & size.cy & header_size & bits_size;
     // Both counts come from the file: together they must fit in what is left of it.
     ar.CheckCount(std::uint64_t(header_size) + bits_size, 1);
     free_buffers();

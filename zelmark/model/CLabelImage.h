@@ -12,7 +12,7 @@
 namespace platform {
 class CBitmap;
 class CDC;
-}
+} // namespace platform
 
 namespace zelmark {
 
@@ -51,8 +51,8 @@ public:
     static std::size_t header_size_for(int depth);
 
     std::uint32_t version = 1;
-    platform::CSize size;                  // of the captured label in view units
-    std::vector<std::uint8_t> header;      // BITMAPINFO: header and colour table
+    platform::CSize size;             // of the captured label in view units
+    std::vector<std::uint8_t> header; // BITMAPINFO: header and colour table
     std::vector<std::uint8_t> bits;
     bool has_header = false;
     bool has_bits = false;

@@ -1,7 +1,6 @@
 #include "zelmark/model/CLabelInitSetting.h"
 
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -60,15 +59,10 @@ int CLabelInitSetting::set_product_strings(const std::string& a, const std::stri
 }
 
 void CLabelInitSetting::Serialize(platform::CArchive& ar) {
-    if (ar.IsStoring()) {
-        version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CLabelInitSetting), version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CLabelInitSetting), version);
-    }
-    RecordIo io(ar);
-    io & label_height & left_side_margin & right_side_margin & label_width & shape & orientation & text &
-        product_text[0] & product_text[1] & product_text[2] & product_text[3];
+    // The height comes first, and the width after the side margins.
+    ar.fields(platform::record_head(RUNTIME_CLASS(CLabelInitSetting), version), label_height, left_side_margin,
+              right_side_margin, label_width, platform::as<std::uint8_t>(shape), orientation, text, product_text[0],
+              product_text[1], product_text[2], product_text[3]);
 }
 
 } // namespace zelmark

@@ -23,19 +23,25 @@ public:
     int get_height(int* out) const;
     int get_left_side_margin(int* out) const;
     int get_right_side_margin(int* out) const;
-    int get_flag(std::int8_t* out) const { *out = shape; return 0; }
-    int get_orientation(int* out) const { *out = orientation; return 0; }
+    int get_flag(std::int8_t* out) const {
+        *out = shape;
+        return 0;
+    }
+    int get_orientation(int* out) const {
+        *out = orientation;
+        return 0;
+    }
     // A 101.5 x 152.4 mm rounded rectangle in portrait; version and product texts stay.
     int reset();
     int set_product_strings(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
 
     std::uint32_t version = 1;
-    std::int8_t shape = 0;            // 0 rounded rectangle, 1 rectangle, 2 ellipse, 3 round
-    double label_width = 101.5;       // millimetres
+    std::int8_t shape = 0;      // 0 rounded rectangle, 1 rectangle, 2 ellipse, 3 round
+    double label_width = 101.5; // millimetres
     double label_height = 152.4;
     double left_side_margin = 1.3;
     double right_side_margin = 1.3;
-    int orientation = 1;              // 1 portrait, 2 landscape
+    int orientation = 1; // 1 portrait, 2 landscape
     std::string text;
     std::string product_text[4];
 };

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -27,12 +27,7 @@ CLine::~CLine() = default;
 
 void CLine::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
-    if (ar.IsStoring()) {
-        line_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CLine), line_version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CLine), line_version);
-    }
+    ar.fields(platform::record_head(RUNTIME_CLASS(CLine), line_version));
 }
 
 void CLine::draw_segment(CDC* dc, CPoint a, CPoint b) {
@@ -124,19 +119,9 @@ void CLine::build_outline(double zoom) {
 std::unique_ptr<platform::CRgn> CLine::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
     CGlobal::guard(0x430, [&] {
-        std::unique_ptr<platform::CRgn> r;
-        try {
-            r = std::make_unique<platform::CRgn>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000430u);
-        }
+        auto r = platform::allocate<platform::CRgn>(0xE8000430u);
         build_outline(zoom);
-        std::vector<CPoint> points;
-        try {
-            points = outline_points;
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000431u);
-        }
+        const auto points = platform::on_bad_alloc(0xE8000431u, [&] { return outline_points; });
         r->CreatePolygonRgn(points.data(), static_cast<int>(points.size()), platform::ALTERNATE);
         rgn = std::move(r);
     });
@@ -179,8 +164,8 @@ void CLine::get_bounds(platform::CRect* out, double zoom, int) {
 
 void CLine::copy_from(const CDrawBase* source) {
     CDrawBase::copy_from(source);
-    if (!source || !source->IsKindOf(RUNTIME_CLASS(CLine))) platform::throw_code(0xE4000272u);
-    length = static_cast<const CLine*>(source)->length;
+    if (!source) return;
+    length = platform::kind_cast<CLine>(*source, 0xE4000272u).length;
 }
 
 double CLine::distance(double x1, double y1, double x2, double y2) {

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/errors/ErrorCode.h"
+#include "platform/errors/Allocate.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
@@ -56,10 +56,14 @@ private:
 HandleCursor CMark::get_handle_cursor(int id) {
     switch (id) {
     case 1: return HandleCursor::size_all;
-    case 2: case 6: return HandleCursor::size_nwse;
-    case 3: case 7: return HandleCursor::size_ns;
-    case 4: case 8: return HandleCursor::size_nesw;
-    case 5: case 9: return HandleCursor::size_we;
+    case 2:
+    case 6: return HandleCursor::size_nwse;
+    case 3:
+    case 7: return HandleCursor::size_ns;
+    case 4:
+    case 8: return HandleCursor::size_nesw;
+    case 5:
+    case 9: return HandleCursor::size_we;
     case 10: return HandleCursor::rotate;
     default: return HandleCursor::none;
     }
@@ -89,12 +93,8 @@ void CMark::draw_round_mark(CDC* dc, int x, int y, int style, int color_flag) {
 
 void CMark::draw_outline(CDC* dc, const platform::CPoint* points, int count, int color_flag) {
     if (!dc || !points || count <= 0) return;
-    std::vector<platform::CPoint> copy;
-    try {
-        copy.assign(points, points + count);
-    } catch (const std::bad_alloc&) {
-        platform::throw_code(0xE8000437u);
-    }
+    const auto copy =
+        platform::on_bad_alloc(0xE8000437u, [&] { return std::vector<platform::CPoint>(points, points + count); });
     CPen pen(platform::PS_DOT, 0, handle_color(color_flag));
     CPen* old_pen = dc->SelectObject(&pen);
     const int old_rop = dc->SetROP2(platform::R2_COPYPEN);

@@ -4,10 +4,9 @@
 // never decreases.
 #include <algorithm>
 #include <memory>
-#include <new>
-#include <vector>
 
-#include "platform/errors/ErrorCode.h"
+#include "platform/archive/OwningList.h"
+#include "platform/errors/Allocate.h"
 
 namespace zelmark {
 
@@ -22,8 +21,7 @@ public:
     virtual int next_free_number() = 0;
 };
 
-template <class T>
-class CObjectArray : public CObjectList {
+template <class T> class CObjectArray : public CObjectList {
 public:
     CObjectArray() = default;
     CObjectArray(const CObjectArray&) = delete;
@@ -35,10 +33,7 @@ public:
         return index >= 0 && index < get_count() ? list[static_cast<std::size_t>(index)].get() : nullptr;
     }
     // Takes the object over and appends it.
-    T* append(std::unique_ptr<T> object) {
-        list.push_back(std::move(object));
-        return list.back().get();
-    }
+    T* append(std::unique_ptr<T> object) { return list.append(std::move(object)); }
     // Deletes every object.
     void remove_all() { list.clear(); }
 
@@ -51,19 +46,13 @@ public:
         return number_counter;
     }
 
-    std::vector<std::unique_ptr<T>> list;
+    platform::OwningList<T> list;
     int number_counter = 0;
 
 protected:
     // A new object of class U appended to the list; `alloc_code` is thrown when it cannot be made.
-    template <class U>
-    U* create(std::uint32_t alloc_code) {
-        std::unique_ptr<U> p;
-        try {
-            p = std::make_unique<U>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(alloc_code);
-        }
+    template <class U> U* create(std::uint32_t alloc_code) {
+        std::unique_ptr<U> p = platform::allocate<U>(alloc_code);
         U* raw = p.get();
         list.push_back(std::move(p));
         return raw;

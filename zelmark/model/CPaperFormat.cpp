@@ -2,7 +2,6 @@
 
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -32,7 +31,7 @@ void CPaperFormat::recompute_label_size(double paper_w, double paper_h, double l
     CGlobal::LayoutOut out;
     out.label_width = label_w;
     out.label_height = label_h;
-    CGlobal::compute_label_layout(in, out);  // the status is not used
+    CGlobal::compute_label_layout(in, out); // the status is not used
     label_setting.label_width = out.label_width;
     label_setting.label_height = out.label_height;
 }
@@ -69,19 +68,9 @@ CPaperFormat& CPaperFormat::operator=(const CPaperFormat& o) {
 
 void CPaperFormat::Serialize(platform::CArchive& ar) {
     const std::string previous_printer = printer.printer_name;
-    if (ar.IsStoring()) {
-        version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CPaperFormat), version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CPaperFormat), version);
-    }
-    label_image.Serialize(ar);
-    printer.Serialize(ar);
-    label_setting.Serialize(ar);
-    RecordIo io(ar);
-    io & paper_width & paper_height & margin_left & margin_right & margin_top & margin_bottom & gap_h & gap_v &
-        start_corner & direction & layout_value & rows & columns & layout_mode & layout_flag & paper_name &
-        paper_text;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CPaperFormat), version), label_image, printer, label_setting,
+              paper_width, paper_height, margin_left, margin_right, margin_top, margin_bottom, gap_h, gap_v,
+              start_corner, direction, layout_value, rows, columns, layout_mode, layout_flag, paper_name, paper_text);
     if (ar.IsStoring()) return;
     if (previous_printer != printer.printer_name) {
         printer.LoadPrinterByName(previous_printer, &paper_width, &paper_height, 0, &paper_name);

@@ -31,7 +31,7 @@ public:
     int get_row_y(int i, double* out) const;
 
     std::uint32_t version = 1;
-    double paper_width = 0.0;      // millimetres
+    double paper_width = 0.0; // millimetres
     double paper_height = 0.0;
     double margin_left = 3.2;
     double margin_right = 3.2;
@@ -39,14 +39,14 @@ public:
     double margin_bottom = 12.7;
     double gap_h = 0.0;
     double gap_v = 0.0;
-    int start_corner = 0;          // 0 top left, 1 top right, 2 bottom left, 3 bottom right
-    int direction = 0;             // 0 along the rows, 1 down the columns
-    int layout_value = 0;          // saved, loaded and copied
-    std::string paper_text;        // saved, loaded and copied
+    int start_corner = 0;   // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    int direction = 0;      // 0 along the rows, 1 down the columns
+    int layout_value = 0;   // saved, loaded and copied
+    std::string paper_text; // saved, loaded and copied
     int rows = 5;
     int columns = 2;
     std::string paper_name;
-    int layout_mode = 0;           // 0 label size from the gaps, 1 gaps from the label size
+    int layout_mode = 0; // 0 label size from the gaps, 1 gaps from the label size
     int layout_flag = 0;
     CLabelImage label_image;
     CPrinter_setting printer;

@@ -8,7 +8,6 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -129,18 +128,15 @@ CPrinter_setting& CPrinter_setting::operator=(const CPrinter_setting& o) {
 }
 
 void CPrinter_setting::Serialize(platform::CArchive& ar) {
-    RecordIo io(ar);
+    // The name read waits beside the record until the DEVMODE is read too.
+    std::string& name = ar.IsStoring() ? printer_name : loaded_name_;
+    std::int32_t n = static_cast<std::int32_t>(devmode.size());
+    ar.fields(platform::record_head(RUNTIME_CLASS(CPrinter_setting), version), resolution_x, resolution_y, name, port,
+              identical_copies, serialized_count, n);
     if (ar.IsStoring()) {
-        version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CPrinter_setting), version);
-        std::int32_t n = static_cast<std::int32_t>(devmode.size());
-        io & resolution_x & resolution_y & printer_name & port & identical_copies & serialized_count & n;
         ar.Write(devmode.data(), devmode.size());
         return;
     }
-    read_record_head(ar, RUNTIME_CLASS(CPrinter_setting), version);
-    std::int32_t n = 0;
-    io & resolution_x & resolution_y & loaded_name_ & port & identical_copies & serialized_count & n;
     if (n < 0 || n > kMaxDevModeSize) {
         devmode_size = 0;
         SelectDefaultPrinter();

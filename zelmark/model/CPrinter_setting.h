@@ -74,15 +74,15 @@ public:
     static std::vector<double> font_sizes;
 
     std::uint32_t version = 1;
-    platform::DevMode devmode;             // the active DEVMODE
-    platform::DevMode loaded_devmode;      // read from a label file, until applied or dropped
+    platform::DevMode devmode;        // the active DEVMODE
+    platform::DevMode loaded_devmode; // read from a label file, until applied or dropped
     int devmode_size = 0;
     std::string printer_name;
     std::string port;
-    int resolution = 0;                    // cached; 0 not yet queried
+    int resolution = 0; // cached; 0 not yet queried
     int identical_copies = 1;
     int serialized_count = 1;
-    int print_mode = 0;                    // 0 Auto print, 1 Wait time, 2 Wait key
+    int print_mode = 0; // 0 Auto print, 1 Wait time, 2 Wait key
     int wait_seconds = 0;
 
 private:

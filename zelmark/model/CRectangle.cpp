@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace zelmark {
 
@@ -38,14 +38,7 @@ CRectangle::~CRectangle() = default;
 
 void CRectangle::Serialize(platform::CArchive& ar) {
     CEllipse::Serialize(ar);
-    if (ar.IsStoring()) {
-        rectangle_version = 1;
-        write_record_head(ar, RUNTIME_CLASS(CRectangle), rectangle_version);
-    } else {
-        read_record_head(ar, RUNTIME_CLASS(CRectangle), rectangle_version);
-    }
-    RecordIo io(ar);
-    io & corner_radius;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CRectangle), rectangle_version), corner_radius);
 }
 
 void CRectangle::build_rounded_path(CDC* dc, const CPoint* P, int r) {
@@ -201,12 +194,7 @@ int CRectangle::hit_test_outline(CPoint p, double zoom) {
 std::unique_ptr<platform::CRgn> CRectangle::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
     CGlobal::guard(0x54C, [&] {
-        std::unique_ptr<platform::CRgn> r;
-        try {
-            r = std::make_unique<platform::CRgn>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE800054Cu);
-        }
+        auto r = platform::allocate<platform::CRgn>(0xE800054Cu);
         r->CreateRectRgn(0, 0, 1, 1);
         CPoint O[4], I[4];
         border_band(zoom, O, I);
@@ -243,8 +231,8 @@ int CRectangle::get_axis_box(int, int, CPoint* point, int* width, int* height, d
 
 void CRectangle::copy_from(const CDrawBase* source) {
     CEllipse::copy_from(source);
-    if (!source || !source->IsKindOf(RUNTIME_CLASS(CRectangle))) platform::throw_code(0xE40002FBu);
-    corner_radius = static_cast<const CRectangle*>(source)->corner_radius;
+    if (!source) return;
+    corner_radius = platform::kind_cast<CRectangle>(*source, 0xE40002FBu).corner_radius;
 }
 
 } // namespace zelmark

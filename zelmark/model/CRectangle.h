@@ -32,7 +32,7 @@ public:
     int get_axis_box(int unused1, int unused2, platform::CPoint* point, int* width, int* height, double zoom) const;
 
     std::uint32_t rectangle_version = 1;
-    double corner_radius = 0.0;  // millimetres
+    double corner_radius = 0.0; // millimetres
 
 private:
     // Fill and outline through the six points (corners 1, 2, 4, 3, 1, 2) in device units.

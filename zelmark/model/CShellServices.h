@@ -35,7 +35,10 @@ public:
     virtual void add_data_tree_item(int branch, const std::string& name) { (void)branch, (void)name; }
 
     // The save question: 1 save, 4 do not save, 3 the Cancel button, 2 closed otherwise.
-    virtual int ask_save_question(const std::string& text) { (void)text; return 4; }
+    virtual int ask_save_question(const std::string& text) {
+        (void)text;
+        return 4;
+    }
     // The save-file dialog for a new label ("sav", overwrite prompt) with `file_name` proposed:
     // false when cancelled; else the chosen path and its file title.
     virtual bool choose_save_path(const std::string& file_name, std::string* path, std::string* title) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
@@ -13,7 +14,7 @@
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/model/RecordIo.h"
+#include "zelmark/model/PointFields.h"
 
 namespace zelmark {
 
@@ -39,6 +40,7 @@ public:
     }
     SavedTextState(const SavedTextState&) = delete;
     SavedTextState& operator=(const SavedTextState&) = delete;
+
 private:
     CDC* dc_;
     platform::COLORREF text_, bk_;
@@ -53,6 +55,7 @@ public:
     ~SelectedFont() { dc_->SelectObject(old_); }
     SelectedFont(const SelectedFont&) = delete;
     SelectedFont& operator=(const SelectedFont&) = delete;
+
 private:
     CDC* dc_;
     platform::CFont* old_;
@@ -81,12 +84,7 @@ CText::CText() {
     width_scale = 100.0;
     CGlobal::guard(0x150, [&] {
         if (data_sources.get_count() == 0) {
-            std::unique_ptr<CDataSourceBase> s;
-            try {
-                s = std::make_unique<CDataSource_ScreenData>();
-            } catch (const std::bad_alloc&) {
-                platform::throw_code(0xE8000558u);
-            }
+            std::unique_ptr<CDataSourceBase> s = platform::allocate<CDataSource_ScreenData>(0xE8000558u);
             s->set_value(CDataSourceBase::translate("Sample text"));
             data_sources.sources.push_back(std::move(s));
         }
@@ -100,24 +98,22 @@ CText::~CText() { data_sources.remove_all(); }
 
 void CText::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
-    int repeats = 1;
     if (ar.IsStoring()) {
+        // The text record's version follows the format version of the document being written:
+        // 1 to 3 as they are, any other 3.
         const auto* doc = static_cast<const CZelmarkDoc*>(ar.m_pDocument);
         const std::uint32_t format = doc ? doc->document_version : 1;
-        text_version = (format >= 1 && format <= 3) ? format : 3;
-        write_record_head(ar, RUNTIME_CLASS(CText), text_version);
-        repeats = static_cast<int>(text_version);
+        const std::uint32_t version = (format >= 1 && format <= 3) ? format : 3;
+        ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, version));
     } else {
-        read_record_head(ar, RUNTIME_CLASS(CText), text_version, 1, 3);
-        repeats = static_cast<int>(text_version & 0x0FFFFFFFu);
+        ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, 3));
     }
-    RecordIo io(ar);
-    for (int i = 0; i < repeats; ++i) io & corners;
     std::string face = ar.IsStoring() ? std::string(font.lfFaceName) : std::string();
-    io & text & font.lfCharSet & font.lfClipPrecision & font.lfEscapement & font.lfHeight & font.lfItalic &
-        font.lfOrientation & font.lfOutPrecision & font.lfPitchAndFamily & font.lfQuality & font_info.char_width &
-        font.lfWeight & font.lfUnderline & font.lfStrikeOut & font_info.size & face & second_background &
-        width_scale & font_info.device_font;
+    ar.fields(points(corners, static_cast<int>(platform::record_version_number(text_version))), text, font.lfCharSet,
+              font.lfClipPrecision, font.lfEscapement, font.lfHeight, font.lfItalic, font.lfOrientation,
+              font.lfOutPrecision, font.lfPitchAndFamily, font.lfQuality, font_info.char_width, font.lfWeight,
+              font.lfUnderline, font.lfStrikeOut, font_info.size, face, second_background, width_scale,
+              font_info.device_font);
     // A face longer than the font record holds is cut at a character boundary.
     if (ar.IsLoading()) platform::set_face_name(font, face);
 }
@@ -228,8 +224,8 @@ void CText::draw_at_resolution(CDC* dc, double zoom, platform::CRect origin, int
     escapement = corrected_escapement(false);
     platform::CFont f;
     if (!f.CreateFont(height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
-                      font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS,
-                      platform::PROOF_QUALITY, platform::DEFAULT_PITCH, font.lfFaceName)) {
+                      font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
+                      platform::DEFAULT_PITCH, font.lfFaceName)) {
         anchor = saved_anchor;
         return;
     }
@@ -265,8 +261,8 @@ void CText::draw_print_at_point(CDC* dc, double, platform::CRect, int dpi, doubl
     escapement = units::trunc(angle * 1800.0 / units::kPiF);
     platform::CFont f;
     if (f.CreateFont(height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
-                     font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS,
-                     platform::PROOF_QUALITY, platform::DEFAULT_PITCH, font.lfFaceName)) {
+                     font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
+                     platform::DEFAULT_PITCH, font.lfFaceName)) {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
         extent = dc->GetTextExtent(text);
@@ -431,12 +427,7 @@ void CText::get_bounds(platform::CRect* out, double zoom, int) {
 std::unique_ptr<platform::CRgn> CText::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
     CGlobal::guard(0x151, [&] {
-        std::unique_ptr<platform::CRgn> r;
-        try {
-            r = std::make_unique<platform::CRgn>();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000559u);
-        }
+        auto r = platform::allocate<platform::CRgn>(0xE8000559u);
         CPoint c[4];
         corners_at(c, zoom, CPoint());
         r->CreatePolygonRgn(c, 4, platform::ALTERNATE);
@@ -456,8 +447,8 @@ double CText::get_scaled_height(double zoom) const {
 void CText::copy_from(const CDrawBase* source) {
     CGlobal::guard(0x358, [&] {
         CDrawBase::copy_from(source);
-        if (!source || !source->IsKindOf(RUNTIME_CLASS(CText))) platform::throw_code(0xE400030Du);
-        const auto* s = static_cast<const CText*>(source);
+        if (!source) platform::throw_code(0xE400030Du);
+        const CText* s = &platform::kind_cast<CText>(*source, 0xE400030Du);
         font = s->font;
         copy_data_sources(s);
         outline = s->outline;
@@ -481,12 +472,7 @@ void CText::copy_data_sources(const CDrawBase* source) {
             auto* barcode = dynamic_cast<CBarcodeAccess*>(const_cast<CDrawBase*>(source));
             if (!barcode) platform::throw_code(0xE400030Eu);
             barcode->make_readable_text();
-            std::unique_ptr<CDataSourceBase> s;
-            try {
-                s = std::make_unique<CDataSource_ScreenData>();
-            } catch (const std::bad_alloc&) {
-                platform::throw_code(0xE800055Au);
-            }
+            std::unique_ptr<CDataSourceBase> s = platform::allocate<CDataSource_ScreenData>(0xE800055Au);
             s->set_value(barcode->get_readable_text());
             data_sources.sources.push_back(std::move(s));
             return;

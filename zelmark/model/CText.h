@@ -6,7 +6,9 @@
 #include "zelmark/model/CFontInfo.h"
 #include "zelmark/model/CObjectArray.h"
 
-namespace zelfeed { class CAllDataBase_SQLite; }
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
 
 namespace zelmark {
 
@@ -33,8 +35,8 @@ public:
     virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi, int flag,
                             zelfeed::CAllDataBase_SQLite* db, int unused = 0);
     // Drawing with the anchor at (x_mm, y_mm).
-    virtual void draw_print_at_point(platform::CDC* dc, double zoom, platform::CRect unused_rect, int dpi,
-                                     double x_mm, double y_mm, int unused1 = 0, int unused2 = 0);
+    virtual void draw_print_at_point(platform::CDC* dc, double zoom, platform::CRect unused_rect, int dpi, double x_mm,
+                                     double y_mm, int unused1 = 0, int unused2 = 0);
     // Drawing on a device at its resolution with the display text.
     virtual void draw_on_device(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
 

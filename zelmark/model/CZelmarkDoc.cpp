@@ -11,6 +11,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "platform/errors/Allocate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/FontFamilies.h"
 #include "platform/printing/PrinterBackend.h"
@@ -95,11 +96,7 @@ CZelmarkDoc::CZelmarkDoc(const std::string& name) {
     paper_format = app_format;
     if (shell.has_side_bar()) shell.show_side_bar(true);
     CGlobal::guard(0x412, [&] {
-        try {
-            undo_manager = CanvasServices::get().create_undo_manager();
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000412u);
-        }
+        undo_manager = platform::on_bad_alloc(0xE8000412u, [] { return CanvasServices::get().create_undo_manager(); });
     });
     database_set.clear();
     create_prototypes();
@@ -114,11 +111,7 @@ CZelmarkDoc::CZelmarkDoc(const std::string& name) {
 void CZelmarkDoc::create_prototypes() {
     const bool ok = CGlobal::guard(0x413, [&] {
         auto make = [](auto& slot, std::uint32_t code) {
-            try {
-                slot = std::make_unique<typename std::decay_t<decltype(slot)>::element_type>();
-            } catch (const std::bad_alloc&) {
-                platform::throw_code(code);
-            }
+            slot = platform::allocate<typename std::decay_t<decltype(slot)>::element_type>(code);
         };
         make(prototype_line, 0xE8000413u);
         make(prototype_ellipse, 0xE8000414u);
@@ -126,11 +119,8 @@ void CZelmarkDoc::create_prototypes() {
         make(prototype_text, 0xE8000416u);
         make(prototype_image, 0xE8000417u);
         prototype_line->length = 11.0f;
-        try {
-            prototype_barcode = CBarcodeArray::create_registered(CBarcodeArray::class_name(kPrototypeSymbology), 0xE400026Fu);
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE400026Fu);
-        }
+        prototype_barcode =
+            CBarcodeArray::create_registered(CBarcodeArray::class_name(kPrototypeSymbology), 0xE400026Fu);
         int dpi = 0;
         paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
@@ -191,11 +181,26 @@ CDrawBase* CZelmarkDoc::add_object(int kind, int symbology) {
     CGlobal::guard(0x269, [&] {
         CDrawBase* o = nullptr;
         switch (kind) {
-        case CDrawBase::kLine: o = line_array.create_line(); if (!o) platform::throw_code(0xE4000269u); break;
-        case CDrawBase::kRectangle: o = rectangle_array.create_rectangle(); if (!o) platform::throw_code(0xE400026Au); break;
-        case CDrawBase::kEllipse: o = ellipse_array.create_ellipse(); if (!o) platform::throw_code(0xE400026Bu); break;
-        case CDrawBase::kText: o = text_array.create_text(); if (!o) platform::throw_code(0xE400026Cu); break;
-        case CDrawBase::kImage: o = image_array.create_image(); if (!o) platform::throw_code(0xE400026Du); break;
+        case CDrawBase::kLine:
+            o = line_array.create_line();
+            if (!o) platform::throw_code(0xE4000269u);
+            break;
+        case CDrawBase::kRectangle:
+            o = rectangle_array.create_rectangle();
+            if (!o) platform::throw_code(0xE400026Au);
+            break;
+        case CDrawBase::kEllipse:
+            o = ellipse_array.create_ellipse();
+            if (!o) platform::throw_code(0xE400026Bu);
+            break;
+        case CDrawBase::kText:
+            o = text_array.create_text();
+            if (!o) platform::throw_code(0xE400026Cu);
+            break;
+        case CDrawBase::kImage:
+            o = image_array.create_image();
+            if (!o) platform::throw_code(0xE400026Du);
+            break;
         case CDrawBase::kBarcode:
             o = barcode_array.create_by_type(symbology);
             if (!o || !CBarcodeArray::is_barcode(o)) platform::throw_code(0xE400026Eu);
@@ -249,8 +254,7 @@ void CZelmarkDoc::distribute_loaded_objects() {
                 if (!CBarcodeArray::is_barcode(o)) platform::throw_code(0xE4000268u);
                 move_into(barcode_array, o, o);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     });
@@ -313,17 +317,13 @@ void CZelmarkDoc::load_printer_fonts() {
             if (!platform::printer_backend().printer_info(printer)) platform::throw_code(0xE800041Cu);
             device_faces = platform::printer_backend().resident_fonts(printer).faces;
         }
-        auto add = [&](const std::string& name, const std::vector<std::string>& styles, const std::vector<int>& charsets,
-                       int device) {
+        auto add = [&](const std::string& name, const std::vector<std::string>& styles,
+                       const std::vector<int>& charsets, int device) {
             CFontPropertyData* entry = nullptr;
             for (auto& f : font_list)
                 if (f->name == name) entry = f.get();
             if (!entry) {
-                try {
-                    font_list.push_back(std::make_unique<CFontPropertyData>());
-                } catch (const std::bad_alloc&) {
-                    platform::throw_code(0xE800041Bu);
-                }
+                font_list.push_back(platform::allocate<CFontPropertyData>(0xE800041Bu));
                 entry = font_list.back().get();
                 entry->name = name;
                 entry->device = device;
@@ -497,7 +497,8 @@ bool CZelmarkDoc::SaveModified() {
     CGlobal::guard(0x270, [&] {
         CShellServices& shell = ShellServices::get();
         if (!shell.active_frame_is_child()) platform::throw_code(0xE4000270u);
-        const std::string question = platform::text::format(translate("Save label %s.sav?").c_str(), label_name.c_str());
+        const std::string question =
+            platform::text::format(translate("Save label %s.sav?").c_str(), label_name.c_str());
         save_answer = shell.ask_save_question(question);
         if (save_answer == 2 || save_answer == 3) return;
         if (save_answer != 1) {

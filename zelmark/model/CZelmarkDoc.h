@@ -80,8 +80,8 @@ public:
     CImageArray image_array;
     zelfeed::CAllDataBase_SQLite database_set;
     std::vector<CDrawBase*> save_list;
-    std::vector<CDrawBase*> all_objects;    // creation or file order, deleted ones included
-    std::vector<CDrawBase*> data_objects;   // texts and barcodes
+    std::vector<CDrawBase*> all_objects;  // creation or file order, deleted ones included
+    std::vector<CDrawBase*> data_objects; // texts and barcodes
     CommandEditorPtr undo_manager{nullptr, nullptr};
     std::unique_ptr<CLine> prototype_line;
     std::unique_ptr<CEllipse> prototype_ellipse;
@@ -107,7 +107,7 @@ private:
     bool store_failed_ = false;
     std::string title_;
     // Objects read from a file that are not (yet) in a per-kind array.
-    std::vector<std::unique_ptr<CDrawBase>> unsorted_;
+    platform::OwningList<CDrawBase> unsorted_;
 };
 
 // The character set of a family's first script; 0 when the document has no such family.

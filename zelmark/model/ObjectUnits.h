@@ -1,8 +1,8 @@
 #pragma once
 // Arithmetic shared by the label objects: truncation toward zero as the objects' integer
 // coordinates need it, and the single-precision constants their angle rules use.
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "platform/gdi/CPoint.h"
 

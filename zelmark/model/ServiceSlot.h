@@ -6,8 +6,7 @@
 
 namespace zelmark {
 
-template <class Service>
-class ServiceSlot {
+template <class Service> class ServiceSlot {
 public:
     // The installed service, else the default.
     static Service& get() { return current() ? *current() : default_service(); }
@@ -21,6 +20,7 @@ public:
         ~Scoped() { set(prev_); }
         Scoped(const Scoped&) = delete;
         Scoped& operator=(const Scoped&) = delete;
+
     private:
         Service* prev_;
     };

@@ -2,6 +2,7 @@
 // offsets, deletion with the reference warning, copies into undo steps and the clipboard.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/CBitmap.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
@@ -44,7 +45,7 @@ TEST(ControllerTable, LooksUpByExactNameAndIndex) {
     KindController line(0), text(3);
     CCtrlNameAddressRef table;
     EXPECT_EQ(table.find_by_name("line"), nullptr);
-    EXPECT_EQ(table.find_by_name(""), nullptr);  // the empty name matches entry 0, whose controller is null
+    EXPECT_EQ(table.find_by_name(""), nullptr); // the empty name matches entry 0, whose controller is null
     EXPECT_EQ(table.set_entry(0, "line", &line), 0);
     EXPECT_EQ(table.set_entry(3, "text", &text), 0);
     EXPECT_EQ(table.set_entry(6, "image", &text), 1);
@@ -103,11 +104,11 @@ TEST(ControllerBase, DefaultBodies) {
 TEST(ControllerBase, RotatePointTruncatesTowardZero) {
     CPoint p;
     CCtrlDrawBase::rotate_point(&p, 0, 0, 10, 0, 1.5707963267948966);
-    EXPECT_EQ(p, CPoint(0, 10));  // clockwise on the screen
+    EXPECT_EQ(p, CPoint(0, 10)); // clockwise on the screen
     CCtrlDrawBase::rotate_point_deg(&p, 0, 0, 10, 0, 90);
-    EXPECT_EQ(p, CPoint(0, -9));  // -10 + 0.5 truncates to -9
+    EXPECT_EQ(p, CPoint(0, -9)); // -10 + 0.5 truncates to -9
     CCtrlDrawBase::rotate_point(&p, 100, 100, 110, 100, std::nan(""));
-    EXPECT_EQ(p, CPoint(110, 100));  // an undefined angle turns nothing
+    EXPECT_EQ(p, CPoint(110, 100)); // an undefined angle turns nothing
 }
 
 TEST(ControllerBase, SetObjectSelected) {
@@ -115,10 +116,10 @@ TEST(ControllerBase, SetObjectSelected) {
     CLine a, b;
     EXPECT_EQ(c.set_object_selected(nullptr, 1), 1);
     EXPECT_EQ(c.set_object_selected(&a, 1), 0);
-    EXPECT_EQ(c.set_object_selected(&a, 1), 0);  // appended again, without a search
+    EXPECT_EQ(c.set_object_selected(&a, 1), 0); // appended again, without a search
     EXPECT_EQ(c.selection.size(), 2u);
     b.selected = 1;
-    EXPECT_EQ(c.set_object_selected(&b, 0), 0);  // not in the list: only the flag
+    EXPECT_EQ(c.set_object_selected(&b, 0), 0); // not in the list: only the flag
     EXPECT_EQ(b.selected, 0);
     EXPECT_EQ(c.selection.size(), 2u);
     c.set_object_selected(&a, 0);
@@ -131,9 +132,11 @@ TEST(ControllerBase, SetObjectSelected) {
 TEST(ControllerBase, AlignOffsets) {
     CLine a, b;
     a.reference_scale = b.reference_scale = 1.0;
-    a.first_corner = {10, 20}, a.second_corner = {30, 41};   // bounds 10,20 - 30,41
-    b.first_corner = {15, 5}, b.second_corner = {55, 100};   // bounds 15,5 - 55,100
-    struct Case { int kind, dx, dy, moved; } cases[] = {
+    a.first_corner = {10, 20}, a.second_corner = {30, 41}; // bounds 10,20 - 30,41
+    b.first_corner = {15, 5}, b.second_corner = {55, 100}; // bounds 15,5 - 55,100
+    struct Case {
+        int kind, dx, dy, moved;
+    } cases[] = {
         {0, 5, 0, 1}, {1, 25, 0, 1}, {2, 0, -15, 1}, {3, 0, 59, 1}, {4, 15, 0, 1}, {5, 0, 22, 1}, {9, 7, 8, 1},
     };
     for (const Case& k : cases) {
@@ -170,7 +173,7 @@ TEST(ControllerBase, DeletingAReferencedTextAsksFirst) {
     texts.delete_selection();
     EXPECT_EQ(shown->deleted, 1);
     EXPECT_EQ(shown->selected, 0);
-    EXPECT_EQ(texts.selection.size(), 1u);  // the canvas empties it afterwards
+    EXPECT_EQ(texts.selection.size(), 1u); // the canvas empties it afterwards
     EXPECT_EQ(env.tree.calls, std::vector<std::string>{"delete 5 Text1"});
     ASSERT_EQ(label.doc.data_objects.size(), 1u);
     EXPECT_EQ(label.doc.data_objects[0], follower);
@@ -184,7 +187,7 @@ TEST(ControllerBase, DeletingWithEveryReferrerSelectedDoesNotAsk) {
     CText* gone = add_text(label.doc, "Text3", {0, 200});
     follow(follower, shown);
     follow(gone, shown);
-    gone->deleted = 1;  // a deleted referrer does not count
+    gone->deleted = 1; // a deleted referrer does not count
     KindController texts(3);
     texts.set_object_selected(shown, 1);
     texts.set_object_selected(follower, 1);
@@ -211,7 +214,7 @@ TEST(ControllerBase, CopiesIntoStepsAndClipboard) {
     texts.set_object_selected(t, 1);
 
     CCommand step;
-    texts.record_created_object(&step);  // no current object: nothing
+    texts.record_created_object(&step); // no current object: nothing
     EXPECT_TRUE(step.after_objects.empty());
     texts.current_object = t;
     texts.record_created_object(&step);
@@ -230,7 +233,7 @@ TEST(ControllerBase, CopiesIntoStepsAndClipboard) {
     texts.copy_to_clipboard();
     ASSERT_EQ(texts.clipboard.size(), 1u);
     const CDrawBase* first = texts.clipboard[0].get();
-    texts.copy_to_clipboard();  // replaces the first copies
+    texts.copy_to_clipboard(); // replaces the first copies
     ASSERT_EQ(texts.clipboard.size(), 1u);
     EXPECT_NE(texts.clipboard[0].get(), first);
     EXPECT_EQ(texts.clipboard_has_objects(), 1);
@@ -261,4 +264,18 @@ TEST(ControllerBase, BarcodeCopiesKeepTheirSymbology) {
     EXPECT_TRUE(step.before_objects.empty());
     ASSERT_FALSE(env.messages.messages.empty());
     EXPECT_NE(env.messages.messages.back().text.find("014A"), std::string::npos) << env.messages.messages.back().text;
+}
+
+TEST(ControllerBase, SavesBitmapsAsBmpFiles) {
+    testsupport::TempDir dir;
+    platform::CBitmap bitmap;
+    bitmap.CreateBitmap(5, 3, 1, 32);
+    const std::string path = (dir / "label.bmp").string();
+    EXPECT_EQ(CCtrlDrawBase::save_bitmap_file(nullptr, &bitmap, path), 1);
+    const std::string bytes = testsupport::read_file(path);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[10]), 54); // the bits follow the two headers
+    EXPECT_EQ(bytes.size(), 54u + 3 * 20);                // rows of 5 x 4 bytes
+    EXPECT_EQ(CCtrlDrawBase::save_bitmap_file(nullptr, &bitmap, (dir / "missing/x.bmp").string()), 0);
 }

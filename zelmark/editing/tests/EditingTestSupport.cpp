@@ -1,7 +1,6 @@
 #include "zelmark/editing/tests/EditingTestSupport.h"
 
 #include "zelmark/model/CBarcodeArray.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace editingtest {
 
@@ -101,16 +100,15 @@ public:
     void copy_from(const CDrawBase* source) override { CDrawBase::copy_from(source); }
 };
 
-template <int N>
-class FakeSymbology : public FakeBarcodeBase {
+template <int N> class FakeSymbology : public FakeBarcodeBase {
 public:
     static const platform::CRuntimeClass cls;
     const platform::CRuntimeClass* GetRuntimeClass() const override { return &cls; }
     static platform::CObject* make() { return new FakeSymbology<N>; }
 };
 
-const platform::CRuntimeClass FakeBarcodeBase::classFakeBarcodeBase = {
-    CBarcodeArray::kBaseClassName, 1, nullptr, RUNTIME_CLASS(CDrawBase)};
+const platform::CRuntimeClass FakeBarcodeBase::classFakeBarcodeBase = {CBarcodeArray::kBaseClassName, 1, nullptr,
+                                                                       RUNTIME_CLASS(CDrawBase)};
 template <int N>
 const platform::CRuntimeClass FakeSymbology<N>::cls = {CBarcodeArray::class_name(N), 1, &FakeSymbology<N>::make,
                                                        &FakeBarcodeBase::classFakeBarcodeBase};
@@ -121,8 +119,8 @@ bool fake_barcodes_registered() {
     static const bool registered = [] {
         if (platform::CRuntimeClass::FromName(CBarcodeArray::kBaseClassName)) return false;
         platform::CRuntimeClass::Register(&FakeBarcodeBase::classFakeBarcodeBase);
-        platform::CRuntimeClass::Register(&FakeSymbology<3>::cls);   // Code 39
-        platform::CRuntimeClass::Register(&FakeSymbology<5>::cls);   // Code 128
+        platform::CRuntimeClass::Register(&FakeSymbology<3>::cls); // Code 39
+        platform::CRuntimeClass::Register(&FakeSymbology<5>::cls); // Code 128
         return true;
     }();
     return registered;

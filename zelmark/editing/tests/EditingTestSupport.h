@@ -36,6 +36,7 @@ public:
     void delete_item(int branch, const std::string& name) override { calls.push_back(call("delete", branch, name)); }
     void select_item(int branch, const std::string& name) override { calls.push_back(call("select", branch, name)); }
     std::vector<std::string> calls;
+
 private:
     static std::string call(const char* what, int branch, const std::string& name) {
         return std::string(what) + " " + std::to_string(branch) + " " + name;
@@ -60,6 +61,7 @@ public:
     TreeRecorder tree;
     zelmark::CEditingServices editing;
     testsupport::RecordingMessages messages;
+
 private:
     platform::ScopedPrinterBackend printer_guard_;
     zelmark::ShellServices::Scoped shell_guard_;

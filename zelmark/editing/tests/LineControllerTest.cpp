@@ -47,7 +47,7 @@ TEST_F(LineFixture, DragCreatesNamedLinesAndAClickCreatesNothing) {
     EXPECT_EQ(first->reference_scale, 1.0);
     EXPECT_EQ(first->middle_point, CPoint(60, 20));
     EXPECT_EQ(first->line_width, label.doc.prototype_line->line_width);
-    EXPECT_EQ(canvas.at(60, 20), 0xFF000000u);  // drawn
+    EXPECT_EQ(canvas.at(60, 20), 0xFF000000u); // drawn
 
     // A click: no line, and the canvas's record of the creation holds nothing, so undoing it
     // cannot delete the line made before.
@@ -66,16 +66,16 @@ TEST_F(LineFixture, DragCreatesNamedLinesAndAClickCreatesNothing) {
 }
 
 TEST_F(LineFixture, RubberBandInvertsAndFollowsThePrototype) {
-    label.doc.prototype_line->line_width = 0.1;  // one pixel at zoom 1
+    label.doc.prototype_line->line_width = 0.1; // one pixel at zoom 1
     lines.on_create_button_down(&canvas.dc, &label.view, {10, 10});
     lines.on_create_mouse_move(&canvas.dc, &label.view, {200, 10});
     EXPECT_EQ(canvas.at(100, 10), 0xFF000000u);
     lines.on_create_mouse_move(&canvas.dc, &label.view, {10, 200});
-    EXPECT_EQ(canvas.at(100, 10), 0xFFFFFFFFu);  // the first band is erased
+    EXPECT_EQ(canvas.at(100, 10), 0xFFFFFFFFu); // the first band is erased
     EXPECT_EQ(canvas.at(10, 100), 0xFF000000u);
     lines.on_create_mouse_move(&canvas.dc, &label.view, {200, 10});
     lines.on_create_mouse_move(&canvas.dc, &label.view, {10, 200});
-    lines.on_create_mouse_move(&canvas.dc, &label.view, {10, 200});  // same point: nothing
+    lines.on_create_mouse_move(&canvas.dc, &label.view, {10, 200}); // same point: nothing
     EXPECT_EQ(canvas.at(10, 100), 0xFF000000u);
     EXPECT_EQ(canvas.at(100, 10), 0xFFFFFFFFu);
 
@@ -95,7 +95,11 @@ TEST_F(LineFixture, RubberBandInvertsAndFollowsThePrototype) {
 
 TEST_F(LineFixture, EndPointGrabBoxAndDrag) {
     CLine* line = draw_line({100, 100}, {200, 150});
-    struct Case { CPoint at; bool grabs; int handle; } cases[] = {
+    struct Case {
+        CPoint at;
+        bool grabs;
+        int handle;
+    } cases[] = {
         {{96, 96}, true, 1},    // 4 left and above
         {{104, 100}, false, 0}, // 4 right
         {{100, 104}, false, 0}, // 4 below
@@ -118,7 +122,7 @@ TEST_F(LineFixture, EndPointGrabBoxAndDrag) {
     EXPECT_EQ(line->deleted, 0);
     EXPECT_EQ(line->selected, 1);
     EXPECT_EQ(line->first_corner, CPoint(40, 60));
-    EXPECT_EQ(line->second_corner, CPoint(400, 300));  // the other end at the zoom of the edit
+    EXPECT_EQ(line->second_corner, CPoint(400, 300)); // the other end at the zoom of the edit
     EXPECT_EQ(line->reference_scale, 2.0);
 }
 
@@ -146,7 +150,7 @@ TEST_F(LineFixture, MoveRotateAndAlign) {
     CLine* line = draw_line({100, 100}, {200, 100});
     lines.set_object_selected(line, 1);
     lines.move_selection(&canvas.dc, 10, 5, 2.0, 0, 1, CRect());
-    EXPECT_EQ(line->first_corner, CPoint(200, 200));  // put back, at the zoom of the edit
+    EXPECT_EQ(line->first_corner, CPoint(200, 200)); // put back, at the zoom of the edit
     EXPECT_EQ(line->reference_scale, 2.0);
     lines.move_selection(&canvas.dc, 10, 5, 2.0, 1, 0, CRect());
     EXPECT_EQ(line->first_corner, CPoint(210, 205));
@@ -158,7 +162,7 @@ TEST_F(LineFixture, MoveRotateAndAlign) {
     EXPECT_EQ(line->second_corner, CPoint(310, 305));
 
     CLine* other = draw_line({0, 0}, {50, 0});
-    EXPECT_EQ(lines.align_selection(other, 0, 1.0), 1);  // left edges: x 155 -> 0
+    EXPECT_EQ(lines.align_selection(other, 0, 1.0), 1); // left edges: x 155 -> 0
     EXPECT_EQ(line->first_corner, CPoint(0, 52));
     EXPECT_EQ(lines.align_selection(other, 0, 1.0), 0);
 }
@@ -177,7 +181,7 @@ TEST_F(LineFixture, ClickAndRubberBandSelection) {
     lines.clear_selection();
     lines.select_in_rect(&label.view, CRect(94, 90, 300, 110));
     EXPECT_TRUE(lines.selection.empty());
-    lines.select_in_rect(&label.view, CRect(300, 250, 93, 93));  // any corner order
+    lines.select_in_rect(&label.view, CRect(300, 250, 93, 93)); // any corner order
     EXPECT_EQ(lines.selection.size(), 2u);
     // A click on an already selected line passes it over.
     lines.clear_selection();
@@ -187,11 +191,11 @@ TEST_F(LineFixture, ClickAndRubberBandSelection) {
     CDrawBase* hit = nullptr;
     EXPECT_EQ(lines.find_object_at({150, 101}, &hit), 1);
     EXPECT_EQ(hit, a);
-    EXPECT_EQ(lines.find_object_at({150, 200}, &hit), 0);  // b is not selected
+    EXPECT_EQ(lines.find_object_at({150, 200}, &hit), 0); // b is not selected
     (void)b;
     CRect r;
     EXPECT_EQ(lines.get_selection_rect(&r, 1.0), 1);
-    EXPECT_EQ(r, CRect(92, 92, 208, 108));  // inflated by twice the pen width + 4
+    EXPECT_EQ(r, CRect(92, 92, 208, 108)); // inflated by twice the pen width + 4
 }
 
 TEST_F(LineFixture, PasteAndCopyDragMakeRecordedLines) {
@@ -221,7 +225,7 @@ TEST_F(LineFixture, PasteAndCopyDragMakeRecordedLines) {
 }
 
 TEST_F(LineFixture, DropAndInsertAtAPoint) {
-    label.doc.prototype_line->length = 11.0f;  // 110 units at zoom 1
+    label.doc.prototype_line->length = 11.0f; // 110 units at zoom 1
     lines.set_zoom(2.0);
     lines.preview_drop(&canvas.dc, &label.view, {200, 100});
     EXPECT_EQ(canvas.at(200, 100), 0xFF000000u);
@@ -244,9 +248,12 @@ TEST_F(LineFixture, DropAndInsertAtAPoint) {
 TEST_F(LineFixture, PositionPageAngleAndLabelPositions) {
     CLine line;
     line.reference_scale = 1.0;
-    struct Case { CPoint p1, p2; double expected; } cases[] = {
-        {{0, 10}, {10, 0}, -(-0.7853981633974483)},   // the negated stored angle (-pi/4)
-        {{5, 10}, {5, 0}, 1.5707963705062866},        // vertical, drawn upwards
+    struct Case {
+        CPoint p1, p2;
+        double expected;
+    } cases[] = {
+        {{0, 10}, {10, 0}, -(-0.7853981633974483)}, // the negated stored angle (-pi/4)
+        {{5, 10}, {5, 0}, 1.5707963705062866},      // vertical, drawn upwards
         {{10, 10}, {0, 0}, 3.1415927410125732 - 0.7853981633974483},
         {{10, 0}, {0, 10}, 3.1415927410125732 + 0.7853981633974483},
         {{10, 5}, {0, 5}, 3.1415927410125732},
@@ -261,7 +268,7 @@ TEST_F(LineFixture, PositionPageAngleAndLabelPositions) {
     }
     // Label positions with the canvas margin at zoom 2 (5000 units).
     lines.set_zoom(2.0);
-    line.first_corner = {2600, 2700};  // at reference scale 1: 5200, 5400 at zoom 2
+    line.first_corner = {2600, 2700}; // at reference scale 1: 5200, 5400 at zoom 2
     line.second_corner = {2700, 2900};
     EXPECT_EQ(lines.calc_label_position(&line, {5000, 5000}), 0);
     EXPECT_EQ(line.second_reference_point, CPoint(100, 200));
@@ -285,12 +292,12 @@ TEST_F(LineFixture, PositionPageAngleAndLabelPositions) {
 TEST_F(LineFixture, PreviewDrawsEveryLineAndPrintOnlyPrintedOnes) {
     CLine line;
     line.reference_scale = 1.0;
-    line.first_corner = {2600, 2600};  // 10 mm from the label's corner at the margin
+    line.first_corner = {2600, 2600}; // 10 mm from the label's corner at the margin
     line.second_corner = {2800, 2600};
     line.line_width = 0.5;
     Canvas preview(300, 300), print(300, 300);
     EXPECT_EQ(lines.draw_object_preview(&preview.dc, &line, {2500, 2500}, 1.0, 254), 0);
-    EXPECT_EQ(preview.at(150, 100), 0xFF000000u);  // 100 units = 10 mm = 100 dots at 254 dpi
+    EXPECT_EQ(preview.at(150, 100), 0xFF000000u); // 100 units = 10 mm = 100 dots at 254 dpi
     line.printable = 0;
     lines.draw_object_print(&print.dc, &line, {2500, 2500}, 1.0, 254, nullptr, nullptr);
     EXPECT_EQ(print.ink(), 0);

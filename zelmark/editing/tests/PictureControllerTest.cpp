@@ -52,11 +52,11 @@ TEST_F(PictureFixture, EveryClickPlacesTheDefaultPicture) {
     ASSERT_TRUE(first->source_picture && first->source_picture->IsValid());
     const int w = first->source_picture->GetWidth(), h = first->source_picture->GetHeight();
     EXPECT_GT(w, 0);
-    EXPECT_EQ(first->display_size, CPoint(w, h));  // one pixel is one view unit at zoom 1
+    EXPECT_EQ(first->display_size, CPoint(w, h)); // one pixel is one view unit at zoom 1
     EXPECT_EQ(first->corners[0], CPoint(50, 40));
     EXPECT_EQ(first->corners[2], CPoint(50 + w, 40 + h));
     EXPECT_TRUE(first->encoded_bytes && !first->encoded_bytes->empty());
-    EXPECT_NE(canvas.at(50 + w / 2, 40 + h / 2), 0xFFFFFFFFu);  // drawn
+    EXPECT_NE(canvas.at(50 + w / 2, 40 + h / 2), 0xFFFFFFFFu); // drawn
     EXPECT_EQ(first->keep_proportion, 1);
 
     pictures.set_zoom(2.0);
@@ -74,7 +74,7 @@ TEST_F(PictureFixture, LoadingFilesByTheirLastThreeLetters) {
     const std::string bmp = (env.home / "red.BMP").string();
     const std::string jpeg = (env.home / "red.jpeg").string();
     ASSERT_TRUE(red.save(QString::fromStdString(bmp), "BMP"));
-    ASSERT_TRUE(red.save(QString::fromStdString(jpeg), "PNG"));  // "peg" is no format: read by content
+    ASSERT_TRUE(red.save(QString::fromStdString(jpeg), "PNG")); // "peg" is no format: read by content
     EXPECT_EQ(pictures.load_image_file(p, ""), 0);
     EXPECT_TRUE(env.messages.messages.empty());
     EXPECT_EQ(pictures.load_image_file(p, bmp), 1);
@@ -98,8 +98,8 @@ TEST_F(PictureFixture, ResizeKeepsTenUnitsAndNeverTurnsOver) {
     struct Case {
         const char* what;
         CPoint grab, to;
-        CPoint corner2;  // bottom-right after the drag
-        CPoint size;     // display size
+        CPoint corner2; // bottom-right after the drag
+        CPoint size;    // display size
     } cases[] = {
         {"right edge to 10", {100, 30}, {10, 30}, {10, 60}, {10, 60}},
         {"right edge to 9", {100, 30}, {9, 30}, {100, 60}, {100, 60}},
@@ -128,7 +128,7 @@ TEST_F(PictureFixture, ResizeKeepsTenUnitsAndNeverTurnsOver) {
     pictures.grab_handle({100, 60}, 1.0);
     ASSERT_EQ(pictures.grabbed_object, p);
     pictures.resize_selection(&canvas.dc, {300, 90}, 1.0, 0, CRect(), CPoint());
-    EXPECT_EQ(p->corners[2], CPoint(150, 90));  // snapped onto the diagonal
+    EXPECT_EQ(p->corners[2], CPoint(150, 90)); // snapped onto the diagonal
 }
 
 TEST_F(PictureFixture, MoveTurnSelectAndCopies) {
@@ -136,11 +136,11 @@ TEST_F(PictureFixture, MoveTurnSelectAndCopies) {
     pictures.move_selection(&canvas.dc, 20, 10, 1.0, 1, 0, CRect());
     EXPECT_EQ(p->corners[0], CPoint(20, 10));
     pictures.rotate_selection(&canvas.dc, 0.5, {70, 40}, 1.0, 0, 1, CRect());
-    EXPECT_EQ(p->corners[0], CPoint(20, 10));  // put back
-    EXPECT_NEAR(p->angle, 0.5, 0.02);           // recomputed from the turned corners
+    EXPECT_EQ(p->corners[0], CPoint(20, 10)); // put back
+    EXPECT_NEAR(p->angle, 0.5, 0.02);         // recomputed from the turned corners
 
     pictures.clear_selection();
-    pictures.select_in_rect(&label.view, CRect(60, 40, 60, 40));  // inside the picture
+    pictures.select_in_rect(&label.view, CRect(60, 40, 60, 40)); // inside the picture
     ASSERT_EQ(pictures.selection.size(), 1u);
     CDrawBase* hit = nullptr;
     EXPECT_EQ(pictures.find_object_at({60, 40}, &hit), 1);

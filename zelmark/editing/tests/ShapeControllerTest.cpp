@@ -32,8 +32,7 @@ struct ShapeFixture : ::testing::Test {
     CCtrlDrawRectangle rectangles;
     Canvas canvas{400, 300};
 
-    template <class C>
-    CDrawBase* drag(C& controller, CPoint from, CPoint to) {
+    template <class C> CDrawBase* drag(C& controller, CPoint from, CPoint to) {
         controller.on_create_button_down(&canvas.dc, &label.view, from);
         controller.on_create_mouse_move(&canvas.dc, &label.view, to);
         controller.on_create_button_up(&canvas.dc, &label.view, to);
@@ -135,7 +134,7 @@ TEST_F(ShapeFixture, MoveAndTurnWithAndWithoutCommit) {
     ellipses.rotate_selection(&canvas.dc, 1.5707963267948966, {110, 60}, 2.0, 0, 1, CRect());
     expect_corners(*e, {{10, 10}, {210, 10}, {10, 110}, {210, 110}}, "turn preview");
     ellipses.rotate_selection(&canvas.dc, 1.5707963267948966, {110, 60}, 2.0, 1, 0, CRect());
-    expect_corners(*e, {{160, -39}, {160, 160}, {60, -39}, {60, 160}}, "turn");  // -39.5 truncates to -39
+    expect_corners(*e, {{160, -39}, {160, 160}, {60, -39}, {60, 160}}, "turn"); // -39.5 truncates to -39
     EXPECT_NEAR(e->angle, -1.5707963267948966, 1e-12);
     // An undefined angle turns nothing.
     ellipses.rotate_selection(&canvas.dc, std::nan(""), {0, 0}, 2.0, 1, 0, CRect());
@@ -178,12 +177,12 @@ TEST_F(ShapeFixture, DropAtZoomTwoAndInsertion) {
     EXPECT_EQ(label.doc.undo_manager->can_undo(), 1);
     ellipses.set_zoom(1.0);
     ellipses.insert_at_point(&label.view, {0, 0});
-    EXPECT_EQ(label.doc.ellipse_array.get_at(1)->corner[1], CPoint(27, -27));  // 54 wide at zoom 1
+    EXPECT_EQ(label.doc.ellipse_array.get_at(1)->corner[1], CPoint(27, -27)); // 54 wide at zoom 1
 }
 
 TEST_F(ShapeFixture, PositionPage) {
     CEllipse* e = add_ellipse();
-    EXPECT_NEAR(ellipses.get_angle(e), 6.2831854820251465, 1e-15);  // unrotated: 2 pi less the angle
+    EXPECT_NEAR(ellipses.get_angle(e), 6.2831854820251465, 1e-15); // unrotated: 2 pi less the angle
     ellipses.set_zoom(2.0);
     ellipses.set_center(e, {5000, 5000}, {100, 50});
     EXPECT_EQ(e->middle_point, CPoint(5200, 5100));
@@ -207,17 +206,17 @@ TEST_F(ShapeFixture, PrintLeavesOutNonPrintingShapes) {
     EXPECT_EQ(ellipses.draw_object_print(&print.dc, e, {2500, 2500}, 1.0, 254, nullptr, nullptr), 0);
     EXPECT_EQ(print.ink(), 0);
     ellipses.draw_object_preview(&print.dc, e, {2500, 2500}, 1.0, 254);
-    EXPECT_EQ(print.at(200, 100), 0xFF000000u);  // top of the curve, 10 mm down, 20 mm across
+    EXPECT_EQ(print.at(200, 100), 0xFF000000u); // top of the curve, 10 mm down, 20 mm across
 }
 
 TEST_F(ShapeFixture, RectangleBandAndCreation) {
     CRectangle& prototype = *label.doc.prototype_rectangle;
     prototype.line_width = 0.1;
-    prototype.corner_radius = 1.0;  // corner ellipse 20 x 20 at zoom 1
+    prototype.corner_radius = 1.0; // corner ellipse 20 x 20 at zoom 1
     rectangles.on_create_button_down(&canvas.dc, &label.view, {100, 100});
     rectangles.on_create_mouse_move(&canvas.dc, &label.view, {200, 200});
     EXPECT_EQ(canvas.at(150, 100), 0xFF000000u);
-    EXPECT_EQ(canvas.at(100, 100), 0xFFFFFFFFu);  // rounded away
+    EXPECT_EQ(canvas.at(100, 100), 0xFFFFFFFFu); // rounded away
     rectangles.on_create_button_up(&canvas.dc, &label.view, {200, 200});
     auto* r = static_cast<CRectangle*>(rectangles.current_object);
     ASSERT_NE(r, nullptr);
@@ -230,7 +229,7 @@ TEST_F(ShapeFixture, RectangleBandAndCreation) {
     CCtrlDrawRectangle other;
     other.on_create_button_down(&square.dc, &label.view, {100, 100});
     other.on_create_mouse_move(&square.dc, &label.view, {200, 200});
-    EXPECT_EQ(square.at(100, 100), 0xFF000000u);  // square corners
+    EXPECT_EQ(square.at(100, 100), 0xFF000000u); // square corners
 }
 
 TEST_F(ShapeFixture, RectangleClickSelectionAndResize) {
@@ -264,7 +263,7 @@ TEST_F(ShapeFixture, RectangleClickSelectionAndResize) {
     rectangles.resize_selection(&canvas.dc, {250, 190}, 1.0, 0, CRect(), CPoint());
     EXPECT_EQ(hollow->corner[3], CPoint(250, 190));
     EXPECT_EQ(hollow->corner_radius, 0.5);
-    EXPECT_EQ(rectangles.align_selection(filled, 1, 1.0), 1);  // right edges
+    EXPECT_EQ(rectangles.align_selection(filled, 1, 1.0), 1); // right edges
     EXPECT_EQ(hollow->corner[3].x, 200);
     EXPECT_EQ(hollow->corner_radius, 0.5);
 

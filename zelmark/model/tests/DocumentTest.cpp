@@ -7,7 +7,6 @@
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/model/RecordIo.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
 
 using namespace zelmark;
@@ -103,7 +102,7 @@ TEST(Document, AddObjectFillsTheListsAndTheFactoryMakesEveryKind) {
     EXPECT_EQ(doc.add_object(6), nullptr);
     EXPECT_EQ(doc.all_objects.size(), 6u);
     EXPECT_EQ(doc.data_objects.size(), 2u);
-    EXPECT_EQ(doc.add_object(CDrawBase::kBarcode, 24), nullptr);  // no symbology 24
+    EXPECT_EQ(doc.add_object(CDrawBase::kBarcode, 24), nullptr); // no symbology 24
     EXPECT_TRUE(shown(env.messages, "0X0000026E"));
 
     CClassFactory f;
@@ -171,7 +170,7 @@ TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
     doc.all_objects.push_back(doc.line_array.append(std::make_unique<CUnwritable>()));
     EXPECT_FALSE(doc.OnSaveDocument(file));
     EXPECT_EQ(testsupport::read_file(file), before);
-    EXPECT_EQ(files_in(env.home.path()), listing);  // no temporary file is left behind
+    EXPECT_EQ(files_in(env.home.path()), listing); // no temporary file is left behind
     EXPECT_FALSE(doc.OnSaveDocument((env.home / "no such folder" / "x.sav").string()));
 }
 
@@ -202,7 +201,7 @@ TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsPath) {
 TEST(Document, SaveQuestionAnswers) {
     DocumentEnvironment env;
     CZelmarkDoc doc("Q");
-    EXPECT_TRUE(doc.SaveModified());  // not modified: nothing asked
+    EXPECT_TRUE(doc.SaveModified()); // not modified: nothing asked
     EXPECT_TRUE(env.shell.questions.empty());
     doc.SetModifiedFlag(true);
     for (int answer : {2, 3}) {
@@ -233,7 +232,7 @@ TEST(Document, PrinterFontsAndTheirFlags) {
     get_font_flag(&doc, "Zadorev CG Triumvirate", &flag);
     EXPECT_EQ(flag, 1);
     get_font_flag(&doc, "No such face", &flag);
-    EXPECT_EQ(flag, 1);  // unchanged for a missing family
+    EXPECT_EQ(flag, 1); // unchanged for a missing family
     std::vector<std::string> sizes;
     EXPECT_EQ(find_font_sizes(&doc, "DejaVu Sans", &sizes), 0);
     EXPECT_EQ(sizes.size(), 16u);
@@ -269,6 +268,6 @@ TEST(Document, TextCopiesFromTextsAndBarcodes) {
     ASSERT_EQ(c.data_sources.get_count(), 1);
     EXPECT_EQ(c.data_sources.get_text(), "*ABC*");
     CLine line;
-    b.copy_from(&line);  // not a text: the error box, the text stays
+    b.copy_from(&line); // not a text: the error box, the text stays
     EXPECT_TRUE(shown(env.messages, "0X0000030D"));
 }

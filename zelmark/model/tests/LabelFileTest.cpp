@@ -16,7 +16,10 @@ namespace {
 // Little-endian bytes built by hand from the record layouts.
 struct Bytes {
     std::string b;
-    Bytes& u8(unsigned v) { b.push_back(static_cast<char>(v)); return *this; }
+    Bytes& u8(unsigned v) {
+        b.push_back(static_cast<char>(v));
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& i32(int v) { return u32(static_cast<std::uint32_t>(v)); }
@@ -26,13 +29,20 @@ struct Bytes {
         b.append(raw, 8);
         return *this;
     }
-    Bytes& str(const std::string& s) { u8(static_cast<unsigned>(s.size())); b += s; return *this; }
+    Bytes& str(const std::string& s) {
+        u8(static_cast<unsigned>(s.size()));
+        b += s;
+        return *this;
+    }
     Bytes& cls(const std::string& name, unsigned schema = 1) {
         u16(0xFFFF).u16(schema).u16(static_cast<unsigned>(name.size()));
         b += name;
         return *this;
     }
-    Bytes& raw(const std::string& s) { b += s; return *this; }
+    Bytes& raw(const std::string& s) {
+        b += s;
+        return *this;
+    }
 };
 
 std::string devmode_bytes(const platform::DevMode& dm) { return std::string(dm.data(), dm.data() + dm.size()); }
@@ -62,9 +72,9 @@ TEST_F(LabelFile, NewLabelMatchesTheRecordLayouts) {
     const double label_h = ((297.0 - 12.7 - 12.7) - (5 - 1) * 0.0) / 5;
     const platform::DevMode dm = env.printers.devmode("Office");
     Bytes e;
-    e.u32(1);                                                                  // document version
+    e.u32(1); // document version
     e.cls("CPaperFormat").u32(1);
-    e.cls("CLabelImage").u32(1).i32(0).i32(0).u32(0).u32(0);                  // empty picture
+    e.cls("CLabelImage").u32(1).i32(0).i32(0).u32(0).u32(0); // empty picture
     e.cls("CPrinter_setting").u32(1).i32(300).i32(300).str("Office").str("socket://127.0.0.1:9100");
     e.i32(1).i32(1).i32(static_cast<int>(dm.size())).raw(devmode_bytes(dm));
     e.cls("CLabelInitSetting").u32(1).f64(label_h).f64(1.3).f64(1.3).f64(label_w).u8(0).i32(1);
@@ -72,8 +82,8 @@ TEST_F(LabelFile, NewLabelMatchesTheRecordLayouts) {
     e.f64(210).f64(297).f64(3.2).f64(3.2).f64(12.7).f64(12.7).f64(0).f64(0);
     e.i32(0).i32(0).i32(0).i32(5).i32(2).i32(0).i32(0).str("A4").str("");
     e.str(doc.database_set.local_cache.program_folder).str(doc.database_set.local_cache.cache_path);
-    e.u16(0).u16(0);                                                           // no databases, no joins
-    e.str("Label1").u16(0);                                                    // label name, no objects
+    e.u16(0).u16(0);        // no databases, no joins
+    e.str("Label1").u16(0); // label name, no objects
     EXPECT_EQ(saved, e.b);
     // The file dialogs read the picture's width at byte 47.
     EXPECT_EQ(saved.compare(47, 8, std::string(8, '\0')), 0);
@@ -100,8 +110,8 @@ TEST_F(LabelFile, LineRecordMatchesTheRecordLayout) {
     e.cls("CLine").cls("CDrawBase").u32(1).u32(0x123456).u32(0xFFFFFF).i32(3).i32(0x12200).i32(0);
     e.i32(10).i32(-20).i32(300).i32(40).f64(1.5).i32(7).f64(0.125).i32(0).i32(0).str("Line7").str("p");
     e.f64(0.2).i32(0).i32(1).i32(1).i32(5).i32(6).i32(1).i32(8).i32(9).i32(1).i32(0);
-    e.u16(0);                    // no data sources
-    e.u16(0x8005).u32(1);        // the line's class again (5th map entry), its record version
+    e.u16(0);             // no data sources
+    e.u16(0x8005).u32(1); // the line's class again (5th map entry), its record version
     Bytes tail;
     tail.str("L").u16(1).raw(e.b);
     ASSERT_GE(saved.size(), tail.b.size());
@@ -144,7 +154,9 @@ TEST_F(LabelFile, EveryKindRoundTripsByteForByte) {
 }
 
 TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
-    struct Case { std::uint32_t document_version, text_version; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {5, 3}, {0, 3}};
+    struct Case {
+        std::uint32_t document_version, text_version;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {5, 3}, {0, 3}};
     for (const auto& c : cases) {
         CZelmarkDoc doc("T");
         doc.document_version = c.document_version;
@@ -203,12 +215,14 @@ TEST_F(LabelFile, RecordVersionsOutsideTheirRangeAreRefused) {
     CLine line;
     CEllipse ellipse;
     CRectangle rect;
-    struct Case { CDrawBase* object; std::size_t from_end; } cases[] = {
-        {&line, 4}, {&ellipse, 36}, {&rect, 12}};
+    struct Case {
+        CDrawBase* object;
+        std::size_t from_end;
+    } cases[] = {{&line, 4}, {&ellipse, 36}, {&rect, 12}};
     for (const auto& c : cases) {
         std::string bytes = object_bytes(*c.object);
         const std::size_t at = bytes.size() - c.from_end;
-        patch32(bytes, at, 0x80000001u);  // top bits are ignored
+        patch32(bytes, at, 0x80000001u); // top bits are ignored
         EXPECT_TRUE(read_back(bytes));
         patch32(bytes, at, 2);
         try {
@@ -236,7 +250,12 @@ TEST_F(LabelFile, BadRecordsEndTheReadingWithTheErrorBox) {
     const std::size_t printer_version = 4 + 18 + 4 + 17 + 4 + 16 + 22;
     const std::size_t devmode_size = printer_version + 4 + 8 + 7 + 24 + 8;
 
-    struct Case { const char* what; std::size_t at; std::uint32_t value; std::size_t objects; };
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+        std::size_t objects;
+    };
     const Case cases[] = {
         {"paper format version", 22, 2, 0},
         {"label picture version", 43, 2, 0},
@@ -269,7 +288,10 @@ TEST_F(LabelFile, KindAndClassMustAgree) {
     doc.add_object(CDrawBase::kLine)->name = "third";
     std::string bytes = modeltest::save_to_bytes(doc);
     // The first object's base record: its kind is the sixth field after the class record.
-    const std::size_t base = bytes.find(std::string("\x09\x00" "CDrawBase", 11)) + 11;
+    const std::size_t base = bytes.find(std::string("\x09\x00"
+                                                    "CDrawBase",
+                                                    11)) +
+                             11;
     patch32(bytes, base + 20, CDrawBase::kText);
     CZelmarkDoc read("R");
     modeltest::load_from_bytes(read, bytes);

@@ -6,7 +6,6 @@
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
-#include "zelmark/model/RecordIo.h"
 
 namespace modeltest {
 
@@ -22,10 +21,7 @@ CBarcodeBase::CBarcodeBase() {
 void CBarcodeBase::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
     std::uint32_t version = 1;
-    if (ar.IsStoring()) zelmark::write_record_head(ar, RUNTIME_CLASS(CBarcodeBase), version);
-    else zelmark::read_record_head(ar, RUNTIME_CLASS(CBarcodeBase), version);
-    zelmark::RecordIo io(ar);
-    io & data_text;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), version), data_text);
 }
 
 zelmark::CPaperFormat& TestShell::default_paper_format() {
@@ -61,8 +57,7 @@ DocumentEnvironment::~DocumentEnvironment() = default;
 
 namespace {
 
-template <class T>
-T* add_source(CDrawBase* o, int kind) {
+template <class T> T* add_source(CDrawBase* o, int kind) {
     zelmark::CDataSourceBase* s = nullptr;
     o->data_sources.insert_source(kind, -1, &s);
     return static_cast<T*>(s);

@@ -20,8 +20,7 @@ using platform::CPoint;
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
-               kRed = 0xFFFF0000;
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kRed = 0xFFFF0000;
 
 struct Canvas {
     QImage img;
@@ -31,7 +30,7 @@ struct Canvas {
         dc.AttachImage(&img);
     }
     QRgb at(int x, int y) {
-        dc.DeleteDC();  // ends painting so the image holds every pixel
+        dc.DeleteDC(); // ends painting so the image holds every pixel
         QRgb p = img.pixel(x, y);
         dc.AttachImage(&img);
         return p;
@@ -48,8 +47,7 @@ struct Canvas {
     }
 };
 
-template <class T>
-void box(T& o, int x, int y, int w, int h) {
+template <class T> void box(T& o, int x, int y, int w, int h) {
     o.corner[0] = {x, y}, o.corner[1] = {x + w, y}, o.corner[2] = {x, y + h}, o.corner[3] = {x + w, y + h};
     o.reference_scale = 1.0;
 }
@@ -99,9 +97,9 @@ TEST(ObjectDrawing, EllipseOutlineAndFill) {
         e.background_color = 0x00FF00;
         e.draw(&c.dc, zoom, {});
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
-        EXPECT_EQ(c.at(z(110), z(60)), kGreen) << zoom;       // middle
-        EXPECT_EQ(c.at(z(110), z(10)), kBlack) << zoom;       // top of the curve
-        EXPECT_EQ(c.at(z(12), z(12)), kWhite) << zoom;        // corner of the box stays outside
+        EXPECT_EQ(c.at(z(110), z(60)), kGreen) << zoom; // middle
+        EXPECT_EQ(c.at(z(110), z(10)), kBlack) << zoom; // top of the curve
+        EXPECT_EQ(c.at(z(12), z(12)), kWhite) << zoom;  // corner of the box stays outside
         const QRect ink = c.ink(kBlack);
         EXPECT_NEAR(ink.left(), z(10), 1);
         EXPECT_NEAR(ink.right(), z(210), 1);
@@ -118,9 +116,9 @@ TEST(ObjectDrawing, RectangleSharpAndRoundedCorners) {
         r.background_color = 0x00FF00;
         r.draw_at(&c.dc, zoom);
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
-        EXPECT_EQ(c.at(z(20), z(30)), kBlack) << zoom;   // left side
-        EXPECT_EQ(c.at(z(70), z(35)), kGreen) << zoom;   // inside
-        EXPECT_EQ(c.at(z(21) , z(21)), kGreen) << zoom;  // a sharp corner is filled
+        EXPECT_EQ(c.at(z(20), z(30)), kBlack) << zoom; // left side
+        EXPECT_EQ(c.at(z(70), z(35)), kGreen) << zoom; // inside
+        EXPECT_EQ(c.at(z(21), z(21)), kGreen) << zoom; // a sharp corner is filled
         EXPECT_EQ(c.at(z(70), z(60)), kWhite) << zoom;
     }
     // A 2 mm radius on a 3 mm high rectangle is drawn with radius 15 (half its height), not 20.
@@ -132,7 +130,7 @@ TEST(ObjectDrawing, RectangleSharpAndRoundedCorners) {
     r.outline = 0;
     r.background_color = 0x00FF00;
     r.draw_at(&c.dc, 1.0);
-    EXPECT_EQ(c.at(15, 15), kGreen);   // inside a radius of 15, outside one of 20
+    EXPECT_EQ(c.at(15, 15), kGreen); // inside a radius of 15, outside one of 20
     EXPECT_EQ(c.at(11, 11), kWhite);
     EXPECT_EQ(c.at(60, 25), kGreen);
 }
@@ -152,8 +150,8 @@ TEST(ObjectDrawing, TextHangsBelowItsAnchorAndScalesWithTheZoom) {
         EXPECT_EQ(t.anchor, CPoint(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom)));
         ink[i] = c.ink(kBlack);
         ASSERT_FALSE(ink[i].isEmpty()) << zoom;
-        EXPECT_GE(ink[i].top(), t.anchor.y) << zoom;                  // top-aligned at the anchor
-        EXPECT_NEAR(ink[i].center().x(), t.anchor.x, 3 * zoom) << zoom;  // centred on it
+        EXPECT_GE(ink[i].top(), t.anchor.y) << zoom;                    // top-aligned at the anchor
+        EXPECT_NEAR(ink[i].center().x(), t.anchor.x, 3 * zoom) << zoom; // centred on it
         ++i;
     }
     EXPECT_NEAR(ink[1].height(), 2 * ink[0].height(), 3);
@@ -161,9 +159,14 @@ TEST(ObjectDrawing, TextHangsBelowItsAnchorAndScalesWithTheZoom) {
 }
 
 TEST(ObjectDrawing, TextPaintModes) {
-    struct Case { int fill, outline, white_on_black; bool black_ink, green_cell, white_ink; } cases[] = {
-        {0, 1, 0, true, false, false}, {1, 1, 0, true, true, false}, {1, 0, 0, false, true, false},
-        {0, 0, 0, false, false, false}, {0, 1, 1, true, false, true}};
+    struct Case {
+        int fill, outline, white_on_black;
+        bool black_ink, green_cell, white_ink;
+    } cases[] = {{0, 1, 0, true, false, false},
+                 {1, 1, 0, true, true, false},
+                 {1, 0, 0, false, true, false},
+                 {0, 0, 0, false, false, false},
+                 {0, 1, 1, true, false, true}};
     for (const auto& k : cases) {
         Canvas c(400, 120, kRed);
         CText t;
@@ -191,10 +194,10 @@ TEST(ObjectDrawing, PictureLeavesOutTheKeyColour) {
         p.draw(&c.dc, zoom, {});
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
         EXPECT_EQ(p.display_size, CPoint(z(60), z(40)));
-        EXPECT_EQ(c.at(z(14), z(14)), kRed) << zoom;     // key-coloured pixel: transparent
+        EXPECT_EQ(c.at(z(14), z(14)), kRed) << zoom; // key-coloured pixel: transparent
         EXPECT_EQ(c.at(z(40), z(30)), kBlue) << zoom;
-        EXPECT_EQ(c.at(z(66), z(46)), kWhite) << zoom;   // pure white is drawn
-        EXPECT_EQ(c.at(z(75), z(30)), kRed) << zoom;     // outside the box
+        EXPECT_EQ(c.at(z(66), z(46)), kWhite) << zoom; // pure white is drawn
+        EXPECT_EQ(c.at(z(75), z(30)), kRed) << zoom;   // outside the box
     }
 }
 
@@ -228,15 +231,17 @@ TEST(ObjectDrawing, HandlesOfASelectedObject) {
     marks.draw_outline(&c.dc, nullptr, 0, 1);
     marks.draw_square_mark(&c.dc, 50, 50, 0, 1);
     EXPECT_EQ(c.ink(kBlack), QRect(46, 46, 8, 8));
-    EXPECT_EQ(c.at(50, 50), 0xFF00FF14u);  // green 0x14FF00 (COLORREF) inside
+    EXPECT_EQ(c.at(50, 50), 0xFF00FF14u); // green 0x14FF00 (COLORREF) inside
     marks.draw_square_mark(&c.dc, 150, 50, 1, 0);
     EXPECT_EQ(c.at(150, 50), kWhite);
 }
 
 TEST(ObjectDrawing, ThumbnailIsFittedIntoItsBox) {
     modeltest::DocumentEnvironment env;
-    struct Case { int w, h; QRect picture; } cases[] = {{200, 100, QRect(2, 27, 100, 50)},
-                                                       {100, 200, QRect(27, 2, 50, 100)}};
+    struct Case {
+        int w, h;
+        QRect picture;
+    } cases[] = {{200, 100, QRect(2, 27, 100, 50)}, {100, 200, QRect(27, 2, 50, 100)}};
     for (const auto& k : cases) {
         CZelmarkDoc doc("Thumb");
         platform::CBitmap bitmap;

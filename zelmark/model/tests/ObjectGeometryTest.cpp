@@ -33,8 +33,7 @@ protected:
     ViewServices::Scoped guard{&view};
 };
 
-template <class T>
-void set_box(T& o, CPoint c1, CPoint c2, CPoint c3, CPoint c4) {
+template <class T> void set_box(T& o, CPoint c1, CPoint c2, CPoint c3, CPoint c4) {
     o.corner[0] = c1, o.corner[1] = c2, o.corner[2] = c3, o.corner[3] = c4;
     o.reference_scale = 1.0;
 }
@@ -66,7 +65,7 @@ TEST_F(Geometry, ScaleAndRotatePoints) {
     o.scale_point(&out, 101, -7, 2.0);
     EXPECT_EQ(out, CPoint(101, -7));
     o.scale_point(&out, 101, -7, 1.0);
-    EXPECT_EQ(out, CPoint(50, -3));  // truncated toward zero
+    EXPECT_EQ(out, CPoint(50, -3)); // truncated toward zero
     // A reference scale of 0 (a damaged file) gives no undefined conversion.
     o.reference_scale = 0.0;
     o.scale_point(&out, 0, 5, 1.0);
@@ -120,7 +119,7 @@ TEST_F(Geometry, VariableContentFollowsLabelSourcesToTheirEnd) {
     int v = -1;
     last.is_variable(&v);
     EXPECT_EQ(v, 1);
-    ring_a.is_variable(&v);  // a ring of followed objects ends instead of recursing forever
+    ring_a.is_variable(&v); // a ring of followed objects ends instead of recursing forever
     EXPECT_EQ(v, 0);
     CText counted;
     counted.is_variable(&v);
@@ -145,11 +144,11 @@ TEST_F(Geometry, LinePenWidthAngleAndBand) {
     line.line_width = 0.25;
     line.first_corner = {100, 100};
     line.second_corner = {300, 100};
-    line.outline = 0;  // every drawing sets the pen width first; without an outline it draws nothing
+    line.outline = 0; // every drawing sets the pen width first; without an outline it draws nothing
     line.draw_at(nullptr, 1.0);
     EXPECT_EQ(line.device_pen_width, 2);
     line.draw_print(nullptr, 1.0, {}, 300);
-    EXPECT_EQ(line.device_pen_width, 2);  // 2.95 truncated
+    EXPECT_EQ(line.device_pen_width, 2); // 2.95 truncated
     line.line_width = 0.2;
     line.draw_at(nullptr, 1.0);
     line.build_outline(1.0);
@@ -172,7 +171,7 @@ TEST_F(Geometry, LinePenWidthAngleAndBand) {
     vertical.second_corner = {50, 100};
     EXPECT_DOUBLE_EQ(vertical.get_angle(), M_PI / 2);
     vertical.build_outline(1.0);
-    EXPECT_LE(std::abs(vertical.outline_points[0].y - 100), 5);  // the band starts at the upper end
+    EXPECT_LE(std::abs(vertical.outline_points[0].y - 100), 5); // the band starts at the upper end
 }
 
 TEST_F(Geometry, LineHandlesAndRotationCentre) {
@@ -192,7 +191,7 @@ TEST_F(Geometry, LineHandlesAndRotationCentre) {
     EXPECT_EQ(line.rotation_center, CPoint(7, 9));
     line.set_rotation_center(5, 0, 0);
     EXPECT_EQ(line.rotation_center, CPoint(200, 100));
-    EXPECT_EQ(line.rotation_center_mode, 1);  // a line does not store the mode
+    EXPECT_EQ(line.rotation_center_mode, 1); // a line does not store the mode
 }
 
 TEST_F(Geometry, ObjectNumbersSkipTakenIds) {
@@ -213,8 +212,8 @@ TEST_F(Geometry, EllipseBezierPointsAndFoci) {
     set_box(e, {0, 0}, {200, 0}, {0, 100}, {200, 100});
     CPoint pts[13];
     e.build_bezier(pts, 1.0);
-    const CPoint expected[13] = {{0, 50},    {0, 22},    {44, 0},     {100, 0},  {155, 0},  {200, 22}, {200, 50},
-                                 {200, 77}, {155, 100}, {100, 100}, {44, 100}, {0, 77},   {0, 50}};
+    const CPoint expected[13] = {{0, 50},   {0, 22},    {44, 0},    {100, 0},  {155, 0}, {200, 22}, {200, 50},
+                                 {200, 77}, {155, 100}, {100, 100}, {44, 100}, {0, 77},  {0, 50}};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(pts[i], expected[i]) << i;
     CPoint f1, f2;
     e.compute_foci(&f1, &f2);
@@ -223,7 +222,7 @@ TEST_F(Geometry, EllipseBezierPointsAndFoci) {
     e.focus1 = f1, e.focus2 = f2;
     EXPECT_EQ(e.hit_test_outline({100, 0}, 1.0), 1);
     EXPECT_EQ(e.hit_test_outline({100, 50}, 1.0), 0);
-    EXPECT_EQ(e.hit_test_outline({250, 50}, 1.0), 0);  // outside the bounds
+    EXPECT_EQ(e.hit_test_outline({250, 50}, 1.0), 0); // outside the bounds
     e.fill = 1;
     EXPECT_EQ(e.hit_test_outline({100, 50}, 1.0), 1);
 }
@@ -266,9 +265,9 @@ TEST_F(Geometry, BoxHandlesTurnTheirCursorsAndHonourTheCircleFlag) {
 TEST_F(Geometry, RotationCentreModesReadLikeAKeypad) {
     CEllipse e;
     set_box(e, {0, 0}, {200, 0}, {0, 100}, {200, 100});
-    const std::pair<int, CPoint> ellipse_modes[] = {{1, {0, 0}},    {2, {100, 0}},  {3, {200, 0}},
-                                                   {4, {0, 50}},   {5, {100, 50}}, {6, {200, 50}},
-                                                   {7, {0, 100}},  {8, {100, 100}}, {9, {200, 100}}};
+    const std::pair<int, CPoint> ellipse_modes[] = {{1, {0, 0}},   {2, {100, 0}},   {3, {200, 0}},
+                                                    {4, {0, 50}},  {5, {100, 50}},  {6, {200, 50}},
+                                                    {7, {0, 100}}, {8, {100, 100}}, {9, {200, 100}}};
     for (auto [mode, p] : ellipse_modes) {
         e.set_rotation_center(mode, 0, 0);
         EXPECT_EQ(e.rotation_center, p) << mode;
@@ -343,14 +342,18 @@ TEST_F(Geometry, TextCornersFromAnchorExtentAndAngle) {
 }
 
 TEST_F(Geometry, TextEscapementFromAngleAndCorners) {
-    struct Case { CPoint c0, c1, c2, c3; double angle; int strict_flat, expected; } cases[] = {
-        {{0, 0}, {100, 0}, {100, 50}, {0, 50}, M_PI / 4, 0, -449},                 // single-precision pi
-        {{100, 0}, {100, 100}, {50, 100}, {50, 0}, 0.3, 0, -900},                  // quarter turn clockwise
-        {{100, 100}, {100, 0}, {150, 0}, {150, 100}, 0.3, 0, 900},                 // counter-clockwise
-        {{100, 100}, {0, 80}, {5, 30}, {105, 50}, 0.2, 0, -114 - 1800},            // upside down
-        {{100, 50}, {0, 40}, {0, 40}, {100, 49}, 0.2, 0, 900},                     // flat: |y0 - y3| <= 2
-        {{100, 50}, {0, 60}, {0, 40}, {100, 49}, 0.2, 0, -900},                    // nearly flat left edge
-        {{100, 50}, {0, 60}, {0, 40}, {100, 49}, 0.2, 1, -114 - 1800},             // the drawing at a zoom
+    struct Case {
+        CPoint c0, c1, c2, c3;
+        double angle;
+        int strict_flat, expected;
+    } cases[] = {
+        {{0, 0}, {100, 0}, {100, 50}, {0, 50}, M_PI / 4, 0, -449},      // single-precision pi
+        {{100, 0}, {100, 100}, {50, 100}, {50, 0}, 0.3, 0, -900},       // quarter turn clockwise
+        {{100, 100}, {100, 0}, {150, 0}, {150, 100}, 0.3, 0, 900},      // counter-clockwise
+        {{100, 100}, {0, 80}, {5, 30}, {105, 50}, 0.2, 0, -114 - 1800}, // upside down
+        {{100, 50}, {0, 40}, {0, 40}, {100, 49}, 0.2, 0, 900},          // flat: |y0 - y3| <= 2
+        {{100, 50}, {0, 60}, {0, 40}, {100, 49}, 0.2, 0, -900},         // nearly flat left edge
+        {{100, 50}, {0, 60}, {0, 40}, {100, 49}, 0.2, 1, -114 - 1800},  // the drawing at a zoom
     };
     for (const auto& c : cases) {
         CText t;

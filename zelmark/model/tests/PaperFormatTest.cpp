@@ -11,15 +11,13 @@ using namespace zelmark;
 
 namespace {
 
-template <class T>
-std::string record_of(T& o) {
+template <class T> std::string record_of(T& o) {
     platform::CArchive ar(platform::CArchive::store);
     o.Serialize(ar);
     return ar.GetBuffer();
 }
 
-template <class T>
-void read_record(T& o, const std::string& bytes) {
+template <class T> void read_record(T& o, const std::string& bytes) {
     platform::CArchive ar(bytes, "x");
     o.Serialize(ar);
 }
@@ -47,9 +45,9 @@ platform::DevMode office_devmode() {
 TEST(LabelSetting, DefaultsRecordAndCopies) {
     CLabelInitSetting s;
     const std::string bytes = record_of(s);
-    const std::size_t head = 2 + 2 + 2 + 17;  // the class record
+    const std::size_t head = 2 + 2 + 2 + 17; // the class record
     EXPECT_EQ(bytes.substr(head, 4), std::string("\x01\0\0\0", 4));
-    EXPECT_EQ(f64_at(bytes, head + 4), 152.4);  // height before width
+    EXPECT_EQ(f64_at(bytes, head + 4), 152.4); // height before width
     EXPECT_EQ(f64_at(bytes, head + 28), 101.5);
     int w = 0, h = 0;
     s.get_width(&w);
@@ -95,7 +93,7 @@ TEST(PrinterSetting, DefaultPrinterFromTheBackend) {
     EXPECT_EQ(dpi, 300);
     env.printers.printers_by_name["Office"].dpi_y = 600;
     p.GetPrinterResolution(&dpi);
-    EXPECT_EQ(dpi, 300);  // cached
+    EXPECT_EQ(dpi, 300); // cached
     p.resolution = 0;
     p.GetPrinterResolution(&dpi);
     EXPECT_EQ(dpi, 600);
@@ -158,14 +156,14 @@ TEST(PrinterSetting, RecordKeepsTheDevModeOpaqueAndRefusesBadSizes) {
         EXPECT_EQ(e.m_cause, platform::CArchiveException::badIndex);
         EXPECT_EQ(e.m_strFileName, "sav");
     }
-    EXPECT_EQ(read.printer_name, "Office");  // back on the default printer
-    patch32(bad, size_at, 5000);             // more bytes than the record holds
+    EXPECT_EQ(read.printer_name, "Office"); // back on the default printer
+    patch32(bad, size_at, 5000);            // more bytes than the record holds
     EXPECT_THROW(read_record(read, bad), platform::CArchiveException);
 }
 
 TEST(PrinterSetting, FontSizesAsTexts) {
-    const std::pair<double, const char*> cases[] = {{10.4, "10.5"}, {10.7, "11"}, {10.2, "10"}, {10.6, "10.5"},
-                                                    {10.3, "10"},   {8.0, "8"}};
+    const std::pair<double, const char*> cases[] = {{10.4, "10.5"}, {10.7, "11"}, {10.2, "10"},
+                                                    {10.6, "10.5"}, {10.3, "10"}, {8.0, "8"}};
     for (auto [size, text] : cases) EXPECT_EQ(CPrinter_setting::format_font_size(size), text) << size;
     modeltest::DocumentEnvironment env;
     CPrinter_setting p;
@@ -249,11 +247,11 @@ TEST(PaperFormat, ReadWhereAnotherPrinterIsCurrentKeepsThatPrinter) {
     modeltest::DocumentEnvironment env;
     auto& roll = env.printers.add("Roll", {{300, "100 x 150 mm", 1000, 1500}});
     roll.dpi_x = roll.dpi_y = 203;
-    CPaperFormat f;  // on "Office"
+    CPaperFormat f; // on "Office"
     f.paper_width = 210, f.paper_height = 297, f.paper_name = "A4";
     const std::string bytes = record_of(f);
     env.printers.default_name = "Roll";
-    CPaperFormat read;  // on "Roll"
+    CPaperFormat read; // on "Roll"
     ASSERT_EQ(read.printer.printer_name, "Roll");
     read_record(read, bytes);
     EXPECT_EQ(read.printer.printer_name, "Roll");
@@ -275,8 +273,8 @@ TEST(PaperFormat, CopyRecomputesTheLabelAndSetsAUserPaper) {
     EXPECT_EQ(b.printer.devmode.paper_width(), 1005);
     EXPECT_EQ(b.printer.devmode.paper_length(), 800);
     EXPECT_EQ(b.label_setting.label_width, 100.55);
-    EXPECT_EQ(b.label_image.size, platform::CSize(0, 0));  // the picture is not copied
-    a.label_setting.orientation = 2;                       // landscape: paper sizes exchanged
+    EXPECT_EQ(b.label_image.size, platform::CSize(0, 0)); // the picture is not copied
+    a.label_setting.orientation = 2;                      // landscape: paper sizes exchanged
     b = a;
     EXPECT_EQ(b.label_setting.label_width, 80);
 }

@@ -33,7 +33,7 @@ TEST(Picture, CopiesShareTheBytesAndOutliveTheirSource) {
     const QImage display = source->display_picture.image();
     CImage copy;
     copy.copy_from(source.get());
-    EXPECT_EQ(copy.encoded_bytes, source->encoded_bytes);  // shared, not borrowed raw
+    EXPECT_EQ(copy.encoded_bytes, source->encoded_bytes); // shared, not borrowed raw
     source.reset();
     copy.load_picture();
     EXPECT_EQ(copy.display_picture.image(), display);
@@ -97,21 +97,21 @@ TEST(Picture, HandlesFollowTheSizeModeAndProportion) {
     p->get_corners(c);
     const CPoint top_middle((c[0].x + c[1].x) / 2, c[0].y);
     EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 20);
-    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), -1);  // keep-proportion
+    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), -1); // keep-proportion
     p->keep_proportion = 0;
     EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), 20);
     p->size_mode = 0;
     EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), -1);
     view.mode = 1;
     p->rotation_center = {1000, 1000};
-    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 4);  // corners still turn it
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 4); // corners still turn it
 }
 
 TEST(Picture, OversizedDisplaySizesAreNotBuilt) {
     auto p = picture_on_label();
     p->display_size = {1 << 20, 1 << 20};
     p->apply_effects();
-    EXPECT_EQ(p->display_picture.GetWidth(), 6);  // left at the source size
+    EXPECT_EQ(p->display_picture.GetWidth(), 6); // left at the source size
     p->angle = std::nan("");
     p->apply_effects();
     EXPECT_TRUE(p->display_picture.IsValid());

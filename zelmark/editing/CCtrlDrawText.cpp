@@ -1,0 +1,758 @@
+#include "zelmark/editing/CCtrlDrawText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CRgn.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCommand.h"
+#include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CTextEdit.h"
+#include "zelmark/editing/EditingHelpers.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CShellServices.h"
+#include "zelmark/model/CText.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using editing::checked;
+using platform::CDC;
+using platform::CPoint;
+using platform::CRect;
+using platform::CSize;
+using platform::LOGFONT;
+
+namespace {
+
+// View units to points (72 / 254).
+constexpr double kPointsPerUnit = 0.2834645669291339;
+
+void read_corners(const CText& t, double z, CPoint (&C)[4]) {
+    for (int i = 0; i < 4; ++i) C[i] = t.scaled(t.corners[i], z);
+}
+
+int rounded_edge(CPoint a, CPoint b) {
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return units::trunc(std::sqrt(dx * dx + dy * dy) + 0.5);
+}
+
+// A font as the text controller creates it: weight, styles and character set 0, TrueType
+// precision, character clipping, proof quality.
+bool create_plain_font(platform::CFont& f, int height, int width, const char* face) {
+    return f.CreateFont(height, width, 0, 0, 0, 0, 0, 0, 0, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS,
+                        platform::PROOF_QUALITY, 0, face);
+}
+
+CSize measure(CDC* dc, platform::CFont& f, const std::string& text) {
+    platform::CFont* old = dc->SelectObject(&f);
+    const CSize e = dc->GetTextExtent(text);
+    dc->SelectObject(old);
+    return e;
+}
+
+// The frame of an extent centred on a point.
+void centre_frame(CText& t, CPoint p, CSize e) {
+    const int hw = e.cx / 2, hh = e.cy / 2;
+    t.corners[0] = CPoint(p.x - hw, p.y - hh);
+    t.corners[1] = CPoint(p.x + hw, p.y - hh);
+    t.corners[2] = CPoint(p.x + hw, p.y + hh);
+    t.corners[3] = CPoint(p.x - hw, p.y + hh);
+}
+
+void mark_modified(CZelmarkDoc* doc) {
+    if (doc) doc->SetModifiedFlag(true);
+}
+
+} // namespace
+
+CCtrlDrawText::CCtrlDrawText() {
+    kind_code = CDrawBase::kText;
+    handle_index = 0;
+}
+
+CCtrlDrawText::~CCtrlDrawText() { delete edit_window.data(); }
+
+double CCtrlDrawText::project_on_axis(CPoint p, CPoint q, double t) { return editing::project_on_axis(p, q, t); }
+
+int CCtrlDrawText::view_height(int points, double z) {
+    return units::trunc(units::trunc(points / 72.0 * 25.4 * 10.0) * z);
+}
+
+// ---- Creation ------------------------------------------------------------------------------------
+
+void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint point) {
+    CGlobal::guard(0x231, [&] {
+        CZelmarkDoc* doc = get_document(view);
+        CText* t = checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, 0xE4000199u);
+        current_object = t;
+        t->copy_from(doc->prototype_text.get());
+        platform::CFont f;
+        create_plain_font(f, -view_height(t->font_info.size, zoom), 0, t->font.lfFaceName);
+        LOGFONT lf;
+        f.GetLogFont(&lf);
+        const std::string sample = zelfeed::CLanguage::TranslateTab_s("Sample text");
+        centre_frame(*t, point, measure(dc, f, sample));
+        t->font = lf;
+        t->text = sample;
+        t->reference_scale = zoom;
+        t->draw_at(dc, zoom);
+        t->id = get_next_id(view);
+        t->name = make_name("Text", t->id);
+        t->draw_at(dc, zoom);
+        add_name_to_data_tree(5, t->name);
+    });
+}
+
+// ---- Move, rotate, resize ------------------------------------------------------------------------
+
+void CCtrlDrawText::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
+    CGlobal::guard(0x237, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE40001A0u);
+            CPoint kept[4], moved[4];
+            read_corners(*t, z, kept);
+            for (int i = 0; i < 4; ++i) moved[i] = kept[i] + CPoint(dx, dy);
+            t->reference_scale = z;
+            t->set_corners(moved);
+            if (draw_flag) t->draw(dc, z, clip);
+            if (!final_flag) t->set_corners(kept);
+        }
+    });
+}
+
+void CCtrlDrawText::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
+                                     CRect clip) {
+    CGlobal::guard(0x232, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE400019Au);
+            CPoint kept[4], turned[4];
+            read_corners(*t, z, kept);
+            for (int i = 0; i < 4; ++i) rotate_point(&turned[i], centre.x, centre.y, kept[i].x, kept[i].y, angle);
+            t->set_corners(turned);
+            t->reference_scale = z;
+            t->update_angle();
+            if (draw_flag) t->draw(dc, z, clip);
+            if (!final_flag) t->set_corners(kept);
+        }
+    });
+}
+
+void CCtrlDrawText::grab_handle(CPoint point, double z) {
+    CGlobal::guard(0x23B, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE40001A4u);
+            int position = 0;
+            if (t->hit_test_handle(point, z, &position) == -1) continue;
+            grabbed_object = t;
+            handle_index = position;
+            t->set_deleted(1);
+            t->controller_hidden = 1;
+            t->selected = 0;
+            grab_hidden = 1;
+            return;
+        }
+    });
+}
+
+void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag, CRect clip, CPoint) {
+    if (!grabbed_object) return;
+    CGlobal::guard(0x238, [&] {
+        CText* t = checked<CText>(grabbed_object, 0xE40001A1u);
+        const int h = handle_index;
+        const bool corner = h % 2 == 0;
+        t->measure_extent(dc, z);
+        const CSize E = t->extent;
+        const LOGFONT L = t->font;
+        const double S0 = t->width_scale;
+        const int s0 = t->font_info.size > 0 ? t->font_info.size : 1;
+        const int f0 = t->font_info.char_width;
+        CPoint P[4], O[4];
+        read_corners(*t, z, P);
+        std::copy(std::begin(P), std::end(P), O);
+        const double a = t->angle;
+
+        t->set_deleted(0);
+        t->controller_hidden = 0;
+        t->selected = 1;
+        grab_hidden = 0;
+
+        // The text as it was, shown in its old frame.
+        auto put_back = [&] {
+            t->font_info.size = s0;
+            t->font_info.char_width = f0;
+            t->font = L;
+            t->set_corners(O);
+            t->measure_extent(dc, z);
+            t->reference_scale = z;
+            t->draw(dc, z, clip);
+        };
+        // Without a measured text there is nothing to scale the font by.
+        if (E.cx <= 0 || E.cy <= 0) return put_back();
+        editing::drag_frame_ring(P, O, h, a, M, false);
+        if (editing::dot(O[1] - O[0], P[1] - P[0]) < 0 || editing::dot(O[3] - O[0], P[3] - P[0]) < 0) return put_back();
+        const int H = rounded_edge(P[0], P[3]);
+        const int W = corner ? 0 : rounded_edge(P[0], P[1]);
+        if (!corner && (W < 20 || H < 10)) return put_back();
+
+        int s = units::trunc(s0 * static_cast<double>(H) / E.cy + 0.5);
+        if (std::abs(s - s0) < 2) s = s0;
+        int f = units::trunc(f0 * static_cast<double>(W) / E.cx + 0.5);
+        if (corner) {
+            static const std::vector<std::unique_ptr<CFontPropertyData>> no_fonts;
+            const CZelmarkDoc* doc = ShellServices::get().active_document();
+            const std::string face = L.lfFaceName;
+            for (const auto& entry : doc ? doc->font_list : no_fonts) {
+                if (!entry || entry->name != face) continue;
+                if (entry->device && !entry->sizes.empty()) {
+                    const std::vector<int>& sizes = entry->sizes;
+                    int remembered = sizes.front(), snapped = sizes.back();
+                    for (int current : sizes) {
+                        if (s < sizes.front()) {
+                            snapped = sizes.front();
+                            break;
+                        }
+                        if (s >= remembered && s < current) {
+                            snapped = remembered;
+                            break;
+                        }
+                        remembered = current;
+                    }
+                    s = snapped;
+                } else if (!entry->device && s == 0) {
+                    s = 1;
+                }
+                break;
+            }
+        }
+        if (f == 0) f = 1;
+
+        const double r = t->reference_scale;
+        const std::string& text = t->text;
+        CSize fitted;
+        for (;;) {
+            const int height = -view_height(s, r);
+            const int R = view_height(f, r);
+            platform::CFont A;
+            create_plain_font(A, height, R, L.lfFaceName);
+            const CSize extent_a = measure(dc, A, text);
+            LOGFONT lb = L;
+            lb.lfHeight = height;
+            lb.lfWidth = 0;
+            platform::CFont B;
+            B.CreateFontIndirect(&lb);
+            platform::TEXTMETRIC tm;
+            {
+                platform::CFont* old = dc->SelectObject(&B);
+                dc->GetTextMetrics(&tm);
+                dc->SelectObject(old);
+            }
+            const int Q = tm.tmAveCharWidth;
+            if (Q > 0) t->width_scale = R / static_cast<double>(Q) * static_cast<double>(100.0f);
+            if (corner) {
+                f = units::trunc(Q * kPointsPerUnit / r);
+                CDC memory;
+                memory.CreateCompatibleDC(nullptr);
+                platform::CFont C;
+                if (!t->font_info.device_font) {
+                    const int width = units::trunc(Q * S0 / 100.0);
+                    t->width_scale = S0;
+                    create_plain_font(C, height, width, L.lfFaceName);
+                    f = units::trunc(width * kPointsPerUnit / r);
+                } else {
+                    LOGFONT lc = L;
+                    lc.lfHeight = height;
+                    lc.lfWidth = Q;
+                    C.CreateFontIndirect(&lc);
+                    t->width_scale = 100.0;
+                }
+                fitted = measure(&memory, C, text);
+            }
+            if (!corner && extent_a.cx > W) {
+                f -= 1;
+                if (f <= 1) {
+                    f = 1;
+                    break;
+                }
+                continue;
+            }
+            break;
+        }
+
+        LOGFONT final_font = L;
+        final_font.lfHeight = -view_height(s, r);
+        final_font.lfWidth = view_height(f, r);
+        if (corner) {
+            double g = get_angle(t);
+            if (std::fabs(std::cos(g) - 1.0) < 0.01) g = 0.0;
+            const double ux = std::cos(g), uy = -std::sin(g), vx = std::sin(g), vy = std::cos(g);
+            const double Wf = fitted.cx, Hf = fitted.cy;
+            auto at = [](CPoint p, double dx, double dy) {
+                return CPoint(units::trunc(p.x + dx), units::trunc(p.y + dy));
+            };
+            const int i = h / 2;
+            const CPoint Qc = P[(i + 2) % 4];
+            switch (i) {
+            case 0:
+                P[3] = at(Qc, -Wf * ux, -Wf * uy);
+                P[1] = at(Qc, -Hf * vx, -Hf * vy);
+                P[0] = at(P[1], -Wf * ux, -Wf * uy);
+                break;
+            case 1:
+                P[0] = at(Qc, -Hf * vx, -Hf * vy);
+                P[2] = at(Qc, Wf * ux, Wf * uy);
+                P[1] = at(P[0], Wf * ux, Wf * uy);
+                break;
+            case 2:
+                P[1] = at(Qc, Wf * ux, Wf * uy);
+                P[3] = at(Qc, Hf * vx, Hf * vy);
+                P[2] = at(P[3], Wf * ux, Wf * uy);
+                break;
+            default:
+                P[2] = at(Qc, Hf * vx, Hf * vy);
+                P[0] = at(Qc, -Wf * ux, -Wf * uy);
+                P[3] = at(P[2], -Wf * ux, -Wf * uy);
+                break;
+            }
+        }
+        t->font_info.size = s;
+        t->font_info.char_width = f;
+        t->font = final_font;
+        t->set_corners(P);
+        t->measure_extent(dc, z);
+        t->reference_scale = z;
+        if (draw_flag) {
+            t->draw(dc, z, clip);
+            if (!corner) {
+                // An edge drag is only shown while the mouse moves.
+                t->font_info.size = s0;
+                t->font_info.char_width = f0;
+                t->font = L;
+                t->set_corners(O);
+                t->measure_extent(dc, z);
+            }
+        }
+    });
+}
+
+// ---- Selection -----------------------------------------------------------------------------------
+
+int CCtrlDrawText::object_bounds_query(CRect* out, CDrawBase* object, double z) {
+    object->get_bounds(out, z, 0);
+    return 0;
+}
+
+void CCtrlDrawText::select_in_rect(CCanvasView* view, CRect rect) {
+    CGlobal::guard(0x233, [&] {
+        const std::vector<CDrawBase*> texts = factory.copy_kind_list(get_document(view), kind_code);
+        if (editing::is_click(rect)) {
+            const CPoint p = rect.TopLeft();
+            for (CDrawBase* o : texts) {
+                CText* t = checked<CText>(o, 0xE400019Bu);
+                if (t->deleted) continue;
+                CRect bounds;
+                object_bounds_query(&bounds, t, zoom);
+                if (!bounds.PtInRect(p)) continue;
+                std::unique_ptr<platform::CRgn> region = t->create_region(zoom);
+                if (!region || !region->PtInRegion(p) || t->selected) continue;
+                set_object_selected(t, 1);
+                select_in_data_tree(5, t->name);
+                return;
+            }
+            return;
+        }
+        const CRect band = editing::normalized(rect);
+        for (CDrawBase* o : texts) {
+            CText* t = checked<CText>(o, 0xE400019Bu);
+            if (t->deleted) continue;
+            CRect bounds;
+            object_bounds_query(&bounds, t, zoom);
+            if (editing::strictly_inside(band, bounds)) set_object_selected(t, 1);
+        }
+    });
+}
+
+int CCtrlDrawText::find_object_at(CPoint point, CDrawBase** out) {
+    return CGlobal::guard_or(0x235, 0, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE400019Eu);
+            CRect bounds;
+            object_bounds_query(&bounds, t, zoom);
+            if (!bounds.PtInRect(point)) continue;
+            std::unique_ptr<platform::CRgn> region = t->create_region(zoom);
+            if (!region || !region->PtInRegion(point)) continue;
+            *out = t;
+            return 1;
+        }
+        return 0;
+    });
+}
+
+int CCtrlDrawText::get_selection_rect(CRect* out, double z) {
+    if (!has_selection()) return 0;
+    CGlobal::guard(0x234, [&] {
+        CRect all;
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE400019Du);
+            CRect r;
+            object_bounds_query(&r, t, z);
+            r.InflateRect(t->device_pen_width, t->device_pen_width);
+            all.UnionRect(all, r);
+            *out = all;
+        }
+    });
+    return 1;
+}
+
+int CCtrlDrawText::align_selection(CDrawBase* reference, int align_kind, double z) {
+    int moved = 0;
+    const bool ok = CGlobal::guard(0x243, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE40001AEu);
+            int dx = 0, dy = 0;
+            if (!calc_align_offset(t, reference, z, align_kind, &dx, &dy)) continue;
+            CPoint C[4];
+            read_corners(*t, z, C);
+            for (CPoint& c : C) c += CPoint(dx, dy);
+            t->reference_scale = z;
+            t->set_corners(C);
+            moved = 1;
+        }
+    });
+    return ok ? moved : 1;
+}
+
+// ---- Copies, drops -------------------------------------------------------------------------------
+
+void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
+                                       bool duplicate) {
+    CGlobal::guard(duplicate ? 0x23D : 0x23C, [&] {
+        if (duplicate) clear_selection();
+        CZelmarkDoc* doc = get_document(view);
+        for (const auto& source : duplicate ? drag_snapshot : clipboard) {
+            checked<CText>(source.get(), duplicate ? 0xE40001A7u : 0xE40001A5u);
+            CText* t =
+                checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, duplicate ? 0xE40001A8u : 0xE40001A6u);
+            t->copy_from(source.get());
+            t->text = static_cast<const CText*>(source.get())->text;
+            CPoint C[4];
+            read_corners(*t, z, C);
+            for (CPoint& c : C) c += CPoint(dx, dy);
+            t->set_corners(C);
+            t->reference_scale = z;
+            t->id = get_next_id(view);
+            t->name = make_name("Text", t->id);
+            current_object = t;
+            record_created_object(step);
+            add_name_to_data_tree(5, t->name);
+            if (duplicate) {
+                t->selected = 1;
+                selection.push_back(t);
+            } else {
+                t->selected = 0;
+                t->draw_at(dc, z);
+            }
+        }
+    });
+}
+
+void CCtrlDrawText::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
+    copy_into_document(step, dx, dy, z, view, dc, false);
+}
+
+void CCtrlDrawText::duplicate_selection(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
+    copy_into_document(step, dx, dy, z, view, dc, true);
+}
+
+void CCtrlDrawText::lay_dropped(CText& t, CDC* dc, CPoint point) {
+    t.text = t.data_sources.get_text();
+    platform::CFont f;
+    f.CreateFont(-view_height(t.font_info.size, zoom), view_height(t.font_info.char_width, zoom), 0, 0, t.font.lfWeight,
+                 t.font.lfItalic, t.font.lfUnderline, t.font.lfStrikeOut, 0, platform::OUT_TT_PRECIS,
+                 platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY, 0, t.font.lfFaceName);
+    centre_frame(t, point, measure(dc, f, t.text));
+    LOGFONT lf;
+    f.GetLogFont(&lf);
+    t.font = lf;
+    t.reference_scale = zoom;
+}
+
+void CCtrlDrawText::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
+    CGlobal::guard(0x95, [&] {
+        std::unique_ptr<CText> t = platform::allocate<CText>(0xE80002CDu);
+        if (CZelmarkDoc* doc = get_document(view)) t->copy_from(doc->prototype_text.get());
+        lay_dropped(*t, dc, point);
+        t->draw_at(dc, zoom);
+    });
+}
+
+void CCtrlDrawText::insert_at_point(CCanvasView* view, CPoint point) {
+    CGlobal::guard(0x23E, [&] {
+        CZelmarkDoc* doc = get_document(view);
+        CText* t = checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, 0xE40001A9u);
+        t->copy_from(doc->prototype_text.get());
+        t->id = get_next_id(view);
+        t->name = make_name("Text", t->id);
+        std::unique_ptr<CDC> dc = view->get_client_dc();
+        lay_dropped(*t, dc.get(), point);
+        current_object = t;
+        if (doc->undo_manager) record_created_object(doc->undo_manager->record());
+        add_name_to_data_tree(5, t->name);
+    });
+}
+
+// ---- Position page -------------------------------------------------------------------------------
+
+int CCtrlDrawText::calc_center(CDrawBase* object, CPoint origin) {
+    if (!object) return 1;
+    return CGlobal::guard_or(0x240, 1, [&] {
+        CText* t = checked<CText>(object, 0xE40001ABu);
+        t->second_reference_point = CPoint(units::trunc((t->middle_point.x - origin.x) / zoom),
+                                           units::trunc((t->middle_point.y - origin.y) / zoom));
+        return 0;
+    });
+}
+
+void CCtrlDrawText::set_center(CDrawBase* object, CPoint origin, CPoint position) {
+    CGlobal::guard(0x241, [&] {
+        CText* t = checked<CText>(object, 0xE40001ACu);
+        t->middle_point =
+            CPoint(units::trunc(origin.x + position.x * zoom), units::trunc(origin.y + position.y * zoom));
+    });
+}
+
+void CCtrlDrawText::track_rotation(CDrawBase* object, double height, double width, double angle) {
+    CGlobal::guard(0x242, [&] {
+        CText* t = checked<CText>(object, 0xE40001ADu);
+        CPoint ring[4];
+        editing::frame_from_centre(ring, t->middle_point.x, t->middle_point.y, height, width, angle,
+                                   t->reference_scale / zoom);
+        t->set_corners(ring);
+        t->anchor = units::middle(ring[0], ring[1]);
+    });
+}
+
+double CCtrlDrawText::get_angle(CDrawBase* object) {
+    return CGlobal::guard_or(0x23F, 0.0, [&] {
+        CText* t = checked<CText>(object, 0xE40001AAu);
+        return editing::frame_page_angle(t->corners[0], t->corners[1], t->angle);
+    });
+}
+
+// ---- Preview and print ---------------------------------------------------------------------------
+
+int CCtrlDrawText::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
+    CGlobal::guard(0x246,
+                   [&] { checked<CText>(object, 0xE40001B1u)->draw_on_device(dc, scale, CRect(origin, origin), dpi); });
+    return 0;
+}
+
+int CCtrlDrawText::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
+                                     zelfeed::CAllDataBase_SQLite* db, CDC*) {
+    CGlobal::guard(0x247, [&] {
+        CText* t = checked<CText>(object, 0xE40001B2u);
+        if (!t->printable || t->deleted) return;
+        t->draw_print(dc, scale, CRect(origin, origin), dpi, 1, db);
+    });
+    return 0;
+}
+
+// ---- In-place editing ----------------------------------------------------------------------------
+
+void CCtrlDrawText::begin_edit(CDC* dc, QWidget* parent, CPoint point) {
+    if (edit_window) end_edit(dc);
+    CGlobal::guard(0x94, [&] {
+        edit_window = platform::on_bad_alloc(0xE80002CCu, [&] { return new CTextEdit(parent); });
+        edit_window->setGeometry(0, 0, 200, 50);
+        place_edit(dc, parent, point);
+        CText* t = checked<CText>(grabbed_object, 0xE400019Fu);
+        edit_window->show();
+        edit_window->set_text(t->text);
+    });
+}
+
+void CCtrlDrawText::place_edit(CDC* dc, QWidget* window, CPoint point) {
+    if (!edit_window) return;
+    CRect client = CTextEdit::client_rect(window);
+    dc->DPtoLP(&client);
+    edit_window->move_to(point.x - client.left, point.y - client.top);
+}
+
+void CCtrlDrawText::end_edit(CDC* dc) {
+    if (!edit_window) return;
+    CGlobal::guard(0x239, [&] {
+        CText* t = checked<CText>(grabbed_object, 0xE40001A2u);
+        const std::string typed = edit_window->get_text();
+        if (typed != t->text) {
+            t->text = typed;
+            t->measure_extent(dc, zoom);
+            t->anchor = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
+            t->update_corners(zoom);
+        }
+        edit_window->hide();
+        delete edit_window.data();
+    });
+}
+
+void CCtrlDrawText::refresh_edit() {
+    if (edit_window) edit_window->update();
+}
+
+void CCtrlDrawText::find_handle_owner(CPoint point, double z) {
+    CGlobal::guard(0x23A, [&] {
+        for (CDrawBase* o : selection) {
+            CText* t = checked<CText>(o, 0xE40001A3u);
+            if (t->hit_test_handle(point, z, nullptr) == -1) continue;
+            grabbed_object = t;
+            return;
+        }
+    });
+}
+
+// ---- Text style ----------------------------------------------------------------------------------
+
+int CCtrlDrawText::get_selection_style(int* weight, int* italic, int* underline, int* reverse, int* size,
+                                       std::string* face) {
+    int w = -1, i = -1, u = -1, r = -1, s = -1;
+    std::string f;
+    bool first_style = true, first_face = true;
+    for (CDrawBase* o : selection) {
+        auto* t = dynamic_cast<CText*>(o);
+        if (!t) continue;
+        if (!t->font_info.device_font) {
+            if (first_style) {
+                w = t->font.lfWeight, i = t->font.lfItalic, u = t->font.lfUnderline, r = t->font_info.white_on_black;
+                first_style = false;
+            } else {
+                if (w != t->font.lfWeight) w = 400;
+                if (i != t->font.lfItalic) i = 0;
+                if (u != t->font.lfUnderline) u = 0;
+                if (r != t->font_info.white_on_black) r = 0;
+            }
+        }
+        if (first_face) {
+            f = t->font.lfFaceName;
+            s = t->font_info.size;
+            first_face = false;
+        } else {
+            if (f != t->font.lfFaceName) f = "FFFFFFFFFF";
+            if (s != t->font_info.size) s = 999999;
+        }
+    }
+    *weight = w, *italic = i, *underline = u, *reverse = r, *size = s, *face = f;
+    return 0;
+}
+
+template <class F> int CCtrlDrawText::set_style(F&& apply) {
+    bool changed = false;
+    for (CDrawBase* o : selection) {
+        auto* t = dynamic_cast<CText*>(o);
+        if (!t || t->font_info.device_font == 1) continue;
+        apply(*t);
+        changed = true;
+    }
+    // No undo step, but the label has changed.
+    if (changed) mark_modified(ShellServices::get().active_document());
+    return 0;
+}
+
+int CCtrlDrawText::set_bold(int on) {
+    return set_style([on](CText& t) { t.font.lfWeight = on ? platform::FW_BOLD : platform::FW_NORMAL; });
+}
+
+int CCtrlDrawText::set_italic(int on) {
+    return set_style([on](CText& t) { t.font.lfItalic = on ? 1 : 0; });
+}
+
+int CCtrlDrawText::set_underline(int on) {
+    return set_style([on](CText& t) { t.font.lfUnderline = on ? 1 : 0; });
+}
+
+int CCtrlDrawText::set_reverse(int on) {
+    return set_style([on](CText& t) { t.font_info.white_on_black = on ? 1 : 0; });
+}
+
+void CCtrlDrawText::relayout(CText& t) {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    t.font.lfHeight = -view_height(t.font_info.size, zoom);
+    t.font.lfWidth = view_height(t.font_info.char_width, zoom);
+    platform::CFont f;
+    f.CreateFontIndirect(&t.font);
+    t.extent = measure(&memory, f, t.data_sources.get_text());
+    // The frame keeps the middle of its top edge, at the zoom it is measured at.
+    t.anchor = units::middle(t.scaled(t.corners[0], zoom), t.scaled(t.corners[1], zoom));
+    t.update_corners(t.reference_scale);
+    t.reference_scale = zoom;
+}
+
+int CCtrlDrawText::set_face(CCanvasView* view, const std::string& face) {
+    CZelmarkDoc* doc = get_document(view);
+    bool changed = false;
+    for (CDrawBase* o : selection) {
+        auto* t = dynamic_cast<CText*>(o);
+        if (!t) continue;
+        platform::set_face_name(t->font, face);
+        t->font_info.face_name = t->font.lfFaceName;
+        int charset = 0;
+        find_font_charset(doc, face, &charset);
+        t->font.lfCharSet = static_cast<platform::BYTE>(charset);
+        int device = 0;
+        get_font_flag(doc, face, &device);
+        if (device == 1) {
+            t->width_scale = 100.0;
+            t->font_info.device_font = 1;
+            t->font_info.white_on_black = 0;
+            t->font.lfUnderline = 0;
+            t->font.lfItalic = 0;
+            t->font.lfWeight = platform::FW_NORMAL;
+        } else {
+            t->font_info.device_font = 0;
+        }
+        relayout(*t);
+        changed = true;
+    }
+    if (changed) mark_modified(doc);
+    return 0;
+}
+
+int CCtrlDrawText::set_size(CCanvasView* view, const std::string& size) {
+    CZelmarkDoc* doc = get_document(view);
+    const int requested = std::atoi(size.c_str());
+    bool changed = false;
+    for (CDrawBase* o : selection) {
+        auto* t = dynamic_cast<CText*>(o);
+        if (!t) continue;
+        std::vector<std::string> sizes;
+        find_font_sizes(doc, t->font.lfFaceName, &sizes);
+        long long best = 99999;
+        int chosen = t->font_info.size;
+        for (const std::string& entry : sizes) {
+            const int value = std::atoi(entry.c_str());
+            const long long difference = std::llabs(static_cast<long long>(value) - requested);
+            if (difference < best) {
+                best = difference;
+                chosen = value;
+            }
+        }
+        t->font_info.size = chosen;
+        relayout(*t);
+        changed = true;
+    }
+    if (changed) mark_modified(doc);
+    return 0;
+}
+
+int CCtrlDrawText::contains_none_of(const std::string& text, const std::vector<std::string>& strings) {
+    for (const std::string& s : strings)
+        if (text.find(s) != std::string::npos) return 0;
+    return 1;
+}
+
+} // namespace zelmark

@@ -1,0 +1,42 @@
+#include "zelmark/editing/CCtrlLabelFormat.h"
+
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCtrlRuler.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+namespace {
+
+// The label's width and height in tenths of a millimetre; false without a document.
+bool label_tenths(CCanvasView* view, int* w, int* h) {
+    const CZelmarkDoc* doc = view->GetDocument();
+    if (!doc) return false;
+    doc->paper_format.label_setting.get_width(w);
+    doc->paper_format.label_setting.get_height(h);
+    return true;
+}
+
+} // namespace
+
+int CCtrlLabelFormat::get_label_extent(CCanvasView* view, platform::CSize* margin, platform::CSize* label) {
+    if (!view) return kResultNoView;
+    int m = 0, w = 0, h = 0;
+    if (CCtrlRuler().get_margin(view, &m) != 0 || !label_tenths(view, &w, &h)) return 1;
+    *label = platform::CSize(units::trunc(w * view->zoom), units::trunc(h * view->zoom));
+    *margin = platform::CSize(m, m);
+    return 0;
+}
+
+int CCtrlLabelFormat::get_label_extent_at(CCanvasView* view, double scale, platform::CSize* margin,
+                                          platform::CSize* label) {
+    if (!view) return kResultNoView;
+    int w = 0, h = 0;
+    if (!label_tenths(view, &w, &h)) return 1;
+    *label = platform::CSize(units::trunc(w * scale), units::trunc(h * scale));
+    *margin = platform::CSize(2500, 2500);
+    return 0;
+}
+
+} // namespace zelmark
