@@ -25,4 +25,46 @@ void CBarcode_AP4SCC::copy_from(const CDrawBase* source) {
     });
 }
 
+int CBarcode_AP4SCC::get_module_count() {
+    switch (format) {
+    case kStandard:
+    case kReplyPaid:
+    case kStandardAlso: return 73;
+    case kCustomer2: return 103;
+    case kCustomer3: return 133;
+    default: return 0;
+    }
+}
+
+int CBarcode_AP4SCC::filter_data() {
+    encodable_text.clear();
+    std::size_t info_limit = 0;
+    switch (format) {
+    case kStandard:
+    case kReplyPaid:
+    case kStandardAlso: break;
+    case kCustomer2: info_limit = 8; break;
+    case kCustomer3: info_limit = 15; break;
+    default: return 0;
+    }
+    const std::string data = symbol_text(data_text);
+    for (std::size_t i = 0; i < data.size() && i < kSortingLength; ++i)
+        if (data[i] >= '0' && data[i] <= '9') encodable_text += data[i];
+    encodable_text.append(kSortingLength - encodable_text.size(), ' ');
+    std::size_t taken = 0;
+    for (std::size_t i = kSortingLength; i < data.size() && taken < info_limit; ++i) {
+        const char c = data[i];
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '#') {
+            encodable_text += c;
+            ++taken;
+        }
+    }
+    return 0;
+}
+
+int CBarcode_AP4SCC::update_metrics(double zoom) {
+    update_four_state_metrics(zoom, get_module_count(), false);
+    return 0;
+}
+
 } // namespace zelmark

@@ -7,10 +7,20 @@ namespace zelmark {
 class CBarcode_AP4SCC : public CBarcode_RM4SCC {
     DECLARE_SERIAL(CBarcode_AP4SCC)
 public:
+    // Customer-information formats.
+    enum { kStandard = 0, kCustomer2 = 1, kCustomer3 = 2, kReplyPaid = 3, kStandardAlso = 4 };
+    static constexpr std::size_t kSortingLength = 8;
+
     CBarcode_AP4SCC();
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    // 73 modules for the standard and reply-paid formats, 103 for customer 2, 133 for customer 3.
+    int get_module_count() override;
+    // The sorting code (the digits among the first 8 characters, blanks to 8), then for the
+    // customer formats the customer information (digits, letters, blank and '#').
+    int filter_data() override;
+    int update_metrics(double zoom) override;
 
     std::uint32_t record_version = 1;
     int format = 0;

@@ -7,7 +7,15 @@ namespace zelmark {
 class CBarcode_JP4SCC : public CBarcode_RM4SCC {
     DECLARE_SERIAL(CBarcode_JP4SCC)
 public:
+    // Places of a symbol: a digit or hyphen takes one, a capital two.
+    static constexpr int kPlaces = 20;
+
     CBarcode_JP4SCC();
+
+    int get_module_count() override { return 133; }
+    // Digits, hyphens and capitals while they fit in 20 places, then blanks to 20 places.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
 
     int spare_flag = 1;  // read by nothing
 };

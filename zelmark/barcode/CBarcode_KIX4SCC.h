@@ -9,6 +9,11 @@ class CBarcode_KIX4SCC : public CBarcode_RM4SCC {
 public:
     CBarcode_KIX4SCC();
 
+    int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()); }
+    // Digits and letters of both cases, padded in front to 6, at most 18.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
+
     int spare_flag = 1;  // read by nothing
 };
 

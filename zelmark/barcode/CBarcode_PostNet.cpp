@@ -1,7 +1,11 @@
 #include "zelmark/barcode/CBarcode_PostNet.h"
 
+#include <vector>
+
 #include "platform/archive/TypedCopy.h"
+#include "platform/errors/Allocate.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -23,6 +27,60 @@ void CBarcode_PostNet::copy_from(const CDrawBase* source) {
         if (!source) platform::throw_code(0xE400006Cu);
         corner_lock = platform::kind_cast<CBarcode_PostNet>(*source, 0xE400006Cu).corner_lock;
     });
+}
+
+int CBarcode_PostNet::filter_data() {
+    encodable_text.clear();
+    for (char c : symbol_text(data_text))
+        if (c >= '0' && c <= '9') encodable_text += c;
+    const std::size_t n = encodable_text.size();
+    std::size_t length = n;
+    if (n < 5) length = 5;
+    else if (n > 5 && n < 9) length = 9;
+    else if (n == 10 || n > 11) length = 11;
+    if (length > n) encodable_text.insert(0, length - n, '0');
+    else encodable_text.resize(length);
+    return 0;
+}
+
+void CBarcode_PostNet::update_postal_metrics(double zoom, int width_modules, bool thousandths_cut) {
+    narrow_width = 10 * narrow_width_mm * zoom;
+    if (thousandths_cut) narrow_width = thousandths(narrow_width);
+    bar_height = units::trunc(10 * bar_height_mm * zoom);
+    symbol_width = units::trunc(width_modules * narrow_width);
+    readable_h_offset = units::trunc(10 * readable_h_offset_mm * zoom);
+    readable_v_offset = units::trunc(10 * readable_v_offset_mm * zoom);
+}
+
+int CBarcode_PostNet::update_metrics(double zoom) {
+    // One digit more for the check digit the controller appends.
+    update_postal_metrics(zoom, 10 * (static_cast<int>(encodable_text.size()) + 1) + 3);
+    return 0;
+}
+
+void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    const platform::CPoint keep = rotation_center;
+    CGlobal::guard(0xB30, [&] {
+        static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
+        auto points = platform::on_bad_alloc(0xE8000216u, [] { return std::vector<platform::CPoint>(9); });
+        const platform::CPoint shift(scroll.left, scroll.top);
+        for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - shift;
+        marks.draw_outline(dc, points.data(), 9, handle_color_flag);
+        rotation_center = rotation_center - shift;
+        const platform::CPoint centre = rotation_center;
+        // Outline points 0, 2, 4, 6 are the corners, 1, 3, 5, 7 the edge middles.
+        if (get_view_edit_mode() == 1) {
+            marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
+            for (int i : {0, 2, 4, 6}) marks.draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            for (int i : {1, 3, 5, 7}) marks.draw_square_mark(dc, points[i].x, points[i].y, 1, handle_color_flag);
+        } else {
+            marks.draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
+            const int corner_style = corner_lock == 1 ? 1 : 0;
+            for (int i = 0; i < 8; ++i)
+                marks.draw_square_mark(dc, points[i].x, points[i].y, i % 2 == 0 ? corner_style : 1, handle_color_flag);
+        }
+    });
+    rotation_center = keep;
 }
 
 } // namespace zelmark

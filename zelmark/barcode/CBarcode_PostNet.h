@@ -11,9 +11,20 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    // The outline and marks; with the corner lock set every handle is marked like an edge handle.
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    int get_module_count() override { return 10 * static_cast<int>(encodable_text.size()) + 3; }
+    // Digits only, padded in front or cut to 5, 9 or 11 digits.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
 
     std::uint32_t record_version = 1;
     int corner_lock = 0;
+
+protected:
+    // The postal metrics at `zoom`: module width (truncated to thousandths when `thousandths_cut`),
+    // bar height and readable offsets, and the symbol width of `width_modules` modules.
+    void update_postal_metrics(double zoom, int width_modules, bool thousandths_cut = true);
 };
 
 } // namespace zelmark

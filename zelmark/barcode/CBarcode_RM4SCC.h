@@ -12,6 +12,10 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()) + 3; }
+    // Digits and capitals, padded in front to 7; of more than 12 the first 11 and the last stay.
+    int filter_data() override;
+    int update_metrics(double zoom) override;
 
     std::uint32_t record_version = 1;
     int unused_value = 0;
@@ -19,6 +23,10 @@ public:
     double ascender_height_mm = 0.0;
     int tracker_height = 0;
     int ascender_height = 0;
+
+protected:
+    // The postal metrics and the ascender and tracker heights of the 4-state bars.
+    void update_four_state_metrics(double zoom, int width_modules, bool thousandths_cut = true);
 };
 
 } // namespace zelmark

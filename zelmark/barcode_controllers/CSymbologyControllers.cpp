@@ -1,13 +1,18 @@
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 
 #include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_RM4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
 
@@ -23,7 +28,7 @@ std::unique_ptr<CCtrlBarcodeBase> make() {
 using Factory = std::unique_ptr<CCtrlBarcodeBase> (*)();
 
 constexpr Factory kFactories[CBarcodeList::kCount] = {
-    nullptr,                               // 0 Australia Post
+    make<CCtrlBarcode_AP4SCC>,             // 0
     make<CCtrlBarcode_Codabar>,            // 1
     make<CCtrlBarcode_Code39_allASCII>,    // 2
     make<CCtrlBarcode_Code39>,             // 3
@@ -35,13 +40,17 @@ constexpr Factory kFactories[CBarcodeList::kCount] = {
     make<CCtrlBarcode_EANUPC_2digit>,      // 9
     make<CCtrlBarcode_EANUPC_5digit>,      // 10
     make<CCtrlBarcode_I2of5>,              // 11
-    nullptr, nullptr, nullptr,             // 12-14 Japan Post, KIX, Micro QR
+    make<CCtrlBarcode_JP4SCC>,             // 12
+    make<CCtrlBarcode_KIX4SCC>,            // 13
+    nullptr,                               // 14 Micro QR
     make<CCtrlBarcode_MSI>,                // 15
-    nullptr, nullptr, nullptr,             // 16-18 PDF417, QR Code, Royal Mail
+    nullptr, nullptr,                      // 16-17 PDF417, QR Code
+    make<CCtrlBarcode_RM4SCC>,             // 18
     make<CCtrlBarcode_Telepen>,            // 19
     make<CCtrlBarcode_UPCA>,               // 20
     make<CCtrlBarcode_UPCE>,               // 21
-    nullptr, nullptr,                      // 22-23 POSTNET, MaxiCode
+    make<CCtrlBarcode_PostNet>,            // 22
+    nullptr,                               // 23 MaxiCode
 };
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The controller of KIX 4-state customer code objects: the Royal Mail bars without start bar,
+// stop bar and check character, lower-case letters as their capitals.
+#include <string>
+#include <vector>
+
+#include "zelmark/barcode/CBarcode_KIX4SCC.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_RM4SCC.h"
+
+namespace zelmark {
+
+class CCtrlBarcode_KIX4SCC : public CCtrlBarcode_RM4SCC {
+public:
+    void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
+    void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
+
+    // The Royal Mail pattern of '0'-'9', 'A'-'Z', and of 'a'-'z' as their capitals.
+    static std::string get_char_pattern(char c);
+    // One pattern per character; the encodable text is left as it is.
+    static std::vector<std::string> symbol_patterns(const CBarcode_KIX4SCC& object);
+
+    void encode_and_draw(CBarcode_KIX4SCC& object, double zoom);
+};
+
+} // namespace zelmark

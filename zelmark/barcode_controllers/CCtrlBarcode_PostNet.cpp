@@ -1,0 +1,220 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
+
+#include <cmath>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "zelmark/model/CMark.h"
+#include "zelmark/model/CViewServices.h"
+
+namespace zelmark {
+
+using platform::CDC;
+using platform::CPoint;
+
+namespace {
+
+// The longest sweep one element may take (a damaged module width paints no more).
+constexpr int kMaxElementPixels = 1 << 20;
+
+bool postnet_extent(char element, const double* heights, double* from, double* to) {
+    const double h = heights[0];
+    switch (element) {
+    case 'b': *from = 0, *to = h; return true;
+    case 's': *from = CCtrlBarcode_PostNet::kHalfBarStart * h, *to = h; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::string CCtrlBarcode_PostNet::get_digit_pattern(char c) {
+    static constexpr const char* kDigits[10] = {"btbtststst", "stststbtbt", "ststbtstbt", "ststbtbtst", "stbtststbt",
+                                                "stbtstbtst", "stbtbtstst", "btstststbt", "btststbtst", "btstbtstst"};
+    if (c < '0' || c > '9') return {};
+    return kDigits[c - '0'];
+}
+
+int CCtrlBarcode_PostNet::calc_check_digit(const CBarcode_PostNet& o) {
+    int sum = 0;
+    for (char c : o.encodable_text)
+        if (c >= '0' && c <= '9') sum += c - '0';
+    return (10 - sum % 10) % 10;
+}
+
+std::vector<std::string> CCtrlBarcode_PostNet::symbol_patterns(CBarcode_PostNet& o) {
+    std::vector<std::string> patterns{kStartFrame};
+    for (char c : o.encodable_text) patterns.push_back(get_digit_pattern(c));
+    const char check = static_cast<char>('0' + calc_check_digit(o));
+    o.encodable_text += check;
+    patterns.push_back(get_digit_pattern(check));
+    patterns.push_back(kStopFrame);
+    return patterns;
+}
+
+int CCtrlBarcode_PostNet::query_option(int* answer, CDrawBase*) {
+    *answer = 0;
+    return 0;
+}
+
+void CCtrlBarcode_PostNet::set_target_dc(CDC* dc, int, CDrawBase* object) {
+    CGlobal::guard(0xCB0, [&] { barcode_cast<CBarcode_PostNet>(object, 0xE4000129u).draw_dc = dc; });
+}
+
+void CCtrlBarcode_PostNet::init_postal(CBarcode_PostNet& o, CDC* dc, int x, int y, double zoom,
+                                       std::uint32_t alloc_code) {
+    init_common(o, dc, x, y, zoom, "12345678", alloc_code);
+    o.ratio = 2.0;
+    o.corner_lock = 1;
+    o.readable_position = CBarcodeBase::kAbove;
+    o.readable_align = CBarcodeBase::kAlignCentre;
+    o.readable_template = "(?->?-]?-]?]-?000111222333";
+    o.template_on = 0;
+}
+
+void CCtrlBarcode_PostNet::init_new_barcode(CDrawBase* object, CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xCB1, [&] {
+        auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
+        init_postal(o, dc, x, y, zoom, 0xE80002A4u);
+        o.data_text = o.encodable_text = "12345";
+        o.type_index = 22;
+        o.bar_height_mm = 3.17;
+        o.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
+        o.narrow_width_mm = 317.0 / 630.0;
+        o.narrow_width = zoom * 10 * o.narrow_width_mm;
+        o.wide_width = o.ratio * o.narrow_width;
+    });
+}
+
+void CCtrlBarcode_PostNet::draw_barcode(CDC* dc, CDrawBase* object, double zoom) {
+    draw_linear<CBarcode_PostNet>(dc, object, zoom, 0xE400012Au, 0xCB2,
+                                  [&](CBarcode_PostNet& o) { encode_and_draw(o, zoom); });
+}
+
+int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_PostNet>(object, step, id, dx, dy, zoom, 0xE400012Bu);
+}
+
+void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
+    for (const std::string& pattern : symbol_patterns(o)) draw_pattern(pattern, o);
+}
+
+double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
+    if (!print_in_dots) return value;
+    double z = 0;
+    get_zoom(&z);
+    return units::trunc(value / z / 10 / 25.4 * printer_dpi + 0.5);
+}
+
+void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, const std::string& pattern, double module,
+                                         const double* heights, Extent extent) {
+    const int rotation = o.rotation_degrees;
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
+    CDC* dc = o.draw_dc;
+    const bool upright = rotation == 0 || rotation == 180;
+    // The reading direction and the direction the bars hang in.
+    const int read = rotation == 90 || rotation == 180 ? -1 : 1;
+    const int hang = rotation == 180 || rotation == 270 ? -1 : 1;
+    int& pen = upright ? o.origin_x : o.origin_y;
+    const int line = upright ? o.origin_y : o.origin_x;
+    const int start = pen;
+    platform::CPen black(platform::PS_SOLID, 1, 0x000000);
+    platform::CPen* old_pen = dc ? dc->SelectObject(&black) : nullptr;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        double from = 0, to = 0;
+        if (dc && extent(pattern[i], heights, &from, &to)) {
+            const int a = units::trunc(line + hang * from), b = units::trunc(line + hang * to);
+            for (int k = 0; k < module && k < kMaxElementPixels; ++k) {
+                const int p = pen + read * k;
+                if (upright) {
+                    dc->MoveTo(p, a);
+                    dc->LineTo(p, b);
+                } else {
+                    dc->MoveTo(a, p);
+                    dc->LineTo(b, p);
+                }
+            }
+        }
+        pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
+    }
+    if (dc) dc->SelectObject(old_pen);
+}
+
+int CCtrlBarcode_PostNet::draw_pattern(const std::string& pattern, CBarcode_PostNet& o) {
+    const double module = to_whole_dots(o.narrow_width);
+    const double heights[1] = {to_whole_dots(o.bar_height)};
+    sweep_pattern(o, pattern, module, heights, postnet_extent);
+    return 0;
+}
+
+int CCtrlBarcode_PostNet::hit_test_handles(CDrawBase* object, int x, int y, double zoom) {
+    int result = -1;
+    CGlobal::guard(0xCB3, [&] {
+        auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
+        o.update_handles(zoom, 0);
+        if (o.corner_lock != 0) return;
+        const bool upright = o.rotation_degrees == 0 || o.rotation_degrees == 180;
+        struct Corner {
+            int handle, code, cursor_upright, cursor_turned;
+        };
+        static constexpr Corner kCorners[4] = {
+            {1, kTopLeft, 2, 4}, {7, kBottomLeft, 8, 6}, {9, kBottomRight, 6, 8}, {3, kTopRight, 4, 2}};
+        for (const Corner& c : kCorners) {
+            if (!units::in_handle_box(CPoint(x, y), o.mark(c.handle))) continue;
+            if (CDrawBase::get_view_edit_mode() != 0) {
+                result = CDrawBase::kRotateCorner;
+                return;
+            }
+            ViewServices::get().set_cursor(CMark::get_handle_cursor(upright ? c.cursor_upright : c.cursor_turned));
+            result = c.code;
+            return;
+        }
+    });
+    return result;
+}
+
+void CCtrlBarcode_PostNet::postal_resize(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
+                                         bool rotated) {
+    auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
+    const double angle = o.rotation_degrees * 3.141592653589793 / 180.0;
+    const double f = rotated ? -std::sin(angle) : std::cos(angle);
+    const bool near_side = hit == kTopLeft || hit == kBottomLeft;
+    const bool far_side = hit == kBottomRight || hit == kTopRight;
+    if (near_side || far_side) {
+        const int n = o.get_module_count();
+        const double s = o.dot_size_mm, r = o.reference_scale;
+        if (dc) dc->SetROP2(platform::R2_COPYPEN);
+        const int p = rotated ? y : x;
+        int& q = rotated ? o.origin_y : o.origin_x;
+        // A symbol without modules has no width to share out.
+        if (n > 0) {
+            const double d = near_side ? f * (q - p) : f * (p - q) - o.symbol_width;
+            const double m = d / n / 10 / r;
+            if (2 * m > s) o.narrow_width_mm += s;
+            if (2 * m < -s) o.narrow_width_mm -= s;
+            if (o.narrow_width_mm < s) o.narrow_width_mm = s;
+            if (near_side) {
+                const CPoint right_middle = start.points[CBarcodeBase::mark_index(6)];
+                const int e = rotated ? right_middle.y : right_middle.x;
+                q = units::trunc(e - f * o.narrow_width_mm * 10 * r * n);
+            }
+        }
+        o.bar_height_mm = o.narrow_width_mm * kHeightModules;
+        o.deleted = 0;
+        o.controller_hidden = 0;
+    }
+    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_rotation = o.rotation_degrees;
+}
+
+void CCtrlBarcode_PostNet::resize_by_handle(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
+                                            double, int, platform::CRect) {
+    CGlobal::guard(0xCB4, [&] { postal_resize(hit, object, start, dc, x, y, false); });
+}
+
+void CCtrlBarcode_PostNet::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x,
+                                                    int y, double, int, platform::CRect) {
+    CGlobal::guard(0xCB5, [&] { postal_resize(hit, object, start, dc, x, y, true); });
+}
+
+} // namespace zelmark
