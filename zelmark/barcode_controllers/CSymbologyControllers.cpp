@@ -2,11 +2,16 @@
 
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_MicroQr.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode_QrCode.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
 
 namespace zelmark {
@@ -27,13 +32,18 @@ constexpr Factory kFactories[CBarcodeList::kCount] = {
     make<CCtrlBarcode_Code39>,             // 3
     make<CCtrlBarcode_Code93>,             // 4
     make<CCtrlBarcode_Code128>,            // 5
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 6-10 Data Matrix, EAN/UPC
+    make<CCtrlBarcode_DataMatrix>,         // 6
+    nullptr, nullptr, nullptr, nullptr,    // 7-10 EAN/UPC
     make<CCtrlBarcode_I2of5>,              // 11
-    nullptr, nullptr, nullptr,             // 12-14 Japan Post, KIX, Micro QR
+    nullptr, nullptr,                      // 12-13 Japan Post, KIX
+    make<CCtrlBarcode_MicroQr>,            // 14
     make<CCtrlBarcode_MSI>,                // 15
-    nullptr, nullptr, nullptr,             // 16-18 PDF417, QR Code, Royal Mail
+    make<CCtrlBarcode_CodePdf417>,         // 16
+    make<CCtrlBarcode_QrCode>,             // 17
+    nullptr,                               // 18 Royal Mail
     make<CCtrlBarcode_Telepen>,            // 19
-    nullptr, nullptr, nullptr, nullptr,    // 20-23 UPC-A, UPC-E, POSTNET, MaxiCode
+    nullptr, nullptr, nullptr,             // 20-22 UPC-A, UPC-E, POSTNET
+    make<CCtrlBarcode_Maxi>,               // 23
 };
 
 } // namespace
