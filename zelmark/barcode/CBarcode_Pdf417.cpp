@@ -26,10 +26,9 @@ void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Pdf417), version), row_minimum, columns, security_level,
               truncated, auto_columns, auto_level, row_height, narrow_width_mm, pixel_width, pixel_height);
     if (ar.IsLoading()) {
-        // The settings go to the encoder as they stand; with automatic columns the encoder itself
-        // stores up to 90 columns.
+        // The settings go to the encoder as they stand.
         check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
-        check_range(ar, columns, 0, CPdf417Encoder::kMaxColumns);
+        check_range(ar, columns, 0, kMaxColumns);
         check_range(ar, security_level, 0, 8);
         // The row height multiplies the symbol's height in pixels.
         if (!(row_height >= 0.0 && row_height <= kMaxRowHeight))

@@ -15,7 +15,9 @@ public:
     CBarcode_Pdf417();
     ~CBarcode_Pdf417() override;
 
-    // The largest row height (in modules per module width) the editor gives.
+    // The most data columns and the largest row height (in module widths) the editor gives;
+    // automatic columns stay below 12.
+    static constexpr int kMaxColumns = 30;
     static constexpr double kMaxRowHeight = 8.0;
     // The text of the symbol drawn when the first encoding of an object fails.
     static constexpr const char* kSampleText = "12345678";

@@ -431,8 +431,7 @@ TEST(BarcodeRecords, DamagedCountsAndSizesAreRefused) {
         CBarcode_DataMatrix c, d;
         EXPECT_TRUE(refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_DataMatrix&>(o).fixed_rows = 145; }));
         CBarcode_Pdf417 e, f;
-        // Automatic columns go up to 90.
-        EXPECT_TRUE(refused(e, f, [](CBarcodeBase& o) { static_cast<CBarcode_Pdf417&>(o).columns = 91; }));
+        EXPECT_TRUE(refused(e, f, [](CBarcodeBase& o) { static_cast<CBarcode_Pdf417&>(o).columns = 31; }));
     }
     // A MaxiCode point count that is negative or larger than the bytes that follow.
     CBarcode_MaxiCode m;
