@@ -167,8 +167,9 @@ TEST(TwoDimensionalDecode, OnScreenAndInPrinterDotsAtEachRotation) {
                 EXPECT_FALSE(r.mirrored) << c.what;
                 // Turned counter-clockwise on the page, as the reader sees it (the readers of the
                 // other symbologies report no reliable orientation).
-                if (c.format == BarcodeFormat::QRCode || c.format == BarcodeFormat::MicroQRCode)
+                if (c.format == BarcodeFormat::QRCode || c.format == BarcodeFormat::MicroQRCode) {
                     EXPECT_EQ((r.orientation + 360 + rotation) % 360, 0) << c.what;
+                }
                 if (mode == 0) {
                     // On screen the turned symbol is the upright one turned, pixel for pixel.
                     const QImage drawn = cropped(canvas.image, 0);
