@@ -123,6 +123,8 @@ bool CxImage::Decode(const std::uint8_t* data, std::size_t size, std::uint32_t t
     if (view.size() >= 2 && view[0] == 'B' && view[1] == 'M') {
         if (std::optional<Dib> dib = Dib::from_bmp(view)) {
             image_ = dib->to_image();
+            if (image_.isNull())
+                return false;  // too large for an image
             type_ = CXIMAGE_FORMAT_BMP;
             return true;
         }

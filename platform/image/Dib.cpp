@@ -164,6 +164,9 @@ QImage Dib::to_image() const
     } else {
         img = QImage(w, h, QImage::Format_RGB32);
     }
+    // Qt gives a null image for sizes it cannot allocate: refuse the bitmap then.
+    if (img.isNull())
+        return {};
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = bits_.data() + s * static_cast<std::size_t>(top_down() ? y : h - 1 - y);
         uchar* dst = img.scanLine(y);
@@ -228,7 +231,8 @@ Dib Dib::from_image(const QImage& source, int bit_count, std::uint32_t colours_u
         } else {
             img = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
             if (img.colorCount() > n) {
-                QList<QRgb> first(img.colorTable().begin(), img.colorTable().begin() + n);
+                const QList<QRgb> table = img.colorTable();
+                QList<QRgb> first(table.begin(), table.begin() + n);
                 img = source.convertToFormat(QImage::Format_Indexed8, first, Qt::ThresholdDither | Qt::AvoidDither);
             }
         }

@@ -48,7 +48,8 @@ public:
     std::size_t stride() const { return stride(width(), bit_count()); }
     std::vector<QRgb> palette() const;  // the colour table entries (none above 8 bits)
 
-    // The pixels as an image: Mono for 1 bit, Indexed8 for 4 and 8 bits, RGB32 above.
+    // The pixels as an image: Mono for 1 bit, Indexed8 for 4 and 8 bits, RGB32 above; a null
+    // image when the bitmap is too large for an image.
     QImage to_image() const;
     // A BMP file of this bitmap: the 14-byte file header, then the header block and the rows
     // unchanged; the pixel offset is 14 + the header block's size.

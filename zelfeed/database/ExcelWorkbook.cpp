@@ -17,6 +17,10 @@ namespace zelfeed {
 
 namespace {
 
+// The largest sheet of the format.
+constexpr unsigned kMaxRows = 65536;
+constexpr unsigned kMaxColumns = 256;
+
 struct Cell {
     bool null = true;
     bool number = false;
@@ -107,6 +111,14 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         unsigned rows = 0;
         unsigned short cols = 0;
         if (freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) continue;
+        if (rows > kMaxRows || cols > kMaxColumns) {
+            // Only a damaged or made-up file claims more than a sheet of the format holds.
+            *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (sheet \"" +
+                     name + "\" claims " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns).";
+            link.reset();
+            remove();
+            return false;
+        }
 
         std::vector<std::vector<Cell>> grid(rows, std::vector<Cell>(cols));
         for (unsigned rr = 0; rr < rows; ++rr) {

@@ -1,5 +1,8 @@
 #include "zelmark/model/CDataSource_Date.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
 #include "zelmark/model/CDateTimeFormat.h"
@@ -77,42 +80,56 @@ CDataSource_Date::CDataSource_Date() : offset_date(CClock::now()) { init_kind(kD
 
 CDataSource_Date::~CDataSource_Date() = default;
 
-int CDataSource_Date::months_to_days(int month, int year, int amount) {
-    int days = 0;
-    int m = month, y = year;
-    if (amount >= 0) {
-        for (int i = 0; i < amount; ++i) {
-            days += month_length(m, y);
-            if (++m > 12) { m = 1; ++y; }
-        }
-    } else {
-        for (int i = 0; i < -amount; ++i) {
-            if (--m < 1) { m = 12; --y; }
-            days -= month_length(m, y);
-        }
-    }
-    return days;
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
+// Leap years from year 1 to `year` (negative below year 1), so [a, b] holds
+// leaps_through(b) - leaps_through(a - 1) of them.
+std::int64_t leaps_through(std::int64_t year) {
+    return floor_div(year, 4) - floor_div(year, 100) + floor_div(year, 400);
 }
 
-int CDataSource_Date::years_to_days(int month, int year, int amount) {
-    int days = 0;
-    if (amount >= 0) {
-        const int first = month <= 2 ? year : year + 1;
-        for (int k = 0; k < amount; ++k) days += is_leap_year(first + k) ? 366 : 365;
-    } else {
-        const int first = month <= 2 ? year - 1 : year;
-        for (int k = 0; k < -amount; ++k) days -= is_leap_year(first - k) ? 366 : 365;
+// The dates the layouts can write: those of the 16-bit calendar fields, 1 January 1601 to
+// 31 December 30827.
+const std::int64_t kFirstDay = CClock::days_from_civil(1601, 1, 1);
+const std::int64_t kLastDay = CClock::days_from_civil(30827, 12, 31);
+
+} // namespace
+
+std::int64_t CDataSource_Date::months_to_days(int month, int year, int amount) {
+    // The lengths of the months passed add up to the days between the first days of the months.
+    const std::int64_t from = std::int64_t(year) * 12 + (month - 1);
+    const std::int64_t to = from + amount;
+    const std::int64_t to_year = floor_div(to, 12);
+    const int to_month = static_cast<int>(to - to_year * 12) + 1;
+    return CClock::days_from_civil(static_cast<int>(to_year), to_month, 1) - CClock::days_from_civil(year, month, 1);
+}
+
+std::int64_t CDataSource_Date::years_to_days(int month, int year, int amount) {
+    // Forward, the Februaries of the years from `first` on are crossed; back, those of the years
+    // up to `first`.
+    const std::int64_t n = amount;
+    if (n >= 0) {
+        const std::int64_t first = month <= 2 ? year : std::int64_t(year) + 1;
+        return 365 * n + leaps_through(first + n - 1) - leaps_through(first - 1);
     }
-    return days;
+    const std::int64_t first = month <= 2 ? std::int64_t(year) - 1 : year;
+    return 365 * n - (leaps_through(first) - leaps_through(first + n));
 }
 
 SYSTEMTIME CDataSource_Date::moved(const SYSTEMTIME& from, int amount, int unit) {
+    std::int64_t days = 0;
     switch (unit) {
-    case 0: return CClock::add_days(from, amount);
-    case 1: return CClock::add_days(from, months_to_days(from.wMonth, from.wYear, amount));
-    case 2: return CClock::add_days(from, years_to_days(from.wMonth, from.wYear, amount));
+    case 0: days = amount; break;
+    case 1: days = months_to_days(from.wMonth, from.wYear, amount); break;
+    case 2: days = years_to_days(from.wMonth, from.wYear, amount); break;
     default: return from;
     }
+    // A move past the dates the layouts can write stops at the first or last of them.
+    const std::int64_t start = CClock::days_from_civil(from.wYear, from.wMonth, from.wDay);
+    const std::int64_t target = std::clamp(start + days, kFirstDay, kLastDay);
+    return CClock::add_days(from, target - start);
 }
 
 int CDataSource_Date::apply_offset(SYSTEMTIME* out, int amount, int unit) {

@@ -39,10 +39,12 @@ public:
     // out = the current date and time moved by `amount` in `unit` (0 days, 1 months, 2 years);
     // another unit leaves out unchanged.
     static int apply_offset(SYSTEMTIME* out, int amount, int unit);
-    // The moment `from` moved the same way (apply_offset on a given date).
+    // The moment `from` moved the same way (apply_offset on a given date), kept within
+    // 1 January 1601 to 31 December 30827.
     static SYSTEMTIME moved(const SYSTEMTIME& from, int amount, int unit);
-    static int months_to_days(int month, int year, int amount);
-    static int years_to_days(int month, int year, int amount);
+    // The days of a move by months or years from a date of that month and year.
+    static std::int64_t months_to_days(int month, int year, int amount);
+    static std::int64_t years_to_days(int month, int year, int amount);
     static int day_of_year(const SYSTEMTIME& date);
     static int week_of_year(const SYSTEMTIME& date, int rule);
     // `date` written in `layout` (empty for a layout outside 0-38). `last_three` keeps the last

@@ -36,6 +36,10 @@ public:
     int get_step_unit(int* out) const { *out = every_unit; return 0; }
     int get_step_interval(int* out) const { *out = every; return 0; }
 
+    // A counted run gains no places past this many characters (an alphabet of one character
+    // adds a place at every single step).
+    static constexpr std::size_t kMaxCountedRun = 4096;
+
     // The alphabets of the "&Type" list.
     static const char* const kDigits;
     static const char* const kLetters;

@@ -2,7 +2,10 @@
 
 #include <random>
 
+#include <QSet>
+
 #include "platform/image/BmpWriter.h"
+#include "platform/image/CxImage.h"
 #include "platform/image/Dib.h"
 #include "tests/common/TestSupport.h"
 
@@ -168,4 +171,44 @@ TEST(BmpWriter, WritesTheFileHeaderInfoHeaderTableAndPaddedRows)
                                          | static_cast<std::uint8_t>(file[4]) << 16),
               file.size());
     EXPECT_FALSE(BmpWriter::save(label, dir / "missing" / "x.bmp"));
+}
+
+TEST(Dib, RefusesBitmapsTooWideForAnImage)
+{
+    // 16 bits, 2^26 pixels wide: the rows are there, but no 32-bit image that wide can be made.
+    const int w = 1 << 26;
+    Bytes header = Dib::info_header(w, 1, 16);
+    std::string file = "BM";
+    for (std::uint32_t v : {std::uint32_t(54 + Dib::stride(w, 16)), 0u, 54u})
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<char>(v >> (8 * i)));
+    file.append(header.begin(), header.end());
+    file.resize(54 + Dib::stride(w, 16), '\0');
+    std::optional<Dib> dib = Dib::from_bmp(file);
+    ASSERT_TRUE(dib);
+    EXPECT_TRUE(dib->to_image().isNull());
+    dib.reset();
+
+    CxImage picture;
+    EXPECT_FALSE(picture.Decode(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), CXIMAGE_FORMAT_BMP));
+    EXPECT_FALSE(picture.IsValid());
+}
+
+TEST(Dib, FourBitsOfAPictureWithManyColoursTakeSixteenOfThem)
+{
+    QImage many(40, 3, QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 3; ++y) {
+            QRgb c = qRgb(x * 6, 255 - x * 6, (x * 37 + y * 11) % 256);
+            many.setPixel(x, y, c);
+            colours.insert(c);
+        }
+    Dib dib = Dib::from_image(many, 4);
+    ASSERT_TRUE(dib.is_valid());
+    EXPECT_EQ(dib.header().size(), 40u + 16 * 4);
+    QImage back = dib.to_image();
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_TRUE(colours.contains(back.pixel(x, y))) << x << "," << y;
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "zelfeed/translation/CLanguage.h"
 
 using zelmark::CClock;
@@ -194,4 +197,44 @@ TEST(TimeSource, OffsetsAndNegativeLayouts) {
     t.sequence().counter_on = 1;
     t.is_serial(&serial);
     EXPECT_EQ(serial, 0);
+}
+
+TEST(DateSource, MovesByMonthsAndYearsAsTheSumsOfTheirLengths) {
+    // The month and year moves against the plain sums of month and year lengths.
+    auto month_days = [](int m, int y) {
+        static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        return m == 2 && zelmark::is_leap_year(y) ? 29 : k[m - 1];
+    };
+    for (int year : {1900, 1999, 2000, 2023, 2024}) {
+        for (int month : {1, 2, 3, 12}) {
+            std::int64_t fwd_m = 0, back_m = 0, fwd_y = 0, back_y = 0;
+            int fm = month, fy = year, bm = month, by = year;
+            for (int n = 1; n <= 500; ++n) {
+                fwd_m += month_days(fm, fy);
+                if (++fm > 12) { fm = 1; ++fy; }
+                if (--bm < 1) { bm = 12; --by; }
+                back_m -= month_days(bm, by);
+                fwd_y += zelmark::is_leap_year((month <= 2 ? year : year + 1) + n - 1) ? 366 : 365;
+                back_y -= zelmark::is_leap_year((month <= 2 ? year - 1 : year) - n + 1) ? 366 : 365;
+                ASSERT_EQ(CDataSource_Date::months_to_days(month, year, n), fwd_m) << year << "-" << month << " +" << n;
+                ASSERT_EQ(CDataSource_Date::months_to_days(month, year, -n), back_m) << year << "-" << month << " -" << n;
+                ASSERT_EQ(CDataSource_Date::years_to_days(month, year, n), fwd_y) << year << "-" << month << " +" << n;
+                ASSERT_EQ(CDataSource_Date::years_to_days(month, year, -n), back_y) << year << "-" << month << " -" << n;
+            }
+        }
+    }
+}
+
+TEST(DateSource, OffsetsBeyondTheCalendarStopAtItsEnds) {
+    FixedClock clock(2026, 3, 5);
+    for (int unit : {0, 1, 2}) {
+        for (int amount : {INT_MIN, INT_MIN + 1, -20000000, 20000000, INT_MAX}) {
+            CDataSource_Date d;
+            d.set_layout(7);
+            d.set_offset(amount);
+            d.set_offset_unit(unit);
+            d.offset_on = 1;
+            EXPECT_EQ(d.get_text(), amount < 0 ? "01.01.1601" : "31.12.30827") << amount << "/" << unit;
+        }
+    }
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
+
+#include "zelmark/model/Utf32.h"
+
 using zelmark::CSequenceSetup;
 
 namespace {
@@ -168,4 +174,90 @@ TEST(SequenceSetup, ArchiveRoundTripAndVersionCheck) {
     } catch (const platform::CArchiveException& e) {
         EXPECT_EQ(e.m_cause, platform::CArchiveException::badSchema);
     }
+}
+
+namespace {
+
+// The advance by single steps: prefix, then `step` calls of step_char on the counted run.
+std::string advance_by_single_steps(CSequenceSetup s, const std::string& text) {
+    s.select_alphabet(text);
+    const std::u32string t = zelmark::utf32::from_utf8(text);
+    const std::u32string alpha = zelmark::utf32::from_utf8(s.working_alphabet);
+    std::size_t k = t.size();
+    while (k > 0 && alpha.find(t[k - 1]) != std::u32string::npos) --k;
+    if (s.alphabet_type == 0 && s.direction == 1 &&
+        std::all_of(t.begin(), t.end(), [&](char32_t c) { return zelmark::utf32::to_utf8(std::u32string(1, c)) == s.fill_char; }))
+        return "0";
+    std::string run = zelmark::utf32::to_utf8(t.substr(k));
+    for (int i = 0; i < s.step; ++i) run = s.step_char(s.direction == 0 ? 1 : -1, run);
+    return zelmark::utf32::to_utf8(t.substr(0, k)) + run;
+}
+
+} // namespace
+
+TEST(SequenceSetup, StepsOfManySingleStepsMatchTheSingleSteps) {
+    // Every alphabet kind, custom ones with repeated characters among them, up and down.
+    struct Alphabet { int type; const char* custom; const char* chars; };
+    const Alphabet alphabets[] = {
+        {0, "", "09AZ"}, {1, "", "0123456789"}, {2, "", "AZ"}, {3, "", "09AZ"}, {4, "", "0F"},
+        {5, "", "0HJZ"}, {6, "ACGT", "ACGT"}, {6, "X", "X"}, {6, "0", "0"}, {6, "01", "01"},
+        {6, "ABA", "AB"}, {6, "ABCA", "ABC"}, {6, "AAB", "AB"}, {6, "ABB", "AB"}, {6, "0A0B", "0AB"},
+        {6, "甲乙甲丙", "甲乙丙"},
+    };
+    std::mt19937 rng(7);
+    for (const Alphabet& a : alphabets) {
+        const std::u32string chars = zelmark::utf32::from_utf8(a.chars);
+        for (int trial = 0; trial < 300; ++trial) {
+            CSequenceSetup s;
+            s.alphabet_type = a.type;
+            s.custom_chars = a.custom;
+            s.direction = static_cast<int>(rng() % 2);
+            s.step = static_cast<int>(rng() % 120) + 1;
+            std::u32string run;
+            const std::size_t length = rng() % 5;
+            for (std::size_t i = 0; i < length; ++i) run.push_back(chars[rng() % chars.size()]);
+            const std::string text = (rng() % 3 == 0 ? "x-" : "") + zelmark::utf32::to_utf8(run);
+            EXPECT_EQ(s.next_value(text, 0), advance_by_single_steps(s, text))
+                << "type " << a.type << " custom " << a.custom << " step " << s.step << " direction "
+                << s.direction << " text " << text;
+        }
+    }
+}
+
+TEST(SequenceSetup, HugeStepsCostNoMoreThanSmallOnes) {
+    struct Case { int type; const char* custom; int direction; const char* in; std::size_t length; const char* out; };
+    const Case cases[] = {
+        {1, "", 0, "5", 0, "2147483652"},
+        {4, "", 0, "0", 0, "7FFFFFFF"},
+        {2, "", 0, "A", 0, "FXSHRXX"},           // letters count A..Z, AA..ZZ, ...
+        {1, "", 1, "1000", 0, "0"},              // stops at a single zero
+        {2, "", 1, "ZZZZ", 0, "A"},
+        {6, "ABA", 0, "A", 0, "B"},              // a repeated character never carries
+        {6, "X", 0, "X", CSequenceSetup::kMaxCountedRun, nullptr},  // one place per step, up to the bound
+        {6, "X", 1, "XXXX", 0, "X"},
+    };
+    for (const Case& c : cases) {
+        CSequenceSetup s;
+        s.alphabet_type = c.type;
+        s.custom_chars = c.custom;
+        s.direction = c.direction;
+        s.step = INT_MAX;
+        const std::string out = s.next_value(c.in, 0);
+        if (c.out) EXPECT_EQ(out, c.out) << c.in;
+        else EXPECT_EQ(out, std::string(c.length, 'X'));
+    }
+    // A run at the bound gains no place by a single step either.
+    CSequenceSetup one;
+    one.alphabet_type = 6;
+    one.custom_chars = "X";
+    const std::string full(CSequenceSetup::kMaxCountedRun, 'X');
+    EXPECT_EQ(one.next_value(full, 0), full);
+    EXPECT_EQ(one.next_value("XX", 0), "XXX");
+    // Keeping the length holds a growing run to its former length.
+    CSequenceSetup s;
+    s.alphabet_type = 6;
+    s.custom_chars = "X";
+    s.step = INT_MAX;
+    s.preserve_length = 1;
+    EXPECT_EQ(s.next_value("XXX", 0), "XXX");
 }

@@ -1,0 +1,66 @@
+// Data-source settings texts: ODBC and OLE DB connection texts, the template texts of the command
+// XML (Content, join and search records) and the database settings texts ("^~"-separated) of
+// every database kind. The first byte chooses the reader; the rest is the text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "zelfeed/database/CEachDataBase_Base.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/DatabaseKinds.h"
+#include "zelfeed/database/TemplateText.h"
+#include "zelfeed/translation/SetMessageSink.h"
+
+namespace ct = zelfeed::conntext;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::setup();
+    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), true);
+    (void)once;
+    fuzz::Input in(data, size);
+    const std::uint8_t mode = in.byte();
+    const std::string text = in.rest();
+    switch (mode % 4) {
+    case 0: {
+        const ct::Pairs pairs = ct::parse(text);
+        for (const auto& [k, v] : pairs) {
+            ct::find(pairs, k);
+            // A value put in a connection text in its safe form is read back unchanged.
+            std::string read;
+            if (!ct::key_value("X=" + ct::quote_value(v) + ";", "X", &read) || read != v) __builtin_trap();
+        }
+        for (const char* key : {"DSN", "Driver", "Database", "PWD", "UID", "Data Source", "Provider"}) {
+            std::string value;
+            ct::key_value(text, key, &value);
+        }
+        ct::mask_passwords(text);
+        ct::oledb_to_odbc(text, {"SQLite3", "MDBTools", "FreeTDS", "Oracle 19 ODBC driver", "PostgreSQL Unicode"});
+        ct::oledb_to_odbc(text, {});
+        break;
+    }
+    case 1: {
+        std::string a, b, c, d;
+        zelfeed::templ::read_content(text, {&a, &b, &c, &d});
+        zelfeed::templ::read_records(text, 1 + (mode >> 2) % 8, (mode >> 5) & 1);
+        break;
+    }
+    default: {
+        // The settings text of each kind, read and written back.
+        for (int kind = 0; kind <= 6; ++kind) {
+            const zelfeed::DatabaseKind* k = zelfeed::database_kind(kind);
+            if (!k || !k->create) continue;
+            std::unique_ptr<zelfeed::CEachDataBase_Base> db(k->create());
+            db->build_database_subtype(text);
+            const std::string written = db->get_database_subtypeascii();
+            std::unique_ptr<zelfeed::CEachDataBase_Base> again(k->create());
+            again->build_database_subtype(written);
+            db->get_source_for_template();
+            db->get_database_name();
+        }
+        break;
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+// Delimited text files as a text-file database: the first bytes choose the delimiter, the header
+// flag and up to three search conditions; the rest is the file, written to a temporary file. The
+// table's fields, grid sizes, pages of records, columns and single cells are read from it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CSearch_condition.h"
+#include "zelfeed/database/CSpreadSheet.h"
+#include "zelfeed/translation/SetMessageSink.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::setup();
+    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), true);
+    (void)once;
+    static const char* const kDelimiters[] = {",", ";", "\t", "|", " ", "", "^~", "\",\""};
+    static const char* const kOperators[] = {"=", ">", "<", ">=", "<=", "<>", " = ", "like"};
+    static const char* const kConnectives[] = {"And", "Or", "end", ""};
+    fuzz::Input in(data, size);
+    const std::uint8_t flags = in.byte();
+    const std::uint8_t conditions = in.byte() % 4;
+    struct Condition { std::uint8_t field, op, connective; std::string value; };
+    std::vector<Condition> wanted;
+    for (int i = 0; i < conditions; ++i) {
+        Condition c;
+        c.field = in.byte();
+        c.op = in.byte();
+        c.connective = in.byte();
+        c.value = in.text(16);
+        wanted.push_back(c);
+    }
+    const std::uint8_t first_row = in.byte();
+    const std::string path = fuzz::write_temp("table.txt", in.rest()).string();
+
+    zelfeed::CEachDataBase_File db;
+    db.source = path;
+    db.delimiter = kDelimiters[flags & 7];
+    db.first_row_names = (flags >> 3) & 1;
+    db.alias = "t";
+    zelfeed::CEachTable* table = nullptr;
+    db.create_table(zelfeed::TableInfo{"table.txt", "TABLE", ""}, "table.txt", &table);
+    if (!table) return 0;
+    for (const Condition& c : wanted) {
+        auto cond = std::make_unique<zelfeed::CSearch_condition>();
+        cond->field = table->fields.empty() ? std::string("Field1")
+                                            : table->fields[c.field % table->fields.size()]->name;
+        cond->operate = kOperators[c.op & 7];
+        cond->connective = kConnectives[c.connective & 3];
+        cond->value = c.value;
+        table->searches.list.push_back(std::move(cond));
+    }
+
+    zelfeed::GridSize grid;
+    db.get_gridSize(&grid);
+    db.get_table_gridsize(&grid);
+    db.FetchData(first_row);
+    db.FetchData(first_row * 100);
+    db.fetch_table_data(first_row, table, nullptr);
+    if (!table->fields.empty()) {
+        const zelfeed::CEachField* field = table->fields[first_row % table->fields.size()].get();
+        db.fetch_table_data(0, table, field);
+        std::vector<std::string> column;
+        db.get_column_data("table.txt", field->name, column);
+    }
+    std::vector<std::string> names, second;
+    db._setup_column_name_array(names, second, std::string(), std::string());
+    db.get_fieldlist_for_template(table);
+
+    // The reader itself, row by row and cell by cell.
+    zelfeed::CSpreadSheet sheet(path, db.delimiter, false);
+    std::vector<std::string> row;
+    while (sheet.ReadRow(row)) {
+    }
+    std::string cell;
+    sheet.ReadCell(cell, 1, 1);
+    sheet.ReadCell(cell, "B", 2, true);
+    sheet.ReadCell(cell, sheet.field_names.empty() ? std::string("x") : sheet.field_names.back(), 0);
+    sheet.ReadColumn(row, 2);
+    sheet.ReadColumn(row, "AA", true);
+    return 0;
+}

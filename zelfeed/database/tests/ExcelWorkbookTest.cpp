@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/ExcelWorkbook.h"
+#include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
+
+namespace {
+
+// stock.xls with its first sheet's dimension record claiming `rows` rows and `columns` columns.
+std::string with_dimensions(std::uint32_t rows, std::uint16_t columns) {
+    std::string bytes = testsupport::read_file(ZM_TEST_DATA "/stock.xls");
+    const std::size_t at = bytes.find(std::string("\x00\x02\x0e\x00", 4));
+    EXPECT_NE(at, std::string::npos);
+    for (int i = 0; i < 4; ++i) bytes[at + 8 + i] = static_cast<char>(rows >> (8 * i));
+    for (int i = 0; i < 2; ++i) bytes[at + 14 + i] = static_cast<char>(columns >> (8 * i));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ExcelWorkbook, RefusesSheetsLargerThanTheFormatHolds) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    struct Case { std::uint32_t rows; std::uint16_t columns; bool loads; };
+    const Case cases[] = {
+        {4, 3, true},
+        {65536, 3, true},       // the whole sheet of the format
+        {65537, 3, false},
+        {4, 257, false},
+        {100000, 3, false},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir / "book.xls";
+        testsupport::write_file(path, with_dimensions(c.rows, c.columns));
+        zelfeed::ExcelWorkbook book;
+        std::string error;
+        EXPECT_EQ(book.load(path.string(), &error), c.loads) << c.rows << " x " << c.columns << ": " << error;
+        if (!c.loads) {
+            EXPECT_NE(error.find("claims"), std::string::npos) << error;
+        }
+    }
+}
