@@ -101,7 +101,7 @@ const std::string& label_file() {
         environment();
         zelmark::CZelmarkDoc doc("Bench");
         fill(doc);
-        const std::string file = (environment().home / "bench.sav").string();
+        std::string file = (environment().home / "bench.sav").string();
         doc.OnSaveDocument(file);
         return file;
     }();

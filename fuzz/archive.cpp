@@ -1,4 +1,4 @@
-// Archive records of every persistent class: the first byte picks the class whose record the rest
+// Archive records of every persistent class, the barcode classes included: the first byte picks the class whose record the rest
 // holds (past the list: any object record, its class named by the record); a record that loads is
 // stored again and must load back to the same bytes, and a loaded data source composes its texts.
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSort_condition.h"
 #include "zelfeed/translation/SetMessageSink.h"
+#include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
 #include "zelmark/model/CDataSource_DataBase.h"
@@ -56,6 +57,17 @@ const std::vector<const CRuntimeClass*>& classes() {
         zelfeed::CAllDataBase_SQLite::GetThisClass(), zelfeed::CCtrlDatasource::GetThisClass(),
         zelfeed::CCtrlDatasource_SQLite::GetThisClass(),
     };
+    return list;
+}
+
+// The classes above, then the barcode object base and the 24 barcode classes by type index.
+const std::vector<const CRuntimeClass*>& all_classes() {
+    static const std::vector<const CRuntimeClass*> list = [] {
+        std::vector<const CRuntimeClass*> all = classes();
+        all.push_back(CRuntimeClass::FromName("CBarcodeBase"));
+        for (int type = 0; type < zelmark::CBarcodeList::kCount; ++type) all.push_back(zelmark::CBarcodeList::get(type)->cls);
+        return all;
+    }();
     return list;
 }
 
@@ -104,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pick = in.byte();
     const std::string bytes = in.rest();
 
-    if (pick >= classes().size()) {
+    if (pick >= all_classes().size()) {
         // Any object record, created by the class its record names.
         CArchive ar(bytes, "fuzz");
         try {
@@ -118,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const CRuntimeClass* cls = classes()[pick];
+    const CRuntimeClass* cls = all_classes()[pick];
     std::size_t left = 0;
     std::unique_ptr<CObject> obj = load(cls, bytes, &left);
     fuzz::note(obj ? "loaded" : "refused");

@@ -1,19 +1,17 @@
 // Fuzz target of the label file reader: any bytes are read as a ".sav" file into a new document
-// (records of every object kind, the paper format with the printer and label settings, the label
-// picture and the database set), the document is written back, and the thumbnail reader reads
-// the same bytes. Nothing may read past the end, crash or leak.
+// (records of every object kind and of every barcode class, the paper format with the printer
+// and label settings, the label picture and the database set), the document is written back, and
+// the thumbnail reader reads the same bytes. Nothing may read past the end, crash or leak.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "fuzz/FuzzSupport.h"
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/ui/MessageSink.h"
+#include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
@@ -21,18 +19,17 @@ namespace {
 
 // A private program folder, one printer, and message boxes that go nowhere.
 struct Environment {
-    std::filesystem::path home;
     platform::FakePrinterBackend printers;
     platform::RecordingSink messages;
     Environment() {
-        home = std::filesystem::temp_directory_path() / ("zelmark-fuzz-label-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("ZELMARK_HOME", home.c_str(), 1);
+        fuzz::setup();
         auto& p = printers.add("Office", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794}});
         p.dpi_x = p.dpi_y = 300;
         printers.default_name = "Office";
         platform::set_printer_backend(&printers);
         platform::set_message_sink(&messages);
+        // The barcode records of all 24 classes are read by their class names.
+        zelmark::CBarcodeList::register_classes();
     }
 };
 

@@ -31,7 +31,9 @@ bool paintable(long long w, long long h) {
            w * h <= CImage::kMaxDisplayPixels;
 }
 
-int to_dots(long long v, double zoom, int dpi) { return units::trunc(v / zoom / 10.0 / 25.4 * dpi); }
+int to_dots(long long v, double zoom, int dpi) {
+    return units::trunc(static_cast<double>(v) / zoom / 10.0 / 25.4 * dpi);
+}
 
 } // namespace
 

@@ -149,7 +149,7 @@ void CRectangle::draw_print(CDC* dc, double zoom, platform::CRect origin, int dp
 void CRectangle::border_band(double z, CPoint (&O)[4], CPoint (&I)[4]) {
     const CPoint P1 = scaled(corner[0], z), P2 = scaled(corner[1], z), P3 = scaled(corner[2], z),
                  P4 = scaled(corner[3], z);
-    const double t = device_pen_width / 2 + 14;
+    const int t = device_pen_width / 2 + 14; // the band's half width in whole units
     const double d1 = std::atan((static_cast<double>(P4.y) - P1.y) / (static_cast<double>(P4.x) - P1.x));
     const double d2 = std::atan((static_cast<double>(P2.y) - P3.y) / (static_cast<double>(P2.x) - P3.x));
     const double c1 = std::cos(d1), s1 = std::sin(d1), c2 = std::cos(d2), s2 = std::sin(d2);

@@ -131,15 +131,13 @@ int CText::zoom_width(double zoom) const {
 int CText::corrected_escapement(bool strict_flat) const {
     int e = units::trunc(-angle * 1800.0 / units::kPiF);
     const long long y0 = corners[0].y, y1 = corners[1].y, y2 = corners[2].y, y3 = corners[3].y;
-    if (std::llabs(y0 - y3) <= 2 && std::llabs(y1 - y2) <= 2) {
-        e = y0 > y1 ? 900 : -900;
-    } else if (y0 < y3 || y1 < y2) {
-        // upright
-    } else if (strict_flat ? y0 != y3 : std::llabs(y0 - y3) > 2) {
-        e -= 1800;
-    } else {
-        e = y0 > y1 ? 900 : -900;
-    }
+    // Vertical edges lying flat: a quarter turn. Otherwise a box standing upright keeps the angle's
+    // escapement; one upside down turns by 180 degrees, unless its left edge is (nearly) flat.
+    const bool flat = std::llabs(y0 - y3) <= 2 && std::llabs(y1 - y2) <= 2;
+    const bool upright = y0 < y3 || y1 < y2;
+    const bool upside_down = !flat && !upright && (strict_flat ? y0 != y3 : std::llabs(y0 - y3) > 2);
+    if (upside_down) e -= 1800;
+    else if (flat || !upright) e = y0 > y1 ? 900 : -900;
     return e;
 }
 

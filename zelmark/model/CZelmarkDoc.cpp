@@ -222,9 +222,10 @@ void CZelmarkDoc::distribute_loaded_objects() {
         pending.erase(it);
         return owned;
     };
+    // Moves the object (checked to be of the array's class) into the array.
     auto move_into = [&](auto& array, auto* typed, CDrawBase* o) {
-        take(o).release();
-        array.append(std::unique_ptr<std::remove_pointer_t<decltype(typed)>>(typed));
+        using T = std::remove_pointer_t<decltype(typed)>;
+        array.append(std::unique_ptr<T>(static_cast<T*>(take(o).release())));
     };
     const bool ok = CGlobal::guard(0x2A5, [&] {
         for (CDrawBase* o : all_objects) {

@@ -316,7 +316,10 @@ TEST_F(LabelFile, DamagedFilesEndCleanly) {
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
-        for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] ^= static_cast<char>(1u << (rng() % 8));
+        for (int k = 0; k < 3; ++k) {
+            char& b = bytes[rng() % bytes.size()];
+            b = static_cast<char>(static_cast<unsigned char>(b) ^ (1u << (rng() % 8)));
+        }
         CZelmarkDoc read("F");
         modeltest::load_from_bytes(read, bytes);
     }

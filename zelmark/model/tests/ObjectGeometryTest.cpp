@@ -1,6 +1,7 @@
 // Geometry of the label objects: units, rotation, Bezier ellipses and foci, hit bands, handles.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "platform/gdi/CRgn.h"
@@ -86,8 +87,8 @@ TEST_F(Geometry, BaseRecordKeepsEverySavedFieldBitForBit) {
     out.WriteObject(&a);
     platform::CArchive in(out.GetBuffer(), "x");
     std::unique_ptr<CLine> b(static_cast<CLine*>(in.ReadObject(RUNTIME_CLASS(CDrawBase))));
-    EXPECT_EQ(std::memcmp(&a.reference_scale, &b->reference_scale, 8), 0);
-    EXPECT_EQ(std::memcmp(&a.angle, &b->angle, 8), 0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a.reference_scale), std::bit_cast<std::uint64_t>(b->reference_scale));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a.angle), std::bit_cast<std::uint64_t>(b->angle));
     EXPECT_EQ(std::make_tuple(b->color, b->background_color, b->device_pen_width, b->pen_style, b->id, b->deleted,
                               b->rotation_degrees, b->name, b->property_text, b->line_width, b->fill, b->outline),
               std::make_tuple(a.color, a.background_color, a.device_pen_width, a.pen_style, a.id, a.deleted,
