@@ -28,6 +28,8 @@ void CBarcode_DataMatrix::Serialize(platform::CArchive& ar) {
         // the symbol's sizes.
         check_range(ar, shape, kFixed, kAutoSquare);
         for (int side : {columns, rows, fixed_columns, fixed_rows}) check_range(ar, side, 0, kMaxSide);
+        for (int extent : {pixel_width, pixel_height})
+            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         auto size_ok = [](int c, int r) { return (c == 0 && r == 0) || CDataMatrixEncoder::is_symbol_size(c, r); };
         if (!size_ok(columns, rows) || !size_ok(fixed_columns, fixed_rows))
             throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());

@@ -30,6 +30,8 @@ void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
         check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
         check_range(ar, columns, 0, kMaxColumns);
         check_range(ar, security_level, 0, 8);
+        for (int extent : {pixel_width, pixel_height})
+            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         // The row height multiplies the symbol's height in pixels.
         if (!(row_height >= 0.0 && row_height <= kMaxRowHeight))
             throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());

@@ -25,6 +25,7 @@ void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
               error_level);
     if (ar.IsLoading()) {
         check_range(ar, error_level, 0, 3);
+        check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         if (valid == 0) CGlobal::guard(0xB12, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
         encode(error_level);
     }

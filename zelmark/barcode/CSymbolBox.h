@@ -16,6 +16,9 @@ class CBarcodeBase;
 
 class CSymbolBox {
 public:
+    // The largest box side (pixels) a record may hold; its middle is taken in 32 bits.
+    static constexpr int kMaxExtent = 1 << 24;
+
     // The corners of a box of w x h pixels (unrotated) placed at (x, y): its top-left corner on
     // the view whatever the rotation. Another rotation leaves all four at (x, y).
     static void place_corners(platform::CPoint corners[4], int rotation, int x, int y, int w, int h);

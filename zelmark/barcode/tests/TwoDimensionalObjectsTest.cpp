@@ -455,6 +455,13 @@ TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {
         EXPECT_EQ(refused(back, store(o)), !s.ok) << s.shape << " " << s.columns << "x" << s.rows << " fixed "
                                                    << s.fixed_columns << "x" << s.fixed_rows;
     }
+    // A box side whose middle would not fit in 32 bits.
+    CBarcode_QrCode qr, qr_back;
+    qr.pixel_size = 2000000000;
+    EXPECT_TRUE(refused(qr_back, store(qr)));
+    CBarcode_DataMatrix dm, dm_back;
+    dm.pixel_height = -2000000000;
+    EXPECT_TRUE(refused(dm_back, store(dm)));
     // More points than a symbol has, or points far outside it.
     CBarcode_MaxiCode m;
     m.valid = 0;
