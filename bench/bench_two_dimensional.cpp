@@ -19,8 +19,7 @@ namespace {
 using namespace zelmark;
 
 template <class Controller, class Object>
-void draw_repeatedly(benchmark::State& state, const std::string& text, int size, void (*set)(Object&),
-                     int valid = 1) {
+void draw_repeatedly(benchmark::State& state, const std::string& text, int size, void (*set)(Object&), int valid = 1) {
     QImage image(size, size, QImage::Format_RGB32);
     platform::CDC dc;
     dc.AttachImage(&image);
@@ -64,9 +63,8 @@ void BM_QrCode300(benchmark::State& state) {
 BENCHMARK(BM_QrCode300)->Unit(benchmark::kMillisecond);
 
 void BM_MaxiCode(benchmark::State& state) {
-    draw_repeatedly<CCtrlBarcode_Maxi, CBarcode_MaxiCode>(state, "152382802", 400, [](CBarcode_MaxiCode& o) {
-        o.data_sources.set_value_at(1, "840");
-    });
+    draw_repeatedly<CCtrlBarcode_Maxi, CBarcode_MaxiCode>(
+        state, "152382802", 400, [](CBarcode_MaxiCode& o) { o.data_sources.set_value_at(1, "840"); });
 }
 BENCHMARK(BM_MaxiCode)->Unit(benchmark::kMillisecond);
 

@@ -38,7 +38,7 @@ public:
     void set_rotation_center(int choice, int x, int y) override;
     void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
 
-    CModuleMatrix matrix;  // rows of columns modules, row 0 at the top, 1 = dark
+    CModuleMatrix matrix; // rows of columns modules, row 0 at the top, 1 = dark
     int columns = 0;
     int rows = 0;
     int fixed_columns = 0;

@@ -51,8 +51,10 @@ void CBarcode_MaxiCode::Serialize(platform::CArchive& ar) {
     // The count sizes two arrays and the points are drawn scaled: both must be those of a symbol.
     check_range(ar, n, 0, kMaxPoints);
     ar.CheckCount(static_cast<std::uint64_t>(n), 8);
-    std::vector<int> x = platform::on_bad_alloc(0xE8000204u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
-    std::vector<int> y = platform::on_bad_alloc(0xE8000205u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
+    std::vector<int> x =
+        platform::on_bad_alloc(0xE8000204u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
+    std::vector<int> y =
+        platform::on_bad_alloc(0xE8000205u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
     for (int& v : x) ar >> v;
     for (int& v : y) ar >> v;
     for (const std::vector<int>* axis : {&x, &y})
@@ -91,8 +93,7 @@ void CBarcode_MaxiCode::compose_fields() {
         else secondary_message += text + kGroupEscape;
         ++k;
     }
-    if (!secondary_message.empty())
-        secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
+    if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
 }
 
 int CBarcode_MaxiCode::encode() {
@@ -110,8 +111,8 @@ int CBarcode_MaxiCode::encode() {
             valid = 0;
             const bool ours = encoder.failure() == CMaxiCodeEncoder::Failure::no_formation_title ||
                               encoder.failure() == CMaxiCodeEncoder::Failure::bad_character;
-            error_text = ours ? zelfeed::CLanguage::TranslateTab_s(encoder.GetErrorMessage())
-                              : encoder.GetErrorMessage();
+            error_text =
+                ours ? zelfeed::CLanguage::TranslateTab_s(encoder.GetErrorMessage()) : encoder.GetErrorMessage();
             return 0;
         }
         std::vector<int> x, y;

@@ -51,7 +51,7 @@ public:
     // The rows x columns codewords of the last encoding: data, pads, then error correction.
     std::vector<int> codeword_sequence;
     int total_codewords = 0;
-    CModuleMatrix matrix;  // one matrix row per symbol row, 1 = bar
+    CModuleMatrix matrix; // one matrix row per symbol row, 1 = bar
     int matrix_width = 0;
     int matrix_rows = 0;
     int pixel_width = 0;

@@ -20,18 +20,10 @@ CPoint at(int x, int y, long long dx, long long dy) { return CPoint(add(x, dx), 
 void CSymbolBox::place_corners(CPoint c[4], int rotation, int x, int y, int w, int h) {
     for (int i = 0; i < 4; ++i) c[i] = CPoint(x, y);
     switch (rotation) {
-    case 0:
-        c[1] = at(x, y, w, 0), c[2] = at(x, y, w, h), c[3] = at(x, y, 0, h);
-        break;
-    case 90:
-        c[0] = at(x, y, 0, w), c[2] = at(x, y, h, 0), c[3] = at(x, y, h, w);
-        break;
-    case 180:
-        c[0] = at(x, y, w, h), c[1] = at(x, y, 0, h), c[3] = at(x, y, w, 0);
-        break;
-    case 270:
-        c[0] = at(x, y, h, 0), c[1] = at(x, y, h, w), c[2] = at(x, y, 0, w);
-        break;
+    case 0: c[1] = at(x, y, w, 0), c[2] = at(x, y, w, h), c[3] = at(x, y, 0, h); break;
+    case 90: c[0] = at(x, y, 0, w), c[2] = at(x, y, h, 0), c[3] = at(x, y, h, w); break;
+    case 180: c[0] = at(x, y, w, h), c[1] = at(x, y, 0, h), c[3] = at(x, y, w, 0); break;
+    case 270: c[0] = at(x, y, h, 0), c[1] = at(x, y, h, w), c[2] = at(x, y, 0, w); break;
     default: break;
     }
 }

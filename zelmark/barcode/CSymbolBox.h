@@ -8,7 +8,9 @@
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 
-namespace platform { class CDC; }
+namespace platform {
+class CDC;
+}
 
 namespace zelmark {
 

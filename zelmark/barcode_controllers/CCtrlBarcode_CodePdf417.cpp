@@ -74,7 +74,8 @@ void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& s
     o.set_corners(p0.x, p0.y);
     o.reference_scale = zoom;
     o.deleted = o.controller_hidden = 0;
-    Support::Anchor a = Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
+    Support::Anchor a =
+        Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
     if (turned) {
         // Turned a quarter, a bottom handle keeps the corner above it where it is.
         auto corner = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
@@ -99,8 +100,8 @@ void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& s
     o.saved_rotation = o.rotation_degrees;
 }
 
-void CCtrlBarcode_CodePdf417::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc,
-                                               int x, int y, double zoom, int preview, platform::CRect offsets) {
+void CCtrlBarcode_CodePdf417::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                               int y, double zoom, int preview, platform::CRect offsets) {
     CGlobal::guard(0xCDB, [&] {
         auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FDu);
         resize(hit, o, start, dc, x, y, zoom, preview, offsets, false);

@@ -17,8 +17,8 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // A corner drag measured by the horizontal distance from the fixed corner, in whole printer
     // dots; turned a quarter, by the vertical distance in steps of kTurnedStepMm.
-    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
-                          double zoom, int preview, platform::CRect offsets) override;
+    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                          int preview, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int preview, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;

@@ -10,7 +10,8 @@ using Support = CTwoDimensionalSupport;
 int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
     CGlobal::guard(0xCD4, [&] {
         const auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000109u);
-        *answer = o.shape == CBarcode_DataMatrix::kAutoSquare || (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns)
+        *answer = o.shape == CBarcode_DataMatrix::kAutoSquare ||
+                          (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns)
                       ? 1
                       : 0;
     });
@@ -99,8 +100,8 @@ void CCtrlBarcode_DataMatrix::resize(int hit, CBarcode_DataMatrix& o, const CMar
     o.saved_rotation = o.rotation_degrees;
 }
 
-void CCtrlBarcode_DataMatrix::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc,
-                                               int x, int y, double zoom, int preview, platform::CRect offsets) {
+void CCtrlBarcode_DataMatrix::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                               int y, double zoom, int preview, platform::CRect offsets) {
     CGlobal::guard(0xCD7, [&] {
         auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000104u);
         resize(hit, o, start, dc, x, y, zoom, preview, offsets, false);

@@ -16,8 +16,8 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // A corner drag measured by the horizontal distance from the fixed corner (the vertical one
     // when the symbol is turned a quarter); `preview` 1 puts the object back after drawing it.
-    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
-                          double zoom, int preview, platform::CRect offsets) override;
+    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                          int preview, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int preview, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
@@ -26,8 +26,8 @@ public:
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
 
 private:
-    void resize(int hit, CBarcode_DataMatrix& object, const CMark& start, platform::CDC* dc, int x, int y,
-                double zoom, int preview, platform::CRect offsets, bool turned);
+    void resize(int hit, CBarcode_DataMatrix& object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                int preview, platform::CRect offsets, bool turned);
 };
 
 } // namespace zelmark

@@ -19,8 +19,8 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // A corner drag: the module width in whole printer dots, measured by the shorter of the two
     // distances from the fixed corner; `preview` 1 puts the object back after drawing it.
-    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
-                          double zoom, int preview, platform::CRect offsets) override;
+    void resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                          int preview, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int preview, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;

@@ -39,8 +39,8 @@ double CTwoDimensionalSupport::printer_dot_mm() {
     return std::isfinite(dot) && dot > 0 ? dot : kDefaultDotMm;
 }
 
-void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix,
-                                         double zoom, double row_ratio, std::uint32_t alloc_code) {
+void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix, double zoom,
+                                         double row_ratio, std::uint32_t alloc_code) {
     platform::CDC* dc = o.draw_dc;
     if (!dc) return;
     const CPoint keep(o.origin_x, o.origin_y);
@@ -58,9 +58,8 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     const bool turned = rotation == 90 || rotation == 270;
     const int w = matrix.columns(), h = matrix.rows();
     // The symbol as it is drawn: W x H modules, H x W when turned a quarter.
-    CModuleMatrix drawn = platform::on_bad_alloc(alloc_code, [&] {
-        return turned ? CModuleMatrix(h, w) : CModuleMatrix(w, h);
-    });
+    CModuleMatrix drawn =
+        platform::on_bad_alloc(alloc_code, [&] { return turned ? CModuleMatrix(h, w) : CModuleMatrix(w, h); });
     for (int r = 0; r < h; ++r)
         for (int col = 0; col < w; ++col) {
             if (!matrix.at(r, col)) continue;
@@ -103,8 +102,9 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
                     dc->Rectangle(left, top, left + mw, top + mh);
                     continue;
                 }
-                const CPoint p = turned ? CPoint(units::trunc(x0 + x * (r2 - 1) * m + 0.5), units::trunc(y0 + y * m + 0.5))
-                                        : CPoint(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * (r2 - 1) * m + 0.5));
+                const CPoint p =
+                    turned ? CPoint(units::trunc(x0 + x * (r2 - 1) * m + 0.5), units::trunc(y0 + y * m + 0.5))
+                           : CPoint(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * (r2 - 1) * m + 0.5));
                 if (r > 1) {
                     dc->MoveTo(p);
                     dc->LineTo(turned ? CPoint(p.x + r - 1, p.y) : CPoint(p.x, p.y + r - 1));
@@ -136,7 +136,7 @@ int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, doub
 }
 
 CTwoDimensionalSupport::Anchor CTwoDimensionalSupport::anchor(int hit, const CMark& start, int x, int y,
-                                                            Measure measure) {
+                                                              Measure measure) {
     auto corner = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
     const CPoint tl = corner(1), bl = corner(7), br = corner(9), tr = corner(3);
     Anchor a;
@@ -154,7 +154,7 @@ CTwoDimensionalSupport::Anchor CTwoDimensionalSupport::anchor(int hit, const CMa
         a = {tl, 0, 0};
         dx = x - tl.x, dy = y - tl.y;
         break;
-    default:  // top-right
+    default: // top-right
         a = {bl, 0, -1};
         dx = x - bl.x, dy = bl.y - y;
         break;

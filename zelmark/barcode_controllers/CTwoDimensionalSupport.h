@@ -7,7 +7,9 @@
 #include "platform/gdi/CPoint.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
-namespace platform { class CDC; }
+namespace platform {
+class CDC;
+}
 
 namespace zelmark {
 
@@ -45,7 +47,7 @@ public:
         platform::CPoint fixed;
         int fx = 0;
         int fy = 0;
-        double distance = 0;  // the drag's distance from the fixed corner
+        double distance = 0; // the drag's distance from the fixed corner
     };
     enum class Measure { shorter_side, horizontal, vertical };
     // The fixed corner of a drag of handle `hit` to (x, y), from the handles at the grab.

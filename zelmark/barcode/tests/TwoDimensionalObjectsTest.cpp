@@ -101,7 +101,7 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
     for (const Case& c : cases) {
         CBarcode_Pdf417 o;
         o.reference_scale = 2.0;
-        o.origin_x = o.origin_y = 200;  // (100, 100) at zoom 1
+        o.origin_x = o.origin_y = 200; // (100, 100) at zoom 1
         o.pixel_width = 40, o.pixel_height = 20;
         o.rotation_degrees = c.rotation;
         o.update_handles(1.0, 0);
@@ -172,11 +172,11 @@ TEST(TwoDimensionalGeometry, PixelSizes) {
         double module_mm, scale;
         int side;
     } cases[] = {
-        {0.38, 1.0, 84},   // 4 pixels a module
-        {0.12, 1.0, 21},   // 1.2 pixels are taken as 1
-        {0.16, 1.0, 42},   // 1.6: 2 pixels
-        {0.5, 0.1, 11},    // 0.5 pixels: the distinct rounded positions
-        {0.38, 0.25, 20},  // 0.95: two modules share a pixel
+        {0.38, 1.0, 84},  // 4 pixels a module
+        {0.12, 1.0, 21},  // 1.2 pixels are taken as 1
+        {0.16, 1.0, 42},  // 1.6: 2 pixels
+        {0.5, 0.1, 11},   // 0.5 pixels: the distinct rounded positions
+        {0.38, 0.25, 20}, // 0.95: two modules share a pixel
     };
     for (const Case& c : cases) {
         qr.narrow_width_mm = c.module_mm;
@@ -199,15 +199,15 @@ TEST(TwoDimensionalGeometry, PixelSizes) {
     pdf.get_pixel_size(1.0, &w, &h);
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 120);
-    pdf.get_pixel_size(0.25, &w, &h);  // m 0.95
+    pdf.get_pixel_size(0.25, &w, &h); // m 0.95
     EXPECT_EQ(w, 114);
     EXPECT_EQ(h, 10 * 2);
-    pdf.row_height = 1.0;  // taken as 2
+    pdf.row_height = 1.0; // taken as 2
     pdf.get_pixel_size(0.25, &w, &h);
     EXPECT_EQ(h, 10);
     CSymbolBox::PositionCounter positions;
     EXPECT_EQ(positions.count(1, 0.5), 1);
-    EXPECT_EQ(positions.count(1, 0.5), 0);  // the position carries over
+    EXPECT_EQ(positions.count(1, 0.5), 0); // the position carries over
 }
 
 TEST(TwoDimensionalObjects, QrCodeKeepsASymbolToDraw) {
@@ -260,7 +260,7 @@ TEST(TwoDimensionalObjects, MicroQrEncodesMicroSymbolsAlsoWhenRead) {
     CBarcode_MicroQrCode back;
     load(back, store(o));
     EXPECT_EQ(back.valid, 1);
-    EXPECT_EQ(back.size, 17);  // M4 at level M (M3 at level L)
+    EXPECT_EQ(back.size, 17); // M4 at level M (M3 at level L)
     EXPECT_EQ(back.error_level, CQRCodeEncoder::kLevelM);
 }
 
@@ -269,7 +269,7 @@ TEST(TwoDimensionalObjects, DataMatrixShapesAndTheSampleOfAFixedSize) {
     set_sources(o, {"12345678"});
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kAutoSquare, 36, 16), 1);
     EXPECT_EQ(o.columns, o.rows);
-    EXPECT_EQ(o.fixed_columns, 0);  // an automatic shape leaves the fixed size alone
+    EXPECT_EQ(o.fixed_columns, 0); // an automatic shape leaves the fixed size alone
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kAutoRectangle, 0, 0), 1);
     EXPECT_LT(o.rows, o.columns);
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kFixed, 36, 16), 1);
@@ -307,7 +307,7 @@ TEST(TwoDimensionalObjects, Pdf417EncodingSampleAndCapacity) {
     CBarcode_Pdf417 n;
     n.auto_columns = 0, n.columns = 1;
     n.auto_level = 0, n.security_level = 0;
-    set_sources(n, {std::string(172, 'a')});  // 89 data codewords and 2 for the level
+    set_sources(n, {std::string(172, 'a')}); // 89 data codewords and 2 for the level
     EXPECT_EQ(n.encode(), 0);
     EXPECT_EQ(n.valid, 0);
     EXPECT_EQ(n.error_text, CPdf417Encoder::kOverSetCapacity);
@@ -362,7 +362,7 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
     ASSERT_EQ(o.encode(), 1) << o.error_text;
     EXPECT_EQ(o.valid, 1);
     EXPECT_EQ(o.point_count, static_cast<int>(o.xs.size()));
-    EXPECT_EQ(CPoint(o.xs.back(), o.ys.back()), CPoint(140, 145));  // the bullseye last
+    EXPECT_EQ(CPoint(o.xs.back(), o.ys.back()), CPoint(140, 145)); // the bullseye last
     const std::vector<int> xs = o.xs;
     // An empty country code: "No formation title", the points of the last symbol kept.
     o.mode = "3";
@@ -385,10 +385,15 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
 TEST(TwoDimensionalObjects, MaxiCodeStructuredCarrierMessage) {
     CClock::set_fixed(CClock::make(2007, 5, 6));
     CBarcode_MaxiCode o;
-    EXPECT_EQ(o.build_structured_message(), std::string("[)>\x1e" "01\x1e\x04"));
+    EXPECT_EQ(o.build_structured_message(), std::string("[)>\x1e"
+                                                        "01\x1e\x04"));
     set_sources(o, {"12345678", "840", "012", "ABC"});
-    EXPECT_EQ(o.build_structured_message(),
-              std::string("[)>\x1e" "01\x1d" "0712345678\x1d" "840\x1d" "012\x1d" "ABC\x1e\x04"));
+    EXPECT_EQ(o.build_structured_message(), std::string("[)>\x1e"
+                                                        "01\x1d"
+                                                        "0712345678\x1d"
+                                                        "840\x1d"
+                                                        "012\x1d"
+                                                        "ABC\x1e\x04"));
     CClock::reset();
 }
 
@@ -444,16 +449,16 @@ TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {
         int shape, columns, rows, fixed_columns, fixed_rows;
         bool ok;
     } sizes[] = {
-        {-1, 36, 16, 36, 16, true}, {1, 0, 0, 0, 0, true},    {0, 18, 8, 144, 144, true},
-        {2, 0, 0, 0, 0, false},     {-2, 0, 0, 0, 0, false},  {-1, 36, 16, 13, 13, false},
-        {-1, 16, 36, 0, 0, false},  {1, 10, 0, 0, 0, false},  {-1, 0, 0, 146, 146, false},
+        {-1, 36, 16, 36, 16, true}, {1, 0, 0, 0, 0, true},   {0, 18, 8, 144, 144, true},
+        {2, 0, 0, 0, 0, false},     {-2, 0, 0, 0, 0, false}, {-1, 36, 16, 13, 13, false},
+        {-1, 16, 36, 0, 0, false},  {1, 10, 0, 0, 0, false}, {-1, 0, 0, 146, 146, false},
     };
     for (const Size& s : sizes) {
         CBarcode_DataMatrix o, back;
         o.shape = s.shape, o.columns = s.columns, o.rows = s.rows;
         o.fixed_columns = s.fixed_columns, o.fixed_rows = s.fixed_rows;
-        EXPECT_EQ(refused(back, store(o)), !s.ok) << s.shape << " " << s.columns << "x" << s.rows << " fixed "
-                                                   << s.fixed_columns << "x" << s.fixed_rows;
+        EXPECT_EQ(refused(back, store(o)), !s.ok)
+            << s.shape << " " << s.columns << "x" << s.rows << " fixed " << s.fixed_columns << "x" << s.fixed_rows;
     }
     // A box side whose middle would not fit in 32 bits.
     CBarcode_QrCode qr, qr_back;

@@ -141,7 +141,7 @@ TEST(TwoDimensionalControllers, ExportAnswers) {
 TEST(TwoDimensionalControllers, ModulePainterByRotationZoomAndDots) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> dark;  // (row, column)
+        std::vector<std::pair<int, int>> dark; // (row, column)
         double module_mm, zoom, row_ratio;
         int rotation, dpi;
         std::initializer_list<CRect> pixels;
@@ -226,7 +226,7 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     dm_controller.draw_barcode(&dm_canvas.dc, dm.get(), 1.0);
     EXPECT_EQ(dm->valid, 0);
     EXPECT_EQ(dm->columns, 10);
-    EXPECT_TRUE(dm_canvas.dark(20, 20 + 89));  // the finder's corner
+    EXPECT_TRUE(dm_canvas.dark(20, 20 + 89)); // the finder's corner
     EXPECT_TRUE(has_red(dm_canvas));
 
     // MaxiCode that never encoded: no points, only the mark.
@@ -248,7 +248,8 @@ TEST(TwoDimensionalControllers, MaxiCodeHexagonsBullseyeAndTurn) {
     CCtrlBarcode_Maxi::draw_hexagon(&canvas.dc, 10, 10, 1.0);
     auto pixels = dark_pixels(canvas);
     int left = 999, top = 999, right = -1, bottom = -1;
-    for (auto [x, y] : pixels) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    for (auto [x, y] : pixels)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_EQ(CRect(left, top, right, bottom), CRect(10, 10, 17, 18));
 
     Canvas eye(200, 200);
@@ -277,7 +278,7 @@ TEST(TwoDimensionalControllers, MaxiCodeHexagonsBullseyeAndTurn) {
         o.draw_dc = &turned.dc;
         controller.draw_hexagons(&o, 1.0);
         EXPECT_TRUE(turned.dark(expected.x + 3, expected.y + 4)) << rotation;
-        EXPECT_FALSE(turned.dark(136 + 3, 127 + 4)) << rotation;  // where it stands upright
+        EXPECT_FALSE(turned.dark(136 + 3, 127 + 4)) << rotation; // where it stands upright
     }
 }
 
@@ -299,9 +300,9 @@ TEST(TwoDimensionalControllers, MaxiCodePrintedAtAnyResolution) {
         ZXing::DecodeHints hints;
         hints.setFormats(ZXing::BarcodeFormat::MaxiCode);
         hints.setIsPure(true);
-        const ZXing::Result r = ZXing::ReadBarcode(
-            {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine())},
-            hints);
+        const ZXing::Result r = ZXing::ReadBarcode({gray.constBits(), gray.width(), gray.height(),
+                                                    ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine())},
+                                                   hints);
         EXPECT_TRUE(r.isValid()) << dpi;
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
@@ -319,11 +320,11 @@ TEST(TwoDimensionalControllers, CornerHandles) {
         int mode, x, y, hit;
         HandleCursor cursor;
     } cases[] = {
-        {0, 100, 100, 0x1f, HandleCursor::size_nwse},  {0, 96, 96, 0x1f, HandleCursor::size_nwse},
-        {0, 104, 100, -1, HandleCursor::none},         {0, 100, 104, -1, HandleCursor::none},
-        {0, 103, 187, 0x21, HandleCursor::size_nesw},  {0, 184, 184, 0x23, HandleCursor::size_nwse},
-        {0, 187, 96, 0x25, HandleCursor::size_nesw},   {0, 142, 100, -1, HandleCursor::none},
-        {1, 100, 100, 4, HandleCursor::none},          {2, 184, 184, 4, HandleCursor::none},
+        {0, 100, 100, 0x1f, HandleCursor::size_nwse}, {0, 96, 96, 0x1f, HandleCursor::size_nwse},
+        {0, 104, 100, -1, HandleCursor::none},        {0, 100, 104, -1, HandleCursor::none},
+        {0, 103, 187, 0x21, HandleCursor::size_nesw}, {0, 184, 184, 0x23, HandleCursor::size_nwse},
+        {0, 187, 96, 0x25, HandleCursor::size_nesw},  {0, 142, 100, -1, HandleCursor::none},
+        {1, 100, 100, 4, HandleCursor::none},         {2, 184, 184, 4, HandleCursor::none},
     };
     for (const Case& c : cases) {
         view.mode = c.mode;
@@ -423,7 +424,7 @@ TEST(TwoDimensionalControllers, DataMatrixAndPdf417ResizeAlongOneAxis) {
     CCtrlBarcode_DataMatrix dm_controller;
     auto dm = [&](int rotation) {
         auto o = ctrltest::new_object<CBarcode_DataMatrix>(dm_controller, "123456", 100, 100);
-        o->narrow_width_mm = 0.5;  // 10 x 10 modules: 50 pixels
+        o->narrow_width_mm = 0.5; // 10 x 10 modules: 50 pixels
         o->min_module_width_mm = 0.125;
         o->rotation_degrees = rotation;
         dm_controller.draw_barcode(&canvas.dc, o.get(), 1.0);
@@ -442,7 +443,8 @@ TEST(TwoDimensionalControllers, DataMatrixAndPdf417ResizeAlongOneAxis) {
     for (const Case& c : cases) {
         auto o = dm(c.rotation);
         const CMark start = grab(*o);
-        if (c.rotation == 0) dm_controller.resize_by_handle(0x23, o.get(), start, &canvas.dc, c.x, c.y, 1.0, 0, CRect());
+        if (c.rotation == 0)
+            dm_controller.resize_by_handle(0x23, o.get(), start, &canvas.dc, c.x, c.y, 1.0, 0, CRect());
         else dm_controller.resize_by_handle_rotated(0x23, o.get(), start, &canvas.dc, c.x, c.y, 1.0, 0, CRect());
         EXPECT_DOUBLE_EQ(o->narrow_width_mm, c.width) << c.rotation << " to " << c.x << "," << c.y;
     }
@@ -460,14 +462,15 @@ TEST(TwoDimensionalControllers, DataMatrixAndPdf417ResizeAlongOneAxis) {
         const CMark start = grab(*o);
         const CPoint tl = start.points[CBarcodeBase::mark_index(1)], tr = start.points[CBarcodeBase::mark_index(3)];
         if (rotation == 0) {
-            pdf_controller.resize_by_handle(0x21, o.get(), start, &canvas.dc, tr.x - w - w / 5, tr.y + h, 1.0, 0, CRect());
-            EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 0.125);  // k = 0.2 x 4 = 0.8
+            pdf_controller.resize_by_handle(0x21, o.get(), start, &canvas.dc, tr.x - w - w / 5, tr.y + h, 1.0, 0,
+                                            CRect());
+            EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 0.125); // k = 0.2 x 4 = 0.8
             EXPECT_EQ(o->origin_x + o->pixel_width, tr.x);
             EXPECT_EQ(o->origin_y, tr.y);
         } else {
             pdf_controller.resize_by_handle_rotated(0x21, o.get(), start, &canvas.dc, tl.x, tl.y + w + w / 5, 1.0, 0,
                                                     CRect());
-            EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 5 * 0.02);  // k = 0.2 x 25
+            EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 5 * 0.02); // k = 0.2 x 25
             EXPECT_EQ(CPoint(o->origin_x, o->origin_y), tl);
         }
     }

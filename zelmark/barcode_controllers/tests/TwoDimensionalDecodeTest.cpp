@@ -44,7 +44,8 @@ QImage cropped(const QImage& image, int margin) {
     QImage out(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin, QImage::Format_Grayscale8);
     out.fill(255);
     for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) out.scanLine(y - top + margin)[x - left + margin] = qGray(image.pixel(x, y));
+        for (int x = left; x <= right; ++x)
+            out.scanLine(y - top + margin)[x - left + margin] = qGray(image.pixel(x, y));
     return out;
 }
 
@@ -72,8 +73,7 @@ struct Symbol {
     std::unique_ptr<CBarcodeBase> object;
 };
 
-template <class C, class O>
-Symbol make(const std::string& data, std::function<void(O&)> set = {}) {
+template <class C, class O> Symbol make(const std::string& data, std::function<void(O&)> set = {}) {
     Symbol s{std::make_unique<C>(), nullptr};
     auto o = ctrltest::new_object<O>(*s.controller, data, 60, 60);
     if (set) set(*o);
@@ -88,7 +88,6 @@ struct Case {
     std::string text;
 };
 
-
 std::vector<Case> matrix_cases() {
     auto pdf = [](std::string what, std::string text, std::function<void(CBarcode_Pdf417&)> set) {
         return Case{"PDF417 " + what, [=] { return make<CCtrlBarcode_CodePdf417, CBarcode_Pdf417>(text, set); },
@@ -102,13 +101,17 @@ std::vector<Case> matrix_cases() {
         };
     };
     auto qr = [](const char* level_name, int level, std::string text) {
-        return Case{std::string("QR ") + level_name,
-                    [=] { return make<CCtrlBarcode_QrCode, CBarcode_QrCode>(text, [=](auto& o) { o.error_level = level; }); },
-                    BarcodeFormat::QRCode, text};
+        return Case{
+            std::string("QR ") + level_name,
+            [=] { return make<CCtrlBarcode_QrCode, CBarcode_QrCode>(text, [=](auto& o) { o.error_level = level; }); },
+            BarcodeFormat::QRCode, text};
     };
     auto micro = [](std::string version, int level, std::string text) {
         return Case{"Micro QR " + version,
-                    [=] { return make<CCtrlBarcode_MicroQr, CBarcode_MicroQrCode>(text, [=](auto& o) { o.error_level = level; }); },
+                    [=] {
+                        return make<CCtrlBarcode_MicroQr, CBarcode_MicroQrCode>(
+                            text, [=](auto& o) { o.error_level = level; });
+                    },
                     BarcodeFormat::MicroQRCode, text};
     };
     auto dm = [](std::string what, std::string text, int shape, int columns, int rows) {
@@ -159,8 +162,12 @@ TEST(TwoDimensionalDecode, OnScreenAndInPrinterDotsAtEachRotation) {
                 Canvas canvas(1100, 1100);
                 const char* how = mode == 0 ? "screen" : mode == 1 ? "preview 300 dpi" : "print 203 dpi";
                 if (mode == 0) s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
-                else if (mode == 1) EXPECT_EQ(s.controller->draw_object_preview(&canvas.dc, s.object.get(), {0, 0}, 1.0, 300), 0);
-                else EXPECT_EQ(s.controller->draw_object_print(&canvas.dc, s.object.get(), {0, 0}, 1.0, 203, nullptr, nullptr), 0);
+                else if (mode == 1)
+                    EXPECT_EQ(s.controller->draw_object_preview(&canvas.dc, s.object.get(), {0, 0}, 1.0, 300), 0);
+                else
+                    EXPECT_EQ(
+                        s.controller->draw_object_print(&canvas.dc, s.object.get(), {0, 0}, 1.0, 203, nullptr, nullptr),
+                        0);
                 const Read r = read(canvas.image, c.format);
                 ASSERT_TRUE(r.ok) << c.what << " at " << rotation << ", " << how;
                 EXPECT_EQ(r.bytes, expected) << c.what << " at " << rotation << ", " << how;
@@ -174,7 +181,9 @@ TEST(TwoDimensionalDecode, OnScreenAndInPrinterDotsAtEachRotation) {
                     // On screen the turned symbol is the upright one turned, pixel for pixel.
                     const QImage drawn = cropped(canvas.image, 0);
                     if (rotation == 0) upright = drawn;
-                    else EXPECT_EQ(drawn, upright.transformed(QTransform().rotate(-rotation))) << c.what << " at " << rotation;
+                    else
+                        EXPECT_EQ(drawn, upright.transformed(QTransform().rotate(-rotation)))
+                            << c.what << " at " << rotation;
                 }
                 EXPECT_EQ(s.object->valid, 1) << c.what;
                 EXPECT_EQ(s.object->origin_x, 60);
@@ -189,13 +198,14 @@ namespace {
 struct MaxiCase {
     const char* mode;
     std::vector<std::string> sources;
-    std::string text;  // what ZXing reads
+    std::string text; // what ZXing reads
 };
 
 std::vector<MaxiCase> maxi_cases() {
     const std::string GS = "\x1d";
     return {
-        {"2", {"152382802", "840", "1", "Hello", "World"},
+        {"2",
+         {"152382802", "840", "1", "Hello", "World"},
          "152382802" + GS + "840" + GS + "001" + GS + "Hello" + GS + "World\x04"},
         {"3", {"B1050", "056", "999", "ABC"}, "B1050 " + GS + "056" + GS + "999" + GS + "ABC\x04"},
         {"4", {"MaxiCode mode 4, 0123456789", "end"}, "MaxiCode mode 4, 0123456789" + GS + "end\x04"},
@@ -251,7 +261,7 @@ TEST(TwoDimensionalDecode, MaxiCodeModesUprightAndTurned) {
                     const CMaxiPoint p = CMaxiCodeEncoder::module_point(row, column);
                     const int dx = p.x - 145, dy = p.y - 145;
                     if ((p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) < 50 * 50) continue;
-                    int tx = 0, ty = 0;  // the module's point turned
+                    int tx = 0, ty = 0; // the module's point turned
                     if (rotation == 90) tx = 145 + dy, ty = 145 - dx;
                     if (rotation == 180) tx = 145 - dx, ty = 145 - dy;
                     if (rotation == 270) tx = 145 - dy, ty = 145 + dx;
