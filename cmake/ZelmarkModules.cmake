@@ -1,7 +1,11 @@
-# zm_module(NAME DIR [LIBS ...] [EXPORT_OF deliverable])
+# zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [PCH name] [EXPORT_OF deliverable])
 # Builds every .cpp directly in DIR as one static PIC library, and every .cpp in DIR/tests as one
 # test executable NAME_tests run by CTest. Sources are globbed, so adding a file needs no edit here.
-# EXPORT_OF names the shared deliverable whose exported API this module's code carries.
+# EXPORT_OF names the shared library whose exported API this module's code carries. The modules
+# of the platform layer (EXPORT_OF zmplatform) are used through that library only, their tests
+# included; LIBS of a platform module name the other platform modules it needs and its outside
+# libraries. TEST_LIBS are what the tests need besides. PCH names precompiled headers made by
+# zm_shared_pch, for modules whose files spend most of their time reading them.
 set(ZM_SOURCE_DATA "${CMAKE_SOURCE_DIR}/data")
 
 # Test programs that use a server of the live tests, started once per test run by the CTest
@@ -55,7 +59,7 @@ function(zm_add_test exe)
 endfunction()
 
 function(zm_module name dir)
-  cmake_parse_arguments(ZM "" "EXPORT_OF" "LIBS" ${ARGN})
+  cmake_parse_arguments(ZM "" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   set(has_cpp FALSE)
@@ -66,13 +70,17 @@ function(zm_module name dir)
   endforeach()
   if(NOT has_cpp)
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
-    file(WRITE ${stub} "namespace { [[maybe_unused]] int zm_empty_module = 0; }\n")
+    file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_empty_module = 0; }\n")
     list(APPEND srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zm_automoc(${name} ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/exports)
   target_link_libraries(${name} PUBLIC ${ZM_LIBS})
+  if(ZM_PCH)
+    target_precompile_headers(${name} REUSE_FROM zm_pch_${ZM_PCH})
+    target_compile_options(${name} PRIVATE ${ZM_PCH_OPTIONS})
+  endif()
   if(ZM_EXPORT_OF)
     # Code of a shared deliverable is compiled as that library's own, so its exported classes
     # get default visibility.
@@ -81,10 +89,21 @@ function(zm_module name dir)
   endif()
   if(ZELMARK_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/tests/*.cpp)
+    file(GLOB thdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/tests/*.h)
     if(tsrcs)
-      add_executable(${name}_tests ${tsrcs})
-      set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
-      target_link_libraries(${name}_tests PRIVATE ${name} zm_testmain)
+      add_executable(${name}_tests ${tsrcs} ${thdrs})
+      zm_automoc(${name}_tests ${tsrcs} ${thdrs})
+      if(ZM_EXPORT_OF STREQUAL "zmplatform")
+        # One copy of the platform layer in a process: the shared library, plus what the
+        # module needs from outside.
+        set(under_test zmplatform ${ZM_LIBS})
+        list(FILTER under_test EXCLUDE REGEX "^platform_")
+      else()
+        set(under_test ${name})
+      endif()
+      target_link_libraries(${name}_tests PRIVATE ${under_test} ${ZM_TEST_LIBS} zm_testmain)
+      zm_module_classes(${name}_tests program)
+      zm_test_target(${name}_tests)
       target_compile_definitions(${name}_tests PRIVATE
         ZM_TEST_DATA="${CMAKE_SOURCE_DIR}/${dir}/tests/data"
         ZM_SOURCE_DATA="${ZM_SOURCE_DATA}")
@@ -93,27 +112,53 @@ function(zm_module name dir)
   endif()
 endfunction()
 
-# The export header of a shared deliverable: ZELFEED_EXPORT, GLYPHCAST_EXPORT, PRINTALK_EXPORT.
+# zm_automoc(TARGET files...): runs moc for TARGET only when one of its files declares a Qt meta
+# object. A moc step makes the target wait for everything it links, so the others go without.
+# The files are scanned when CMake runs: a file that gains Q_OBJECT needs a new `cmake` run.
+function(zm_automoc target)
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(hit)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# zm_module_classes(TARGET KIND): the run-time class registry of one binary (program, extension
+# or regular; see platform/archive/ClassRegistry.h).
+function(zm_module_classes target kind)
+  set(src ${CMAKE_BINARY_DIR}/stubs/${target}_classes.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT
+    "#include \"platform/archive/ClassRegistry.h\"\n\nZM_DEFINE_MODULE_CLASSES(${kind})\n")
+  target_sources(${target} PRIVATE ${src})
+endfunction()
+
+# The export header of a shared library: ZMPLATFORM_EXPORT, ZELFEED_EXPORT, GLYPHCAST_EXPORT,
+# PRINTALK_EXPORT.
 function(zm_export_header lib)
   string(TOUPPER ${lib} up)
-  set(out ${CMAKE_BINARY_DIR}/exports/${lib}_export.h)
-  if(NOT EXISTS ${out})
-    file(WRITE ${out}
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/exports/${lib}_export.h CONTENT
 "#pragma once
 #define ${up}_EXPORT __attribute__((visibility(\"default\")))
 #define ${up}_NO_EXPORT __attribute__((visibility(\"hidden\")))
 ")
-  endif()
 endfunction()
 
-# zm_shared_library(NAME MODULES m...): one deliverable made of whole modules.
+# zm_shared_library(NAME MODULES m... [CLASSES kind] [PUBLIC_LIBS l...]): one shared library made
+# of whole modules. CLASSES gives it a class registry of that kind; PUBLIC_LIBS are what its
+# users get with it (the libraries its headers include).
 function(zm_shared_library name)
-  cmake_parse_arguments(ZM "" "" "MODULES" ${ARGN})
+  cmake_parse_arguments(ZM "" "CLASSES" "MODULES;PUBLIC_LIBS" ${ARGN})
   zm_export_header(${name})
   set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_lib.cpp)
-  file(WRITE ${stub} "namespace { [[maybe_unused]] int zm_lib = 0; }\n")
+  file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_lib = 0; }\n")
   add_library(${name} SHARED ${stub})
+  if(ZM_CLASSES)
+    zm_module_classes(${name} ${ZM_CLASSES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/exports)
+  target_link_libraries(${name} PUBLIC ${ZM_PUBLIC_LIBS})
   set(files)
   foreach(m IN LISTS ZM_MODULES)
     list(APPEND files $<TARGET_FILE:${m}>)
@@ -125,5 +170,35 @@ function(zm_shared_library name)
     target_link_libraries(${name} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_LINK_LIBRARIES>)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
+  # Every symbol a library needs is defined by it or by what it links.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# zm_test_target(TARGET): what every test executable shares. Test files are compiled a few at a
+# time as one unit: they share the GoogleTest and Qt code they instantiate. (A precompiled
+# GoogleTest header saves little more and makes g++ 12 report false -Warray-bounds warnings from
+# the standard library at -O2.)
+set(ZM_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled as one unit")
+function(zm_test_target target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZM_TEST_UNITY_BATCH})
+  # Fixtures in unnamed namespaces are fine in a unit made of several test files.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# Options of files that use a precompiled header: a header that cannot be used is an error, and
+# ccache can cache such files (with CCACHE_SLOPPINESS=pch_defines,time_macros, set by scripts/build).
+set(ZM_PCH_OPTIONS -Winvalid-pch $<$<BOOL:${CCACHE_PROGRAM}>:-fpch-preprocess>)
+
+# zm_shared_pch(NAME LIBS l... HEADERS h...): precompiled headers that modules reuse (PCH NAME).
+# The modules are static PIC libraries like the owner, so one compiled header serves them all.
+function(zm_shared_pch name)
+  cmake_parse_arguments(ZM "" "" "LIBS;HEADERS" ${ARGN})
+  set(stub ${CMAKE_BINARY_DIR}/stubs/zm_pch_${name}.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_pch = 0; }\n")
+  add_library(zm_pch_${name} OBJECT ${stub})
+  set_target_properties(zm_pch_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(zm_pch_${name} PRIVATE ${ZM_LIBS})
+  target_precompile_headers(zm_pch_${name} PRIVATE ${ZM_HEADERS})
+  target_compile_options(zm_pch_${name} PRIVATE ${ZM_PCH_OPTIONS})
 endfunction()

@@ -31,7 +31,7 @@ function(zm_resource_library lib)
   set(stub ${CMAKE_BINARY_DIR}/stubs/${lib}_empty.cpp)
   file(WRITE ${stub} "namespace { [[maybe_unused]] int zm_empty_module = 0; }\n")
   add_library(${lib} STATIC ${stub})
-  target_link_libraries(${lib} PUBLIC platform_resources)
+  target_link_libraries(${lib} PUBLIC zmplatform)
   zm_resources(${lib} SCRIPTS ${ZR_SCRIPTS} SYMBOL ${ZR_SYMBOL} NAME ${lib})
 endfunction()
 

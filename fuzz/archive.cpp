@@ -23,7 +23,6 @@
 #include "zelfeed/database/CJoin_condition.h"
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSort_condition.h"
-#include "zelfeed/translation/SetMessageSink.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
@@ -115,8 +114,7 @@ void compose(zelmark::CDataSourceBase& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()),
-                        zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)), true);
+    static bool once = (zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)), true);
     (void)once;
     fuzz::Input in(data, size);
     const std::size_t pick = in.byte();

@@ -11,14 +11,11 @@
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/TemplateText.h"
-#include "zelfeed/translation/SetMessageSink.h"
 
 namespace ct = zelfeed::conntext;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), true);
-    (void)once;
     fuzz::Input in(data, size);
     const std::uint8_t mode = in.byte();
     const std::string text = in.rest();

@@ -1,8 +1,8 @@
-// Fuzz target of the label file reader: any bytes are read as a ".sav" file into a new document
-// (records of every object kind and of every barcode class, the paper format with the printer
-// and label settings, the label picture and the database set), the document is written back, and
-// the thumbnail reader reads the same bytes. Nothing may read past the end, crash or leak.
-#include <cstddef>
+// Label files ".sav": any bytes are read into a new document the way the program opens a label
+// (the paper format with its label picture, printer setting and label setting, the database set,
+// the label name and the objects of every kind, barcodes of every class among them, with their
+// data sources), and the thumbnail reader reads the same bytes. A label that loads whole is
+// written, read into a second document and written again: both writings must be the same bytes.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -10,48 +10,58 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
-#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/SetMessageSink.h"
 #include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
 namespace {
 
-// A private program folder, one printer, and message boxes that go nowhere.
-struct Environment {
-    platform::FakePrinterBackend printers;
-    platform::RecordingSink messages;
-    Environment() {
-        fuzz::setup();
-        auto& p = printers.add("Office", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794}});
+// The printer the documents are made on.
+platform::FakePrinterBackend& printers() {
+    static platform::FakePrinterBackend fake = [] {
+        platform::FakePrinterBackend f;
+        auto& p = f.add("Office", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794}});
         p.dpi_x = p.dpi_y = 300;
-        printers.default_name = "Office";
-        platform::set_printer_backend(&printers);
-        platform::set_message_sink(&messages);
-        // The barcode records of all 24 classes are read by their class names.
-        zelmark::CBarcodeList::register_classes();
-    }
-};
+        f.default_name = "Office";
+        return f;
+    }();
+    return fake;
+}
 
-Environment& environment() {
-    static Environment env;
-    return env;
+std::string written(zelmark::CZelmarkDoc& doc) {
+    doc.save_list.clear();
+    for (zelmark::CDrawBase* o : doc.all_objects)
+        if (!o->deleted) doc.save_list.push_back(o);
+    platform::CArchive out(platform::CArchive::store);
+    doc.Serialize(out);
+    return out.GetBuffer();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Environment& env = environment();
-    env.messages.messages.clear();
+    fuzz::setup();
+    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), platform::set_printer_backend(&printers()),
+                        zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)),
+                        zelmark::CBarcodeList::register_classes(), true);
+    (void)once;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
         zelmark::CZelmarkDoc doc("fuzz");
         platform::CArchive in(bytes, "fuzz.sav");
         doc.Serialize(in);
-        for (zelmark::CDrawBase* o : doc.all_objects)
-            if (!o->deleted) doc.save_list.push_back(o);
-        platform::CArchive out(platform::CArchive::store);
-        doc.Serialize(out);
+        if (doc.load_failed()) {
+            fuzz::note("refused");
+        } else {
+            fuzz::note("loaded");
+            const std::string first = written(doc);
+            zelmark::CZelmarkDoc again("again");
+            platform::CArchive back(first, "again.sav");
+            again.Serialize(back);
+            if (again.load_failed() || back.BytesLeft() != 0 || written(again) != first) __builtin_trap();
+        }
     }
     std::istringstream file(bytes);
     zelmark::CDrawBitmap thumbnail;

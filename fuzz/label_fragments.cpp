@@ -11,7 +11,6 @@
 #include "platform/archive/Archive.h"
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#include "zelfeed/translation/SetMessageSink.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Manager.h"
 
@@ -92,8 +91,7 @@ bool sources_round_trip(zelmark::CDataSource_Manager& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()),
-                        zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)), true);
+    static bool once = (zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)), true);
     (void)once;
     fuzz::Input in(data, size);
     // Bit 0: the set of the older kind; bits 1-2: how many source lists follow it.

@@ -9,12 +9,9 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSpreadSheet.h"
-#include "zelfeed/translation/SetMessageSink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    static bool once = (zelfeed::SetMessageSink(&fuzz::quiet_sink()), true);
-    (void)once;
     static const char* const kDelimiters[] = {",", ";", "\t", "|", " ", "", "^~", "\",\""};
     static const char* const kOperators[] = {"=", ">", "<", ">=", "<=", "<>", " = ", "like"};
     static const char* const kConnectives[] = {"And", "Or", "end", ""};

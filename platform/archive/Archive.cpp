@@ -1,8 +1,6 @@
 #include "platform/archive/Archive.h"
 
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "platform/text/Text.h"
 
@@ -17,11 +15,6 @@ constexpr std::uint32_t dwBigClassTag = 0x80000000u;
 constexpr std::uint16_t wBigObjectTag = 0x7FFF;
 constexpr std::uint32_t nMaxMapCount = 0x3FFFFFFEu;
 constexpr std::size_t kMaxClassName = 64;
-
-std::map<std::string, const CRuntimeClass*, std::less<>>& registry() {
-    static std::map<std::string, const CRuntimeClass*, std::less<>> r;
-    return r;
-}
 
 const char* cause_text(CArchiveException::Cause c) {
     switch (c) {
@@ -59,14 +52,8 @@ bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     return false;
 }
 
-const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
-    auto& r = registry();
-    auto it = r.find(name);
-    return it == r.end() ? nullptr : it->second;
-}
-
-void CRuntimeClass::Register(const CRuntimeClass* cls) {
-    registry().emplace(cls->m_lpszClassName, cls);  // the first of a name stays
+const CRuntimeClass* CRuntimeClass::FromName(std::string_view name, const ClassRegistry& classes) {
+    return classes.Find(name);
 }
 
 // ---- exceptions ----
@@ -79,12 +66,13 @@ CArchiveException::CArchiveException(Cause cause, std::string fileName)
 
 // ---- archive ----
 
-CArchive::CArchive(Mode mode, std::string fileName) : mode_(mode), fileName_(std::move(fileName)) {
+CArchive::CArchive(Mode mode, std::string fileName, const ClassRegistry& classes)
+    : mode_(mode), fileName_(std::move(fileName)), classes_(&classes) {
     loadMap_.push_back({nullptr, nullptr, 0});  // index 0: null
 }
 
-CArchive::CArchive(std::string bytes, std::string fileName)
-    : mode_(load), fileName_(std::move(fileName)), buf_(std::move(bytes)) {
+CArchive::CArchive(std::string bytes, std::string fileName, const ClassRegistry& classes)
+    : mode_(load), fileName_(std::move(fileName)), classes_(&classes), buf_(std::move(bytes)) {
     loadMap_.push_back({nullptr, nullptr, 0});
 }
 
@@ -240,7 +228,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         std::uint16_t len = get<std::uint16_t>();
         if (len >= kMaxClassName) fail(CArchiveException::badClass);
         std::string name = ReadBytes(len);
-        cls = CRuntimeClass::FromName(name);
+        cls = classes_->Find(name);
         if (!cls) fail(CArchiveException::badClass);
         // A class marked versionable accepts any schema; others only their own.
         if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))

@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/archive/ClassRegistry.h"
+#include "zmplatform_export.h"
+
 namespace platform {
 
 class CArchive;
@@ -19,7 +22,7 @@ class CObject;
 inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
 
 // Run-time class record: name, schema, factory and base class.
-struct CRuntimeClass {
+struct ZMPLATFORM_EXPORT CRuntimeClass {
     const char* m_lpszClassName;
     unsigned m_wSchema;                 // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
     CObject* (*m_pfnCreateObject)();    // null: cannot be created by name
@@ -27,13 +30,11 @@ struct CRuntimeClass {
 
     CObject* CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
-    // The registered class of that exact name, or null.
-    static const CRuntimeClass* FromName(std::string_view name);
-    // Registers a class for creation by name (done by IMPLEMENT_SERIAL / IMPLEMENT_DYNCREATE).
-    static void Register(const CRuntimeClass* cls);
+    // The class of that exact name the calling binary creates (ClassRegistry::Find), or null.
+    static const CRuntimeClass* FromName(std::string_view name, const ClassRegistry& classes = module_classes());
 };
 
-class CObject {
+class ZMPLATFORM_EXPORT CObject {
 public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
@@ -68,16 +69,16 @@ public:                                                        \
     ::platform::CObject* cls::CreateObject() { return new cls; }                       \
     ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, cls::CreateObject)                   \
     static const bool zm_registered_##cls =                                            \
-        (::platform::CRuntimeClass::Register(RUNTIME_CLASS(cls)), true);
+        (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
 
 #define IMPLEMENT_SERIAL(cls, base, schema)                                            \
     ::platform::CObject* cls::CreateObject() { return new cls; }                       \
     ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, cls::CreateObject)                    \
     static const bool zm_registered_##cls =                                            \
-        (::platform::CRuntimeClass::Register(RUNTIME_CLASS(cls)), true);
+        (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
 
 // Archive failures, with the framework's causes.
-class CArchiveException : public std::exception {
+class ZMPLATFORM_EXPORT CArchiveException : public std::exception {
 public:
     enum Cause { none = 0, generic = 1, readOnly = 2, endOfFile = 3, writeOnly = 4,
                  badIndex = 5, badClass = 6, badSchema = 7 };
@@ -91,12 +92,16 @@ private:
 
 // An archive over bytes in memory: a storing archive collects what is written (GetBuffer), a
 // loading archive reads bytes handed to it. Files are read and written whole by the caller.
-class CArchive {
+class ZMPLATFORM_EXPORT CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
-    explicit CArchive(Mode mode, std::string fileName = {});           // storing, or loading nothing
-    CArchive(std::string bytes, std::string fileName);                  // loading these bytes
+    // Objects read are created from the classes of `classes`: by default those of the binary
+    // whose code makes the archive.
+    explicit CArchive(Mode mode, std::string fileName = {},             // storing, or loading nothing
+                      const ClassRegistry& classes = module_classes());
+    CArchive(std::string bytes, std::string fileName,                   // loading these bytes
+             const ClassRegistry& classes = module_classes());
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -184,6 +189,7 @@ private:
 
     Mode mode_;
     std::string fileName_;
+    const ClassRegistry* classes_;
     std::string buf_;
     std::size_t pos_ = 0;
     unsigned objectSchema_ = 0xFFFFFFFFu;

@@ -5,9 +5,11 @@
 #include <exception>
 #include <string>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
-class ErrorCode : public std::exception {
+class ZMPLATFORM_EXPORT ErrorCode : public std::exception {
 public:
     explicit ErrorCode(std::uint32_t code) : code_(code) {}
     std::uint32_t code() const noexcept { return code_; }
@@ -22,7 +24,7 @@ private:
 inline constexpr std::uint32_t kStrayException = 0xEFFFFFFFu;
 
 // The system's English (United States) message text for a code with bit 29 clear.
-std::string system_message(std::uint32_t code);
+ZMPLATFORM_EXPORT std::string system_message(std::uint32_t code);
 
 // Shows one caught failure: the code and the handler's location ("" when the code was thrown).
 using ErrorShower = void (*)(std::uint32_t code, const std::string& location);

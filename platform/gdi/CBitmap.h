@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 class QImage;
 
@@ -10,7 +11,7 @@ class CDC;
 
 // A bitmap that memory device contexts draw into. Its pixels are held as a 32-bit QImage;
 // a monochrome bitmap (1 bit per pixel) holds only black and white.
-class CBitmap : public CGdiObject {
+class ZMPLATFORM_EXPORT CBitmap : public CGdiObject {
 public:
     Kind kind() const override { return Kind::Bitmap; }
 

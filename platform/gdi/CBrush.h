@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ class CBitmap;
 // A brush: solid, null, hatched (8 x 8 hatch in the colour; the gaps take the background colour
 // in opaque mode) or a pattern from a bitmap (a monochrome pattern takes the text and background
 // colours of the context).
-class CBrush : public CGdiObject {
+class ZMPLATFORM_EXPORT CBrush : public CGdiObject {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }

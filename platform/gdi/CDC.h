@@ -6,6 +6,7 @@
 #include "platform/gdi/CRect.h"
 #include "platform/gdi/CSize.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 class QImage;
 class QPainter;
@@ -27,7 +28,7 @@ class CRgn;
 // transform. Rules kept: a line leaves out its end point; rectangles and ellipses leave out their
 // right and bottom edges; a wide pen is centred on their outline (inside the box for
 // PS_INSIDEFRAME); a pen of width 0 or 1 is one pixel.
-class CDC {
+class ZMPLATFORM_EXPORT CDC {
 public:
     CDC();
     virtual ~CDC();

@@ -3,12 +3,13 @@
 
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
 // A logical font; the face is matched when the font is selected (unknown faces fall back to the
 // system's substitute for them).
-class CFont : public CGdiObject {
+class ZMPLATFORM_EXPORT CFont : public CGdiObject {
 public:
     Kind kind() const override { return Kind::Font; }
 

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
 namespace gdi_detail { struct GdiData; }
 
 // Base of pens, brushes, fonts, bitmaps and regions. The object's data is shared with the device
 // contexts it is selected into, so destroying a selected object never leaves a context dangling.
-class CGdiObject {
+class ZMPLATFORM_EXPORT CGdiObject {
 public:
     enum class Kind { None, Pen, Brush, Font, Bitmap, Region };
 

@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
 // A pen: cosmetic (width 0 or 1: one device pixel, solid or styled) or geometric (width in
 // logical units, with end caps and joins from the style word).
-class CPen : public CGdiObject {
+class ZMPLATFORM_EXPORT CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }

@@ -3,13 +3,14 @@
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
 // A region of device pixels: rectangles and polygons, combined with and, or, xor and
 // difference. Right and bottom edges of rectangles lie outside; polygons cover the pixels
 // a polygon fill covers.
-class CRgn : public CGdiObject {
+class ZMPLATFORM_EXPORT CRgn : public CGdiObject {
 public:
     Kind kind() const override { return Kind::Region; }
 

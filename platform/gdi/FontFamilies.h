@@ -4,6 +4,7 @@
 // style names and the character sets of its scripts.
 #include <string>
 #include <vector>
+#include "zmplatform_export.h"
 
 namespace platform {
 
@@ -16,8 +17,8 @@ struct FontFamily {
 };
 
 // The installed families in name order; read once per process.
-const std::vector<FontFamily>& installed_font_families();
+ZMPLATFORM_EXPORT const std::vector<FontFamily>& installed_font_families();
 // The script name of a character set as a font enumeration reports it ("Western", "CHINESE_GB2312"...).
-std::string charset_script_name(int charset);
+ZMPLATFORM_EXPORT std::string charset_script_name(int charset);
 
 } // namespace platform

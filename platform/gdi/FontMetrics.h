@@ -3,12 +3,13 @@
 
 #include "platform/gdi/CSize.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
 // Where device contexts take text metrics and extents from. The font's height and width are in
 // device pixels. Tests install their own to pin the numbers; the default measures real fonts.
-class FontMetrics {
+class ZMPLATFORM_EXPORT FontMetrics {
 public:
     virtual ~FontMetrics() = default;
     virtual TEXTMETRIC text_metrics(const LOGFONT& font) = 0;
@@ -17,9 +18,9 @@ public:
 };
 
 // The metrics in use; the default is QtFontMetrics.
-FontMetrics& font_metrics();
+ZMPLATFORM_EXPORT FontMetrics& font_metrics();
 // Installs metrics (not owned) and returns the previous ones; nullptr restores the default.
-FontMetrics* set_font_metrics(FontMetrics* metrics);
+ZMPLATFORM_EXPORT FontMetrics* set_font_metrics(FontMetrics* metrics);
 
 class ScopedFontMetrics {
 public:

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zmplatform_export.h"
+
 // Colours, records and constants of the device-context layer, with the values the system stores
 // and passes around (pen styles, raster operations, text alignment...).
 namespace platform {
@@ -113,7 +115,7 @@ struct LOGFONT {
 };
 
 // Copies a face name into a LOGFONT, cut to 31 bytes at a character boundary.
-void set_face_name(LOGFONT& lf, const std::string& face);
+ZMPLATFORM_EXPORT void set_face_name(LOGFONT& lf, const std::string& face);
 
 struct TEXTMETRIC {
     LONG tmHeight = 0;

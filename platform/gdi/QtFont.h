@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "platform/gdi/GdiDefs.h"
+#include "zmplatform_export.h"
 
 namespace platform::gdi_detail {
 
@@ -12,6 +13,6 @@ struct ResolvedFont {
 };
 
 // Resolved fonts are cached; call from the GUI thread.
-const ResolvedFont& resolve_font(const LOGFONT& device_font);
+ZMPLATFORM_EXPORT const ResolvedFont& resolve_font(const LOGFONT& device_font);
 
 } // namespace platform::gdi_detail

@@ -8,9 +8,11 @@
 
 #include <QImage>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
-class BmpWriter {
+class ZMPLATFORM_EXPORT BmpWriter {
 public:
     // The bit count of a bitmap of this format: 1 for monochrome, 8 for indexed, 16, 24, else 32.
     static int bit_count_of(const QImage& bitmap);

@@ -17,8 +17,7 @@ namespace platform {
 
 namespace {
 
-const char* qt_format(std::uint32_t type)
-{
+const char* qt_format(std::uint32_t type) {
     switch (type) {
     case CXIMAGE_FORMAT_BMP: return "BMP";
     case CXIMAGE_FORMAT_GIF: return "GIF";
@@ -34,19 +33,14 @@ const char* qt_format(std::uint32_t type)
     }
 }
 
-int grey(QRgb c)
-{
-    return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
-}
+int grey(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 
 // 32-bit pixels for pixel work, keeping transparency when the picture has it.
-QImage to_32bit(const QImage& img)
-{
+QImage to_32bit(const QImage& img) {
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-QRgb bilinear(const QImage& src, double u, double v)
-{
+QRgb bilinear(const QImage& src, double u, double v) {
     const int w = src.width(), h = src.height();
     u = std::clamp(u, 0.0, static_cast<double>(w - 1));
     v = std::clamp(v, 0.0, static_cast<double>(h - 1));
@@ -66,65 +60,52 @@ QRgb bilinear(const QImage& src, double u, double v)
 
 } // namespace
 
-CxImage::CxImage(const std::string& path, std::uint32_t type) : type_(type)
-{
-    Load(path, type);
-}
+CxImage::CxImage(const std::string& path, std::uint32_t type) : type_(type) { Load(path, type); }
 
 CxImage::CxImage(const QImage& image, std::uint32_t type) : image_(image), type_(type) {}
 
-std::uint32_t CxImage::GetTypeIdFromName(const std::string& extension)
-{
+std::uint32_t CxImage::GetTypeIdFromName(const std::string& extension) {
     std::string e;
-    for (char c : extension)
-        e.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (!e.empty() && e.front() == '.')
-        e.erase(0, 1);
+    for (char c : extension) e.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (!e.empty() && e.front() == '.') e.erase(0, 1);
     struct Entry {
         const char* ext;
         std::uint32_t type;
     };
     static const Entry table[] = {
-        {"bmp", CXIMAGE_FORMAT_BMP}, {"dib", CXIMAGE_FORMAT_BMP}, {"gif", CXIMAGE_FORMAT_GIF},
-        {"jpg", CXIMAGE_FORMAT_JPG}, {"jpeg", CXIMAGE_FORMAT_JPG}, {"peg", CXIMAGE_FORMAT_JPG},
-        {"jpe", CXIMAGE_FORMAT_JPG}, {"png", CXIMAGE_FORMAT_PNG}, {"ico", CXIMAGE_FORMAT_ICO},
-        {"tif", CXIMAGE_FORMAT_TIF}, {"tiff", CXIMAGE_FORMAT_TIF}, {"iff", CXIMAGE_FORMAT_TIF},
-        {"tga", CXIMAGE_FORMAT_TGA}, {"pcx", CXIMAGE_FORMAT_PCX}, {"pbm", CXIMAGE_FORMAT_PNM},
-        {"pgm", CXIMAGE_FORMAT_PNM}, {"ppm", CXIMAGE_FORMAT_PNM}, {"pnm", CXIMAGE_FORMAT_PNM},
+        {"bmp", CXIMAGE_FORMAT_BMP}, {"dib", CXIMAGE_FORMAT_BMP},   {"gif", CXIMAGE_FORMAT_GIF},
+        {"jpg", CXIMAGE_FORMAT_JPG}, {"jpeg", CXIMAGE_FORMAT_JPG},  {"peg", CXIMAGE_FORMAT_JPG},
+        {"jpe", CXIMAGE_FORMAT_JPG}, {"png", CXIMAGE_FORMAT_PNG},   {"ico", CXIMAGE_FORMAT_ICO},
+        {"tif", CXIMAGE_FORMAT_TIF}, {"tiff", CXIMAGE_FORMAT_TIF},  {"iff", CXIMAGE_FORMAT_TIF},
+        {"tga", CXIMAGE_FORMAT_TGA}, {"pcx", CXIMAGE_FORMAT_PCX},   {"pbm", CXIMAGE_FORMAT_PNM},
+        {"pgm", CXIMAGE_FORMAT_PNM}, {"ppm", CXIMAGE_FORMAT_PNM},   {"pnm", CXIMAGE_FORMAT_PNM},
         {"xpm", CXIMAGE_FORMAT_XPM}, {"webp", CXIMAGE_FORMAT_WEBP}, {"ebp", CXIMAGE_FORMAT_WEBP},
     };
     for (const Entry& t : table)
-        if (e == t.ext)
-            return t.type;
+        if (e == t.ext) return t.type;
     return CXIMAGE_FORMAT_UNKNOWN;
 }
 
-std::uint32_t CxImage::GetTypeIdFromPath(const std::string& path)
-{
+std::uint32_t CxImage::GetTypeIdFromPath(const std::string& path) {
     return GetTypeIdFromName(path.size() < 3 ? path : path.substr(path.size() - 3));
 }
 
-bool CxImage::Load(const std::string& path, std::uint32_t type)
-{
+bool CxImage::Load(const std::string& path, std::uint32_t type) {
     image_ = QImage();
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Decode(bytes.data(), bytes.size(), type);
 }
 
-bool CxImage::Decode(const std::uint8_t* data, std::size_t size, std::uint32_t type)
-{
+bool CxImage::Decode(const std::uint8_t* data, std::size_t size, std::uint32_t type) {
     image_ = QImage();
-    if (!data || size == 0)
-        return false;
+    if (!data || size == 0) return false;
     std::string_view view(reinterpret_cast<const char*>(data), size);
     if (view.size() >= 2 && view[0] == 'B' && view[1] == 'M') {
         if (std::optional<Dib> dib = Dib::from_bmp(view)) {
             image_ = dib->to_image();
-            if (image_.isNull())
-                return false;  // too large for an image
+            if (image_.isNull()) return false; // too large for an image
             type_ = CXIMAGE_FORMAT_BMP;
             return true;
         }
@@ -142,40 +123,32 @@ bool CxImage::Decode(const std::uint8_t* data, std::size_t size, std::uint32_t t
     return false;
 }
 
-bool CxImage::Encode(std::vector<std::uint8_t>& out, std::uint32_t type) const
-{
+bool CxImage::Encode(std::vector<std::uint8_t>& out, std::uint32_t type) const {
     out.clear();
-    if (!IsValid())
-        return false;
+    if (!IsValid()) return false;
     std::string bytes;
     if (type == CXIMAGE_FORMAT_PCX) {
         bytes = PcxWriter::encode(image_);
     } else if (type == CXIMAGE_FORMAT_BMP) {
         int bits = BmpWriter::bit_count_of(image_);
-        if (bits == 32 && !image_.hasAlphaChannel())
-            bits = 24;
+        if (bits == 32 && !image_.hasAlphaChannel()) bits = 24;
         bytes = BmpWriter::encode(image_, bits);
     } else {
         const char* fmt = qt_format(type);
-        if (!fmt)
-            return false;
+        if (!fmt) return false;
         QByteArray ba;
         QBuffer buf(&ba);
         buf.open(QIODevice::WriteOnly);
-        if (!image_.save(&buf, fmt))
-            return false;
+        if (!image_.save(&buf, fmt)) return false;
         bytes.assign(ba.constData(), static_cast<std::size_t>(ba.size()));
     }
-    if (bytes.empty())
-        return false;
+    if (bytes.empty()) return false;
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-bool CxImage::ThresholdMe(int level)
-{
-    if (!IsValid())
-        return false;
+bool CxImage::ThresholdMe(int level) {
+    if (!IsValid()) return false;
     QImage src = to_32bit(image_);
     if (src.hasAlphaChannel()) {
         // Transparent parts stay transparent: only the colours turn black or white.
@@ -195,35 +168,27 @@ bool CxImage::ThresholdMe(int level)
     out.setDotsPerMeterY(src.dotsPerMeterY());
     for (int y = 0; y < src.height(); ++y) {
         auto line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            out.setPixel(x, y, grey(line[x]) > level ? 1u : 0u);
+        for (int x = 0; x < src.width(); ++x) out.setPixel(x, y, grey(line[x]) > level ? 1u : 0u);
     }
     image_ = out;
     return true;
 }
 
-bool CxImage::Mirror(bool, bool)
-{
-    if (!IsValid())
-        return false;
+bool CxImage::Mirror(bool, bool) {
+    if (!IsValid()) return false;
     image_ = image_.mirrored(true, false);
     return true;
 }
 
-bool CxImage::Flip(bool, bool)
-{
-    if (!IsValid())
-        return false;
+bool CxImage::Flip(bool, bool) {
+    if (!IsValid()) return false;
     image_ = image_.mirrored(false, true);
     return true;
 }
 
-bool CxImage::Resample(int width, int height, int mode)
-{
-    if (!IsValid() || width <= 0 || height <= 0)
-        return false;
-    if (width == image_.width() && height == image_.height())
-        return true;
+bool CxImage::Resample(int width, int height, int mode) {
+    if (!IsValid() || width <= 0 || height <= 0) return false;
+    if (width == image_.width() && height == image_.height()) return true;
     if (mode == 1) {
         image_ = image_.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {
@@ -232,33 +197,26 @@ bool CxImage::Resample(int width, int height, int mode)
     return image_.width() == width && image_.height() == height;
 }
 
-bool CxImage::Rotate2(float angle, int, int, QRgb replacement, bool optimize_right_angles, bool keep_size)
-{
-    if (!IsValid())
-        return false;
+bool CxImage::Rotate2(float angle, int, int, QRgb replacement, bool optimize_right_angles, bool keep_size) {
+    if (!IsValid()) return false;
     double deg = std::fmod(static_cast<double>(angle), 360.0);
-    if (deg < 0)
-        deg += 360.0;
+    if (deg < 0) deg += 360.0;
     QImage src = to_32bit(image_);
     const int w = src.width(), h = src.height();
     if (optimize_right_angles && !keep_size) {
         for (int quarter = 0; quarter <= 4; ++quarter) {
-            if (std::fabs(deg - 90.0 * quarter) > 1e-4)
-                continue;
+            if (std::fabs(deg - 90.0 * quarter) > 1e-4) continue;
             switch (quarter % 4) {
-            case 0:
-                return true;
-            case 2:
-                image_ = image_.mirrored(true, true);
-                return true;
+            case 0: return true;
+            case 2: image_ = image_.mirrored(true, true); return true;
             default: {
                 QImage out(h, w, src.format());
                 for (int y = 0; y < h; ++y) {
                     auto line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
                     for (int x = 0; x < w; ++x) {
-                        if (quarter % 4 == 1)  // clockwise: (x, y) goes to (h-1-y, x)
+                        if (quarter % 4 == 1) // clockwise: (x, y) goes to (h-1-y, x)
                             reinterpret_cast<QRgb*>(out.scanLine(x))[h - 1 - y] = line[x];
-                        else                   // counter-clockwise: (x, y) goes to (y, w-1-x)
+                        else // counter-clockwise: (x, y) goes to (y, w-1-x)
                             reinterpret_cast<QRgb*>(out.scanLine(w - 1 - x))[y] = line[x];
                     }
                 }
@@ -275,8 +233,8 @@ bool CxImage::Rotate2(float angle, int, int, QRgb replacement, bool optimize_rig
         nw = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-6));
         nh = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-6));
     }
-    QImage::Format fmt = src.hasAlphaChannel() || qAlpha(replacement) != 255 ? QImage::Format_ARGB32
-                                                                             : QImage::Format_RGB32;
+    QImage::Format fmt =
+        src.hasAlphaChannel() || qAlpha(replacement) != 255 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     src = src.convertToFormat(fmt);
     QImage out(nw, nh, fmt);
     out.setDotsPerMeterX(src.dotsPerMeterX());
@@ -286,26 +244,20 @@ bool CxImage::Rotate2(float angle, int, int, QRgb replacement, bool optimize_rig
         auto dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < nw; ++x) {
             double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            double sx = c * dx + s * dy + sx0;  // inverse of the clockwise turn
+            double sx = c * dx + s * dy + sx0; // inverse of the clockwise turn
             double sy = -s * dx + c * dy + sy0;
-            if (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                dst[x] = replacement;
-            else
-                dst[x] = bilinear(src, sx - 0.5, sy - 0.5);
+            if (sx < 0 || sy < 0 || sx >= w || sy >= h) dst[x] = replacement;
+            else dst[x] = bilinear(src, sx - 0.5, sy - 0.5);
         }
     }
     image_ = out;
     return true;
 }
 
-bool CxImage::Draw(QPainter& painter, int x, int y, int width, int height) const
-{
-    if (!IsValid())
-        return false;
-    if (width <= 0)
-        width = image_.width();
-    if (height <= 0)
-        height = image_.height();
+bool CxImage::Draw(QPainter& painter, int x, int y, int width, int height) const {
+    if (!IsValid()) return false;
+    if (width <= 0) width = image_.width();
+    if (height <= 0) height = image_.height();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -314,8 +266,7 @@ bool CxImage::Draw(QPainter& painter, int x, int y, int width, int height) const
     return true;
 }
 
-bool CxImage::Draw(QImage& target, int x, int y, int width, int height) const
-{
+bool CxImage::Draw(QImage& target, int x, int y, int width, int height) const {
     QPainter p(&target);
     return Draw(p, x, y, width, height);
 }

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include "zmplatform_export.h"
+
 class QPainter;
 
 namespace platform {
@@ -17,7 +19,7 @@ enum : std::uint32_t {
     CXIMAGE_FORMAT_PCX = 8, CXIMAGE_FORMAT_PNM = 9, CXIMAGE_FORMAT_XPM = 10, CXIMAGE_FORMAT_WEBP = 11,
 };
 
-class CxImage {
+class ZMPLATFORM_EXPORT CxImage {
 public:
     CxImage() = default;
     explicit CxImage(std::uint32_t type) : type_(type) {}

@@ -11,9 +11,11 @@
 
 #include <QImage>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
-class Dib {
+class ZMPLATFORM_EXPORT Dib {
 public:
     static constexpr std::size_t kInfoHeaderSize = 40;
     static constexpr std::size_t kFileHeaderSize = 14;

@@ -8,9 +8,11 @@
 
 #include <QImage>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
-class PcxWriter {
+class ZMPLATFORM_EXPORT PcxWriter {
 public:
     static constexpr std::size_t kHeaderSize = 128;
     // The file's bytes; empty for a null image.

@@ -3,20 +3,22 @@
 #include <filesystem>
 #include <string>
 
+#include "zmplatform_export.h"
+
 namespace platform::paths {
 
 // "The program's folder": $ZELMARK_HOME, else $XDG_DATA_HOME/zelmark (~/.local/share/zelmark).
 // Created with mode 0700 and seeded from the installed data on first use.
-std::filesystem::path program_folder();
+ZMPLATFORM_EXPORT std::filesystem::path program_folder();
 // The program's ini file, "zelmark.ini" in the program's folder.
-std::filesystem::path program_ini();
+ZMPLATFORM_EXPORT std::filesystem::path program_ini();
 // A file in the program's folder.
-std::filesystem::path in_program_folder(const std::string& name);
+ZMPLATFORM_EXPORT std::filesystem::path in_program_folder(const std::string& name);
 // The installed read-only data (<prefix>/share/zelmark, or the source tree's data/).
-std::filesystem::path installed_data();
+ZMPLATFORM_EXPORT std::filesystem::path installed_data();
 
 // A private per-user folder (mode 0700) for one job's work files; removed with the object.
-class WorkFolder {
+class ZMPLATFORM_EXPORT WorkFolder {
 public:
     WorkFolder();
     ~WorkFolder();

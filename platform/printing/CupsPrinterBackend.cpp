@@ -21,8 +21,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kPaperNameBytes = 63;   // paper names are 64-byte fields with the NUL
-constexpr std::size_t kJobNameBytes = 255;    // IPP name(MAX)
+constexpr std::size_t kPaperNameBytes = 63; // paper names are 64-byte fields with the NUL
+constexpr std::size_t kJobNameBytes = 255;  // IPP name(MAX)
 
 struct HttpClose {
     void operator()(http_t* h) const { httpClose(h); }
@@ -37,27 +37,30 @@ struct DestsFree {
     void operator()(cups_dest_t* d) const { cupsFreeDests(n, d); }
 };
 
-HttpPtr connect_server()
-{
-    return HttpPtr(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                30000, nullptr));
+HttpPtr connect_server() {
+    return HttpPtr(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
 }
 
-std::string printer_uri(const std::string& name)
-{
+std::string printer_uri(const std::string& name) {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.c_str());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.c_str());
     return uri;
 }
 
 // The attributes of a printer that the backend reads; null when the printer is not known.
-IppPtr get_printer_attributes(http_t* http, const std::string& name)
-{
+IppPtr get_printer_attributes(http_t* http, const std::string& name) {
     static const char* const wanted[] = {
-        "printer-state", "printer-state-reasons", "device-uri", "printer-make-and-model",
-        "printer-info", "printer-location", "queued-job-count", "printer-is-accepting-jobs",
-        "printer-resolution-default", "printer-name",
+        "printer-state",
+        "printer-state-reasons",
+        "device-uri",
+        "printer-make-and-model",
+        "printer-info",
+        "printer-location",
+        "queued-job-count",
+        "printer-is-accepting-jobs",
+        "printer-resolution-default",
+        "printer-name",
     };
     ipp_t* req = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     std::string uri = printer_uri(name);
@@ -66,26 +69,20 @@ IppPtr get_printer_attributes(http_t* http, const std::string& name)
     ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(sizeof wanted / sizeof *wanted), nullptr, wanted);
     IppPtr resp(cupsDoRequest(http, req, "/"));
-    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return nullptr;
+    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) return nullptr;
     return resp;
 }
 
-std::string attr_text(ipp_t* resp, const char* name)
-{
+std::string attr_text(ipp_t* resp, const char* name) {
     ipp_attribute_t* a = ippFindAttribute(resp, name, IPP_TAG_ZERO);
     const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
     return s ? s : std::string();
 }
 
-QPrinterInfo qt_printer(const std::string& name)
-{
-    return QPrinterInfo::printerInfo(QString::fromStdString(name));
-}
+QPrinterInfo qt_printer(const std::string& name) { return QPrinterInfo::printerInfo(QString::fromStdString(name)); }
 
 // Tenths of a millimetre of a page size, exact for sizes defined in mm or inches.
-std::pair<int, int> tenths_of_mm(const QPageSize& ps)
-{
+std::pair<int, int> tenths_of_mm(const QPageSize& ps) {
     QSizeF d = ps.definitionSize();
     switch (ps.definitionUnits()) {
     case QPageSize::Millimeter:
@@ -100,8 +97,7 @@ std::pair<int, int> tenths_of_mm(const QPageSize& ps)
 }
 
 // Standard papers keep the names the program compares with ("A4" exactly).
-std::string standard_paper_name(QPageSize::PageSizeId id)
-{
+std::string standard_paper_name(QPageSize::PageSizeId id) {
     switch (id) {
     case QPageSize::A3: return "A3";
     case QPageSize::A4: return "A4";
@@ -113,21 +109,17 @@ std::string standard_paper_name(QPageSize::PageSizeId id)
     }
 }
 
-std::vector<std::string> split_reasons(ipp_t* resp)
-{
+std::vector<std::string> split_reasons(ipp_t* resp) {
     std::vector<std::string> out;
     if (ipp_attribute_t* a = ippFindAttribute(resp, "printer-state-reasons", IPP_TAG_ZERO))
         for (int i = 0; i < ippGetCount(a); ++i)
-            if (const char* s = ippGetString(a, i, nullptr))
-                out.emplace_back(s);
+            if (const char* s = ippGetString(a, i, nullptr)) out.emplace_back(s);
     return out;
 }
 
 } // namespace
 
-std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::string>& reasons,
-                                             bool accepting_jobs)
-{
+std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::string>& reasons, bool accepting_jobs) {
     struct Rule {
         const char* keyword;
         std::uint32_t bits;
@@ -160,12 +152,9 @@ std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::s
         {"deactivated", PRINTER_STATUS_NOT_AVAILABLE},
     };
     std::uint32_t bits = 0;
-    if (state == IPP_PSTATE_PROCESSING)
-        bits |= PRINTER_STATUS_PRINTING;
-    else if (state == IPP_PSTATE_STOPPED)
-        bits |= PRINTER_STATUS_PAUSED;
-    if (!accepting_jobs)
-        bits |= PRINTER_STATUS_NOT_AVAILABLE;
+    if (state == IPP_PSTATE_PROCESSING) bits |= PRINTER_STATUS_PRINTING;
+    else if (state == IPP_PSTATE_STOPPED) bits |= PRINTER_STATUS_PAUSED;
+    if (!accepting_jobs) bits |= PRINTER_STATUS_NOT_AVAILABLE;
     for (const std::string& full : reasons) {
         std::string r = full;
         bool error = false;
@@ -177,53 +166,41 @@ std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::s
                 break;
             }
         }
-        if (r == "none")
-            continue;
+        if (r == "none") continue;
         for (const Rule& rule : rules)
-            if (r == rule.keyword)
-                bits |= rule.bits;
-        if (error)
-            bits |= PRINTER_STATUS_ERROR;
+            if (r == rule.keyword) bits |= rule.bits;
+        if (error) bits |= PRINTER_STATUS_ERROR;
     }
     return bits;
 }
 
-std::string CupsPrinterBackend::port_from_device_uri(const std::string& uri)
-{
+std::string CupsPrinterBackend::port_from_device_uri(const std::string& uri) {
     auto scheme_end = uri.find("://");
-    if (scheme_end == std::string::npos)
-        return uri;
+    if (scheme_end == std::string::npos) return uri;
     std::size_t auth_start = scheme_end + 3;
     std::size_t path_start = uri.find_first_of("/?#", auth_start);
     std::size_t at = uri.rfind('@', path_start == std::string::npos ? std::string::npos : path_start);
-    if (at == std::string::npos || at < auth_start)
-        return uri;
+    if (at == std::string::npos || at < auth_start) return uri;
     return uri.substr(0, auth_start) + uri.substr(at + 1);
 }
 
-std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_text)
-{
+std::vector<std::string> CupsPrinterBackend::ppd_fonts(const std::string& ppd_text) {
     std::vector<std::string> faces;
     std::istringstream in(ppd_text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("*Font ", 0) != 0)
-            continue;
+        if (line.rfind("*Font ", 0) != 0) continue;
         std::size_t colon = line.find(':', 6);
-        if (colon == std::string::npos)
-            continue;
+        if (colon == std::string::npos) continue;
         std::string face = text::trim(line.substr(6, colon - 6));
-        std::size_t slash = face.find('/');  // "*Font Name/Translation:"
-        if (slash != std::string::npos)
-            face.resize(slash);
-        if (!face.empty() && std::find(faces.begin(), faces.end(), face) == faces.end())
-            faces.push_back(face);
+        std::size_t slash = face.find('/'); // "*Font Name/Translation:"
+        if (slash != std::string::npos) face.resize(slash);
+        if (!face.empty() && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
     }
     return faces;
 }
 
-ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer)
-{
+ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer) {
     ResidentFonts fonts;
     const std::string ini = paths::program_ini().string();
     const std::string section = "Printer:" + printer;
@@ -231,8 +208,7 @@ ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer)
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t end = list.find(';', start);
-        if (end == std::string::npos)
-            end = list.size();
+        if (end == std::string::npos) end = list.size();
         std::string face = text::trim(list.substr(start, end - start));
         if (!face.empty() && std::find(fonts.faces.begin(), fonts.faces.end(), face) == fonts.faces.end())
             fonts.faces.push_back(face);
@@ -242,38 +218,30 @@ ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer)
     return fonts;
 }
 
-std::vector<std::string> CupsPrinterBackend::printers()
-{
+std::vector<std::string> CupsPrinterBackend::printers() {
     cups_dest_t* dests = nullptr;
     int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::unique_ptr<cups_dest_t, DestsFree> guard(dests, DestsFree{n});
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i)
-        if (!dests[i].instance)
-            out.emplace_back(dests[i].name);
+        if (!dests[i].instance) out.emplace_back(dests[i].name);
     return out;
 }
 
-std::string CupsPrinterBackend::default_printer()
-{
+std::string CupsPrinterBackend::default_printer() {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!dest)
-        return {};
+    if (!dest) return {};
     std::string name = dest->name;
     cupsFreeDests(1, dest);
     return name;
 }
 
-std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& printer)
-{
-    if (printer.empty())
-        return std::nullopt;
+std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& printer) {
+    if (printer.empty()) return std::nullopt;
     HttpPtr http = connect_server();
-    if (!http)
-        return std::nullopt;
+    if (!http) return std::nullopt;
     IppPtr resp = get_printer_attributes(http.get(), printer);
-    if (!resp)
-        return std::nullopt;
+    if (!resp) return std::nullopt;
     PrinterInfo info;
     info.name = printer;
     info.port = port_from_device_uri(attr_text(resp.get(), "device-uri"));
@@ -281,8 +249,7 @@ std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& p
     info.comment = attr_text(resp.get(), "printer-info");
     info.location = attr_text(resp.get(), "printer-location");
     int state = IPP_PSTATE_IDLE;
-    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM))
-        state = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
     bool accepting = true;
     if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
         accepting = ippGetBoolean(a, 0) != 0;
@@ -292,24 +259,19 @@ std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& p
     return info;
 }
 
-std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer)
-{
+std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer) {
     std::vector<PaperInfo> out;
-    if (printer.empty())
-        return out;
+    if (printer.empty()) return out;
     QPrinterInfo info = qt_printer(printer);
-    if (info.isNull())
-        return out;
+    if (info.isNull()) return out;
     short next_custom = DMPAPER_USER + 1;
     for (const QPageSize& ps : info.supportedPageSizes()) {
         PaperInfo p;
         p.code = static_cast<short>(ps.windowsId());
         bool taken = std::any_of(out.begin(), out.end(), [&](const PaperInfo& q) { return q.code == p.code; });
-        if (p.code <= 0 || p.code >= DMPAPER_USER || taken)
-            p.code = next_custom++;
+        if (p.code <= 0 || p.code >= DMPAPER_USER || taken) p.code = next_custom++;
         std::string name = standard_paper_name(ps.id());
-        if (name.empty())
-            name = ps.name().toStdString();
+        if (name.empty()) name = ps.name().toStdString();
         p.name = text::cut_utf8(name, kPaperNameBytes);
         std::tie(p.width, p.length) = tenths_of_mm(ps);
         out.push_back(std::move(p));
@@ -317,13 +279,10 @@ std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer)
     return out;
 }
 
-std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::string& printer, bool maximum)
-{
-    if (printer.empty())
-        return std::nullopt;
+std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::string& printer, bool maximum) {
+    if (printer.empty()) return std::nullopt;
     QPrinterInfo info = qt_printer(printer);
-    if (info.isNull())
-        return std::nullopt;
+    if (info.isNull()) return std::nullopt;
     if (info.supportsCustomPageSizes()) {
         QPageSize ps = maximum ? info.maximumPhysicalPageSize() : info.minimumPhysicalPageSize();
         if (ps.isValid()) {
@@ -334,8 +293,7 @@ std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::s
     }
     // Without a custom range the listed papers bound the extent.
     std::vector<PaperInfo> list = papers(printer);
-    if (list.empty())
-        return std::nullopt;
+    if (list.empty()) return std::nullopt;
     std::pair<int, int> ext(list.front().width, list.front().length);
     for (const PaperInfo& p : list) {
         ext.first = maximum ? std::max(ext.first, p.width) : std::min(ext.first, p.width);
@@ -344,16 +302,12 @@ std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::s
     return ext;
 }
 
-std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer)
-{
-    if (printer.empty())
-        return {0, 0};
+std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer) {
+    if (printer.empty()) return {0, 0};
     HttpPtr http = connect_server();
-    if (!http)
-        return {0, 0};
+    if (!http) return {0, 0};
     IppPtr resp = get_printer_attributes(http.get(), printer);
-    if (!resp)
-        return {0, 0};
+    if (!resp) return {0, 0};
     if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
@@ -362,8 +316,7 @@ std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer)
             x = static_cast<int>(std::lround(x * 2.54));
             y = static_cast<int>(std::lround(y * 2.54));
         }
-        if (x > 0 && y > 0)
-            return {x, y};
+        if (x > 0 && y > 0) return {x, y};
     }
     // No resolution from the server: what Qt prints this printer at.
     QPrinter qp(qt_printer(printer), QPrinter::HighResolution);
@@ -371,10 +324,8 @@ std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer)
     return {r, r};
 }
 
-DevMode CupsPrinterBackend::devmode(const std::string& printer)
-{
-    if (!printer_info(printer))
-        return {};
+DevMode CupsPrinterBackend::devmode(const std::string& printer) {
+    if (!printer_info(printer)) return {};
     std::vector<PaperInfo> list = papers(printer);
     const PaperInfo* def = list.empty() ? nullptr : &list.front();
     QPageSize qdef = qt_printer(printer).defaultPageSize();
@@ -387,45 +338,38 @@ DevMode CupsPrinterBackend::devmode(const std::string& printer)
             }
     }
     auto dpi = resolution(printer);
-    if (!def)
-        return DevMode::make_default(printer, 0, 0, 0, static_cast<short>(dpi.second));
-    return DevMode::make_default(printer, def->code, static_cast<short>(def->width),
-                                 static_cast<short>(def->length), static_cast<short>(dpi.second), def->name);
+    if (!def) return DevMode::make_default(printer, 0, 0, 0, static_cast<short>(dpi.second));
+    return DevMode::make_default(printer, def->code, static_cast<short>(def->width), static_cast<short>(def->length),
+                                 static_cast<short>(dpi.second), def->name);
 }
 
-ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer)
-{
+ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer) {
     ResidentFonts fonts;
-    if (printer.empty())
-        return fonts;
+    if (printer.empty()) return fonts;
     HttpPtr http = connect_server();
     FILE* f = http ? std::tmpfile() : nullptr;
-    if (!f)
-        return ini_fonts(printer);
+    if (!f) return ini_fonts(printer);
     char resource[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s.ppd", printer.c_str());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0, "/printers/%s.ppd",
+                     printer.c_str());
     const char* path = std::strstr(resource, "/printers/");
     if (path && cupsGetFd(http.get(), path, fileno(f)) == HTTP_STATUS_OK) {
         std::string text;
         std::rewind(f);
         char buf[4096];
         std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
         fonts.faces = ppd_fonts(text);
     }
     std::fclose(f);
     ResidentFonts configured = ini_fonts(printer);
-    if (fonts.faces.empty())
-        fonts.faces = configured.faces;
+    if (fonts.faces.empty()) fonts.faces = configured.faces;
     fonts.code_page = configured.code_page;
     return fonts;
 }
 
 RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std::string& document_name,
-                                           std::string_view bytes)
-{
+                                           std::string_view bytes) {
     RawJobResult r;
     std::optional<PrinterInfo> info = printer_info(printer);
     if (!info) {
@@ -458,7 +402,8 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         r.error = cupsLastErrorString();
         return r;
     }
-    if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
         r.error = cupsLastErrorString();
         cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;

@@ -5,10 +5,11 @@
 // fonts come from the printer's PPD, else from the program's ini file, which also gives the
 // code page of a label printer's commands.
 #include "platform/printing/PrinterBackend.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
-class CupsPrinterBackend : public PrinterBackend {
+class ZMPLATFORM_EXPORT CupsPrinterBackend : public PrinterBackend {
 public:
     std::vector<std::string> printers() override;
     std::string default_printer() override;

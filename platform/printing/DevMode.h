@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
 // Field bits of dmFields.
@@ -21,7 +23,7 @@ enum : short { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
 // Paper codes the program itself names; the others come from the printer's paper list.
 enum : short { DMPAPER_LETTER = 1, DMPAPER_A4 = 9, DMPAPER_USER = 256 };
 
-class DevMode {
+class ZMPLATFORM_EXPORT DevMode {
 public:
     static constexpr std::size_t kPublicSize = 156;
     static constexpr std::size_t kNameSize = 32;  // device and form names, NUL included

@@ -5,10 +5,11 @@
 #include <map>
 
 #include "platform/printing/PrinterBackend.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
-class FakePrinterBackend : public PrinterBackend {
+class ZMPLATFORM_EXPORT FakePrinterBackend : public PrinterBackend {
 public:
     struct Printer {
         PrinterInfo info;                       // info.name is set from the map key

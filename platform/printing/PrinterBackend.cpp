@@ -8,14 +8,11 @@ namespace {
 PrinterBackend* g_backend = nullptr;
 }
 
-bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
-{
-    if (dm.size() < DevMode::kPublicSize || !printer_info(printer))
-        return false;
+bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm) {
+    if (dm.size() < DevMode::kPublicSize || !printer_info(printer)) return false;
     std::vector<PaperInfo> list = papers(printer);
     short code = dm.paper_size();
-    if (code == DMPAPER_USER)
-        return true;
+    if (code == DMPAPER_USER) return true;
     const PaperInfo* chosen = nullptr;
     for (const PaperInfo& p : list)
         if (p.code == code) {
@@ -29,8 +26,7 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
                 chosen = &p;
                 break;
             }
-        if (!chosen && !list.empty())
-            chosen = &list.front();
+        if (!chosen && !list.empty()) chosen = &list.front();
     }
     if (chosen) {
         dm.set_paper_size(chosen->code);
@@ -42,27 +38,21 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm)
     return true;
 }
 
-std::string PrinterBackend::default_device()
-{
+std::string PrinterBackend::default_device() {
     std::string name = default_printer();
-    if (name.empty())
-        return {};
+    if (name.empty()) return {};
     std::optional<PrinterInfo> info = printer_info(name);
-    if (!info)
-        return name + ",,";
+    if (!info) return name + ",,";
     return name + "," + info->driver + "," + info->port;
 }
 
-PrinterBackend& printer_backend()
-{
-    if (g_backend)
-        return *g_backend;
+PrinterBackend& printer_backend() {
+    if (g_backend) return *g_backend;
     static CupsPrinterBackend cups;
     return cups;
 }
 
-PrinterBackend* set_printer_backend(PrinterBackend* backend)
-{
+PrinterBackend* set_printer_backend(PrinterBackend* backend) {
     PrinterBackend* prev = g_backend;
     g_backend = backend;
     return prev;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/printing/DevMode.h"
+#include "zmplatform_export.h"
 
 namespace platform {
 
@@ -63,7 +64,7 @@ struct RawJobResult {
     std::string error;         // why not, for the log; empty on success
 };
 
-class PrinterBackend {
+class ZMPLATFORM_EXPORT PrinterBackend {
 public:
     virtual ~PrinterBackend() = default;
 
@@ -99,9 +100,9 @@ public:
 };
 
 // The backend of this process: the CUPS backend unless another one is installed.
-PrinterBackend& printer_backend();
+ZMPLATFORM_EXPORT PrinterBackend& printer_backend();
 // Installs a backend (not owned) and returns the previous one; nullptr restores CUPS.
-PrinterBackend* set_printer_backend(PrinterBackend* backend);
+ZMPLATFORM_EXPORT PrinterBackend* set_printer_backend(PrinterBackend* backend);
 
 // Installs a backend for the lifetime of the guard.
 class ScopedPrinterBackend {

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/printing/DevMode.h"
+#include "zmplatform_export.h"
 
 class QPrinter;
 
 namespace platform {
 
-class PrinterDevMode {
+class ZMPLATFORM_EXPORT PrinterDevMode {
 public:
     // Sets up `printer` for the printer named `name` (none: the printer's own output stays)
     // with the settings of `dm`; fields whose bit is not set in dmFields are left alone.

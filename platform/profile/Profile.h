@@ -7,23 +7,25 @@
 #include <utility>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform::profile {
 
 // The value of `key` in `section`, or `def` when the file, section or key is missing or empty.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+ZMPLATFORM_EXPORT std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& def, const std::string& path);
 // The leading decimal number of the value (atoi rules), or `def` when absent.
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
+ZMPLATFORM_EXPORT int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
                          const std::string& path);
 // Writes key = value, creating the file and section as needed. No key: deletes the section.
 // No value: deletes the key. Returns false when the file cannot be written.
-bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
+ZMPLATFORM_EXPORT bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
                                const std::optional<std::string>& value, const std::string& path);
-std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path);
-std::vector<std::string> GetPrivateProfileKeys(const std::string& section, const std::string& path);
+ZMPLATFORM_EXPORT std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path);
+ZMPLATFORM_EXPORT std::vector<std::string> GetPrivateProfileKeys(const std::string& section, const std::string& path);
 // Every entry of the section in file order: the text before the first "=" and the text after it,
 // both trimmed (a line without "=" gives an empty value). Comment lines (";") are left out.
-std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
+ZMPLATFORM_EXPORT std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
                                                                           const std::string& path);
 
 } // namespace platform::profile

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/resources/ResourceModule.h"
+#include "zmplatform_export.h"
 
 class QKeySequence;
 
 namespace platform::resources {
 
-struct Accelerator {
+struct ZMPLATFORM_EXPORT Accelerator {
     enum Flags : std::uint16_t { VIRTKEY = 0x01, NOINVERT = 0x02, SHIFT = 0x04, CONTROL = 0x08, ALT = 0x10 };
     std::uint16_t flags = 0;
     std::uint16_t key = 0;  // a virtual key with VIRTKEY, else a character
@@ -21,7 +22,7 @@ struct Accelerator {
     QKeySequence key_sequence() const;
 };
 
-class AcceleratorTable {
+class ZMPLATFORM_EXPORT AcceleratorTable {
 public:
     // Entries up to the one marked last; nullopt when the table is cut short.
     static std::optional<std::vector<Accelerator>> parse(std::span<const std::uint8_t> bytes);

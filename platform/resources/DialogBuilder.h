@@ -7,6 +7,7 @@
 
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/ResourceModule.h"
+#include "zmplatform_export.h"
 
 class QFont;
 class QRect;
@@ -15,21 +16,21 @@ class QWidget;
 namespace platform::resources {
 
 // The control id a widget carries; nullopt for widgets not made from a template item.
-std::optional<int> control_id(const QWidget* w);
-void set_control_id(QWidget* w, int id);
+ZMPLATFORM_EXPORT std::optional<int> control_id(const QWidget* w);
+ZMPLATFORM_EXPORT void set_control_id(QWidget* w, int id);
 // The dialog id of a dialog built from a template, or its name (for a named template).
-std::optional<unsigned> dialog_id(const QWidget* w);
+ZMPLATFORM_EXPORT std::optional<unsigned> dialog_id(const QWidget* w);
 // The first descendant of `dialog` carrying control id `id` (ids compare as 16-bit values).
-QWidget* find_control(const QWidget* dialog, int id);
+ZMPLATFORM_EXPORT QWidget* find_control(const QWidget* dialog, int id);
 template <class T> T* control(const QWidget* dialog, int id) { return dynamic_cast<T*>(find_control(dialog, id)); }
 
 // A window's text: the caption of a top-level window, else the text of the control.
-std::string window_text(const QWidget* w);
-void set_window_text(QWidget* w, const std::string& text);
+ZMPLATFORM_EXPORT std::string window_text(const QWidget* w);
+ZMPLATFORM_EXPORT void set_window_text(QWidget* w, const std::string& text);
 
 // Dialog units of a font: 4 horizontal units per average character width, 8 vertical units per
 // character height.
-struct DialogUnits {
+struct ZMPLATFORM_EXPORT DialogUnits {
     int base_x = 6, base_y = 13;
     static DialogUnits of_font(const QFont& font);
     int x(int du) const;
@@ -38,7 +39,7 @@ struct DialogUnits {
     QRect rect(int left, int top, int right, int bottom) const;
 };
 
-class DialogBuilder {
+class ZMPLATFORM_EXPORT DialogBuilder {
 public:
     // Makes `dialog` the dialog of template `id`: caption, font, client size and controls.
     // Push buttons 1 (OK) and 2 (Cancel) accept and reject a QDialog. False when the template is

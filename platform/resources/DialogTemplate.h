@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform::resources {
 
 inline constexpr std::uint32_t DS_SETFONT = 0x40;
@@ -27,7 +29,7 @@ struct DialogItem {
     std::vector<std::uint8_t> creation_data;  // without its size word
 };
 
-struct DialogTemplate {
+struct ZMPLATFORM_EXPORT DialogTemplate {
     std::uint32_t style = 0, ex_style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     NameOrNumber menu, window_class;

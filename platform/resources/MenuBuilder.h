@@ -6,6 +6,7 @@
 
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceModule.h"
+#include "zmplatform_export.h"
 
 class QAction;
 class QWidget;
@@ -13,12 +14,12 @@ class QWidget;
 namespace platform::resources {
 
 // The command id an action carries (0 for separators and popups).
-std::uint32_t command_id(const QAction* a);
-void set_command_id(QAction* a, std::uint32_t id);
+ZMPLATFORM_EXPORT std::uint32_t command_id(const QAction* a);
+ZMPLATFORM_EXPORT void set_command_id(QAction* a, std::uint32_t id);
 // The first command action with that id in `menu` or its submenus.
-QAction* find_command(const QWidget* menu, std::uint32_t id);
+ZMPLATFORM_EXPORT QAction* find_command(const QWidget* menu, std::uint32_t id);
 
-class MenuBuilder {
+class ZMPLATFORM_EXPORT MenuBuilder {
 public:
     // Appends the items of menu `id` of `module` to `menu` (a QMenu or QMenuBar). False when the
     // menu is missing or malformed.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform::resources {
 
 // Item flags of the standard layout.
@@ -25,7 +27,7 @@ struct MenuItem {
     bool is_separator() const { return !popup && id == 0 && (text.empty() || (type & MFT_SEPARATOR)); }
 };
 
-struct MenuTemplate {
+struct ZMPLATFORM_EXPORT MenuTemplate {
     std::uint16_t version = 0;
     std::uint32_t help_id = 0;  // version 1
     std::vector<MenuItem> items;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/text/Text.h"
+#include "zmplatform_export.h"
 
 namespace platform::resources {
 
 using platform::text::utf16_to_utf8;
 using platform::text::utf8_to_utf16;
 
-class ByteWriter {
+class ZMPLATFORM_EXPORT ByteWriter {
 public:
     std::vector<std::uint8_t> bytes;
     void u8(std::uint8_t v) { bytes.push_back(v); }
@@ -31,7 +32,7 @@ public:
 };
 
 // Reads within a span; every read past the end sets `failed` and yields zeros.
-class ByteReader {
+class ZMPLATFORM_EXPORT ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> b) : b_(b) {}
     std::size_t pos = 0;

@@ -167,7 +167,7 @@ private:
     }
 
     // ---- lexing and the preprocessor ----
-    void tokenize(std::string_view s, bool emit) {
+    void tokenize(std::string_view s, bool keep) {
         std::size_t i = 0;
         bool line_start = true;
         while (i < s.size()) {
@@ -249,7 +249,7 @@ private:
                 t.text = std::string(1, c);
                 ++i;
             }
-            if (emit) toks_.push_back(std::move(t));
+            if (keep) toks_.push_back(std::move(t));
         }
     }
 

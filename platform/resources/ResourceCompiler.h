@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform::resources {
 
-class ResourceCompileError : public std::runtime_error {
+class ZMPLATFORM_EXPORT ResourceCompileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class ResourceCompiler {
+class ZMPLATFORM_EXPORT ResourceCompiler {
 public:
     // Throws ResourceCompileError with "file:line: message".
     std::vector<std::uint8_t> compile_file(const std::filesystem::path& script);

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/resources/ResourceModule.h"
+#include "zmplatform_export.h"
 
 namespace platform::resources {
 
-class ResourceFileWriter {
+class ZMPLATFORM_EXPORT ResourceFileWriter {
 public:
     ResourceFileWriter();
     void add(const ResId& type, const ResId& name, std::span<const std::uint8_t> data,

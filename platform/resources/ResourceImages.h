@@ -3,12 +3,13 @@
 #include <optional>
 
 #include "platform/resources/ResourceModule.h"
+#include "zmplatform_export.h"
 
 class QImage;
 
 namespace platform::resources {
 
-class ResourceImages {
+class ZMPLATFORM_EXPORT ResourceImages {
 public:
     // A BITMAP resource; a null image when missing or undecodable.
     static QImage bitmap(const ResourceModule& module, const ResId& id);

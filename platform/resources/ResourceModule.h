@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform::resources {
 
 // Standard resource types.
@@ -21,7 +23,7 @@ enum ResourceType : std::uint16_t {
 };
 
 // A resource type or name: a 16-bit number or a text (compared without regard to ASCII case).
-class ResId {
+class ZMPLATFORM_EXPORT ResId {
 public:
     ResId(unsigned number) : number_(std::uint16_t(number)), is_number_(true) {}  // NOLINT: implicit like MAKEINTRESOURCE
     ResId(const char* name);                                                       // NOLINT
@@ -37,7 +39,7 @@ private:
     bool is_number_ = false;
 };
 
-class ResourceModule {
+class ZMPLATFORM_EXPORT ResourceModule {
 public:
     // Parses a resource file image; nullptr when the bytes are not a well-formed resource file.
     static std::unique_ptr<ResourceModule> from_bytes(std::span<const std::uint8_t> bytes, std::string name = {});

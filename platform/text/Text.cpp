@@ -211,6 +211,12 @@ std::size_t utf8_length(std::string_view s) {
     return n;
 }
 
+std::string fill_s(std::string text, std::string_view arg) {
+    std::size_t pos = text.find("%s");
+    if (pos != std::string::npos) text.replace(pos, 2, arg);
+    return text;
+}
+
 std::string format(const char* fmt, ...) {
     ScopedCLocale c;
     va_list ap;

@@ -4,36 +4,40 @@
 #include <string>
 #include <string_view>
 
+#include "zmplatform_export.h"
+
 namespace platform::text {
 
-bool is_valid_utf8(std::string_view s);
+ZMPLATFORM_EXPORT bool is_valid_utf8(std::string_view s);
 // GB18030 <-> UTF-8. Bytes that do not convert become U+FFFD / "?".
-std::string gb18030_to_utf8(std::string_view s);
-std::string utf8_to_gb18030(std::string_view s);
+ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
+ZMPLATFORM_EXPORT std::string utf8_to_gb18030(std::string_view s);
 // A text read from a file the system stores: valid UTF-8 as it is, otherwise taken as GB18030.
-std::string from_file_text(std::string_view bytes);
+ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 
-std::u16string utf8_to_utf16(std::string_view s);
-std::string utf16_to_utf8(std::u16string_view s);
+ZMPLATFORM_EXPORT std::u16string utf8_to_utf16(std::string_view s);
+ZMPLATFORM_EXPORT std::string utf16_to_utf8(std::u16string_view s);
 
 // The longest prefix of `s` of at most `max_bytes` bytes that ends on a character boundary.
-std::string cut_utf8(std::string_view s, std::size_t max_bytes);
+ZMPLATFORM_EXPORT std::string cut_utf8(std::string_view s, std::size_t max_bytes);
 // Number of characters (code points) of a UTF-8 text.
-std::size_t utf8_length(std::string_view s);
+ZMPLATFORM_EXPORT std::size_t utf8_length(std::string_view s);
 
 // printf-style formatting and parsing in the C locale, whatever the process locale is.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-double to_double(std::string_view s);  // strtod rules: leading blanks, longest valid prefix, 0 if none
-int to_int(std::string_view s);        // atoi rules
-long long to_int64(std::string_view s);
+ZMPLATFORM_EXPORT std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The first "%s" of a message text (a translated one: not a format) replaced by `arg`.
+ZMPLATFORM_EXPORT std::string fill_s(std::string text, std::string_view arg);
+ZMPLATFORM_EXPORT double to_double(std::string_view s);  // strtod rules: leading blanks, longest valid prefix, 0 if none
+ZMPLATFORM_EXPORT int to_int(std::string_view s);        // atoi rules
+ZMPLATFORM_EXPORT long long to_int64(std::string_view s);
 
 // ASCII case helpers (names of sections, keys, databases are compared this way where case-insensitive).
-std::string to_lower(std::string_view s);
-std::string to_upper(std::string_view s);
-bool iequals(std::string_view a, std::string_view b);
-std::string trim(std::string_view s);  // blanks, tabs, CR, LF at both ends
+ZMPLATFORM_EXPORT std::string to_lower(std::string_view s);
+ZMPLATFORM_EXPORT std::string to_upper(std::string_view s);
+ZMPLATFORM_EXPORT bool iequals(std::string_view a, std::string_view b);
+ZMPLATFORM_EXPORT std::string trim(std::string_view s);  // blanks, tabs, CR, LF at both ends
 
 // Windows MulDiv: a * b / c rounded half away from zero, -1 when c == 0 or on overflow.
-int MulDiv(int a, int b, int c);
+ZMPLATFORM_EXPORT int MulDiv(int a, int b, int c);
 
 } // namespace platform::text

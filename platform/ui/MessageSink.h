@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "zmplatform_export.h"
+
 namespace platform {
 
 // Flags of a message box, with the values the system uses.
@@ -14,7 +16,7 @@ enum MessageResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // Where message boxes and modal error dialogs go: a QMessageBox in the program, a recorder in
 // tests, stderr in tools. Texts are UTF-8.
-class MessageSink {
+class ZMPLATFORM_EXPORT MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual int message_box(const std::string& text, const std::string& caption, unsigned flags) = 0;
@@ -24,29 +26,29 @@ public:
 };
 
 // The sink of this module; the default writes to stderr and answers IDOK.
-MessageSink& message_sink();
+ZMPLATFORM_EXPORT MessageSink& message_sink();
 // Installs a sink (not owned) and returns the previous one; nullptr restores the default.
-MessageSink* set_message_sink(MessageSink* sink);
+ZMPLATFORM_EXPORT MessageSink* set_message_sink(MessageSink* sink);
 
 // Shorthand for message_sink().message_box(...).
-int message_box(const std::string& text, const std::string& caption = {}, unsigned flags = MB_OK);
+ZMPLATFORM_EXPORT int message_box(const std::string& text, const std::string& caption = {}, unsigned flags = MB_OK);
 
 // Writes to stderr and answers IDOK (the tools' sink and the default).
-class StderrSink : public MessageSink {
+class ZMPLATFORM_EXPORT StderrSink : public MessageSink {
 public:
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     int modal_dialog(const std::string& name, const std::function<int()>& exec) override;
 };
 
 // Shows a QMessageBox (the program's sink). Needs a QApplication.
-class QtMessageSink : public MessageSink {
+class ZMPLATFORM_EXPORT QtMessageSink : public MessageSink {
 public:
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
 };
 
 // Records every message; answers with `answer`. Modal dialogs are recorded and not run unless
 // `run_dialogs` is set.
-class RecordingSink : public MessageSink {
+class ZMPLATFORM_EXPORT RecordingSink : public MessageSink {
 public:
     struct Message { std::string text, caption; unsigned flags; };
     std::vector<Message> messages;

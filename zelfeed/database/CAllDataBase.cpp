@@ -7,6 +7,7 @@
 
 #include "zelfeed/database/AdoErrors.h"
 #include "platform/archive/TypedCopy.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
@@ -144,10 +145,7 @@ int CAllDataBase::put_database_to_local_database() {
     for (const auto& d : database_list) {
         if (!d) continue;
         if (create_table(d->get_database_alias()) != 0) {
-            std::string text = translate("创建本地数据库数据表%s失败!");
-            std::size_t at = text.find("%s");
-            if (at != std::string::npos) text.replace(at, 2, d->get_database_name());
-            show_message(text, "Error");
+            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(jet, d->source) != 0) return kCacheFillFailed;

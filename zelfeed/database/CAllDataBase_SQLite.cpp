@@ -25,13 +25,6 @@ std::string bump_name(const std::string& candidate) {
     return candidate.substr(0, stem_end) + std::to_string(n + 1);
 }
 
-// "%s" of a (translated) message text replaced by the argument, without printf.
-std::string fill_name(std::string text, const std::string& arg) {
-    std::size_t pos = text.find("%s");
-    if (pos != std::string::npos) text.replace(pos, 2, arg);
-    return text;
-}
-
 bool valid_operator(const std::string& op) {
     std::string t = platform::text::trim(op);
     return t == "=" || t == ">" || t == "<" || t == "<>" || t == ">=" || t == "<=";
@@ -154,7 +147,7 @@ int CAllDataBase_SQLite::put_database_to_local_database() {
         if (!d) continue;
         int status = 0;
         if (create_table(d->get_database_alias(), &status) != 0 && status != -2) {
-            show_message(fill_name(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
+            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(local_cache, d->source) != 0) return kCacheFillFailed;

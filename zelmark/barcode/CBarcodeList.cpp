@@ -1,5 +1,7 @@
 #include "zelmark/barcode/CBarcodeList.h"
 
+#include "platform/archive/ClassRegistry.h"
+
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
@@ -55,8 +57,8 @@ const CSymbology* CBarcodeList::get(int type) { return type >= 0 && type < kCoun
 int CBarcodeList::register_classes() {
     // Registration happens when the classes' files are linked in; the table above makes sure
     // they are. Registering again changes nothing.
-    platform::CRuntimeClass::Register(RUNTIME_CLASS(CBarcodeBase));
-    for (const CSymbology& s : kTable) platform::CRuntimeClass::Register(s.cls);
+    platform::module_classes().Register(RUNTIME_CLASS(CBarcodeBase));
+    for (const CSymbology& s : kTable) platform::module_classes().Register(s.cls);
     return kCount;
 }
 

@@ -453,13 +453,18 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         std::string screen_face = f.face_name;
         double factor = 1.0;
         const bool mapped = map_readable_font(f.face_name, &screen_face, &factor) == 0;
-        platform::CFont first;
+        platform::CFont first, second;
         first.CreateFont(height, 0, o.rotation_degrees * 10, 0, weight, static_cast<platform::BYTE>(f.italic),
                          static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0,
                          mapped ? 4 : 0, mapped ? 1 : 0, mapped ? 2 : 0, mapped ? 0 : 0x20, f.face_name);
         platform::CFont* previous = dc->SelectObject(&first);
+        // The fonts made here are deselected before they go, whatever happens.
+        struct Deselect {
+            CDC* dc;
+            platform::CFont* previous;
+            ~Deselect() { dc->SelectObject(previous); }
+        } deselect{dc, previous};
         store_metrics(dc, o);
-        platform::CFont second;
         if (factor != 1.0) {
             platform::TEXTMETRIC tm;
             dc->GetTextMetrics(&tm);
@@ -511,7 +516,6 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         const auto chars = static_cast<int>(platform::text::utf8_length(text));
         o.text_width = extra > 0 && chars > 0 ? extra + extent.cx / chars : extent.cx;
         o.origin_x = keep_x, o.origin_y = keep_y;
-        dc->SelectObject(previous);
     });
 }
 

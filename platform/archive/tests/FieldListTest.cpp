@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-std::string hex(const std::string& s) {
+std::string field_hex(const std::string& s) {
     static const char* d = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
@@ -98,7 +98,7 @@ std::string stored(FRecord& r) {
     return out.GetBuffer();
 }
 
-CArchiveException::Cause load_failure(const std::string& bytes) {
+CArchiveException::Cause field_load_failure(const std::string& bytes) {
     CArchive in(bytes, "f");
     FRecord r;
     try {
@@ -130,7 +130,7 @@ IMPLEMENT_DYNCREATE(FItemPlus, FItem)
 TEST(FieldList, OneListWritesAndReadsEveryWireRule) {
     FRecord r = sample_record();
     const std::string bytes = stored(r);
-    EXPECT_EQ(hex(bytes),
+    EXPECT_EQ(field_hex(bytes),
               "FF FF 01 00 07 00 46 52 65 63 6F 72 64 02 00 00 00 "  // class reference, version 2
               "AB 34 12 FE FF FF FF EF BE AD DE 08 07 06 05 04 03 02 01 "
               "00 00 00 00 00 00 F0 3F 00 00 80 3F "                 // double, float
@@ -192,11 +192,11 @@ TEST(FieldList, RecordVersionsBranchAndAreChecked) {
         SCOPED_TRACE(c.word);
         std::string b = bytes;
         for (int i = 0; i < 4; ++i) b[13 + i] = static_cast<char>(c.word >> (8 * i));
-        EXPECT_EQ(load_failure(b), c.cause);
+        EXPECT_EQ(field_load_failure(b), c.cause);
     }
     // Another class where the record's class must be.
     bytes[6] = 'G';
-    EXPECT_EQ(load_failure(bytes), CArchiveException::badClass);
+    EXPECT_EQ(field_load_failure(bytes), CArchiveException::badClass);
 }
 
 namespace {
@@ -220,7 +220,7 @@ TEST(FieldList, SchemaBranchesOfVersionableClasses) {
     v.b = 2;
     CArchive out(CArchive::store);
     out.WriteObject(&v);
-    EXPECT_EQ(hex(out.GetBuffer().substr(16)), "01 00 00 00 02 00 00 00");
+    EXPECT_EQ(field_hex(out.GetBuffer().substr(16)), "01 00 00 00 02 00 00 00");
     std::string old = out.GetBuffer().substr(0, 20);
     old[2] = 1;  // schema 1: no second member
     CArchive in(old, "f");

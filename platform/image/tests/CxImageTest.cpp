@@ -12,36 +12,34 @@ namespace {
 const QRgb kKey = qRgb(255, 255, 254);
 
 // A 4 x 2 picture with a different colour in every pixel.
-QImage sample()
-{
+QImage sample() {
     QImage img(4, 2, QImage::Format_RGB32);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            img.setPixel(x, y, qRgb(10 + 40 * x, 20 + 100 * y, 30));
+        for (int x = 0; x < 4; ++x) img.setPixel(x, y, qRgb(10 + 40 * x, 20 + 100 * y, 30));
     return img;
 }
 
 } // namespace
 
-TEST(CxImage, FormatCodesFromExtensions)
-{
-    struct Case { const char* ext; std::uint32_t type; };
+TEST(CxImage, FormatCodesFromExtensions) {
+    struct Case {
+        const char* ext;
+        std::uint32_t type;
+    };
     const Case cases[] = {
-        {"png", CXIMAGE_FORMAT_PNG}, {"PNG", CXIMAGE_FORMAT_PNG}, {"bmp", CXIMAGE_FORMAT_BMP},
-        {"jpg", CXIMAGE_FORMAT_JPG}, {"peg", CXIMAGE_FORMAT_JPG}, {"iff", CXIMAGE_FORMAT_TIF},
-        {"pcx", CXIMAGE_FORMAT_PCX}, {"gif", CXIMAGE_FORMAT_GIF}, {"txt", CXIMAGE_FORMAT_UNKNOWN},
+        {"png", CXIMAGE_FORMAT_PNG},  {"PNG", CXIMAGE_FORMAT_PNG}, {"bmp", CXIMAGE_FORMAT_BMP},
+        {"jpg", CXIMAGE_FORMAT_JPG},  {"peg", CXIMAGE_FORMAT_JPG}, {"iff", CXIMAGE_FORMAT_TIF},
+        {"pcx", CXIMAGE_FORMAT_PCX},  {"gif", CXIMAGE_FORMAT_GIF}, {"txt", CXIMAGE_FORMAT_UNKNOWN},
         {"", CXIMAGE_FORMAT_UNKNOWN},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CxImage::GetTypeIdFromName(c.ext), c.type) << c.ext;
+    for (const Case& c : cases) EXPECT_EQ(CxImage::GetTypeIdFromName(c.ext), c.type) << c.ext;
     EXPECT_EQ(CXIMAGE_FORMAT_PNG, 4u);
     EXPECT_EQ(CxImage::GetTypeIdFromPath("/pics/Logo.JPEG"), CXIMAGE_FORMAT_JPG);
     EXPECT_EQ(CxImage::GetTypeIdFromPath("a.tiff"), CXIMAGE_FORMAT_TIF);
     EXPECT_EQ(CxImage::GetTypeIdFromPath("p"), CXIMAGE_FORMAT_UNKNOWN);
 }
 
-TEST(CxImage, PngAndBmpBytesGiveBackTheSamePixels)
-{
+TEST(CxImage, PngAndBmpBytesGiveBackTheSamePixels) {
     CxImage pic(sample());
     for (std::uint32_t type : {CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_BMP}) {
         std::vector<std::uint8_t> bytes;
@@ -65,8 +63,7 @@ TEST(CxImage, PngAndBmpBytesGiveBackTheSamePixels)
     EXPECT_FALSE(CxImage((dir / "none.png").string(), CXIMAGE_FORMAT_PNG).IsValid());
 }
 
-TEST(CxImage, ThresholdMirrorFlipAndResample)
-{
+TEST(CxImage, ThresholdMirrorFlipAndResample) {
     CxImage pic(sample());
     ASSERT_TRUE(pic.Mirror(false, true));
     EXPECT_EQ(pic.image().pixel(0, 0), sample().pixel(3, 0));
@@ -102,16 +99,14 @@ TEST(CxImage, ThresholdMirrorFlipAndResample)
     EXPECT_FALSE(CxImage(sample()).Resample(0, 5, 1));
 }
 
-TEST(CxImage, RotatesQuarterTurnsExactlyAndFillsUncoveredCornersWithTheKey)
-{
+TEST(CxImage, RotatesQuarterTurnsExactlyAndFillsUncoveredCornersWithTheKey) {
     // A clockwise quarter turn: the top-left pixel goes to the top-right corner.
     CxImage q(sample());
     ASSERT_TRUE(q.Rotate2(90.0f, 2, 1, kKey, true, false));
     ASSERT_EQ(q.GetWidth(), 2);
     ASSERT_EQ(q.GetHeight(), 4);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(q.image().pixel(1 - y, x), sample().pixel(x, y));
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(q.image().pixel(1 - y, x), sample().pixel(x, y));
     CxImage back(sample());
     ASSERT_TRUE(back.Rotate2(-90.0f, 2, 1, kKey));
     EXPECT_EQ(back.image().pixel(0, 3), sample().pixel(0, 0));
@@ -127,16 +122,14 @@ TEST(CxImage, RotatesQuarterTurnsExactlyAndFillsUncoveredCornersWithTheKey)
     EXPECT_EQ(t.GetWidth(), 43);
     EXPECT_EQ(t.GetHeight(), 43);
     const QImage& r = t.image();
-    for (QPoint p : {QPoint(0, 0), QPoint(42, 0), QPoint(0, 42), QPoint(42, 42)})
-        EXPECT_EQ(r.pixel(p), kKey);
+    for (QPoint p : {QPoint(0, 0), QPoint(42, 0), QPoint(0, 42), QPoint(42, 42)}) EXPECT_EQ(r.pixel(p), kKey);
     EXPECT_EQ(r.pixel(21, 21), qRgb(255, 255, 255));
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x)
             ASSERT_TRUE(r.pixel(x, y) == kKey || r.pixel(x, y) == qRgb(255, 255, 255)) << x << "," << y;
 }
 
-TEST(CxImage, DrawsStretchedWithoutSmoothing)
-{
+TEST(CxImage, DrawsStretchedWithoutSmoothing) {
     QImage two(2, 1, QImage::Format_RGB32);
     two.setPixel(0, 0, qRgb(0, 0, 0));
     two.setPixel(1, 0, qRgb(255, 255, 255));
@@ -154,8 +147,7 @@ TEST(CxImage, DrawsStretchedWithoutSmoothing)
     struct RecordingDC {
         QRect rect;
         QImage image;
-        bool DrawImage(int x, int y, int w, int h, const QImage& img)
-        {
+        bool DrawImage(int x, int y, int w, int h, const QImage& img) {
             rect = QRect(x, y, w, h);
             image = img;
             return true;

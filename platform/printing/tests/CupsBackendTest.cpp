@@ -12,10 +12,8 @@ namespace {
 
 class CupsBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!server.unavailable().empty())
-            ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
+    void SetUp() override {
+        if (!server.unavailable().empty()) ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
         ASSERT_EQ(server.error(), "");
         ASSERT_TRUE(server.add_queue("ZmLabel", printer.uri()));
         ASSERT_TRUE(server.add_queue("ZmOffice", "file:/dev/null"));
@@ -26,8 +24,7 @@ protected:
     CupsPrinterBackend cups;
 };
 
-TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails)
-{
+TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails) {
     std::vector<std::string> names = cups.printers();
     EXPECT_NE(std::find(names.begin(), names.end(), "ZmLabel"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "ZmOffice"), names.end());
@@ -61,19 +58,16 @@ TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails)
     // Faces from the PPD; the code page from the program's ini file.
     testsupport::TempHome home;
     testsupport::write_file(home / "zelmark.ini", "[Printer:ZmLabel]\nResidentFonts=Other\nCodePage=936\n");
-    EXPECT_EQ(cups.resident_fonts("ZmLabel"),
-              (ResidentFonts{{"Courier", "Zadorev-Triumvirate"}, 936}));
+    EXPECT_EQ(cups.resident_fonts("ZmLabel"), (ResidentFonts{{"Courier", "Zadorev-Triumvirate"}, 936}));
 
     EXPECT_FALSE(cups.printer_info("NoSuchPrinter"));
     EXPECT_TRUE(cups.papers("NoSuchPrinter").empty());
     EXPECT_TRUE(cups.devmode("NoSuchPrinter").empty());
 }
 
-TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
-{
+TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged) {
     std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.push_back(static_cast<char>(i));
+    for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
     // A document name longer than a job name may be is cut, not refused.
     RawJobResult r = cups.print_raw("ZmLabel", std::string(1023, 'n'), bytes);
     ASSERT_TRUE(r.ok) << r.error;
@@ -87,8 +81,7 @@ TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged)
     EXPECT_EQ(empty.written, 0u);
 }
 
-TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed)
-{
+TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed) {
     ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable ZmLabel"));
     std::optional<PrinterInfo> info = cups.printer_info("ZmLabel");
     ASSERT_TRUE(info);
@@ -109,8 +102,7 @@ TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed)
     EXPECT_FALSE(printer.wait_jobs(1, 1));
 }
 
-TEST(CupsStatus, MapsStatesAndReasons)
-{
+TEST(CupsStatus, MapsStatesAndReasons) {
     struct Case {
         int state;
         std::vector<std::string> reasons;
@@ -122,7 +114,9 @@ TEST(CupsStatus, MapsStatesAndReasons)
         {4, {}, true, PRINTER_STATUS_PRINTING},
         {5, {"paused"}, true, PRINTER_STATUS_PAUSED},
         {3, {"offline-report"}, true, PRINTER_STATUS_OFFLINE},
-        {3, {"media-empty-error", "media-jam-error"}, true,
+        {3,
+         {"media-empty-error", "media-jam-error"},
+         true,
          PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_ERROR},
         {3, {"toner-low-warning", "door-open"}, true, PRINTER_STATUS_TONER_LOW | PRINTER_STATUS_DOOR_OPEN},
         {3, {"unknown-thing-error"}, false, PRINTER_STATUS_ERROR | PRINTER_STATUS_NOT_AVAILABLE},
@@ -131,8 +125,7 @@ TEST(CupsStatus, MapsStatesAndReasons)
         EXPECT_EQ(CupsPrinterBackend::map_status(c.state, c.reasons, c.accepting), c.bits) << c.state;
 }
 
-TEST(CupsStatus, ResidentFontsFromTheIniFile)
-{
+TEST(CupsStatus, ResidentFontsFromTheIniFile) {
     testsupport::TempHome home;
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Label"), ResidentFonts{});
     testsupport::write_file(home / "zelmark.ini",
@@ -141,8 +134,7 @@ TEST(CupsStatus, ResidentFontsFromTheIniFile)
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Other"), ResidentFonts{});
 }
 
-TEST(CupsStatus, PortDropsUserAndPassword)
-{
+TEST(CupsStatus, PortDropsUserAndPassword) {
     EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("smb://user:secret@host/queue"), "smb://host/queue");
     EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("ipp://host:631/printers/a@b"), "ipp://host:631/printers/a@b");
     EXPECT_EQ(CupsPrinterBackend::port_from_device_uri("usb://Zebra/ZD420?serial=1"), "usb://Zebra/ZD420?serial=1");

@@ -16,44 +16,36 @@ namespace fs = std::filesystem;
 
 CapturePrinter::CapturePrinter() = default;
 
-std::vector<fs::path> CapturePrinter::job_files() const
-{
+std::vector<fs::path> CapturePrinter::job_files() const {
     // "job-<id>" appears whole (the backend renames it into place); sorted by job id.
     std::vector<std::pair<long, fs::path>> found;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir_.path(), ec)) {
         std::string name = e.path().filename().string();
-        if (name.rfind("job-", 0) == 0)
-            found.emplace_back(std::atol(name.c_str() + 4), e.path());
+        if (name.rfind("job-", 0) == 0) found.emplace_back(std::atol(name.c_str() + 4), e.path());
     }
     std::sort(found.begin(), found.end());
     std::vector<fs::path> files;
-    for (auto& f : found)
-        files.push_back(f.second);
+    for (auto& f : found) files.push_back(f.second);
     return files;
 }
 
-bool CapturePrinter::wait_jobs(std::size_t n, int seconds)
-{
+bool CapturePrinter::wait_jobs(std::size_t n, int seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (job_files().size() < n) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
 
-std::vector<std::string> CapturePrinter::jobs() const
-{
+std::vector<std::string> CapturePrinter::jobs() const {
     std::vector<std::string> out;
-    for (const fs::path& f : job_files())
-        out.push_back(testsupport::read_file(f));
+    for (const fs::path& f : job_files()) out.push_back(testsupport::read_file(f));
     return out;
 }
 
-std::string test_ppd()
-{
+std::string test_ppd() {
     return R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -117,8 +109,7 @@ std::string test_ppd()
 )PPD";
 }
 
-CupsServer::CupsServer()
-{
+CupsServer::CupsServer() {
     const testservers::Facts& facts = testservers::server("cups");
     auto get = [&](const char* key) {
         auto it = facts.find(key);
@@ -126,69 +117,54 @@ CupsServer::CupsServer()
     };
     unavailable_ = get("unavailable");
     error_ = get("error");
-    if (!unavailable_.empty() || !error_.empty())
-        return;
+    if (!unavailable_.empty() || !error_.empty()) return;
     address_ = get("address");
     if (address_.empty()) {
         error_ = "the facts of the CUPS server name no address";
         return;
     }
     testsupport::write_file(dir_ / "test.ppd", test_ppd());
-    if (const char* v = std::getenv("CUPS_SERVER"))
-        old_server_ = v;
-    if (const char* v = std::getenv("CUPS_SERVERROOT"))
-        old_root_ = v;
+    if (const char* v = std::getenv("CUPS_SERVER")) old_server_ = v;
+    if (const char* v = std::getenv("CUPS_SERVERROOT")) old_root_ = v;
     setenv("CUPS_SERVER", address_.c_str(), 1);
     setenv("CUPS_SERVERROOT", get("serverroot").c_str(), 1);
     cupsSetServer(address_.c_str());
     attached_ = true;
     // The server outlives this object: start from no queues, whatever an earlier test left.
-    if (!remove_queues())
-        error_ = "cannot remove the queues of the CUPS server at " + address_;
+    if (!remove_queues()) error_ = "cannot remove the queues of the CUPS server at " + address_;
 }
 
-CupsServer::~CupsServer()
-{
-    if (!attached_)
-        return;
+CupsServer::~CupsServer() {
+    if (!attached_) return;
     remove_queues();
-    if (old_server_.empty())
-        unsetenv("CUPS_SERVER");
-    else
-        setenv("CUPS_SERVER", old_server_.c_str(), 1);
-    if (old_root_.empty())
-        unsetenv("CUPS_SERVERROOT");
-    else
-        setenv("CUPS_SERVERROOT", old_root_.c_str(), 1);
+    if (old_server_.empty()) unsetenv("CUPS_SERVER");
+    else setenv("CUPS_SERVER", old_server_.c_str(), 1);
+    if (old_root_.empty()) unsetenv("CUPS_SERVERROOT");
+    else setenv("CUPS_SERVERROOT", old_root_.c_str(), 1);
     cupsSetServer(nullptr);
 }
 
-bool CupsServer::remove_queues()
-{
+bool CupsServer::remove_queues() {
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (!response)
-        return false;
+    if (!response) return false;
     std::vector<std::string> names;
     for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
          a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
         names.emplace_back(ippGetString(a, 0, nullptr));
     ippDelete(response);
     bool ok = true;
-    for (const std::string& name : names)
-        ok = admin("/usr/sbin/lpadmin -x '" + name + "'") && ok;
+    for (const std::string& name : names) ok = admin("/usr/sbin/lpadmin -x '" + name + "'") && ok;
     return ok;
 }
 
-bool CupsServer::admin(const std::string& command)
-{
+bool CupsServer::admin(const std::string& command) {
     std::string cmd = "CUPS_SERVER=" + address() + " " + command + " >>'" + dir_.str() + "/admin.log' 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 
-bool CupsServer::add_queue(const std::string& name, const std::string& device_uri)
-{
+bool CupsServer::add_queue(const std::string& name, const std::string& device_uri) {
     return admin("/usr/sbin/lpadmin -p " + name + " -E -v '" + device_uri + "' -P '" + dir_.str() + "/test.ppd'");
 }
 

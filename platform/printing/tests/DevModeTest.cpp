@@ -5,30 +5,34 @@
 
 using namespace platform;
 
-TEST(DevMode, DefaultBlockHasThePublicLayout)
-{
+TEST(DevMode, DefaultBlockHasThePublicLayout) {
     DevMode dm = DevMode::make_default("Label", DMPAPER_A4, 2100, 2970, 203, "A4");
     const std::vector<std::uint8_t>& b = dm.bytes();
     ASSERT_EQ(b.size(), 156u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 6), std::string("Label\0", 6));
-    EXPECT_EQ(b[32], 0x01); EXPECT_EQ(b[33], 0x04);      // spec version 0x0401
-    EXPECT_EQ(b[36], 156);  EXPECT_EQ(b[37], 0);          // dmSize
-    EXPECT_EQ(b[38], 0);    EXPECT_EQ(b[39], 0);          // no private part
-    EXPECT_EQ(b[44], 1);                                  // portrait
-    EXPECT_EQ(b[46], 9);                                  // A4
-    EXPECT_EQ(b[48], 2970 & 0xFF); EXPECT_EQ(b[49], 2970 >> 8);  // length
-    EXPECT_EQ(b[50], 2100 & 0xFF); EXPECT_EQ(b[51], 2100 >> 8);  // width
-    EXPECT_EQ(b[54], 1);                                  // copies
-    EXPECT_EQ(b[58], 203);                                // print quality
+    EXPECT_EQ(b[32], 0x01);
+    EXPECT_EQ(b[33], 0x04); // spec version 0x0401
+    EXPECT_EQ(b[36], 156);
+    EXPECT_EQ(b[37], 0); // dmSize
+    EXPECT_EQ(b[38], 0);
+    EXPECT_EQ(b[39], 0); // no private part
+    EXPECT_EQ(b[44], 1); // portrait
+    EXPECT_EQ(b[46], 9); // A4
+    EXPECT_EQ(b[48], 2970 & 0xFF);
+    EXPECT_EQ(b[49], 2970 >> 8); // length
+    EXPECT_EQ(b[50], 2100 & 0xFF);
+    EXPECT_EQ(b[51], 2100 >> 8); // width
+    EXPECT_EQ(b[54], 1);         // copies
+    EXPECT_EQ(b[58], 203);       // print quality
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 70), 3), std::string("A4\0", 3));
-    EXPECT_EQ(dm.fields(), DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE
-                               | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION | DM_FORMNAME);
+    EXPECT_EQ(dm.fields(), DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
+                               DM_PRINTQUALITY | DM_YRESOLUTION | DM_FORMNAME);
 }
 
-TEST(DevMode, FieldsByOffsetKeepThePrivatePartAndNeverOverrun)
-{
+TEST(DevMode, FieldsByOffsetKeepThePrivatePartAndNeverOverrun) {
     std::vector<std::uint8_t> bytes(156 + 4, 0);
-    bytes[156] = 0xAA; bytes[159] = 0x55;
+    bytes[156] = 0xAA;
+    bytes[159] = 0x55;
     DevMode dm(bytes);
     dm.set_paper_size(DMPAPER_USER);
     dm.set_paper_width(-2);
@@ -39,7 +43,7 @@ TEST(DevMode, FieldsByOffsetKeepThePrivatePartAndNeverOverrun)
     EXPECT_EQ(dm.bytes()[156], 0xAA);
     EXPECT_EQ(dm.bytes()[159], 0x55);
 
-    DevMode tiny(std::vector<std::uint8_t>(47, 0));       // ends inside dmPaperSize
+    DevMode tiny(std::vector<std::uint8_t>(47, 0)); // ends inside dmPaperSize
     tiny.set_paper_size(9);
     tiny.set_form_name("A4");
     EXPECT_EQ(tiny.paper_size(), 0);
@@ -49,13 +53,12 @@ TEST(DevMode, FieldsByOffsetKeepThePrivatePartAndNeverOverrun)
 
     // Names are cut to 31 bytes on a character boundary.
     std::string long_name(30, 'x');
-    long_name += "\xE4\xB8\xAD";                           // one 3-byte character past the cut
+    long_name += "\xE4\xB8\xAD"; // one 3-byte character past the cut
     DevMode named = DevMode::make_default(long_name);
     EXPECT_EQ(named.device_name(), std::string(30, 'x'));
 }
 
-TEST(FakePrinterBackend, MergeAndRawJobs)
-{
+TEST(FakePrinterBackend, MergeAndRawJobs) {
     FakePrinterBackend fake;
     fake.add("Office", {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_LETTER, "Letter", 2159, 2794}});
     fake.default_name = "Office";
@@ -73,7 +76,7 @@ TEST(FakePrinterBackend, MergeAndRawJobs)
     EXPECT_EQ(dm.paper_length(), 2794);
     EXPECT_EQ(dm.form_name(), "Letter");
 
-    dm.set_paper_size(70);                                 // not offered: back to the default paper
+    dm.set_paper_size(70); // not offered: back to the default paper
     ASSERT_TRUE(b.merge_devmode("Office", dm));
     EXPECT_EQ(dm.paper_size(), DMPAPER_A4);
     EXPECT_EQ(dm.paper_width(), 2100);

@@ -15,21 +15,18 @@ using namespace platform;
 namespace {
 
 // The "Page size" line of pdfinfo for a file; empty when pdfinfo is missing.
-std::string pdf_page_size(const std::string& path)
-{
+std::string pdf_page_size(const std::string& path) {
     std::string out;
     if (FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r")) {
         char line[256];
         while (fgets(line, sizeof line, p))
-            if (std::string(line).rfind("Page size:", 0) == 0)
-                out = line;
+            if (std::string(line).rfind("Page size:", 0) == 0) out = line;
         pclose(p);
     }
     return out;
 }
 
-std::string print_blank_pdf(const DevMode& dm, const std::string& path)
-{
+std::string print_blank_pdf(const DevMode& dm, const std::string& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));
@@ -42,8 +39,7 @@ std::string print_blank_pdf(const DevMode& dm, const std::string& path)
 
 } // namespace
 
-TEST(PrinterDevMode, PaperOrientationAndResolutionReachThePrintedPage)
-{
+TEST(PrinterDevMode, PaperOrientationAndResolutionReachThePrintedPage) {
     FakePrinterBackend fake;
     fake.add("Label", {{DMPAPER_A4, "A4", 2100, 2970}, {300, "4 x 6 in", 1016, 1524}});
     ScopedPrinterBackend guard(&fake);
@@ -53,8 +49,7 @@ TEST(PrinterDevMode, PaperOrientationAndResolutionReachThePrintedPage)
     DevMode user = DevMode::make_default("Label", DMPAPER_USER, 1016, 1524, 203);
     user.set_orientation(DMORIENT_LANDSCAPE);
     std::string size = print_blank_pdf(user, (dir / "user.pdf").string());
-    if (size.empty())
-        ZM_LIVE_UNAVAILABLE("pdfinfo (poppler-utils) is not installed");
+    if (size.empty()) ZM_LIVE_UNAVAILABLE("pdfinfo (poppler-utils) is not installed");
     EXPECT_NE(size.find("432 x 288 pts"), std::string::npos) << size;
 
     // A paper by code only: its size comes from the printer's list.
@@ -68,8 +63,7 @@ TEST(PrinterDevMode, PaperOrientationAndResolutionReachThePrintedPage)
     EXPECT_NE(a4_size.find("(A4)"), std::string::npos) << a4_size;
 }
 
-TEST(PrinterDevMode, ReadsBackWhatWasApplied)
-{
+TEST(PrinterDevMode, ReadsBackWhatWasApplied) {
     FakePrinterBackend fake;
     fake.add("Label");
     ScopedPrinterBackend guard(&fake);

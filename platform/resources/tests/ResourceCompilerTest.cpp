@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<ResourceModule> compile(const std::string& script, const std::filesystem::path& dir = ".") {
+std::unique_ptr<ResourceModule> compile_module(const std::string& script, const std::filesystem::path& dir = ".") {
     ResourceCompiler rc;
     auto bytes = rc.compile(script, dir);
     auto m = ResourceModule::from_bytes(bytes, "test");
@@ -26,7 +26,7 @@ Bytes bytes_of(const ResourceModule& m, const ResId& type, const ResId& name) {
     return b ? Bytes(b->begin(), b->end()) : Bytes();
 }
 
-const char* kScript = R"(
+const char* kSampleScript = R"(
 #include "ids.h"
 IDD_T DIALOG 0, 0, 100, 50
 STYLE DS_SETFONT | WS_POPUP | WS_CAPTION
@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         testsupport::write_file(dir / "ids.h", "#define IDD_T 100\n#define ID_A (5 + 5) // ten\n");
         testsupport::write_file(dir / "data.txt", "[Text]\nx=y\n");
-        module = compile(kScript, dir.path());
+        module = compile_module(kSampleScript, dir.path());
         ASSERT_TRUE(module);
     }
     testsupport::TempDir dir;
@@ -148,7 +148,7 @@ TEST_F(ResourceCompilerTest, CustomTypesByNameAndModuleFile) {
     EXPECT_FALSE(module->find(RT_DIALOG, 200));
 
     ResourceCompiler rc;
-    auto bytes = rc.compile(kScript, dir.path());
+    auto bytes = rc.compile(kSampleScript, dir.path());
     testsupport::write_file(dir / "mod.dll", std::string(bytes.begin(), bytes.end()));
     auto loaded = ResourceModule::load_file(dir / "mod.dll");
     ASSERT_TRUE(loaded);
@@ -180,7 +180,7 @@ TEST_F(ResourceCompilerTest, MalformedInputIsRefusedWithoutReadingPastTheEnd) {
     EXPECT_FALSE(MenuTemplate::parse(deep));
     // A resource file cut inside an entry.
     ResourceCompiler rc;
-    auto file = rc.compile(kScript, dir.path());
+    auto file = rc.compile(kSampleScript, dir.path());
     for (std::size_t n : {std::size_t(0), std::size_t(10), std::size_t(40), file.size() - 3})
         EXPECT_FALSE(ResourceModule::from_bytes(std::span(file.data(), n))) << n;
 }
@@ -204,7 +204,7 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
 }
 
 TEST(ResourceCompiler, ControlStatementsAndStyles) {
-    auto m = compile(R"(
+    auto m = compile_module(R"(
 1 DIALOGEX 0, 0, 50, 50
 BEGIN
   LTEXT "a", -1, 1, 2, 3, 4

@@ -14,7 +14,7 @@ using namespace zelfeed;
 
 namespace {
 
-std::string text_of(const _variant_t& v) {
+std::string value_or_none(const _variant_t& v) {
     std::string s = "<none>";
     if (!v.is_empty_or_null()) v.to_text(s);
     return s;
@@ -92,7 +92,7 @@ TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
         _variant_t name, city;
         set.get_field_value(&name, _variant_t("items_name"));
         set.get_field_value(&city, _variant_t("cust_city"));
-        seen.push_back(text_of(name) + "/" + text_of(city));
+        seen.push_back(value_or_none(name) + "/" + value_or_none(city));
         set.next(&counter, rows, columns);
     }
     std::sort(seen.begin(), seen.end());
@@ -198,8 +198,8 @@ TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
     ASSERT_EQ(set.setup_recordset("Select * From [OleDB1] Order By t_a"), 0);
     std::vector<std::string> seen;
     while (!set.GetRecordsetPtr()->EndOfFile()) {
-        seen.push_back(text_of(set.GetRecordsetPtr()->GetCollect(0L)) + "/" +
-                       text_of(set.GetRecordsetPtr()->GetCollect(1L)));
+        seen.push_back(value_or_none(set.GetRecordsetPtr()->GetCollect(0L)) + "/" +
+                       value_or_none(set.GetRecordsetPtr()->GetCollect(1L)));
         set.GetRecordsetPtr()->MoveNext();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/<none>"}));
@@ -235,7 +235,7 @@ TEST(JetDataBase, TextFileCopiesItsKeptLinesIntoTheJetFile) {
     ASSERT_EQ(set.setup_recordset("Select * From [Parts] Order By parts_code"), 0);
     std::vector<std::string> seen;
     for (AdoRecordset* rs = set.GetRecordsetPtr(); !rs->EndOfFile(); rs->MoveNext())
-        seen.push_back(text_of(rs->GetCollect(0L)) + "/" + text_of(rs->GetCollect(1L)));
+        seen.push_back(value_or_none(rs->GetCollect(0L)) + "/" + value_or_none(rs->GetCollect(1L)));
     EXPECT_EQ(seen, (std::vector<std::string>{"B2/<none>", "C3/7"}));
     set.cut_recordset();
 

@@ -198,8 +198,7 @@ TEST_F(CLanguageTest, InitializeChoosesTheFirstFileAndWritesTheLanguage) {
 TEST_F(CLanguageTest, ListAppendsAtMostFiftyLanguages) {
     write("A_zero.lng", "[Language]\nLanguage=0\n");  // not offered
     for (int i = 0; i < 60; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "L%02d.lng", i);
+        const std::string name = (i < 10 ? "L0" : "L") + std::to_string(i) + ".lng";
         write(name, "[Language]\nLanguage=" + std::to_string(2000 + i) + "\n");
     }
     write("zelmark.ini", "[Main]\nLanguage=2005\n");

@@ -118,9 +118,9 @@ const platform::CRuntimeClass FakeSymbology<N>::cls = {CBarcodeArray::class_name
 bool fake_barcodes_registered() {
     static const bool registered = [] {
         if (platform::CRuntimeClass::FromName(CBarcodeArray::kBaseClassName)) return false;
-        platform::CRuntimeClass::Register(&FakeBarcodeBase::classFakeBarcodeBase);
-        platform::CRuntimeClass::Register(&FakeSymbology<3>::cls); // Code 39
-        platform::CRuntimeClass::Register(&FakeSymbology<5>::cls); // Code 128
+        platform::module_classes().Register(&FakeBarcodeBase::classFakeBarcodeBase);
+        platform::module_classes().Register(&FakeSymbology<3>::cls); // Code 39
+        platform::module_classes().Register(&FakeSymbology<5>::cls); // Code 128
         return true;
     }();
     return registered;

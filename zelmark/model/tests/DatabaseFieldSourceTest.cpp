@@ -127,3 +127,32 @@ TEST_F(PrintedRecords, LabelSourceRepeatsAnObjectWithAField) {
     s->sequence().counter_on = 1;
     EXPECT_EQ(print_job(m, 1, 2), (std::vector<std::string>{"=A001", "=A002", "=B010", "=B011"}));
 }
+
+// A label file holds Zelfeed's database set after the label's own objects; the program's archive
+// creates both, its own classes and those of the Zelfeed library, and the set read back prints.
+TEST_F(PrintedRecords, LabelFileFragmentWithADatabaseSetReadsBack) {
+    CDataSource_DataBase field;
+    field.set_value("Orders_CustID");
+    platform::CArchive out(platform::CArchive::store);
+    out.WriteObject(&field);
+    out.WriteObject(&set);
+
+    EXPECT_EQ(platform::module_classes().FindOwn("CAllDataBase_SQLite"), nullptr);
+    platform::CArchive in(out.GetBuffer(), "label.lab");
+    auto source = platform::ReadOwnedObject<CDataSourceBase>(in);
+    auto restored = platform::ReadOwnedObject<zelfeed::CAllDataBase_SQLite>(in);
+    ASSERT_TRUE(source && restored);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    ASSERT_TRUE(source->IsKindOf(RUNTIME_CLASS(CDataSource_DataBase)));
+    ASSERT_EQ(restored->GetEachDatabaseCount(), 1);
+    EXPECT_NE(dynamic_cast<zelfeed::CEachDataBase_File*>(restored->GetEachDataBase_Base("Orders")), nullptr);
+
+    ASSERT_EQ(restored->open(), 0);
+    ASSERT_EQ(restored->build_data(&rows, &columns), 0);
+    unsigned counter = 1;
+    restored->first(&counter, rows, columns);
+    restored->get_record(&counter, rows, columns);
+    EXPECT_EQ(source->get_record_text(restored.get()), "A001");
+    restored->close();
+    EXPECT_TRUE(messages.messages.empty());
+}

@@ -51,7 +51,7 @@ void patch32(std::string& bytes, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-bool shown(const testsupport::RecordingMessages& m, const std::string& part) {
+bool label_shown(const testsupport::RecordingMessages& m, const std::string& part) {
     for (const auto& msg : m.messages)
         if (msg.text.find(part) != std::string::npos) return true;
     return false;
@@ -270,7 +270,7 @@ TEST_F(LabelFile, BadRecordsEndTheReadingWithTheErrorBox) {
         CZelmarkDoc read("Default");
         modeltest::load_from_bytes(read, bytes);
         EXPECT_TRUE(read.load_failed()) << c.what;
-        EXPECT_TRUE(shown(env.messages, "000002A4")) << c.what;
+        EXPECT_TRUE(label_shown(env.messages, "000002A4")) << c.what;
         EXPECT_EQ(read.all_objects.size(), c.objects) << c.what;
         if (c.objects == 0) {
             // Reading stopped in the paper format: defaults back, no label name from the file.
@@ -295,7 +295,7 @@ TEST_F(LabelFile, KindAndClassMustAgree) {
     patch32(bytes, base + 20, CDrawBase::kText);
     CZelmarkDoc read("R");
     modeltest::load_from_bytes(read, bytes);
-    EXPECT_TRUE(shown(env.messages, "0X00000266"));
+    EXPECT_TRUE(label_shown(env.messages, "0X00000266"));
     EXPECT_TRUE(read.load_failed());
     EXPECT_EQ(read.all_objects.size(), 3u);
     EXPECT_EQ(read.line_array.get_count(), 0);

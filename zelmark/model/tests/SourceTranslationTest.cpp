@@ -29,13 +29,13 @@ protected:
     testsupport::TempHome home;
 };
 
-std::string stored(const CDataSourceBase& s) {
+std::string stored_bytes(const CDataSourceBase& s) {
     platform::CArchive ar(platform::CArchive::store);
     ar.WriteObject(&s);
     return ar.GetBuffer();
 }
 
-std::unique_ptr<CDataSourceBase> loaded(const std::string& bytes) {
+std::unique_ptr<CDataSourceBase> loaded_source(const std::string& bytes) {
     platform::CArchive ar(bytes, "mem");
     return std::unique_ptr<CDataSourceBase>(static_cast<CDataSourceBase*>(ar.ReadObject(RUNTIME_CLASS(CDataSourceBase))));
 }
@@ -46,13 +46,13 @@ TEST_F(WithLanguageFile, DisplayNamesFollowTheLanguageInternalNamesAreStored) {
     CDataSource_ScreenData s;
     EXPECT_EQ(s.get_display_name(), "Bildschirmdaten");
     EXPECT_EQ(s.internal_name, "Screen data");
-    const std::string bytes = stored(s);
+    const std::string bytes = stored_bytes(s);
     EXPECT_NE(bytes.find("Screen data"), std::string::npos);
     EXPECT_EQ(bytes.find("Bildschirmdaten"), std::string::npos);
-    EXPECT_EQ(loaded(bytes)->get_display_name(), "Bildschirmdaten");
+    EXPECT_EQ(loaded_source(bytes)->get_display_name(), "Bildschirmdaten");
 
     no_language();
-    auto back = loaded(bytes);
+    auto back = loaded_source(bytes);
     EXPECT_EQ(back->get_display_name(), "Screen data");
     EXPECT_EQ(back->internal_name, "Screen data");
 }

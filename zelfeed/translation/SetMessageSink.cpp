@@ -1,7 +1,0 @@
-#include "zelfeed/translation/SetMessageSink.h"
-
-namespace zelfeed {
-
-platform::MessageSink* SetMessageSink(platform::MessageSink* sink) { return platform::set_message_sink(sink); }
-
-} // namespace zelfeed
