@@ -1,9 +1,15 @@
 // Filling the local cache from a 100,000-row, 8-column delimited file and reading every joined
-// record back, beside sqlite3's own ".import" of the same file into ":memory:".
+// record back, beside sqlite3's own ".import" of the same file into ":memory:". Prints the ratio
+// of the two times (sqlite3 / cache; higher is better): the median over the repetitions when
+// run with --benchmark_repetitions.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +99,32 @@ void BM_Sqlite3MemoryImport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The console output, plus the real time of every run of each benchmark.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    TimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> times;
+};
+
+// sqlite3's time over the cache's, run by run; the median of those ratios. 0 without both.
+double median_ratio(const std::map<std::string, std::vector<double>>& times) {
+    auto cache = times.find("BM_CacheFillAndRead"), import = times.find("BM_Sqlite3MemoryImport");
+    if (cache == times.end() || import == times.end()) return 0;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < cache->second.size() && i < import->second.size(); ++i)
+        if (cache->second[i] > 0) ratios.push_back(import->second[i] / cache->second[i]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    std::size_t n = ratios.size();
+    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
+
 } // namespace
 
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -100,8 +132,11 @@ BENCHMARK(BM_Sqlite3MemoryImport)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (double ratio = median_ratio(reporter.times); ratio > 0)
+        std::printf("ratio (sqlite3 .import / cache fill and read): %.2f\n", ratio);
     std::error_code ec;
     std::filesystem::remove_all(data_file().parent_path(), ec);
     return 0;

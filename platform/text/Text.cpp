@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iconv.h>
 #include <locale.h>
 #include <memory>
@@ -119,6 +120,15 @@ size_t utf8_skip(std::string_view s) {
 bool is_valid_utf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII eight bytes at a time.
+        uint64_t word;
+        if (i + sizeof word <= s.size()) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         size_t n = utf8_seq(s.substr(i));
         if (n == 0) return false;
         i += n;

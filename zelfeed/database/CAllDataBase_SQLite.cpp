@@ -267,22 +267,16 @@ int CAllDataBase_SQLite::last(unsigned* counter, int limit, int columns) {
     return 0;
 }
 
-int CAllDataBase_SQLite::get_record(unsigned* counter, int limit, int columns) {
-    if (*counter > static_cast<unsigned>(limit)) return 0;
-    std::string value;
-    for (int i = 0; i < columns; ++i) local_cache.get_field_value_by_index(value, i);
+int CAllDataBase_SQLite::get_record(unsigned* /*counter*/, int /*limit*/, int /*columns*/) {
+    // The current row's values stay in the cache connection's slots, where get_field_value
+    // reads them: copying them out here only to drop them would change nothing.
     return 0;
 }
 
 int CAllDataBase_SQLite::get_field_value(std::string* value, const std::string& field_name) const {
-    std::vector<std::string> names, second;
     bool found = false;
     for (const auto& d : database_list) {
-        if (!d) continue;
-        names.clear();
-        second.clear();
-        get_local_fieldArray(d.get(), names, second);
-        if (std::find(names.begin(), names.end(), field_name) != names.end()) {
+        if (d && d->has_cache_column(field_name)) {
             found = true;
             break;
         }

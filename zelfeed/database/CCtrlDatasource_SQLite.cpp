@@ -16,6 +16,12 @@ IMPLEMENT_SERIAL(CCtrlDatasource_SQLite, CObject, 1)
 
 namespace {
 const char* const kCacheName = "sqlitedbtest.db3";
+// The cache is a throwaway file of this process: no syncing to disk, and the rollback journal
+// kept in memory (rollback still works; only a crash can leave the file damaged).
+const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;";
+// Large pages: fewer page reads and writes for the long tables of a cache. Set on the empty file
+// create_mdb leaves; a file that already holds tables keeps its pages.
+const char* const kCachePageSize = "PRAGMA page_size=65536";
 
 // The private work folder of this process that holds the cache file.
 const std::filesystem::path& cache_folder() {
@@ -55,7 +61,9 @@ int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
 }
 
 int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
-    return database.Open(conntext::sqlite_text(cache_file_path()), "", "", "") == 1 ? 0 : 1;
+    if (database.Open(conntext::sqlite_text(cache_file_path()) + kCacheSettings, "", "", "") != 1) return 1;
+    database.ApplySetting(kCachePageSize);
+    return 0;
 }
 
 int CCtrlDatasource_SQLite::cut_connection() {

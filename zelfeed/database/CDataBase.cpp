@@ -12,9 +12,21 @@
 
 namespace zelfeed {
 
+namespace {
+// Bytes of each column's fetch buffer of the kept select (with its terminating zero); longer
+// values are read whole with SQLGetData.
+constexpr std::size_t kBoundWidth = 256;
+} // namespace
+
 struct CDataBase::Handles {
     odbc::Connection link;
-    odbc::StmtHandle select;  // goes before the connection
+    // The kept select's columns bound to `bound` (kBoundWidth bytes each) and `bound_ind`; the
+    // buffers outlive the statement.
+    std::size_t bound_columns = 0;
+    std::vector<char> bound;
+    std::vector<SQLLEN> bound_ind;
+    std::vector<char> piece;  // SQLGetData's buffer for the longer values
+    odbc::StmtHandle select;  // goes before the buffers and the connection
     void* dbc() const { return link.dbc.get(); }
 };
 
@@ -101,7 +113,6 @@ int CDataBase::Execute(const std::string& sql) {
 void CDataBase::read_row(bool read_names) {
     SQLHANDLE stmt = h_->select.get();
     ensure_slots(column_count);
-    std::string buf(4096, '\0');
     for (int i = 0; i < column_count; ++i) {
         auto col = static_cast<SQLUSMALLINT>(i + 1);
         if (read_names) {
@@ -116,8 +127,23 @@ void CDataBase::read_row(bool read_names) {
             }
             if (odbc::ok(rc)) column_names[static_cast<std::size_t>(i)] = name.c_str();
         }
-        // Long values arrive in pieces: read until the driver has no more.
         std::string& value = column_values[static_cast<std::size_t>(i)];
+        auto k = static_cast<std::size_t>(i);
+        if (k < h_->bound_columns) {
+            // The fetch filled the column's buffer; a value that did not fit is read below.
+            SQLLEN ind = h_->bound_ind[k];
+            if (ind == SQL_NULL_DATA) {
+                value.clear();
+                continue;
+            }
+            if (ind >= 0 && static_cast<std::size_t>(ind) < kBoundWidth) {
+                value.assign(h_->bound.data() + k * kBoundWidth, static_cast<std::size_t>(ind));
+                continue;
+            }
+        }
+        // Long values arrive in pieces: read until the driver has no more.
+        std::vector<char>& buf = h_->piece;
+        if (buf.empty()) buf.resize(4096);
         value.clear();
         for (;;) {
             SQLLEN ind = 0;
@@ -136,12 +162,31 @@ void CDataBase::read_row(bool read_names) {
     }
 }
 
+void CDataBase::bind_select_columns() {
+    h_->bound_columns = 0;
+    SQLHANDLE stmt = h_->select.get();
+    SQLSMALLINT n = 0;
+    if (!stmt || !odbc::ok(SQLNumResultCols(stmt, &n)) || n <= 0) return;
+    auto count = static_cast<std::size_t>(n);
+    h_->bound.resize(count * kBoundWidth);
+    h_->bound_ind.assign(count, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!odbc::ok(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(k + 1), SQL_C_CHAR, h_->bound.data() + k * kBoundWidth,
+                                 static_cast<SQLLEN>(kBoundWidth), &h_->bound_ind[k]))) {
+            SQLFreeStmt(stmt, SQL_UNBIND);  // every value goes through SQLGetData
+            return;
+        }
+    }
+    h_->bound_columns = count;
+}
+
 int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     if (!connected) return -1;
     DropHstmtSelect();
     last_sql = sql;
     error_text.clear();
     h_->select = odbc::new_stmt(h_->dbc());
+    h_->bound_columns = 0;
     if (!h_->select) return -1;
     SQLHANDLE stmt = h_->select.get();
     SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
@@ -159,6 +204,7 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
         h_->select.reset();
         return -1;
     }
+    bind_select_columns();
     rc = SQLFetch(stmt);
     if (rc == SQL_NO_DATA) return 0;
     if (!odbc::ok(rc)) {
@@ -243,7 +289,15 @@ std::string CDataBase::Quote(const std::string& value) const { return sql::liter
 int CDataBase::PrepareInsertSql() {
     pending_.clear();
     shapes_.clear();
+    value_bytes_.clear();
+    value_ends_.clear();
     return 1;
+}
+
+void CDataBase::ReserveInsertRecords(std::size_t rows, std::size_t values, std::size_t bytes) {
+    pending_.reserve(pending_.size() + rows);
+    value_ends_.reserve(value_ends_.size() + values);
+    value_bytes_.reserve(value_bytes_.size() + bytes);
 }
 
 int CDataBase::InsertRecord() {
@@ -253,23 +307,186 @@ int CDataBase::InsertRecord() {
     auto count = static_cast<std::size_t>(n);
     bool same = !shapes_.empty() && shapes_.back().table == target_table && shapes_.back().names.size() == count &&
                 std::equal(column_names.begin(), column_names.begin() + n, shapes_.back().names.begin());
-    if (!same) shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n)});
-    Pending row{shapes_.size() - 1, std::vector<std::string>(column_values.begin(), column_values.begin() + n)};
+    if (!same) {
+        std::string head = "Insert Into " + sql::table(target_table) + "(";
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i) head += ',';
+            sql::append_quoted(head, column_names[i], '\'', '\'', '\'');
+        }
+        head += ") values(";
+        shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n),
+                           std::move(head)});
+    }
+    pending_.push_back({shapes_.size() - 1, value_ends_.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        value_bytes_ += column_values[i];
+        value_ends_.push_back(value_bytes_.size());
+    }
 
-    std::string text = "Insert Into " + sql::table(target_table) + "(";
+    // Built in place: the text's buffer is reused from row to row.
+    std::string& text = last_sql;
+    text.assign(shapes_.back().insert_head);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i) text += ",";
-        text += sql::literal(column_names[i]);
+        if (i) text += ',';
+        if (column_values[i].empty())
+            text += "NULL";
+        else
+            sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
     }
-    text += ") values(";
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) text += ",";
-        text += row.values[i].empty() ? std::string("NULL") : Quote(row.values[i]);
-    }
-    text += ")";
-    last_sql = std::move(text);
-    pending_.push_back(std::move(row));
+    text += ')';
     return 1;
+}
+
+int CDataBase::add_rows_bulk(const Shape& shape, std::size_t first, std::size_t end) {
+    SQLHANDLE dbc = h_->dbc();
+    const std::size_t columns = shape.names.size();
+    odbc::StmtHandle owned = odbc::new_stmt(dbc);
+    if (!owned) return -1;
+    SQLHANDLE stmt = owned.get();
+    // An empty result of the target columns: the driver adds the bound rows to its table.
+    std::string text = "Select ";
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (i) text += ',';
+        text += sql::column(shape.names[i]);
+    }
+    text += " From " + sql::table(shape.table) + " Where 0";
+    SQLSMALLINT result_columns = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    if (!odbc::ok(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
+        !odbc::ok(SQLNumResultCols(stmt, &result_columns)) || static_cast<std::size_t>(result_columns) != columns)
+        return -1;
+    // The driver names its insert from these; a name it reads otherwise (a "." in it, a column
+    // that is no column of the table) goes the prepared way, which reports real errors.
+    auto attribute_is = [&](SQLUSMALLINT col, SQLUSMALLINT field, const std::string& expected) {
+        std::string got(expected.size() + 2, '\0');
+        SQLSMALLINT len = 0;
+        return odbc::ok(SQLColAttribute(stmt, col, field, got.data(), static_cast<SQLSMALLINT>(got.size()), &len,
+                                        nullptr)) &&
+               static_cast<std::size_t>(len) == expected.size() && got.compare(0, expected.size(), expected) == 0;
+    };
+    for (std::size_t i = 0; i < columns; ++i) {
+        auto col = static_cast<SQLUSMALLINT>(i + 1);
+        if (!attribute_is(col, SQL_DESC_BASE_COLUMN_NAME, shape.names[i]) ||
+            !attribute_is(col, SQL_DESC_BASE_TABLE_NAME, shape.table))
+            return -1;
+    }
+
+    // Column-wise arrays, each column as wide as its longest value in the chunk; a chunk holds
+    // about kChunkBytes (at least one row, so a value of any length goes whole).
+    constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
+    std::vector<std::size_t> widths(columns), grown(columns);
+    std::vector<char> buffer;
+    std::vector<SQLLEN> indicators;
+    std::vector<SQLUSMALLINT> statuses;
+    for (std::size_t from = first; from < end;) {
+        std::fill(widths.begin(), widths.end(), 1);
+        std::size_t rows = 0;
+        while (from + rows < end) {
+            const std::size_t base = pending_[from + rows].first;
+            std::size_t row_bytes = 0;
+            for (std::size_t c = 0; c < columns; ++c) {
+                grown[c] = std::max(widths[c], pending_value(base + c).size() + 1);
+                row_bytes += grown[c];
+            }
+            if (rows > 0 && (rows + 1) * row_bytes > kChunkBytes) break;
+            widths.swap(grown);
+            ++rows;
+        }
+        std::size_t row_bytes = 0;
+        for (std::size_t w : widths) row_bytes += w;
+        buffer.resize(rows * row_bytes);
+        indicators.resize(rows * columns);
+        // Bind first: binding resets the indicators.
+        std::size_t offset = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            SQLBindCol(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, buffer.data() + offset,
+                       static_cast<SQLLEN>(widths[c]), indicators.data() + c * rows);
+            offset += rows * widths[c];
+        }
+        // ODBC passes integer attributes in the pointer argument.
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), // NOLINT(performance-no-int-to-ptr)
+                       0);
+        statuses.assign(rows, SQL_ROW_NOROW);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, statuses.data(), 0);
+        offset = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            for (std::size_t r = 0; r < rows; ++r) {
+                std::string_view v = pending_value(pending_[from + r].first + c);
+                char* cell = buffer.data() + offset + r * widths[c];
+                std::memcpy(cell, v.data(), v.size());
+                cell[v.size()] = '\0';
+                indicators[c * rows + r] = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
+            }
+            offset += rows * widths[c];
+        }
+        SQLRETURN rc = SQLBulkOperations(stmt, SQL_ADD);
+        call_result = rc;
+        if (!odbc::ok(rc)) {
+            // Refused before adding anything (the driver takes some column lists for no table's):
+            // the prepared way can still add these rows, or say why not.
+            if (from == first && std::find(statuses.begin(), statuses.end(), SQL_ROW_ADDED) == statuses.end())
+                return -1;
+            append_diagnostics(stmt, false);
+            return 0;
+        }
+        from += rows;
+    }
+    return 1;
+}
+
+bool CDataBase::add_rows_prepared(const Shape& shape, std::size_t first, std::size_t end) {
+    SQLHANDLE dbc = h_->dbc();
+    const std::size_t columns = shape.names.size();
+    // Rows go in chunks, each as one multi-row insert with parameters: the driver prepares a
+    // statement per execution, so a chunk costs one parse.
+    std::string head = "Insert Into " + sql::table(shape.table) + "(";
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (i) head += ",";
+        head += sql::literal(shape.names[i]);
+    }
+    head += ") values";
+    std::string group = "(";
+    for (std::size_t i = 0; i < columns; ++i) group += i ? ",?" : "?";
+    group += ")";
+    const std::size_t chunk = std::max<std::size_t>(1, 4096 / columns);
+    std::string text;
+    std::size_t text_rows = 0;
+    std::vector<SQLLEN> ind;
+    for (std::size_t from = first; from < end; from += chunk) {
+        const std::size_t n = std::min(chunk, end - from);
+        if (n != text_rows) {
+            text = head;
+            for (std::size_t r = 0; r < n; ++r) {
+                if (r) text += ",";
+                text += group;
+            }
+            text_rows = n;
+        }
+        odbc::StmtHandle stmt = odbc::new_stmt(dbc);
+        if (!stmt || !odbc::ok(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+            if (stmt) append_diagnostics(stmt.get(), false);
+            return false;
+        }
+        ind.assign(n * columns, 0);
+        // Highest parameter first: the driver grows its parameter array to the first number
+        // bound, so binding upwards would reallocate it once per parameter.
+        for (std::size_t k = n * columns; k-- > 0;) {
+            std::string_view v = pending_value(pending_[from + k / columns].first + k % columns);
+            SQLLEN& i = ind[k];
+            i = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
+            SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                             v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()), static_cast<SQLLEN>(v.size()),
+                             &i);
+        }
+        SQLRETURN rc = SQLExecute(stmt.get());
+        call_result = rc;
+        if (!odbc::ok(rc) && rc != SQL_NO_DATA) {
+            append_diagnostics(stmt.get(), false);
+            return false;
+        }
+    }
+    return true;
 }
 
 int CDataBase::AddRecord() {
@@ -282,67 +499,18 @@ int CDataBase::AddRecord() {
         return 0;
     error_text.clear();
     bool ok = true;
-    // Rows of one column list go in chunks, each as one multi-row insert with parameters: the
-    // driver prepares a statement per execution, so a chunk costs one parse.
-    std::size_t first = 0;
-    while (ok && first < pending_.size()) {
+    // Runs of rows with one column list go together.
+    for (std::size_t first = 0; ok && first < pending_.size();) {
         const std::size_t shape_index = pending_[first].shape;
         const Shape& shape = shapes_[shape_index];
         std::size_t end = first;
         while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
-        const std::size_t columns = shape.names.size();
-        if (columns == 0) {
+        if (shape.names.empty()) {
             ok = false;  // a row without columns cannot be inserted
             break;
         }
-        std::string head = "Insert Into " + sql::table(shape.table) + "(";
-        for (std::size_t i = 0; i < columns; ++i) {
-            if (i) head += ",";
-            head += sql::literal(shape.names[i]);
-        }
-        head += ") values";
-        std::string group = "(";
-        for (std::size_t i = 0; i < columns; ++i) group += i ? ",?" : "?";
-        group += ")";
-        const std::size_t chunk = std::max<std::size_t>(1, 4096 / columns);
-        std::string text;
-        std::size_t text_rows = 0;
-        std::vector<SQLLEN> ind;
-        for (std::size_t from = first; ok && from < end; from += chunk) {
-            const std::size_t n = std::min(chunk, end - from);
-            if (n != text_rows) {
-                text = head;
-                for (std::size_t r = 0; r < n; ++r) {
-                    if (r) text += ",";
-                    text += group;
-                }
-                text_rows = n;
-            }
-            odbc::StmtHandle stmt = odbc::new_stmt(dbc);
-            if (!stmt ||
-                !odbc::ok(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
-                if (stmt) append_diagnostics(stmt.get(), false);
-                ok = false;
-                break;
-            }
-            ind.assign(n * columns, 0);
-            // Highest parameter first: the driver grows its parameter array to the first number
-            // bound, so binding upwards would reallocate it once per parameter.
-            for (std::size_t k = n * columns; k-- > 0;) {
-                const std::string& v = pending_[from + k / columns].values[k % columns];
-                SQLLEN& i = ind[k];
-                i = v.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(v.size());
-                SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                 SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()),
-                                 static_cast<SQLLEN>(v.size()), &i);
-            }
-            SQLRETURN rc = SQLExecute(stmt.get());
-            call_result = rc;
-            if (!odbc::ok(rc) && rc != SQL_NO_DATA) {
-                append_diagnostics(stmt.get(), false);
-                ok = false;
-            }
-        }
+        int bulk = add_rows_bulk(shape, first, end);
+        ok = bulk < 0 ? add_rows_prepared(shape, first, end) : bulk == 1;
         first = end;
     }
     if (ok) {
@@ -365,6 +533,15 @@ int CDataBase::ExeSqlDirect(const char* sql) {
     std::string text = sql ? sql : "";
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     call_result = rc;
+    return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
+}
+
+int CDataBase::ApplySetting(const std::string& sql) {
+    if (!connected) return 0;
+    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    if (!stmt) return 0;
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelfeed/database/OdbcHandles.h"
@@ -57,12 +58,18 @@ public:
     static constexpr const char* kBinaryMarker = "<\xE4\xBA\x8C\xE8\xBF\x9B\xE5\x88\xB6>";
 
     // Insert batch: PrepareInsertSql, then per row column_values + InsertRecord, then AddRecord
-    // (one transaction, one prepared statement per column list).
+    // (one transaction; rows added in arrays through the driver's bulk add where it can name the
+    // columns, else as prepared multi-row inserts).
     int PrepareInsertSql();
     int InsertRecord();
     int AddRecord();
     int ExeSqlDirect(const char* sql);
+    // Runs a statement that sets the connection up (a PRAGMA) on a statement of its own, leaving
+    // the texts, slots and results of the other operations as they are; 1 or 0.
+    int ApplySetting(const std::string& sql);
     std::size_t pending_count() const { return pending_.size(); }
+    // Room for `rows` more rows of `values` values and `bytes` value bytes in all.
+    void ReserveInsertRecords(std::size_t rows, std::size_t values, std::size_t bytes);
 
     // Single-table operations on target_table.
     int GetRecordCount(const std::string& condition);
@@ -77,11 +84,12 @@ private:
     struct Handles;
     struct Pending {
         std::size_t shape;  // index into shapes_
-        std::vector<std::string> values;
+        std::size_t first;  // index of its first value in value_ends_
     };
     struct Shape {
         std::string table;
         std::vector<std::string> names;
+        std::string insert_head;  // "Insert Into [table]('name',...) values("
     };
 
     std::string Quote(const std::string& value) const;
@@ -91,12 +99,26 @@ private:
     odbc::StmtHandle one_off_statement();
     int fetch(int orientation, int offset);
     void read_row(bool read_names);
+    // Binds the kept select's columns to fetch buffers (values that fit are read from there).
+    void bind_select_columns();
     void append_diagnostics(void* stmt, bool keep_last_only);
     void ensure_slots(int n);
+    // Value k of the pending rows (empty = NULL).
+    std::string_view pending_value(std::size_t k) const {
+        std::size_t begin = k ? value_ends_[k - 1] : 0;
+        return std::string_view(value_bytes_).substr(begin, value_ends_[k] - begin);
+    }
+    // Pending rows [first, end) of one shape in arrays through the driver's bulk add: 1 added,
+    // 0 failed, -1 not possible here (nothing added).
+    int add_rows_bulk(const Shape& shape, std::size_t first, std::size_t end);
+    // The same rows as prepared multi-row inserts; false on failure.
+    bool add_rows_prepared(const Shape& shape, std::size_t first, std::size_t end);
 
     std::unique_ptr<Handles> h_;
     std::vector<Shape> shapes_;
     std::vector<Pending> pending_;
+    std::string value_bytes_;               // the pending values, one after another
+    std::vector<std::size_t> value_ends_;  // the end of each in value_bytes_
 };
 
 } // namespace zelfeed

@@ -1,5 +1,7 @@
 #include "zelfeed/database/CEachDataBase_Base.h"
 
+#include <algorithm>
+
 #include "platform/errors/Allocate.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
@@ -58,6 +60,15 @@ int CEachDataBase_Base::_setup_column_name_array(std::vector<std::string>&, std:
                                                  const std::string&, const std::string&) const {
     return 0;
 }
+bool CEachDataBase_Base::has_cache_column(const std::string& column) const {
+    // The lists keep their room from call to call.
+    thread_local std::vector<std::string> names, second;
+    names.clear();
+    second.clear();
+    _setup_column_name_array(names, second, std::string(), std::string());
+    return std::find(names.begin(), names.end(), column) != names.end();
+}
+
 int CEachDataBase_Base::FetchData(int) { return 0; }
 int CEachDataBase_Base::get_column_data(const std::string&, const std::string&, std::vector<std::string>&) { return 0; }
 int CEachDataBase_Base::init_field_name_type_size_Array(CEachTable*) { return 0; }
@@ -202,7 +213,7 @@ int CEachDataBase_Base::modify_table_name_to_field(const std::string& table_name
     std::string s = table_name;
     for (char& c : s)
         if (c == ' ' || c == '`' || c == '\'' || c == '$') c = '_';
-    *out = s;
+    *out = std::move(s);
     return 0;
 }
 

@@ -88,6 +88,9 @@ public:
     // The cache columns of a database with custom SQL, one per result column of that query
     // (name, type, size); the kinds with custom SQL override it. 0 or nonzero on failure.
     virtual int custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out);
+    // Whether `column` is one of the names _setup_column_name_array gives with empty table and
+    // field (asked for every field of every printed record); kinds may answer without the list.
+    virtual bool has_cache_column(const std::string& column) const;
 
     // Non-virtual operations.
     // Appends a new chosen table and lets the kind fill its fields; throws 0xE800058B when it

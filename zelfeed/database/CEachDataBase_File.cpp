@@ -1,5 +1,8 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -103,6 +106,38 @@ int CEachDataBase_File::get_setting_from_wizard(const std::string& setting, cons
     return 0;
 }
 
+std::shared_ptr<const CSpreadSheet> CEachDataBase_File::read_sheet() const {
+    // A file time cannot tell a change within its granularity after a read: times in whole
+    // seconds (some file systems) are trusted 2 s after, finer ones 100 ms after.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    SheetStamp stamp;
+    stamp.path = source;
+    stamp.delimiter = delimiter;
+    struct stat st {};
+    const bool known = ::stat(source.c_str(), &st) == 0;
+    if (known) {
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = static_cast<unsigned long long>(st.st_size);
+        stamp.modified_s = st.st_mtim.tv_sec;
+        stamp.modified_ns = st.st_mtim.tv_nsec;
+        stamp.changed_s = st.st_ctim.tv_sec;
+        stamp.changed_ns = st.st_ctim.tv_nsec;
+        if (sheet_ && sheet_settled_ && stamp == sheet_stamp_) {
+            struct stat bak {};
+            if (!sheet_->has_data || ::stat((source + ".bak").c_str(), &bak) == 0) return sheet_;
+        }
+    }
+    auto sheet = std::make_shared<const CSpreadSheet>(source, delimiter, true);
+    // Only a file whose state could be read is kept.
+    sheet_ = known ? sheet : nullptr;
+    sheet_stamp_ = stamp;
+    const long long margin_ns = stamp.modified_ns != 0 ? 100'000'000LL : 2'000'000'000LL;
+    sheet_settled_ = (now.tv_sec - stamp.modified_s) * 1'000'000'000LL + (now.tv_nsec - stamp.modified_ns) > margin_ns;
+    return sheet;
+}
+
 CEachTable* CEachDataBase_File::GetOnlyEachTable() const { return tables.empty() ? nullptr : tables.front().get(); }
 
 int CEachDataBase_File::setup_column_name_array(std::vector<std::string>&) const { return 0; }
@@ -115,33 +150,25 @@ int CEachDataBase_File::_get_columnNum_from_regionName(const std::string& field_
     return 0;
 }
 
-int CEachDataBase_File::_get_column_size(CSpreadSheet& sheet) const { return sheet.GetTotalColumns(); }
+int CEachDataBase_File::_get_column_size(const CSpreadSheet& sheet) const { return sheet.GetTotalColumns(); }
 
-int CEachDataBase_File::_get_row_size(CSpreadSheet& sheet) const {
+int CEachDataBase_File::_get_row_size(const CSpreadSheet& sheet) const {
     int rows = sheet.GetTotalRows();
     if (first_row_names == 1 && rows > 0) --rows;
     return rows;
 }
 
-int CEachDataBase_File::_get_field_size(CSpreadSheet& sheet, int column) const {
+int CEachDataBase_File::_get_field_size(const CSpreadSheet& sheet, int column) const {
     std::vector<std::size_t> longest = column_widths(sheet);
     std::size_t n = column >= 1 && column <= static_cast<int>(longest.size()) ? longest[static_cast<std::size_t>(column - 1)] : 0;
     return n <= 64 ? 64 : static_cast<int>(n) + 1;
 }
 
-std::vector<std::size_t> CEachDataBase_File::column_widths(CSpreadSheet& sheet) const {
-    std::vector<std::size_t> longest;
-    std::vector<std::string> values;
-    for (const auto& line : sheet.lines) {
-        values.clear();
-        sheet.split_line(line, values);
-        if (longest.size() < values.size()) longest.resize(values.size(), 0);
-        for (std::size_t i = 0; i < values.size(); ++i) longest[i] = std::max(longest[i], values[i].size());
-    }
-    return longest;
+std::vector<std::size_t> CEachDataBase_File::column_widths(const CSpreadSheet& sheet) const {
+    return sheet.value_widths;
 }
 
-void CEachDataBase_File::_get_column_data(CSpreadSheet& sheet, int column, std::vector<std::string>& out) const {
+void CEachDataBase_File::_get_column_data(const CSpreadSheet& sheet, int column, std::vector<std::string>& out) const {
     std::vector<std::string> values;
     for (int r = first_record_line(); r <= sheet.GetTotalRows(); ++r) {
         values.clear();
@@ -150,7 +177,7 @@ void CEachDataBase_File::_get_column_data(CSpreadSheet& sheet, int column, std::
     }
 }
 
-void CEachDataBase_File::_filter_lines_data(CSpreadSheet& sheet, std::vector<int>& kept) const {
+void CEachDataBase_File::_filter_lines_data(const CSpreadSheet& sheet, std::vector<int>& kept) const {
     kept.clear();
     const int first = first_record_line(), last = sheet.GetTotalRows();
     const CEachTable* table = GetOnlyEachTable();
@@ -184,7 +211,8 @@ void CEachDataBase_File::_filter_lines_data(CSpreadSheet& sheet, std::vector<int
 }
 
 int CEachDataBase_File::get_gridSize(GridSize* size) const {
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     std::vector<int> kept;
     _filter_lines_data(sheet, kept);
     size->columns = _get_column_size(sheet);
@@ -193,14 +221,16 @@ int CEachDataBase_File::get_gridSize(GridSize* size) const {
 }
 
 int CEachDataBase_File::get_table_gridsize(GridSize* size) const {
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     size->columns = _get_column_size(sheet);
     size->rows = _get_row_size(sheet);
     return 0;
 }
 
 int CEachDataBase_File::init_field_name_type_size_Array(CEachTable* /*table*/) {
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     CEachTable* t = GetOnlyEachTable();
     if (!t) return 1;
     int n = _get_column_size(sheet);
@@ -240,22 +270,43 @@ int CEachDataBase_File::_setup_column_name_array(std::vector<std::string>& names
         }
         return 0;
     }
+    std::string prefix;
     for (const auto& t : tables) {
         if (!t) continue;
-        std::string prefix;
         modify_table_name_to_field(t->name, &prefix);
+        prefix += '_';
         for (const auto& f : t->fields) {
             if (!f) continue;
-            names.push_back(prefix + "_" + f->name);
+            // Built in place: the record lookups call this for every field of every record.
+            std::string& name = names.emplace_back();
+            name.reserve(prefix.size() + f->name.size());
+            name.append(prefix).append(f->name);
             second.push_back(f->type);
         }
     }
     return 0;
 }
 
+bool CEachDataBase_File::has_cache_column(const std::string& column) const {
+    // The names of the list above: table name made safe, "_", field name.
+    std::string prefix;
+    for (const auto& t : tables) {
+        if (!t) continue;
+        modify_table_name_to_field(t->name, &prefix);
+        if (column.size() <= prefix.size() || column[prefix.size()] != '_' ||
+            column.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view field = std::string_view(column).substr(prefix.size() + 1);
+        for (const auto& f : t->fields)
+            if (f && f->name == field) return true;
+    }
+    return false;
+}
+
 int CEachDataBase_File::FetchData(int first_row) {
     row_texts.clear();
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     std::vector<std::string> names, second;
     if (_setup_column_name_array(names, second, std::string(), std::string()) != 0) return 1;
     std::string header;
@@ -279,7 +330,8 @@ int CEachDataBase_File::FetchData(int first_row) {
 
 int CEachDataBase_File::fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) {
     row_texts.clear();
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     if (!table) table = GetOnlyEachTable();
     std::string header;
     if (field) {
@@ -315,7 +367,8 @@ int CEachDataBase_File::get_column_data(const std::string& /*table*/, const std:
                                         std::vector<std::string>& out) {
     int column = _get_columnNum_from_regionName(field);
     if (column == 0) return 0;
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     _get_column_data(sheet, column, out);
     return 0;
 }
@@ -326,7 +379,8 @@ int CEachDataBase_File::put_data_to_local_database(CCtrlDatasource_SQLite& cache
 
 int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cache) {
     cache.setup_recordset("Select * From " + sql::table(alias) + ";");
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     std::vector<int> kept;
     _filter_lines_data(sheet, kept);
     std::vector<std::string> names, second;
@@ -341,16 +395,19 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
     db.column_names = names;
     db.column_count = static_cast<int>(names.size());
     db.PrepareInsertSql();
-    std::vector<std::string> values;
+    std::size_t bytes = 0;
+    for (int line : kept) bytes += sheet.lines[static_cast<std::size_t>(line - 1)].size();
+    db.ReserveInsertRecords(kept.size(), kept.size() * names.size(), bytes);
+    std::vector<std::string_view> values;
     for (int line : kept) {
         values.clear();
-        sheet.split_line(sheet.lines[static_cast<std::size_t>(line - 1)], values);
+        sheet.split_views(sheet.lines[static_cast<std::size_t>(line - 1)], values);
         // A line wider than the table (the file changed since its fields were read) keeps the
         // values that have a column.
         if (values.size() > names.size()) values.resize(names.size());
         db.column_count = static_cast<int>(values.size());
         if (db.column_values.size() < values.size()) db.column_values.resize(values.size());
-        std::copy(values.begin(), values.end(), db.column_values.begin());
+        for (std::size_t i = 0; i < values.size(); ++i) db.column_values[i].assign(values[i]);
         if (db.InsertRecord() != 1) show_message("InsertRecord failed!");
     }
     int result = 0;
@@ -371,7 +428,8 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
         jet.cut_recordset();
         return 1;  // the wrapper has shown why
     }
-    CSpreadSheet sheet(source, delimiter, true);
+    const auto read = read_sheet();
+    const CSpreadSheet& sheet = *read;
     std::vector<int> kept;
     _filter_lines_data(sheet, kept);
     bool copied = com_guarded(

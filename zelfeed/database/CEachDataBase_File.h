@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     int fetch_table_data(int first_row, const CEachTable* table, const CEachField* field) override;
     int _setup_column_name_array(std::vector<std::string>& names, std::vector<std::string>& second,
                                  const std::string& table, const std::string& field) const override;
+    bool has_cache_column(const std::string& column) const override;
     int FetchData(int first_row) override;
     int get_column_data(const std::string& table, const std::string& field, std::vector<std::string>& out) override;
     int init_field_name_type_size_Array(CEachTable* table) override;
@@ -51,18 +53,34 @@ public:
     void Serialize(platform::CArchive& ar) override;
 
 private:
+    // What identifies the file read last: its path, delimiter and the file's state.
+    struct SheetStamp {
+        std::string path, delimiter;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modified_s = 0, modified_ns = 0, changed_s = 0, changed_ns = 0;
+        bool operator==(const SheetStamp&) const = default;
+    };
+    // The file's reader: the one read last while the file, the path and the delimiter are
+    // unchanged (and its backup copy is still there), else a new one, which reads the file. A file
+    // changed just before it was read is read again: its time may not show a later change.
+    std::shared_ptr<const CSpreadSheet> read_sheet() const;
+
     int first_record_line() const { return first_row_names == 1 ? 2 : 1; }
-    void _filter_lines_data(CSpreadSheet& sheet, std::vector<int>& kept) const;
-    int _get_column_size(CSpreadSheet& sheet) const;
-    int _get_row_size(CSpreadSheet& sheet) const;
-    int _get_field_size(CSpreadSheet& sheet, int column) const;
+    void _filter_lines_data(const CSpreadSheet& sheet, std::vector<int>& kept) const;
+    int _get_column_size(const CSpreadSheet& sheet) const;
+    int _get_row_size(const CSpreadSheet& sheet) const;
+    int _get_field_size(const CSpreadSheet& sheet, int column) const;
     // The longest value of every column, in bytes, over all lines.
-    std::vector<std::size_t> column_widths(CSpreadSheet& sheet) const;
-    void _get_column_data(CSpreadSheet& sheet, int column, std::vector<std::string>& out) const;
+    std::vector<std::size_t> column_widths(const CSpreadSheet& sheet) const;
+    void _get_column_data(const CSpreadSheet& sheet, int column, std::vector<std::string>& out) const;
     // 1-based position of the field in the table's field list; 0 when none has that name.
     int _get_columnNum_from_regionName(const std::string& field_name) const;
     int _put_file_data_to_recordset(CCtrlDatasource_SQLite& cache);
     int _put_file_data_to_recordset(CCtrlDatasource& jet);
+
+    mutable std::shared_ptr<const CSpreadSheet> sheet_;
+    mutable SheetStamp sheet_stamp_;
+    mutable bool sheet_settled_ = false;  // the file had not changed for a while when read
 };
 
 } // namespace zelfeed

@@ -17,27 +17,37 @@ bool ends_with_xls(const std::string& path) {
     return path.size() >= 4 && platform::text::to_lower(path.substr(path.size() - 4)) == ".xls";
 }
 
-// The file's text as UTF-8: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or GB18030.
-std::string decode_file(const std::string& bytes) {
+// The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or
+// GB18030 (valid UTF-8 stays as it is, without a copy).
+void decode_file(std::string& bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
         u.reserve((bytes.size() - 2) / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             u.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        return platform::text::utf16_to_utf8(u);
+        bytes = platform::text::utf16_to_utf8(u);
+        return;
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return platform::text::from_file_text(std::string_view(bytes).substr(3));
-    return platform::text::from_file_text(bytes);
+        bytes.erase(0, 3);
+    if (!platform::text::is_valid_utf8(bytes)) bytes = platform::text::from_file_text(bytes);
 }
 
-void split_at(const std::string& line, const std::string& sep, std::vector<std::string>& out) {
+void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
     std::size_t start = 0;
+    if (sep.size() == 1) {
+        // The usual one-character separator: a plain character search.
+        const char c = sep.front();
+        for (std::size_t pos; (pos = line.find(c, start)) != std::string_view::npos; start = pos + 1)
+            out.push_back(line.substr(start, pos - start));
+        out.push_back(line.substr(start));
+        return;
+    }
     for (;;) {
         std::size_t pos = line.find(sep, start);
-        if (pos == std::string::npos) {
+        if (pos == std::string_view::npos) {
             out.push_back(line.substr(start));
             return;
         }
@@ -69,6 +79,7 @@ CSpreadSheet::CSpreadSheet(const std::string& path, const std::string& sep, bool
 bool CSpreadSheet::Open() {
     lines.clear();
     field_names.clear();
+    value_widths.clear();
     total_rows = 0;
     total_columns = 0;
     has_data = false;
@@ -77,56 +88,83 @@ bool CSpreadSheet::Open() {
         last_error = "Error in opening file\n";
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The whole file in one read (a file that does not say its size is read piece by piece).
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         last_error = "Error in opening file\n";
         return false;
     }
-    std::string text = decode_file(bytes);
+    in.clear();
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        last_error = "Error in opening file\n";
+        return false;
+    }
+    decode_file(bytes);
+    const std::string& text = bytes;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t nl = text.find('\n', start);
         std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.emplace_back(text, start, end - start);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
     if (!lines.empty()) split_line(lines.front(), field_names);
     total_rows = static_cast<int>(lines.size());
-    std::vector<std::string> values;
+    // One pass over the values: the widest line and the longest value of each column.
+    value_widths.clear();
+    std::vector<std::string_view> values;
     for (const auto& l : lines) {
         values.clear();
-        split_line(l, values);
+        split_views(l, values);
         total_columns = std::max(total_columns, static_cast<int>(values.size()));
+        if (value_widths.size() < values.size()) value_widths.resize(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i) value_widths[i] = std::max(value_widths[i], values[i].size());
     }
     has_data = total_columns != 0;
     return true;
 }
 
 void CSpreadSheet::split_line(const std::string& line, std::vector<std::string>& out) const {
+    std::vector<std::string_view> views;
+    split_views(line, views);
+    out.insert(out.end(), views.begin(), views.end());
+}
+
+void CSpreadSheet::split_views(std::string_view line, std::vector<std::string_view>& out) const {
     if (separator.empty()) {
         // No separator: the whole line is one value.
         out.push_back(line);
         return;
     }
     const std::string quoted = "\"" + separator + "\"";
-    if (line.find(quoted) != std::string::npos) {
+    if (line.find(quoted) != std::string_view::npos) {
         std::size_t first = out.size();
         split_at(line, quoted, out);
-        if (!out[first].empty()) out[first].erase(0, 1);
-        if (!out.back().empty()) out.back().pop_back();
+        if (!out[first].empty()) out[first].remove_prefix(1);
+        if (!out.back().empty()) out.back().remove_suffix(1);
         return;
     }
-    if (line.find(separator) != std::string::npos) {
+    if (separator.size() == 1 ? line.find(separator.front()) != std::string_view::npos
+                              : line.find(separator) != std::string_view::npos) {
         split_at(line, separator, out);
         return;
     }
-    std::string value = line;
+    std::string_view value = line;
     if (value.size() >= 2 && value.find('"') == 0 && value.rfind('"') == value.size() - 1)
         value = value.substr(1, value.size() - 2);
-    out.push_back(std::move(value));
+    out.push_back(value);
 }
 
 bool CSpreadSheet::ReadRow(std::vector<std::string>& out, int row) {
@@ -220,9 +258,18 @@ bool CSpreadSheet::Commit() {
     bool ok = guarded_db(0x373, [&] {
         std::ofstream out(file_path, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("open");
+        // Written in large pieces rather than line by line.
+        std::string piece;
+        constexpr std::size_t kPiece = std::size_t(1) << 20;
         for (const auto& l : lines) {
-            out << l << "\r\n";
+            piece += l;
+            piece += "\r\n";
+            if (piece.size() >= kPiece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                piece.clear();
+            }
         }
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         out.flush();
         if (!out) throw std::runtime_error("write");
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelfeed_export.h"
@@ -41,6 +42,8 @@ public:
 
     // Splits one line by the separator rules (quoted form, trailing separator, no separator).
     void split_line(const std::string& line, std::vector<std::string>& out) const;
+    // The same values as views into the line.
+    void split_views(std::string_view line, std::vector<std::string_view>& out) const;
 
     bool has_data = false;
     bool backup = false;
@@ -56,6 +59,8 @@ public:
     std::vector<std::string> row_values;
     std::vector<std::string> field_names;
     std::vector<std::string> lines;
+    // The longest value of each column, in bytes, over the lines as the file was read.
+    std::vector<std::size_t> value_widths;
 
 private:
     bool Open();

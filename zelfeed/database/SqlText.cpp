@@ -6,14 +6,25 @@ namespace zelfeed::sql {
 
 std::string quoted(const std::string& text, char open, char close, char q) {
     std::string s;
-    s.reserve(text.size() + 2);
-    s += open;
-    for (char c : text) {
-        s += c;
-        if (c == q) s += q;
-    }
-    s += close;
+    append_quoted(s, text, open, close, q);
     return s;
+}
+
+void append_quoted(std::string& out, std::string_view text, char open, char close, char q) {
+    out.reserve(out.size() + text.size() + 2);
+    out += open;
+    // Runs without the quote character go in one piece.
+    for (std::size_t pos = 0;;) {
+        std::size_t hit = text.find(q, pos);
+        if (hit == std::string_view::npos) {
+            out.append(text, pos);
+            break;
+        }
+        out.append(text, pos, hit - pos + 1);
+        out += q;
+        pos = hit + 1;
+    }
+    out += close;
 }
 
 std::string table(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "platform/gdi/CPen.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CGlobal.h"
@@ -43,6 +44,21 @@ void read_corners(const CEllipse& e, double z, CPoint (&C)[4]) {
 }
 
 void write_corners(CEllipse& e, const CPoint (&C)[4]) { std::copy(std::begin(C), std::end(C), e.corner); }
+
+// The frame in corner order (moves, turns, alignment, copies).
+struct Corners {
+    static constexpr int count = 4;
+    static void read(const CEllipse& e, double z, CPoint (&C)[4]) { read_corners(e, z, C); }
+    static void write(CEllipse& e, const CPoint (&C)[4]) { write_corners(e, C); }
+};
+
+// The frame in ring order (resize).
+struct Ring {
+    static void read(const CEllipse& e, double z, CPoint (&P)[4]) { read_ring(e, z, P); }
+    static void write(CEllipse& e, const CPoint (&P)[4]) { write_ring(e, P); }
+    static double angle(const CEllipse& e) { return e.angle; }
+    static bool keeps_proportions(const CEllipse& e) { return e.circle != 0; }
+};
 
 } // namespace
 
@@ -171,61 +187,21 @@ void CCtrlDrawEllipse::on_create_button_up(CDC* dc, CCanvasView* view, CPoint po
 // ---- Move, resize, rotate ------------------------------------------------------------------------
 
 void CCtrlDrawEllipse::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    CGlobal::guard(0x1F2, [&] {
-        for (CDrawBase* o : selection) {
-            CEllipse* e = checked<CEllipse>(o, 0xE400014Fu);
-            CPoint kept[4], moved[4];
-            read_corners(*e, z, kept);
-            for (int i = 0; i < 4; ++i) moved[i] = kept[i] + CPoint(dx, dy);
-            write_corners(*e, moved);
-            e->reference_scale = z;
-            if (draw_flag) e->draw(dc, z, clip);
-            if (!final_flag) write_corners(*e, kept);
-        }
-    });
+    editing::move_frames<CEllipse, Corners>(*this, 0x1F2, 0xE400014Fu, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawEllipse::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                         CRect clip) {
-    CGlobal::guard(0x1F3, [&] {
-        for (CDrawBase* o : selection) {
-            CEllipse* e = checked<CEllipse>(o, 0xE4000150u);
-            CPoint kept[4], turned[4];
-            read_corners(*e, z, kept);
-            for (int i = 0; i < 4; ++i) rotate_point(&turned[i], centre.x, centre.y, kept[i].x, kept[i].y, angle);
-            write_corners(*e, turned);
-            e->reference_scale = z;
-            e->update_angle();
-            if (draw_flag) e->draw(dc, z, clip);
-            if (!final_flag) write_corners(*e, kept);
-        }
-    });
+    editing::rotate_frames<CEllipse, Corners>(*this, 0x1F3, 0xE4000150u, dc, angle, centre, z, final_flag, draw_flag,
+                                              clip, [](CEllipse& e) { e.update_angle(); });
 }
 
 void CCtrlDrawEllipse::grab_handle(CPoint point, double z) {
-    CGlobal::guard(0x1F5, [&] {
-        for (CDrawBase* o : selection) {
-            CEllipse* e = checked<CEllipse>(o, 0xE4000152u);
-            int position = 0;
-            if (e->hit_test_handle(point, z, &position) == -1) continue;
-            grabbed_object = e;
-            handle_index = position;
-            e->set_deleted(1);
-            e->selected = 0;
-            grab_hidden = 1;
-            return;
-        }
-    });
+    editing::grab_frame_handle<CEllipse>(*this, 0x1F5, 0xE4000152u, point, z, handle_index, false);
 }
 
 void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
-    if (!grabbed_object) return;
-    CGlobal::guard(0x1F4, [&] {
-        CEllipse* e = checked<CEllipse>(grabbed_object, 0xE4000151u);
-        CPoint P[4], O[4];
-        read_ring(*e, z, P);
-        std::copy(std::begin(P), std::end(P), O);
-        editing::drag_frame_ring(P, O, handle_index, e->angle, point, e->circle != 0);
+    const auto finish = [&](CEllipse& e, CPoint(&P)[4], const CPoint(&O)[4]) {
         // A frame dragged over its other side keeps its corners' roles: it is never mirrored.
         const long long uu = editing::dot(O[1] - O[0], P[1] - P[0]);
         const long long vv = editing::dot(O[3] - O[0], P[3] - P[0]);
@@ -237,17 +213,14 @@ void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int dra
             std::swap(P[0], P[3]);
             std::swap(P[1], P[2]);
         }
-        e->set_deleted(0);
-        e->controller_hidden = 0;
-        e->selected = 1;
-        grab_hidden = 0;
-        write_ring(*e, P);
-        e->reference_scale = z;
+        write_ring(e, P);
+        e.reference_scale = z;
         if (draw_flag) {
-            e->draw(dc, z, clip);
-            write_ring(*e, O);
+            e.draw(dc, z, clip);
+            write_ring(e, O);
         }
-    });
+    };
+    editing::resize_grabbed_frame<CEllipse, Ring>(*this, 0x1F4, 0xE4000151u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -293,37 +266,14 @@ int CCtrlDrawEllipse::find_object_at(CPoint point, CDrawBase** out) {
 }
 
 int CCtrlDrawEllipse::get_selection_rect(CRect* out, double z) {
-    if (!has_selection()) return 0;
-    CGlobal::guard(codes().selection_rect_location, [&] {
-        CRect all;
-        for (CDrawBase* o : selection) {
-            if (!o || !o->IsKindOf(codes().cls)) platform::throw_code(codes().selection_rect_code);
-            auto* e = static_cast<CEllipse*>(o);
-            CRect r;
-            object_bounds_query(&r, e, z);
-            r.InflateRect(e->device_pen_width, e->device_pen_width);
-            all.UnionRect(all, r);
-            *out = all;
-        }
-    });
-    return 1;
+    const ShapeCodes& c = codes();
+    return editing::selection_bounds(*this, c.selection_rect_location, c.cls, c.selection_rect_code, out, z,
+                                     [&](CRect* r, CDrawBase* o, double zz) { object_bounds_query(r, o, zz); });
 }
 
 int CCtrlDrawEllipse::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    CGlobal::guard(0x1FF, [&] {
-        for (CDrawBase* o : selection) {
-            CEllipse* e = checked<CEllipse>(o, 0xE400015Eu);
-            int dx = 0, dy = 0;
-            if (!calc_align_offset(e, reference, z, align_kind, &dx, &dy)) continue;
-            CPoint C[4];
-            read_corners(*e, z, C);
-            for (CPoint& c : C) c += CPoint(dx, dy);
-            write_corners(*e, C);
-            e->reference_scale = z;
-            moved = 1;
-        }
-    });
+    editing::align_frames<CEllipse, Corners>(*this, 0x1FF, 0xE400015Eu, reference, align_kind, z, moved);
     return moved;
 }
 
@@ -332,35 +282,18 @@ int CCtrlDrawEllipse::align_selection(CDrawBase* reference, int align_kind, doub
 void CCtrlDrawEllipse::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                           bool duplicate) {
     const ShapeCodes& c = codes();
-    auto check = [&](CDrawBase* o, std::uint32_t code) {
-        if (!o || !o->IsKindOf(c.cls)) platform::throw_code(code);
-        return static_cast<CEllipse*>(o);
-    };
-    CGlobal::guard(duplicate ? c.duplicate_location : c.paste_location, [&] {
-        if (duplicate) clear_selection();
-        CZelmarkDoc* doc = get_document(view);
-        for (const auto& source : duplicate ? drag_snapshot : clipboard) {
-            check(source.get(), duplicate ? c.duplicate_source : c.paste_source);
-            CEllipse* e = check(doc ? doc->add_object(kind_code) : nullptr, duplicate ? c.duplicate_new : c.paste_new);
-            e->copy_from(source.get());
-            CPoint C[4];
-            read_corners(*e, z, C);
-            for (CPoint& p : C) p += CPoint(dx, dy);
-            write_corners(*e, C);
-            e->reference_scale = z;
-            e->id = get_next_id(view);
-            e->name = make_name(c.word, e->id);
-            current_object = e;
-            record_created_object(step);
-            if (duplicate) {
-                e->selected = 1;
-                selection.push_back(e);
-            } else {
-                e->selected = 0;
-                e->draw_at(dc, z);
-            }
-        }
-    });
+    const editing::CopyCodes k{.cls = c.cls,
+                               .word = c.word,
+                               .kind = kind_code,
+                               .symbology = CZelmarkDoc::kPrototypeSymbology,
+                               .paste_location = c.paste_location,
+                               .paste_source = c.paste_source,
+                               .paste_new = c.paste_new,
+                               .duplicate_location = c.duplicate_location,
+                               .duplicate_source = c.duplicate_source,
+                               .duplicate_new = c.duplicate_new};
+    editing::copy_frames_into_document<CEllipse, Corners>(
+        *this, k, step, dx, dy, z, view, dc, duplicate, [](CEllipse&, const CDrawBase&) {}, [](CEllipse&) {});
 }
 
 void CCtrlDrawEllipse::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
@@ -408,24 +341,13 @@ void CCtrlDrawEllipse::insert_at_point(CCanvasView* view, CPoint point) {
 // ---- Position page -------------------------------------------------------------------------------
 
 int CCtrlDrawEllipse::calc_center(CDrawBase* object, CPoint margin) {
-    if (!object) return 1;
     const ShapeCodes& c = codes();
-    return CGlobal::guard_or(c.centre_location, 1, [&] {
-        if (!object->IsKindOf(c.cls)) platform::throw_code(c.centre_code);
-        const CPoint centre = object->middle_point;
-        object->second_reference_point =
-            CPoint(units::trunc((centre.x - margin.x) / zoom), units::trunc((centre.y - margin.y) / zoom));
-        return 0;
-    });
+    return editing::centre_to_label(*this, c.centre_location, c.cls, c.centre_code, object, margin);
 }
 
 void CCtrlDrawEllipse::set_center(CDrawBase* object, CPoint margin, CPoint position) {
     const ShapeCodes& c = codes();
-    CGlobal::guard(c.set_centre_location, [&] {
-        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.set_centre_code);
-        object->middle_point =
-            CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
-    });
+    editing::centre_from_label(*this, c.set_centre_location, c.cls, c.set_centre_code, object, margin, position);
 }
 
 void CCtrlDrawEllipse::track_rotation(CDrawBase* object, double height, double width, double angle) {
@@ -451,20 +373,14 @@ double CCtrlDrawEllipse::get_angle(CDrawBase* object) {
 
 int CCtrlDrawEllipse::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     const ShapeCodes& c = codes();
-    CGlobal::guard(c.preview_location, [&] {
-        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.preview_code);
-        static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CEllipse>(c.preview_location, c.cls, c.preview_code, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawEllipse::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         zelfeed::CAllDataBase_SQLite*, CDC*) {
     const ShapeCodes& c = codes();
-    CGlobal::guard(c.print_location, [&] {
-        if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.print_code);
-        if (object->printable) static_cast<CEllipse*>(object)->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CEllipse>(c.print_location, c.cls, c.print_code, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

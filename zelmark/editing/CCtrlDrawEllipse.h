@@ -8,6 +8,7 @@
 // The frame's ring order is corner 1, corner 2, corner 4, corner 3 (top-left, top-right,
 // bottom-right, bottom-left unrotated); handles 0-7 go round it, even ones the corners.
 #include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/editing/EditingHelpers.h"
 
 namespace platform {
 class CPen;
@@ -100,14 +101,8 @@ protected:
     // Rubber-band selection of whole objects of the kind (bounds by `bounds`).
     template <class Bounds>
     void select_inside(const std::vector<CDrawBase*>& objects, platform::CRect rect, Bounds&& bounds) {
-        rect.NormalizeRect();
-        for (CDrawBase* o : objects) {
-            if (!o || o->deleted) continue;
-            platform::CRect b;
-            bounds(o, &b);
-            if (rect.left < b.left && rect.top < b.top && rect.right > b.right && rect.bottom > b.bottom)
-                set_object_selected(o, 1);
-        }
+        editing::for_each_enclosed(
+            objects, rect, [](CDrawBase* o) { return o; }, bounds, [this](CDrawBase* o) { set_object_selected(o, 1); });
     }
 };
 

@@ -15,6 +15,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/editing/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -32,9 +33,13 @@ using platform::CRect;
 
 namespace {
 
-void read_corners(const CImage& p, double z, CPoint (&C)[4]) {
-    for (int i = 0; i < 4; ++i) C[i] = p.scaled(p.corners[i], z);
-}
+using Corners = editing::CornersFrame<CImage>;
+
+// The corners are already in ring order.
+struct Ring : Corners {
+    static double angle(CImage& p) { return p.CDrawBase::get_angle(); }
+    static bool keeps_proportions(const CImage& p) { return p.keep_proportion != 0; }
+};
 
 int edge(CPoint a, CPoint b) {
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
@@ -116,88 +121,46 @@ void CCtrlDrawImage::on_create_button_down(CDC* dc, CCanvasView* view, CPoint po
 // ---- Move, resize, rotate ------------------------------------------------------------------------
 
 void CCtrlDrawImage::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    CGlobal::guard(0x203, [&] {
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000162u);
-            CPoint kept[4], moved[4];
-            read_corners(*p, z, kept);
-            for (int i = 0; i < 4; ++i) moved[i] = kept[i] + CPoint(dx, dy);
-            p->set_corners(moved);
-            p->reference_scale = z;
-            if (draw_flag) p->draw(dc, z, clip);
-            if (!final_flag) p->set_corners(kept);
-        }
-    });
+    editing::move_frames<CImage, Corners>(*this, 0x203, 0xE4000162u, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawImage::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                       CRect clip) {
-    CGlobal::guard(0x206, [&] {
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000165u);
-            CPoint kept[4], turned[4];
-            read_corners(*p, z, kept);
-            for (int i = 0; i < 4; ++i) rotate_point(&turned[i], centre.x, centre.y, kept[i].x, kept[i].y, angle);
-            p->set_corners(turned);
-            p->reference_scale = z;
-            p->update_angle();
-            p->apply_effects();
-            if (draw_flag) p->draw(dc, z, clip);
-            if (!final_flag) p->set_corners(kept);
-        }
-    });
+    editing::rotate_frames<CImage, Corners>(*this, 0x206, 0xE4000165u, dc, angle, centre, z, final_flag, draw_flag,
+                                            clip, [](CImage& p) {
+                                                p.update_angle();
+                                                p.apply_effects();
+                                            });
 }
 
 void CCtrlDrawImage::grab_handle(CPoint point, double z) {
-    CGlobal::guard(0x205, [&] {
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000164u);
-            int position = 0;
-            if (p->hit_test_handle(point, z, &position) == -1) continue;
-            grabbed_object = p;
-            handle_index = position;
-            p->set_deleted(1);
-            p->selected = 0;
-            grab_hidden = 1;
-            return;
-        }
-    });
+    editing::grab_frame_handle<CImage>(*this, 0x205, 0xE4000164u, point, z, handle_index, false);
 }
 
 void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
-    if (!grabbed_object) return;
-    CGlobal::guard(0x204, [&] {
-        CImage* p = checked<CImage>(grabbed_object, 0xE4000163u);
-        const double a = p->CDrawBase::get_angle();
-        CPoint P[4], O[4];
-        read_corners(*p, z, P);
-        std::copy(std::begin(P), std::end(P), O);
-        editing::drag_frame_ring(P, O, handle_index, a, point, p->keep_proportion != 0);
+    const auto finish = [&](CImage& p, CPoint(&P)[4], const CPoint(&O)[4]) {
         const long long uu = editing::dot(O[1] - O[0], P[1] - P[0]);
         const long long vv = editing::dot(O[3] - O[0], P[3] - P[0]);
-        p->set_deleted(0);
-        p->controller_hidden = 0;
-        p->selected = 1;
-        grab_hidden = 0;
         const int w = edge(P[0], P[1]), h = edge(P[0], P[3]);
         if (uu < 0 || vv < 0 || w < kMinimumEdge || h < kMinimumEdge) {
             // A picture is never turned over nor made smaller than the minimum: it keeps its frame.
-            p->set_corners(O);
-            p->display_size = CPoint(edge(O[0], O[1]), edge(O[0], O[3]));
-            p->apply_effects();
-            p->reference_scale = z;
-            p->draw(dc, z, clip);
+            p.set_corners(O);
+            p.display_size = CPoint(edge(O[0], O[1]), edge(O[0], O[3]));
+            p.apply_effects();
+            p.reference_scale = z;
+            p.draw(dc, z, clip);
             return;
         }
-        p->set_corners(P);
-        p->display_size = CPoint(w, h);
-        p->apply_effects();
-        p->reference_scale = z;
+        p.set_corners(P);
+        p.display_size = CPoint(w, h);
+        p.apply_effects();
+        p.reference_scale = z;
         if (draw_flag) {
-            p->draw(dc, z, clip);
-            p->set_corners(O);
+            p.draw(dc, z, clip);
+            p.set_corners(O);
         }
-    });
+    };
+    editing::resize_grabbed_frame<CImage, Ring>(*this, 0x204, 0xE4000163u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -210,77 +173,26 @@ int CCtrlDrawImage::object_bounds_query(CRect* out, CDrawBase* object, double z)
 void CCtrlDrawImage::select_in_rect(CCanvasView* view, CRect rect) {
     const std::vector<CDrawBase*> pictures = factory.copy_kind_list(get_document(view), kind_code);
     const bool done = editing::is_click(rect) && CGlobal::guard_or(0x208, false, [&] {
-                          const CPoint pt = rect.TopLeft();
-                          for (CDrawBase* o : pictures) {
-                              CImage* p = checked<CImage>(o, 0xE4000167u);
-                              if (p->deleted) continue;
-                              CRect bounds;
-                              object_bounds_query(&bounds, p, zoom);
-                              if (!bounds.PtInRect(pt)) continue;
-                              std::unique_ptr<platform::CRgn> region = p->create_region(zoom);
-                              if (!region || !region->PtInRegion(pt) || p->selected) continue;
-                              set_object_selected(p, 1);
-                              return true;
-                          }
-                          return false;
+                          return editing::select_clicked(*this, pictures, rect.TopLeft(), [](CDrawBase* o) {
+                                     return checked<CImage>(o, 0xE4000167u);
+                                 }) != nullptr;
                       });
     if (done) return;
-    const CRect band = editing::normalized(rect);
-    for (CDrawBase* o : pictures) {
-        if (!o || o->deleted) continue;
-        CRect bounds;
-        object_bounds_query(&bounds, o, zoom);
-        if (editing::strictly_inside(band, bounds)) set_object_selected(o, 1);
-    }
+    editing::select_enclosed(*this, pictures, rect, [](CDrawBase* o) { return o; });
 }
 
 int CCtrlDrawImage::find_object_at(CPoint point, CDrawBase** out) {
-    return CGlobal::guard_or(0x207, 0, [&] {
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000166u);
-            CRect bounds;
-            object_bounds_query(&bounds, p, zoom);
-            if (!bounds.PtInRect(point)) continue;
-            std::unique_ptr<platform::CRgn> region = p->create_region(zoom);
-            if (!region || !region->PtInRegion(point)) continue;
-            *out = p;
-            return 1;
-        }
-        return 0;
-    });
+    return editing::find_in_region<CImage>(*this, 0x207, 0xE4000166u, point, out);
 }
 
 int CCtrlDrawImage::get_selection_rect(CRect* out, double z) {
-    if (!has_selection()) return 0;
-    CGlobal::guard(0x209, [&] {
-        CRect all;
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000168u);
-            CRect r;
-            object_bounds_query(&r, p, z);
-            r.InflateRect(p->device_pen_width, p->device_pen_width);
-            all.UnionRect(all, r);
-            *out = all;
-        }
-    });
-    return 1;
+    return editing::selection_bounds(*this, 0x209, CImage::GetThisClass(), 0xE4000168u, out, z,
+                                     [&](CRect* r, CDrawBase* o, double zz) { object_bounds_query(r, o, zz); });
 }
 
 int CCtrlDrawImage::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    CGlobal::guard(0x20F, [&] {
-        for (CDrawBase* o : selection) {
-            CImage* p = checked<CImage>(o, 0xE4000170u);
-            int dx = 0, dy = 0;
-            if (!calc_align_offset(p, reference, z, align_kind, &dx, &dy)) continue;
-            CPoint C[4];
-            read_corners(*p, z, C);
-            for (CPoint& c : C) c += CPoint(dx, dy);
-            p->set_corners(C);
-            p->reference_scale = z;
-            moved = 1;
-        }
-    });
+    editing::align_frames<CImage, Corners>(*this, 0x20F, 0xE4000170u, reference, align_kind, z, moved);
     return moved;
 }
 
@@ -288,33 +200,19 @@ int CCtrlDrawImage::align_selection(CDrawBase* reference, int align_kind, double
 
 void CCtrlDrawImage::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                         bool duplicate) {
-    CGlobal::guard(duplicate ? 0x20D : 0x20C, [&] {
-        if (duplicate) clear_selection();
-        CZelmarkDoc* doc = get_document(view);
-        for (const auto& source : duplicate ? drag_snapshot : clipboard) {
-            checked<CImage>(source.get(), duplicate ? 0xE400016Du : 0xE400016Bu);
-            CImage* p = checked<CImage>(doc ? doc->add_object(CDrawBase::kImage) : nullptr,
-                                        duplicate ? 0xE400016Eu : 0xE400016Cu);
-            p->copy_from(source.get());
-            p->load_picture();
-            CPoint C[4];
-            read_corners(*p, z, C);
-            for (CPoint& c : C) c += CPoint(dx, dy);
-            p->set_corners(C);
-            p->reference_scale = z;
-            p->id = get_next_id(view);
-            p->name = make_name("Picture", p->id);
-            current_object = p;
-            record_created_object(step);
-            if (duplicate) {
-                p->selected = 1;
-                selection.push_back(p);
-            } else {
-                p->selected = 0;
-                p->draw_at(dc, z);
-            }
-        }
-    });
+    static const editing::CopyCodes k{.cls = CImage::GetThisClass(),
+                                      .word = "Picture",
+                                      .kind = CDrawBase::kImage,
+                                      .symbology = CZelmarkDoc::kPrototypeSymbology,
+                                      .paste_location = 0x20C,
+                                      .paste_source = 0xE400016Bu,
+                                      .paste_new = 0xE400016Cu,
+                                      .duplicate_location = 0x20D,
+                                      .duplicate_source = 0xE400016Du,
+                                      .duplicate_new = 0xE400016Eu};
+    editing::copy_frames_into_document<CImage, Corners>(
+        *this, k, step, dx, dy, z, view, dc, duplicate, [](CImage& p, const CDrawBase&) { p.load_picture(); },
+        [](CImage&) {});
 }
 
 void CCtrlDrawImage::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
@@ -350,21 +248,11 @@ void CCtrlDrawImage::insert_at_point(CCanvasView* view, CPoint point) {
 // ---- Position page -------------------------------------------------------------------------------
 
 int CCtrlDrawImage::calc_center(CDrawBase* object, CPoint margin) {
-    if (!object) return 1;
-    return CGlobal::guard_or(0x20A, 1, [&] {
-        CImage* p = checked<CImage>(object, 0xE4000169u);
-        p->second_reference_point = CPoint(units::trunc((p->middle_point.x - margin.x) / zoom),
-                                           units::trunc((p->middle_point.y - margin.y) / zoom));
-        return 0;
-    });
+    return editing::centre_to_label(*this, 0x20A, CImage::GetThisClass(), 0xE4000169u, object, margin);
 }
 
 void CCtrlDrawImage::set_center(CDrawBase* object, CPoint margin, CPoint position) {
-    CGlobal::guard(0x20B, [&] {
-        CImage* p = checked<CImage>(object, 0xE400016Au);
-        p->middle_point =
-            CPoint(units::trunc(margin.x + position.x * zoom), units::trunc(margin.y + position.y * zoom));
-    });
+    editing::centre_from_label(*this, 0x20B, CImage::GetThisClass(), 0xE400016Au, object, margin, position);
 }
 
 void CCtrlDrawImage::track_rotation(CDrawBase* object, double height, double width, double angle) {
@@ -384,17 +272,13 @@ double CCtrlDrawImage::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawImage::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x210,
-                   [&] { checked<CImage>(object, 0xE4000171u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
+    editing::draw_on_device<CImage>(0x210, CImage::GetThisClass(), 0xE4000171u, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawImage::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                       zelfeed::CAllDataBase_SQLite*, CDC*) {
-    CGlobal::guard(0x211, [&] {
-        CImage* p = checked<CImage>(object, 0xE4000172u);
-        if (p->printable) p->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CImage>(0x211, CImage::GetThisClass(), 0xE4000172u, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

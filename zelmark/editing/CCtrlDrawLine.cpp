@@ -9,6 +9,7 @@
 #include "platform/gdi/CRgn.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CLine.h"
@@ -21,6 +22,25 @@ using editing::checked;
 using platform::CDC;
 using platform::CPoint;
 using platform::CRect;
+
+namespace {
+
+// A line's frame: its two end points.
+struct Ends {
+    static constexpr int count = 2;
+    static void read(const CLine& line, double z, CPoint (&P)[2]) {
+        P[0] = line.scaled(line.first_corner, z);
+        P[1] = line.scaled(line.second_corner, z);
+    }
+    static void write(CLine& line, const CPoint (&P)[2]) {
+        line.first_corner = P[0];
+        line.second_corner = P[1];
+    }
+};
+
+CDrawBase* any_line(CDrawBase* o) { return o; }
+
+} // namespace
 
 CCtrlDrawLine::CCtrlDrawLine() {
     kind_code = CDrawBase::kLine;
@@ -82,38 +102,13 @@ void CCtrlDrawLine::on_create_button_up(CDC* dc, CCanvasView* view, CPoint point
 }
 
 void CCtrlDrawLine::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    CGlobal::guard(0x215, [&] {
-        for (CDrawBase* o : selection) {
-            CLine* line = checked<CLine>(o, 0xE4000176u);
-            const CPoint p1 = line->scaled(line->first_corner, z), p2 = line->scaled(line->second_corner, z);
-            line->first_corner = p1 + CPoint(dx, dy);
-            line->second_corner = p2 + CPoint(dx, dy);
-            line->reference_scale = z;
-            if (draw_flag) line->draw(dc, z, clip);
-            if (!final_flag) {
-                line->first_corner = p1;
-                line->second_corner = p2;
-            }
-        }
-    });
+    editing::move_frames<CLine, Ends>(*this, 0x215, 0xE4000176u, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawLine::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                      CRect clip) {
-    CGlobal::guard(0x217, [&] {
-        for (CDrawBase* o : selection) {
-            CLine* line = checked<CLine>(o, 0xE4000178u);
-            const CPoint p1 = line->scaled(line->first_corner, z), p2 = line->scaled(line->second_corner, z);
-            rotate_point(&line->first_corner, centre.x, centre.y, p1.x, p1.y, angle);
-            rotate_point(&line->second_corner, centre.x, centre.y, p2.x, p2.y, angle);
-            line->reference_scale = z;
-            if (draw_flag) line->draw(dc, z, clip);
-            if (!final_flag) {
-                line->first_corner = p1;
-                line->second_corner = p2;
-            }
-        }
-    });
+    editing::rotate_frames<CLine, Ends>(*this, 0x217, 0xE4000178u, dc, angle, centre, z, final_flag, draw_flag, clip,
+                                        [](CLine&) {});
 }
 
 void CCtrlDrawLine::grab_handle(CPoint point, double z) {
@@ -137,10 +132,7 @@ void CCtrlDrawLine::grab_handle(CPoint point, double z) {
 void CCtrlDrawLine::resize_selection(CDC* dc, CPoint point, double z, int draw_flag, CRect clip, CPoint) {
     auto* line = dynamic_cast<CLine*>(grabbed_object);
     if (!line) return;
-    line->set_deleted(0);
-    line->controller_hidden = 0;
-    line->selected = 1;
-    grab_hidden = 0;
+    editing::show_grabbed(*this, *line);
     if (handle_id == 1) {
         line->second_corner = line->scaled(line->second_corner, z);
         line->first_corner = point;
@@ -164,116 +156,52 @@ int CCtrlDrawLine::object_bounds_query(CRect* out, CDrawBase* object, double z) 
 }
 
 int CCtrlDrawLine::find_object_at(CPoint point, CDrawBase** out) {
-    return CGlobal::guard_or(0x213, 0, [&] {
-        for (CDrawBase* o : selection) {
-            CLine* line = checked<CLine>(o, 0xE4000174u);
-            CRect bounds;
-            object_bounds_query(&bounds, line, zoom);
-            if (!bounds.PtInRect(point)) continue;
-            std::unique_ptr<platform::CRgn> region = line->create_region(zoom);
-            if (region && region->PtInRegion(point)) {
-                *out = line;
-                return 1;
-            }
-        }
-        return 0;
-    });
+    return editing::find_in_region<CLine>(*this, 0x213, 0xE4000174u, point, out);
 }
 
 int CCtrlDrawLine::get_selection_rect(CRect* out, double z) {
-    if (!has_selection()) return 0;
-    CGlobal::guard(0x214, [&] {
-        CRect all;
-        for (CDrawBase* o : selection) {
-            CLine* line = checked<CLine>(o, 0xE4000175u);
-            CRect r;
-            object_bounds_query(&r, line, z);
-            r.InflateRect(line->device_pen_width, line->device_pen_width);
-            all.UnionRect(all, r);
-            *out = all;
-        }
-    });
-    return 1;
+    return editing::selection_bounds(*this, 0x214, CLine::GetThisClass(), 0xE4000175u, out, z,
+                                     [&](CRect* r, CDrawBase* o, double zz) { object_bounds_query(r, o, zz); });
 }
 
 void CCtrlDrawLine::select_in_rect(CCanvasView* view, CRect rect) {
     const std::vector<CDrawBase*> lines = factory.copy_kind_list(get_document(view), kind_code);
     if (editing::is_click(rect)) {
-        const CPoint p = rect.TopLeft();
-        for (CDrawBase* o : lines) {
-            if (!o || o->deleted) continue;
-            CRect bounds;
-            object_bounds_query(&bounds, o, zoom);
-            if (!bounds.PtInRect(p)) continue;
-            std::unique_ptr<platform::CRgn> region = o->create_region(zoom);
-            if (!region || !region->PtInRegion(p) || o->selected) continue;
-            set_object_selected(o, 1);
-            return;
-        }
+        editing::select_clicked(*this, lines, rect.TopLeft(), any_line);
         return;
     }
-    const CRect band = editing::normalized(rect);
-    for (CDrawBase* o : lines) {
-        if (!o || o->deleted) continue;
-        CRect bounds;
-        object_bounds_query(&bounds, o, zoom);
-        if (editing::strictly_inside(band, bounds)) set_object_selected(o, 1);
-    }
+    editing::select_enclosed(*this, lines, rect, any_line);
 }
 
 int CCtrlDrawLine::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    CGlobal::guard(0x221, [&] {
-        for (CDrawBase* o : selection) {
-            CLine* line = checked<CLine>(o, 0xE4000184u);
-            int dx = 0, dy = 0;
-            if (!calc_align_offset(line, reference, z, align_kind, &dx, &dy)) continue;
-            line->first_corner = line->scaled(line->first_corner, z) + CPoint(dx, dy);
-            line->second_corner = line->scaled(line->second_corner, z) + CPoint(dx, dy);
-            line->reference_scale = z;
-            moved = 1;
-        }
-    });
+    editing::align_frames<CLine, Ends>(*this, 0x221, 0xE4000184u, reference, align_kind, z, moved);
     return moved;
 }
 
-CLine* CCtrlDrawLine::add_copy(CCanvasView* view, const CDrawBase& source, int dx, int dy, double z,
-                               std::uint32_t code) {
-    CZelmarkDoc* doc = get_document(view);
-    CLine* line = checked<CLine>(doc ? doc->add_object(CDrawBase::kLine) : nullptr, code);
-    line->copy_from(&source);
-    line->first_corner = line->scaled(line->first_corner, z) + CPoint(dx, dy);
-    line->second_corner = line->scaled(line->second_corner, z) + CPoint(dx, dy);
-    line->reference_scale = z;
-    line->id = get_next_id(view);
-    line->name = make_name("Line", line->id);
-    current_object = line;
-    return line;
-}
+namespace {
+
+const editing::CopyCodes kCopyCodes{.cls = RUNTIME_CLASS(CLine),
+                                    .word = "Line",
+                                    .kind = CDrawBase::kLine,
+                                    .symbology = CZelmarkDoc::kPrototypeSymbology,
+                                    .paste_location = 0x218,
+                                    .paste_source = 0xE4000179u,
+                                    .paste_new = 0xE400017Au,
+                                    .duplicate_location = 0x219,
+                                    .duplicate_source = 0xE400017Bu,
+                                    .duplicate_new = 0xE400017Cu};
+
+} // namespace
 
 void CCtrlDrawLine::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
-    CGlobal::guard(0x218, [&] {
-        for (const auto& source : clipboard) {
-            checked<CLine>(source.get(), 0xE4000179u);
-            CLine* line = add_copy(view, *source, dx, dy, z, 0xE400017Au);
-            line->selected = 0;
-            record_created_object(step);
-            line->draw_at(dc, z);
-        }
-    });
+    editing::copy_frames_into_document<CLine, Ends>(
+        *this, kCopyCodes, step, dx, dy, z, view, dc, false, [](CLine&, const CDrawBase&) {}, [](CLine&) {});
 }
 
-void CCtrlDrawLine::duplicate_selection(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC*) {
-    CGlobal::guard(0x219, [&] {
-        clear_selection();
-        for (const auto& source : drag_snapshot) {
-            checked<CLine>(source.get(), 0xE400017Bu);
-            CLine* line = add_copy(view, *source, dx, dy, z, 0xE400017Cu);
-            line->selected = 1;
-            record_created_object(step);
-            selection.push_back(line);
-        }
-    });
+void CCtrlDrawLine::duplicate_selection(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
+    editing::copy_frames_into_document<CLine, Ends>(
+        *this, kCopyCodes, step, dx, dy, z, view, dc, true, [](CLine&, const CDrawBase&) {}, [](CLine&) {});
 }
 
 void CCtrlDrawLine::lay_dropped(CLine& line, CPoint point) const {
@@ -387,17 +315,13 @@ double CCtrlDrawLine::get_angle(CDrawBase* object) {
 }
 
 int CCtrlDrawLine::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x222,
-                   [&] { checked<CLine>(object, 0xE4000185u)->draw_print(dc, scale, CRect(origin, origin), dpi); });
+    editing::draw_on_device<CLine>(0x222, CLine::GetThisClass(), 0xE4000185u, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawLine::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                      zelfeed::CAllDataBase_SQLite*, CDC*) {
-    CGlobal::guard(0x223, [&] {
-        CLine* line = checked<CLine>(object, 0xE4000186u);
-        if (line->printable) line->draw_print(dc, scale, CRect(origin, origin), dpi);
-    });
+    editing::draw_on_device<CLine>(0x223, CLine::GetThisClass(), 0xE4000186u, dc, object, origin, scale, dpi, true);
     return 0;
 }
 

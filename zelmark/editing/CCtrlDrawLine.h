@@ -60,8 +60,6 @@ public:
     int handle_id = 1; // 1 the first point, 2 the second point
 
 private:
-    // A new line of the document for a copy: checked, offset, re-based, numbered and named.
-    CLine* add_copy(CCanvasView* view, const CDrawBase& source, int dx, int dy, double zoom, std::uint32_t code);
     // A horizontal line of the prototype's length centred on the point, at the controller's zoom.
     void lay_dropped(CLine& line, platform::CPoint point) const;
 };

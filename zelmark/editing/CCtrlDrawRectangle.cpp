@@ -4,6 +4,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CRectangle.h"
@@ -135,19 +136,8 @@ int CCtrlDrawRectangle::find_object_at(CPoint point, CDrawBase** out) {
 }
 
 int CCtrlDrawRectangle::get_selection_rect(CRect* out, double z) {
-    if (!has_selection()) return 0;
-    CGlobal::guard(0x227, [&] {
-        CRect all;
-        for (CDrawBase* o : selection) {
-            CRectangle* r = checked<CRectangle>(o, 0xE400018Bu);
-            CRect b;
-            query_object_bounds(&b, r, z);
-            b.InflateRect(r->device_pen_width, r->device_pen_width);
-            all.UnionRect(all, b);
-            *out = all;
-        }
-    });
-    return 1;
+    return editing::selection_bounds(*this, 0x227, CRectangle::GetThisClass(), 0xE400018Bu, out, z,
+                                     [&](CRect* r, CDrawBase* o, double zz) { query_object_bounds(r, o, zz); });
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/CTextEdit.h"
+#include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
@@ -34,9 +35,7 @@ namespace {
 // View units to points (72 / 254).
 constexpr double kPointsPerUnit = 0.2834645669291339;
 
-void read_corners(const CText& t, double z, CPoint (&C)[4]) {
-    for (int i = 0; i < 4; ++i) C[i] = t.scaled(t.corners[i], z);
-}
+using Corners = editing::CornersFrame<CText>;
 
 int rounded_edge(CPoint a, CPoint b) {
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
@@ -113,52 +112,17 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
 // ---- Move, rotate, resize ------------------------------------------------------------------------
 
 void CCtrlDrawText::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    CGlobal::guard(0x237, [&] {
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE40001A0u);
-            CPoint kept[4], moved[4];
-            read_corners(*t, z, kept);
-            for (int i = 0; i < 4; ++i) moved[i] = kept[i] + CPoint(dx, dy);
-            t->reference_scale = z;
-            t->set_corners(moved);
-            if (draw_flag) t->draw(dc, z, clip);
-            if (!final_flag) t->set_corners(kept);
-        }
-    });
+    editing::move_frames<CText, Corners>(*this, 0x237, 0xE40001A0u, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawText::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                      CRect clip) {
-    CGlobal::guard(0x232, [&] {
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE400019Au);
-            CPoint kept[4], turned[4];
-            read_corners(*t, z, kept);
-            for (int i = 0; i < 4; ++i) rotate_point(&turned[i], centre.x, centre.y, kept[i].x, kept[i].y, angle);
-            t->set_corners(turned);
-            t->reference_scale = z;
-            t->update_angle();
-            if (draw_flag) t->draw(dc, z, clip);
-            if (!final_flag) t->set_corners(kept);
-        }
-    });
+    editing::rotate_frames<CText, Corners>(*this, 0x232, 0xE400019Au, dc, angle, centre, z, final_flag, draw_flag, clip,
+                                           [](CText& t) { t.update_angle(); });
 }
 
 void CCtrlDrawText::grab_handle(CPoint point, double z) {
-    CGlobal::guard(0x23B, [&] {
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE40001A4u);
-            int position = 0;
-            if (t->hit_test_handle(point, z, &position) == -1) continue;
-            grabbed_object = t;
-            handle_index = position;
-            t->set_deleted(1);
-            t->controller_hidden = 1;
-            t->selected = 0;
-            grab_hidden = 1;
-            return;
-        }
-    });
+    editing::grab_frame_handle<CText>(*this, 0x23B, 0xE40001A4u, point, z, handle_index, true);
 }
 
 void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag, CRect clip, CPoint) {
@@ -174,14 +138,10 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         const int s0 = t->font_info.size > 0 ? t->font_info.size : 1;
         const int f0 = t->font_info.char_width;
         CPoint P[4], O[4];
-        read_corners(*t, z, P);
+        Corners::read(*t, z, P);
         std::copy(std::begin(P), std::end(P), O);
         const double a = t->angle;
-
-        t->set_deleted(0);
-        t->controller_hidden = 0;
-        t->selected = 1;
-        grab_hidden = 0;
+        editing::show_grabbed(*this, *t);
 
         // The text as it was, shown in its old frame.
         auto put_back = [&] {
@@ -349,117 +309,51 @@ int CCtrlDrawText::object_bounds_query(CRect* out, CDrawBase* object, double z) 
 }
 
 void CCtrlDrawText::select_in_rect(CCanvasView* view, CRect rect) {
+    const auto take = [](CDrawBase* o) { return checked<CText>(o, 0xE400019Bu); };
     CGlobal::guard(0x233, [&] {
         const std::vector<CDrawBase*> texts = factory.copy_kind_list(get_document(view), kind_code);
         if (editing::is_click(rect)) {
-            const CPoint p = rect.TopLeft();
-            for (CDrawBase* o : texts) {
-                CText* t = checked<CText>(o, 0xE400019Bu);
-                if (t->deleted) continue;
-                CRect bounds;
-                object_bounds_query(&bounds, t, zoom);
-                if (!bounds.PtInRect(p)) continue;
-                std::unique_ptr<platform::CRgn> region = t->create_region(zoom);
-                if (!region || !region->PtInRegion(p) || t->selected) continue;
-                set_object_selected(t, 1);
+            if (CDrawBase* t = editing::select_clicked(*this, texts, rect.TopLeft(), take))
                 select_in_data_tree(5, t->name);
-                return;
-            }
             return;
         }
-        const CRect band = editing::normalized(rect);
-        for (CDrawBase* o : texts) {
-            CText* t = checked<CText>(o, 0xE400019Bu);
-            if (t->deleted) continue;
-            CRect bounds;
-            object_bounds_query(&bounds, t, zoom);
-            if (editing::strictly_inside(band, bounds)) set_object_selected(t, 1);
-        }
+        editing::select_enclosed(*this, texts, rect, take);
     });
 }
 
 int CCtrlDrawText::find_object_at(CPoint point, CDrawBase** out) {
-    return CGlobal::guard_or(0x235, 0, [&] {
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE400019Eu);
-            CRect bounds;
-            object_bounds_query(&bounds, t, zoom);
-            if (!bounds.PtInRect(point)) continue;
-            std::unique_ptr<platform::CRgn> region = t->create_region(zoom);
-            if (!region || !region->PtInRegion(point)) continue;
-            *out = t;
-            return 1;
-        }
-        return 0;
-    });
+    return editing::find_in_region<CText>(*this, 0x235, 0xE400019Eu, point, out);
 }
 
 int CCtrlDrawText::get_selection_rect(CRect* out, double z) {
-    if (!has_selection()) return 0;
-    CGlobal::guard(0x234, [&] {
-        CRect all;
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE400019Du);
-            CRect r;
-            object_bounds_query(&r, t, z);
-            r.InflateRect(t->device_pen_width, t->device_pen_width);
-            all.UnionRect(all, r);
-            *out = all;
-        }
-    });
-    return 1;
+    return editing::selection_bounds(*this, 0x234, CText::GetThisClass(), 0xE400019Du, out, z,
+                                     [&](CRect* r, CDrawBase* o, double zz) { object_bounds_query(r, o, zz); });
 }
 
 int CCtrlDrawText::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    const bool ok = CGlobal::guard(0x243, [&] {
-        for (CDrawBase* o : selection) {
-            CText* t = checked<CText>(o, 0xE40001AEu);
-            int dx = 0, dy = 0;
-            if (!calc_align_offset(t, reference, z, align_kind, &dx, &dy)) continue;
-            CPoint C[4];
-            read_corners(*t, z, C);
-            for (CPoint& c : C) c += CPoint(dx, dy);
-            t->reference_scale = z;
-            t->set_corners(C);
-            moved = 1;
-        }
-    });
-    return ok ? moved : 1;
+    return editing::align_frames<CText, Corners>(*this, 0x243, 0xE40001AEu, reference, align_kind, z, moved) ? moved
+                                                                                                             : 1;
 }
 
 // ---- Copies, drops -------------------------------------------------------------------------------
 
 void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc,
                                        bool duplicate) {
-    CGlobal::guard(duplicate ? 0x23D : 0x23C, [&] {
-        if (duplicate) clear_selection();
-        CZelmarkDoc* doc = get_document(view);
-        for (const auto& source : duplicate ? drag_snapshot : clipboard) {
-            checked<CText>(source.get(), duplicate ? 0xE40001A7u : 0xE40001A5u);
-            CText* t =
-                checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, duplicate ? 0xE40001A8u : 0xE40001A6u);
-            t->copy_from(source.get());
-            t->text = static_cast<const CText*>(source.get())->text;
-            CPoint C[4];
-            read_corners(*t, z, C);
-            for (CPoint& c : C) c += CPoint(dx, dy);
-            t->set_corners(C);
-            t->reference_scale = z;
-            t->id = get_next_id(view);
-            t->name = make_name("Text", t->id);
-            current_object = t;
-            record_created_object(step);
-            add_name_to_data_tree(5, t->name);
-            if (duplicate) {
-                t->selected = 1;
-                selection.push_back(t);
-            } else {
-                t->selected = 0;
-                t->draw_at(dc, z);
-            }
-        }
-    });
+    const editing::CopyCodes k{.cls = CText::GetThisClass(),
+                               .word = "Text",
+                               .kind = kind_code,
+                               .symbology = 0,
+                               .paste_location = 0x23C,
+                               .paste_source = 0xE40001A5u,
+                               .paste_new = 0xE40001A6u,
+                               .duplicate_location = 0x23D,
+                               .duplicate_source = 0xE40001A7u,
+                               .duplicate_new = 0xE40001A8u};
+    editing::copy_frames_into_document<CText, Corners>(
+        *this, k, step, dx, dy, z, view, dc, duplicate,
+        [](CText& t, const CDrawBase& source) { t.text = static_cast<const CText&>(source).text; },
+        [](CText& t) { add_name_to_data_tree(5, t.name); });
 }
 
 void CCtrlDrawText::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
@@ -510,21 +404,11 @@ void CCtrlDrawText::insert_at_point(CCanvasView* view, CPoint point) {
 // ---- Position page -------------------------------------------------------------------------------
 
 int CCtrlDrawText::calc_center(CDrawBase* object, CPoint origin) {
-    if (!object) return 1;
-    return CGlobal::guard_or(0x240, 1, [&] {
-        CText* t = checked<CText>(object, 0xE40001ABu);
-        t->second_reference_point = CPoint(units::trunc((t->middle_point.x - origin.x) / zoom),
-                                           units::trunc((t->middle_point.y - origin.y) / zoom));
-        return 0;
-    });
+    return editing::centre_to_label(*this, 0x240, CText::GetThisClass(), 0xE40001ABu, object, origin);
 }
 
 void CCtrlDrawText::set_center(CDrawBase* object, CPoint origin, CPoint position) {
-    CGlobal::guard(0x241, [&] {
-        CText* t = checked<CText>(object, 0xE40001ACu);
-        t->middle_point =
-            CPoint(units::trunc(origin.x + position.x * zoom), units::trunc(origin.y + position.y * zoom));
-    });
+    editing::centre_from_label(*this, 0x241, CText::GetThisClass(), 0xE40001ACu, object, origin, position);
 }
 
 void CCtrlDrawText::track_rotation(CDrawBase* object, double height, double width, double angle) {

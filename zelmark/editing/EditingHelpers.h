@@ -2,6 +2,7 @@
 // Small helpers the object controllers share.
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/archive/Archive.h"
 #include "platform/errors/ErrorCode.h"
@@ -31,6 +32,21 @@ inline platform::CRect normalized(platform::CRect r) {
 // Whether `inner` lies strictly inside `outer` (touching an edge is outside).
 inline bool strictly_inside(const platform::CRect& outer, const platform::CRect& inner) {
     return outer.left < inner.left && outer.top < inner.top && outer.right > inner.right && outer.bottom > inner.bottom;
+}
+
+// Calls `f` for each live object whose bounds (by `bounds(object, &rect)`) lie strictly inside the
+// band. `take(object)` gives the object to test (null to pass it by) or throws.
+template <class Take, class Bounds, class F>
+void for_each_enclosed(const std::vector<CDrawBase*>& objects, platform::CRect band, Take&& take, Bounds&& bounds,
+                       F&& f) {
+    band.NormalizeRect();
+    for (CDrawBase* o : objects) {
+        CDrawBase* t = take(o);
+        if (!t || t->deleted) continue;
+        platform::CRect b;
+        bounds(t, &b);
+        if (strictly_inside(band, b)) f(t);
+    }
 }
 
 // The signed distance from p to q along the direction t.

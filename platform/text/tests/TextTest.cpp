@@ -25,6 +25,10 @@ TEST(Text, Utf8Validity) {
         {"", true}, {"abc", true}, {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true},
         {"\xC3", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
         {"\xD6\xD0\xCE\xC4", false},
+        // Long ASCII runs around the characters and bad bytes, at every alignment.
+        {"0123456789abcdef\xC3\xA9" "0123456789", true}, {"0123456789abcdef\xC3" "0123456789", false},
+        {"0123456\xF0\x9F\x98\x80" "89abcdef", true}, {"0123456789abcde\xC3", false},
+        {"01234567\xD6\xD0", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.s), c.valid) << c.s;
 }

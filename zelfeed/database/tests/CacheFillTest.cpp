@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "tests/common/OdbcRegistry.h"
 #include "platform/archive/Archive.h"
@@ -127,6 +128,41 @@ TEST_F(CacheFill, SingleDatabaseFiltersAndStoresEmptyValuesAsNull) {
     // A second preparation drops and refills the tables rather than adding rows.
     ASSERT_EQ(set.build_data(&rows, &columns), 0);
     EXPECT_EQ(rows, 2);
+}
+
+// Values longer than any fetch buffer come back whole: in the first row of the select, in the
+// print loop's fetches and in the grid's scrolling fetch.
+TEST_F(CacheFill, LongValuesAreReadWhole) {
+    const std::string long_a = std::string(70000, 'a') + "end";
+    const std::string long_b = "start" + std::string(300, 'b');
+    add_file("Long", "Long", "ID,Text\n1," + long_a + "\n2,short\n3,\n4," + long_b + "\n5," + long_a + "\n");
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    ASSERT_EQ(rows, 5);
+    EXPECT_EQ(set.local_cache.database.column_values.at(1), long_a);
+
+    std::map<std::string, std::string> seen;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        std::string id, text = "untouched";
+        set.get_field_value(&id, "Long_ID");
+        set.get_field_value(&text, "Long_Text");
+        seen[id] = text;
+        set.next(&counter, rows, columns);
+    }
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{
+                        {"1", long_a}, {"2", "short"}, {"3", ""}, {"4", long_b}, {"5", long_a}}));
+
+    std::string cell;
+    ASSERT_EQ(set.get_data(cell, 4, 2), 0);
+    EXPECT_EQ(cell, long_b);
+    ASSERT_EQ(set.get_data(cell, 5, 2), 0);
+    EXPECT_EQ(cell, long_a);
+    ASSERT_EQ(set.get_data(cell, 3, 2), 0);
+    EXPECT_EQ(cell, "null");
 }
 
 TEST_F(CacheFill, AwkwardNamesAreQuoted) {

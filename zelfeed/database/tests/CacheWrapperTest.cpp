@@ -117,6 +117,45 @@ TEST_F(CacheWrapper, FailedBatchRollsBackAsAWhole) {
     EXPECT_EQ(other.GetRecordCount_with_multitable("select count(*) from u"), 1);
 }
 
+// Rows land the same whichever way the batch sends them: a column list the driver adds rows to
+// itself, one with a name it would misread ("a.b"), and a list of one column.
+TEST_F(CacheWrapper, EveryColumnListGetsItsRowsWhole) {
+    ASSERT_EQ(db.Execute("create table [w x](\"a.b\" TEXT, c TEXT, \"it's\" TEXT);"), 1);
+    const std::string long_value = std::string(3000000, 'z') + "!";
+    const std::vector<std::vector<std::string>> lists = {{"c", "it's"}, {"a.b", "c"}, {"it's"}};
+    db.PrepareInsertSql();
+    db.target_table = "w x";
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        db.column_names = lists[l];
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::string> values = {std::to_string(l) + "'" + std::to_string(i), i == 1 ? "" : long_value};
+            values.resize(lists[l].size());
+            insert_row(values);
+        }
+    }
+    ASSERT_EQ(db.AddRecord(), 1) << db.error_text;
+    ASSERT_EQ(db.Execute_With_Return("select count(*), count(\"a.b\"), count(c), count(\"it's\"), "
+                                     "sum(length(c)), sum(length(\"it's\")), group_concat(c, '|') from [w x]"),
+              1);
+    EXPECT_EQ(db.column_values[0], "9");
+    EXPECT_EQ(db.column_values[1], "3");
+    EXPECT_EQ(db.column_values[2], "5");
+    EXPECT_EQ(db.column_values[3], "5");
+    EXPECT_EQ(db.column_values[4], std::to_string(2 * long_value.size() + 3 * 3));
+    EXPECT_EQ(db.column_values[5], std::to_string(2 * long_value.size() + 3 * 3));
+    EXPECT_EQ(db.column_values[6].substr(0, 11), "0'0|0'1|0'2");
+}
+
+// A batch that fails after the driver has added some of its rows is rolled back too.
+TEST_F(CacheWrapper, FailureInsideAnArrayOfRowsRollsBack) {
+    ASSERT_EQ(db.Execute("create table v(k TEXT UNIQUE, n TEXT);"), 1);
+    start_batch("v", {"k", "n"});
+    for (int i = 0; i < 2000; ++i) insert_row({std::to_string(i % 1500), "n"});
+    EXPECT_EQ(db.AddRecord(), 0);
+    EXPECT_NE(db.error_text.find("UNIQUE"), std::string::npos) << db.error_text;
+    EXPECT_EQ(db.GetRecordCount_with_multitable("select count(*) from v"), 0);
+}
+
 TEST(CacheWrapperClosed, ReportsWithoutTouchingOdbc) {
     testsupport::RecordingMessages messages;
     CDataBase db;
@@ -139,6 +178,9 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     CCtrlDatasource_SQLite cache;
     cache.create_mdb();
     ASSERT_EQ(cache.setup_connection(), 0);
+    // Setting the connection up leaves no statement text or error behind.
+    EXPECT_EQ(cache.database.last_sql, "");
+    EXPECT_EQ(cache.database.error_text, "");
     std::vector<std::unique_ptr<CEachField>> fields;
     int status = 0;
     EXPECT_EQ(cache.create_table("Access", fields, &status), 1);

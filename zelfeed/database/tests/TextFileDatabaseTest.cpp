@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "tests/common/TestSupport.h"
@@ -71,6 +73,12 @@ TEST(TextFileDatabase, FieldSizes) {
     FileDb db(std::string(70, 'x') + "," + std::string(64, 'y') + "\n", ",", 0);
     EXPECT_EQ(db.table->fields[0]->size, "71");
     EXPECT_EQ(db.table->fields[1]->size, "64");
+    // The longest value of each column over all lines, quotes of the quoted form not counted.
+    FileDb lines("\"" + std::string(66, 'q') + "\",\"b\"\nshort\n1,2," + std::string(80, 'r') + "\n", ",", 0);
+    ASSERT_EQ(lines.table->fields.size(), 3u);
+    EXPECT_EQ(lines.table->fields[0]->size, "67");
+    EXPECT_EQ(lines.table->fields[1]->size, "64");
+    EXPECT_EQ(lines.table->fields[2]->size, "81");
 }
 
 TEST(TextFileDatabase, MissingFileAndSpreadsheetPath) {
@@ -167,4 +175,52 @@ TEST(TextFileDatabase, CopyAndCloneAreDeep) {
     ASSERT_EQ(c->GetEachTableCount(), 1);
     EXPECT_NE(c->GetOnlyEachTable(), db.table);
     EXPECT_EQ(fields_of(c->GetOnlyEachTable()), fields_of(db.table));
+}
+
+// Operations share one reading of the file while it stays as it was: a changed file (also one
+// of the same size changed right after a read), a new delimiter or a lost backup copy is read
+// again.
+TEST(TextFileDatabase, FileIsReadAgainWhenItChanges) {
+    FileDb db("a,b\n1,2\n", ",", 1);
+    const auto file = db.dir / "data.txt";
+    GridSize size;
+    auto rows_and_columns = [&] {
+        db.db.get_table_gridsize(&size);
+        return std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    };
+    EXPECT_EQ(rows_and_columns(), "1x2");
+    write_file(file, "abc,d,e\n");  // the same size
+    EXPECT_EQ(rows_and_columns(), "0x3");
+    write_file(file, "a;b;c\n1\n2\n");
+    EXPECT_EQ(rows_and_columns(), "2x1");
+    db.db.delimiter = ";";
+    EXPECT_EQ(rows_and_columns(), "2x3");
+
+    // A file last changed long ago: its reading is kept while the file stays the same.
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old_time);
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    write_file(db.dir / "data.txt.bak", "kept");
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    EXPECT_EQ(testsupport::read_file(db.dir / "data.txt.bak"), "kept");  // not read again
+    std::filesystem::remove(db.dir / "data.txt.bak");
+    EXPECT_EQ(rows_and_columns(), "2x3");
+    EXPECT_TRUE(std::filesystem::exists(db.dir / "data.txt.bak"));
+    write_file(file, "a;b\n1\n2\n3\n");
+    std::filesystem::last_write_time(file, old_time);
+    EXPECT_EQ(rows_and_columns(), "3x2");
+}
+
+// The record lookups' answer agrees with the cache column list, names with the table's
+// awkward characters and near misses included.
+TEST(TextFileDatabase, CacheColumnLookupAgreesWithTheList) {
+    FileDb db("k\"ey,va'l,\n1,2,3\n", ",", 1);
+    db.table->name = "it's $a`b";
+    Values names, types;
+    db.db._setup_column_name_array(names, types, "", "");
+    ASSERT_EQ(names, (Values{"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_"}));
+    const Values candidates = {"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_", "it's $a`b_va'l", "it_s__a_b",
+                               "it_s__a_b_va'", "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
+    for (const auto& c : candidates)
+        EXPECT_EQ(db.db.has_cache_column(c), std::find(names.begin(), names.end(), c) != names.end()) << c;
 }
