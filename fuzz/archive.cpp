@@ -70,6 +70,12 @@ const std::vector<const CRuntimeClass*>& all_classes() {
     return list;
 }
 
+bool encoded_on_reading(const CRuntimeClass* cls) {
+    for (const char* name : {"CBarcode_QrCode", "CBarcode_DataMatrix", "CBarcode_Pdf417"})
+        if (cls->IsDerivedFrom(CRuntimeClass::FromName(name))) return true;
+    return false;
+}
+
 std::unique_ptr<CObject> load(const CRuntimeClass* cls, const std::string& bytes, std::size_t* left) {
     std::unique_ptr<CObject> obj(cls->CreateObject());
     CArchive ar(bytes, "fuzz");
@@ -133,8 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<CObject> obj = load(cls, bytes, &left);
     fuzz::note(obj ? "loaded" : "refused");
     if (!obj) return 0;
-    // Stored again, a loaded record loads back to the same record.
-    const std::string once_stored = store(*obj);
+    // Stored again, a loaded record loads back to the same record. A 2-D symbol is encoded again
+    // when it is read, and one stored as not encodable reads with the sample text in place of its
+    // data: its record settles one reading later.
+    std::string once_stored = store(*obj);
+    if (encoded_on_reading(cls)) {
+        std::unique_ptr<CObject> settled = load(cls, once_stored, &left);
+        if (!settled || left != 0) __builtin_trap();
+        once_stored = store(*settled);
+    }
     std::unique_ptr<CObject> again = load(cls, once_stored, &left);
     if (!again || left != 0 || store(*again) != once_stored) __builtin_trap();
 

@@ -11,6 +11,9 @@
 #include "platform/archive/Archive.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode/CBarcode_DataMatrix.h"
+#include "zelmark/barcode/CBarcode_Pdf417.h"
+#include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -38,6 +41,16 @@ std::string written(zelmark::CZelmarkDoc& doc) {
     return out.GetBuffer();
 }
 
+// A 2-D symbol is encoded again when it is read, and one stored as not encodable reads with the
+// sample text in place of its data: a label holding one settles one reading later.
+bool settles_later(const zelmark::CZelmarkDoc& doc) {
+    for (const zelmark::CDrawBase* o : doc.all_objects)
+        if (dynamic_cast<const zelmark::CBarcode_QrCode*>(o) || dynamic_cast<const zelmark::CBarcode_DataMatrix*>(o) ||
+            dynamic_cast<const zelmark::CBarcode_Pdf417*>(o))
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::note("refused");
         } else {
             fuzz::note("loaded");
-            const std::string first = written(doc);
+            std::string first = written(doc);
+            if (settles_later(doc)) {
+                zelmark::CZelmarkDoc settled("settled");
+                platform::CArchive in_settled(first, "settled.sav");
+                settled.Serialize(in_settled);
+                if (settled.load_failed()) __builtin_trap();
+                first = written(settled);
+            }
             zelmark::CZelmarkDoc again("again");
             platform::CArchive back(first, "again.sav");
             again.Serialize(back);

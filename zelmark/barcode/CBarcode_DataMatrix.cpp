@@ -2,7 +2,10 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelmark/barcode/CSymbolBox.h"
+#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -21,9 +24,17 @@ void CBarcode_DataMatrix::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_DataMatrix), version), narrow_width_mm, pixel_width,
               pixel_height, columns, rows, fixed_columns, fixed_rows, shape);
     if (ar.IsLoading()) {
-        // The sizes go to the encoder as they stand.
+        // The shape and sizes go to the encoder as they stand: a size is none (0 x 0) or one of
+        // the symbol's sizes.
+        check_range(ar, shape, kFixed, kAutoSquare);
         for (int side : {columns, rows, fixed_columns, fixed_rows}) check_range(ar, side, 0, kMaxSide);
+        for (int extent : {pixel_width, pixel_height})
+            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
+        auto size_ok = [](int c, int r) { return (c == 0 && r == 0) || CDataMatrixEncoder::is_symbol_size(c, r); };
+        if (!size_ok(columns, rows) || !size_ok(fixed_columns, fixed_rows))
+            throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
         if (valid == 0) CGlobal::guard(0xB14, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
+        encode(shape, columns, rows);
     }
 }
 
@@ -42,6 +53,74 @@ void CBarcode_DataMatrix::copy_from(const CDrawBase* source) {
         columns = s.columns;
         rows = s.rows;
     });
+}
+
+int CBarcode_DataMatrix::encode(int shape_request, int columns_request, int rows_request) {
+    return CGlobal::guard_or(0xB41, 0, [&] {
+        const std::string text = compose_data_text();
+        const bool fixed = shape_request == kFixed;
+        const int c = fixed ? columns_request : 0, r = fixed ? rows_request : 0;
+        const bool square = shape_request != kAutoRectangle;
+        auto take = [&](CModuleMatrix& m) {
+            matrix = std::move(m);
+            columns = matrix.columns();
+            rows = matrix.rows();
+            if (fixed) fixed_columns = columns, fixed_rows = rows;
+        };
+        CDataMatrixEncoder encoder;
+        if (std::optional<CModuleMatrix> m = encoder.GetDataMatrixEcc200Result(text, c, r, square)) {
+            take(*m);
+            valid = 1;
+            return 1;
+        }
+        if (matrix.empty()) {
+            CDataMatrixEncoder sample;
+            if (std::optional<CModuleMatrix> m = sample.GetDataMatrixEcc200Result(kSampleText, c, r, square)) take(*m);
+        }
+        error_text = encoder.error_text();
+        valid = 0;
+        return 0;
+    });
+}
+
+void CBarcode_DataMatrix::get_pixel_size(double scale, int* width, int* height) {
+    const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
+    if (m >= 1.0) {
+        const double p = units::trunc(m + 0.5);
+        *width = units::trunc(p * columns);
+        *height = units::trunc(p * rows);
+    } else {
+        CSymbolBox::PositionCounter positions;
+        *width = positions.count(columns, m);
+        *height = positions.count(rows, m);
+    }
+    symbol_width = *width;
+    bar_height = *height;
+}
+
+void CBarcode_DataMatrix::set_corners(int x, int y) {
+    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_width, pixel_height);
+}
+
+int CBarcode_DataMatrix::update_handles(double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    CSymbolBox::lay_out_handles(*this, corners);
+    return 0;
+}
+
+void CBarcode_DataMatrix::get_bounds(platform::CRect* out, double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_width, pixel_height);
+}
+
+void CBarcode_DataMatrix::set_rotation_center(int choice, int x, int y) {
+    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+}
+
+void CBarcode_DataMatrix::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    CSymbolBox::draw_marks(*this, corners, dc, scroll);
 }
 
 } // namespace zelmark

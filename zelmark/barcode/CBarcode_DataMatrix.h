@@ -16,10 +16,29 @@ public:
     CBarcode_DataMatrix();
     ~CBarcode_DataMatrix() override;
 
+    // The text of the symbol drawn when the first encoding of an object fails.
+    static constexpr const char* kSampleText = "1234";
+
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    CModuleMatrix matrix;
+    // Encodes the text of the data sources (of the label being printed while `print_record` is
+    // set): a fixed size of columns x rows (shape kFixed) or the smallest square or rectangular
+    // symbol. 1, or 0 with `error_text` set, `valid` 0 and the previous matrix kept (a new object
+    // gets the symbol of the sample text so that there is something to draw).
+    int encode(int shape, int columns, int rows);
+    // The symbol's width and height in pixels at `scale`, also stored in `symbol_width` and
+    // `bar_height`.
+    void get_pixel_size(double scale, int* width, int* height);
+    // Places the corners of the box (pixel width x pixel height) at (x, y).
+    void set_corners(int x, int y);
+
+    int update_handles(double zoom, int scale_flag) override;
+    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
+    void set_rotation_center(int choice, int x, int y) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+
+    CModuleMatrix matrix; // rows of columns modules, row 0 at the top, 1 = dark
     int columns = 0;
     int rows = 0;
     int fixed_columns = 0;

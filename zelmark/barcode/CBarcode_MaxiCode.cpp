@@ -4,11 +4,23 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode/CSymbolBox.h"
+#include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
+#include "zelmark/model/CClock.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
 IMPLEMENT_SERIAL(CBarcode_MaxiCode, CBarcodeBase, 0x80000001u)
+
+namespace {
+
+constexpr const char* kGroupEscape = "\\GS";
+constexpr const char* kEndEscape = "\\EOT";
+
+} // namespace
 
 CBarcode_MaxiCode::CBarcode_MaxiCode() {
     kind = kBarcode;
@@ -23,7 +35,10 @@ void CBarcode_MaxiCode::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_MaxiCode), version), mode);
-    if (valid != 0) return;
+    if (valid != 0) {
+        if (ar.IsLoading()) encode();
+        return;
+    }
     if (ar.IsStoring()) {
         int n = std::max(0, std::min({point_count, static_cast<int>(xs.size()), static_cast<int>(ys.size())}));
         ar.fields(n);
@@ -33,13 +48,19 @@ void CBarcode_MaxiCode::Serialize(platform::CArchive& ar) {
     }
     int n = 0;
     ar.fields(n);
-    // The count sizes two arrays: it must fit the bytes the record has left.
-    if (n < 0) throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
+    // The count sizes two arrays and the points are drawn scaled: both must be those of a symbol.
+    check_range(ar, n, 0, kMaxPoints);
     ar.CheckCount(static_cast<std::uint64_t>(n), 8);
-    xs = platform::on_bad_alloc(0xE8000204u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
-    ys = platform::on_bad_alloc(0xE8000205u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
-    for (int& x : xs) ar >> x;
-    for (int& y : ys) ar >> y;
+    std::vector<int> x =
+        platform::on_bad_alloc(0xE8000204u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
+    std::vector<int> y =
+        platform::on_bad_alloc(0xE8000205u, [&] { return std::vector<int>(static_cast<std::size_t>(n)); });
+    for (int& v : x) ar >> v;
+    for (int& v : y) ar >> v;
+    for (const std::vector<int>* axis : {&x, &y})
+        for (int v : *axis) check_range(ar, v, -kMaxCoordinate, kMaxCoordinate);
+    xs = std::move(x);
+    ys = std::move(y);
     point_count = n;
 }
 
@@ -55,6 +76,97 @@ void CBarcode_MaxiCode::copy_from(const CDrawBase* source) {
         ys = platform::on_bad_alloc(0xE8000207u, [&] { return s.ys; });
         data_sources.copy_from(s.data_sources);
     });
+}
+
+void CBarcode_MaxiCode::compose_fields() {
+    secondary_message.clear();
+    postal_code.clear();
+    country_code.clear();
+    service_class.clear();
+    const bool structured = mode == "2" || mode == "3";
+    int k = 0;
+    for (auto& source : data_sources.sources) {
+        const std::string text = print_record ? source->get_print_text(print_record) : source->get_text();
+        if (structured && k == 0) postal_code = text;
+        else if (structured && k == 1) country_code = text;
+        else if (structured && k == 2) service_class = text;
+        else secondary_message += text + kGroupEscape;
+        ++k;
+    }
+    if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
+}
+
+int CBarcode_MaxiCode::encode() {
+    return CGlobal::guard_or(0xB43, 0, [&] {
+        compose_fields();
+        CMaxiMessage message;
+        message.mode = mode;
+        message.postal_code = postal_code;
+        message.country_code = country_code;
+        message.service_class = service_class;
+        message.secondary_message = secondary_message;
+        CMaxiCodeEncoder encoder;
+        std::optional<std::vector<CMaxiPoint>> points = encoder.encode_message(message);
+        if (!points) {
+            valid = 0;
+            const bool ours = encoder.failure() == CMaxiCodeEncoder::Failure::no_formation_title ||
+                              encoder.failure() == CMaxiCodeEncoder::Failure::bad_character;
+            error_text =
+                ours ? zelfeed::CLanguage::TranslateTab_s(encoder.GetErrorMessage()) : encoder.GetErrorMessage();
+            return 0;
+        }
+        std::vector<int> x, y;
+        x.reserve(points->size());
+        y.reserve(points->size());
+        for (const CMaxiPoint& p : *points) x.push_back(p.x), y.push_back(p.y);
+        xs = std::move(x);
+        ys = std::move(y);
+        point_count = static_cast<int>(points->size());
+        valid = 1;
+        return 1;
+    });
+}
+
+std::string CBarcode_MaxiCode::build_structured_message() {
+    static constexpr char RS = 30, GS = 29, EOT = 4;
+    const std::string year = std::to_string(CClock::now().wYear);
+    std::string message = std::string("[)>") + RS + "01" + GS + year.substr(year.size() > 2 ? year.size() - 2 : 0);
+    for (auto& source : data_sources.sources) message += source->get_text() + GS;
+    if (!message.empty()) {
+        message.erase(message.rfind(GS));
+        message += RS;
+        message += EOT;
+    }
+    return message;
+}
+
+int CBarcode_MaxiCode::box_side(double zoom) { return units::trunc(300 * zoom * 0.88); }
+
+void CBarcode_MaxiCode::set_corners(int x, int y, double zoom) {
+    const int s = box_side(zoom);
+    symbol_width = bar_height = s;
+    CSymbolBox::place_corners(corners, rotation_degrees, x, y, s, s);
+}
+
+int CBarcode_MaxiCode::update_handles(double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y, zoom);
+    CSymbolBox::lay_out_handles(*this, corners);
+    return 0;
+}
+
+void CBarcode_MaxiCode::get_bounds(platform::CRect* out, double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    const int s = box_side(zoom);
+    *out = CSymbolBox::bounds(rotation_degrees, p, s, s);
+}
+
+void CBarcode_MaxiCode::set_rotation_center(int choice, int x, int y) {
+    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+}
+
+void CBarcode_MaxiCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    CSymbolBox::draw_marks(*this, corners, dc, scroll);
 }
 
 } // namespace zelmark

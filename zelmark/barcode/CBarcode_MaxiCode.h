@@ -14,14 +14,40 @@ public:
     CBarcode_MaxiCode();
     ~CBarcode_MaxiCode() override;
 
+    // The most points a symbol has: every module dark, and the bullseye.
+    static constexpr int kMaxPoints = 33 * 30 + 1;
+    // The points lie around (145, 145); a stored point further out than this is a damaged file.
+    static constexpr int kMaxCoordinate = 1000;
+
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+
+    // Composes the message fields and encodes them: 1, or 0 with `error_text` set, `valid` 0 and
+    // the previous points kept. The message file lives in a private work folder only for the
+    // call; a field holding a double quote or a line break is refused.
+    int encode();
+    // The postal code, country code, service class and secondary message from the data sources
+    // (those of the label being printed while `print_record` is set).
+    void compose_fields();
+    // The structured carrier message of the data sources for the printer-command export.
+    std::string build_structured_message();
+    // Places the corners of the box at (x, y) for `zoom`; the box side is also stored in
+    // `symbol_width` and `bar_height`.
+    void set_corners(int x, int y, double zoom);
+    // The side of the symbol's box in pixels at `zoom`.
+    static int box_side(double zoom);
+
+    int update_handles(double zoom, int scale_flag) override;
+    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
+    void set_rotation_center(int choice, int x, int y) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
 
     std::string mode = "2";
     std::string postal_code;
     std::string country_code;
     std::string service_class;
     std::string secondary_message;
+    // The dark hexagons' points, then the bullseye's, in the encoder's units.
     std::vector<int> xs;
     std::vector<int> ys;
     int point_count = 0;

@@ -6,4 +6,6 @@ IMPLEMENT_SERIAL(CBarcode_MicroQrCode, CBarcode_QrCode, 1u)
 
 CBarcode_MicroQrCode::CBarcode_MicroQrCode() { type_index = 14; }
 
+int CBarcode_MicroQrCode::encode(int level) { return encode_symbol(level, true); }
+
 } // namespace zelmark

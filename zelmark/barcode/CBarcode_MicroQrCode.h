@@ -8,6 +8,8 @@ class CBarcode_MicroQrCode : public CBarcode_QrCode {
     DECLARE_SERIAL(CBarcode_MicroQrCode)
 public:
     CBarcode_MicroQrCode();
+
+    int encode(int level) override;
 };
 
 } // namespace zelmark

@@ -1,8 +1,13 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 
+#include <cmath>
+
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelmark/barcode/CSymbolBox.h"
+#include "zelmark/barcode/encoders/CPdf417Encoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -22,10 +27,16 @@ void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
               truncated, auto_columns, auto_level, row_height, narrow_width_mm, pixel_width, pixel_height);
     if (ar.IsLoading()) {
         // The settings go to the encoder as they stand.
-        check_range(ar, row_minimum, 0, 90);
-        check_range(ar, columns, 0, 30);
+        check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
+        check_range(ar, columns, 0, kMaxColumns);
         check_range(ar, security_level, 0, 8);
-        if (valid == 0) CGlobal::guard(0xB16, [&] { reset_to_screen_data("12345678", 0xE8000208u); });
+        for (int extent : {pixel_width, pixel_height})
+            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
+        // The row height multiplies the symbol's height in pixels.
+        if (!(row_height >= 0.0 && row_height <= kMaxRowHeight))
+            throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
+        if (valid == 0) CGlobal::guard(0xB16, [&] { reset_to_screen_data(kSampleText, 0xE8000208u); });
+        encode();
     }
 }
 
@@ -48,6 +59,88 @@ void CBarcode_Pdf417::copy_from(const CDrawBase* source) {
         matrix_width = s.matrix_width;
         matrix_rows = s.matrix_rows;
     });
+}
+
+int CBarcode_Pdf417::encode() {
+    return CGlobal::guard_or(0xB40, 0, [&] {
+        codewords.clear();
+        data_text = compose_data_text();
+        CPdf417Settings settings;
+        settings.columns = columns;
+        settings.security_level = security_level;
+        settings.row_minimum = row_minimum;
+        settings.truncated = truncated != 0;
+        settings.automatic_columns = auto_columns != 0;
+        settings.automatic_level = auto_level != 0;
+        auto take = [&](CPdf417Symbol& s) {
+            rows = s.rows;
+            if (settings.automatic_columns) columns = s.columns;
+            if (settings.automatic_level) security_level = s.security_level;
+            total_codewords = s.rows * s.columns;
+            codeword_sequence = std::move(s.sequence);
+            matrix = std::move(s.matrix);
+            matrix_width = matrix.columns();
+            matrix_rows = matrix.rows();
+        };
+        CPdf417Encoder encoder;
+        if (std::optional<CPdf417Symbol> s = encoder.encode(data_text, settings)) {
+            codewords = s->codewords;
+            take(*s);
+            valid = 1;
+            return 1;
+        }
+        error_text = encoder.error_text();
+        if (matrix.empty()) {
+            CPdf417Encoder sample;
+            if (std::optional<CPdf417Symbol> s = sample.encode(kSampleText, settings)) take(*s);
+        }
+        valid = 0;
+        return 0;
+    });
+}
+
+void CBarcode_Pdf417::get_pixel_size(double scale, int* width, int* height) {
+    const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
+    double w = 0, h = 0;
+    if (m > 1.0) {
+        const double p = units::trunc(m + 0.5);
+        w = p * matrix_width;
+        h = static_cast<double>(units::trunc(p * row_height)) * matrix_rows;
+    } else {
+        CSymbolBox::PositionCounter positions;
+        w = positions.count(matrix_width, m);
+        const int k = positions.count(matrix_rows, m);
+        int r = units::trunc(row_height);
+        if (r == 1) r = 2;
+        h = static_cast<double>(k) * (r - 1);
+    }
+    *width = symbol_width = units::trunc(w);
+    *height = bar_height = units::trunc(h);
+}
+
+void CBarcode_Pdf417::set_corners(int x, int y) {
+    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_width, pixel_height);
+}
+
+int CBarcode_Pdf417::update_handles(double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    CSymbolBox::lay_out_handles(*this, corners);
+    return 0;
+}
+
+void CBarcode_Pdf417::get_bounds(platform::CRect* out, double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_width, pixel_height);
+}
+
+void CBarcode_Pdf417::set_rotation_center(int choice, int x, int y) {
+    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+}
+
+void CBarcode_Pdf417::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    CSymbolBox::draw_marks(*this, corners, dc, scroll);
 }
 
 } // namespace zelmark

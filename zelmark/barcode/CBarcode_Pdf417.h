@@ -15,9 +15,32 @@ public:
     CBarcode_Pdf417();
     ~CBarcode_Pdf417() override;
 
+    // The most data columns and the largest row height (in module widths) the editor gives;
+    // automatic columns stay below 12.
+    static constexpr int kMaxColumns = 30;
+    static constexpr double kMaxRowHeight = 8.0;
+    // The text of the symbol drawn when the first encoding of an object fails.
+    static constexpr const char* kSampleText = "12345678";
+
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
+    // Encodes the text of the data sources (of the label being printed while `print_record` is
+    // set): 1, or 0 with `error_text` set, `valid` 0 and the previous matrix kept (a new object
+    // gets the symbol of the sample text so that there is something to draw).
+    int encode();
+    // The symbol's width and height in pixels at `scale`, also stored in `symbol_width` and
+    // `bar_height`.
+    void get_pixel_size(double scale, int* width, int* height);
+    // Places the corners of the box (pixel width x pixel height) at (x, y).
+    void set_corners(int x, int y);
+
+    int update_handles(double zoom, int scale_flag) override;
+    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
+    void set_rotation_center(int choice, int x, int y) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+
+    // The data codewords of the last encoding: length descriptor, mode latch, data, pads.
     std::vector<int> codewords;
     int row_minimum = 0;
     int rows = 0;
@@ -25,9 +48,10 @@ public:
     double row_height = 0.0;
     int security_level = 0;
     int truncated = 0;
+    // The rows x columns codewords of the last encoding: data, pads, then error correction.
     std::vector<int> codeword_sequence;
     int total_codewords = 0;
-    CModuleMatrix matrix;
+    CModuleMatrix matrix; // one matrix row per symbol row, 1 = bar
     int matrix_width = 0;
     int matrix_rows = 0;
     int pixel_width = 0;

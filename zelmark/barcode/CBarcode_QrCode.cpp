@@ -2,7 +2,10 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelmark/barcode/CSymbolBox.h"
+#include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -22,7 +25,9 @@ void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
               error_level);
     if (ar.IsLoading()) {
         check_range(ar, error_level, 0, 3);
+        check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         if (valid == 0) CGlobal::guard(0xB12, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
+        encode(error_level);
     }
 }
 
@@ -39,6 +44,73 @@ void CBarcode_QrCode::copy_from(const CDrawBase* source) {
         matrix = platform::on_bad_alloc(0xE8000218u, [&] { return s.matrix; });
         size = s.size;
     });
+}
+
+int CBarcode_QrCode::encode(int level) { return encode_symbol(level, false); }
+
+int CBarcode_QrCode::encode_symbol(int level, bool micro) {
+    return CGlobal::guard_or(0xB42, 0, [&] {
+        const std::string text = compose_data_text();
+        error_level = level;
+        auto run = [&](CQRCodeEncoder& encoder, const std::string& t) {
+            return micro ? encoder.GetMicroQrResult(t, level) : encoder.GetQrcodeResult(t, level);
+        };
+        CQRCodeEncoder encoder;
+        if (std::optional<CModuleMatrix> m = run(encoder, text)) {
+            matrix = std::move(*m);
+            size = matrix.columns();
+            valid = 1;
+            return 1;
+        }
+        if (matrix.empty()) {
+            CQRCodeEncoder sample;
+            if (std::optional<CModuleMatrix> m = run(sample, kSampleText)) {
+                matrix = std::move(*m);
+                size = matrix.columns();
+            }
+        }
+        error_text = encoder.error_text();
+        valid = 0;
+        return 0;
+    });
+}
+
+int CBarcode_QrCode::get_pixel_size(double scale) {
+    const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
+    int side = 0;
+    if (m >= 1.0) {
+        side = units::trunc(units::trunc(m + 0.5) * static_cast<double>(size));
+    } else {
+        CSymbolBox::PositionCounter positions;
+        side = positions.count(size, m);
+    }
+    symbol_width = bar_height = side;
+    return side;
+}
+
+void CBarcode_QrCode::set_corners(int x, int y) {
+    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_size, pixel_size);
+}
+
+int CBarcode_QrCode::update_handles(double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    CSymbolBox::lay_out_handles(*this, corners);
+    return 0;
+}
+
+void CBarcode_QrCode::get_bounds(platform::CRect* out, double zoom, int) {
+    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
+    set_corners(p.x, p.y);
+    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_size, pixel_size);
+}
+
+void CBarcode_QrCode::set_rotation_center(int choice, int x, int y) {
+    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+}
+
+void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+    CSymbolBox::draw_marks(*this, corners, dc, scroll);
 }
 
 } // namespace zelmark

@@ -6,7 +6,10 @@
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
+#include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
+#include "zelmark/barcode/CBarcode_Pdf417.h"
+#include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -48,6 +51,14 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
         o->data_sources.sources.append(std::move(source));
     }
     static_cast<CBarcode_MaxiCode*>(doc.barcode_array.get_at(23))->mode = "3";
+    // The 2-D symbols encoded as a drawing leaves them: reading encodes them again.
+    for (int type = 0; type < CBarcodeList::kCount; ++type) {
+        CDrawBase* o = doc.barcode_array.get_at(type);
+        if (auto* qr = dynamic_cast<CBarcode_QrCode*>(o)) qr->encode(qr->error_level);
+        if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(o)) dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
+        if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(o)) pdf->encode();
+        if (auto* maxi = dynamic_cast<CBarcode_MaxiCode*>(o)) maxi->encode();
+    }
     // An object flagged deleted stays out of the file.
     doc.add_object(CDrawBase::kBarcode, 5)->deleted = 1;
     EXPECT_EQ(doc.barcode_array.get_count(), 25);

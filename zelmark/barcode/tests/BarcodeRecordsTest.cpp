@@ -66,6 +66,9 @@ void fill_base(CBarcodeBase& o, int seed) {
     o.readable_font.bold = 0;
     o.readable_font.face_name = "Arial";
     o.data_text = "DATA" + std::to_string(seed);
+    // A 2-D symbol is encoded again from its data source when it is read: the source holds the
+    // data text.
+    if (o.data_sources.get_count() == 1) o.data_sources.set_value_at(0, o.data_text);
     o.encodable_text = "ENC";
     o.bar_height_mm = 4.5;
     o.bar_height = 45;
@@ -162,6 +165,14 @@ std::unique_ptr<CBarcodeBase> made(std::function<void(T&)> set = {}) {
     return p;
 }
 
+// An object with one screen-data source (which fill_base gives the data text).
+template <class T>
+std::unique_ptr<CBarcodeBase> made_with_source(std::function<void(T&)> set = {}) {
+    auto p = made<T>(set);
+    p->data_sources.sources.append(std::make_unique<CDataSource_ScreenData>());
+    return p;
+}
+
 std::vector<Case> cases() {
     std::vector<Case> c;
     c.push_back({"Codabar", [] { return made<CBarcode_Codabar>([](auto& o) { o.codabar_start = 'b'; o.codabar_stop = 'd'; }); },
@@ -246,16 +257,16 @@ std::vector<Case> cases() {
         const auto& q = static_cast<const CBarcode_QrCode&>(o);
         return std::move(Bytes().cls("CBarcode_QrCode").u32(1).f64(o.narrow_width_mm).i32(q.pixel_size).i32(q.error_level));
     };
-    c.push_back({"QrCode", [] { return made<CBarcode_QrCode>([](auto& o) { o.pixel_size = 87; o.error_level = 3; }); }, qr});
-    c.push_back({"MicroQrCode", [] { return made<CBarcode_MicroQrCode>([](auto& o) { o.pixel_size = 40; o.error_level = 1; }); }, qr});
-    c.push_back({"DataMatrix", [] { return made<CBarcode_DataMatrix>([](auto& o) {
-                     o.pixel_width = 100; o.pixel_height = 50; o.columns = 32; o.rows = 16; o.fixed_columns = 36;
-                     o.fixed_rows = 12; o.shape = -1; }); },
+    c.push_back({"QrCode", [] { return made_with_source<CBarcode_QrCode>([](auto& o) { o.pixel_size = 87; o.error_level = 3; }); }, qr});
+    c.push_back({"MicroQrCode", [] { return made_with_source<CBarcode_MicroQrCode>([](auto& o) { o.pixel_size = 40; o.error_level = 1; }); }, qr});
+    c.push_back({"DataMatrix", [] { return made_with_source<CBarcode_DataMatrix>([](auto& o) {
+                     o.pixel_width = 100; o.pixel_height = 50; o.columns = 18; o.rows = 8; o.fixed_columns = 36;
+                     o.fixed_rows = 12; o.shape = 0; }); },
                  [](const CBarcodeBase& o) {
                      return std::move(Bytes().cls("CBarcode_DataMatrix").u32(1).f64(o.narrow_width_mm).i32(100).i32(50)
-                                          .i32(32).i32(16).i32(36).i32(12).i32(-1));
+                                          .i32(18).i32(8).i32(36).i32(12).i32(0));
                  }});
-    c.push_back({"Pdf417", [] { return made<CBarcode_Pdf417>([](auto& o) {
+    c.push_back({"Pdf417", [] { return made_with_source<CBarcode_Pdf417>([](auto& o) {
                      o.row_minimum = 4; o.columns = 3; o.security_level = 2; o.truncated = 1; o.auto_columns = 0;
                      o.auto_level = 1; o.row_height = 3.0; o.pixel_width = 210; o.pixel_height = 90; }); },
                  [](const CBarcodeBase& o) {
@@ -268,8 +279,8 @@ std::vector<Case> cases() {
                  [](const CBarcodeBase&) {
                      return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("3").i32(3).i32(5).i32(6).i32(7).i32(8).i32(9).i32(10));
                  }});
-    c.push_back({"MaxiCodeValid", [] { return made<CBarcode_MaxiCode>([](auto& o) { o.xs = {5}; o.ys = {6}; o.point_count = 1; }); },
-                 [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("2")); }});
+    c.push_back({"MaxiCodeValid", [] { return made_with_source<CBarcode_MaxiCode>([](auto& o) { o.mode = "4"; o.xs = {5}; o.ys = {6}; o.point_count = 1; }); },
+                 [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("4")); }});
     return c;
 }
 

@@ -16,7 +16,7 @@ using namespace zelmark;
 namespace {
 
 template <class T>
-std::unique_ptr<CBarcodeBase> make(int format = 0) {
+std::unique_ptr<CBarcodeBase> postal_make(int format = 0) {
     auto o = std::make_unique<T>();
     o->reference_scale = 1.0;
     if constexpr (std::is_same_v<T, CBarcode_AP4SCC>) o->format = format;
@@ -25,7 +25,7 @@ std::unique_ptr<CBarcodeBase> make(int format = 0) {
 
 template <class T>
 std::unique_ptr<CBarcodeBase> plain() {
-    return make<T>();
+    return postal_make<T>();
 }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -66,19 +66,19 @@ TEST(PostalFilters, EncodableTextOfEachCode) {
          "123456789012345678- "},
         {"Japan Post lower case dropped", plain<CBarcode_JP4SCC>, "1a2B", "12B" + blanks(16)},
         {"Japan Post 20 digits", plain<CBarcode_JP4SCC>, "123456789012345678901", "12345678901234567890"},
-        {"Australia Post standard", [] { return make<CBarcode_AP4SCC>(0); }, "123456789", "12345678"},
-        {"Australia Post standard short", [] { return make<CBarcode_AP4SCC>(0); }, "1234", "1234" + blanks(4)},
-        {"Australia Post only digits of the first 8", [] { return make<CBarcode_AP4SCC>(0); }, "12a45678", "1245678 "},
-        {"Australia Post reply paid", [] { return make<CBarcode_AP4SCC>(3); }, "56439111ABC", "56439111"},
-        {"Australia Post format 4", [] { return make<CBarcode_AP4SCC>(4); }, "12345678", "12345678"},
-        {"Australia Post customer 2 text", [] { return make<CBarcode_AP4SCC>(1); }, "12345678ABC#1", "12345678ABC#1"},
-        {"Australia Post customer 2 short sorting code", [] { return make<CBarcode_AP4SCC>(1); }, "1234x",
+        {"Australia Post standard", [] { return postal_make<CBarcode_AP4SCC>(0); }, "123456789", "12345678"},
+        {"Australia Post standard short", [] { return postal_make<CBarcode_AP4SCC>(0); }, "1234", "1234" + blanks(4)},
+        {"Australia Post only digits of the first 8", [] { return postal_make<CBarcode_AP4SCC>(0); }, "12a45678", "1245678 "},
+        {"Australia Post reply paid", [] { return postal_make<CBarcode_AP4SCC>(3); }, "56439111ABC", "56439111"},
+        {"Australia Post format 4", [] { return postal_make<CBarcode_AP4SCC>(4); }, "12345678", "12345678"},
+        {"Australia Post customer 2 text", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678ABC#1", "12345678ABC#1"},
+        {"Australia Post customer 2 short sorting code", [] { return postal_make<CBarcode_AP4SCC>(1); }, "1234x",
          "1234" + blanks(4)},
-        {"Australia Post customer 2 at most 8", [] { return make<CBarcode_AP4SCC>(1); }, "12345678a!b c#12345",
+        {"Australia Post customer 2 at most 8", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678a!b c#12345",
          "12345678ab c#123"},
-        {"Australia Post customer 3 at most 15", [] { return make<CBarcode_AP4SCC>(2); },
+        {"Australia Post customer 3 at most 15", [] { return postal_make<CBarcode_AP4SCC>(2); },
          "1234567812345678901234567890", "12345678123456789012345"},
-        {"Australia Post unknown format", [] { return make<CBarcode_AP4SCC>(5); }, "12345678", ""},
+        {"Australia Post unknown format", [] { return postal_make<CBarcode_AP4SCC>(5); }, "12345678", ""},
     };
     for (const Case& c : cases) {
         auto o = c.make();
@@ -104,12 +104,12 @@ TEST(PostalCounts, ModuleCountsAndSymbolWidths) {
         {"KIX 11", plain<CBarcode_KIX4SCC>, "2500GG30250", 88, 88},
         {"KIX 6", plain<CBarcode_KIX4SCC>, "1", 48, 48},
         {"Japan Post", plain<CBarcode_JP4SCC>, "12-3", 133, 133},
-        {"Australia Post standard", [] { return make<CBarcode_AP4SCC>(0); }, "12345678", 73, 73},
-        {"Australia Post customer 2", [] { return make<CBarcode_AP4SCC>(1); }, "12345678", 103, 103},
-        {"Australia Post customer 3", [] { return make<CBarcode_AP4SCC>(2); }, "12345678", 133, 133},
-        {"Australia Post reply paid", [] { return make<CBarcode_AP4SCC>(3); }, "12345678", 73, 73},
-        {"Australia Post format 4", [] { return make<CBarcode_AP4SCC>(4); }, "12345678", 73, 73},
-        {"Australia Post unknown format", [] { return make<CBarcode_AP4SCC>(7); }, "12345678", 0, 0},
+        {"Australia Post standard", [] { return postal_make<CBarcode_AP4SCC>(0); }, "12345678", 73, 73},
+        {"Australia Post customer 2", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678", 103, 103},
+        {"Australia Post customer 3", [] { return postal_make<CBarcode_AP4SCC>(2); }, "12345678", 133, 133},
+        {"Australia Post reply paid", [] { return postal_make<CBarcode_AP4SCC>(3); }, "12345678", 73, 73},
+        {"Australia Post format 4", [] { return postal_make<CBarcode_AP4SCC>(4); }, "12345678", 73, 73},
+        {"Australia Post unknown format", [] { return postal_make<CBarcode_AP4SCC>(7); }, "12345678", 0, 0},
     };
     for (const Case& c : cases) {
         auto o = c.make();

@@ -49,7 +49,7 @@ TEST(ReadableText, Templates) {
         {"(?->?-]?-]?]-?000111222333", "ABCDEFGH", "(A->B-]C-]D]-E000111222333FGH"},
         {"(?->?-]?-]?]-?000111222333", "AB", "(A->B"},
         {"(?->?-]?-]?]-?000111222333", "", "(->-]-]]-000111222333"},
-        {"??-??", "1234", "12-34"},
+        {"??" "-??", "1234", "12-34"},
         {"?-?", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD-\xE6\x96\x87"},
         {"", "AB", "AB"},
     };
@@ -172,7 +172,9 @@ TEST(ReadableText, RotatedAndColoured) {
         for (int y = 300; y < 400 && !found; ++y)
             for (int x = 250; x < 400 && !found; ++x) found = canvas.image.pixel(x, y) == m.expect;
         EXPECT_EQ(found, m.drawn) << m.fill << m.outline << m.white_on_black << m.black_text;
-        if (!m.drawn) EXPECT_TRUE(painted(canvas.image).isEmpty());
+        if (!m.drawn) {
+            EXPECT_TRUE(painted(canvas.image).isEmpty());
+        }
     }
 }
 

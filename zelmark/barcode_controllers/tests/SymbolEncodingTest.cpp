@@ -58,7 +58,9 @@ TEST(Code128Encoding, StartCodeChangesAndCheck) {
         const C::Encoding e = C::encode(c.mode, c.text);
         EXPECT_EQ(e.marked, c.marked) << c.text;
         EXPECT_EQ(e.count, c.count) << c.text;
-        if (c.count > 0) ASSERT_EQ(e.values.size(), static_cast<std::size_t>(c.count) + 3) << c.text;
+        if (c.count > 0) {
+            ASSERT_EQ(e.values.size(), static_cast<std::size_t>(c.count) + 3) << c.text;
+        }
     }
     // Values and the modulo-103 check of the example.
     const C::Encoding e = C::encode(3, "12345678");

@@ -1,0 +1,125 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
+
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+#include "zelmark/model/CMark.h"
+
+namespace zelmark {
+
+using platform::CPoint;
+using Support = CTwoDimensionalSupport;
+
+void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xCD9, [&] {
+        auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F8u);
+        o.columns = 3;
+        o.auto_columns = 1;
+        o.row_height = 3.0;
+        o.security_level = 1;
+        o.auto_level = 1;
+        o.truncated = 0;
+        o.draw_dc = dc;
+        Support::place_new_object(o, x, y, zoom);
+        o.type_index = 16;
+        o.narrow_width_mm = 0.38;
+        o.readable_hidden = 1;
+        Support::append_screen_data(o, "12345678", 0xE8000285u);
+    });
+}
+
+int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
+    CCtrlBarcodeBase::prepare_barcode(object, zoom);
+    auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F9u);
+    o.encode();
+    o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
+    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p.x, o.origin_y = p.y;
+    o.reference_scale = zoom;
+    o.set_corners(p.x, p.y);
+    return 0;
+}
+
+void CCtrlBarcode_CodePdf417::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    CGlobal::guard(0xCDA, [&] {
+        auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FAu);
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        const Support::KeptPlace keep(o);
+        prepare_barcode(&o, zoom);
+        if (!dc) return;
+        draw_matrix(&o, zoom);
+        if (o.valid == 0) draw_invalid_mark(dc, &o, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
+    });
+}
+
+void CCtrlBarcode_CodePdf417::draw_matrix(CBarcode_Pdf417* o, double zoom) {
+    Support::draw_matrix(*this, *o, o->matrix, zoom, o->row_height, 0xE8000286u);
+}
+
+int CCtrlBarcode_CodePdf417::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+    auto* o = dynamic_cast<CBarcodeBase*>(object);
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+}
+
+void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& start, platform::CDC* dc, int x, int y,
+                                     double zoom, int preview, platform::CRect offsets, bool turned) {
+    const double keep_width = o.narrow_width_mm;
+    const int keep_w = o.pixel_width, keep_h = o.pixel_height;
+    const double step = turned ? kTurnedStepMm : Support::printer_dot_mm();
+    const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p0.x, o.origin_y = p0.y;
+    o.set_corners(p0.x, p0.y);
+    o.reference_scale = zoom;
+    o.deleted = o.controller_hidden = 0;
+    Support::Anchor a =
+        Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
+    if (turned) {
+        // Turned a quarter, a bottom handle keeps the corner above it where it is.
+        auto corner = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
+        if (hit == kBottomLeft) a = {corner(1), 0, 0, static_cast<double>(y - corner(1).y)};
+        if (hit == kBottomRight) a = {corner(3), -1, 0, static_cast<double>(y - corner(3).y)};
+    }
+    o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_w, zoom, step);
+    int w = 0, h = 0;
+    o.get_pixel_size(zoom, &w, &h);
+    o.pixel_width = w, o.pixel_height = h;
+    o.origin_x = a.fixed.x + a.fx * (turned ? h : w);
+    o.origin_y = a.fixed.y + a.fy * (turned ? w : h);
+    set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
+    draw_barcode(dc, &o, zoom);
+    clear_mark_offsets(&o);
+    if (preview == 1) {
+        o.origin_x = p0.x, o.origin_y = p0.y;
+        o.narrow_width_mm = keep_width;
+        o.pixel_width = keep_w, o.pixel_height = keep_h;
+    }
+    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_rotation = o.rotation_degrees;
+}
+
+void CCtrlBarcode_CodePdf417::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                               int y, double zoom, int preview, platform::CRect offsets) {
+    CGlobal::guard(0xCDB, [&] {
+        auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FDu);
+        resize(hit, o, start, dc, x, y, zoom, preview, offsets, false);
+    });
+}
+
+void CCtrlBarcode_CodePdf417::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start,
+                                                       platform::CDC* dc, int x, int y, double zoom, int preview,
+                                                       platform::CRect offsets) {
+    CGlobal::guard(0xCDC, [&] {
+        auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FDu);
+        resize(hit, o, start, dc, x, y, zoom, preview, offsets, true);
+    });
+}
+
+int CCtrlBarcode_CodePdf417::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
+                                                 double zoom) {
+    return place_pasted<CBarcode_Pdf417>(object, step, id, dx, dy, zoom, 0xE40000FEu);
+}
+
+} // namespace zelmark

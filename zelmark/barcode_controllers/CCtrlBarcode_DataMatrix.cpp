@@ -1,0 +1,125 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
+
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+
+namespace zelmark {
+
+using platform::CPoint;
+using Support = CTwoDimensionalSupport;
+
+int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
+    CGlobal::guard(0xCD4, [&] {
+        const auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000109u);
+        *answer = o.shape == CBarcode_DataMatrix::kAutoSquare ||
+                          (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns)
+                      ? 1
+                      : 0;
+    });
+    return 0;
+}
+
+void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xCD5, [&] {
+        auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE40000FFu);
+        o.narrow_width_mm = 0.86;
+        o.draw_dc = dc;
+        Support::place_new_object(o, x, y, zoom);
+        o.readable_hidden = 1;
+        o.type_index = 6;
+        o.data_text = "12345678";
+        o.shape = CBarcode_DataMatrix::kAutoSquare;
+        Support::append_screen_data(o, "12345678", 0xE8000289u);
+    });
+}
+
+int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
+    auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000100u);
+    o.encode(o.shape, o.fixed_columns, o.fixed_rows);
+    o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
+    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p.x, o.origin_y = p.y;
+    o.reference_scale = zoom;
+    o.set_corners(p.x, p.y);
+    return 0;
+}
+
+void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    CGlobal::guard(0xCD6, [&] {
+        auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000101u);
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        const Support::KeptPlace keep(o);
+        prepare_barcode(&o, zoom);
+        if (!dc) return;
+        draw_matrix(&o, zoom);
+        if (o.valid == 0) draw_invalid_mark(dc, &o, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
+    });
+}
+
+void CCtrlBarcode_DataMatrix::draw_matrix(CDrawBase* object, double zoom) {
+    auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000102u);
+    Support::draw_matrix(*this, o, o.matrix, zoom, 0, 0xE800028Au);
+}
+
+int CCtrlBarcode_DataMatrix::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+    auto* o = dynamic_cast<CBarcodeBase*>(object);
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+}
+
+void CCtrlBarcode_DataMatrix::resize(int hit, CBarcode_DataMatrix& o, const CMark& start, platform::CDC* dc, int x,
+                                     int y, double zoom, int preview, platform::CRect offsets, bool turned) {
+    const double keep_width = o.narrow_width_mm;
+    const int keep_w = o.pixel_width, keep_h = o.pixel_height;
+    const double step = Support::printer_dot_mm();
+    const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p0.x, o.origin_y = p0.y;
+    o.set_corners(p0.x, p0.y);
+    o.reference_scale = zoom;
+    o.deleted = o.controller_hidden = 0;
+    const Support::Anchor a =
+        Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
+    o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_w, zoom, step);
+    int w = 0, h = 0;
+    o.get_pixel_size(zoom, &w, &h);
+    o.pixel_width = w, o.pixel_height = h;
+    o.origin_x = a.fixed.x + a.fx * (turned ? h : w);
+    o.origin_y = a.fixed.y + a.fy * (turned ? w : h);
+    set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
+    draw_barcode(dc, &o, zoom);
+    clear_mark_offsets(&o);
+    if (preview == 1) {
+        o.origin_x = p0.x, o.origin_y = p0.y;
+        o.narrow_width_mm = keep_width;
+        o.pixel_width = keep_w, o.pixel_height = keep_h;
+    }
+    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_rotation = o.rotation_degrees;
+}
+
+void CCtrlBarcode_DataMatrix::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                               int y, double zoom, int preview, platform::CRect offsets) {
+    CGlobal::guard(0xCD7, [&] {
+        auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000104u);
+        resize(hit, o, start, dc, x, y, zoom, preview, offsets, false);
+    });
+}
+
+void CCtrlBarcode_DataMatrix::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start,
+                                                       platform::CDC* dc, int x, int y, double zoom, int preview,
+                                                       platform::CRect offsets) {
+    CGlobal::guard(0xCD8, [&] {
+        auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000105u);
+        resize(hit, o, start, dc, x, y, zoom, preview, offsets, true);
+    });
+}
+
+int CCtrlBarcode_DataMatrix::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
+                                                 double zoom) {
+    return place_pasted<CBarcode_DataMatrix>(object, step, id, dx, dy, zoom, 0xE4000106u);
+}
+
+} // namespace zelmark

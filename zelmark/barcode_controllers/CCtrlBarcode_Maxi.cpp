@@ -1,0 +1,139 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
+
+#include <algorithm>
+
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using platform::CPoint;
+using Support = CTwoDimensionalSupport;
+
+namespace {
+
+// One dark module as four quadrilaterals, in encoder units from its point.
+constexpr int kHexagon[4][4][2] = {
+    {{1, 7}, {9, 7}, {9, 4}, {1, 4}},
+    {{4, 10}, {6, 10}, {6, 1}, {4, 1}},
+    {{2, 8}, {8, 8}, {8, 3}, {2, 3}},
+    {{3, 9}, {7, 9}, {7, 2}, {3, 2}},
+};
+
+int rounded(double v) { return units::trunc(v + 0.5); }
+
+} // namespace
+
+int CCtrlBarcode_Maxi::query_option(int* answer, CDrawBase*) {
+    *answer = 0;
+    return 0;
+}
+
+void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
+    CGlobal::guard(0xCDD, [&] {
+        auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000125u);
+        Support::place_new_object(o, x, y, zoom);
+        o.type_index = 23;
+        Support::append_screen_data(o, "12345678", 0xE800029Fu);
+        Support::append_screen_data(o, "United States", 0xE80002A0u);
+        Support::append_screen_data(o, "012", 0xE80002A1u);
+    });
+}
+
+int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
+    auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
+    o.encode();
+    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p.x, o.origin_y = p.y;
+    o.reference_scale = zoom;
+    o.set_corners(p.x, p.y, zoom);
+    return 0;
+}
+
+void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    CGlobal::guard(0xCDE, [&] {
+        auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000127u);
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        const Support::KeptPlace keep(o);
+        prepare_barcode(&o, zoom);
+        if (!dc) return;
+        draw_hexagons(&o, zoom);
+        if (o.valid == 0) draw_invalid_mark(dc, &o, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
+    });
+}
+
+CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
+    return CPoint(units::trunc(p.x * zoom * kUnit), units::trunc(p.y * zoom * kUnit));
+}
+
+void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
+    platform::CDC* dc = o->draw_dc;
+    const int n = std::min({o->point_count, static_cast<int>(o->xs.size()), static_cast<int>(o->ys.size())});
+    if (!dc || n <= 0) return;
+    const CPoint keep(o->origin_x, o->origin_y);
+    const CPoint start = o->scaled(keep, zoom) - CPoint(o->mark_offsets.left, o->mark_offsets.top);
+    set_zoom(zoom);
+    o->origin_x = start.x, o->origin_y = start.y;
+    double angle = 0;
+    switch (o->rotation_degrees) {
+    case 90: angle = 4.71238911151886; break;
+    case 180: angle = units::kPiF; break;
+    case 270: angle = units::kHalfPiF; break;
+    default: break;
+    }
+    // Positions go to printer dots one by one; the shapes are scaled to the same dot size, so the
+    // symbol keeps its proportions at any resolution and scale.
+    const double shape_zoom = print_in_dots && printer_dpi > 0 ? printer_dpi / 254.0 : zoom;
+    for (int k = 0; k < n; ++k) {
+        CPoint p(o->xs[k], o->ys[k]);
+        if (angle != 0) CCtrlDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
+        p = scale_maxi_point(p, zoom) + start;
+        if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
+        if (k < n - 1) draw_hexagon(dc, p.x, p.y, shape_zoom);
+        else draw_bullseye(dc, p.x, p.y, shape_zoom);
+    }
+    o->origin_x = keep.x, o->origin_y = keep.y;
+}
+
+void CCtrlBarcode_Maxi::draw_hexagon(platform::CDC* dc, int x, int y, double zoom) {
+    platform::CBrush black(0x000000);
+    platform::CBrush* old = dc->SelectObject(&black);
+    for (const auto& quad : kHexagon) {
+        CPoint v[4];
+        for (int i = 0; i < 4; ++i) v[i] = CPoint(x, y) + scale_maxi_point(CPoint(quad[i][0], quad[i][1]), zoom);
+        dc->Polygon(v, 4);
+    }
+    dc->SelectObject(old);
+}
+
+void CCtrlBarcode_Maxi::draw_bullseye(platform::CDC* dc, int x, int y, double zoom) {
+    const double s = zoom * kUnit;
+    const CPoint c(x + rounded(5 * s), y + rounded(6 * s));
+    platform::CPen pen(platform::PS_SOLID, rounded(7 * s), 0x000000);
+    platform::CPen* old = dc->SelectObject(&pen);
+    dc->SelectStockObject(platform::HOLLOW_BRUSH);
+    for (double half : {10.0, 26.0, 41.0}) {
+        const int r = rounded(half * s);
+        dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+    }
+    dc->SelectObject(old);
+}
+
+int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+    auto* o = dynamic_cast<CBarcodeBase*>(object);
+    return o ? Support::hit_test_corners(*o, x, y, zoom, false) : CDrawBase::kNoHandle;
+}
+
+int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcodeBase>(object, step, id, dx, dy, zoom, 0xE40000BDu);
+}
+
+} // namespace zelmark

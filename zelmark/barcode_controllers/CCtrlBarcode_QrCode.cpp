@@ -1,0 +1,112 @@
+#include "zelmark/barcode_controllers/CCtrlBarcode_QrCode.h"
+
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+
+namespace zelmark {
+
+using platform::CPoint;
+using Support = CTwoDimensionalSupport;
+
+int CCtrlBarcode_QrCode::query_option(int* answer, CDrawBase*) {
+    *answer = 0;
+    return 0;
+}
+
+void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+    CGlobal::guard(0xCD0, [&] {
+        auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Eu);
+        o.narrow_width_mm = 0.38;
+        o.draw_dc = dc;
+        Support::place_new_object(o, x, y, zoom);
+        o.error_level = 0;
+        o.type_index = 17;
+        o.data_text = "01234567";
+        Support::append_screen_data(o, "12345678", 0xE80002A6u);
+    });
+}
+
+int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
+    auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Fu);
+    if (!o.encode(o.error_level)) {
+        o.size = 0;
+        return 1;
+    }
+    o.pixel_size = o.get_pixel_size(zoom);
+    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+    o.origin_x = p.x, o.origin_y = p.y;
+    o.reference_scale = zoom;
+    o.set_corners(p.x, p.y);
+    return 0;
+}
+
+void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
+    CGlobal::guard(0xCD1, [&] {
+        auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000130u);
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        const Support::KeptPlace keep(o);
+        const int failed = prepare_barcode(&o, zoom);
+        if (!dc) return;
+        if (!failed) draw_matrix(&o, zoom);
+        if (o.valid == 0) {
+            if (o.pixel_size == 0) o.pixel_size = 10;
+            draw_invalid_mark(dc, &o, zoom);
+        }
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
+    });
+}
+
+void CCtrlBarcode_QrCode::draw_matrix(CBarcode_QrCode* o, double zoom) {
+    // The matrix is drawn only while it is the one of the last encoding.
+    if (o->size <= 0 || o->size != o->matrix.columns()) return;
+    Support::draw_matrix(*this, *o, o->matrix, zoom, 0, 0xE80002A7u);
+}
+
+int CCtrlBarcode_QrCode::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+    auto* o = dynamic_cast<CBarcodeBase*>(object);
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+}
+
+void CCtrlBarcode_QrCode::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
+                                           int y, double zoom, int preview, platform::CRect offsets) {
+    CGlobal::guard(0xCD2, [&] {
+        auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000131u);
+        const double keep_width = o.narrow_width_mm;
+        const int keep_size = o.pixel_size;
+        const double step = Support::printer_dot_mm();
+        const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
+        o.origin_x = p0.x, o.origin_y = p0.y;
+        o.set_corners(p0.x, p0.y);
+        o.reference_scale = zoom;
+        o.deleted = o.controller_hidden = 0;
+        const Support::Anchor a = Support::anchor(hit, start, x, y, Support::Measure::shorter_side);
+        o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_size, zoom, step);
+        const int s = o.pixel_size = o.get_pixel_size(zoom);
+        o.origin_x = a.fixed.x + a.fx * s;
+        o.origin_y = a.fixed.y + a.fy * s;
+        set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
+        draw_barcode(dc, &o, zoom);
+        clear_mark_offsets(&o);
+        if (preview == 1) {
+            o.origin_x = p0.x, o.origin_y = p0.y;
+            o.narrow_width_mm = keep_width;
+            o.pixel_size = keep_size;
+        }
+        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_rotation = o.rotation_degrees;
+    });
+}
+
+void CCtrlBarcode_QrCode::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc,
+                                                   int x, int y, double zoom, int preview, platform::CRect offsets) {
+    resize_by_handle(hit, object, start, dc, x, y, zoom, preview, offsets);
+}
+
+int CCtrlBarcode_QrCode::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_QrCode>(object, step, id, dx, dy, zoom, 0xE4000132u);
+}
+
+} // namespace zelmark

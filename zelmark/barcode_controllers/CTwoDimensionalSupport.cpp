@@ -1,0 +1,207 @@
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors/Allocate.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CMark.h"
+#include "zelmark/model/CViewServices.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using platform::CPoint;
+
+namespace {
+
+double& dot_setting() {
+    static double dot = CTwoDimensionalSupport::kDefaultDotMm;
+    return dot;
+}
+
+constexpr platform::COLORREF kBlack = 0x000000;
+
+} // namespace
+
+void CTwoDimensionalSupport::set_printer_resolution(int dpi) {
+    set_printer_dot_mm(dpi > 0 ? 25.4 / dpi : kDefaultDotMm);
+}
+
+void CTwoDimensionalSupport::set_printer_dot_mm(double mm) { dot_setting() = static_cast<float>(mm); }
+
+double CTwoDimensionalSupport::printer_dot_mm() {
+    const double dot = dot_setting();
+    return std::isfinite(dot) && dot > 0 ? dot : kDefaultDotMm;
+}
+
+void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix, double zoom,
+                                         double row_ratio, std::uint32_t alloc_code) {
+    platform::CDC* dc = o.draw_dc;
+    if (!dc) return;
+    const CPoint keep(o.origin_x, o.origin_y);
+    CPoint start = o.scaled(keep, zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
+    if (c.print_in_dots) c.view_to_dots(&start, zoom, c.printer_dpi);
+    c.set_zoom(zoom);
+    o.origin_x = start.x, o.origin_y = start.y;
+
+    double m = o.narrow_width_mm * 10 * zoom;
+    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / 25.4;
+    const int mi = units::trunc(m + 0.5);
+    if (m > 1.0 && m < 1.5) m = 1.0;
+
+    const int rotation = o.rotation_degrees;
+    const bool turned = rotation == 90 || rotation == 270;
+    const int w = matrix.columns(), h = matrix.rows();
+    // The symbol as it is drawn: W x H modules, H x W when turned a quarter.
+    CModuleMatrix drawn =
+        platform::on_bad_alloc(alloc_code, [&] { return turned ? CModuleMatrix(h, w) : CModuleMatrix(w, h); });
+    for (int r = 0; r < h; ++r)
+        for (int col = 0; col < w; ++col) {
+            if (!matrix.at(r, col)) continue;
+            switch (rotation) {
+            case 0: drawn.set(r, col, true); break;
+            case 90: drawn.set(w - 1 - col, r, true); break;
+            case 180: drawn.set(h - 1 - r, w - 1 - col, true); break;
+            case 270: drawn.set(col, h - 1 - r, true); break;
+            default: break;
+            }
+        }
+
+    platform::CBrush black(kBlack);
+    platform::CBrush* old_brush = dc->SelectObject(&black);
+    const double x0 = start.x, y0 = start.y;
+    if (row_ratio <= 0) {
+        for (int y = 0; y < drawn.rows(); ++y)
+            for (int x = 0; x < drawn.columns(); ++x) {
+                if (!drawn.at(y, x)) continue;
+                if (mi <= 1) {
+                    dc->SetPixel(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * m + 0.5), kBlack);
+                } else {
+                    const int left = units::trunc(x0 + static_cast<double>(x) * mi);
+                    const int top = units::trunc(y0 + static_cast<double>(y) * mi);
+                    dc->Rectangle(left, top, left + mi, top + mi);
+                }
+            }
+    } else {
+        // Modules `row_ratio` module widths tall: across the rows when turned a quarter.
+        int mw = mi, mh = units::trunc(mi * row_ratio);
+        const int r = units::trunc(row_ratio);
+        if (turned) std::swap(mw, mh);
+        const int r2 = r == 1 ? 2 : r;
+        for (int y = 0; y < drawn.rows(); ++y)
+            for (int x = 0; x < drawn.columns(); ++x) {
+                if (!drawn.at(y, x)) continue;
+                if (std::min(mw, mh) > 1) {
+                    const int left = units::trunc(x0 + static_cast<double>(x) * mw);
+                    const int top = units::trunc(y0 + static_cast<double>(y) * mh);
+                    dc->Rectangle(left, top, left + mw, top + mh);
+                    continue;
+                }
+                const CPoint p =
+                    turned ? CPoint(units::trunc(x0 + x * (r2 - 1) * m + 0.5), units::trunc(y0 + y * m + 0.5))
+                           : CPoint(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * (r2 - 1) * m + 0.5));
+                if (r > 1) {
+                    dc->MoveTo(p);
+                    dc->LineTo(turned ? CPoint(p.x + r - 1, p.y) : CPoint(p.x, p.y + r - 1));
+                } else {
+                    dc->SetPixel(p, kBlack);
+                }
+            }
+    }
+    dc->SelectObject(old_brush);
+    o.origin_x = keep.x, o.origin_y = keep.y;
+}
+
+int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, double zoom, bool resizable) {
+    o.update_handles(zoom, 0);
+    struct Corner {
+        int handle;
+        int code;
+        int cursor;
+    };
+    static constexpr Corner kCorners[4] = {{1, 0x1f, 2}, {7, 0x21, 8}, {9, 0x23, 6}, {3, 0x25, 4}};
+    for (const Corner& corner : kCorners) {
+        if (!units::in_handle_box(CPoint(x, y), o.mark(corner.handle))) continue;
+        if (CDrawBase::get_view_edit_mode() != 0) return CDrawBase::kRotateCorner;
+        if (!resizable) continue;
+        ViewServices::get().set_cursor(CMark::get_handle_cursor(corner.cursor));
+        return corner.code;
+    }
+    return CDrawBase::kNoHandle;
+}
+
+CTwoDimensionalSupport::Anchor CTwoDimensionalSupport::anchor(int hit, const CMark& start, int x, int y,
+                                                              Measure measure) {
+    auto corner = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
+    const CPoint tl = corner(1), bl = corner(7), br = corner(9), tr = corner(3);
+    Anchor a;
+    double dx = 0, dy = 0;
+    switch (hit) {
+    case CCtrlBarcodeBase::kTopLeft:
+        a = {br, -1, -1};
+        dx = br.x - x, dy = br.y - y;
+        break;
+    case CCtrlBarcodeBase::kBottomLeft:
+        a = {tr, -1, 0};
+        dx = tr.x - x, dy = y - tr.y;
+        break;
+    case CCtrlBarcodeBase::kBottomRight:
+        a = {tl, 0, 0};
+        dx = x - tl.x, dy = y - tl.y;
+        break;
+    default: // top-right
+        a = {bl, 0, -1};
+        dx = x - bl.x, dy = bl.y - y;
+        break;
+    }
+    a.distance = measure == Measure::shorter_side ? std::min(dx, dy) : measure == Measure::horizontal ? dx : dy;
+    return a;
+}
+
+double CTwoDimensionalSupport::grown_module_width(const CBarcodeBase& o, double d, int old_extent, double zoom,
+                                                  double step) {
+    double width = o.narrow_width_mm;
+    // A symbol without an extent has nothing to measure the drag against.
+    if (old_extent > 0) {
+        const double m = o.narrow_width_mm * 10 * zoom;
+        const double dot = step * 10 * zoom;
+        double k = (d / old_extent - 1) * (m / dot);
+        k = k > 0 ? k + 0.5 : k - 0.5;
+        width += units::trunc(k) * step;
+    }
+    if (o.max_module_multiple * o.min_module_width_mm < width) width = o.max_module_multiple * o.min_module_width_mm;
+    if (width < o.min_module_width_mm) width = o.min_module_width_mm;
+    return width;
+}
+
+void CTwoDimensionalSupport::place_new_object(CBarcodeBase& o, int x, int y, double zoom) {
+    o.kind = CDrawBase::kBarcode;
+    o.set_reference_scale(zoom);
+    o.origin_x = x;
+    o.origin_y = y;
+    o.rotation_degrees = 0;
+    o.rotation_center_mode = 1;
+    o.deleted = o.controller_hidden = o.selected = 0;
+    o.mark_offsets = platform::CRect();
+}
+
+void CTwoDimensionalSupport::append_screen_data(CBarcodeBase& o, const char* value, std::uint32_t alloc_code) {
+    std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
+    source->set_value(value);
+    o.data_sources.sources.append(std::move(source));
+}
+
+CTwoDimensionalSupport::KeptPlace::KeptPlace(CBarcodeBase& o)
+    : object_(o), origin_(o.origin_x, o.origin_y), reference_scale_(o.reference_scale) {}
+
+CTwoDimensionalSupport::KeptPlace::~KeptPlace() {
+    object_.origin_x = origin_.x, object_.origin_y = origin_.y;
+    object_.reference_scale = reference_scale_;
+}
+
+} // namespace zelmark
