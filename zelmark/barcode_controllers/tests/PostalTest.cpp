@@ -544,7 +544,7 @@ TEST(PostalHandles, CornerHitTest) {
         const CPoint m = o->mark(handle);
         return postnet.hit_test_handles(o.get(), m.x + dx, m.y + dy, 1.0);
     };
-    // Holding to the specification: no handle at all.
+    // With the corner lock set: no handle at all.
     EXPECT_EQ(at(1), -1);
     EXPECT_EQ(at(9), -1);
     o->corner_lock = 0;
