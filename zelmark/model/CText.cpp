@@ -327,20 +327,8 @@ double CText::update_angle() {
 
 void CText::set_rotation_center(int mode, int x, int y) {
     rotation_center_mode = mode;
-    const CPoint c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
-    switch (mode) {
-    case 0: rotation_center = CPoint(x, y); break;
-    case 1: rotation_center = c0; break;
-    case 2: rotation_center = units::centre_middle(c0, c1); break;
-    case 3: rotation_center = c1; break;
-    case 4: rotation_center = units::centre_middle(c0, c3); break;
-    case 5: rotation_center = units::centre_middle(c0, c2); break;
-    case 6: rotation_center = units::centre_middle(c1, c2); break;
-    case 7: rotation_center = c3; break;
-    case 8: rotation_center = units::centre_middle(c3, c2); break;
-    case 9: rotation_center = c2; break;
-    default: break;
-    }
+    if (mode == 0) rotation_center = CPoint(x, y);
+    else units::clockwise_box_centre(corners, mode, &rotation_center);
 }
 
 void CText::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {

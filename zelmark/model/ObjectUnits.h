@@ -35,6 +35,23 @@ inline platform::CPoint centre_middle(platform::CPoint a, platform::CPoint b) {
     return {trunc(m.x + 0.5), trunc(m.y + 0.5)};
 }
 
+// The rotation centre of mode 1 to 9 (corners, edge middles, middle) of a box whose corners 0 to 3
+// run clockwise from the top left; false for another mode.
+inline bool clockwise_box_centre(const platform::CPoint (&c)[4], int mode, platform::CPoint* out) {
+    switch (mode) {
+    case 1: *out = c[0]; return true;
+    case 2: *out = centre_middle(c[0], c[1]); return true;
+    case 3: *out = c[1]; return true;
+    case 4: *out = centre_middle(c[0], c[3]); return true;
+    case 5: *out = centre_middle(c[0], c[2]); return true;
+    case 6: *out = centre_middle(c[1], c[2]); return true;
+    case 7: *out = c[3]; return true;
+    case 8: *out = centre_middle(c[3], c[2]); return true;
+    case 9: *out = c[2]; return true;
+    default: return false;
+    }
+}
+
 // The handle box of a point: grown by 4, left and top inclusive, right and bottom exclusive.
 inline bool in_handle_box(platform::CPoint p, platform::CPoint h) {
     return p.x >= static_cast<long long>(h.x) - 4 && p.x < static_cast<long long>(h.x) + 4 &&
