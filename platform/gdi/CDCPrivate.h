@@ -130,6 +130,8 @@ struct CDC::Impl {
     QBrush qbrush() const;
     void fill_path(const QPainterPath& dp, int rop2);
     void fill_rect(const QRect& r, const QBrush& b, int rop2);
+    // Quick fill of an opaque solid copy into our own image; false: leave it to the painter.
+    bool store_rect(const QRect& r, const QBrush& b, int rop2);
     Qt::FillRule fill_rule() const { return s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
     QPainterPath map_path(const QPainterPath& logical) const;
 

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -220,8 +222,46 @@ void CDC::Impl::fill_path(const QPainterPath& dp, int rop2) {
     p->drawPath(dp);
 }
 
+bool CDC::Impl::store_rect(const QRect& r, const QBrush& b, int rop2) {
+    // Pixels written straight into our own image: an opaque solid copy stores its colour as the
+    // painter would. A shared image is left to the painter, which holds the image's bits.
+    if (rop2 != R2_COPYPEN || ext_painter || !image || image->isNull() || !image->isDetached()) return false;
+    if (target != Target::Image && target != Target::Memory) return false;
+    if (b.style() != Qt::SolidPattern || b.color().alpha() != 255) return false;
+    switch (image->format()) {
+    case QImage::Format_RGB32: case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: break;
+    default: return false;
+    }
+    const QRgb pixel = b.color().rgb();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const QRect bounds = image->rect();
+    // White and black of an opaque grey level repeat one byte: memset is quickest then.
+    const bool bytes_equal = qRed(pixel) == 0xFF && qGreen(pixel) == 0xFF && qBlue(pixel) == 0xFF;
+    auto fill = [&](uchar* at, qsizetype count) {
+        if (bytes_equal) std::memset(at, 0xFF, std::size_t(count) * sizeof(QRgb));
+        else std::fill_n(reinterpret_cast<QRgb*>(at), count, pixel);
+    };
+    auto store = [&](const QRect& area) {
+        const QRect a = area.intersected(bounds);
+        if (a.isEmpty()) return;
+        uchar* row = bits + a.top() * stride + a.left() * qsizetype(sizeof(QRgb));
+        // Whole rows with no padding between them are one run.
+        if (a.width() == bounds.width() && stride == a.width() * qsizetype(sizeof(QRgb))) {
+            fill(row, qsizetype(a.width()) * a.height());
+            return;
+        }
+        for (int y = a.top(); y <= a.bottom(); ++y, row += stride) fill(row, a.width());
+    };
+    if (!s.has_clip) store(r);
+    else
+        for (const QRect& c : s.clip) store(c.intersected(r));
+    return true;
+}
+
 void CDC::Impl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
     if (r.isEmpty()) return;
+    if (store_rect(r, b, rop2)) return;
     QPainter* p = begin_draw(rop2);
     if (!p) return;
     p->fillRect(r, b);

@@ -274,6 +274,28 @@ TEST(CDC, DottedCosmeticPenPaintsGapsWithTheBackgroundWhenOpaque) {
                                                    }));
 }
 
+TEST(CDC, SolidFillsKeepToTheClipAndTheImageBetweenPainterDrawing) {
+    Canvas c(8, 4);
+    c.dc.MoveTo(0, 3);
+    c.dc.LineTo(8, 3);
+    c.dc.ExcludeClipRect(2, 0, 4, 4);
+    c.dc.FillSolidRect(-2, 1, 20, 2, RGB(0, 255, 0));
+    c.dc.FillSolidRect(6, -5, 10, 6, 0);
+    EXPECT_EQ(c.show({{'g', RGB(0, 255, 0)}}), rows({
+                                                   "......##",
+                                                   "gg..gggg",
+                                                   "gg..gggg",
+                                                   "########",
+                                                   }));
+    // A copy taken between fills keeps its pixels.
+    Canvas d(3, 1);
+    d.dc.FillSolidRect(0, 0, 1, 1, 0);
+    const QImage shot = d.img;
+    d.dc.FillSolidRect(1, 0, 2, 1, 0);
+    EXPECT_EQ(art(shot), rows({"#.."}));
+    EXPECT_EQ(d.show(), rows({"###"}));
+}
+
 TEST(CDC, NotXorDrawnTwiceRestoresThePicture) {
     Canvas c(20, 16);
     c.dc.FillSolidRect(0, 0, 20, 16, RGB(10, 200, 30));
