@@ -66,14 +66,7 @@ int CCtrlBarcode_CodePdf417::hit_test_corners(CDrawBase* object, int x, int y, d
 
 void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& start, platform::CDC* dc, int x, int y,
                                      double zoom, int preview, platform::CRect offsets, bool turned) {
-    const double keep_width = o.narrow_width_mm;
-    const int keep_w = o.pixel_width, keep_h = o.pixel_height;
     const double step = turned ? kTurnedStepMm : Support::printer_dot_mm();
-    const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.origin_x = p0.x, o.origin_y = p0.y;
-    o.set_corners(p0.x, p0.y);
-    o.reference_scale = zoom;
-    o.deleted = o.controller_hidden = 0;
     Support::Anchor a =
         Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
     if (turned) {
@@ -82,22 +75,7 @@ void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& s
         if (hit == kBottomLeft) a = {corner(1), 0, 0, static_cast<double>(y - corner(1).y)};
         if (hit == kBottomRight) a = {corner(3), -1, 0, static_cast<double>(y - corner(3).y)};
     }
-    o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_w, zoom, step);
-    int w = 0, h = 0;
-    o.get_pixel_size(zoom, &w, &h);
-    o.pixel_width = w, o.pixel_height = h;
-    o.origin_x = a.fixed.x + a.fx * (turned ? h : w);
-    o.origin_y = a.fixed.y + a.fy * (turned ? w : h);
-    set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
-    draw_barcode(dc, &o, zoom);
-    clear_mark_offsets(&o);
-    if (preview == 1) {
-        o.origin_x = p0.x, o.origin_y = p0.y;
-        o.narrow_width_mm = keep_width;
-        o.pixel_width = keep_w, o.pixel_height = keep_h;
-    }
-    o.saved_origin = CPoint(o.origin_x, o.origin_y);
-    o.saved_rotation = o.rotation_degrees;
+    Support::resize_at_corner(*this, o, a, dc, zoom, preview, offsets, turned, step);
 }
 
 void CCtrlBarcode_CodePdf417::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,

@@ -72,32 +72,10 @@ int CCtrlBarcode_DataMatrix::hit_test_corners(CDrawBase* object, int x, int y, d
 
 void CCtrlBarcode_DataMatrix::resize(int hit, CBarcode_DataMatrix& o, const CMark& start, platform::CDC* dc, int x,
                                      int y, double zoom, int preview, platform::CRect offsets, bool turned) {
-    const double keep_width = o.narrow_width_mm;
-    const int keep_w = o.pixel_width, keep_h = o.pixel_height;
     const double step = Support::printer_dot_mm();
-    const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.origin_x = p0.x, o.origin_y = p0.y;
-    o.set_corners(p0.x, p0.y);
-    o.reference_scale = zoom;
-    o.deleted = o.controller_hidden = 0;
     const Support::Anchor a =
         Support::anchor(hit, start, x, y, turned ? Support::Measure::vertical : Support::Measure::horizontal);
-    o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_w, zoom, step);
-    int w = 0, h = 0;
-    o.get_pixel_size(zoom, &w, &h);
-    o.pixel_width = w, o.pixel_height = h;
-    o.origin_x = a.fixed.x + a.fx * (turned ? h : w);
-    o.origin_y = a.fixed.y + a.fy * (turned ? w : h);
-    set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
-    draw_barcode(dc, &o, zoom);
-    clear_mark_offsets(&o);
-    if (preview == 1) {
-        o.origin_x = p0.x, o.origin_y = p0.y;
-        o.narrow_width_mm = keep_width;
-        o.pixel_width = keep_w, o.pixel_height = keep_h;
-    }
-    o.saved_origin = CPoint(o.origin_x, o.origin_y);
-    o.saved_rotation = o.rotation_degrees;
+    Support::resize_at_corner(*this, o, a, dc, zoom, preview, offsets, turned, step);
 }
 
 void CCtrlBarcode_DataMatrix::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
