@@ -1,0 +1,207 @@
+// The program run as a user runs it: tools, mouse drags and commands on the real widgets, then
+// the label saved, the program closed and started again on the file.
+#include "zelmark/shell/tests/ShellFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include <QImage>
+#include <QScrollBar>
+#include <QMimeData>
+#include <QTest>
+
+#include "zelmark/components/ObjectDragPayload.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/shell/resource.h"
+
+namespace {
+
+using namespace zelmark;
+using shelltest::ShellTest;
+namespace fs = std::filesystem;
+
+// What identifies an object of a label across a save and a load.
+using object_key = std::tuple<int, int, int, int, int, std::string>;
+
+std::vector<object_key> live_objects(const CZelmarkDoc& doc) {
+    std::vector<object_key> out;
+    for (const CDrawBase* o : doc.all_objects)
+        if (!o->deleted)
+            out.emplace_back(o->kind, o->first_corner.x, o->first_corner.y, o->second_corner.x, o->second_corner.y,
+                             o->name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::map<int, int> kinds(const CZelmarkDoc& doc) {
+    std::map<int, int> out;
+    for (const CDrawBase* o : doc.all_objects)
+        if (!o->deleted) ++out[o->kind];
+    return out;
+}
+
+// Distinct colours in an image: a blank window has one or two.
+std::size_t colour_count(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+class ScriptedRun : public ShellTest {
+protected:
+    // The point of the viewport over (x, y) millimetres from the label's top-left corner.
+    QPoint at(double x_mm, double y_mm) {
+        CZelmarkView* v = view();
+        const int margin = static_cast<int>(2500 * v->zoom);
+        return QPoint(margin + static_cast<int>(x_mm * 10 * v->zoom) - v->horizontalScrollBar()->value(),
+                      margin + static_cast<int>(y_mm * 10 * v->zoom) - v->verticalScrollBar()->value());
+    }
+    void drag(QPoint from, QPoint to) {
+        QWidget* vp = view()->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, (from + to) / 2);
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    }
+    void click(QPoint p) { QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, p); }
+    void tool_drag(std::uint32_t command, QPoint from, QPoint to) {
+        frame().on_command(command);
+        drag(from, to);
+    }
+};
+
+TEST_F(ScriptedRun, DrawsEditsSavesAndReopensALabel) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QApplication::processEvents();
+    CZelmarkDoc* doc = view()->GetDocument();
+    ASSERT_NE(doc, nullptr);
+
+    // Every object kind with its tool.
+    tool_drag(ID_DRAW_LINE, at(5, 5), at(40, 5));
+    tool_drag(ID_DRAW_RECT, at(5, 15), at(35, 35));
+    tool_drag(ID_DRAW_ELLIPSE, at(50, 15), at(80, 35));
+    tool_drag(ID_DRAW_TEXT, at(5, 45), at(45, 55));
+    tool_drag(ID_DRAW_IMAGE, at(55, 45), at(75, 60));
+    // Several symbologies with the barcode tool.
+    for (auto [command, y] : {std::pair{ID_BC_CODE128, 70}, {ID_BC_EAN13, 95}, {ID_BC_QRCODE, 120}}) {
+        frame().on_command(command);
+        click(at(10, y));
+    }
+    QApplication::processEvents();
+    std::map<int, int> counts = kinds(*doc);
+    EXPECT_EQ(counts[CDrawBase::kLine], 1);
+    EXPECT_EQ(counts[CDrawBase::kRectangle], 1);
+    EXPECT_EQ(counts[CDrawBase::kEllipse], 1);
+    EXPECT_EQ(counts[CDrawBase::kText], 1);
+    EXPECT_EQ(counts[CDrawBase::kImage], 1);
+    EXPECT_EQ(counts[CDrawBase::kBarcode], 3);
+
+    // Select and move the rectangle by its inside; undo puts it back, redo moves it again.
+    frame().on_command(ID_MODE_SELECT);
+    const CDrawBase* rect = nullptr;
+    for (const CDrawBase* o : doc->all_objects)
+        if (o->kind == CDrawBase::kRectangle) rect = o;
+    ASSERT_NE(rect, nullptr);
+    const platform::CPoint before = rect->first_corner;
+    click(at(20, 25));
+    drag(at(20, 25), at(30, 30));
+    const platform::CPoint moved = rect->first_corner;
+    EXPECT_NE(moved, before);
+    frame().on_command(ID_EDIT_UNDO);
+    EXPECT_EQ(rect->first_corner, before);
+    frame().on_command(ID_EDIT_REDO);
+    EXPECT_EQ(rect->first_corner, moved);
+
+    // Resize the rectangle by its bottom-right handle.
+    const double z = view()->zoom;
+    const platform::CPoint corner = rect->second_corner;
+    const int margin = static_cast<int>(2500 * z);
+    auto mm = [&](int view_units) { return (view_units * z / (rect->reference_scale > 0 ? rect->reference_scale : 1.0) - margin) / (10 * z); };
+    const double width_before = rect->second_corner.x - rect->first_corner.x;
+    drag(at(mm(corner.x), mm(corner.y)), at(mm(corner.x) + 10, mm(corner.y) + 8));
+    EXPECT_GT(rect->second_corner.x - rect->first_corner.x, width_before);
+
+    // Delete an object with the key, undo brings it back.
+    click(at(65, 25));
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(kinds(*doc)[CDrawBase::kEllipse], 0);
+    frame().on_command(ID_EDIT_UNDO);
+    EXPECT_EQ(kinds(*doc)[CDrawBase::kEllipse], 1);
+    frame().update_command_ui();
+    EXPECT_TRUE(frame().query_state(ID_EDIT_UNDO).enabled);
+
+    // Screenshots of the main window with English and with Chinese menus.
+    fs::create_directories("shell-screenshots");
+    QImage english = frame().grab().toImage();
+    english.save("shell-screenshots/main-window-en.png");
+    EXPECT_GT(colour_count(english), 10u);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST);
+    ASSERT_EQ(frame().current_menu(), CMainFrame::kDocumentCn);
+    QApplication::processEvents();
+    QImage chinese = frame().grab().toImage();
+    chinese.save("shell-screenshots/main-window-zh.png");
+    EXPECT_GT(colour_count(chinese), 10u);
+    EXPECT_NE(english, chinese);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST + 1);
+
+    // Save, close the program, start it again on the file.
+    const std::vector<object_key> drawn = live_objects(*doc);
+    const fs::path label = files / "scripted.sav";
+    dialogs.answers.push_back({label.string(), 1});
+    QTest::keyClick(view(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(fs::exists(label));
+    EXPECT_TRUE(frame().close());
+    app->ExitInstance();
+    app.reset();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(start({QString::fromStdString(label.string())}));
+    EXPECT_EQ(dialogs.wizard_runs, 1); // only the first start ran the wizard
+    ASSERT_EQ(app->documents().size(), 1u);
+    EXPECT_EQ(app->documents()[0]->path, label.string());
+    EXPECT_EQ(live_objects(*app->documents()[0]), drawn);
+    EXPECT_EQ(app->documents()[0]->label_name, "scripted");
+    for (const auto& m : messages.messages) ADD_FAILURE() << "message: " << m.text;
+}
+
+TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    CZelmarkDoc* doc = view()->GetDocument();
+    QWidget* vp = view()->viewport();
+    auto drop = [&](QMimeData& data) {
+        const QPoint p = at(20, 20);
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QDropEvent dropped(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &dropped);
+        return dropped.isAccepted();
+    };
+    // Plain text that looks like a payload is not one.
+    QMimeData text;
+    text.setText(QString::fromLatin1("\\0\\0\\0\\0\\5\\0\\0\\0text"));
+    EXPECT_FALSE(drop(text));
+    // A forged payload under the private type: a count that runs past the bytes.
+    QMimeData forged;
+    std::string bad = encode_drag_payload(0, "text");
+    bad[4] = 100;
+    forged.setData(kObjectDragMimeType, QByteArray::fromStdString(bad));
+    EXPECT_FALSE(drop(forged));
+    EXPECT_EQ(kinds(*doc)[CDrawBase::kText], 0);
+    // The tool box's payload of an object type drops a new object.
+    QMimeData good;
+    good.setData(kObjectDragMimeType, QByteArray::fromStdString(encode_drag_payload(0, "text")));
+    EXPECT_TRUE(drop(good));
+    EXPECT_EQ(kinds(*doc)[CDrawBase::kText], 1);
+}
+
+} // namespace
