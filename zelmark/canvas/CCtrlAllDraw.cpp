@@ -500,7 +500,7 @@ int CCtrlAllDraw::hit_test_handles(int x, int y) {
 }
 
 int CCtrlAllDraw::set_handle_cursor(int x, int y) {
-    for (char k : std::string("letp")) {
+    for (char k : std::string("lertp")) {
         const int hit = by_letter(k)->hit_test_selection_handles(x, y, 0, 0);
         if (hit == 4) host_->set_cursor(286);
         if (hit != -1) return hit;
