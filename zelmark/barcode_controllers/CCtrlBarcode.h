@@ -6,7 +6,9 @@
 // tests, selection, move, resize, quarter-turn rotation, alignment, copies, drops, the position
 // page's conversions, preview and print drawing, the readable-text font commands and the change of
 // symbology of selected barcodes.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
@@ -187,8 +189,17 @@ public:
     platform::CPoint defaults_point;
     platform::CDC* defaults_dc = nullptr;
     int rotation_in_progress = 0;
+    // Told of each barcode that a change of symbology replaces, before the old object is freed
+    // (the canvas keeps its reference object by it).
+    std::function<void(CDrawBase* old_object, CDrawBase* replacement)> on_object_replaced;
 
 private:
+    // The 24 symbology controllers in table order.
+    std::vector<CCtrlDrawBase*> symbology_controllers();
+    // Shared by paste and copy-drag: a new barcode copying `source`, given an id and name and placed by
+    // its symbology controller.
+    CBarcodeBase* paste_one(const CDrawBase* source, CCommand* step, int dx, int dy, double zoom, CCanvasView* view,
+                            std::uint32_t class_code, std::uint32_t placed_code);
     // The one-character key of a symbology index.
     static std::string symbology_key(int type_index);
     // Draws the object through its controller with the mark offsets set around the draw.
