@@ -73,6 +73,12 @@ CCtrlAllDraw::CCtrlAllDraw() : barcode_controller(canvas_barcodes::make_controll
     table.set_entry(1, "rect", &rectangle_controller);
     table.set_entry(3, "text", &text_controller);
     table.set_entry(5, "image", &picture_controller);
+    // A barcode replaced by one of another symbology keeps its place as reference and property
+    // target; the old object is freed after this call.
+    canvas_barcodes::on_replaced(barcode_controller.get(), [this](CDrawBase* old_object, CDrawBase* replacement) {
+        if (reference_object == old_object) set_reference(replacement);
+        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+    });
 }
 
 CCtrlAllDraw::~CCtrlAllDraw() {
