@@ -104,10 +104,12 @@ CDrawBase* Board::make_barcode(int symbology, int x, int y, const std::string& d
     return b;
 }
 
-CPoint Board::find_handle(int code, int x0, int y0, int x1, int y1) {
+CPoint Board::find_handle_in(int low, int high, int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (canvas.set_handle_cursor(x, y) == code) return CPoint(x, y);
+        for (int x = x0; x <= x1; ++x) {
+            const int code = canvas.set_handle_cursor(x, y);
+            if (code >= low && code <= high) return CPoint(x, y);
+        }
     return CPoint();
 }
 

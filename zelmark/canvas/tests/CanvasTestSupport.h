@@ -103,7 +103,11 @@ struct Board {
     zelmark::CDrawBase* make(const char* tool, int x0, int y0, int x1, int y1);
     zelmark::CDrawBase* make_barcode(int symbology, int x, int y, const std::string& data = {});
     // The first point of the client area where the handle test answers `code`; (0, 0) when none.
-    platform::CPoint find_handle(int code, int x0, int y0, int x1, int y1);
+    platform::CPoint find_handle(int code, int x0, int y0, int x1, int y1) {
+        return find_handle_in(code, code, x0, y0, x1, y1);
+    }
+    // The same for a code from `low` to `high`.
+    platform::CPoint find_handle_in(int low, int high, int x0, int y0, int x1, int y1);
     std::string save();
     int steps();
 

@@ -195,6 +195,71 @@ TEST(CanvasGestures, RotateModeTurnsByTheRotationHandle) {
     expect_undo_redo(b, before, b.save());
 }
 
+class BarcodeHandleDrag : public ::testing::TestWithParam<int> {};
+
+// The barcode tool makes one barcode per click in one undo step; a barcode's size handle pressed
+// and let go under the threshold leaves it as it was; a drag resizes it in one step.
+TEST_P(BarcodeHandleDrag, ToolThenHandleDrag) {
+    Environment env;
+    Board b(env);
+    const int symbology = GetParam();
+    CDrawBase* o = b.make_barcode(symbology, 2600, 2600);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(b.steps(), 1);
+    EXPECT_EQ(b.doc.all_objects.size(), 1u);
+    ASSERT_EQ(b.canvas.undo(&b.dc, &b.view), 1);
+    EXPECT_EQ(o->deleted, 1);
+    ASSERT_EQ(b.canvas.redo(&b.dc, &b.view), 1);
+    EXPECT_EQ(o->deleted, 0);
+
+    b.canvas.select_all(&b.dc, &b.view);
+    ASSERT_EQ(b.canvas.selection_count(), 1);
+    CRect r;
+    o->get_bounds(&r, 1.0, 0);
+    r.NormalizeRect();
+    const CPoint h = b.find_handle_in(31, 38, r.left - 6, r.top - 6, r.right + 6, r.bottom + 6);
+    ASSERT_NE(h, CPoint());
+    const std::string before = b.save();
+    b.drag(h.x, h.y, h.x + 1, h.y + 2);
+    EXPECT_EQ(o->deleted, 0);
+    EXPECT_EQ(o->selected, 1);
+    EXPECT_EQ(b.canvas.selection_count(), 1);
+    EXPECT_EQ(b.save(), before);
+    EXPECT_EQ(b.steps(), 1);
+
+    const CPoint away(h.x < (r.left + r.right) / 2 ? h.x - 60 : h.x + 60, h.y < (r.top + r.bottom) / 2 ? h.y - 60 : h.y + 60);
+    b.drag(h.x, h.y, away.x, away.y);
+    EXPECT_EQ(o->deleted, 0);
+    EXPECT_EQ(b.steps(), 2);
+    const std::string after = b.save();
+    EXPECT_NE(after, before);
+    expect_undo_redo(b, before, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeHandleDrag, ::testing::Values(5, 8, 6, 16, 17));
+
+TEST(CanvasGestures, RotateModeTurnsABarcodeByAQuarter) {
+    Environment env;
+    Board b(env);
+    CDrawBase* o = b.make_barcode(5, 2600, 2600);
+    ASSERT_NE(o, nullptr);
+    b.canvas.enter_rotate_mode(&b.dc, &b.view);
+    b.view.requested_edit_mode = 1;
+    b.canvas.select_all(&b.dc, &b.view);
+    CRect r;
+    o->get_bounds(&r, 1.0, 0);
+    r.NormalizeRect();
+    const CPoint h = b.find_handle(4, r.left - 8, r.top - 8, r.right + 8, r.bottom + 8);
+    ASSERT_NE(h, CPoint());
+    const std::string before = b.save();
+    const CPoint centre = b.canvas.get_rotation_center();
+    const CPoint to(centre.x - (h.y - centre.y), centre.y + (h.x - centre.x));
+    b.drag(h.x, h.y, to.x, to.y);
+    EXPECT_EQ(b.steps(), 2);
+    EXPECT_TRUE(o->rotation_degrees == 90 || o->rotation_degrees == 270) << o->rotation_degrees;
+    expect_undo_redo(b, before, b.save());
+}
+
 TEST(CanvasGestures, DragAngleIsZeroThroughTheCentre) {
     EXPECT_EQ(CCtrlAllDraw::drag_angle(10, 10, 10, 10, 20, 10), 0.0);
     EXPECT_EQ(CCtrlAllDraw::drag_angle(10, 10, 20, 10, 10, 10), 0.0);
