@@ -48,9 +48,15 @@ TEST(BarcodeController, SnapsTheNarrowWidthToWholePrinterDots) {
         int dpi;
         double width, expected;
     } cases[] = {
-        {203, 0.19, 2 * 25.4 / 203},  {0, 0.1, 0.125},   {0, 0.1875, 0.125}, // a tie goes to the smaller
-        {0, 7.0, 50 * 0.125},          {0, 0.3125, 0.25}, {0, 0.32, 0.375},
-        {300, 0.2, 2 * 25.4 / 300},    {300, 0.0, 25.4 / 300}, {203, 6.3, 50 * 25.4 / 203},
+        {203, 0.19, 2 * 25.4 / 203},
+        {0, 0.1, 0.125},
+        {0, 0.1875, 0.125}, // a tie goes to the smaller
+        {0, 7.0, 50 * 0.125},
+        {0, 0.3125, 0.25},
+        {0, 0.32, 0.375},
+        {300, 0.2, 2 * 25.4 / 300},
+        {300, 0.0, 25.4 / 300},
+        {203, 6.3, 50 * 25.4 / 203},
         {0, 0.125 * 49 + 0.07, 0.125 * 50},
     };
     for (const Case& k : cases) {
@@ -290,8 +296,8 @@ TEST(BarcodeController, DragAngleChoosesTheQuarterTurn) {
         EXPECT_EQ(o->saved_rotation, c.expected);
         EXPECT_EQ(l.barcodes.rotation_in_progress, 0);
         // Turned once from the saved origin, not twice.
-        const CPoint once = CCtrlDrawBase::rotate_point_deg(nullptr, centre.x, centre.y, saved.x, saved.y,
-                                                            (c.expected + 360) % 360);
+        const CPoint once =
+            CCtrlDrawBase::rotate_point_deg(nullptr, centre.x, centre.y, saved.x, saved.y, (c.expected + 360) % 360);
         EXPECT_EQ(CPoint(o->origin_x, o->origin_y), once) << c.degrees;
         EXPECT_EQ(o->saved_origin, once);
     }
