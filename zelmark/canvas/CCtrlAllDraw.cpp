@@ -73,6 +73,12 @@ CCtrlAllDraw::CCtrlAllDraw() : barcode_controller(canvas_barcodes::make_controll
     table.set_entry(1, "rect", &rectangle_controller);
     table.set_entry(3, "text", &text_controller);
     table.set_entry(5, "image", &picture_controller);
+    // A barcode replaced by one of another symbology keeps its place as reference and property
+    // target; the old object is freed after this call.
+    canvas_barcodes::on_replaced(barcode_controller.get(), [this](CDrawBase* old_object, CDrawBase* replacement) {
+        if (reference_object == old_object) set_reference(replacement);
+        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+    });
 }
 
 CCtrlAllDraw::~CCtrlAllDraw() {
@@ -500,7 +506,7 @@ int CCtrlAllDraw::hit_test_handles(int x, int y) {
 }
 
 int CCtrlAllDraw::set_handle_cursor(int x, int y) {
-    for (char k : std::string("letp")) {
+    for (char k : std::string("lertp")) {
         const int hit = by_letter(k)->hit_test_selection_handles(x, y, 0, 0);
         if (hit == 4) host_->set_cursor(286);
         if (hit != -1) return hit;
