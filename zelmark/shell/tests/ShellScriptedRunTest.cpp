@@ -25,14 +25,23 @@ using shelltest::ShellTest;
 namespace fs = std::filesystem;
 
 // What identifies an object of a label across a save and a load.
-using object_key = std::tuple<int, int, int, int, int, std::string>;
+using object_key = std::tuple<int, std::string, int, int, int, int, int, int>;
+
+platform::CRect bounds(CDrawBase* o, double zoom = 1.0) {
+    platform::CRect r;
+    o->get_bounds(&r, zoom, 0);
+    return r;
+}
 
 std::vector<object_key> live_objects(const CZelmarkDoc& doc) {
     std::vector<object_key> out;
-    for (const CDrawBase* o : doc.all_objects)
-        if (!o->deleted)
-            out.emplace_back(o->kind, o->first_corner.x, o->first_corner.y, o->second_corner.x, o->second_corner.y,
-                             o->name);
+    for (CDrawBase* o : doc.all_objects)
+        if (!o->deleted) {
+            // A barcode's extent is measured when it is drawn: its origin stands for it.
+            const platform::CRect r = o->kind == CDrawBase::kBarcode ? platform::CRect() : bounds(o);
+            out.emplace_back(o->kind, o->name, o->first_corner.x, o->first_corner.y, r.left, r.top, r.right,
+                             r.bottom);
+        }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -104,31 +113,33 @@ TEST_F(ScriptedRun, DrawsEditsSavesAndReopensALabel) {
 
     // Select and move the rectangle by its inside; undo puts it back, redo moves it again.
     frame().on_command(ID_MODE_SELECT);
-    const CDrawBase* rect = nullptr;
-    for (const CDrawBase* o : doc->all_objects)
+    CDrawBase* rect = nullptr;
+    for (CDrawBase* o : doc->all_objects)
         if (o->kind == CDrawBase::kRectangle) rect = o;
     ASSERT_NE(rect, nullptr);
-    const platform::CPoint before = rect->first_corner;
-    click(at(20, 25));
-    drag(at(20, 25), at(30, 30));
-    const platform::CPoint moved = rect->first_corner;
-    EXPECT_NE(moved, before);
+    const platform::CRect before = bounds(rect);
+    // An unfilled rectangle is taken by its outline.
+    click(at(12, 15));
+    drag(at(12, 15), at(22, 20));
+    const platform::CRect moved = bounds(rect);
+    EXPECT_NE(moved.left, before.left);
+    EXPECT_EQ(moved.Width(), before.Width());
     frame().on_command(ID_EDIT_UNDO);
-    EXPECT_EQ(rect->first_corner, before);
+    EXPECT_EQ(bounds(rect).left, before.left);
     frame().on_command(ID_EDIT_REDO);
-    EXPECT_EQ(rect->first_corner, moved);
+    EXPECT_EQ(bounds(rect).left, moved.left);
 
-    // Resize the rectangle by its bottom-right handle.
-    const double z = view()->zoom;
-    const platform::CPoint corner = rect->second_corner;
-    const int margin = static_cast<int>(2500 * z);
-    auto mm = [&](int view_units) { return (view_units * z / (rect->reference_scale > 0 ? rect->reference_scale : 1.0) - margin) / (10 * z); };
-    const double width_before = rect->second_corner.x - rect->first_corner.x;
-    drag(at(mm(corner.x), mm(corner.y)), at(mm(corner.x) + 10, mm(corner.y) + 8));
-    EXPECT_GT(rect->second_corner.x - rect->first_corner.x, width_before);
+    // Select the rectangle again (undo and redo clear the selection) and resize it by its
+    // bottom-right handle.
+    click(at(22, 20));
+    const platform::CRect now = bounds(rect, view()->zoom);
+    const QPoint handle(now.right - view()->horizontalScrollBar()->value(),
+                        now.bottom - view()->verticalScrollBar()->value());
+    drag(handle, handle + QPoint(30, 20));
+    EXPECT_GT(bounds(rect).Width(), moved.Width());
 
     // Delete an object with the key, undo brings it back.
-    click(at(65, 25));
+    click(at(75.6, 17.93)); // on the outline, between two handles
     QTest::keyClick(view(), Qt::Key_Delete);
     EXPECT_EQ(kinds(*doc)[CDrawBase::kEllipse], 0);
     frame().on_command(ID_EDIT_UNDO);
