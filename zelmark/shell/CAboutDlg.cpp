@@ -105,7 +105,9 @@ QPoint CAboutDlg::anchor() const { return m_wndAnchor ? m_wndAnchor->geometry().
 
 void CAboutDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), shell_bitmap(IDB_ABOUT_BACKGROUND, devicePixelRatioF()));
+    // The picture covers the client area, whose size follows the dialog font.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), shell_bitmap(IDB_ABOUT_BACKGROUND, 2.0));
     QFont f("宋体");
     f.setPixelSize(16);
     p.setFont(f);

@@ -36,7 +36,7 @@ private:
     testsupport::TempHome home_;
 };
 
-std::string text_of(QWidget* dlg, int id) { return res::window_text(res::find_control(dlg, id)); }
+std::string about_text(QWidget* dlg, int id) { return res::window_text(res::find_control(dlg, id)); }
 
 } // namespace
 
@@ -50,8 +50,8 @@ TEST(CAboutDlg, TextsByLanguage) {
         EXPECT_EQ(dlg.m_strVersion, c.version);
         EXPECT_EQ(dlg.m_strRights, "All versions");
         ASSERT_TRUE(dlg.OnInitDialog());
-        EXPECT_EQ(text_of(&dlg, CAboutDlg::IDC_VERSION), c.version);
-        EXPECT_EQ(text_of(&dlg, CAboutDlg::IDC_RIGHTS), "All versions");
+        EXPECT_EQ(about_text(&dlg, CAboutDlg::IDC_VERSION), c.version);
+        EXPECT_EQ(about_text(&dlg, CAboutDlg::IDC_RIGHTS), "All versions");
         EXPECT_EQ(res::control<QPlainTextEdit>(&dlg, CAboutDlg::IDC_INFO)->toPlainText().toStdString(),
                   std::string(c.word) + " \nStandard Edition \n1.26 \n150 \n20 \n0000 ");
         EXPECT_EQ(dlg.m_strInfo.substr(0, 8), c.word);  // unchanged by the exchange
@@ -79,7 +79,7 @@ TEST(CAboutDlg, LanguageFileTranslatesTextsAndContactLines) {
     dlg.set_language(0x409);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle().toStdString(), "Über Tesmiro");
-    EXPECT_EQ(text_of(&dlg, CAboutDlg::IDC_RIGHTS), "Alle Rechte");
+    EXPECT_EQ(about_text(&dlg, CAboutDlg::IDC_RIGHTS), "Alle Rechte");
     EXPECT_EQ(CAboutDlg::contact_lines()[3], "E-Post: support@zelmark.example");
 }
 

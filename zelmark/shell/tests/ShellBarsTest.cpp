@@ -46,14 +46,14 @@ struct FrameActions {
     }
 };
 
-bool has_ink(const QImage& img) {
+bool icon_has_ink(const QImage& img) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qAlpha(img.pixel(x, y)) > 0) return true;
     return false;
 }
 
-std::vector<std::uint32_t> ids_of(const std::vector<ToolBarButton>& table) {
+std::vector<std::uint32_t> button_ids(const std::vector<ToolBarButton>& table) {
     std::vector<std::uint32_t> ids;
     for (const auto& b : table) ids.push_back(b.id);
     return ids;
@@ -71,7 +71,7 @@ TEST(CReToolBar, ButtonsInResourceOrderWithFrameActionsAndOwnOnes) {
 
     std::vector<std::uint32_t> got;
     for (QAction* a : bar.actions()) got.push_back(a->isSeparator() ? 0 : res::command_id(a));
-    EXPECT_EQ(got, ids_of(CReToolBar::buttons()));
+    EXPECT_EQ(got, button_ids(CReToolBar::buttons()));
     EXPECT_EQ(got.size(), 24u);
     EXPECT_EQ(got, (std::vector<std::uint32_t>{57600, 57601, 0, 57603, 57635, 57634, 0, 57637, 32771, 32772, 0,
                                                 32773, 57607, 57643, 0, 57644, 32839, 32830, 32841, 0, 32837,
@@ -113,7 +113,7 @@ TEST(ShellArt, EveryButtonHasAPictureAtOneAndTwoTimes) {
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active}) {
                 const QPixmap pm = icon.pixmap(QSize(24, 24), dpr, mode);
                 EXPECT_EQ(pm.width(), int(24 * dpr));
-                EXPECT_TRUE(has_ink(pm.toImage()));
+                EXPECT_TRUE(icon_has_ink(pm.toImage()));
             }
         }
     }
@@ -121,7 +121,7 @@ TEST(ShellArt, EveryButtonHasAPictureAtOneAndTwoTimes) {
     for (int id : {IDB_BUTTON_NORMAL, IDB_COMBO_BUTTON, IDB_SPIN_UP, IDB_BITSPIN, IDB_PIN_LARGE_UNPINNED, IDB_LOGO}) {
         const QImage img = shell_bitmap(id, 2.0);
         EXPECT_EQ(img.size(), shell_bitmap_size(id) * 2) << id;
-        EXPECT_TRUE(has_ink(img)) << id;
+        EXPECT_TRUE(icon_has_ink(img)) << id;
     }
     EXPECT_TRUE(shell_bitmap(1, 1.0).isNull());
 }

@@ -17,18 +17,18 @@ using namespace zelmark;
 
 namespace {
 
-void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+void button_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void send_enter(QWidget* w) {
+void button_enter(QWidget* w) {
     QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(w->mapToGlobal(QPoint(2, 2))));
     QApplication::sendEvent(w, &e);
 }
 
-void send_leave(QWidget* w) {
+void button_leave(QWidget* w) {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
 }
@@ -41,21 +41,21 @@ TEST(CMyButton, PictureFollowsHoverAndPress) {
     int clicks = 0;
     QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_NORMAL);
-    send_enter(&b);
+    button_enter(&b);
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_HOVER);
-    send_mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    button_mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_PRESSED);
     // Dragged out while held: the leave report clears the hover.
-    send_leave(&b);
+    button_leave(&b);
     EXPECT_TRUE(b.is_pressed());
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_NORMAL);
-    send_enter(&b);
+    button_enter(&b);
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_PRESSED);
-    send_mouse(&b, QEvent::MouseButtonRelease, QPoint(10, 10));
+    button_mouse(&b, QEvent::MouseButtonRelease, QPoint(10, 10));
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_HOVER);
     EXPECT_EQ(clicks, 1);  // the click still reaches the owner
     // Focus loss clears the pressed state.
-    send_mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    button_mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&b, &out);
     EXPECT_FALSE(b.is_pressed());
@@ -67,7 +67,7 @@ TEST(CMyButton, DisabledCaptionIsGreyOverTheNormalPicture) {
     CMyButton b("Apply", &host);
     b.setGeometry(0, 0, 62, 23);
     b.setEnabled(false);
-    send_enter(&b);
+    button_enter(&b);
     EXPECT_EQ(b.caption_color(), QColor(150, 150, 150));
     const QImage shot = b.grab().toImage();
     bool grey = false;
@@ -110,7 +110,7 @@ TEST(CPushPinButton, TogglesOnlyWhenReleasedOverIt) {
     };
     int i = 0;
     for (const Step& s : steps) {
-        send_mouse(&pin, s.type, s.at, s.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+        button_mouse(&pin, s.type, s.at, s.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
         EXPECT_EQ(pin.is_pinned(), s.pinned) << "step " << i;
         EXPECT_EQ(pin.current_bitmap(), s.bitmap) << "step " << i;
         ++i;
@@ -123,7 +123,7 @@ TEST(CPushPinButton, TogglesOnlyWhenReleasedOverIt) {
 
 namespace {
 
-struct Recorded {
+struct ColourMessages {
     std::vector<unsigned> messages;
     std::vector<platform::COLORREF> colours;
     void attach(CColorButton& b) {
@@ -158,7 +158,7 @@ TEST(CColorButton, PopupMessagesReachTheOwner) {
         SCOPED_TRACE(c.name);
         CColorButton b;
         platform::resources::set_control_id(&b, 77);
-        Recorded r;
+        ColourMessages r;
         r.attach(b);
         for (auto [m, colour] : c.from_popup) EXPECT_TRUE(b.on_popup_message(m, colour));
         EXPECT_EQ(r.messages, c.to_owner);
@@ -206,7 +206,7 @@ TEST(CColorButton, ClickOpensThePopupAndAChosenCellEndsIt) {
     b->setGeometry(10, 10, 60, 22);
     platform::resources::set_control_id(b, 77);
     page.show();
-    Recorded r;
+    ColourMessages r;
     r.attach(*b);
     b->click();
     ASSERT_TRUE(b->popup());
@@ -214,8 +214,8 @@ TEST(CColorButton, ClickOpensThePopupAndAChosenCellEndsIt) {
     EXPECT_EQ(r.messages, (std::vector<unsigned>{CPN_DROPDOWN}));
     CColourPopup* popup = b->popup();
     const QPoint cell = popup->cell_rect(16).center();  // red
-    send_mouse(popup, QEvent::MouseMove, cell);
-    send_mouse(popup, QEvent::MouseButtonRelease, cell);
+    button_mouse(popup, QEvent::MouseMove, cell);
+    button_mouse(popup, QEvent::MouseButtonRelease, cell);
     EXPECT_FALSE(b->popup_active());
     EXPECT_EQ(b->GetColor(), platform::RGB(255, 0, 0));
     EXPECT_EQ(r.messages, (std::vector<unsigned>{CPN_DROPDOWN, CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE}));

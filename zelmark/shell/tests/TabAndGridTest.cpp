@@ -141,9 +141,9 @@ TEST(CTabCtrlEx, APageThatMustNotBeLeftKeepsItsTab) {
 
 namespace {
 
-struct Grid {
+struct ComboGrid {
     CComboGridCtrl grid;
-    Grid() {
+    ComboGrid() {
         grid.SetColumnCount(3);
         grid.SetRowCount(3);
         grid.SetFixedRowCount(1);
@@ -169,7 +169,7 @@ struct Grid {
 } // namespace
 
 TEST(CComboGridCtrl, ChoiceColumnsTakeOnlyTheirTexts) {
-    Grid g;
+    ComboGrid g;
     EXPECT_FALSE(g.grid.SetColumnCombo(0, {"a"}));  // a fixed column
     EXPECT_EQ(g.grid.column_choices(0), nullptr);
     ASSERT_TRUE(g.grid.SetColumnCombo(2, {"=", "<"}));
@@ -189,7 +189,7 @@ TEST(CComboGridCtrl, ChoiceColumnsTakeOnlyTheirTexts) {
         EXPECT_EQ(g.grid.GetItemText(c.row, c.col), c.after) << c.text;
     }
     // A refused item changes nothing of the cell, not even its other parts.
-    Grid h;
+    ComboGrid h;
     h.grid.SetColumnCombo(2, {"="});
     EXPECT_FALSE(h.set_text(2, 2, "?", GVIF_BKCLR | GVIF_PARAM));
     GV_ITEM read;
@@ -210,14 +210,14 @@ TEST(CComboGridCtrl, ChoiceColumnsTakeOnlyTheirTexts) {
 
 TEST(CComboGridCtrl, ItemOutsideTheGridIsShownAndRefused) {
     testsupport::RecordingMessages messages;
-    Grid g;
+    ComboGrid g;
     EXPECT_FALSE(g.set_text(9, 1, "x"));
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(g.grid.GetRowCount(), 3);
 }
 
 TEST(CComboGridCtrl, EditingUsesADropDownListInChoiceColumns) {
-    Grid g;
+    ComboGrid g;
     g.grid.SetColumnCombo(2, {"=", ">", "LIKE"});
     g.grid.SetItemText(1, 2, ">");
     g.grid.show();
@@ -243,12 +243,16 @@ TEST(CComboGridCtrl, EditingUsesADropDownListInChoiceColumns) {
 }
 
 TEST(CComboGridCtrl, DeleteKeyRemovesTheRowKeepingOneDataRow) {
-    Grid g;
+    ComboGrid g;
     g.grid.SetItemText(1, 1, "first");
     g.grid.SetItemText(2, 1, "second");
+    g.grid.show();
     auto release = [&] {
-        QKeyEvent e(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(&g.grid, &e);
+        // The press (which carries a text on X11) must not open an editor.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(&g.grid, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&g.grid, &up);
     };
     g.grid.SetFocusCell(1, 1);
     release();
@@ -263,4 +267,6 @@ TEST(CComboGridCtrl, DeleteKeyRemovesTheRowKeepingOneDataRow) {
     g.grid.SetFocusCell(0, 1);
     release();  // the header row stays
     EXPECT_EQ(g.grid.GetRowCount(), 2);
+    EXPECT_EQ(g.grid.findChild<QLineEdit*>(), nullptr);
+    g.grid.hide();
 }
