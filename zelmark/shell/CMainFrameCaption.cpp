@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,15 +20,12 @@ public:
     explicit MenuLine(QMenuBar* bar) : QWidget(bar) {
         setObjectName("MenuBarLine");
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(15, 51, 109));
-        setPalette(pal);
         bar->installEventFilter(this);
         follow(bar);
     }
 
 protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(15, 51, 109)); }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == parent() && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
             follow(static_cast<QWidget*>(o));

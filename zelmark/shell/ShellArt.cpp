@@ -474,7 +474,7 @@ QImage shell_bitmap(int id, double dpr) {
     case IDB_ABOUT_BACKGROUND: {
         p.fillRect(QRectF(0, 0, s.width(), s.height()), vertical(0, s.height(), QColor(235, 243, 253), QColor(190, 212, 244)));
         p.save();
-        p.translate(30, 30);
+        p.translate(64, 30);
         draw_logo(p, QSize(72, 72));
         p.restore();
         QFont f("DejaVu Sans");
@@ -482,7 +482,7 @@ QImage shell_bitmap(int id, double dpr) {
         f.setBold(true);
         p.setFont(f);
         p.setPen(kInk);
-        p.drawText(QRectF(120, 40, 460, 60), Qt::AlignLeft | Qt::AlignVCenter, "Tesmiro");
+        p.drawText(QRectF(20, 110, 160, 40), Qt::AlignHCenter | Qt::AlignVCenter, "Tesmiro");
         break;
     }
     default: break;
