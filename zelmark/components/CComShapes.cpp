@@ -127,16 +127,20 @@ void CComShapes::Serialize(CArchive& ar) {
 }
 
 void CComShapes::SaveComShapes(const std::vector<CDrawBase*>& list, const std::filesystem::path& path) {
-    retire_objects();
     std::vector<const CDrawBase*> selected;
     for (const CDrawBase* o : list)
         if (o && o->IsSelected()) selected.push_back(o);
+    save_objects(selected, path);
+}
+
+void CComShapes::save_objects(const std::vector<const CDrawBase*>& list, const std::filesystem::path& path) {
+    retire_objects();
     // The borrowed objects are seen only through saving_, which is cleared on every way out.
     struct Borrow {
         const std::vector<const CDrawBase*>*& slot;
         ~Borrow() { slot = nullptr; }
     } borrow{saving_};
-    saving_ = &selected;
+    saving_ = &list;
     CArchive ar(CArchive::store, path.string());
     Serialize(ar);
     replace_file(path, ar.GetBuffer());

@@ -4,7 +4,10 @@
 #include <QMimeData>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "zelmark/components/ObjectDragPayload.h"
 
 namespace zelmark {
 
@@ -14,6 +17,10 @@ public:
 
     std::int32_t kind() const { return m_nKind; }
     const std::string& name() const { return m_strName; }
+
+    // The checked payload of a drag's data, as the editing view takes it at a drop: only data
+    // under the program's own type, and component files only inside the component folder.
+    static std::optional<object_drag_payload> payload_of(const QMimeData* data);
 
     QStringList formats() const override;
     bool hasFormat(const QString& mime_type) const override;

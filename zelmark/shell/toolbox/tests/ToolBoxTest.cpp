@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -194,6 +195,36 @@ TEST(ToolBox, DragDataUnderTheProgramsOwnType) {
     EXPECT_EQ(data.data(mime), QByteArray("\0\0\0\0\x06\0\0\0image\0", 14));
     EXPECT_FALSE(data.hasText());
     EXPECT_TRUE(data.data(QStringLiteral("text/plain")).isEmpty());
+}
+
+TEST(ToolBox, TheViewTakesOnlyTheProgramsOwnPayloads) {
+    testsupport::TempHome home;
+    const std::filesystem::path file = home / "Components" / "shelf.xxx";
+    std::filesystem::create_directories(file.parent_path());
+    testsupport::write_file(file, "x");
+    testsupport::write_file(home / "elsewhere.xxx", "x");
+    using zelmark::CKWDataSource;
+
+    zelmark::CKWDataSource type(0, "barcode");
+    auto p = CKWDataSource::payload_of(&type);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, "barcode");
+    zelmark::CKWDataSource component(1, file.string());
+    p = CKWDataSource::payload_of(&component);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->kind, 1);
+    zelmark::CKWDataSource elsewhere(1, (home / "elsewhere.xxx").string());
+    EXPECT_FALSE(CKWDataSource::payload_of(&elsewhere));
+
+    // Text of another program, even text shaped like a payload, is not taken.
+    QMimeData text;
+    const std::string forged = zelmark::encode_drag_payload(0, "text");
+    text.setData(QStringLiteral("text/plain"), QByteArray(forged.data(), qsizetype(forged.size())));
+    EXPECT_FALSE(CKWDataSource::payload_of(&text));
+    EXPECT_FALSE(CKWDataSource::payload_of(nullptr));
+    QMimeData forged_own;
+    forged_own.setData(QString::fromLatin1(zelmark::kObjectDragMimeType), QByteArray("\0\0\0\0\xff\xff\0\0text", 12));
+    EXPECT_FALSE(CKWDataSource::payload_of(&forged_own));
 }
 
 TEST(SymbologyTree, TheFixedTreeNamesEverySymbologyOfTheList) {
