@@ -135,6 +135,7 @@ void CComShapes::SaveComShapes(const std::vector<CDrawBase*>& list, const std::f
 
 void CComShapes::save_objects(const std::vector<const CDrawBase*>& list, const std::filesystem::path& path) {
     retire_objects();
+    if (path.empty()) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "no component file");
     // The borrowed objects are seen only through saving_, which is cleared on every way out.
     struct Borrow {
         const std::vector<const CDrawBase*>*& slot;

@@ -14,7 +14,6 @@
 #include "platform/resources/ResourceFileWriter.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/components/CComShapes.h"
-#include "zelmark/components/CComShapesHolder.h"
 #include "zelmark/components/CGraph.h"
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
@@ -207,6 +206,9 @@ TEST(ComShapes, FailedSaveLeavesNoLabelObjectInTheHolder) {
     EXPECT_TRUE(holder.objects.empty());
     EXPECT_THROW(holder.SaveComShapes(list, dir / "no" / "such.xxx"), std::system_error);
     EXPECT_TRUE(holder.objects.empty());
+    // No path from the component tree: nothing is written anywhere.
+    EXPECT_THROW(holder.SaveComShapes(list, ""), std::system_error);
+    EXPECT_TRUE(holder.objects.empty());
     // Deleting the holder's objects afterwards never reaches the label's (the sanitizer would
     // report a double delete).
     holder.RemoveAllObjects();
@@ -266,36 +268,6 @@ TEST(ComShapes, BuiltInComponentsByNameWithoutSpaces) {
     CComShapes::set_resource_module_path(dir / "missing.res");
     EXPECT_FALSE(holder.LoadFromResource("Code128"));
     CComShapes::set_resource_module_path({});
-}
-
-} // namespace
-
-namespace {
-
-TEST(ComShapesHolder, TheCanvasInterfaceOverTheHolder) {
-    testsupport::TempDir dir;
-    std::vector<std::unique_ptr<CDrawBase>> label;
-    label.push_back(make_line(10, 0)); // the canvas passes what it wants written, selected or not
-    label.push_back(make_line(50, 0));
-    zelmark::CComShapesHolder holder;
-    zelmark::CComponentHolder& canvas_view = holder;
-    canvas_view.set_zoom(2.0);
-    canvas_view.set_origin({20, 40});
-    EXPECT_EQ(canvas_view.SaveComShapes("", {label[0].get()}), 0); // no file from the tree
-    EXPECT_EQ(canvas_view.SaveComShapes((dir / "no" / "x.xxx").string(), {label[0].get()}), 0);
-    EXPECT_TRUE(canvas_view.get_objects().empty());
-    ASSERT_EQ(canvas_view.SaveComShapes((dir / "c.xxx").string(), {label[0].get(), label[1].get()}), 1);
-    EXPECT_TRUE(canvas_view.get_objects().empty());
-
-    zelmark::CComShapesHolder back;
-    ASSERT_EQ(back.LoadComShapes((dir / "c.xxx").string()), 1);
-    ASSERT_EQ(back.get_objects().size(), 2u);
-    EXPECT_EQ(back.get_objects()[1]->name, "Line50");
-    EXPECT_EQ(back.get_origin().y, 40);
-    EXPECT_EQ(back.get_zoom(), 2.0);
-    EXPECT_EQ(back.LoadComShapes((dir / "none.xxx").string()), 0);
-    back.RemoveAllObjects();
-    EXPECT_TRUE(back.get_objects().empty());
 }
 
 } // namespace

@@ -48,7 +48,11 @@ bool has_extension(const std::string& name) {
 
 // Renames without replacing anything already at `to`.
 bool rename_no_replace(const fs::path& from, const fs::path& to) {
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: check first.
+    std::error_code ec;
+    return !fs::exists(fs::symlink_status(to, ec)) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // A translated default name, as the tree's 500-byte buffers hold it.
