@@ -127,16 +127,21 @@ void CComShapes::Serialize(CArchive& ar) {
 }
 
 void CComShapes::SaveComShapes(const std::vector<CDrawBase*>& list, const std::filesystem::path& path) {
-    retire_objects();
     std::vector<const CDrawBase*> selected;
     for (const CDrawBase* o : list)
         if (o && o->IsSelected()) selected.push_back(o);
+    save_objects(selected, path);
+}
+
+void CComShapes::save_objects(const std::vector<const CDrawBase*>& list, const std::filesystem::path& path) {
+    retire_objects();
+    if (path.empty()) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "no component file");
     // The borrowed objects are seen only through saving_, which is cleared on every way out.
     struct Borrow {
         const std::vector<const CDrawBase*>*& slot;
         ~Borrow() { slot = nullptr; }
     } borrow{saving_};
-    saving_ = &selected;
+    saving_ = &list;
     CArchive ar(CArchive::store, path.string());
     Serialize(ar);
     replace_file(path, ar.GetBuffer());

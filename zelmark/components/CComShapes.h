@@ -33,6 +33,8 @@ public:
     // and after a failure too, the holder holds none of them. A file that cannot be written throws
     // std::system_error; an existing file is replaced whole or left as it was.
     void SaveComShapes(const std::vector<CDrawBase*>& list, const std::filesystem::path& path);
+    // The same for exactly these objects, selected or not.
+    void save_objects(const std::vector<const CDrawBase*>& objects, const std::filesystem::path& path);
     // Reads the component file at `path` into the holder. False (and nothing loaded) for a file
     // that cannot be opened, an empty file, a damaged archive or a version other than 1.
     bool LoadComShapes(const std::filesystem::path& path);

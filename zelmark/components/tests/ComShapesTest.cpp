@@ -206,6 +206,9 @@ TEST(ComShapes, FailedSaveLeavesNoLabelObjectInTheHolder) {
     EXPECT_TRUE(holder.objects.empty());
     EXPECT_THROW(holder.SaveComShapes(list, dir / "no" / "such.xxx"), std::system_error);
     EXPECT_TRUE(holder.objects.empty());
+    // No path from the component tree: nothing is written anywhere.
+    EXPECT_THROW(holder.SaveComShapes(list, ""), std::system_error);
+    EXPECT_TRUE(holder.objects.empty());
     // Deleting the holder's objects afterwards never reaches the label's (the sanitizer would
     // report a double delete).
     holder.RemoveAllObjects();
