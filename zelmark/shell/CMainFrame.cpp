@@ -31,6 +31,8 @@
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
+#include "zelmark/shell/toolbox/CCoolTabCtrl.h"
+#include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/ZelmarkResources.h"
@@ -102,13 +104,43 @@ private:
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+// What the tool box asks of the active editing view.
+class CMainFrame::ToolBoxTarget : public CToolBoxTarget {
+public:
+    explicit ToolBoxTarget(CMainFrame& frame) : frame_(frame) {}
+    bool active_view_zoom(double* zoom) override {
+        CZelmarkView* view = frame_.active_view();
+        if (!view) return false;
+        *zoom = view->zoom;
+        return true;
+    }
+    void add_object(const std::string& type_name, int x, int y) override {
+        CZelmarkView* view = frame_.active_view();
+        if (!view) return;
+        const platform::CPoint scroll = view->get_scroll_position();
+        CGlobal::guard(0x2C4, [&] { view->m_canvas.drop_object_type(type_name, view, x - scroll.x, y - scroll.y); });
+        view->Invalidate();
+    }
+    void edit_template_properties(int item) override {
+        if (CZelmarkView* view = frame_.active_view()) view->on_template_properties(item, 0);
+    }
+
+private:
+    CMainFrame& frame_;
+};
+
+CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this)) {
+    toolbox_slot_ = std::make_unique<ToolBoxTargets::Scoped>(toolbox_target_.get());
+}
 
 CMainFrame::~CMainFrame() {
     // The children go first, while the frame can still answer them.
     if (mdi_) {
         for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
     }
+    delete m_pToolboxBar;
+    m_pToolboxBar = nullptr;
+    m_wndToolBox = nullptr;
 }
 
 bool CMainFrame::LoadFrame() {
@@ -185,6 +217,9 @@ void CMainFrame::build_bars() {
     const CommandHandler handler = [this](std::uint32_t id) { on_command(id); };
     auto* control_bar = new CCoolBar();
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
+    m_wndToolBox = new CCoolTabCtrl();
+    m_wndToolBox->init_pages();
+    control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;
 
@@ -418,6 +453,7 @@ void CMainFrame::switch_language(std::uint32_t id) {
     mdi_->cascadeSubWindows();
     zelfeed::CLanguage::Set(menus_[current_], id);
     for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
+    if (m_wndToolBox) m_wndToolBox->retranslate();
     set_status_text(0, GetMessageString(id));
     for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMaximized();
     update();

@@ -11,6 +11,8 @@
 
 #include <QMainWindow>
 
+#include "zelmark/model/ServiceSlot.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -19,7 +21,9 @@ class QMenu;
 
 namespace zelmark {
 
+class CToolBoxTarget;
 class CChildFrame;
+class CCoolTabCtrl;
 class CFontComboBox;
 class CToolbarExtend;
 class CZelmarkDoc;
@@ -98,6 +102,7 @@ public:
     QWidget* m_wndToolBarBox = nullptr;
     int m_bPreviewOpen = 0;
     CToolbarExtend* m_wndQuickMenu = nullptr;
+    CCoolTabCtrl* m_wndToolBox = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +124,9 @@ private:
     MenuKind shared_ = kDocumentEn;
     MenuKind default_ = kDefaultEn;
     std::vector<QLabel*> panes_;
+    class ToolBoxTarget;
+    std::unique_ptr<ToolBoxTarget> toolbox_target_;
+    std::unique_ptr<ServiceSlot<CToolBoxTarget>::Scoped> toolbox_slot_;
     std::unique_ptr<CFontComboBox> face_box_;
     std::unique_ptr<CFontComboBox> size_box_;
 };

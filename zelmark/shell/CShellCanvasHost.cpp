@@ -8,6 +8,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/components/CComShapes.h"
+#include "zelmark/components/ComponentServices.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
@@ -88,7 +89,7 @@ void CShellCanvasHost::run_property_sheet(CPropertySheetRequest&) { CShellDialog
 
 void CShellCanvasHost::run_page_setup(CCanvasView*) { CShellDialogs::not_available(); }
 
-std::string CShellCanvasHost::create_component_file() { return {}; }
+std::string CShellCanvasHost::create_component_file() { return ComponentTreeServices::get().create_component_file(); }
 
 void CStateCmdUI::Enable(int on) { state_.Enable(on != 0); }
 void CStateCmdUI::SetCheck(int state) { state_.SetCheck(state); }
