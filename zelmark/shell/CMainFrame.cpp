@@ -181,6 +181,11 @@ void CMainFrame::build_menus() {
             }
         });
     }
+    // The document menus' popups have a light blue background.
+    for (MenuKind k : {kDocumentCn, kDocumentEn})
+        for_each_action(menus_[k], [](QAction* a) {
+            if (QMenu* sub = a->menu()) sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
+        });
     // The language commands: the built-in texts, then one per language file.
     language_menu_ = new QMenu("Language", this);
     auto* builtin = new QAction(QString::fromUtf8("中文"), language_menu_);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QPalette>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -149,6 +150,11 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
     bool ok = false;
     const bool completed = CGlobal::guard(0x2C1, [&] {
         m_paperFormat.printer.SelectDefaultPrinter();
+        // Dialogs: light blue background with black text.
+        QPalette dialogs = QApplication::palette();
+        dialogs.setColor(QPalette::Window, QColor(215, 232, 252));
+        dialogs.setColor(QPalette::WindowText, Qt::black);
+        QApplication::setPalette(dialogs, "QDialog");
         main_frame_ = std::make_unique<CMainFrame>();
         if (!main_frame_->LoadFrame()) return;
         // Menus by language: Chinese only with a language file of language 0x804.

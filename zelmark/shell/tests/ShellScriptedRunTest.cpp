@@ -147,6 +147,16 @@ TEST_F(ScriptedRun, DrawsEditsSavesAndReopensALabel) {
     frame().update_command_ui();
     EXPECT_TRUE(frame().query_state(ID_EDIT_UNDO).enabled);
 
+    // The picture export holds every object, selected or not, on white.
+    ASSERT_TRUE(view()->OnExportPicture());
+    const QImage picture(QString::fromStdString((home / "exportpicture.bmp").string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), static_cast<int>(203 * 101 / 25.4 + 0.5));
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 2000);
+
     // Screenshots of the main window with English and with Chinese menus.
     fs::create_directories("shell-screenshots");
     QImage english = frame().grab().toImage();
