@@ -371,7 +371,7 @@ bool CMainFrame::OnCmdMsg(std::uint32_t id) {
     case ID_VIEW_MAIN_TOOLBAR:
     case ID_VIEW_TOOLBAR: toggle_bar(m_wndToolBar); return true;
     case ID_VIEW_LABEL_TOOLBAR: toggle_bar(m_wndToolBarBox); return true;
-    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
+    case ID_VIEW_STATUS_BAR: toggle_bar(statusBar()); return true;
     case ID_WINDOW_NEW: CZelmarkApp::instance().new_window(); return true;
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ:
@@ -386,7 +386,8 @@ bool CMainFrame::OnCmdMsg(std::uint32_t id) {
 }
 
 void CMainFrame::toggle_bar(QWidget* bar) {
-    if (bar) bar->setVisible(!bar->isVisible());
+    // Shown or hidden by its own state: before the frame is shown no bar is visible yet.
+    if (bar) bar->setVisible(bar->isHidden());
 }
 
 command_state CMainFrame::query_state(std::uint32_t id) {
@@ -399,11 +400,11 @@ command_state CMainFrame::query_state(std::uint32_t id) {
     if (CZelmarkView* view = active_view())
         if (view->OnUpdateCmdUI(state)) return state;
     switch (id) {
-    case ID_VIEW_TOOLBOX: state.SetCheck(m_pToolboxBar && m_pToolboxBar->isVisible()); break;
+    case ID_VIEW_TOOLBOX: state.SetCheck(m_pToolboxBar && !m_pToolboxBar->isHidden()); break;
     case ID_VIEW_MAIN_TOOLBAR:
-    case ID_VIEW_TOOLBAR: state.SetCheck(m_wndToolBar && m_wndToolBar->isVisible()); break;
-    case ID_VIEW_LABEL_TOOLBAR: state.SetCheck(m_wndToolBarBox && m_wndToolBarBox->isVisible()); break;
-    case ID_VIEW_STATUS_BAR: state.SetCheck(statusBar()->isVisible()); break;
+    case ID_VIEW_TOOLBAR: state.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden()); break;
+    case ID_VIEW_LABEL_TOOLBAR: state.SetCheck(m_wndToolBarBox && !m_wndToolBarBox->isHidden()); break;
+    case ID_VIEW_STATUS_BAR: state.SetCheck(!statusBar()->isHidden()); break;
     case ID_FILE_MRU_FILE1: state.Enable(!CZelmarkApp::instance().recent_files().empty()); break;
     case ID_FILE_CLOSE:
     case ID_WINDOW_NEW:

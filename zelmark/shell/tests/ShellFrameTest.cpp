@@ -66,6 +66,13 @@ TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(app->documents().empty());
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultEn);
+    // The tool box bar is hidden once; its toggle shows it again.
+    ASSERT_NE(frame().m_pToolboxBar, nullptr);
+    EXPECT_FALSE(frame().m_pToolboxBar->isVisible());
+    EXPECT_EQ(frame().query_state(ID_VIEW_TOOLBOX).check, 0);
+    frame().on_command(ID_VIEW_TOOLBOX);
+    EXPECT_TRUE(frame().m_pToolboxBar->isVisible());
+    EXPECT_EQ(frame().query_state(ID_VIEW_TOOLBOX).check, 1);
     // File New runs the wizard again and makes a label when it ends with OK.
     dialogs.wizard_answer = 1;
     frame().on_command(ID_FILE_NEW);
@@ -170,6 +177,9 @@ TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
     EXPECT_EQ(dialogs.asked[0].filter, "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
     EXPECT_EQ(dialogs.asked[0].default_extension, "sav");
     EXPECT_EQ(app->recent_files().front(), a.string());
+    QAction* recent = platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text().toStdString(), "&1 first.sav");
 
     // Save again: no dialog, same file, same version.
     doc->SetModifiedFlag();
