@@ -27,6 +27,7 @@ public:
 
     CRulerView* horizontal_ruler() const { return horizontal_; }
     CRulerView* vertical_ruler() const { return vertical_; }
+    CRulerCornerView* corner() const { return corner_; }
     // The ruler band (0 hidden, 16 shown) and the gap between panes.
     int band() const { return band_; }
     int gap() const { return gap_; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "platform/text/Text.h"
@@ -14,6 +16,28 @@ namespace zelmark {
 namespace {
 
 const QColor kRulerBackground(236, 233, 216);
+
+// The corner button's picture: a magnifier over a small label, drawn for 1x and 2x screens.
+QIcon search_label_icon() {
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pm(12 * scale, 12 * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0.5, 0.5, 7, 8));
+        p.setPen(QPen(QColor(15, 51, 109), 1.4));
+        p.setBrush(QColor(215, 232, 252));
+        p.drawEllipse(QRectF(3.5, 3.5, 5, 5));
+        p.drawLine(QPointF(8, 8), QPointF(11.2, 11.2));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -129,6 +153,9 @@ CRulerCornerView::CRulerCornerView(CChildFrame* frame, QWidget* parent) : QWidge
     m_btnSearch->setObjectName("Search label");
     m_btnSearch->setToolTip("Search label");
     m_btnSearch->setGeometry(0, 0, 15, 15);
+    m_btnSearch->setIcon(search_label_icon());
+    m_btnSearch->setIconSize(QSize(12, 12));
+    m_btnSearch->setFlat(true);
     m_btnSearch->setFocusPolicy(Qt::NoFocus);
     QObject::connect(m_btnSearch, &QPushButton::clicked, this, [this] { setFocus(Qt::MouseFocusReason); });
     m_btnSearch->show();

@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include "platform/resources/MenuBuilder.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -159,6 +162,24 @@ TEST_F(ShellTest, ZoomStepsAndFit) {
     EXPECT_GE(v->zoom, 0.1);
     EXPECT_LE(v->zoom, 4.0);
     EXPECT_DOUBLE_EQ(v->zoom * 10, std::round(v->zoom * 10));
+}
+
+TEST_F(ShellTest, CornerButtonBringsTheLabelBack) {
+    ASSERT_TRUE(start());
+    QApplication::setActiveWindow(&frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CZelmarkView* v = view();
+    v->OnUpdate();
+    const QPoint centred(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value());
+    v->horizontalScrollBar()->setValue(0);
+    v->verticalScrollBar()->setValue(0);
+    ASSERT_NE(QPoint(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()), centred);
+    // Scrolling repaints the horizontal ruler from the view's new position.
+    QApplication::processEvents();
+    EXPECT_EQ(v->child_frame()->m_wndSplitter->horizontal_ruler()->m_ptScroll.x, 0);
+    QTest::mouseClick(v->child_frame()->m_wndSplitter->corner()->m_btnSearch, Qt::LeftButton);
+    EXPECT_EQ(QPoint(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()), centred);
+    EXPECT_TRUE(v->hasFocus());
 }
 
 TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
