@@ -71,7 +71,10 @@ CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollA
     m_canvas.set_component_holder(std::make_unique<CComShapesHolder>());
 }
 
+CZelmarkView* CZelmarkView::s_lastActivated = nullptr;
+
 CZelmarkView::~CZelmarkView() {
+    if (s_lastActivated == this) s_lastActivated = nullptr;
     if (timer_) killTimer(timer_);
     m_canvas.set_host(nullptr);
     if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && document) app->view_closed(this);
@@ -187,11 +190,14 @@ void CZelmarkView::OnUpdate() {
 }
 
 void CZelmarkView::OnActivateView(bool activate) {
-    if (activate && document) {
+    // A view that takes over from another refreshes its document's object names and asks the
+    // printer for its resolution again.
+    if (activate && document && s_lastActivated != this) {
         document->relink_label_sources();
         document->publish_data_object_names();
         document->paper_format.printer.resolution = 0;
     }
+    if (activate) s_lastActivated = this;
 }
 
 int CZelmarkView::refresh_rulers() {

@@ -137,6 +137,7 @@ private:
 
     std::unique_ptr<CShellCanvasHost> host_;
     QImage surface_;
+    static CZelmarkView* s_lastActivated;
     bool dirty_ = true;
     int timer_ = 0;
     QSize total_size_;
