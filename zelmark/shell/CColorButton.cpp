@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -98,6 +99,12 @@ void CColorButton::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
     QRect r = rect().adjusted(2, 2, -2, -2);
     if (selected) r.translate(1, 1);
+    if (hasFocus() || m_bPopupActive) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(1, 1, -2, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
     const int edge = 2;
     r.adjust(edge, edge, -edge, -edge);
     // The arrow.
