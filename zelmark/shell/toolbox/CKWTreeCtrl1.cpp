@@ -1,6 +1,7 @@
 #include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <iterator>
@@ -47,6 +48,9 @@ const CKWTreeCtrl1::Group* CKWTreeCtrl1::groups(int* count) {
 CKWTreeCtrl1::CKWTreeCtrl1(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long names scroll sideways instead of being cut, as in a plain tree control.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
