@@ -5,13 +5,18 @@
 //     zelmark_shapeshelf <out.res>          write the module
 //     zelmark_shapeshelf --check <in.res>   every tree item loads as one barcode of its symbology
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <span>
 #include <string>
 
+#include <QGuiApplication>
+#include <QImage>
+
 #include "platform/archive/Archive.h"
+#include "platform/gdi/CDC.h"
 #include "platform/resources/ResourceFileWriter.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcodeList.h"
@@ -36,8 +41,21 @@ std::string component_bytes(int type) {
     if (!symbology || !controller) return {};
     std::unique_ptr<zelmark::CDrawBase> barcode(static_cast<zelmark::CDrawBase*>(symbology->cls->CreateObject()));
     controller->init_new_barcode(barcode.get(), nullptr, 0, 0, 1.0);
+    // The origin is the centre of the symbol, as a saved component's: the drop point centres it.
+    // A drawing gives the symbol its size.
+    QImage image(2000, 2000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    platform::CDC dc;
+    dc.AttachImage(&image);
+    controller->draw_barcode(&dc, barcode.get(), 1.0);
+    dc.DeleteDC();
+    platform::CRect bounds;
+    barcode->get_bounds(&bounds, 1.0, 0);
+    bounds.NormalizeRect();
+    if (std::getenv("ZELMARK_SHAPESHELF_VERBOSE"))
+        std::fprintf(stderr, "%d: %d %d %d %d\n", type, bounds.left, bounds.top, bounds.right, bounds.bottom);
     CComShapes holder;
-    holder.origin = {0, 0};
+    holder.origin = {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
     holder.zoom = 1.0;
     holder.objects.push_back(std::move(barcode));
     platform::CArchive ar(platform::CArchive::store);
@@ -91,6 +109,8 @@ int check_module(const char* in) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv); // fonts of the readable text
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return check_module(argv[2]);
     if (argc == 2) return write_module(argv[1]);
     std::fprintf(stderr, "usage: zelmark_shapeshelf <out.res> | --check <in.res>\n");
