@@ -188,6 +188,13 @@ bool CComShapes::LoadFromResource(const std::string& name) {
 
 std::filesystem::path CComShapes::resource_module_path() {
     if (!module_path_override().empty()) return module_path_override();
+    // Beside the program when it runs from its build, else in the installed data.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path() / "Shapeshelf.res";
+        if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    }
     return platform::paths::installed_data() / "Shapeshelf.res";
 }
 

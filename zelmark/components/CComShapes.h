@@ -51,7 +51,8 @@ public:
     // The record: class record, version, origin, zoom, then the object list.
     void Serialize(platform::CArchive& ar) override;
 
-    // The component resource module file ("Shapeshelf.res" in the installed data unless set).
+    // The component resource module file: "Shapeshelf.res" beside the program, else in the
+    // installed data, unless set.
     static std::filesystem::path resource_module_path();
     static void set_resource_module_path(std::filesystem::path path);
 

@@ -39,7 +39,6 @@ CCoolTabCtrl::CCoolTabCtrl(QWidget* parent)
     m_TabFont.setStyleHint(QFont::Serif);
     m_TabFont.setPixelSize(12);
     m_TabFont.setWeight(QFont::Normal);
-    setFont(m_TabFont);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_pComponentTree->hide();
     m_pObjectList->hide();
@@ -169,16 +168,15 @@ void CCoolTabCtrl::paint_caption(QPainter& p) {
     p.fillRect(strip, g);
     p.setPen(QColor(255, 255, 255, 40));
     for (int y = 0; y < height(); y += 4) p.drawLine(2, y, 17, y);
-    QFont f = font();
+    QFont f;
     f.setPixelSize(12);
-    f.setFamily(QString());
     p.setFont(f);
     p.setPen(Qt::white);
     p.save();
-    // Text running downwards from (16, 8).
+    // Text running downwards from (16, 8), the top of its letters towards the right edge.
     p.translate(16, 8);
     p.rotate(90);
-    p.drawText(QPoint(0, 0), qs(translated_in("ToolBox", 500)));
+    p.drawText(QPoint(0, QFontMetrics(f).ascent()), qs(translated_in("ToolBox", 500)));
     p.restore();
 }
 
@@ -207,7 +205,7 @@ void CCoolTabCtrl::paint_tab(QPainter& p, const tab_page_record& rec, bool selec
     p.translate(r.left() + r.width() / 2 + 8, r.bottom() + 1 - tab_height / 2);
     p.rotate(90);
     const int w = fm.horizontalAdvance(qs(text));
-    p.drawText(QPoint(-w / 2, 0), qs(text));
+    p.drawText(QPoint(-w / 2, fm.ascent()), qs(text));
     p.restore();
 }
 

@@ -16,6 +16,8 @@
 #include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 
+class QPainter;
+
 namespace zelmark {
 
 class CCoolTabCtrl : public QWidget {
@@ -72,8 +74,8 @@ protected:
 
 private:
     void layout_pages();
-    void paint_caption(class QPainter& p);
-    void paint_tab(class QPainter& p, const tab_page_record& rec, bool selected);
+    void paint_caption(QPainter& p);
+    void paint_tab(QPainter& p, const tab_page_record& rec, bool selected);
 
     CKWTreeCtrl* m_pComponentTree;
     CDropList* m_pObjectList;

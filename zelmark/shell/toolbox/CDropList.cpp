@@ -51,7 +51,7 @@ void CDropList::reset_insertion_point() { insertion() = InsertionPoint{}; }
 void CDropList::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QModelIndex hit = indexAt(event->position().toPoint());
-        m_nClickedItem = m_nDragItem = hit.isValid() ? hit.row() : -1;
+        m_nClickedItem = hit.isValid() ? hit.row() : -1;
     }
     QListWidget::mousePressEvent(event);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The object list of the tool box: the six object kinds, dragged onto the label or added with
 // the context menu's "AddToLabel" at a point that moves along a diagonal.
-#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <string>
@@ -41,7 +40,6 @@ protected:
 
 private:
     int m_nCommandItem = -1;
-    int m_nDragItem = -1;
     int m_nClickedItem = -1;
 };
 

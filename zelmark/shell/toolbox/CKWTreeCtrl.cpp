@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QHeaderView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -91,6 +92,9 @@ std::vector<Entry> list_folder(const fs::path& folder) {
 CKWTreeCtrl::CKWTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long names scroll sideways instead of being cut, as in a plain tree control.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,11 +1,13 @@
 #include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMouseEvent>
 
-#include <iterator>
+#include <span>
 
 #include "zelmark/components/ObjectDragPayload.h"
+#include "zelmark/components/SymbologyItems.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 
@@ -15,38 +17,14 @@ namespace {
 
 constexpr int kTypeRole = Qt::UserRole;
 
-// Type indexes as the symbology list numbers them.
-const CKWTreeCtrl1::Symbology kLinear[] = {
-    {"Codebar", 1}, {"Code128", 5}, {"Code39(FullASCII)", 2}, {"Code39(Regular)", 3},
-    {"Code93", 4},  {"Interleaved2-of-5", 11}, {"MSIPlessey", 15}, {"Telepen", 19},
-};
-const CKWTreeCtrl1::Symbology kTwoDimensional[] = {
-    {"DataMatrix", 6}, {"MicroQRCode", 14}, {"PDF417", 16}, {"QRCode", 17},
-};
-const CKWTreeCtrl1::Symbology kEanUpc[] = {
-    {"EAN-JAN-13", 8}, {"EAN-JAN-8", 7}, {"UPC-A", 20}, {"UPC-Awith2-DigitSupplemental", 9},
-    {"UPC-Awith5-DigitSupplemental", 10}, {"UPC-E", 21},
-};
-const CKWTreeCtrl1::Symbology kPostal[] = {
-    {"AustraliaPost", 0}, {"JapanesePost", 12}, {"KIXCode", 13}, {"RoyalMail", 18}, {"USPostal", 22},
-};
-const CKWTreeCtrl1::Group kGroups[] = {
-    {"1D", kLinear, int(std::size(kLinear))},
-    {"2D", kTwoDimensional, int(std::size(kTwoDimensional))},
-    {"EAN - JAN - UPC", kEanUpc, int(std::size(kEanUpc))},
-    {"Postal - Shipping", kPostal, int(std::size(kPostal))},
-};
-
 } // namespace
-
-const CKWTreeCtrl1::Group* CKWTreeCtrl1::groups(int* count) {
-    *count = int(std::size(kGroups));
-    return kGroups;
-}
 
 CKWTreeCtrl1::CKWTreeCtrl1(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long names scroll sideways instead of being cut, as in a plain tree control.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
@@ -62,7 +40,9 @@ void CKWTreeCtrl1::fill_symbologies() {
     m_hRoot = new QTreeWidgetItem(this, QStringList{QStringLiteral("Standard barcode")});
     m_hRoot->setIcon(0, toolbox_art::symbology_icon(0));
     m_hRoot->setData(0, kTypeRole, -1);
-    for (const Group& g : kGroups) {
+    int count = 0;
+    const SymbologyGroup* groups = symbology_groups(&count);
+    for (const SymbologyGroup& g : std::span(groups, std::size_t(count))) {
         auto* group = new QTreeWidgetItem(m_hRoot, QStringList{QString::fromLatin1(g.text)});
         group->setIcon(0, folder);
         group->setData(0, kTypeRole, -1);

@@ -10,19 +10,6 @@ namespace zelmark {
 
 class CKWTreeCtrl1 : public QTreeWidget {
 public:
-    // One symbology item: its text and its type index in the symbology list.
-    struct Symbology {
-        const char* text;
-        int type;
-    };
-    struct Group {
-        const char* text;
-        const Symbology* items;
-        int count;
-    };
-    // The groups in tree order.
-    static const Group* groups(int* count);
-
     explicit CKWTreeCtrl1(QWidget* parent = nullptr);
 
     // Builds the fixed content under the root "Standard barcode" and expands the root.
