@@ -148,7 +148,9 @@ void BM_CanvasOnDrawOf500ObjectsWith100Barcodes(benchmark::State& state) {
         if (b) b->bar_height_mm = 5.0, b->narrow_width_mm = 0.254;
     }
     canvas.enter_select_mode(&dc, &view);
-    canvas.select_all(&dc, &view);
+    // Argument 1: every object selected, so each redraw also draws 500 sets of marks.
+    if (state.range(0) == 1) canvas.select_all(&dc, &view);
+    else canvas.deselect_all(&dc, &view);
     int label_w = 0, label_h = 0;
     doc.paper_format.label_setting.get_width(&label_w);
     doc.paper_format.label_setting.get_height(&label_h);
@@ -163,7 +165,7 @@ void BM_CanvasOnDrawOf500ObjectsWith100Barcodes(benchmark::State& state) {
     state.counters["barcodes"] = static_cast<double>(doc.barcode_array.list.size());
     state.counters["selected"] = static_cast<double>(canvas.selection_count());
 }
-BENCHMARK(BM_CanvasOnDrawOf500ObjectsWith100Barcodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasOnDrawOf500ObjectsWith100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
