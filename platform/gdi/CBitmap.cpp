@@ -11,9 +11,9 @@ static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits) 
     auto b = std::make_shared<BitmapData>();
     b->bits_pixel = bits;
     if (width > 0 && height > 0) {
-        b->image = QImage(width, height, QImage::Format_RGB32);
+        b->image = bits == 1 ? gdi_detail::mono_image(width, height) : QImage(width, height, QImage::Format_RGB32);
         if (b->image.isNull()) return nullptr;  // out of memory
-        b->image.fill(qRgb(0, 0, 0));
+        b->image.fill(0);  // black: colour 0 of a monochrome bitmap, 0 in RGB
     }
     return b;
 }
