@@ -30,7 +30,8 @@ public:
     int bits_pixel() const;
     // The pixels (32-bit RGB, or Format_Mono for a monochrome bitmap); null when the bitmap is
     // not created. Writing through the mutable form changes the bitmap and every context it is
-    // selected into; the format must be kept.
+    // selected into; the format must be kept. Take the pointer again after drawing: a context
+    // may hold back the last fills until its pixels are next asked for.
     const QImage* image() const;
     QImage* image();
 };

@@ -29,6 +29,7 @@ bool rop3_mode(DWORD rop, QPainter::CompositionMode* mode) {
 
 bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const {
     if (!src.image || src.image->isNull()) return false;
+    src.flush();
     QPoint a = src.dev(xs, ys), b = src.dev(xs + ws, ys + hs);
     QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
@@ -65,6 +66,8 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     if (td.type() > QTransform::TxTranslate || ts.type() > QTransform::TxTranslate) return false;
     const bool src_bits = src.image->format() == QImage::Format_Mono, out_bits = image->format() == QImage::Format_Mono;
     if (!src_bits && src.image->depth() != 32) return false;
+    flush();
+    src.flush();
     QPoint dp = dev(x, y), sp = src.dev(xs, ys);
     QRect dr = QRect(dp, QSize(w, h)).intersected(image->rect());
     if (dr.isEmpty()) return true;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/CDCPrivate.h"
@@ -33,45 +34,108 @@ bool bit_op(int rop2, bool pen, BitOp* op) {
     return true;
 }
 
+template <BitOp op> inline void apply_op(uchar* at, uchar mask) {
+    if constexpr (op == BitOp::Clear) *at &= uchar(~mask);
+    else if constexpr (op == BitOp::Set) *at |= mask;
+    else if constexpr (op == BitOp::Invert) *at ^= mask;
+}
+
 void apply(uchar* at, uchar mask, BitOp op) {
     switch (op) {
-    case BitOp::Clear: *at &= uchar(~mask); break;
-    case BitOp::Set: *at |= mask; break;
-    case BitOp::Invert: *at ^= mask; break;
+    case BitOp::Clear: apply_op<BitOp::Clear>(at, mask); break;
+    case BitOp::Set: apply_op<BitOp::Set>(at, mask); break;
+    case BitOp::Invert: apply_op<BitOp::Invert>(at, mask); break;
     case BitOp::Keep: break;
     }
 }
 
-// Columns l..r (inclusive, inside the image) of rows top..bottom of a Format_Mono image.
+// Columns l..r (inclusive, inside the image) of `rows` rows from `row` on, in a Format_Mono
+// image: byte column by byte column, so a narrow bar is one short loop.
+template <BitOp op> void mono_columns(uchar* row, qsizetype stride, int rows, int l, int r) {
+    const int first = l >> 3, last = r >> 3;
+    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
+    auto column = [&](int at, uchar mask) {
+        uchar* p = row + at;
+        for (int y = 0; y < rows; ++y, p += stride) apply_op<op>(p, mask);
+    };
+    if (first == last) {
+        column(first, head & tail);
+        return;
+    }
+    column(first, head);
+    for (int at = first + 1; at < last; ++at) column(at, 0xFF);
+    column(last, tail);
+}
+
 void mono_rect(uchar* bits, qsizetype stride, int width, int l, int t, int r, int b, BitOp op) {
-    if (op == BitOp::Keep) return;
     uchar* row = bits + t * stride;
     const int rows = b - t + 1;
-    if (l == 0 && r == width - 1 && op != BitOp::Invert) {
+    if (l == 0 && r == width - 1 && (op == BitOp::Set || op == BitOp::Clear)) {
         // Whole rows: one run, the padding at the row ends included.
         std::memset(row, op == BitOp::Set ? 0xFF : 0x00, std::size_t(stride) * std::size_t(rows));
         return;
     }
-    const int first = l >> 3, last = r >> 3;
-    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
-    if (first == last) {
-        const uchar mask = head & tail;
-        for (int y = 0; y < rows; ++y, row += stride) apply(row + first, mask, op);
-        return;
-    }
-    const int middle = last - first - 1;
-    for (int y = 0; y < rows; ++y, row += stride) {
-        apply(row + first, head, op);
-        uchar* m = row + first + 1;
-        if (op == BitOp::Invert)
-            for (int k = 0; k < middle; ++k) m[k] = uchar(~m[k]);
-        else if (middle > 0)
-            std::memset(m, op == BitOp::Set ? 0xFF : 0x00, std::size_t(middle));
-        apply(row + last, tail, op);
+    switch (op) {
+    case BitOp::Clear: mono_columns<BitOp::Clear>(row, stride, rows, l, r); break;
+    case BitOp::Set: mono_columns<BitOp::Set>(row, stride, rows, l, r); break;
+    case BitOp::Invert: mono_columns<BitOp::Invert>(row, stride, rows, l, r); break;
+    case BitOp::Keep: break;
     }
 }
 
+// Ors (set, clear) or xors (invert) the bits of columns l..r into a row mask.
+void mask_span(uchar* mask, int l, int r, BitOp op) {
+    const int first = l >> 3, last = r >> 3;
+    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
+    auto put = [&](int at, uchar bits) {
+        if (op == BitOp::Invert) mask[at] ^= bits;
+        else mask[at] |= bits;
+    };
+    if (first == last) {
+        put(first, head & tail);
+        return;
+    }
+    put(first, head);
+    for (int at = first + 1; at < last; ++at) put(at, 0xFF);
+    put(last, tail);
+}
+
+template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t d, m;
+        std::memcpy(&d, row + k, 8);
+        std::memcpy(&m, mask + k, 8);
+        if constexpr (op == BitOp::Set) d |= m;
+        else if constexpr (op == BitOp::Clear) d &= ~m;
+        else d ^= m;
+        std::memcpy(row + k, &d, 8);
+    }
+    for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
+}
+
+template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n) {
+    for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n);
+}
+
 } // namespace
+
+void CDC::Impl::flush() const {
+    if (!batch.active) return;
+    batch.active = false;
+    if (!image || image->isNull() || image->format() != QImage::Format_Mono) return;
+    const qsizetype stride = image->bytesPerLine();
+    uchar* row = image->bits() + batch.top * stride + batch.first;
+    uchar* mask = batch.mask.data() + batch.first;
+    const int n = batch.last - batch.first + 1, rows = batch.bottom - batch.top + 1;
+    switch (BitOp(batch.op)) {
+    case BitOp::Set: apply_rows<BitOp::Set>(row, stride, rows, mask, n); break;
+    case BitOp::Clear: apply_rows<BitOp::Clear>(row, stride, rows, mask, n); break;
+    case BitOp::Invert: apply_rows<BitOp::Invert>(row, stride, rows, mask, n); break;
+    case BitOp::Keep: break;
+    }
+    std::fill_n(mask, n, uchar(0));
+}
 
 bool CDC::Impl::own_pixels() const {
     // Pixels written straight into our own image; a shared image is left to the painter, which
@@ -92,9 +156,27 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
         if (rgb != 0 && rgb != 0xFFFFFF) return false;
         BitOp op;
         if (!bit_op(rop2, rgb != 0, &op)) return false;
+        if (op == BitOp::Keep) return true;
+        const bool gather = target == Target::Memory;
         auto store = [&](const QRect& area) {
             const QRect a = area.intersected(bounds);
-            if (!a.isEmpty()) mono_rect(bits, stride, bounds.width(), a.left(), a.top(), a.right(), a.bottom(), op);
+            if (a.isEmpty()) return;
+            const bool whole = a.left() == 0 && a.right() == bounds.right();
+            if (!gather || whole) {
+                flush();
+                mono_rect(bits, stride, bounds.width(), a.left(), a.top(), a.right(), a.bottom(), op);
+                return;
+            }
+            if (batch.active && (batch.top != a.top() || batch.bottom != a.bottom() || batch.op != int(op))) flush();
+            if (!batch.active) {
+                if (batch.mask.size() != std::size_t(stride)) batch.mask.assign(std::size_t(stride), 0);
+                batch.active = true;
+                batch.top = a.top(), batch.bottom = a.bottom(), batch.op = int(op);
+                batch.first = a.left() >> 3, batch.last = a.right() >> 3;
+            }
+            batch.first = std::min(batch.first, a.left() >> 3);
+            batch.last = std::max(batch.last, a.right() >> 3);
+            mask_span(batch.mask.data(), a.left(), a.right(), op);
         };
         if (!s.has_clip) store(r);
         else
@@ -128,6 +210,7 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
 
 bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
     if (!own_pixels()) return false;
+    flush();
     const bool mono_image = image->format() == QImage::Format_Mono;
     BitOp op = BitOp::Keep;
     if (mono_image) {

@@ -152,6 +152,19 @@ struct CDC::Impl {
     bool store_rect(const QRect& r, QRgb colour, int rop2);
     // Single device pixels, clipped, the same way.
     bool store_points(const QPolygon& points, QRgb colour, int rop2);
+
+    // Spans of the same rows and raster operation on a memory context's monochrome bitmap are
+    // gathered into one row mask and written together (the bars of a symbol): the rows are
+    // then walked once for all of them. Every other use of the pixels writes the batch first.
+    struct RowBatch {
+        bool active = false;
+        int top = 0, bottom = 0, op = 0;
+        int first = 0, last = 0;  // bytes of the row the mask touches
+        std::vector<uchar> mask;
+    };
+    mutable RowBatch batch;
+    // Writes the gathered spans into the image.
+    void flush() const;
     Qt::FillRule fill_rule() const { return s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
     QPainterPath map_path(const QPainterPath& logical) const;
 

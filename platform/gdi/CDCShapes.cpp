@@ -562,6 +562,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
 
 COLORREF CDC::GetPixel(int x, int y) const {
     if (!d->image || d->image->isNull()) return CLR_INVALID;
+    d->flush();
     QPoint p = d->dev(x, y);
     if (!d->image->rect().contains(p)) return CLR_INVALID;
     if (d->s.has_clip && !d->s.clip.contains(p)) return CLR_INVALID;
