@@ -7,6 +7,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
@@ -250,4 +251,73 @@ TEST(DirectPixels, PixelsDrawnAreThereWhenTheBitmapIsReadOrTheContextLetsItGo) {
     fill(dc, 0, 0, 3, 1, RGB(255, 255, 255));
     dc.DeleteDC();
     EXPECT_EQ(art(*other.image()), rows({"...#########", "############"}));
+}
+
+TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAColourBitmap) {
+    // Monochrome bitmaps hold one bit per pixel; what the painter draws on them in black and
+    // white is what it draws on a 32-bit bitmap.
+    const std::vector<DirectCase> cases = {
+        {"text", [](CDC& dc) {
+             CFont font;
+             font.CreatePointFont(90, "DejaVu Sans");
+             dc.SelectObject(&font);
+             dc.SetTextColor(0);
+             dc.SetBkColor(RGB(255, 255, 255));
+             dc.TextOut(1, -2, "Zg8");
+             dc.SetBkMode(TRANSPARENT);
+             dc.TextOut(20, 0, "W");
+         }},
+        {"ellipse with a hatch brush and a wide pen", [](CDC& dc) {
+             CBrush hatch;
+             hatch.CreateHatchBrush(HS_DIAGCROSS, 0);
+             CPen wide(PS_SOLID, 3, RGB(255, 255, 255));
+             dc.SelectObject(&hatch);
+             dc.SelectObject(&wide);
+             dc.Ellipse(2, 1, 34, 9);
+         }},
+        {"dashed lines and a polygon", [](CDC& dc) {
+             CPen dash(PS_DASH, 1, 0);
+             dc.SelectObject(&dash);
+             line(dc, 0, 1, 36, 1);
+             CBrush white(RGB(255, 255, 255));
+             dc.SelectObject(&white);
+             CPoint pts[] = {{3, 8}, {18, 2}, {33, 8}};
+             dc.Polygon(pts, 3);
+         }},
+        {"stretched copy and masks from a one-bit bitmap", [](CDC& dc) {
+             CDC src;
+             src.CreateCompatibleDC(&dc);
+             CBitmap bars;
+             bars.CreateBitmap(8, 3, 1, 1);
+             src.SelectObject(&bars);
+             fill(src, 0, 0, 8, 3, RGB(255, 255, 255));
+             fill(src, 1, 0, 3, 3, 0);
+             fill(src, 5, 1, 6, 3, 0);
+             dc.SetTextColor(0);
+             dc.SetBkColor(RGB(255, 255, 255));
+             dc.StretchBlt(0, 0, 20, 9, &src, 0, 0, 8, 3, SRCCOPY);
+             dc.BitBlt(22, 1, 8, 3, &src, 0, 0, SRCAND);
+             dc.BitBlt(22, 5, 8, 3, &src, 0, 0, SRCPAINT);
+             CBrush pattern;
+             pattern.CreatePatternBrush(&bars);
+             dc.FillRect(CRect(30, 0, 37, 9), &pattern);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string on_bits, on_rgb;
+        for (int bits : {1, 32}) {
+            CDC screen, dc;
+            screen.CreateDC("DISPLAY");
+            dc.CreateCompatibleDC(&screen);
+            CBitmap bmp;
+            bmp.CreateBitmap(kW, kH, 1, bits);
+            dc.SelectObject(&bmp);
+            speckle(dc);
+            c.steps(dc);
+            (bits == 1 ? on_bits : on_rgb) = art(*bmp.image());
+        }
+        EXPECT_EQ(on_bits, on_rgb);
+        EXPECT_EQ(on_rgb.find('?'), std::string::npos);
+    }
 }
