@@ -165,9 +165,9 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
 bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     QRect r = d->dev_rect(x, y, x + w, y + h);
     switch (rop) {
-    case BLACKNESS: d->fill_solid(r, d->color(0), R2_COPYPEN); return true;
-    case WHITENESS: d->fill_solid(r, d->color(RGB(255, 255, 255)), R2_COPYPEN); return true;
-    case DSTINVERT: d->fill_solid(r, Qt::black, R2_NOT); return true;
+    case BLACKNESS: d->fill_solid(r, d->rgb(0), R2_COPYPEN); return true;
+    case WHITENESS: d->fill_solid(r, d->rgb(RGB(255, 255, 255)), R2_COPYPEN); return true;
+    case DSTINVERT: d->fill_solid(r, qRgb(0, 0, 0), R2_NOT); return true;
     case PATCOPY: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_COPYPEN); return true;
     case PATINVERT: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_XORPEN); return true;
     default: return false;

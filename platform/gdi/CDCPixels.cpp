@@ -17,6 +17,12 @@ void CDC::SetDirectPixels(bool on) { Impl::direct_pixels = on; }
 
 namespace {
 
+// The common part of two rectangles, empty when they do not meet (inline: once per fill).
+QRect meet(const QRect& a, const QRect& b) {
+    return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                 QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
+
 bool rgb32(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
@@ -100,9 +106,11 @@ void mask_span(uchar* mask, int l, int r, BitOp op) {
     put(last, tail);
 }
 
-template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n) {
+// `n` bytes of the mask over the row; whole words as far as `room` bytes (the mask is zero past
+// its spans, so words that reach past them change nothing).
+template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int room) {
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k < n && k + 8 <= room; k += 8) {
         std::uint64_t d, m;
         std::memcpy(&d, row + k, 8);
         std::memcpy(&m, mask + k, 8);
@@ -114,8 +122,8 @@ template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n) {
     for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
 }
 
-template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n) {
-    for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n);
+template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
+    for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n, room);
 }
 
 } // namespace
@@ -128,10 +136,11 @@ void CDC::Impl::flush() const {
     uchar* row = image->bits() + batch.top * stride + batch.first;
     uchar* mask = batch.mask.data() + batch.first;
     const int n = batch.last - batch.first + 1, rows = batch.bottom - batch.top + 1;
+    const int room = int(stride) - batch.first;
     switch (BitOp(batch.op)) {
-    case BitOp::Set: apply_rows<BitOp::Set>(row, stride, rows, mask, n); break;
-    case BitOp::Clear: apply_rows<BitOp::Clear>(row, stride, rows, mask, n); break;
-    case BitOp::Invert: apply_rows<BitOp::Invert>(row, stride, rows, mask, n); break;
+    case BitOp::Set: apply_rows<BitOp::Set>(row, stride, rows, mask, n, room); break;
+    case BitOp::Clear: apply_rows<BitOp::Clear>(row, stride, rows, mask, n, room); break;
+    case BitOp::Invert: apply_rows<BitOp::Invert>(row, stride, rows, mask, n, room); break;
     case BitOp::Keep: break;
     }
     std::fill_n(mask, n, uchar(0));
@@ -159,7 +168,7 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
         if (op == BitOp::Keep) return true;
         const bool gather = target == Target::Memory;
         auto store = [&](const QRect& area) {
-            const QRect a = area.intersected(bounds);
+            const QRect a = meet(area, bounds);
             if (a.isEmpty()) return;
             const bool whole = a.left() == 0 && a.right() == bounds.right();
             if (!gather || whole) {
@@ -192,7 +201,7 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
         else std::fill_n(reinterpret_cast<QRgb*>(at), count, colour);
     };
     auto store = [&](const QRect& area) {
-        const QRect a = area.intersected(bounds);
+        const QRect a = meet(area, bounds);
         if (a.isEmpty()) return;
         uchar* row = bits + a.top() * stride + a.left() * qsizetype(sizeof(QRgb));
         // Whole rows with no padding between them are one run.
@@ -234,12 +243,12 @@ bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
     return true;
 }
 
-bool CDC::Impl::fill_solid(const QRect& r, const QColor& c, int rop2) {
+bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
     if (r.isEmpty()) return true;
-    if (store_rect(r, c.rgba(), rop2)) return true;
+    if (store_rect(r, c, rop2)) return true;
     QPainter* p = begin_draw(rop2);
     if (!p) return false;
-    p->fillRect(r, c);
+    p->fillRect(r, QColor(c));
     return true;
 }
 

@@ -78,9 +78,8 @@ struct CDC::Impl {
 
     bool mono() const { return target == Target::Memory && bitmap && bitmap->bits_pixel == 1; }
 
-    QColor color(COLORREF c) const {
-        return QColor(gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c));
-    }
+    QRgb rgb(COLORREF c) const { return gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c); }
+    QColor color(COLORREF c) const { return QColor(rgb(c)); }
 
     // --- painter (CDC.cpp) ------------------------------------------------------------------
     QPainter* painter();
@@ -140,7 +139,7 @@ struct CDC::Impl {
     void fill_rect(const QRect& r, const QBrush& b, int rop2);
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
-    bool fill_solid(const QRect& r, const QColor& c, int rop2);
+    bool fill_solid(const QRect& r, QRgb c, int rop2);
 
     // --- direct pixels (CDCPixels.cpp) ------------------------------------------------------
     // Off: everything goes through the painter (tests compare the two ways).

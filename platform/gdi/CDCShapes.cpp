@@ -148,7 +148,7 @@ void CDC::Impl::stroke_polyline(const QPolygon& pts, bool closed) {
         // A solid one-pixel line straight into our own image, before any painter is begun.
         QPolygon on, off;
         line_points({}, on, off);
-        if (store_points(on, color(pen().color).rgba(), s.rop2)) return;
+        if (store_points(on, rgb(pen().color), s.rop2)) return;
     }
     QPainter* p = begin_draw(s.rop2);
     if (!p) return;
@@ -311,8 +311,8 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
         stroke_path(shape(outer.adjusted(0, 0, -1, -1)));
         return;
     }
-    QColor pc = color(pen().color);
     if (kind == 0) {
+        const QRgb pc = rgb(pen().color);
         // Four bands that do not overlap, so inverting modes touch each pixel once.
         if (2 * w >= F.width() || 2 * w >= F.height()) {
             fill_solid(F, pc, s.rop2);
@@ -330,7 +330,7 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     if (inner.width() > 0 && inner.height() > 0) band.addPath(shape(inner));
     band.setFillRule(Qt::OddEvenFill);
     p->setPen(Qt::NoPen);
-    p->setBrush(pc);
+    p->setBrush(color(pen().color));
     p->drawPath(band);
 }
 
@@ -555,9 +555,9 @@ bool CDC::StrokeAndFillPath() {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
-    QColor qc = d->color(c);
-    if (!d->fill_solid(QRect(d->dev(x, y), QSize(1, 1)), qc, R2_COPYPEN)) return CLR_INVALID;
-    return from_qrgb(qc.rgb());
+    const QRgb rgb = d->rgb(c);
+    if (!d->fill_solid(QRect(d->dev(x, y), QSize(1, 1)), rgb, R2_COPYPEN)) return CLR_INVALID;
+    return from_qrgb(rgb);
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
@@ -571,7 +571,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     SetBkColor(c);
-    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->color(c), R2_COPYPEN);
+    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->rgb(c), R2_COPYPEN);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
@@ -583,7 +583,7 @@ bool CDC::FillRect(const CRect& r, CBrush* brush) {
     const auto& solid = static_cast<const BrushData&>(*brush->data());
     if (solid.style == BS_SOLID) {
         // A solid brush needs no painter brush.
-        d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->color(solid.color), R2_COPYPEN);
+        d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->rgb(solid.color), R2_COPYPEN);
         return true;
     }
     auto saved_brush = d->s.brush;
@@ -605,7 +605,7 @@ bool CDC::FrameRect(const CRect& r, CBrush* brush) {
 }
 
 bool CDC::InvertRect(const CRect& r) {
-    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), Qt::black, R2_NOT);
+    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), qRgb(0, 0, 0), R2_NOT);
     return true;
 }
 
