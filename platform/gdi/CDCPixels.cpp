@@ -56,21 +56,19 @@ void apply(uchar* at, uchar mask, BitOp op) {
 }
 
 // Columns l..r (inclusive, inside the image) of `rows` rows from `row` on, in a Format_Mono
-// image: byte column by byte column, so a narrow bar is one short loop.
-template <BitOp op> void mono_columns(uchar* row, qsizetype stride, int rows, int l, int r) {
+// image, row by row.
+template <BitOp op> void mono_rows(uchar* row, qsizetype stride, int rows, int l, int r) {
     const int first = l >> 3, last = r >> 3;
     const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
-    auto column = [&](int at, uchar mask) {
-        uchar* p = row + at;
-        for (int y = 0; y < rows; ++y, p += stride) apply_op<op>(p, mask);
-    };
     if (first == last) {
-        column(first, head & tail);
+        for (int y = 0; y < rows; ++y, row += stride) apply_op<op>(row + first, head & tail);
         return;
     }
-    column(first, head);
-    for (int at = first + 1; at < last; ++at) column(at, 0xFF);
-    column(last, tail);
+    for (int y = 0; y < rows; ++y, row += stride) {
+        apply_op<op>(row + first, head);
+        for (int at = first + 1; at < last; ++at) apply_op<op>(row + at, 0xFF);
+        apply_op<op>(row + last, tail);
+    }
 }
 
 void mono_rect(uchar* bits, qsizetype stride, int width, int l, int t, int r, int b, BitOp op) {
@@ -82,9 +80,9 @@ void mono_rect(uchar* bits, qsizetype stride, int width, int l, int t, int r, in
         return;
     }
     switch (op) {
-    case BitOp::Clear: mono_columns<BitOp::Clear>(row, stride, rows, l, r); break;
-    case BitOp::Set: mono_columns<BitOp::Set>(row, stride, rows, l, r); break;
-    case BitOp::Invert: mono_columns<BitOp::Invert>(row, stride, rows, l, r); break;
+    case BitOp::Clear: mono_rows<BitOp::Clear>(row, stride, rows, l, r); break;
+    case BitOp::Set: mono_rows<BitOp::Set>(row, stride, rows, l, r); break;
+    case BitOp::Invert: mono_rows<BitOp::Invert>(row, stride, rows, l, r); break;
     case BitOp::Keep: break;
     }
 }
