@@ -168,8 +168,8 @@ bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     case BLACKNESS: d->fill_solid(r, d->rgb(0), R2_COPYPEN); return true;
     case WHITENESS: d->fill_solid(r, d->rgb(RGB(255, 255, 255)), R2_COPYPEN); return true;
     case DSTINVERT: d->fill_solid(r, qRgb(0, 0, 0), R2_NOT); return true;
-    case PATCOPY: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_COPYPEN); return true;
-    case PATINVERT: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_XORPEN); return true;
+    case PATCOPY: d->fill_brush(r, R2_COPYPEN); return true;
+    case PATINVERT: d->fill_brush(r, R2_XORPEN); return true;
     default: return false;
     }
 }

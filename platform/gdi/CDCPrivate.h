@@ -140,6 +140,8 @@ struct CDC::Impl {
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
     bool fill_solid(const QRect& r, QRgb c, int rop2);
+    // A device rectangle with the selected brush (nothing for a null brush).
+    void fill_brush(const QRect& r, int rop2);
 
     // --- direct pixels (CDCPixels.cpp) ------------------------------------------------------
     // Off: everything goes through the painter (tests compare the two ways).

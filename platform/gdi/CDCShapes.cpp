@@ -239,6 +239,15 @@ void CDC::Impl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
     p->fillRect(r, b);
 }
 
+void CDC::Impl::fill_brush(const QRect& r, int rop2) {
+    const BrushData& b = brush();
+    switch (b.style) {
+    case BS_NULL: return;
+    case BS_HATCHED: case BS_PATTERN: fill_rect(r, qbrush(), rop2); return;
+    default: fill_solid(r, rgb(b.color), rop2); return;  // solid, as qbrush() makes it
+    }
+}
+
 QPainterPath CDC::Impl::map_path(const QPainterPath& logical) const {
     QPainterPath p = xf().map(logical);
     p.setFillRule(logical.fillRule());
@@ -296,7 +305,7 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     if (!brush_null()) {
         QRectF fr = w > 0 ? inner : outer;
         if (fr.width() > 0 && fr.height() > 0) {
-            if (kind == 0) fill_rect(fr.toRect(), qbrush(), s.rop2);
+            if (kind == 0) fill_brush(fr.toRect(), s.rop2);
             else fill_path(shape(fr), s.rop2);
         }
     }

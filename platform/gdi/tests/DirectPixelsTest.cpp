@@ -97,6 +97,15 @@ const std::vector<DirectCase>& copy_cases() {
              dc.PatBlt(1, 1, 30, 3, BLACKNESS);
              dc.PatBlt(6, 0, 3, 9, WHITENESS);
          }},
+        {"pattern blits with the selected brush", [](CDC& dc) {
+             CBrush white(RGB(255, 255, 255)), hatch;
+             hatch.CreateHatchBrush(HS_CROSS, 0);
+             dc.SelectObject(&white);
+             dc.PatBlt(2, 1, 20, 6, PATCOPY);
+             dc.PatBlt(12, 3, 20, 6, PATINVERT);
+             dc.SelectObject(&hatch);
+             dc.PatBlt(25, 0, 12, 9, PATCOPY);
+         }},
         {"bars of one height", [](CDC& dc) {
              for (int x = 1; x < 35; x += 3) fill(dc, x, 1, x + 1 + x % 2, 8, 0);
          }},
@@ -188,6 +197,8 @@ TEST(DirectPixels, EveryRasterOperationOnAMonochromeBitmapEqualsThePainters) {
                 CPoint pts[] = {{5, 7}, {30, 2}, {30, 7}, {5, 2}};
                 dc.Polyline(pts, 4);  // crosses itself
                 dc.PatBlt(10, 2, 12, 5, DSTINVERT);
+                dc.PatBlt(4, 3, 12, 5, PATINVERT);
+                dc.PatBlt(18, 3, 4, 5, PATCOPY);
                 dc.InvertRect(CRect(1, 4, 36, 6));
                 dc.InvertRect(CRect(5, 4, 12, 6));  // the same rows again, overlapping
             };
