@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/gdi/CDC.h"
 #include "platform/errors/Allocate.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -98,11 +98,10 @@ CCtrlBarcode::CCtrlBarcode() {
         CCtrlDrawBase* controller;
     };
     const Entry order[] = {
-        {3, &code39},   {4, &code93},    {11, &i2of5},  {16, &pdf417}, {5, &code128},           {1, &codabar},
-        {17, &qrcode},  {2, &code39_all_ascii},          {20, &upca},   {21, &upce},             {8, &ean13},
-        {7, &ean8},     {9, &addon2},    {10, &addon5}, {15, &msi},    {23, &maxi},             {6, &datamatrix},
-        {22, &postnet}, {18, &rm4scc},   {13, &kix4scc}, {19, &telepen}, {12, &jp4scc},         {0, &ap4scc},
-        {14, &microqr},
+        {3, &code39},  {4, &code93},           {11, &i2of5},   {16, &pdf417}, {5, &code128},    {1, &codabar},
+        {17, &qrcode}, {2, &code39_all_ascii}, {20, &upca},    {21, &upce},   {8, &ean13},      {7, &ean8},
+        {9, &addon2},  {10, &addon5},          {15, &msi},     {23, &maxi},   {6, &datamatrix}, {22, &postnet},
+        {18, &rm4scc}, {13, &kix4scc},         {19, &telepen}, {12, &jp4scc}, {0, &ap4scc},     {14, &microqr},
     };
     int position = 0;
     for (const Entry& e : order)
@@ -330,8 +329,13 @@ int CCtrlBarcode::get_barcode_selection_rect(CRect* out, double z, int scale_fla
             CBarcodeBase& o = as_barcode(object, 0xE400007Au);
             CRect r;
             o.get_bounds(&r, z, scale_flag);
-            if (first) result = r;
-            else result.UnionRect(result, r);
+            if (first) {
+                result = r;
+            } else {
+                CRect joined;
+                joined.UnionRect(result, r);
+                result = joined;
+            }
             first = false;
         }
         if (out) *out = result;
@@ -362,27 +366,35 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
             return typed;
         };
         switch (o->type_index) {
-        case 17: return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)->hit_test_corners(o, x, y, z);
+        case 17:
+            return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)->hit_test_corners(o, x, y, z);
         case 14:
-            return static_cast<CCtrlBarcode_QrCode*>(require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
+            return static_cast<CCtrlBarcode_QrCode*>(
+                       require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
                 ->hit_test_corners(o, x, y, z);
         case 6:
-            return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)->hit_test_corners(o, x, y, z);
-        case 23: return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)->hit_test_corners(o, x, y, z);
+            return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)
+                ->hit_test_corners(o, x, y, z);
+        case 23:
+            return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)->hit_test_corners(o, x, y, z);
         case 22:
         case 18:
             return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)->hit_test_handles(o, x, y, z);
         case 12:
-            return static_cast<CCtrlBarcode_PostNet*>(require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
+            return static_cast<CCtrlBarcode_PostNet*>(
+                       require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
                 ->hit_test_handles(o, x, y, z);
         case 0:
-            return static_cast<CCtrlBarcode_PostNet*>(require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
+            return static_cast<CCtrlBarcode_PostNet*>(
+                       require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
                 ->hit_test_handles(o, x, y, z);
         case 13:
-            return static_cast<CCtrlBarcode_PostNet*>(require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
+            return static_cast<CCtrlBarcode_PostNet*>(
+                       require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
                 ->hit_test_handles(o, x, y, z);
         case 16:
-            return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)->hit_test_corners(o, x, y, z);
+            return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)
+                ->hit_test_corners(o, x, y, z);
         default: break;
         }
         o->update_handles(z, 0);
@@ -391,8 +403,8 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
             bool corner;
         };
         static constexpr Handle kHandles[8] = {
-            {1, 31, 2, 4, true},  {4, 32, 9, 3, false}, {7, 33, 8, 6, true},  {8, 34, 7, 9, false},
-            {9, 35, 6, 8, true},  {6, 36, 5, 7, false}, {3, 37, 4, 2, true},  {2, 38, 3, 5, false},
+            {1, 31, 2, 4, true}, {4, 32, 9, 3, false}, {7, 33, 8, 6, true}, {8, 34, 7, 9, false},
+            {9, 35, 6, 8, true}, {6, 36, 5, 7, false}, {3, 37, 4, 2, true}, {2, 38, 3, 5, false},
         };
         const int e = CDrawBase::get_view_edit_mode();
         const bool turned = o->rotation_degrees == 90 || o->rotation_degrees == 270;
@@ -471,8 +483,7 @@ void CCtrlBarcode::resize_upright(CDC* dc, int x, int y, double z, int offsets_f
     std::unique_ptr<ReadableMetrics> kept;
     if (o->readable_hidden == 1) kept = std::make_unique<ReadableMetrics>(*o);
     controller->resize_by_handle(active_handle, o, handle_snapshot, dc, x, y, z, offsets_flag, offsets);
-    if (!resize_draws_itself(o->type_index))
-        draw_with_offsets(controller, dc, o, z, offsets_flag ? offsets : CRect());
+    if (!resize_draws_itself(o->type_index)) draw_with_offsets(controller, dc, o, z, offsets_flag ? offsets : CRect());
 }
 
 void CCtrlBarcode::resize_rotated(CDC* dc, int x, int y, double z, int offsets_flag, CRect offsets) {
@@ -482,8 +493,7 @@ void CCtrlBarcode::resize_rotated(CDC* dc, int x, int y, double z, int offsets_f
     std::unique_ptr<ReadableMetrics> kept;
     if (o->readable_hidden == 1) kept = std::make_unique<ReadableMetrics>(*o);
     controller->resize_by_handle_rotated(active_handle, o, handle_snapshot, dc, x, y, z, offsets_flag, offsets);
-    if (!resize_draws_itself(o->type_index))
-        draw_with_offsets(controller, dc, o, z, offsets_flag ? offsets : CRect());
+    if (!resize_draws_itself(o->type_index)) draw_with_offsets(controller, dc, o, z, offsets_flag ? offsets : CRect());
 }
 
 // ---- Move, rotate, align -------------------------------------------------------------------------------
@@ -508,8 +518,7 @@ void CCtrlBarcode::move_selection(CDC* dc, int dx, int dy, double z, int, int dr
     });
 }
 
-void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int,
-                                    CRect clip) {
+void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int, CRect clip) {
     CGlobal::guard(0x186, [&] {
         const double a = angle / kPiSingle * 180;
         const int t = static_cast<int>(std::trunc(a));
@@ -522,7 +531,8 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
             else if (t > 45 && t < 135) r = s - 90 < 0 ? 270 : s - 90;
             else if (t > -135 && t < -45) r = (s + 90) % 360;
             else if (t < -135 || t > 135) r = (s + 180) % 360;
-            const CPoint p(scaled_int(o.origin_x, z / o.reference_scale), scaled_int(o.origin_y, z / o.reference_scale));
+            const CPoint p(scaled_int(o.origin_x, z / o.reference_scale),
+                           scaled_int(o.origin_y, z / o.reference_scale));
             CPoint q;
             if (final_flag && rotation_in_progress) {
                 q = o.saved_origin;
@@ -534,7 +544,8 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
                 q = o.saved_origin;
                 rotation_in_progress = 1;
             }
-            const CPoint k(units::trunc(centre.x * o.reference_scale / z), units::trunc(centre.y * o.reference_scale / z));
+            const CPoint k(units::trunc(centre.x * o.reference_scale / z),
+                           units::trunc(centre.y * o.reference_scale / z));
             if (is_2d_type(o.type_index)) {
                 CPoint* corners = nullptr;
                 o.rotation_degrees = s;
@@ -613,15 +624,13 @@ void CCtrlBarcode::rotate_selection_minus_90(int cx, int cy) {
 }
 
 void CCtrlBarcode::rotate_selection_180(int cx, int cy) {
-    CGlobal::guard(0x184, [&] {
-        turn_selection(selection, zoom, cx, cy, 0xE4000088u, [](int r) { return (r + 180) % 360; });
-    });
+    CGlobal::guard(
+        0x184, [&] { turn_selection(selection, zoom, cx, cy, 0xE4000088u, [](int r) { return (r + 180) % 360; }); });
 }
 
 void CCtrlBarcode::rotate_selection_plus_90(int cx, int cy) {
-    CGlobal::guard(0x185, [&] {
-        turn_selection(selection, zoom, cx, cy, 0xE4000089u, [](int r) { return (r + 90) % 360; });
-    });
+    CGlobal::guard(0x185,
+                   [&] { turn_selection(selection, zoom, cx, cy, 0xE4000089u, [](int r) { return (r + 90) % 360; }); });
 }
 
 int CCtrlBarcode::align_selection(CDrawBase* reference, int align_kind, double z) {
@@ -889,8 +898,7 @@ void CCtrlBarcode::init_barcode_defaults(CCanvasView*, int, CDrawBase* object) {
 void CCtrlBarcode::apply_symbology_defaults(int, CDrawBase* object, CDC* dc, int x, int y) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
     if (!o) return;
-    if (CCtrlBarcodeBase* controller = find_controller(o->type_index))
-        controller->init_new_barcode(o, dc, x, y, zoom);
+    if (CCtrlBarcodeBase* controller = find_controller(o->type_index)) controller->init_new_barcode(o, dc, x, y, zoom);
 }
 
 // ---- Readable-text fonts ------------------------------------------------------------------------

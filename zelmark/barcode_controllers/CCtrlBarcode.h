@@ -97,8 +97,10 @@ public:
     void end_handle_drag() override;
 
     // ---- Resize steps --------------------------------------------------------------------------
-    virtual void resize_rotated(platform::CDC* dc, int x, int y, double zoom, int offsets_flag, platform::CRect offsets);
-    virtual void resize_upright(platform::CDC* dc, int x, int y, double zoom, int offsets_flag, platform::CRect offsets);
+    virtual void resize_rotated(platform::CDC* dc, int x, int y, double zoom, int offsets_flag,
+                                platform::CRect offsets);
+    virtual void resize_upright(platform::CDC* dc, int x, int y, double zoom, int offsets_flag,
+                                platform::CRect offsets);
 
     // ---- Barcode operations --------------------------------------------------------------------
     // The symbology controller of an index; null without one.

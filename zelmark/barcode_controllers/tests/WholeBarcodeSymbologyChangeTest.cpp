@@ -35,8 +35,8 @@ void expect_every_holder_live(Label& l, const std::string& where) {
             auto* source = dynamic_cast<CDataSource_Label*>(s.get());
             if (!source || !source->get_source_object()) continue;
             auto* target = dynamic_cast<CDrawBase*>(source->get_source_object());
-            const bool live = std::find(l.doc.all_objects.begin(), l.doc.all_objects.end(), target) !=
-                              l.doc.all_objects.end();
+            const bool live =
+                std::find(l.doc.all_objects.begin(), l.doc.all_objects.end(), target) != l.doc.all_objects.end();
             EXPECT_TRUE(live) << what << " " << holder->name << " " << where;
             if (live) (void)source->get_text();
         }
