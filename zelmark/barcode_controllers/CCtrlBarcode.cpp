@@ -329,8 +329,13 @@ int CCtrlBarcode::get_barcode_selection_rect(CRect* out, double z, int scale_fla
             CBarcodeBase& o = as_barcode(object, 0xE400007Au);
             CRect r;
             o.get_bounds(&r, z, scale_flag);
-            if (first) result = r;
-            else result.UnionRect(result, r);
+            if (first) {
+                result = r;
+            } else {
+                CRect joined;
+                joined.UnionRect(result, r);
+                result = joined;
+            }
             first = false;
         }
         if (out) *out = result;

@@ -73,6 +73,40 @@ TEST(BarcodeController, SnapsTheNarrowWidthToWholePrinterDots) {
     }
 }
 
+// Another printer re-snaps a barcode the next time it is drawn, through any drawing pass.
+TEST(BarcodeController, DrawingResnapsAfterAPrinterChange) {
+    Env env(203);
+    Label l(env);
+    CBarcodeBase* o = l.click(5, CPoint(100, 100), "RESNAP");
+    CBarcodeBase* other = l.click(5, CPoint(100, 400), "OTHER");
+    EXPECT_DOUBLE_EQ(o->dot_size_mm, 25.4 / 203);
+    l.doc.paper_format.printer.resolution = 300;
+    l.barcodes.draw_barcode_object(&l.dc, &l.view, 1.0, 0, 1, CRect(1, 2, 3, 4), 0, o);
+    EXPECT_DOUBLE_EQ(o->dot_size_mm, 25.4 / 300);
+    const double dots = o->narrow_width_mm / (25.4 / 300);
+    EXPECT_NEAR(dots, std::round(dots), 0.01);
+    EXPECT_EQ(o->mark_offsets, CRect()); // cleared after the draw
+    EXPECT_DOUBLE_EQ(other->dot_size_mm, 25.4 / 203);
+    l.select(o);
+    l.barcodes.draw_barcodes_by_pass(&l.dc, &l.view, 1.0, 3, 0, CRect(), 0);
+    EXPECT_DOUBLE_EQ(other->dot_size_mm, 25.4 / 300);
+}
+
+// A selected object that is not a barcode is reported, and the hit test answers 0.
+TEST(BarcodeController, ObjectOfAnotherKindInTheSelectionIsReported) {
+    Env env;
+    Label l(env);
+    CText* t = dynamic_cast<CText*>(l.doc.add_object(CDrawBase::kText));
+    l.barcodes.selection.push_back(t);
+    EXPECT_EQ(l.barcodes.test_handles(10, 10), 0);
+    ASSERT_EQ(env.messages.messages.size(), 1u);
+    l.barcodes.move_selection(&l.dc, 1, 1, 1.0, 1, 0, CRect());
+    EXPECT_EQ(env.messages.messages.size(), 2u);
+    EXPECT_EQ(l.barcodes.change_symbology(&l.view, 5), 1);
+    EXPECT_EQ(env.messages.messages.size(), 3u);
+    EXPECT_EQ(l.barcodes.selection, std::vector<CDrawBase*>{t});
+}
+
 TEST(BarcodeController, ClickCreatesANamedUnselectedBarcodeDrawnAtOnce) {
     Env env(203);
     Label l(env);

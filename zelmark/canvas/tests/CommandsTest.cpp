@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CText.h"
@@ -341,6 +342,39 @@ TEST(CanvasFormatBar, MergesTextsAndLinearBarcodes) {
     EXPECT_EQ(dynamic_cast<CText*>(t2)->font.lfWeight, 700);
     EXPECT_EQ(dynamic_cast<CBarcodeBase*>(c1)->readable_font.bold, 1);
     EXPECT_EQ(b.steps(), steps);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasSetup, PrinterDotReachesTheTwoDimensionalControllersAndToolCursors) {
+    Environment env;
+    Board b(env);
+    b.canvas.set_printer_dot_size(static_cast<float>(25.4 / 600));
+    EXPECT_FLOAT_EQ(CCtrlAllDraw::get_printer_dot_size(), static_cast<float>(25.4 / 600));
+    EXPECT_NEAR(CTwoDimensionalSupport::printer_dot_mm(), 25.4 / 600, 1e-6);
+
+    const struct {
+        void (CCtrlAllDraw::*use)();
+        int mode, cursor;
+        const char* tool;
+    } tools[] = {{&CCtrlAllDraw::use_line_tool, 10, 315, "line"},   {&CCtrlAllDraw::use_ellipse_tool, 10, 296, "ellipse"},
+                 {&CCtrlAllDraw::use_rect_tool, 10, 316, "rect"},   {&CCtrlAllDraw::use_text_tool, 10, 299, "text"},
+                 {&CCtrlAllDraw::use_image_tool, 10, 297, "image"}, {&CCtrlAllDraw::use_barcode_tool, 5, 298, nullptr}};
+    for (const auto& t : tools) {
+        (b.canvas.*t.use)();
+        EXPECT_EQ(b.canvas.get_mode(), t.mode);
+        if (t.tool) {
+            EXPECT_EQ(b.canvas.tool_name, t.tool);
+        }
+        b.canvas.set_tool_cursor();
+        EXPECT_EQ(b.host.cursors.back(), t.cursor);
+    }
+    b.canvas.set_mode(0);
+    const std::size_t n = b.host.cursors.size();
+    b.canvas.set_tool_cursor();
+    EXPECT_EQ(b.host.cursors.size(), n);
 }
 
 } // namespace
