@@ -13,7 +13,9 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
+#include "zelmark/components/SymbologyItems.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/resource.h"
@@ -223,6 +225,29 @@ TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
     good.setData(kObjectDragMimeType, QByteArray::fromStdString(encode_drag_payload(0, "text")));
     EXPECT_TRUE(drop(good));
     EXPECT_EQ(kinds(*doc)[CDrawBase::kText], 1);
+
+    // A built-in component of the symbology tree drops its barcode.
+    const fs::path shelf = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "bin" / "Shapeshelf.res";
+    ASSERT_TRUE(fs::exists(shelf));
+    CComShapes::set_resource_module_path(shelf);
+    int groups = 0;
+    const SymbologyGroup* group = symbology_groups(&groups);
+    ASSERT_GT(groups, 0);
+    QMimeData builtin;
+    builtin.setData(kObjectDragMimeType,
+                    QByteArray::fromStdString(encode_drag_payload(object_drag_payload::kBuiltinComponent,
+                                                                  group[0].items[0].text)));
+    EXPECT_TRUE(drop(builtin));
+    CComShapes::set_resource_module_path({});
+    EXPECT_EQ(kinds(*doc)[CDrawBase::kBarcode], 1);
+    // A component file outside the component folder is refused.
+    const fs::path outside = files / "stray.xxx";
+    testsupport::write_file(outside, "not a component");
+    QMimeData stray;
+    stray.setData(kObjectDragMimeType, QByteArray::fromStdString(encode_drag_payload(
+                                           object_drag_payload::kComponentFile, outside.string())));
+    EXPECT_FALSE(drop(stray));
+    EXPECT_EQ(kinds(*doc).size(), 2u);
 }
 
 } // namespace
