@@ -13,6 +13,7 @@
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterBackend.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
@@ -54,6 +55,8 @@ public:
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The translation service is process-wide: every test starts without a language file.
+        zelfeed::CLanguage::m_tzFileName[0] = 0;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.str()));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings.str()));
         auto& p = printers.add("Label printer");
@@ -63,6 +66,7 @@ protected:
     void TearDown() override {
         app.reset();
         QApplication::processEvents();
+        zelfeed::CLanguage::m_tzFileName[0] = 0;
     }
     // Starts the program with its arguments; false when start-up failed.
     bool start(const QStringList& arguments = {}) {

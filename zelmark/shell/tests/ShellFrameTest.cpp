@@ -83,6 +83,23 @@ TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
 }
 
+// The start-up menus by [Main] Language and the language files in the program's folder.
+class StartupLanguage : public ShellTest, public ::testing::WithParamInterface<std::tuple<int, bool, bool>> {};
+
+TEST_P(StartupLanguage, ChineseMenusOnlyWithAChineseLanguageFile) {
+    const auto [language, with_file, chinese] = GetParam();
+    testsupport::write_file(home / "zelmark.ini", "[Main]\nLanguage=" + std::to_string(language) + "\n");
+    if (with_file)
+        testsupport::write_file(home / "Chinese.lng", "[Language]\nLanguage=2052\nDescription=Chinese\n");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame().current_menu(), chinese ? CMainFrame::kDocumentCn : CMainFrame::kDocumentEn);
+    EXPECT_EQ(app->m_paperFormat.label_setting.product_text[0].rfind(chinese ? "Chinese " : "English ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, StartupLanguage,
+                         ::testing::Values(std::tuple{0x804, true, true}, std::tuple{1033, true, false},
+                                           std::tuple{0x804, false, false}, std::tuple{0, true, false}));
+
 TEST_F(ShellTest, LanguageCommandsSwitchMenusOnlyFromTheirMenu) {
     ASSERT_TRUE(start());
     frame().choose_menus(true);
