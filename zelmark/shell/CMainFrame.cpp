@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QShortcut>
 
 #include "platform/ui/MessageSink.h"
@@ -26,6 +25,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/canvas/CCanvasHost.h"
+#include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
 #include "zelmark/shell/CMainFrameCaption.h"
@@ -603,10 +603,8 @@ void CMainFrame::OnFontSizeChange(const std::string& size) {
 }
 
 void CMainFrame::show_about_box() {
-    platform::message_sink().modal_dialog("CAboutDlg", [this] {
-        QMessageBox::about(this, "Zelmark", "Zelmark label designer");
-        return platform::IDOK;
-    });
+    CZelmarkApp* app = CZelmarkApp::try_instance();
+    CAboutDlg::open(this, app ? app->m_nLanguage : 0);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

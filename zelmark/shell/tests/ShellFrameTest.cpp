@@ -332,6 +332,13 @@ TEST_F(ShellTest, HelpWithoutAHelpFileSaysSo) {
     EXPECT_NE(messages.messages[0].text.find("Tesmiro.chm"), std::string::npos);
 }
 
+TEST_F(ShellTest, AboutCommandRunsTheAboutBox) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_APP_ABOUT);
+    ASSERT_EQ(messages.dialogs.size(), 1u);
+    EXPECT_EQ(messages.dialogs[0], "CAboutDlg");
+}
+
 TEST_F(ShellTest, NotYetAvailableCommandsSaySo) {
     ASSERT_TRUE(start());
     frame().on_command(ID_FILE_PRINT);
