@@ -193,6 +193,27 @@ TEST_F(ScriptedRun, DrawsEditsSavesAndReopensALabel) {
     for (const auto& m : messages.messages) ADD_FAILURE() << "message: " << m.text;
 }
 
+TEST_F(ScriptedRun, TextFormatButtonsToggle) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    tool_drag(ID_DRAW_TEXT, at(5, 10), at(45, 20));
+    tool_drag(ID_DRAW_TEXT, at(5, 40), at(45, 50));
+    frame().on_command(ID_MODE_SELECT);
+    // Nothing selected: the buttons are disabled.
+    frame().on_command(ID_EDIT_UNDO);
+    frame().on_command(ID_EDIT_REDO);
+    EXPECT_FALSE(frame().query_state(ID_TEXT_BOLD).enabled);
+    // The second text is selected after its creation: the first click sets bold, the second
+    // clears it.
+    frame().on_command(ID_SELECT_ALL);
+    frame().on_command(ID_TEXT_BOLD);
+    command_state bold = frame().query_state(ID_TEXT_BOLD);
+    EXPECT_TRUE(bold.enabled);
+    EXPECT_EQ(bold.check, 1);
+    frame().on_command(ID_TEXT_BOLD);
+    EXPECT_EQ(frame().query_state(ID_TEXT_BOLD).check, 0);
+}
+
 TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
