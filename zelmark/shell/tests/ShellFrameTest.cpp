@@ -14,6 +14,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"
+#include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CRulerView.h"
 #include "zelmark/shell/resource.h"
 
@@ -353,6 +354,11 @@ TEST_F(ShellTest, ClosingTheMainWindowAsksToSave) {
     messages.answer = platform::IDCANCEL;
     EXPECT_FALSE(frame().close());
     ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(app->documents().size(), 1u);
+    // The system close command takes the same road.
+    EXPECT_TRUE(CMainFrameCaption::OnSysCommand(&frame(), CMainFrameCaption::SC_CLOSE));
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(frame().isVisible());
     EXPECT_EQ(app->documents().size(), 1u);
     messages.answer = platform::IDNO;
     EXPECT_TRUE(frame().close());
