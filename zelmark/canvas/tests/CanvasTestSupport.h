@@ -77,6 +77,8 @@ public:
         target = request.request.target;
     }
     void set_status_text(int, const std::string& text) override { status = text; }
+    std::string create_component_file() override { return component_path; }
+    std::string component_path;
     std::vector<int> cursors, scrolls, menus, grayed, pages;
     std::vector<std::size_t> sheets;
     int invalidations = 0;
