@@ -112,6 +112,8 @@ struct Board {
     platform::CPoint find_handle_in(int low, int high, int x0, int y0, int x1, int y1);
     std::string save();
     int steps();
+    // The screen pixel at a point of the view (view units at the board's zoom), 0xRRGGBB.
+    unsigned pixel(int x, int y);
 
     Environment& env;
     zelmark::CZelmarkDoc doc;
