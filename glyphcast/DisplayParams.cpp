@@ -66,18 +66,22 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         const int row = number(t.RowAddress), column = number(t.ColumnAddress), height = number(t.BarcodeHeight);
         // 2-D symbols take no bar height.
         refuse_unless(height <= kMaxHeightHundredths && (height > 0 || (two_d(symbology_id) && height == 0)));
-        const double hl = label_height_mm / 25.4;
+        // Dots of the label height and of the hundredths of an inch, each product taken whole
+        // first so that a whole number of dots stays whole (113 hundredths at 100 dpi are 113
+        // dots, not 112.99...).
+        const double hd = dpi * static_cast<double>(label_height_mm) / 25.4;
+        auto dots = [&](int hundredths) { return static_cast<double>(static_cast<long long>(dpi) * hundredths) / 100.0; };
         double x = 0, y = 0;
         int angle = 0;
         if (t.RotationAngle == "2") {
-            angle = 270, x = dpi * (height / 100.0 + column / 100.0), y = dpi * (hl - row / 100.0);
+            angle = 270, x = dots(height) + dots(column), y = hd - dots(row);
         } else if (t.RotationAngle == "3") {
-            angle = 180, x = dpi * (column / 100.0), y = dpi * (hl - row / 100.0 + height / 100.0);
+            angle = 180, x = dots(column), y = hd - dots(row) + dots(height);
         } else if (t.RotationAngle == "4") {
-            angle = 90, x = dpi * (column / 100.0 - height / 100.0), y = dpi * (hl - row / 100.0);
+            angle = 90, x = dots(column) - dots(height), y = hd - dots(row);
         } else {
             // "1", and any other text as "1".
-            x = dpi * (column / 100.0), y = dpi * (hl - row / 100.0 - height / 100.0);
+            x = dots(column), y = hd - dots(row) - dots(height);
         }
         refuse_unless(std::fabs(x) <= kMaxAnchorDots && std::fabs(y) <= kMaxAnchorDots);
 
@@ -113,7 +117,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         o.narrow_width_mm = narrow;
         o.narrow_width = narrow;
         o.wide_width = wide;
-        o.bar_height_mm = dpi * height / 100.0;
+        o.bar_height_mm = dots(height);
         o.bar_height = units::trunc(o.bar_height_mm);
         o.readable_h_offset_mm = dpi * h_mm / 25.4;
         o.readable_v_offset_mm = dpi * v_mm / 25.4;

@@ -477,6 +477,9 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             store_metrics(dc, o);
         }
 
+        // Drawing in printer dots, the text is placed by the metrics of its own font, not of the
+        // font the caller's device context held.
+        if (font_dpi > 0) o.layout_at_handle(handle, zoom, &l, 0);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
         double paint_zoom = zoom;
         get_zoom(&paint_zoom);
