@@ -1,6 +1,6 @@
 // Glyphcast's display record: the input is a record written as lines, the symbology key, the
 // resolution and the label height, then the texts in the record's order (RotationAngle to
-// IsReverse); missing lines are empty. The record is drawn into a small label image and its
+// IsReverse); missing lines are empty. The record is drawn into a label image and its
 // readable-text start is asked for.
 #include <QImage>
 #include <cstdint>
@@ -33,12 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             &p.IsStrikeOut,      &p.IsReverse};
     for (std::size_t i = 0; i < std::size(texts); ++i) *texts[i] = at(3 + i);
 
-    QImage image(160, 120, QImage::Format_RGB32);
+    QImage image(400, 400, QImage::Format_RGB32);
     image.fill(0xFFFFFFFF);
     platform::CDC dc;
     dc.AttachImage(&image, 203);
-    glyphcast::draw(&dc, &p);
+    const int drawn = glyphcast::draw(&dc, &p);
     dc.DeleteDC();
+    bool dark = false;
+    for (int y = 0; y < image.height() && !dark; ++y)
+        for (int x = 0; x < image.width() && !dark; ++x) dark = qGray(image.pixel(x, y)) < 128;
+    fuzz::note(drawn != 0 ? "no symbology" : dark ? "drawn" : "nothing on the label");
 
     std::string row, column;
     glyphcast::get_font_start(nullptr, p.dpi, platform::CSize(p.label_width_mm, p.label_height_mm), p.symbology_key,

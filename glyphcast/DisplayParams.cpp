@@ -32,11 +32,12 @@ namespace {
 
 // A display value no printer can have: shown as the system's "Invalid argument".
 constexpr std::uint32_t kBadValue = EINVAL;
-// The largest values taken: beyond them a record describes no printable barcode.
-constexpr int kMaxDpi = 4800;
-constexpr int kMaxModuleDots = 1000;
-constexpr int kMaxHeightHundredths = 10000;  // 100 inches
-constexpr int kMaxFontPoints = 1000;
+// The largest values taken: beyond them a record describes no printable barcode, and drawing it
+// would only cost time. The printer's bar widths are one character (at most 24 dots).
+constexpr int kMaxDpi = 2400;
+constexpr int kMaxModuleDots = 99;
+constexpr double kMaxBarDots = 10000;  // over 16 inches at 600 dpi
+constexpr double kMaxFontDots = 2000;
 constexpr double kMaxOffsetMm = 1000.0;
 constexpr double kMaxAnchorDots = 1e6;
 
@@ -65,7 +66,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         refuse_unless(dpi >= 1 && dpi <= kMaxDpi);
         const int row = number(t.RowAddress), column = number(t.ColumnAddress), height = number(t.BarcodeHeight);
         // 2-D symbols take no bar height.
-        refuse_unless(height <= kMaxHeightHundredths && (height > 0 || (two_d(symbology_id) && height == 0)));
+        refuse_unless(height > 0 || (two_d(symbology_id) && height == 0));
         // Dots of the label height and of the hundredths of an inch, each product taken whole
         // first so that a whole number of dots stays whole (113 hundredths at 100 dpi are 113
         // dots, not 112.99...).
@@ -83,6 +84,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
             // "1", and any other text as "1".
             x = dots(column), y = hd - dots(row) - dots(height);
         }
+        refuse_unless(dots(height) <= kMaxBarDots);
         refuse_unless(std::fabs(x) <= kMaxAnchorDots && std::fabs(y) <= kMaxAnchorDots);
 
         const int narrow = number(t.NarrowBarWidth), wide = number(t.WideBarWidth);
@@ -96,7 +98,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         const double v_mm = platform::text::to_double(t.ReadableVOffset);
         refuse_unless(std::fabs(h_mm) <= kMaxOffsetMm && std::fabs(v_mm) <= kMaxOffsetMm);
         const int font_points = platform::text::to_int(t.ReadableFontSize);
-        refuse_unless(font_points >= 0 && font_points <= kMaxFontPoints);
+        refuse_unless(font_points >= 0 && font_points * static_cast<double>(dpi) / 72 <= kMaxFontDots);
 
         o.data_sources.remove_all();
         std::unique_ptr<zelmark::CDataSource_ScreenData> source =
