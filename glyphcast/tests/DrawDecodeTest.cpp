@@ -25,6 +25,8 @@ std::vector<DecodeCase> decode_cases() {
     return {
         {"e", "Glyph-128 ab", "AUTOSET", BarcodeFormat::Code128, "Glyph-128 ab"},
         {"e", "1234567890", "CODESETC", BarcodeFormat::Code128, "1234567890"},
+        // Keywords are upper case: this one leaves the automatic code sets.
+        {"e", "abc12", "codeseta", BarcodeFormat::Code128, "abc12"},
         {"o", "CODE93 TEST", "", BarcodeFormat::Code93, "CODE93 TEST"},
         {"i", "1234-56:78", "bc1", BarcodeFormat::Codabar, "1234-56:78"},
         {"a", "Glyph a+b!", "  1  ", BarcodeFormat::Code39, "Glyph a+b!", {true, false}},

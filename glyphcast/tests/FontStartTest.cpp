@@ -99,6 +99,8 @@ TEST(GlyphcastFontStart, FourDigitTextsWithZeroesForBlanks) {
         const char* expected;
     } cases[] = {
         {"0052", "0", "0052"}, {"0113", "0", "0113"}, {"12345", "0", "12345"}, {"0000", "-1.27", "00-5"},
+        // 1.5 mm are 5.9 dots: offsets truncate to whole dots.
+        {"0000", "1.5", "0005"},
     };
     for (const Case& c : cases) {
         // At 100 dpi a dot is a hundredth of an inch.
