@@ -1,8 +1,11 @@
 // Code 128 symbols of 12 characters encoded and painted into 1-bit images, beside libzint's
 // ZBarcode_Encode_and_Buffer on the same data, in the same run: compare the items per second.
+// Before timing, the first symbols are painted both straight into the bitmap and through the
+// painter, which must give the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <cstdlib>
 
 #include <string>
@@ -39,27 +42,63 @@ const std::vector<std::string>& data() {
     return texts;
 }
 
-void BM_ZelmarkCode128(benchmark::State& state) {
-    using namespace zelmark;
+// A memory context with a 1-bit bitmap and a Code 128 object to paint into it.
+struct Code128Setup {
     platform::CDC dc;
-    dc.CreateCompatibleDC(nullptr);
     platform::CBitmap bitmap;
-    bitmap.CreateBitmap(400, 120, 1, 1);
-    dc.SelectObject(&bitmap);
-    CCtrlBarcode_Code128 controller;
-    CBarcode_Code128 symbol;
-    controller.init_new_barcode(&symbol, &dc, 10, 10, 1.0);
-    symbol.narrow_width_mm = 0.2;  // 2 pixels per module
-    symbol.bar_height_mm = 10.0;
-    symbol.readable_hidden = 1;
-    auto* source = symbol.data_sources.sources.front().get();
+    zelmark::CCtrlBarcode_Code128 controller;
+    zelmark::CBarcode_Code128 symbol;
+    zelmark::CDataSourceBase* source = nullptr;
+
+    Code128Setup() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(400, 120, 1, 1);
+        dc.SelectObject(&bitmap);
+        controller.init_new_barcode(&symbol, &dc, 10, 10, 1.0);
+        symbol.narrow_width_mm = 0.2;  // 2 pixels per module
+        symbol.bar_height_mm = 10.0;
+        symbol.readable_hidden = 1;
+        source = symbol.data_sources.sources.front().get();
+    }
+    void paint(const std::string& text) {
+        dc.PatBlt(0, 0, 400, 120, platform::WHITENESS);
+        source->set_value(text);
+        controller.draw_barcode(&dc, &symbol, 1.0);
+    }
+};
+
+// Black pixels of a 1-bit image.
+int black_pixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+// The timed loop writes pixels straight into the bitmap: its first symbols must equal what the
+// painter draws, and hold bars.
+bool paints_as_the_painter() {
+    Code128Setup direct, painter;
+    for (std::size_t i = 0; i < 100; ++i) {
+        direct.paint(data()[i]);
+        platform::CDC::SetDirectPixels(false);
+        painter.paint(data()[i]);
+        platform::CDC::SetDirectPixels(true);
+        const QImage& a = *direct.bitmap.image();
+        if (a != *painter.bitmap.image() || black_pixels(a) == 0) return false;
+    }
+    return true;
+}
+
+void BM_ZelmarkCode128(benchmark::State& state) {
+    if (!paints_as_the_painter()) {
+        state.SkipWithError("pixels differ from the painter's");
+        return;
+    }
+    Code128Setup setup;
     for (auto _ : state) {
-        for (const std::string& text : data()) {
-            dc.PatBlt(0, 0, 400, 120, platform::WHITENESS);
-            source->set_value(text);
-            controller.draw_barcode(&dc, &symbol, 1.0);
-        }
-        benchmark::DoNotOptimize(bitmap.image());
+        for (const std::string& text : data()) setup.paint(text);
+        benchmark::DoNotOptimize(setup.bitmap.image());
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }

@@ -1,6 +1,7 @@
 #include "platform/gdi/CBitmap.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/GdiData.h"
 
 namespace platform {
@@ -11,9 +12,9 @@ static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits) 
     auto b = std::make_shared<BitmapData>();
     b->bits_pixel = bits;
     if (width > 0 && height > 0) {
-        b->image = QImage(width, height, QImage::Format_RGB32);
+        b->image = bits == 1 ? gdi_detail::mono_image(width, height) : QImage(width, height, QImage::Format_RGB32);
         if (b->image.isNull()) return nullptr;  // out of memory
-        b->image.fill(qRgb(0, 0, 0));
+        b->image.fill(0);  // black: colour 0 of a monochrome bitmap, 0 in RGB
     }
     return b;
 }
@@ -60,7 +61,23 @@ int CBitmap::GetBitmap(BITMAP* bm) const {
 int CBitmap::width() const { return data_ ? static_cast<const BitmapData&>(*data_).image.width() : 0; }
 int CBitmap::height() const { return data_ ? static_cast<const BitmapData&>(*data_).image.height() : 0; }
 int CBitmap::bits_pixel() const { return data_ ? static_cast<const BitmapData&>(*data_).bits_pixel : 0; }
-const QImage* CBitmap::image() const { return data_ ? &static_cast<const BitmapData&>(*data_).image : nullptr; }
-QImage* CBitmap::image() { return data_ ? &static_cast<BitmapData&>(*data_).image : nullptr; }
+// The context the bitmap is selected into writes what it holds back first.
+static void settle(const BitmapData& b) {
+    if (b.owner) static_cast<const CDC::Impl*>(b.owner)->flush();
+}
+
+const QImage* CBitmap::image() const {
+    if (!data_) return nullptr;
+    const auto& b = static_cast<const BitmapData&>(*data_);
+    settle(b);
+    return &b.image;
+}
+
+QImage* CBitmap::image() {
+    if (!data_) return nullptr;
+    auto& b = static_cast<BitmapData&>(*data_);
+    settle(b);
+    return &b.image;
+}
 
 } // namespace platform

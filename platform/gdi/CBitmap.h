@@ -9,8 +9,9 @@ namespace platform {
 
 class CDC;
 
-// A bitmap that memory device contexts draw into. Its pixels are held as a 32-bit QImage;
-// a monochrome bitmap (1 bit per pixel) holds only black and white.
+// A bitmap that memory device contexts draw into. Its pixels are held as a 32-bit RGB QImage,
+// or for a monochrome bitmap (1 bit per pixel) as a QImage::Format_Mono whose colour 0 is black
+// and colour 1 white.
 class ZMPLATFORM_EXPORT CBitmap : public CGdiObject {
 public:
     Kind kind() const override { return Kind::Bitmap; }
@@ -27,8 +28,10 @@ public:
     int width() const;
     int height() const;
     int bits_pixel() const;
-    // The pixels (32-bit RGB); null when the bitmap is not created. Writing through the
-    // mutable form changes the bitmap and every context it is selected into.
+    // The pixels (32-bit RGB, or Format_Mono for a monochrome bitmap); null when the bitmap is
+    // not created. Writing through the mutable form changes the bitmap and every context it is
+    // selected into; the format must be kept. Take the pointer again after drawing: a context
+    // may hold back the last fills until its pixels are next asked for.
     const QImage* image() const;
     QImage* image();
 };

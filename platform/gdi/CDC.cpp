@@ -47,6 +47,7 @@ QPainter::CompositionMode rop2_mode(int rop) {
 
 QPainter* CDC::Impl::painter() {
     if (ext_painter) return ext_painter;
+    flush();
     if (own_painter.isActive()) return &own_painter;
     if ((target == Target::Image || target == Target::Memory) && image && !image->isNull()) {
         if (!own_painter.begin(image)) return nullptr;
@@ -69,6 +70,7 @@ void CDC::Impl::end_painter() {
 }
 
 void CDC::Impl::release_bitmap() {
+    flush();
     end_painter();
     if (bitmap && bitmap->owner == this) bitmap->owner = nullptr;
     bitmap.reset();

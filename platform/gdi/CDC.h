@@ -202,6 +202,11 @@ public:
     // that are not opaque blended over the context's.
     bool DrawImage(int x, int y, int w, int h, const QImage& image);
 
+    // On (the default): fills, one-pixel lines and pixels go straight into the context's own
+    // 32-bit or monochrome image where they can. Off: everything is drawn through the painter,
+    // which gives the same pixels (tests compare the two ways).
+    static void SetDirectPixels(bool on);
+
     struct Impl;
 
 private:

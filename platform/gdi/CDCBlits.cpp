@@ -29,6 +29,7 @@ bool rop3_mode(DWORD rop, QPainter::CompositionMode* mode) {
 
 bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const {
     if (!src.image || src.image->isNull()) return false;
+    src.flush();
     QPoint a = src.dev(xs, ys), b = src.dev(xs + ws, ys + hs);
     QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
@@ -58,11 +59,15 @@ bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage*
 }
 
 bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
-    if (!image || image->isNull() || !src.image || src.image->isNull() || s.has_clip) return false;
+    if (!own_pixels() || !src.image || src.image->isNull() || s.has_clip) return false;
     if (src.image == image) return false;  // overlapping copies go through a copy
     if (w <= 0 || h <= 0) return false;
     QTransform td = xf(), ts = src.xf();
     if (td.type() > QTransform::TxTranslate || ts.type() > QTransform::TxTranslate) return false;
+    const bool src_bits = src.image->format() == QImage::Format_Mono, out_bits = image->format() == QImage::Format_Mono;
+    if (!src_bits && src.image->depth() != 32) return false;
+    flush();
+    src.flush();
     QPoint dp = dev(x, y), sp = src.dev(xs, ys);
     QRect dr = QRect(dp, QSize(w, h)).intersected(image->rect());
     if (dr.isEmpty()) return true;
@@ -71,15 +76,24 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
     QRect srect = src.image->rect();
     for (int yy = dr.top(); yy <= dr.bottom(); ++yy) {
-        auto* out = reinterpret_cast<QRgb*>(image->scanLine(yy));
+        uchar* out = image->scanLine(yy);
         int sy = sp.y() + (yy - dp.y());
+        const uchar* in = srect.contains(srect.left(), sy) ? src.image->constScanLine(sy) : nullptr;
         for (int xx = dr.left(); xx <= dr.right(); ++xx) {
             int sx = sp.x() + (xx - dp.x());
-            QRgb c = srect.contains(sx, sy) ? reinterpret_cast<const QRgb*>(src.image->constScanLine(sy))[sx]
-                                            : 0xFF000000;
+            QRgb c = 0xFF000000;  // outside the source: black
+            if (in && sx >= 0 && sx < srect.width())
+                c = src_bits ? ((in[sx >> 3] >> (7 - (sx & 7))) & 1 ? 0xFFFFFFFF : 0xFF000000)
+                             : reinterpret_cast<const QRgb*>(in)[sx];
             if (to_mono) c = (c & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
             else if (from_mono) c = (c & 0xFFFFFF) == 0 ? fg : bg;
-            out[xx] = c | 0xFF000000;
+            if (out_bits) {
+                const uchar bit = uchar(0x80u >> (xx & 7));
+                if ((c & 0xFFFFFF) != 0) out[xx >> 3] |= bit;
+                else out[xx >> 3] &= uchar(~bit);
+            } else {
+                reinterpret_cast<QRgb*>(out)[xx] = c | 0xFF000000;
+            }
         }
     }
     return true;
@@ -151,11 +165,11 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
 bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     QRect r = d->dev_rect(x, y, x + w, y + h);
     switch (rop) {
-    case BLACKNESS: d->fill_rect(r, QBrush(d->color(0)), R2_COPYPEN); return true;
-    case WHITENESS: d->fill_rect(r, QBrush(d->color(RGB(255, 255, 255))), R2_COPYPEN); return true;
-    case DSTINVERT: d->fill_rect(r, QBrush(Qt::black), R2_NOT); return true;
-    case PATCOPY: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_COPYPEN); return true;
-    case PATINVERT: if (!d->brush_null()) d->fill_rect(r, d->qbrush(), R2_XORPEN); return true;
+    case BLACKNESS: d->fill_solid(r, d->rgb(0), R2_COPYPEN); return true;
+    case WHITENESS: d->fill_solid(r, d->rgb(RGB(255, 255, 255)), R2_COPYPEN); return true;
+    case DSTINVERT: d->fill_solid(r, qRgb(0, 0, 0), R2_NOT); return true;
+    case PATCOPY: d->fill_brush(r, R2_COPYPEN); return true;
+    case PATINVERT: d->fill_brush(r, R2_XORPEN); return true;
     default: return false;
     }
 }

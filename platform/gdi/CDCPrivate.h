@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the state behind CDC, shared by the .cpp files that implement it (CDC.cpp: targets
 // and the painter; CDCState.cpp: state, mapping, objects and clipping; CDCShapes.cpp: pens,
-// brushes, lines and shapes; CDCText.cpp: text; CDCBlits.cpp: blits). Included by those only.
+// brushes, lines and shapes; CDCText.cpp: text; CDCBlits.cpp: blits; CDCPixels.cpp: pixels
+// written straight into the context's own image). Included by those only.
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,9 +78,8 @@ struct CDC::Impl {
 
     bool mono() const { return target == Target::Memory && bitmap && bitmap->bits_pixel == 1; }
 
-    QColor color(COLORREF c) const {
-        return QColor(gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c));
-    }
+    QRgb rgb(COLORREF c) const { return gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c); }
+    QColor color(COLORREF c) const { return QColor(rgb(c)); }
 
     // --- painter (CDC.cpp) ------------------------------------------------------------------
     QPainter* painter();
@@ -105,7 +106,13 @@ struct CDC::Impl {
     static QPoint round_point(QPointF p) {
         return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
     }
-    QPoint dev(int x, int y) const { return round_point(xf().map(QPointF(x, y))); }
+    QPoint dev(int x, int y) const {
+        // MM_TEXT without a world transform is a whole-pixel shift: the same point, sooner.
+        if (s.map_mode == MM_TEXT && (s.graphics_mode != GM_ADVANCED || s.world.type() == QTransform::TxNone))
+            return QPoint(int(std::int64_t(x) + s.vp_org.x() - s.win_org.x()),
+                          int(std::int64_t(y) + s.vp_org.y() - s.win_org.y()));
+        return round_point(xf().map(QPointF(x, y)));
+    }
     QPoint dev(CPoint p) const { return dev(p.x, p.y); }
 
     // Logical length along x as device pixels.
@@ -130,8 +137,35 @@ struct CDC::Impl {
     QBrush qbrush() const;
     void fill_path(const QPainterPath& dp, int rop2);
     void fill_rect(const QRect& r, const QBrush& b, int rop2);
-    // Quick fill of an opaque solid copy into our own image; false: leave it to the painter.
-    bool store_rect(const QRect& r, const QBrush& b, int rop2);
+    // A device rectangle in one colour with a raster operation, stored straight into our own
+    // image where it can be, else through the painter. False: nothing to draw on.
+    bool fill_solid(const QRect& r, QRgb c, int rop2);
+    // A device rectangle with the selected brush (nothing for a null brush).
+    void fill_brush(const QRect& r, int rop2);
+
+    // --- direct pixels (CDCPixels.cpp) ------------------------------------------------------
+    // Off: everything goes through the painter (tests compare the two ways).
+    static bool direct_pixels;
+    // Whether pixels can be written straight into our own image (32-bit or monochrome).
+    bool own_pixels() const;
+    // A device rectangle, clipped, in one colour: on a monochrome image every ROP2 with black or
+    // white; on a 32-bit image an opaque copy. False: leave it to the painter.
+    bool store_rect(const QRect& r, QRgb colour, int rop2);
+    // Single device pixels, clipped, the same way.
+    bool store_points(const QPolygon& points, QRgb colour, int rop2);
+
+    // Spans of the same rows and raster operation on a memory context's monochrome bitmap are
+    // gathered into one row mask and written together (the bars of a symbol): the rows are
+    // then walked once for all of them. Every other use of the pixels writes the batch first.
+    struct RowBatch {
+        bool active = false;
+        int top = 0, bottom = 0, op = 0;
+        int first = 0, last = 0;  // bytes of the row the mask touches
+        std::vector<uchar> mask;
+    };
+    mutable RowBatch batch;
+    // Writes the gathered spans into the image.
+    void flush() const;
     Qt::FillRule fill_rule() const { return s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
     QPainterPath map_path(const QPainterPath& logical) const;
 

@@ -138,15 +138,24 @@ void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, i
 
 void CDC::Impl::stroke_polyline(const QPolygon& pts, bool closed) {
     if (pen_null() || pts.size() < 2) return;
-    QPainter* p = begin_draw(s.rop2);
-    if (!p) return;
-    int w = pen_width();
-    if (w <= 1 && raster(p)) {
-        auto pattern = cosmetic_pattern(pen());
-        QPolygon on, off;
+    const int w = pen_width();
+    auto line_points = [&](const std::vector<int>& pattern, QPolygon& on, QPolygon& off) {
         int phase = 0;
         for (int i = 1; i < pts.size(); ++i) bresenham(pts[i - 1], pts[i], pattern, phase, on, off);
         if (closed) bresenham(pts.back(), pts.front(), pattern, phase, on, off);
+    };
+    if (w <= 1 && own_pixels() && cosmetic_pattern(pen()).empty()) {
+        // A solid one-pixel line straight into our own image, before any painter is begun.
+        QPolygon on, off;
+        line_points({}, on, off);
+        if (store_points(on, rgb(pen().color), s.rop2)) return;
+    }
+    QPainter* p = begin_draw(s.rop2);
+    if (!p) return;
+    if (w <= 1 && raster(p)) {
+        auto pattern = cosmetic_pattern(pen());
+        QPolygon on, off;
+        line_points(pattern, on, off);
         p->setBrush(Qt::NoBrush);
         p->setPen(QPen(color(pen().color), 0));
         if (!on.isEmpty()) p->drawPoints(on);
@@ -222,49 +231,21 @@ void CDC::Impl::fill_path(const QPainterPath& dp, int rop2) {
     p->drawPath(dp);
 }
 
-bool CDC::Impl::store_rect(const QRect& r, const QBrush& b, int rop2) {
-    // Pixels written straight into our own image: an opaque solid copy stores its colour as the
-    // painter would. A shared image is left to the painter, which holds the image's bits.
-    if (rop2 != R2_COPYPEN || ext_painter || !image || image->isNull() || !image->isDetached()) return false;
-    if (target != Target::Image && target != Target::Memory) return false;
-    if (b.style() != Qt::SolidPattern || b.color().alpha() != 255) return false;
-    switch (image->format()) {
-    case QImage::Format_RGB32: case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: break;
-    default: return false;
-    }
-    const QRgb pixel = b.color().rgb();
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    const QRect bounds = image->rect();
-    // White and black of an opaque grey level repeat one byte: memset is quickest then.
-    const bool bytes_equal = qRed(pixel) == 0xFF && qGreen(pixel) == 0xFF && qBlue(pixel) == 0xFF;
-    auto fill = [&](uchar* at, qsizetype count) {
-        if (bytes_equal) std::memset(at, 0xFF, std::size_t(count) * sizeof(QRgb));
-        else std::fill_n(reinterpret_cast<QRgb*>(at), count, pixel);
-    };
-    auto store = [&](const QRect& area) {
-        const QRect a = area.intersected(bounds);
-        if (a.isEmpty()) return;
-        uchar* row = bits + a.top() * stride + a.left() * qsizetype(sizeof(QRgb));
-        // Whole rows with no padding between them are one run.
-        if (a.width() == bounds.width() && stride == a.width() * qsizetype(sizeof(QRgb))) {
-            fill(row, qsizetype(a.width()) * a.height());
-            return;
-        }
-        for (int y = a.top(); y <= a.bottom(); ++y, row += stride) fill(row, a.width());
-    };
-    if (!s.has_clip) store(r);
-    else
-        for (const QRect& c : s.clip) store(c.intersected(r));
-    return true;
-}
-
 void CDC::Impl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
     if (r.isEmpty()) return;
-    if (store_rect(r, b, rop2)) return;
+    if (b.style() == Qt::SolidPattern && store_rect(r, b.color().rgba(), rop2)) return;
     QPainter* p = begin_draw(rop2);
     if (!p) return;
     p->fillRect(r, b);
+}
+
+void CDC::Impl::fill_brush(const QRect& r, int rop2) {
+    const BrushData& b = brush();
+    switch (b.style) {
+    case BS_NULL: return;
+    case BS_HATCHED: case BS_PATTERN: fill_rect(r, qbrush(), rop2); return;
+    default: fill_solid(r, rgb(b.color), rop2); return;  // solid, as qbrush() makes it
+    }
 }
 
 QPainterPath CDC::Impl::map_path(const QPainterPath& logical) const {
@@ -324,7 +305,7 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     if (!brush_null()) {
         QRectF fr = w > 0 ? inner : outer;
         if (fr.width() > 0 && fr.height() > 0) {
-            if (kind == 0) fill_rect(fr.toRect(), qbrush(), s.rop2);
+            if (kind == 0) fill_brush(fr.toRect(), s.rop2);
             else fill_path(shape(fr), s.rop2);
         }
     }
@@ -339,26 +320,26 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
         stroke_path(shape(outer.adjusted(0, 0, -1, -1)));
         return;
     }
-    QPainter* p = begin_draw(s.rop2);
-    if (!p) return;
-    QColor pc = color(pen().color);
     if (kind == 0) {
+        const QRgb pc = rgb(pen().color);
         // Four bands that do not overlap, so inverting modes touch each pixel once.
         if (2 * w >= F.width() || 2 * w >= F.height()) {
-            p->fillRect(F, pc);
+            fill_solid(F, pc, s.rop2);
             return;
         }
-        p->fillRect(QRect(F.left(), F.top(), F.width(), w), pc);
-        p->fillRect(QRect(F.left(), F.bottom() - w + 1, F.width(), w), pc);
-        p->fillRect(QRect(F.left(), F.top() + w, w, F.height() - 2 * w), pc);
-        p->fillRect(QRect(F.right() - w + 1, F.top() + w, w, F.height() - 2 * w), pc);
+        fill_solid(QRect(F.left(), F.top(), F.width(), w), pc, s.rop2);
+        fill_solid(QRect(F.left(), F.bottom() - w + 1, F.width(), w), pc, s.rop2);
+        fill_solid(QRect(F.left(), F.top() + w, w, F.height() - 2 * w), pc, s.rop2);
+        fill_solid(QRect(F.right() - w + 1, F.top() + w, w, F.height() - 2 * w), pc, s.rop2);
         return;
     }
+    QPainter* p = begin_draw(s.rop2);
+    if (!p) return;
     QPainterPath band = shape(outer);
     if (inner.width() > 0 && inner.height() > 0) band.addPath(shape(inner));
     band.setFillRule(Qt::OddEvenFill);
     p->setPen(Qt::NoPen);
-    p->setBrush(pc);
+    p->setBrush(color(pen().color));
     p->drawPath(band);
 }
 
@@ -583,15 +564,14 @@ bool CDC::StrokeAndFillPath() {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
-    QPainter* p = d->begin_draw(R2_COPYPEN);
-    if (!p) return CLR_INVALID;
-    QColor qc = d->color(c);
-    p->fillRect(QRect(d->dev(x, y), QSize(1, 1)), qc);
-    return from_qrgb(qc.rgb());
+    const QRgb rgb = d->rgb(c);
+    if (!d->fill_solid(QRect(d->dev(x, y), QSize(1, 1)), rgb, R2_COPYPEN)) return CLR_INVALID;
+    return from_qrgb(rgb);
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
     if (!d->image || d->image->isNull()) return CLR_INVALID;
+    d->flush();
     QPoint p = d->dev(x, y);
     if (!d->image->rect().contains(p)) return CLR_INVALID;
     if (d->s.has_clip && !d->s.clip.contains(p)) return CLR_INVALID;
@@ -600,7 +580,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     SetBkColor(c);
-    d->fill_rect(d->dev_rect(r.left, r.top, r.right, r.bottom), QBrush(d->color(c)), R2_COPYPEN);
+    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->rgb(c), R2_COPYPEN);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
@@ -609,6 +589,12 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
 
 bool CDC::FillRect(const CRect& r, CBrush* brush) {
     if (!brush || !brush->data()) return false;
+    const auto& solid = static_cast<const BrushData&>(*brush->data());
+    if (solid.style == BS_SOLID) {
+        // A solid brush needs no painter brush.
+        d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->rgb(solid.color), R2_COPYPEN);
+        return true;
+    }
     auto saved_brush = d->s.brush;
     d->s.brush = brush->data();
     if (!d->brush_null()) d->fill_rect(d->dev_rect(r.left, r.top, r.right, r.bottom), d->qbrush(), R2_COPYPEN);
@@ -628,7 +614,7 @@ bool CDC::FrameRect(const CRect& r, CBrush* brush) {
 }
 
 bool CDC::InvertRect(const CRect& r) {
-    d->fill_rect(d->dev_rect(r.left, r.top, r.right, r.bottom), QBrush(Qt::black), R2_NOT);
+    d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), qRgb(0, 0, 0), R2_NOT);
     return true;
 }
 

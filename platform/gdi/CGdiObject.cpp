@@ -9,6 +9,12 @@ namespace platform {
 
 namespace gdi_detail {
 
+QImage mono_image(int width, int height) {
+    QImage img(width, height, QImage::Format_Mono);
+    if (!img.isNull()) img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return img;
+}
+
 QRgb to_qrgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF from_qrgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
 COLORREF to_mono(COLORREF c) {

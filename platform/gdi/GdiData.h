@@ -34,8 +34,8 @@ struct FontData : GdiData {
     LOGFONT lf;
 };
 
-// Pixels of a bitmap: always 32-bit RGB in memory; `bits_pixel` is the format the bitmap has
-// for the system (1 for monochrome bitmaps, whose pixels are only black or white).
+// Pixels of a bitmap: 32-bit RGB, or for a monochrome bitmap (`bits_pixel` 1) one bit per pixel
+// in a Format_Mono image whose colour 0 is black and colour 1 white.
 struct BitmapData : GdiData {
     QImage image;
     int bits_pixel = 32;
@@ -45,6 +45,9 @@ struct BitmapData : GdiData {
 struct RgnData : GdiData {
     QRegion region;
 };
+
+// An uninitialised monochrome image: colour 0 black, colour 1 white.
+QImage mono_image(int width, int height);
 
 QRgb to_qrgb(COLORREF c);
 COLORREF from_qrgb(QRgb c);

@@ -1,7 +1,9 @@
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/errors/Allocate.h"
@@ -218,6 +220,25 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
+    auto paint_bars = [&](std::size_t k, std::size_t last) {
+        const int first_start = module_start(k), last_start = module_start(last);
+        if (dir > 0) paint_run(o, first_start, last_start - first_start + columns, height);
+        else paint_run(o, first_start, first_start - last_start + columns, height);
+    };
+    if (pattern.size() <= 64) {
+        // The bar modules as bits, the runs found by counting bits rather than by a branch
+        // per module.
+        std::uint64_t bars = 0;
+        for (std::size_t k = 0; k < pattern.size(); ++k) bars |= std::uint64_t(pattern[k] == 'b') << k;
+        while (bars != 0) {
+            const int k = std::countr_zero(bars);
+            const int end = k + std::countr_one(bars >> k);
+            paint_bars(std::size_t(k), std::size_t(end - 1));
+            bars = end >= 64 ? 0 : bars & (~std::uint64_t(0) << end);
+        }
+        pos = module_start(pattern.size());
+        return;
+    }
     for (std::size_t k = 0; k < pattern.size();) {
         if (pattern[k] != 'b') {
             ++k;
@@ -225,9 +246,7 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern
         }
         std::size_t last = k;
         while (last + 1 < pattern.size() && pattern[last + 1] == 'b') ++last;
-        const int first_start = module_start(k), last_start = module_start(last);
-        if (dir > 0) paint_run(o, first_start, last_start - first_start + columns, height);
-        else paint_run(o, first_start, first_start - last_start + columns, height);
+        paint_bars(k, last);
         k = last + 1;
     }
     pos = module_start(pattern.size());

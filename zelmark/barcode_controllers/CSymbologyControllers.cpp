@@ -79,4 +79,9 @@ void CBarcodeControllerServices::init_prototype_barcode(CDrawBase& barcode, doub
     }
 }
 
+CBarcodeServices* CBarcodeControllerServices::install() {
+    static CBarcodeControllerServices service;
+    return BarcodeServices::set(&service);
+}
+
 } // namespace zelmark

@@ -5,7 +5,7 @@
 #include "platform/errors/Allocate.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
-#include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
@@ -17,15 +17,6 @@ namespace zelmark {
 namespace {
 
 bool is_data_object(const CDrawBase* o) { return o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode; }
-
-// Points every label-object source of `o` that shows `from` at `to`.
-void relink_sources(CDrawBase* o, CDrawBase* from, CDrawBase* to) {
-    if (!o) return;
-    for (auto& s : o->data_sources.sources) {
-        auto* label = dynamic_cast<CDataSource_Label*>(s.get());
-        if (label && label->get_source_object() == static_cast<CFollowedObject*>(from)) label->set_source_object(to);
-    }
-}
 
 template <class T> void replace_pointer(std::vector<T*>& list, T* from, T* to) {
     std::replace(list.begin(), list.end(), from, to);
@@ -119,15 +110,9 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
             if (made) continue; // not in the barcode list: nothing to replace
             replace_pointer(doc->all_objects, L, N);
             replace_pointer(doc->data_objects, L, N);
-            if (CCtrlNameAddressRef* table = view->get_controller_table())
-                if (CCtrlDrawBase* barcodes = table->get_by_index(CDrawBase::kBarcode))
-                    replace_pointer(barcodes->selection, L, N);
-            for (CDrawBase* o : doc->all_objects) relink_sources(o, L, N);
-            for (auto* list : {&undo_list, &redo_list})
-                for (auto& s : *list) {
-                    for (auto& c : s->before_objects) relink_sources(c.get(), L, N);
-                    for (auto& c : s->after_objects) relink_sources(c.get(), L, N);
-                }
+            // Every holder follows: live objects, both step lists, the controllers' selections,
+            // clipboards and copy-drag snapshots.
+            relink_followed_object(doc, view, L, N, {}, this);
             *found = N;
         } else if (is_data_object(S)) {
             if (L->deleted && !S->deleted) {

@@ -24,7 +24,7 @@ using ZXing::BarcodeFormat;
 
 namespace {
 
-struct Symbol {
+struct EanSymbol {
     std::unique_ptr<CCtrlBarcodeBase> controller;
     std::unique_ptr<CBarcodeBase> object;
     BarcodeFormat format = BarcodeFormat::None;
@@ -33,8 +33,8 @@ struct Symbol {
 // A symbol of the family with its defaults, data, add-on kind and a module of `module_mm`, its
 // readable text shown.
 template <class C, class O>
-Symbol make(const std::string& data, int addon_kind = 0, std::function<void(O&)> set = {}) {
-    Symbol s{std::make_unique<C>(), nullptr};
+EanSymbol make_ean(const std::string& data, int addon_kind = 0, std::function<void(O&)> set = {}) {
+    EanSymbol s{std::make_unique<C>(), nullptr};
     auto o = ctrltest::new_object<O>(*s.controller, data);
     o->readable_hidden = 0;
     o->narrow_width_mm = 0.1;
@@ -48,23 +48,23 @@ Symbol make(const std::string& data, int addon_kind = 0, std::function<void(O&)>
     return s;
 }
 
-Symbol upca(const std::string& data, int addon = 0, std::function<void(CBarcode_UPCA&)> set = {}) {
-    Symbol s = make<CCtrlBarcode_UPCA, CBarcode_UPCA>(data, addon, set);
+EanSymbol upca(const std::string& data, int addon = 0, std::function<void(CBarcode_UPCA&)> set = {}) {
+    EanSymbol s = make_ean<CCtrlBarcode_UPCA, CBarcode_UPCA>(data, addon, set);
     s.format = BarcodeFormat::UPCA;
     return s;
 }
-Symbol ean13(const std::string& data, int addon = 0, std::function<void(CBarcode_EAN13&)> set = {}) {
-    Symbol s = make<CCtrlBarcode_EAN13, CBarcode_EAN13>(data, addon, set);
+EanSymbol ean13(const std::string& data, int addon = 0, std::function<void(CBarcode_EAN13&)> set = {}) {
+    EanSymbol s = make_ean<CCtrlBarcode_EAN13, CBarcode_EAN13>(data, addon, set);
     s.format = BarcodeFormat::EAN13;
     return s;
 }
-Symbol ean8(const std::string& data, int addon = 0, std::function<void(CBarcode_EAN8&)> set = {}) {
-    Symbol s = make<CCtrlBarcode_EAN8, CBarcode_EAN8>(data, addon, set);
+EanSymbol ean8(const std::string& data, int addon = 0, std::function<void(CBarcode_EAN8&)> set = {}) {
+    EanSymbol s = make_ean<CCtrlBarcode_EAN8, CBarcode_EAN8>(data, addon, set);
     s.format = BarcodeFormat::EAN8;
     return s;
 }
-Symbol upce(const std::string& data, int addon = 0, std::function<void(CBarcode_UPCE&)> set = {}) {
-    Symbol s = make<CCtrlBarcode_UPCE, CBarcode_UPCE>(data, addon, set);
+EanSymbol upce(const std::string& data, int addon = 0, std::function<void(CBarcode_UPCE&)> set = {}) {
+    EanSymbol s = make_ean<CCtrlBarcode_UPCE, CBarcode_UPCE>(data, addon, set);
     s.format = BarcodeFormat::UPCE;
     return s;
 }
@@ -127,7 +127,7 @@ std::vector<Bar> bars(const QImage& img, int y) {
 TEST(EanUpcChecks, CheckDigits) {
     struct Case {
         const char* what;
-        std::function<Symbol()> make;
+        std::function<EanSymbol()> make;
         int check;
     } cases[] = {
         {"UPC-A new object", [] { return upca("12345678"); }, 4},
@@ -150,7 +150,7 @@ TEST(EanUpcChecks, CheckDigits) {
          [] { return upce("912345678901", 2, [](auto& o) { o.long_data_form = 1; o.number_system = 1; }); }, 9},
     };
     for (const Case& c : cases) {
-        Symbol s = c.make();
+        EanSymbol s = c.make();
         s.controller->prepare_barcode(s.object.get(), 1.0);
         int check = -1;
         if (auto* e8 = dynamic_cast<CBarcode_EAN8*>(s.object.get()))
@@ -207,7 +207,7 @@ TEST(EanUpcPainting, BarsEqualZint) {
     constexpr int kEan = 13, kUpcA = 34, kUpcE = 37;
     struct Case {
         const char* what;
-        std::function<Symbol()> make;
+        std::function<EanSymbol()> make;
         int symbology;
         std::string zint_data;
         int gap;
@@ -226,17 +226,17 @@ TEST(EanUpcPainting, BarsEqualZint) {
         {"UPC-E number system 1", [] { return upce("654321", 0, [](auto& o) { o.number_system = 1; }); }, kUpcE, "1654321", 9},
         {"UPC-E +2", [] { return upce("12345022", 1); }, kUpcE, "0123450+22", 9},
         {"UPC-E +5", [] { return upce("12345398765", 2); }, kUpcE, "0123453+98765", 9},
-        {"2-digit 12", [] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12"); }, kEan, "12", 7},
-        {"2-digit 13", [] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("13"); }, kEan, "13", 7},
-        {"2-digit 22", [] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("22"); }, kEan, "22", 7},
-        {"2-digit 15", [] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("15"); }, kEan, "15", 7},
-        {"5-digit 12345", [] { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); }, kEan, "12345", 7},
-        {"5-digit 00000", [] { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("0"); }, kEan, "00000", 7},
-        {"5-digit 90909", [] { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("90909"); }, kEan, "90909", 7},
+        {"2-digit 12", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12"); }, kEan, "12", 7},
+        {"2-digit 13", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("13"); }, kEan, "13", 7},
+        {"2-digit 22", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("22"); }, kEan, "22", 7},
+        {"2-digit 15", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("15"); }, kEan, "15", 7},
+        {"5-digit 12345", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); }, kEan, "12345", 7},
+        {"5-digit 00000", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("0"); }, kEan, "00000", 7},
+        {"5-digit 90909", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("90909"); }, kEan, "90909", 7},
     };
     testsupport::RecordingMessages messages;
     for (const Case& c : cases) {
-        Symbol s = c.make();
+        EanSymbol s = c.make();
         s.object->bar_height_mm = 4.0;
         Canvas canvas(400, 120);
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
@@ -252,7 +252,7 @@ namespace {
 
 struct DecodeCase {
     const char* what;
-    std::function<Symbol()> make;
+    std::function<EanSymbol()> make;
     std::string expected;
 };
 
@@ -279,7 +279,7 @@ TEST(EanUpcDecode, ScreenAtOneAndTwoAndAHalfPixelsPerModule) {
     testsupport::RecordingMessages messages;
     for (const DecodeCase& c : decode_cases()) {
         for (double module : {0.1, 0.25}) {
-            Symbol s = c.make();
+            EanSymbol s = c.make();
             s.object->narrow_width_mm = module;
             s.object->bar_height_mm = 15.0;
             Canvas canvas(600, 300);
@@ -296,7 +296,7 @@ TEST(EanUpcDecode, PrinterDotsAt203And300Dpi) {
     for (const DecodeCase& c : decode_cases()) {
         for (int dpi : {203, 300}) {
             for (bool print : {true, false}) {
-                Symbol s = c.make();
+                EanSymbol s = c.make();
                 s.object->narrow_width_mm = 2 * 25.4 / dpi;
                 s.object->bar_height_mm = 12.0;
                 s.object->selected = 1;
@@ -323,7 +323,7 @@ TEST(EanUpcDecode, RotatedSymbolsReadWhenTurnedBack) {
         double turn_back;
     } rotations[] = {{90, 60, 440, 90}, {180, 440, 440, 180}, {270, 440, 60, 270}};
     for (const R& r : rotations) {
-        Symbol s = upca("0360002914512", 1);
+        EanSymbol s = upca("0360002914512", 1);
         s.object->narrow_width_mm = 0.2;
         s.object->bar_height_mm = 10.0;
         s.object->rotation_degrees = r.rotation;
@@ -340,7 +340,7 @@ TEST(EanUpcDecode, RotatedSymbolsReadWhenTurnedBack) {
 TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
     struct Case {
         const char* what;
-        std::function<Symbol()> make;
+        std::function<EanSymbol()> make;
         int position;
         int long_bars;
     } cases[] = {
@@ -352,7 +352,7 @@ TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
         {"UPC-E", [] { return upce("123456"); }, 1, 5},
     };
     for (const Case& c : cases) {
-        Symbol s = c.make();
+        EanSymbol s = c.make();
         s.object->narrow_width_mm = 0.2;
         s.object->bar_height_mm = 4.0;
         s.object->readable_position = c.position;
@@ -369,7 +369,7 @@ TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
         EXPECT_EQ(long_count, c.long_bars) << c.what;
     }
     // A deleted object (or one whose handle is being dragged) draws nothing.
-    Symbol s = upca("1");
+    EanSymbol s = upca("1");
     s.object->deleted = 1;
     Canvas canvas(400, 120);
     s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
@@ -388,7 +388,7 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
     };
     testsupport::RecordingMessages messages;
     for (const Case& c : cases) {
-        Symbol s = upca("12345678", 1, [&](CBarcode_UPCA& o) {
+        EanSymbol s = upca("12345678", 1, [&](CBarcode_UPCA& o) {
             o.addon_layout = c.layout;
             o.readable_position = c.position;
             o.readable_hidden = 1;
@@ -424,7 +424,7 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
         for (int x = 0; x < 50 + 113 * 2; ++x) EXPECT_FALSE(canvas.dark(x, 140)) << "main digits at " << x;
     }
     // A member of the other kind stays and is drawn again when its kind comes back.
-    Symbol s = upca("1234567890123456", 2);
+    EanSymbol s = upca("1234567890123456", 2);
     Canvas canvas(500, 140);
     auto& o = static_cast<CBarcode_UPCA&>(*s.object);
     s.controller->draw_barcode(&canvas.dc, &o, 1.0);
@@ -447,7 +447,7 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
 // The module is two whole dots (a hair over, so the screen's module is whole pixels as well).
 TEST(EanUpcPrint, DotsAreTheScreenScaled) {
     testsupport::RecordingMessages messages;
-    const std::function<Symbol(int, int)> makers[] = {
+    const std::function<EanSymbol(int, int)> makers[] = {
         [](int layout, int position) {
             return upca("0360002914552999", 2, [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
         },
@@ -460,17 +460,17 @@ TEST(EanUpcPrint, DotsAreTheScreenScaled) {
         [](int layout, int position) {
             return upce("12345688", 1, [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
         },
-        [](int, int) { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); },
+        [](int, int) { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); },
     };
     for (int dpi : {203, 300}) {
         const double zoom = dpi / 254.0;
         for (const auto& maker : makers) {
             for (int layout : {0, 2, 3, 4}) {
                 for (int position : {0, 1}) {
-                    Symbol screen = maker(layout, position), print = maker(layout, position);
+                    EanSymbol screen = maker(layout, position), print = maker(layout, position);
                     SCOPED_TRACE(std::to_string(dpi) + " dpi, layout " + std::to_string(layout) + ", position " +
                                  std::to_string(position) + ", type " + std::to_string(screen.object->type_index));
-                    for (Symbol* s : {&screen, &print}) {
+                    for (EanSymbol* s : {&screen, &print}) {
                         s->object->narrow_width_mm = 2 * 25.4 / dpi * (1 + 1e-6);
                         s->object->outline = 0;  // no readable text
                     }
@@ -498,8 +498,8 @@ TEST(EanUpcPrint, DotsAreTheScreenScaled) {
 
 TEST(EanUpcPrint, StandAloneAddonConvertsItsOwnOrigin) {
     for (int digits : {2, 5}) {
-        Symbol s = digits == 2 ? make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12")
-                               : make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345");
+        EanSymbol s = digits == 2 ? make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12")
+                               : make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345");
         s.object->narrow_width_mm = 2 * 25.4 / 300;
         Canvas screen(300, 100), page(300, 100);
         s.controller->draw_barcode(&screen.dc, s.object.get(), 1.0);
@@ -514,7 +514,7 @@ TEST(EanUpcPrint, StandAloneAddonConvertsItsOwnOrigin) {
 // The check value of number system 1 with a 5-digit add-on in the long form is the one computed:
 // a 9 gives the parity of 9 and the digit 9.
 TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
-    Symbol s = upce("912345678901", 2, [](auto& o) { o.long_data_form = 1, o.number_system = 1; });
+    EanSymbol s = upce("912345678901", 2, [](auto& o) { o.long_data_form = 1, o.number_system = 1; });
     Canvas canvas(400, 120);
     s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
     EXPECT_EQ(s.object->encodable_text, "1000009912345");
@@ -620,19 +620,19 @@ TEST(EanUpcDefaults, NewObjectsAndTheAddonReset) {
     testsupport::RecordingMessages messages;
     // A new object shows "12345678": UPC-A pads it, EAN-8 cuts it, the add-ons cut it.
     struct Case {
-        std::function<Symbol()> make;
+        std::function<EanSymbol()> make;
         int type;
         std::string shown;
     } cases[] = {
-        {[] { return make<CCtrlBarcode_UPCA, CBarcode_UPCA>("12345678"); }, 20, "000123456784"},
-        {[] { return make<CCtrlBarcode_EAN13, CBarcode_EAN13>("12345678"); }, 8, "0000123456784"},
-        {[] { return make<CCtrlBarcode_EAN8, CBarcode_EAN8>("12345678"); }, 7, "12345670"},
-        {[] { return make<CCtrlBarcode_UPCE, CBarcode_UPCE>("12345678"); }, 21, "02345673"},
-        {[] { return make<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12345678"); }, 9, "12"},
-        {[] { return make<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345678"); }, 10, "12345"},
+        {[] { return make_ean<CCtrlBarcode_UPCA, CBarcode_UPCA>("12345678"); }, 20, "000123456784"},
+        {[] { return make_ean<CCtrlBarcode_EAN13, CBarcode_EAN13>("12345678"); }, 8, "0000123456784"},
+        {[] { return make_ean<CCtrlBarcode_EAN8, CBarcode_EAN8>("12345678"); }, 7, "12345670"},
+        {[] { return make_ean<CCtrlBarcode_UPCE, CBarcode_UPCE>("12345678"); }, 21, "02345673"},
+        {[] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12345678"); }, 9, "12"},
+        {[] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345678"); }, 10, "12345"},
     };
     for (const Case& c : cases) {
-        Symbol s = c.make();
+        EanSymbol s = c.make();
         EXPECT_EQ(s.object->type_index, c.type);
         EXPECT_EQ(s.object->bar_height_mm, 4.0);
         EXPECT_EQ(s.object->readable_font.size, 8);

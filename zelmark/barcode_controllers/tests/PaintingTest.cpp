@@ -76,6 +76,33 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
     EXPECT_EQ(row(c3, 1, 40).substr(20, 3), "110");
 }
 
+TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
+    // Patterns of up to 64 modules find their runs by counting bits, longer ones module by
+    // module: a trailing space moves a pattern from one way to the other and changes no pixel.
+    std::string pattern;
+    for (int k = 0; k < 64; ++k) pattern += (k * 5 + k / 7) % 3 != 1 || k >= 60 ? 'b' : 's';
+    ASSERT_EQ(pattern.front(), 'b');  // runs touching both ends
+    ASSERT_EQ(pattern.back(), 'b');
+    for (int rotation : {0, 180}) {
+        std::string rows[2];
+        int ends[2];
+        for (int way = 0; way < 2; ++way) {
+            Canvas canvas(240, 8);
+            CBarcode_Code128 o;
+            o.draw_dc = &canvas.dc;
+            o.rotation_degrees = rotation;
+            o.origin_x = rotation == 0 ? 10 : 229, o.origin_y = rotation == 0 ? 1 : 6;
+            CCtrlBarcode_Code128 controller;
+            controller.paint_modules(o, way == 0 ? pattern : pattern + 's', 1.7, 5);
+            rows[way] = row(canvas, 3, 240);
+            ends[way] = o.origin_x;
+        }
+        EXPECT_EQ(rows[0], rows[1]) << rotation;
+        EXPECT_NE(rows[0].find('1'), std::string::npos) << rotation;
+        EXPECT_EQ(ends[0], rotation == 0 ? 118 : 120) << rotation;  // 64 x 1.7 = 108.8, truncated
+    }
+}
+
 TEST(Painting, FourRotations) {
     CCtrlBarcode_Code128 controller;
     struct R { int rotation; CPoint module1; CPoint bar_end; } cases[] = {

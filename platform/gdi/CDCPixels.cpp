@@ -1,0 +1,253 @@
+#include "platform/gdi/CDC.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/gdi/CDCPrivate.h"
+
+namespace platform {
+
+using namespace gdi_detail;
+
+bool CDC::Impl::direct_pixels = true;
+
+void CDC::SetDirectPixels(bool on) { Impl::direct_pixels = on; }
+
+namespace {
+
+// The common part of two rectangles, empty when they do not meet (inline: once per fill).
+QRect meet(const QRect& a, const QRect& b) {
+    return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                 QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
+
+bool rgb32(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// What a raster operation does to a monochrome pixel for a pen bit: clear, set, keep or invert.
+enum class BitOp { Clear, Set, Keep, Invert };
+
+// The ROP2 codes are their truth tables plus one: bit (pen * 2 + destination) of code - 1 is the
+// result. False: not a ROP2 code.
+bool bit_op(int rop2, bool pen, BitOp* op) {
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return false;
+    const int table = rop2 - 1, shift = pen ? 2 : 0;
+    const bool when0 = (table >> shift) & 1, when1 = (table >> (shift + 1)) & 1;
+    *op = when0 == when1 ? (when0 ? BitOp::Set : BitOp::Clear) : (when1 ? BitOp::Keep : BitOp::Invert);
+    return true;
+}
+
+template <BitOp op> inline void apply_op(uchar* at, uchar mask) {
+    if constexpr (op == BitOp::Clear) *at &= uchar(~mask);
+    else if constexpr (op == BitOp::Set) *at |= mask;
+    else if constexpr (op == BitOp::Invert) *at ^= mask;
+}
+
+void apply(uchar* at, uchar mask, BitOp op) {
+    switch (op) {
+    case BitOp::Clear: apply_op<BitOp::Clear>(at, mask); break;
+    case BitOp::Set: apply_op<BitOp::Set>(at, mask); break;
+    case BitOp::Invert: apply_op<BitOp::Invert>(at, mask); break;
+    case BitOp::Keep: break;
+    }
+}
+
+// Columns l..r (inclusive, inside the image) of `rows` rows from `row` on, in a Format_Mono
+// image, row by row.
+template <BitOp op> void mono_rows(uchar* row, qsizetype stride, int rows, int l, int r) {
+    const int first = l >> 3, last = r >> 3;
+    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
+    if (first == last) {
+        for (int y = 0; y < rows; ++y, row += stride) apply_op<op>(row + first, head & tail);
+        return;
+    }
+    for (int y = 0; y < rows; ++y, row += stride) {
+        apply_op<op>(row + first, head);
+        for (int at = first + 1; at < last; ++at) apply_op<op>(row + at, 0xFF);
+        apply_op<op>(row + last, tail);
+    }
+}
+
+void mono_rect(uchar* bits, qsizetype stride, int width, int l, int t, int r, int b, BitOp op) {
+    uchar* row = bits + t * stride;
+    const int rows = b - t + 1;
+    if (l == 0 && r == width - 1 && (op == BitOp::Set || op == BitOp::Clear)) {
+        // Whole rows: one run, the padding at the row ends included.
+        std::memset(row, op == BitOp::Set ? 0xFF : 0x00, std::size_t(stride) * std::size_t(rows));
+        return;
+    }
+    switch (op) {
+    case BitOp::Clear: mono_rows<BitOp::Clear>(row, stride, rows, l, r); break;
+    case BitOp::Set: mono_rows<BitOp::Set>(row, stride, rows, l, r); break;
+    case BitOp::Invert: mono_rows<BitOp::Invert>(row, stride, rows, l, r); break;
+    case BitOp::Keep: break;
+    }
+}
+
+// Ors (set, clear) or xors (invert) the bits of columns l..r into a row mask.
+void mask_span(uchar* mask, int l, int r, BitOp op) {
+    const int first = l >> 3, last = r >> 3;
+    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
+    auto put = [&](int at, uchar bits) {
+        if (op == BitOp::Invert) mask[at] ^= bits;
+        else mask[at] |= bits;
+    };
+    if (first == last) {
+        put(first, head & tail);
+        return;
+    }
+    put(first, head);
+    for (int at = first + 1; at < last; ++at) put(at, 0xFF);
+    put(last, tail);
+}
+
+// `n` bytes of the mask over the row; whole words as far as `room` bytes (the mask is zero past
+// its spans, so words that reach past them change nothing).
+template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int room) {
+    int k = 0;
+    for (; k < n && k + 8 <= room; k += 8) {
+        std::uint64_t d, m;
+        std::memcpy(&d, row + k, 8);
+        std::memcpy(&m, mask + k, 8);
+        if constexpr (op == BitOp::Set) d |= m;
+        else if constexpr (op == BitOp::Clear) d &= ~m;
+        else d ^= m;
+        std::memcpy(row + k, &d, 8);
+    }
+    for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
+}
+
+template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
+    for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n, room);
+}
+
+} // namespace
+
+void CDC::Impl::flush() const {
+    if (!batch.active) return;
+    batch.active = false;
+    if (!image || image->isNull() || image->format() != QImage::Format_Mono) return;
+    const qsizetype stride = image->bytesPerLine();
+    uchar* row = image->bits() + batch.top * stride + batch.first;
+    uchar* mask = batch.mask.data() + batch.first;
+    const int n = batch.last - batch.first + 1, rows = batch.bottom - batch.top + 1;
+    const int room = int(stride) - batch.first;
+    switch (BitOp(batch.op)) {
+    case BitOp::Set: apply_rows<BitOp::Set>(row, stride, rows, mask, n, room); break;
+    case BitOp::Clear: apply_rows<BitOp::Clear>(row, stride, rows, mask, n, room); break;
+    case BitOp::Invert: apply_rows<BitOp::Invert>(row, stride, rows, mask, n, room); break;
+    case BitOp::Keep: break;
+    }
+    std::fill_n(mask, n, uchar(0));
+}
+
+bool CDC::Impl::own_pixels() const {
+    // Pixels written straight into our own image; a shared image is left to the painter, which
+    // holds the image's bits.
+    if (!direct_pixels || ext_painter || !image || image->isNull() || !image->isDetached()) return false;
+    if (target != Target::Image && target != Target::Memory) return false;
+    return rgb32(image->format()) || image->format() == QImage::Format_Mono;
+}
+
+bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
+    if (!own_pixels()) return false;
+    const QRect bounds = image->rect();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    if (image->format() == QImage::Format_Mono) {
+        // Monochrome: every raster operation, with a pen of black or white.
+        const QRgb rgb = colour & 0xFFFFFF;
+        if (rgb != 0 && rgb != 0xFFFFFF) return false;
+        BitOp op;
+        if (!bit_op(rop2, rgb != 0, &op)) return false;
+        if (op == BitOp::Keep) return true;
+        const bool gather = target == Target::Memory;
+        auto store = [&](const QRect& area) {
+            const QRect a = meet(area, bounds);
+            if (a.isEmpty()) return;
+            const bool whole = a.left() == 0 && a.right() == bounds.right();
+            if (!gather || whole) {
+                flush();
+                mono_rect(bits, stride, bounds.width(), a.left(), a.top(), a.right(), a.bottom(), op);
+                return;
+            }
+            if (batch.active && (batch.top != a.top() || batch.bottom != a.bottom() || batch.op != int(op))) flush();
+            if (!batch.active) {
+                if (batch.mask.size() != std::size_t(stride)) batch.mask.assign(std::size_t(stride), 0);
+                batch.active = true;
+                batch.top = a.top(), batch.bottom = a.bottom(), batch.op = int(op);
+                batch.first = a.left() >> 3, batch.last = a.right() >> 3;
+            }
+            batch.first = std::min(batch.first, a.left() >> 3);
+            batch.last = std::max(batch.last, a.right() >> 3);
+            mask_span(batch.mask.data(), a.left(), a.right(), op);
+        };
+        if (!s.has_clip) store(r);
+        else
+            for (const QRect& c : s.clip) store(c.intersected(r));
+        return true;
+    }
+    // 32 bits: an opaque copy stores its colour as the painter would.
+    if (rop2 != R2_COPYPEN || qAlpha(colour) != 255) return false;
+    // White and black of an opaque grey level repeat one byte: memset is quickest then.
+    const bool bytes_equal = qRed(colour) == 0xFF && qGreen(colour) == 0xFF && qBlue(colour) == 0xFF;
+    auto fill = [&](uchar* at, qsizetype count) {
+        if (bytes_equal) std::memset(at, 0xFF, std::size_t(count) * sizeof(QRgb));
+        else std::fill_n(reinterpret_cast<QRgb*>(at), count, colour);
+    };
+    auto store = [&](const QRect& area) {
+        const QRect a = meet(area, bounds);
+        if (a.isEmpty()) return;
+        uchar* row = bits + a.top() * stride + a.left() * qsizetype(sizeof(QRgb));
+        // Whole rows with no padding between them are one run.
+        if (a.width() == bounds.width() && stride == a.width() * qsizetype(sizeof(QRgb))) {
+            fill(row, qsizetype(a.width()) * a.height());
+            return;
+        }
+        for (int y = a.top(); y <= a.bottom(); ++y, row += stride) fill(row, a.width());
+    };
+    if (!s.has_clip) store(r);
+    else
+        for (const QRect& c : s.clip) store(c.intersected(r));
+    return true;
+}
+
+bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+    if (!own_pixels()) return false;
+    flush();
+    const bool mono_image = image->format() == QImage::Format_Mono;
+    BitOp op = BitOp::Keep;
+    if (mono_image) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        if ((rgb != 0 && rgb != 0xFFFFFF) || !bit_op(rop2, rgb != 0, &op)) return false;
+    } else if (rop2 != R2_COPYPEN || qAlpha(colour) != 255) {
+        return false;
+    }
+    // A clip of one rectangle is tested as a rectangle.
+    QRect area = image->rect();
+    const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;
+    if (s.has_clip) area &= s.clip.boundingRect();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QPoint& q : points) {
+        if (!area.contains(q) || (!one_rect && !s.clip.contains(q))) continue;
+        uchar* row = bits + q.y() * stride;
+        if (mono_image) apply(row + (q.x() >> 3), uchar(0x80u >> (q.x() & 7)), op);
+        else reinterpret_cast<QRgb*>(row)[q.x()] = colour;
+    }
+    return true;
+}
+
+bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
+    if (r.isEmpty()) return true;
+    if (store_rect(r, c, rop2)) return true;
+    QPainter* p = begin_draw(rop2);
+    if (!p) return false;
+    p->fillRect(r, QColor(c));
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,334 @@
+// Fills, lines, pixels and copies written straight into a context's own image give the pixels the
+// painter gives: each case is drawn both ways and compared.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+using namespace platform;
+using gditest::art;
+using gditest::rows;
+
+namespace {
+
+using Steps = std::function<void(CDC&)>;
+
+struct DirectCase {
+    const char* name;
+    Steps steps;
+};
+
+// Puts the painter-only way back when a test ends.
+struct PainterOnly {
+    explicit PainterOnly(bool painter) { CDC::SetDirectPixels(!painter); }
+    ~PainterOnly() { CDC::SetDirectPixels(true); }
+};
+
+// Width 37: rows end inside a byte, with padding after them.
+constexpr int kW = 37, kH = 9;
+
+// A start that is neither all black nor all white.
+void speckle(CDC& dc) {
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if ((x * 7 + y * 3) % 5 < 2) dc.SetPixel(x, y, RGB(255, 255, 255));
+}
+
+// The steps on a monochrome memory bitmap, read back through the bitmap.
+std::string on_mono(const Steps& steps, bool painter) {
+    PainterOnly mode(painter);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(kW, kH, 1, 1);
+    dc.SelectObject(&bmp);
+    speckle(dc);
+    steps(dc);
+    return art(*bmp.image());
+}
+
+// The steps on a 32-bit image attached to a context.
+std::string on_colour(const Steps& steps, bool painter) {
+    PainterOnly mode(painter);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        CDC dc;
+        dc.AttachImage(&img);
+        speckle(dc);
+        steps(dc);
+    }
+    return art(img, {{'r', RGB(255, 0, 0)}});
+}
+
+void fill(CDC& dc, int l, int t, int r, int b, COLORREF c) {
+    CBrush brush(c);
+    dc.FillRect(CRect(l, t, r, b), &brush);
+}
+
+void line(CDC& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+// Cases for every target: plain copies of one colour.
+const std::vector<DirectCase>& copy_cases() {
+    static const std::vector<DirectCase> cases = {
+        {"fill inside one byte", [](CDC& dc) { fill(dc, 9, 1, 12, 8, 0); }},
+        {"fill across bytes", [](CDC& dc) { fill(dc, 3, 2, 30, 7, 0); }},
+        {"fill over every edge", [](CDC& dc) { fill(dc, -5, -3, 50, 4, RGB(255, 255, 255)); }},
+        {"fill of whole rows", [](CDC& dc) { fill(dc, 0, 3, kW, 6, 0); }},
+        {"fill outside", [](CDC& dc) { fill(dc, 40, 0, 45, 9, 0); }},
+        {"fill turned round", [](CDC& dc) { fill(dc, 20, 8, 5, 2, 0); }},
+        {"solid rect and pixels", [](CDC& dc) {
+             dc.FillSolidRect(4, 1, 17, 6, RGB(255, 255, 255));
+             dc.SetPixel(5, 2, 0);
+             dc.SetPixel(-1, 2, 0);
+             dc.SetPixel(36, 8, 0);
+         }},
+        {"patblt", [](CDC& dc) {
+             dc.PatBlt(1, 1, 30, 3, BLACKNESS);
+             dc.PatBlt(6, 0, 3, 9, WHITENESS);
+         }},
+        {"pattern blits with the selected brush", [](CDC& dc) {
+             CBrush white(RGB(255, 255, 255)), hatch;
+             hatch.CreateHatchBrush(HS_CROSS, 0);
+             dc.SelectObject(&white);
+             dc.PatBlt(2, 1, 20, 6, PATCOPY);
+             dc.PatBlt(12, 3, 20, 6, PATINVERT);
+             dc.SelectObject(&hatch);
+             dc.PatBlt(25, 0, 12, 9, PATCOPY);
+         }},
+        {"bars of one height", [](CDC& dc) {
+             for (int x = 1; x < 35; x += 3) fill(dc, x, 1, x + 1 + x % 2, 8, 0);
+         }},
+        {"bars of two heights read between", [](CDC& dc) {
+             fill(dc, 2, 1, 4, 8, 0);
+             fill(dc, 6, 1, 9, 8, 0);
+             EXPECT_EQ(dc.GetPixel(7, 4), RGB(0, 0, 0));
+             fill(dc, 12, 0, 14, 5, 0);
+             fill(dc, 7, 1, 30, 8, RGB(255, 255, 255));
+             fill(dc, 20, 1, 22, 8, 0);
+         }},
+        {"clip of two rectangles", [](CDC& dc) {
+             dc.IntersectClipRect(2, 1, 33, 8);
+             dc.ExcludeClipRect(10, 3, 20, 5);
+             fill(dc, 0, 0, kW, kH, 0);
+             fill(dc, 5, 2, 7, 7, RGB(255, 255, 255));
+             line(dc, 0, 4, 36, 4);
+             dc.SetPixel(15, 3, RGB(255, 255, 255));
+         }},
+        {"lines in every direction", [](CDC& dc) {
+             CPen pen(PS_SOLID, 1, 0);
+             dc.SelectObject(&pen);
+             line(dc, 1, 1, 30, 7);
+             line(dc, 35, 0, 2, 8);
+             line(dc, 4, 8, 4, 0);
+             line(dc, -3, 5, 50, 5);
+             CPoint pts[] = {{10, 1}, {20, 2}, {14, 7}};
+             dc.Polygon(pts, 3);
+         }},
+        {"rectangles with pen and brush", [](CDC& dc) {
+             CPen pen(PS_SOLID, 0, 0);
+             CBrush brush(RGB(255, 255, 255));
+             dc.SelectObject(&pen);
+             dc.SelectObject(&brush);
+             dc.Rectangle(2, 1, 20, 8);
+             CPen wide(PS_SOLID, 3, RGB(255, 255, 255));
+             dc.SelectObject(&wide);
+             dc.Rectangle(22, 2, 35, 9);
+         }},
+        {"shifted origins", [](CDC& dc) {
+             dc.SetViewportOrg(5, 2);
+             dc.SetWindowOrg(-3, 1);
+             fill(dc, 0, 0, 9, 4, 0);
+             line(dc, 0, 0, 20, 5);
+         }},
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(DirectPixels, CopiesOfOneColourEqualThePaintersOnMonochromeAndColourTargets) {
+    for (const auto& c : copy_cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(on_mono(c.steps, false), on_mono(c.steps, true));
+        EXPECT_EQ(on_colour(c.steps, false), on_colour(c.steps, true));
+    }
+    // One of them spelled out: bars of one height gathered, then read through the context.
+    const std::string mono = on_mono([](CDC& dc) {
+        fill(dc, 0, 0, kW, kH, RGB(255, 255, 255));
+        for (int x = 1; x < 35; x += 5) fill(dc, x, 1, x + 2, 8, 0);
+        fill(dc, 30, 3, 37, 5, 0);
+    }, false);
+    EXPECT_EQ(mono, rows({
+                        ".....................................",
+                        ".##...##...##...##...##...##...##....",
+                        ".##...##...##...##...##...##...##....",
+                        ".##...##...##...##...##...##..#######",
+                        ".##...##...##...##...##...##..#######",
+                        ".##...##...##...##...##...##...##....",
+                        ".##...##...##...##...##...##...##....",
+                        ".##...##...##...##...##...##...##....",
+                        ".....................................",
+                    }));
+}
+
+TEST(DirectPixels, EveryRasterOperationOnAMonochromeBitmapEqualsThePainters) {
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop)
+        for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
+            SCOPED_TRACE(testing::Message() << "rop " << rop << " colour " << colour);
+            const Steps steps = [&](CDC& dc) {
+                dc.SetROP2(rop);
+                CBrush brush(colour);
+                CPen pen(PS_SOLID, 1, colour ^ 0xFFFFFF);
+                dc.SelectObject(&brush);
+                dc.SelectObject(&pen);
+                dc.Rectangle(3, 1, 33, 8);  // brush inside, pen around
+                line(dc, 0, 0, 36, 8);       // crosses both
+                CPoint pts[] = {{5, 7}, {30, 2}, {30, 7}, {5, 2}};
+                dc.Polyline(pts, 4);  // crosses itself
+                dc.PatBlt(10, 2, 12, 5, DSTINVERT);
+                dc.PatBlt(4, 3, 12, 5, PATINVERT);
+                dc.PatBlt(18, 3, 4, 5, PATCOPY);
+                dc.InvertRect(CRect(1, 4, 36, 6));
+                dc.InvertRect(CRect(5, 4, 12, 6));  // the same rows again, overlapping
+            };
+            EXPECT_EQ(on_mono(steps, false), on_mono(steps, true));
+        }
+}
+
+TEST(DirectPixels, CopiesIntoAndOutOfMonochromeBitmapsEqualThePainters) {
+    // Source: a monochrome bitmap with bars still gathered, and a colour bitmap with a key colour.
+    auto blits = [](bool painter, DWORD rop) {
+        PainterOnly mode(painter);
+        CDC mono_dc, colour_dc, target_mono, target_colour;
+        CBitmap mono, colour, out_mono, out_colour;
+        CDC screen;
+        screen.CreateDC("DISPLAY");
+        for (CDC* dc : {&mono_dc, &colour_dc, &target_mono, &target_colour}) dc->CreateCompatibleDC(&screen);
+        mono.CreateBitmap(kW, kH, 1, 1);
+        out_mono.CreateBitmap(kW, kH, 1, 1);
+        colour.CreateCompatibleBitmap(&screen, kW, kH);
+        out_colour.CreateCompatibleBitmap(&screen, kW, kH);
+        mono_dc.SelectObject(&mono);
+        colour_dc.SelectObject(&colour);
+        target_mono.SelectObject(&out_mono);
+        target_colour.SelectObject(&out_colour);
+        speckle(target_mono);
+        speckle(target_colour);
+        fill(mono_dc, 0, 0, kW, kH, RGB(255, 255, 255));
+        for (int x = 2; x < 34; x += 4) fill(mono_dc, x, 1, x + 2, 8, 0);
+        fill(colour_dc, 0, 0, kW, kH, RGB(255, 0, 0));
+        fill(colour_dc, 5, 2, 25, 6, RGB(255, 255, 254));
+        colour_dc.SetBkColor(RGB(255, 255, 254));
+        target_colour.SetTextColor(RGB(255, 0, 0));
+        target_colour.SetBkColor(RGB(255, 255, 255));
+        target_mono.BitBlt(1, 0, 30, 9, &mono_dc, 3, 0, rop);      // monochrome to monochrome
+        target_mono.BitBlt(20, 3, 20, 6, &colour_dc, 0, 0, rop);   // colour to monochrome
+        target_colour.BitBlt(-2, 1, 30, 7, &mono_dc, 0, 0, rop);   // monochrome to colour
+        return art(*out_mono.image()) + art(*out_colour.image(), {{'r', RGB(255, 0, 0)}});
+    };
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT}) {
+        SCOPED_TRACE(testing::Message() << "rop " << rop);
+        EXPECT_EQ(blits(false, rop), blits(true, rop));
+    }
+}
+
+TEST(DirectPixels, PixelsDrawnAreThereWhenTheBitmapIsReadOrTheContextLetsItGo) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp, other;
+    bmp.CreateBitmap(12, 2, 1, 1);
+    other.CreateBitmap(12, 2, 1, 1);
+    dc.SelectObject(&bmp);
+    fill(dc, 0, 0, 12, 2, RGB(255, 255, 255));
+    fill(dc, 2, 0, 4, 2, 0);
+    EXPECT_EQ(art(*bmp.image()), rows({"..##........", "..##........"}));
+    fill(dc, 6, 0, 7, 2, 0);
+    CBrush pattern;
+    ASSERT_TRUE(pattern.CreatePatternBrush(&bmp));  // reads the bitmap
+    fill(dc, 9, 0, 10, 2, 0);
+    dc.SelectObject(&other);  // lets the first bitmap go
+    EXPECT_EQ(art(*bmp.image()), rows({"..##..#..#..", "..##..#..#.."}));
+    fill(dc, 0, 0, 3, 1, RGB(255, 255, 255));
+    dc.DeleteDC();
+    EXPECT_EQ(art(*other.image()), rows({"...#########", "############"}));
+}
+
+TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAColourBitmap) {
+    // Monochrome bitmaps hold one bit per pixel; what the painter draws on them in black and
+    // white is what it draws on a 32-bit bitmap.
+    const std::vector<DirectCase> cases = {
+        {"text", [](CDC& dc) {
+             CFont font;
+             font.CreatePointFont(90, "DejaVu Sans");
+             dc.SelectObject(&font);
+             dc.SetTextColor(0);
+             dc.SetBkColor(RGB(255, 255, 255));
+             dc.TextOut(1, -2, "Zg8");
+             dc.SetBkMode(TRANSPARENT);
+             dc.TextOut(20, 0, "W");
+         }},
+        {"ellipse with a hatch brush and a wide pen", [](CDC& dc) {
+             CBrush hatch;
+             hatch.CreateHatchBrush(HS_DIAGCROSS, 0);
+             CPen wide(PS_SOLID, 3, RGB(255, 255, 255));
+             dc.SelectObject(&hatch);
+             dc.SelectObject(&wide);
+             dc.Ellipse(2, 1, 34, 9);
+         }},
+        {"dashed lines and a polygon", [](CDC& dc) {
+             CPen dash(PS_DASH, 1, 0);
+             dc.SelectObject(&dash);
+             line(dc, 0, 1, 36, 1);
+             CBrush white(RGB(255, 255, 255));
+             dc.SelectObject(&white);
+             CPoint pts[] = {{3, 8}, {18, 2}, {33, 8}};
+             dc.Polygon(pts, 3);
+         }},
+        {"stretched copy and masks from a one-bit bitmap", [](CDC& dc) {
+             CDC src;
+             src.CreateCompatibleDC(&dc);
+             CBitmap bars;
+             bars.CreateBitmap(8, 3, 1, 1);
+             src.SelectObject(&bars);
+             fill(src, 0, 0, 8, 3, RGB(255, 255, 255));
+             fill(src, 1, 0, 3, 3, 0);
+             fill(src, 5, 1, 6, 3, 0);
+             dc.SetTextColor(0);
+             dc.SetBkColor(RGB(255, 255, 255));
+             dc.StretchBlt(0, 0, 20, 9, &src, 0, 0, 8, 3, SRCCOPY);
+             dc.BitBlt(22, 1, 8, 3, &src, 0, 0, SRCAND);
+             dc.BitBlt(22, 5, 8, 3, &src, 0, 0, SRCPAINT);
+             CBrush pattern;
+             pattern.CreatePatternBrush(&bars);
+             dc.FillRect(CRect(30, 0, 37, 9), &pattern);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string on_bits, on_rgb;
+        for (int bits : {1, 32}) {
+            CDC screen, dc;
+            screen.CreateDC("DISPLAY");
+            dc.CreateCompatibleDC(&screen);
+            CBitmap bmp;
+            bmp.CreateBitmap(kW, kH, 1, bits);
+            dc.SelectObject(&bmp);
+            speckle(dc);
+            c.steps(dc);
+            (bits == 1 ? on_bits : on_rgb) = art(*bmp.image());
+        }
+        EXPECT_EQ(on_bits, on_rgb);
+        EXPECT_EQ(on_rgb.find('?'), std::string::npos);
+    }
+}

@@ -1,0 +1,123 @@
+// Rendering of the label for print, preview and the picture export.
+#include <QImage>
+
+#include "platform/image/BmpWriter.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/canvas/CCtrlAllDraw.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/model/CPrint_ControlInfo.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace zelmark {
+
+using platform::CDC;
+using platform::CPoint;
+
+namespace {
+
+const char* kind_name(int kind) {
+    static const char* const names[] = {"line", "rect", "ellipse", "text", "barcode", "image"};
+    return kind >= 0 && kind < 6 ? names[kind] : "";
+}
+
+void report(const std::string& what, const std::string& detail = {}) {
+    platform::message_box(zelfeed::CLanguage::TranslateTab_s(what) + detail, {},
+                          platform::MB_OK | platform::MB_ICONERROR);
+}
+
+} // namespace
+
+int CCtrlAllDraw::render_all_objects(CCanvasView*, CDC* dc, int origin_x, int origin_y, int dpi) {
+    int failed = 0;
+    for (const char* name : {"barcode", "text", "line", "ellipse", "rect", "image"}) {
+        CCtrlDrawBase* c = table.find_by_name(name);
+        if (!c) continue;
+        const std::vector<CDrawBase*> objects = c->selection;
+        for (CDrawBase* o : objects)
+            if (o && c->draw_object_preview(dc, o, CPoint(origin_x, origin_y), 1.0, dpi) != 0) ++failed;
+    }
+    return failed;
+}
+
+int CCtrlAllDraw::print_objects(CCanvasView* view, CDC* dc, CPrint_ControlInfo* info, int origin_x, int origin_y,
+                                int dpi, zelfeed::CAllDataBase_SQLite* db, CDC* printer_dc) {
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return 0;
+    int failed = 0;
+    const std::vector<CDrawBase*> objects = doc->all_objects;
+    for (CDrawBase* o : objects) {
+        if (!o) continue;
+        CCtrlDrawBase* c = table.find_by_name(kind_name(o->get_type()));
+        if (!c) continue;
+        if (info) o->data_sources.print_control = *info;
+        if (c->draw_object_print(dc, o, CPoint(origin_x, origin_y), 1.0, dpi, db, printer_dc) != 0) ++failed;
+        o->data_sources.print_control.flag = 0;
+    }
+    return failed;
+}
+
+void CCtrlAllDraw::end_print_preview(CCanvasView* view, const CPrint_ControlInfo& info) {
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return;
+    for (CDrawBase* o : doc->all_objects) {
+        if (!o || !table.find_by_name(kind_name(o->get_type()))) continue;
+        o->data_sources.print_control = info;
+        o->data_sources.print_control.flag = 1;
+    }
+}
+
+int CCtrlAllDraw::uses_database_fields(CCanvasView* view, int* out) {
+    if (out) *out = 0;
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !out) return 0;
+    for (CDrawBase* o : doc->all_objects) {
+        if (!o || o->deleted) continue;
+        for (const auto& s : o->data_sources.sources) {
+            if (s && s->get_kind() == CDataSourceBase::kDataBase) {
+                *out = 1;
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
+
+int CCtrlAllDraw::export_picture(CCanvasView* view, const std::string& path) {
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    platform::CSize margin, label;
+    if (!doc || label_format.get_label_extent_at(view, 1.0, &margin, &label) != 0) {
+        report("The picture could not be exported: the label size is not known.");
+        return 1;
+    }
+    int dpi = 0;
+    doc->paper_format.printer.GetPrinterResolution(&dpi);
+    const int w = units::trunc(label.cx / 10.0 / 25.4 * dpi + 0.5);
+    const int h = units::trunc(label.cy / 10.0 / 25.4 * dpi + 0.5);
+    if (w <= 0 || h <= 0) {
+        report("The picture could not be exported: the printer has no resolution.");
+        return 1;
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) {
+        report("The picture could not be exported: not enough memory.");
+        return 1;
+    }
+    image.fill(0xFFFFFFFF);
+    CDC dc;
+    dc.AttachImage(&image, dpi);
+    const int failed = render_all_objects(view, &dc, margin.cx, margin.cy, dpi);
+    dc.DeleteDC();
+    if (!platform::BmpWriter::save(image, path)) {
+        report("The picture could not be written: ", path);
+        return 1;
+    }
+    if (failed) {
+        report("Some objects could not be drawn into the exported picture.");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zelmark
