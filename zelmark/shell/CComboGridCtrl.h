@@ -1,0 +1,45 @@
+#pragma once
+// The grid of the database dialogs: a column may carry a list of choices; such a column is edited
+// with a drop-down list and takes only texts from its list. The Delete key removes the current
+// row, keeping at least one row below the header row.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelmark/shell/CGridCtrl.h"
+
+namespace zelmark {
+
+struct _combocol {
+    int nCol = 0;
+    std::unique_ptr<std::vector<std::string>> pChoices;
+};
+
+class CComboGridCtrl : public CGridCtrl {
+public:
+    explicit CComboGridCtrl(QWidget* parent = nullptr);
+
+    // Gives column `col` a choice list (a copy), replacing an earlier one. False for a fixed column.
+    bool SetColumnCombo(int col, const std::vector<std::string>& choices);
+    // Sets the cell to choice `index` of its column's list; false without a list or index.
+    bool SetCellChoice(int row, int col, int index);
+    // The choices of a column, nullptr when it has none.
+    const std::vector<std::string>* column_choices(int col) const;
+
+    bool SetItemText(int row, int col, const std::string& text) override;
+    // As the grid, except that a data cell of a column with choices takes only one of them.
+    // Failures are shown in the error box and give false.
+    bool SetItem(const GV_ITEM* item) override;
+    // A drop-down list of the column's choices for a column with choices; the edit box otherwise.
+    QWidget* CreateInPlaceEditControl(QWidget* parent, const QRect& rect, unsigned style, int id, int row, int col,
+                                      const std::string& text, int first_char) override;
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    std::vector<_combocol> m_arColCombo;
+    unsigned m_dwListStyle = 0;
+};
+
+} // namespace zelmark
