@@ -1,4 +1,4 @@
-# zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [PCH name] [EXPORT_OF deliverable])
+# zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [PCH name] [EXPORT_OF deliverable] [TEST_THROUGH_EXPORT])
 # Builds every .cpp directly in DIR as one static PIC library, and every .cpp in DIR/tests as one
 # test executable NAME_tests run by CTest. Sources are globbed, so adding a file needs no edit here.
 # EXPORT_OF names the shared library whose exported API this module's code carries. The modules
@@ -6,6 +6,8 @@
 # included; LIBS of a platform module name the other platform modules it needs and its outside
 # libraries. TEST_LIBS are what the tests need besides. PCH names precompiled headers made by
 # zm_shared_pch, for modules whose files spend most of their time reading them.
+# TEST_THROUGH_EXPORT: the tests link the EXPORT_OF shared library alone and so reach only its
+# exported API, as its users do.
 set(ZM_SOURCE_DATA "${CMAKE_SOURCE_DIR}/data")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ZELMARK_SANITIZE OR ZELMARK_FUZZ))
   set(ZM_NO_UNDEFINED "")
@@ -64,7 +66,7 @@ function(zm_add_test exe)
 endfunction()
 
 function(zm_module name dir)
-  cmake_parse_arguments(ZM "" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ZM "TEST_THROUGH_EXPORT" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   set(has_cpp FALSE)
@@ -103,6 +105,9 @@ function(zm_module name dir)
         # module needs from outside.
         set(under_test zmplatform ${ZM_LIBS})
         list(FILTER under_test EXCLUDE REGEX "^platform_")
+      elseif(ZM_TEST_THROUGH_EXPORT)
+        set(under_test ${ZM_EXPORT_OF})
+        target_compile_definitions(${name}_tests PRIVATE ZM_EXPORT_LIBRARY="$<TARGET_FILE:${ZM_EXPORT_OF}>")
       else()
         set(under_test ${name})
       endif()
@@ -150,11 +155,12 @@ function(zm_export_header lib)
 ")
 endfunction()
 
-# zm_shared_library(NAME MODULES m... [CLASSES kind] [PUBLIC_LIBS l...]): one shared library made
-# of whole modules. CLASSES gives it a class registry of that kind; PUBLIC_LIBS are what its
-# users get with it (the libraries its headers include).
+# zm_shared_library(NAME MODULES m... [CLASSES kind] [PUBLIC_LIBS l...] [VERSION_SCRIPT file]): one
+# shared library made of whole modules. CLASSES gives it a class registry of that kind;
+# PUBLIC_LIBS are what its users get with it (the libraries its headers include); VERSION_SCRIPT
+# names the only symbols it exports (the static libraries it builds in keep theirs to itself).
 function(zm_shared_library name)
-  cmake_parse_arguments(ZM "" "CLASSES" "MODULES;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ZM "" "CLASSES;VERSION_SCRIPT" "MODULES;PUBLIC_LIBS" ${ARGN})
   zm_export_header(${name})
   set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_lib.cpp)
   file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_lib = 0; }\n")
@@ -178,6 +184,10 @@ function(zm_shared_library name)
   # Every symbol a library needs is defined by it or by what it links (clang's sanitizer
   # runtimes live in the executable, so its sanitized libraries leave those symbols open).
   target_link_options(${name} PRIVATE ${ZM_NO_UNDEFINED})
+  if(ZM_VERSION_SCRIPT)
+    target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/${ZM_VERSION_SCRIPT})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/${ZM_VERSION_SCRIPT})
+  endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 

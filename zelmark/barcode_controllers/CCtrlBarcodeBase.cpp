@@ -444,8 +444,10 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         CDC* dc = o.draw_dc;
         const CFontInfo& f = o.readable_font;
         const int weight = f.bold ? 700 : 400;
-        const int height = print_in_dots ? -static_cast<int>(std::lround(f.size * printer_dpi / 72.0))
-                                         : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
+        const int dots_dpi = print_in_dots ? printer_dpi : font_dpi;
+        const int height = print_in_dots || font_dpi > 0
+                               ? -units::trunc(std::round(static_cast<double>(f.size) * dots_dpi / 72.0))
+                               : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
         store_metrics(dc, o);
 
         int handle = 0;
@@ -494,6 +496,9 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             store_metrics(dc, o);
         }
 
+        // Drawing in printer dots, the text is placed by the metrics of its own font, not of the
+        // font the caller's device context held.
+        if (font_dpi > 0) o.layout_at_handle(handle, zoom, &l, 0);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
         double paint_zoom = zoom;
         get_zoom(&paint_zoom);

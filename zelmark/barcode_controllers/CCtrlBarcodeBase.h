@@ -100,6 +100,9 @@ public:
 
     int print_in_dots = 0;
     int printer_dpi = 0;
+    // When not 0, the resolution at which the readable font's point size becomes device units
+    // (rounded), for a drawing whose units are printer dots at any zoom.
+    int font_dpi = 0;
 
 protected:
     // A view-unit length in printer dots while drawing in dots, else unchanged.

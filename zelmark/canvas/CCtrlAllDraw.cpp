@@ -13,6 +13,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+#include "zelmark/canvas/CComponentLibraryHolder.h"
 #include "zelmark/canvas/CanvasBarcodes.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
@@ -66,7 +67,8 @@ void CCanvasLayer::reset() {
 
 // ---- Construction --------------------------------------------------------------------------------
 
-CCtrlAllDraw::CCtrlAllDraw() : barcode_controller(canvas_barcodes::make_controller()) {
+CCtrlAllDraw::CCtrlAllDraw()
+    : barcode_controller(canvas_barcodes::make_controller()), component_holder(std::make_unique<CComponentLibraryHolder>()) {
     table.set_entry(0, "line", &line_controller);
     table.set_entry(4, "barcode", barcode_controller.get());
     table.set_entry(2, "ellipse", &ellipse_controller);

@@ -67,6 +67,18 @@ std::string CGlobal::get_error_text(std::uint32_t code, int* flag) {
     return platform::system_message(code);
 }
 
+int CGlobal::str_to_number(std::string text, int* out) {
+    // Unsigned arithmetic: a long text wraps as the 32-bit sum does instead of overflowing.
+    std::uint32_t value = 0;
+    for (char ch : text) {
+        const int c = static_cast<signed char>(ch);
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c - 55;
+        value = value * 10u + static_cast<std::uint32_t>(digit);
+    }
+    *out = static_cast<int>(value);
+    return 0;
+}
+
 int CGlobal::mm_to_inch(double a, double b, double& a_inch, double& b_inch) {
     a_inch = a / 25.4;
     b_inch = b / 25.4;

@@ -122,6 +122,14 @@ std::string Board::save() {
     return ar.GetBuffer();
 }
 
+unsigned Board::pixel(int x, int y) {
+    dc.DeleteDC(); // ends the painting: every pixel is in the image
+    const unsigned p = screen.pixel(x - 2400, y - 2400) & 0xFFFFFF;
+    dc.AttachImage(&screen);
+    dc.SetViewportOrg(-2400, -2400);
+    return p;
+}
+
 int Board::steps() { return doc.undo_manager ? static_cast<int>(doc.undo_manager->undo_list.size()) : 0; }
 
 } // namespace canvastest

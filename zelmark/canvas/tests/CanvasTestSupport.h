@@ -77,6 +77,8 @@ public:
         target = request.request.target;
     }
     void set_status_text(int, const std::string& text) override { status = text; }
+    std::string create_component_file() override { return component_path; }
+    std::string component_path;
     std::vector<int> cursors, scrolls, menus, grayed, pages;
     std::vector<std::size_t> sheets;
     int invalidations = 0;
@@ -110,6 +112,8 @@ struct Board {
     platform::CPoint find_handle_in(int low, int high, int x0, int y0, int x1, int y1);
     std::string save();
     int steps();
+    // The screen pixel at a point of the view (view units at the board's zoom), 0xRRGGBB.
+    unsigned pixel(int x, int y);
 
     Environment& env;
     zelmark::CZelmarkDoc doc;

@@ -3,6 +3,8 @@
 // symbology is changed while it is the reference object and the property target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
@@ -140,6 +142,37 @@ TEST(CanvasDragDrop, ComponentOriginScaledToTheCanvasZoomAndLeaveDiscards) {
     b.canvas.create_module(&b.view);
     EXPECT_EQ(h->saved, 2u);
     EXPECT_EQ(h->get_zoom(), 2.0);
+}
+
+// The canvas's own holder: the selection saved as a component file and dropped back from it.
+TEST(CanvasDragDrop, ComponentFileRoundTrip) {
+    Environment env;
+    Board b(env);
+    CDrawBase* r = b.make("rect", 2600, 2600, 2800, 2700);
+    CDrawBase* c = b.make_barcode(5, 2600, 2800, "COMP");
+    ASSERT_TRUE(r && c);
+    b.canvas.select_all(&b.dc, &b.view);
+    b.host.component_path = (env.home / "pair.xxx").string();
+    b.canvas.create_module(&b.view);
+    EXPECT_TRUE(env.messages.messages.empty());
+    ASSERT_TRUE(std::filesystem::exists(b.host.component_path));
+
+    b.canvas.deselect_all(&b.dc, &b.view);
+    ASSERT_NE(b.canvas.drag_enter_component(b.host.component_path, &b.dc, &b.view, 0), 0);
+    b.canvas.drag_over_component(&b.dc, &b.view, 3200, 3400);
+    b.canvas.drop_component(&b.dc, &b.view, 3200, 3400);
+    ASSERT_EQ(b.doc.all_objects.size(), 4u);
+    EXPECT_EQ(b.doc.all_objects[2]->get_type(), CDrawBase::kRectangle);
+    EXPECT_EQ(b.doc.all_objects[3]->get_type(), CDrawBase::kBarcode);
+    EXPECT_NE(b.doc.all_objects[3]->get_id(), c->get_id());
+    EXPECT_EQ(b.canvas.selection_count(), 0);
+
+    // A component file that cannot be written is reported.
+    b.canvas.select_all(&b.dc, &b.view);
+    b.host.component_path = (env.home / "no" / "such" / "x.xxx").string();
+    b.canvas.create_module(&b.view);
+    EXPECT_EQ(env.messages.messages.size(), 1u);
+    EXPECT_EQ(b.canvas.drag_enter_component((env.home / "missing.xxx").string(), &b.dc, &b.view, 0), 0);
 }
 
 TEST(CanvasDragDrop, ObjectTypesByName) {

@@ -1,0 +1,177 @@
+#include "glyphcast/Glyphcast.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "glyphcast/CClassFactory.h"
+#include "glyphcast/DisplayParams.h"
+#include "platform/gdi/CDC.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace glyphcast {
+
+using zelmark::CBarcodeBase;
+using zelmark::CCtrlBarcodeBase;
+using zelmark::CGlobal;
+namespace units = zelmark::units;
+
+namespace {
+
+// The library's application object: made when the library loads, with no behaviour of its own.
+class CGlyphcastApp {
+public:
+    CGlyphcastApp() = default;
+};
+[[maybe_unused]] const CGlyphcastApp theApp;
+
+// A new object and controller for the key with the record applied; `ready` is false when the
+// record could not be applied (the failure was shown).
+struct Prepared {
+    std::unique_ptr<CBarcodeBase> object;
+    std::unique_ptr<CCtrlBarcodeBase> ctrl;
+    int id = kIdNone;
+    bool ready = false;
+};
+
+Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_height_mm, const DisplayTexts& texts) {
+    Prepared p;
+    CClassFactory factory;
+    p.object = factory.CreateObjectByKey(key, 0);
+    p.ctrl = factory.CreateCtrlByKey(key);
+    if (!p.ctrl || !p.object) return p;
+    p.id = CClassFactory::SymbologyId(key);
+    // The symbology's own defaults first, for what the record does not set.
+    p.ctrl->init_new_barcode(p.object.get(), dc, 0, 0, kDotZoom);
+    p.ctrl->font_dpi = dpi;
+    p.ready = SetDisplayParams(*p.ctrl, p.object.get(), dc, dpi, label_height_mm, texts, p.id) == 0;
+    if (p.ready) SetDisplayOptions(p.object.get(), texts.Special, p.id);
+    return p;
+}
+
+// The drawing entry: the object at its anchor, moved back by `origin`, unselected, at `scale`
+// (MaxiCode, whose geometry is in tenths of a millimetre, at dpi / 254); the object's place and
+// sizes are put back afterwards.
+int draw_object_print(CCtrlBarcodeBase& ctrl, platform::CDC* dc, zelmark::CDrawBase* object, platform::CPoint origin,
+                      double scale, int dpi, int id) {
+    const bool ok = CGlobal::guard(0x3D2, [&] {
+        auto* o = dynamic_cast<CBarcodeBase*>(object);
+        if (!o) platform::throw_code(0xE400032Au);
+        const int keep_x = o->origin_x, keep_y = o->origin_y, keep_selected = o->selected;
+        const double keep_zoom = o->reference_scale, keep_height = o->bar_height_mm, keep_width = o->narrow_width_mm;
+        if (id == kIdMaxiCode) {
+            scale = dpi / 254.0;
+            // The anchor stays in dots at the new scale.
+            o->set_reference_scale(scale);
+        }
+        o->origin_x -= origin.x;
+        o->origin_y -= origin.y;
+        o->selected = 0;
+        auto restore = [&] {
+            o->origin_x = keep_x, o->origin_y = keep_y, o->selected = keep_selected;
+            o->reference_scale = keep_zoom, o->bar_height_mm = keep_height, o->narrow_width_mm = keep_width;
+        };
+        try {
+            if (!dynamic_cast<CBarcodeBase*>(object)) platform::throw_code(0xE400032Bu);
+            ctrl.draw_barcode(dc, o, scale);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+    });
+    return ok ? 0 : 1;
+}
+
+DisplayTexts texts_of(const _s_displaybarcode_param& p) {
+    return {p.RotationAngle,    p.WideBarWidth,    p.NarrowBarWidth,   p.BarcodeHeight,    p.RowAddress,
+            p.ColumnAddress,    p.ReadableFontName, p.ReadableFontSize, p.ReadableHOffset, p.ReadableVOffset,
+            p.ReadablePosition, p.ReadableTemplate, p.ReadableAlign,    p.Special,          p.print_data,
+            p.IsUnderLine,      p.IsStrikeOut,      p.IsReverse};
+}
+
+// "%4d" with its blanks as "0": 52 gives "0052", -5 "00-5".
+std::string four_digits(int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", value);
+    std::string s(buf);
+    for (char& c : s)
+        if (c == ' ') c = '0';
+    return s;
+}
+
+// Hundredths of an inch of a dot value, truncated toward zero.
+int hundredths(float dots, int dpi) { return units::trunc(static_cast<double>(dots) * 100 / dpi); }
+
+} // namespace
+
+std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
+    if (!param) return -1;
+    const _s_displaybarcode_param p = *param;
+    Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
+    if (!prepared.ctrl) return -1;
+    if (prepared.ready) {
+        draw_object_print(*prepared.ctrl, dc, prepared.object.get(), platform::CPoint(0, 0), kDotZoom, p.dpi,
+                          prepared.id);
+    }
+    return 0;
+}
+
+std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_size, std::string symbology_key,
+                            std::string RotationAngle, std::string, std::string WideBarWidth,
+                            std::string NarrowBarWidth, std::string BarcodeHeight, std::string RowAddress,
+                            std::string ColumnAddress, std::string Special, std::string print_data,
+                            std::string ReadableFontName, std::string ReadableFontSize, std::string ReadableHOffset,
+                            std::string ReadableVOffset, std::string ReadablePosition, std::string ReadableTemplate,
+                            std::string ReadableAlign, std::string* start_row, std::string* start_column) {
+    // The readable text is neither underlined, struck out nor reversed here.
+    const DisplayTexts texts{RotationAngle,    WideBarWidth,    NarrowBarWidth,   BarcodeHeight,   RowAddress,
+                             ColumnAddress,    ReadableFontName, ReadableFontSize, ReadableHOffset, ReadableVOffset,
+                             ReadablePosition, ReadableTemplate, ReadableAlign,    Special,         print_data,
+                             {},               {},               {}};
+    Prepared prepared = prepare(symbology_key, dc, dpi, label_size.cy, texts);
+    if (!prepared.ctrl) return -1;
+    if (!prepared.ready) return 0;
+    CBarcodeBase& o = *prepared.object;
+    CCtrlBarcodeBase& ctrl = *prepared.ctrl;
+
+    // Measures the readable text: a memory device context with no picture of its own.
+    platform::CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    ctrl.draw_barcode(&measure, &o, kDotZoom);
+    o.draw_dc = nullptr;
+    measure.DeleteDC();
+
+    // The readable text's reference point at its layout handle, then moved to the text's start.
+    static constexpr int kHandles[2][3] = {{7, 9, 8}, {1, 3, 2}};
+    const int position = o.readable_position == CBarcodeBase::kAbove ? 1 : 0;
+    const int align = o.readable_align >= 0 && o.readable_align <= 2 ? o.readable_align : 0;
+    zelmark::CHandleLayout l{};
+    o.layout_at_handle(kHandles[position][align], kDotZoom, &l, 0);
+    const int x = l.text.x, y = l.text.y, w = o.text_width, h = o.text_height, d = o.font_descent;
+    const int along = align == CBarcodeBase::kAlignLeft ? 0 : align == CBarcodeBase::kAlignCentre ? w / 2 : w;
+    const int across = position == 1 ? h - d : 0;
+    platform::CPoint start(x, y);
+    switch (o.rotation_degrees) {
+    case 90: start = platform::CPoint(x - across, y + along); break;
+    case 180: start = platform::CPoint(x + along, y + across); break;
+    case 270: start = platform::CPoint(x + across, y - along); break;
+    default: start = platform::CPoint(x - along, y - across); break;
+    }
+
+    const float a = static_cast<float>(o.font_ascent);
+    const float hd = static_cast<float>(label_size.cy / 25.4 * dpi);
+    const float px = static_cast<float>(start.x), py = static_cast<float>(start.y);
+    float column = px, row = hd - py;
+    switch (o.rotation_degrees) {
+    case 90: column = px + a; break;
+    case 180: row = hd - py + a; break;
+    case 270: column = px - a; break;
+    default: row = hd - py - a; break;
+    }
+    *start_row = four_digits(hundredths(row, dpi));
+    *start_column = four_digits(hundredths(column, dpi));
+    return 0;
+}
+
+} // namespace glyphcast
