@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
@@ -31,6 +32,7 @@
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
+#include "zelmark/shell/ShellArt.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/CZelmarkApp.h"
@@ -181,6 +183,17 @@ void CMainFrame::build_menus() {
             }
         });
     }
+    // The menus show the tool bar's pictures of New, Open, Save, Cut, Copy and Paste.
+    for (QMenu* root : menus_)
+        for_each_action(root, [](QAction* a) {
+            switch (res::command_id(a)) {
+            case ID_FILE_NEW: case ID_FILE_OPEN: case ID_FILE_SAVE: case ID_EDIT_CUT: case ID_EDIT_COPY:
+            case ID_EDIT_PASTE:
+                if (has_command_icon(res::command_id(a))) a->setIcon(command_icon(res::command_id(a), QSize(16, 15)));
+                break;
+            default: break;
+            }
+        });
     // The document menus' popups have a light blue background.
     for (MenuKind k : {kDocumentCn, kDocumentEn})
         for_each_action(menus_[k], [](QAction* a) {
