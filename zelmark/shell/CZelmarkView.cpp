@@ -255,11 +255,6 @@ void CZelmarkView::scrollContentsBy(int dx, int dy) {
     Invalidate();
 }
 
-bool CZelmarkView::viewportEvent(QEvent* event) {
-    // The view paints everything itself: no background erase.
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
 // --- Zoom -------------------------------------------------------------------------------------
 
 void CZelmarkView::after_zoom() {
@@ -388,10 +383,6 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
 void CZelmarkView::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Control) m_canvas.set_ctrl_key(0);
     QAbstractScrollArea::keyReleaseEvent(event);
-}
-
-void CZelmarkView::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
 }
 
 void CZelmarkView::update_cursor() {
