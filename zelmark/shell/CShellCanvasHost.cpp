@@ -56,6 +56,7 @@ bool CShellCanvasHost::ctrl_key_down(int flag) {
 
 void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* submenu, const std::vector<int>& grayed) {
     last_context_menu = menu_id;
+    last_context_items = submenu ? static_cast<int>(submenu->actions().size()) : 0;
     if (!submenu) return;
     for (int id : grayed)
         if (QAction* a = platform::resources::find_command(submenu, static_cast<std::uint32_t>(id))) a->setEnabled(false);

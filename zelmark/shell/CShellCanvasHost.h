@@ -27,6 +27,7 @@ public:
 
     // The menu the last context menu request showed (its id), for the tests.
     int last_context_menu = 0;
+    int last_context_items = 0;
 
 private:
     CZelmarkView& view_;

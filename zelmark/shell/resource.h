@@ -131,3 +131,7 @@
 #define ID_BC_TELEPEN            32905
 #define ID_BC_AP4SCC             32906
 #define ID_BC_MAXICODE           32907
+
+// Context menus of the canvas: the background and an object.
+#define IDR_CONTEXT_BACKGROUND   137
+#define IDR_CONTEXT_OBJECT       139

@@ -18,6 +18,7 @@
 #include "zelmark/components/SymbologyItems.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/resource.h"
 
 namespace {
@@ -212,6 +213,26 @@ TEST_F(ScriptedRun, TextFormatButtonsToggle) {
     EXPECT_EQ(bold.check, 1);
     frame().on_command(ID_TEXT_BOLD);
     EXPECT_EQ(frame().query_state(ID_TEXT_BOLD).check, 0);
+}
+
+TEST_F(ScriptedRun, RightButtonEndsToolsAndAsksForTheContextMenus) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    tool_drag(ID_DRAW_RECT, at(10, 10), at(40, 30));
+    frame().on_command(ID_DRAW_LINE);
+    ASSERT_EQ(view()->m_canvas.get_mode(), CCtrlAllDraw::kShapeTool);
+    // The press returns the canvas to the checked mode before the canvas sees it.
+    frame().update_command_ui();
+    QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, at(60, 80));
+    EXPECT_EQ(view()->m_canvas.get_mode(), CCtrlAllDraw::kSelect);
+    EXPECT_EQ(view()->canvas_host().last_context_menu, 137);
+    EXPECT_GT(view()->canvas_host().last_context_items, 10);
+    // On an object: the object menu.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(20, 10));
+    QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, at(20, 10));
+    EXPECT_EQ(view()->canvas_host().last_context_menu, 139);
+    EXPECT_GT(view()->canvas_host().last_context_items, 10);
+    EXPECT_EQ(messages.dialogs.size(), 2u);
 }
 
 TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
