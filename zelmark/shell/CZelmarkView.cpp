@@ -491,6 +491,7 @@ void CZelmarkView::dropEvent(QDropEvent* event) {
     Invalidate();
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame()) app->main_frame()->update_command_ui();
 }
 
 } // namespace zelmark
