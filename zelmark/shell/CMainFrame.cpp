@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QToolButton>
 
 #include "platform/ui/MessageSink.h"
 #include <QStatusBar>
@@ -448,7 +449,8 @@ void CMainFrame::update_command_ui() {
         if (QMenu* sub = a->menu()) update_menu(sub);
     });
     update_menu(language_menu_);
-    // Bars carry actions with command ids too.
+    // Bars carry actions with command ids too; a button of an indeterminate command is drawn
+    // half pressed.
     for (QWidget* bar : {m_wndToolBar, m_wndToolBarBox, m_pToolboxBar}) {
         if (!bar) continue;
         for (QAction* a : bar->findChildren<QAction*>()) {
@@ -461,6 +463,15 @@ void CMainFrame::update_command_ui() {
                 a->setChecked(s.check == 1);
                 a->setProperty(kCheckProperty, s.check);
             }
+        }
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            QAction* a = button->defaultAction();
+            const bool mixed = a && a->property(kCheckProperty).toInt() == 2;
+            if (mixed == button->property("zmIndeterminate").toBool()) continue;
+            button->setProperty("zmIndeterminate", mixed);
+            button->setStyleSheet(mixed ? "QToolButton { border: 1px dashed rgb(15, 51, 109); "
+                                          "background-color: rgb(230, 236, 246); }"
+                                        : QString());
         }
     }
     if (CZelmarkView* view = active_view()) {
