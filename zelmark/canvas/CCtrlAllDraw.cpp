@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QMenu>
-
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
-#include "platform/image/BmpWriter.h"
-#include "platform/resources/MenuBuilder.h"
-#include "platform/ui/MessageSink.h"
-#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/CComponentLibraryHolder.h"
@@ -20,10 +14,7 @@
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/CTextEdit.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/model/ObjectUnits.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 
@@ -35,22 +26,8 @@ using platform::CSize;
 
 namespace {
 
-constexpr int kMarginPrint = 2500;
-
 // The printer dot the last shown view set, millimetres (0 until set).
 float g_printer_dot_mm = 0.0f;
-
-int kind_bit(int kind) {
-    switch (kind) {
-    case CDrawBase::kLine: return CCtrlAllDraw::kLineBit;
-    case CDrawBase::kRectangle: return CCtrlAllDraw::kRectangleBit;
-    case CDrawBase::kEllipse: return CCtrlAllDraw::kEllipseBit;
-    case CDrawBase::kText: return CCtrlAllDraw::kTextBit;
-    case CDrawBase::kBarcode: return CCtrlAllDraw::kBarcodeBit;
-    case CDrawBase::kImage: return CCtrlAllDraw::kPictureBit;
-    default: return 0;
-    }
-}
 
 CRect centre_square(CPoint p, int half) { return CRect(p.x - half, p.y - half, p.x + half + 1, p.y + half + 1); }
 
@@ -435,7 +412,7 @@ int CCtrlAllDraw::get_selection_kinds(int* out) {
     CGlobal::guard(0x1A7, [&] {
         each("lretbp", [&](CCtrlDrawBase& c) {
             if (c.selection.empty()) return;
-            bits |= kind_bit(c.kind_code < 0 ? 4 : c.kind_code);
+            bits |= kind_bit_for_code(c.kind_code < 0 ? CDrawBase::kBarcode : c.kind_code);
             if (&c != barcode_controller.get()) return;
             for (CDrawBase* o : c.selection) {
                 const auto* b = dynamic_cast<const CBarcodeBase*>(o);
@@ -477,7 +454,7 @@ int CCtrlAllDraw::hit_test_objects(int x, int y, CDrawBase** out) {
         if (!c) continue;
         CDrawBase* o = nullptr;
         if (c->find_object_at(CPoint(x, y), &o) == 1 && o) {
-            bits |= kind_bit(o->get_type());
+            bits |= kind_bit_of(o);
             if (out) *out = o;
         }
     }

@@ -4,6 +4,7 @@
 // selection opens, and the text-format tool bar's merged state.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"
 
 using namespace zelmark;
@@ -375,6 +377,106 @@ TEST(CanvasSetup, PrinterDotReachesTheTwoDimensionalControllersAndToolCursors) {
     const std::size_t n = b.host.cursors.size();
     b.canvas.set_tool_cursor();
     EXPECT_EQ(b.host.cursors.size(), n);
+}
+
+} // namespace
+
+namespace {
+
+// A combo box as the font boxes of the main frame behave.
+class Box : public CFontComboBox {
+public:
+    void reset_content() override { items.clear(), sel = -1, ++resets; }
+    int add_string(const std::string& t) override {
+        items.push_back(t);
+        return static_cast<int>(items.size()) - 1;
+    }
+    int find_string(int start, const std::string& t) override { return find(start, t, false); }
+    int find_string_exact(int start, const std::string& t) override { return find(start, t, true); }
+    int get_count() override { return static_cast<int>(items.size()); }
+    void set_cur_sel(int i) override { sel = i; }
+    void set_dropped_width(int w) override { dropped = w; }
+    void enable(int on) override { enabled = on; }
+    bool has_focus() override { return focus; }
+    void set_window_text(const std::string& t) override { text = t; }
+
+    std::vector<std::string> items;
+    int sel = -2, enabled = -1, dropped = 0, resets = 0;
+    bool focus = false;
+    std::string text;
+
+private:
+    static std::string lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    // From the entry after `start`, round to `start` itself.
+    int find(int start, const std::string& t, bool exact) {
+        const int n = get_count();
+        for (int k = 1; k <= n; ++k) {
+            const int i = (start + k) % n;
+            const std::string item = lower(items[static_cast<std::size_t>(i)]);
+            if (exact ? item == lower(t) : item.rfind(lower(t), 0) == 0) return i;
+        }
+        return -1;
+    }
+};
+
+class FontHost : public canvastest::RecordingHost {
+public:
+    CFontComboBox* font_face_box() override { return &face; }
+    CFontComboBox* font_size_box() override { return &size; }
+    Box face, size;
+};
+
+TEST(CanvasFormatBar, FaceAndSizeBoxes) {
+    Environment env;
+    Board b(env);
+    FontHost host;
+    b.canvas.set_host(&host);
+    b.doc.font_list.clear();
+    for (const char* name : {"Arial", "Courier", "Times"}) {
+        auto f = std::make_unique<CFontPropertyData>();
+        f->name = name;
+        if (std::string(name) == "Arial") f->sizes = {12, 14};
+        b.doc.font_list.push_back(std::move(f));
+    }
+    CDrawBase* t = b.make("text", 2700, 2700, 0, 0);
+    b.canvas.set_host(&host);
+
+    // Nothing selected: both boxes disabled without a selection; the face box filled once.
+    b.canvas.on_update_font_face(nullptr, &b.dc, &b.view);
+    b.canvas.on_update_font_size(nullptr, &b.dc, &b.view);
+    EXPECT_EQ(host.face.items, (std::vector<std::string>{"Arial", "Courier", "Times"}));
+    EXPECT_EQ(host.face.enabled, 0);
+    EXPECT_EQ(host.face.sel, -1);
+    EXPECT_EQ(host.size.enabled, 0);
+    b.canvas.on_update_font_face(nullptr, &b.dc, &b.view);
+    EXPECT_EQ(host.face.resets, 1);
+
+    auto* text = dynamic_cast<CText*>(t);
+    std::snprintf(text->font.lfFaceName, sizeof text->font.lfFaceName, "%s", "Arial");
+    text->font_info.size = 14;
+    select(b, {t});
+    b.canvas.on_update_font_face(nullptr, &b.dc, &b.view);
+    b.canvas.on_update_font_size(nullptr, &b.dc, &b.view);
+    EXPECT_EQ(host.face.enabled, 1);
+    EXPECT_EQ(host.face.sel, 0);
+    EXPECT_EQ(host.size.items, (std::vector<std::string>{"12", "14"}));
+    EXPECT_EQ(host.size.sel, 1);
+
+    // A size the face does not list is shown as text; not while the user types in the box.
+    text->font_info.size = 13;
+    host.size.sel = -2;
+    b.canvas.on_update_font_size(nullptr, &b.dc, &b.view);
+    EXPECT_EQ(host.size.text, "13");
+    EXPECT_EQ(host.size.sel, -2);
+    text->font_info.size = 12;
+    host.size.focus = true;
+    b.canvas.on_update_font_size(nullptr, &b.dc, &b.view);
+    EXPECT_EQ(host.size.sel, -2);
+    EXPECT_EQ(host.size.text, "13");
+    b.canvas.set_host(nullptr);
 }
 
 } // namespace
