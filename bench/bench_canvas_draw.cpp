@@ -1,5 +1,7 @@
 // A full redraw of a label with 500 mixed objects (lines, ellipses, rectangles, texts, pictures)
-// through the editing controllers into an image the size of a 1920 x 1080 view.
+// through the editing controllers into an image the size of a 1920 x 1080 view; and the same view
+// painted by the canvas controller (background, layers, every object and the selection marks) with
+// 100 of the 500 objects barcodes of several symbologies.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,6 +12,10 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
+#include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawEllipse.h"
 #include "zelmark/editing/CCtrlDrawImage.h"
@@ -86,6 +92,80 @@ void BM_RedrawLabelOf500Objects(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(doc.all_objects.size());
 }
 BENCHMARK(BM_RedrawLabelOf500Objects)->Unit(benchmark::kMillisecond);
+
+// 80 each of lines, ellipses, rectangles, texts and pictures and 100 barcodes of ten symbologies,
+// made with the canvas's tools over a label that fills the view.
+void BM_CanvasOnDrawOf500ObjectsWith100Barcodes(benchmark::State& state) {
+    const std::string home = (std::filesystem::temp_directory_path() / "zelmark-bench-canvas").string();
+    std::filesystem::create_directories(home);
+    setenv("ZELMARK_HOME", home.c_str(), 1);
+    platform::FakePrinterBackend printers;
+    auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});
+    p.dpi_x = p.dpi_y = 300;
+    printers.default_name = "Office";
+    platform::ScopedPrinterBackend printer_guard(&printers);
+    CEditingServices editing;
+    CanvasServices::Scoped canvas_guard(&editing);
+    CBarcodeControllerServices barcodes;
+    BarcodeServices::Scoped barcode_guard(&barcodes);
+    CBarcodeList::register_classes();
+
+    CZelmarkDoc doc;
+    doc.paper_format.label_setting.label_width = 190.0;
+    doc.paper_format.label_setting.label_height = 105.0;
+    CCanvasView view(&doc);
+    view.client_rect = CRect(2400, 2400, 2400 + kWidth, 2400 + kHeight);
+    CCtrlAllDraw canvas;
+    canvas.attach_command_editor(&view);
+    canvas.set_zoom(1.0);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    platform::CDC dc;
+    dc.AttachImage(&image);
+    dc.SetViewportOrg(-2400, -2400);
+
+    auto drag = [&](CPoint from, CPoint to) {
+        canvas.on_lbutton_down(&dc, &view, from.x, from.y);
+        canvas.on_mouse_move(&dc, &view, to.x, to.y);
+        canvas.on_lbutton_up(&dc, &view, to.x, to.y);
+    };
+    const int symbologies[] = {5, 3, 8, 20, 11, 4, 17, 6, 16, 1};
+    for (int i = 0; i < 100; ++i) {
+        const int x = 2510 + (i % 20) * 94, y = 2510 + (i / 20) * 200;
+        canvas.use_line_tool();
+        if (i < 80) drag({x, y}, {x + 80, y + 20});
+        canvas.use_ellipse_tool();
+        if (i < 80) drag({x, y + 25}, {x + 80, y + 55});
+        canvas.use_rect_tool();
+        if (i < 80) drag({x, y + 60}, {x + 80, y + 85});
+        canvas.use_text_tool();
+        if (i < 80) drag({x + 40, y + 95}, {x + 40, y + 95});
+        canvas.use_image_tool();
+        if (i < 80) drag({x, y + 105}, {x, y + 105});
+        view.current_symbology = symbologies[i % 10];
+        canvas.use_barcode_tool();
+        drag({x, y + 130}, {x, y + 130});
+        auto* b = dynamic_cast<CBarcodeBase*>(doc.all_objects.back());
+        if (b) b->bar_height_mm = 5.0, b->narrow_width_mm = 0.254;
+    }
+    canvas.enter_select_mode(&dc, &view);
+    // Argument 1: every object selected, so each redraw also draws 500 sets of marks.
+    if (state.range(0) == 1) canvas.select_all(&dc, &view);
+    else canvas.deselect_all(&dc, &view);
+    int label_w = 0, label_h = 0;
+    doc.paper_format.label_setting.get_width(&label_w);
+    doc.paper_format.label_setting.get_height(&label_h);
+    for (auto _ : state) {
+        canvas.on_draw(&dc, &view, 2500, 2500, label_w, label_h);
+        dc.DeleteDC(); // ends the painting: every pixel is in the image
+        benchmark::DoNotOptimize(image.constBits());
+        dc.AttachImage(&image);
+        dc.SetViewportOrg(-2400, -2400);
+    }
+    state.counters["objects"] = static_cast<double>(doc.all_objects.size());
+    state.counters["barcodes"] = static_cast<double>(doc.barcode_array.list.size());
+    state.counters["selected"] = static_cast<double>(canvas.selection_count());
+}
+BENCHMARK(BM_CanvasOnDrawOf500ObjectsWith100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
+
 #include <QImage>
 #include <QPainter>
 
@@ -75,10 +77,24 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     QRgb key = to_qrgb(src.s.bk) & 0xFFFFFF;
     QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
     QRect srect = src.image->rect();
+    const bool plain = !src_bits && !out_bits && !to_mono && !from_mono;
     for (int yy = dr.top(); yy <= dr.bottom(); ++yy) {
         uchar* out = image->scanLine(yy);
         int sy = sp.y() + (yy - dp.y());
         const uchar* in = srect.contains(srect.left(), sy) ? src.image->constScanLine(sy) : nullptr;
+        if (plain) {
+            // 32-bit to 32-bit: the row's source span copied opaque, black where the source ends.
+            auto* o = reinterpret_cast<QRgb*>(out);
+            const auto* i = reinterpret_cast<const QRgb*>(in);
+            const int shift = sp.x() - dp.x();
+            const int from = in ? std::max(dr.left(), -shift) : dr.right() + 1;
+            const int to = in ? std::min(dr.right(), srect.width() - 1 - shift) : dr.right();
+            int xx = dr.left();
+            for (; xx < from && xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
+            for (; xx <= to; ++xx) o[xx] = i[xx + shift] | 0xFF000000;
+            for (; xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
+            continue;
+        }
         for (int xx = dr.left(); xx <= dr.right(); ++xx) {
             int sx = sp.x() + (xx - dp.x());
             QRgb c = 0xFF000000;  // outside the source: black

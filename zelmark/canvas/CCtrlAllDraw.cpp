@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QMenu>
-
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
-#include "platform/image/BmpWriter.h"
-#include "platform/resources/MenuBuilder.h"
-#include "platform/ui/MessageSink.h"
-#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
+#include "zelmark/canvas/CComponentLibraryHolder.h"
 #include "zelmark/canvas/CanvasBarcodes.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/CTextEdit.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/model/ObjectUnits.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 
@@ -34,22 +26,8 @@ using platform::CSize;
 
 namespace {
 
-constexpr int kMarginPrint = 2500;
-
 // The printer dot the last shown view set, millimetres (0 until set).
 float g_printer_dot_mm = 0.0f;
-
-int kind_bit(int kind) {
-    switch (kind) {
-    case CDrawBase::kLine: return CCtrlAllDraw::kLineBit;
-    case CDrawBase::kRectangle: return CCtrlAllDraw::kRectangleBit;
-    case CDrawBase::kEllipse: return CCtrlAllDraw::kEllipseBit;
-    case CDrawBase::kText: return CCtrlAllDraw::kTextBit;
-    case CDrawBase::kBarcode: return CCtrlAllDraw::kBarcodeBit;
-    case CDrawBase::kImage: return CCtrlAllDraw::kPictureBit;
-    default: return 0;
-    }
-}
 
 CRect centre_square(CPoint p, int half) { return CRect(p.x - half, p.y - half, p.x + half + 1, p.y + half + 1); }
 
@@ -66,13 +44,20 @@ void CCanvasLayer::reset() {
 
 // ---- Construction --------------------------------------------------------------------------------
 
-CCtrlAllDraw::CCtrlAllDraw() : barcode_controller(canvas_barcodes::make_controller()) {
+CCtrlAllDraw::CCtrlAllDraw()
+    : barcode_controller(canvas_barcodes::make_controller()), component_holder(std::make_unique<CComponentLibraryHolder>()) {
     table.set_entry(0, "line", &line_controller);
     table.set_entry(4, "barcode", barcode_controller.get());
     table.set_entry(2, "ellipse", &ellipse_controller);
     table.set_entry(1, "rect", &rectangle_controller);
     table.set_entry(3, "text", &text_controller);
     table.set_entry(5, "image", &picture_controller);
+    // A barcode replaced by one of another symbology keeps its place as reference and property
+    // target; the old object is freed after this call.
+    canvas_barcodes::on_replaced(barcode_controller.get(), [this](CDrawBase* old_object, CDrawBase* replacement) {
+        if (reference_object == old_object) set_reference(replacement);
+        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+    });
 }
 
 CCtrlAllDraw::~CCtrlAllDraw() {
@@ -427,7 +412,7 @@ int CCtrlAllDraw::get_selection_kinds(int* out) {
     CGlobal::guard(0x1A7, [&] {
         each("lretbp", [&](CCtrlDrawBase& c) {
             if (c.selection.empty()) return;
-            bits |= kind_bit(c.kind_code < 0 ? 4 : c.kind_code);
+            bits |= kind_bit_for_code(c.kind_code < 0 ? CDrawBase::kBarcode : c.kind_code);
             if (&c != barcode_controller.get()) return;
             for (CDrawBase* o : c.selection) {
                 const auto* b = dynamic_cast<const CBarcodeBase*>(o);
@@ -469,7 +454,7 @@ int CCtrlAllDraw::hit_test_objects(int x, int y, CDrawBase** out) {
         if (!c) continue;
         CDrawBase* o = nullptr;
         if (c->find_object_at(CPoint(x, y), &o) == 1 && o) {
-            bits |= kind_bit(o->get_type());
+            bits |= kind_bit_of(o);
             if (out) *out = o;
         }
     }
@@ -500,7 +485,7 @@ int CCtrlAllDraw::hit_test_handles(int x, int y) {
 }
 
 int CCtrlAllDraw::set_handle_cursor(int x, int y) {
-    for (char k : std::string("letp")) {
+    for (char k : std::string("lertp")) {
         const int hit = by_letter(k)->hit_test_selection_handles(x, y, 0, 0);
         if (hit == 4) host_->set_cursor(286);
         if (hit != -1) return hit;

@@ -86,7 +86,7 @@ public:
     // The window services (not owned); null restores the headless defaults.
     void set_host(CCanvasHost* host);
     CCanvasHost& host() { return *host_; }
-    // The component holder the tool box's component library provides.
+    // The component holder (a CComShapes of the component library unless another is set).
     void set_component_holder(std::unique_ptr<CComponentHolder> holder);
     CComponentHolder* get_component_holder() { return component_holder.get(); }
     // Takes the undo manager of the view's document.

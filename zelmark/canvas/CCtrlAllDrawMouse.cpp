@@ -1,4 +1,5 @@
 // The mouse and keyboard state machine of the canvas controller.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,7 +19,6 @@ using platform::CRect;
 namespace {
 
 constexpr int kThreshold = 2;
-constexpr int kNoPress = -1000000;
 
 bool is_barcode_handle(int mode) {
     return mode >= CCtrlAllDraw::kBarcodeHandleFirst && mode <= CCtrlAllDraw::kBarcodeHandleLast;

@@ -1,10 +1,7 @@
 #include "zelmark/canvas/CanvasBarcodes.h"
 
-#include <vector>
-
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/barcode_controllers/CCtrlBarcode.h"
 
 namespace zelmark::canvas_barcodes {
 
@@ -13,29 +10,18 @@ using platform::CRect;
 
 namespace {
 
-// The symbology controllers the canvas draws barcodes with, made on first use.
-CCtrlBarcodeBase* symbology_controller(int type) {
-    static std::vector<std::unique_ptr<CCtrlBarcodeBase>> controllers(24);
-    if (type < 0 || type >= 24) return nullptr;
-    if (!controllers[static_cast<std::size_t>(type)]) controllers[static_cast<std::size_t>(type)] = CSymbologyControllers::create(type);
-    return controllers[static_cast<std::size_t>(type)].get();
-}
+CCtrlBarcode* as_barcode(CCtrlDrawBase* controller) { return dynamic_cast<CCtrlBarcode*>(controller); }
 
 } // namespace
 
-std::unique_ptr<CCtrlDrawBase> make_controller() { return nullptr; }
+std::unique_ptr<CCtrlDrawBase> make_controller() { return std::make_unique<CCtrlBarcode>(); }
 
 bool is_two_dimensional(int t) { return t == 6 || t == 14 || t == 16 || t == 17 || t == 23; }
 
 bool keeps_rotation_centre(int t) { return t == 17 || t == 6 || t == 23 || t == 16; }
 
-void draw(CCtrlDrawBase*, CDC* dc, CCanvasView*, CDrawBase* object, double zoom, CRect clip) {
-    auto* b = dynamic_cast<CBarcodeBase*>(object);
-    CCtrlBarcodeBase* c = b ? symbology_controller(b->type_index) : nullptr;
-    if (!c) return;
-    c->set_mark_offsets(b, clip.left, clip.top, clip.right, clip.bottom);
-    c->draw_barcode(dc, b, zoom);
-    c->clear_mark_offsets(b);
+void draw(CCtrlDrawBase* controller, CDC* dc, CCanvasView* view, CDrawBase* object, double zoom, CRect clip) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->draw_barcode_object(dc, view, zoom, 0, 1, clip, c->mark_mode, object);
 }
 
 void draw_marks(CCtrlDrawBase*, CDC* dc, CDrawBase* object, double zoom, CRect clip) {
@@ -46,42 +32,54 @@ void draw_marks(CCtrlDrawBase*, CDC* dc, CDrawBase* object, double zoom, CRect c
 }
 
 int selection_rect(CCtrlDrawBase* controller, CRect* out, double zoom, int barcode_mode) {
-    if (!controller || controller->selection.empty()) return 0;
-    CRect all;
-    bool first = true;
-    for (CDrawBase* o : controller->selection) {
-        CRect r;
-        o->get_bounds(&r, zoom, barcode_mode);
-        if (first) all = r, first = false;
-        else all.UnionRect(all, r);
-    }
-    *out = all;
-    return 1;
+    CCtrlBarcode* c = as_barcode(controller);
+    return c ? c->get_barcode_selection_rect(out, zoom, barcode_mode) : 0;
 }
 
 int test_handles(CCtrlDrawBase* controller, int x, int y) { return controller ? controller->test_handles(x, y) : -1; }
 
-void set_active_handle(CCtrlDrawBase*, int) {}
-void set_mark_mode(CCtrlDrawBase*, int) {}
+void set_active_handle(CCtrlDrawBase* controller, int handle) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->active_handle = handle;
+}
+
+void set_mark_mode(CCtrlDrawBase* controller, int mode) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->mark_mode = mode;
+}
 
 int count_linear_selected(CCtrlDrawBase* controller) {
     int n = 0;
-    if (controller)
-        for (CDrawBase* o : controller->selection)
-            if (auto* b = dynamic_cast<CBarcodeBase*>(o); b && !is_two_dimensional(b->type_index)) ++n;
+    if (CCtrlBarcode* c = as_barcode(controller)) c->count_linear_selected(&n);
     return n;
 }
 
-void font_state(CCtrlDrawBase*, int* weight, int* italic, int* underline, int* reverse, int* size, std::string* face) {
+void font_state(CCtrlDrawBase* controller, int* weight, int* italic, int* underline, int* reverse, int* size,
+                std::string* face) {
     *weight = *italic = *underline = *reverse = *size = -1;
     face->clear();
+    if (CCtrlBarcode* c = as_barcode(controller)) c->get_common_font_attributes(weight, italic, underline, reverse, size, face);
 }
 
-void set_bold(CCtrlDrawBase*, int) {}
-void set_italic(CCtrlDrawBase*, int) {}
-void set_underline(CCtrlDrawBase*, int) {}
-void set_reverse(CCtrlDrawBase*, int) {}
-void set_face(CCtrlDrawBase*, CCanvasView*, const std::string&) {}
-void set_size(CCtrlDrawBase*, CCanvasView*, const std::string&) {}
+void set_bold(CCtrlDrawBase* controller, int on) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_bold(on);
+}
+void set_italic(CCtrlDrawBase* controller, int on) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_italic(on);
+}
+void set_underline(CCtrlDrawBase* controller, int on) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_underline(on);
+}
+void set_reverse(CCtrlDrawBase* controller, int on) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_reverse(on);
+}
+void set_face(CCtrlDrawBase* controller, CCanvasView* view, const std::string& face) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_face(view, face);
+}
+void set_size(CCtrlDrawBase* controller, CCanvasView* view, const std::string& size) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->set_size(view, size);
+}
+
+void on_replaced(CCtrlDrawBase* controller, std::function<void(CDrawBase*, CDrawBase*)> follow) {
+    if (CCtrlBarcode* c = as_barcode(controller)) c->on_object_replaced = std::move(follow);
+}
 
 } // namespace zelmark::canvas_barcodes

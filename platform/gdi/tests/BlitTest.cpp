@@ -278,3 +278,20 @@ TEST(Blit, AttachImageRefusesFormatsItCannotDrawOn) {
     QImage argb(4, 4, QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(dc.AttachImage(&argb));
 }
+
+// A colour copy that reaches past the source's edges: the part outside the source is black, the
+// rest the source's pixels, on every row, with the destination's viewport offset applied.
+TEST(Blit, ColourCopyPastTheSourceEdgesIsBlackOutside) {
+    QImage src_img = gditest::white_image(3, 2), dst_img = gditest::white_image(6, 4);
+    CDC src, dst;
+    src.AttachImage(&src_img);
+    dst.AttachImage(&dst_img);
+    paint(src, "rbr\nb#b");
+    dst.SetViewportOrg(1, 0);
+    ASSERT_TRUE(dst.BitBlt(-1, 0, 5, 3, &src, -1, 0, SRCCOPY));
+    dst.SetViewportOrg(0, 0);
+    EXPECT_EQ(grab(dst, 6, 4), "#rbr#.\n"
+                               "#b#b#.\n"
+                               "#####.\n"
+                               "......\n");
+}
