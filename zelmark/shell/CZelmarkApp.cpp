@@ -19,7 +19,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/editing/CEditingServices.h"
+#include "zelmark/canvas/CCanvasDocumentServices.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -128,7 +128,7 @@ bool CZelmarkApp::InitApplication() {
     // The services the subsystems expect of the program.
     shell_services_ = std::make_unique<CShellServicesImpl>(*this);
     shell_slot_ = std::make_unique<ShellServices::Scoped>(shell_services_.get());
-    canvas_services_ = std::make_unique<CEditingServices>();
+    canvas_services_ = std::make_unique<CCanvasDocumentServices>();
     canvas_slot_ = std::make_unique<CanvasServices::Scoped>(canvas_services_.get());
     barcode_services_ = std::make_unique<CBarcodeControllerServices>();
     barcode_slot_ = std::make_unique<BarcodeServices::Scoped>(barcode_services_.get());
@@ -286,10 +286,12 @@ void CZelmarkApp::new_window() {
 
 bool CZelmarkApp::can_close_document(CZelmarkDoc* doc) {
     int views = 0;
+    double zoom = 1.0;
     for (CZelmarkView* v : main_frame_ ? main_frame_->views() : std::vector<CZelmarkView*>())
-        if (v->GetDocument() == doc) ++views;
-    // Only the last window of a document asks.
+        if (v->GetDocument() == doc) ++views, zoom = v->zoom;
+    // Only the last window of a document asks; a save then stores the label picture at its zoom.
     if (views > 1) return true;
+    static_cast<CCanvasDocumentServices&>(*canvas_services_).zoom = zoom;
     return doc->SaveModified();
 }
 

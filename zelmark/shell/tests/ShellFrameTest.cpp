@@ -366,6 +366,22 @@ TEST_F(ShellTest, ClosingTheMainWindowAsksToSave) {
     EXPECT_TRUE(app->documents().empty());
 }
 
+TEST_F(ShellTest, SaveQuestionAtCloseSavesWithTheLabelPicture) {
+    ASSERT_TRUE(start());
+    view()->GetDocument()->SetModifiedFlag();
+    const fs::path label = files / "asked.sav";
+    dialogs.answers.push_back({label.string(), 1});
+    messages.answer = platform::IDYES;
+    frame().on_command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().empty());
+    ASSERT_TRUE(fs::exists(label));
+    // The picture of the label at the view's zoom travels in the file.
+    const CZelmarkView* none = view();
+    EXPECT_EQ(none, nullptr);
+    EXPECT_GT(fs::file_size(label), 10000u);
+}
+
 TEST_F(ShellTest, OpenRefusesOtherExtensionsAndOpensLabels) {
     ASSERT_TRUE(start());
     const fs::path label = files / "shelf.sav";
