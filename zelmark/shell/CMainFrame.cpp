@@ -476,6 +476,9 @@ void CMainFrame::update_command_ui() {
     }
     if (CZelmarkView* view = active_view()) {
         if (!m_bPreviewOpen) view->update_status_pane();
+        view->update_font_boxes();
+    } else {
+        disable_font_boxes();
     }
 }
 

@@ -235,6 +235,16 @@ void CZelmarkView::update_status_pane() {
     m_canvas.on_update_control_1729(&ui, dc.get(), this);
 }
 
+void CZelmarkView::update_font_boxes() {
+    command_state face, size;
+    face.id = ID_FONT_FACE;
+    size.id = ID_FONT_SIZE;
+    CStateCmdUI face_ui(face), size_ui(size);
+    auto dc = get_client_dc();
+    m_canvas.on_update_font_face(&face_ui, dc.get(), this);
+    m_canvas.on_update_font_size(&size_ui, dc.get(), this);
+}
+
 void CZelmarkView::set_font_face(const std::string& face) {
     m_canvas.apply_font_face(this, face);
     Invalidate();

@@ -60,6 +60,8 @@ public:
     // The update rule of a command of the view's table; false when the view has none.
     bool OnUpdateCmdUI(command_state& state);
     void update_status_pane();
+    // The font face and size boxes of the main frame from the selection.
+    void update_font_boxes();
     void set_font_face(const std::string& face);
     void set_font_size(const std::string& size);
     // The private message of the tool box's object list: edit the template object of a kind.

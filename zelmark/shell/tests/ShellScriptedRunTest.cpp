@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include <QComboBox>
 #include <QImage>
 #include <QScrollBar>
 #include <QMimeData>
@@ -213,6 +214,14 @@ TEST_F(ScriptedRun, TextFormatButtonsToggle) {
     EXPECT_EQ(bold.check, 1);
     frame().on_command(ID_TEXT_BOLD);
     EXPECT_EQ(frame().query_state(ID_TEXT_BOLD).check, 0);
+    // The quick-menu bar's font boxes are filled and enabled for a selected text, disabled when
+    // nothing is selected.
+    auto* face = frame().findChild<QComboBox*>("FontName");
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->isEnabled());
+    EXPECT_GT(face->count(), 0);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(80, 120));
+    EXPECT_FALSE(face->isEnabled());
 }
 
 TEST_F(ScriptedRun, RightButtonEndsToolsAndAsksForTheContextMenus) {
