@@ -115,6 +115,87 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     return true;
 }
 
+namespace {
+
+// One row of a raster operation between source and destination: the operation on the colour bits,
+// opaque, as the painter's raster operations store it.
+template <class Op> void blend_row(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
+    for (int k = 0; k < n; ++k) out[k] = op(in[k], out[k]) | 0xFF000000u;
+}
+
+void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
+    switch (rop) {
+    case SRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return s; }); break;
+    case SRCAND: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & d; }); break;
+    case SRCPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s | d; }); break;
+    case SRCINVERT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s ^ d; }); break;
+    case SRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & ~d; }); break;
+    case NOTSRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return ~s; }); break;
+    case NOTSRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s & ~d; }); break;
+    case MERGEPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s | d; }); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop) {
+    QPainter::CompositionMode unused;
+    if (!rop3_mode(rop, &unused) || w <= 0 || h <= 0) return false;
+    if (!own_pixels() || mono() || !src.image || src.image->isNull() || src.image == image) return false;
+    const QImage::Format out_format = image->format(), in_format = src.image->format();
+    if (out_format != QImage::Format_RGB32 && out_format != QImage::Format_ARGB32_Premultiplied) return false;
+    const bool src_bits = in_format == QImage::Format_Mono;
+    if (src_bits ? !src.mono() : in_format != QImage::Format_RGB32) return false;
+    if (xf().type() > QTransform::TxTranslate || src.xf().type() > QTransform::TxTranslate) return false;
+    flush();
+    src.flush();
+    const QPoint dp = dev(x, y), sp = src.dev(xs, ys);
+    const QRect area = QRect(dp, QSize(w, h)).intersected(image->rect());
+    if (area.isEmpty()) return true;
+    // A monochrome source takes the text colour for black and the background colour for white;
+    // outside the source is black.
+    const QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
+    const int src_w = src.image->width(), src_h = src.image->height();
+    const int shift_x = sp.x() - dp.x(), shift_y = sp.y() - dp.y();
+    auto store = [&](const QRect& part) {
+        const QRect c = part.intersected(area);
+        if (c.isEmpty()) return;
+        const int n = c.width();
+        if (blit_row.size() < std::size_t(n)) blit_row.resize(std::size_t(n));
+        QRgb* row = blit_row.data();
+        // Columns of the part that lie inside the source.
+        const int from = std::max(c.left(), -shift_x), to = std::min(c.right(), src_w - 1 - shift_x);
+        for (int yy = c.top(); yy <= c.bottom(); ++yy) {
+            auto* out = reinterpret_cast<QRgb*>(image->scanLine(yy)) + c.left();
+            const int sy = yy + shift_y;
+            const bool in_rows = sy >= 0 && sy < src_h;
+            const QRgb outside = src_bits ? fg : 0xFF000000u;
+            if (!src_bits && in_rows && from == c.left() && to == c.right()) {
+                blend_row(rop, out, reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + c.left() + shift_x, n);
+                continue;
+            }
+            std::fill_n(row, n, outside);
+            if (in_rows && from <= to) {
+                const uchar* in = src.image->constScanLine(sy);
+                if (src_bits) {
+                    for (int xx = from; xx <= to; ++xx) {
+                        const int sx = xx + shift_x;
+                        row[xx - c.left()] = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
+                    }
+                } else {
+                    std::copy_n(reinterpret_cast<const QRgb*>(in) + from + shift_x, to - from + 1, row + (from - c.left()));
+                }
+            }
+            blend_row(rop, out, row, n);
+        }
+    };
+    if (!s.has_clip) store(area);
+    else
+        for (const QRect& r : s.clip) store(r);
+    return true;
+}
+
 bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
     QPainter* p = begin_draw(R2_COPYPEN);
     if (!p) return false;
@@ -172,7 +253,10 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     default: break;
     }
     if (!src) return false;
-    if (rop == SRCCOPY && w == ws && h == hs && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
+    if (w == ws && h == hs) {
+        if (rop == SRCCOPY && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
+        if (d->blit_pixels(*src->d, x, y, w, h, xs, ys, rop)) return true;
+    }
     QImage img;
     if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
     return d->put_pixels(img, x, y, w, h, rop);

@@ -2,6 +2,7 @@
 // painter gives: each case is drawn both ways and compared.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/gdi/CBitmap.h"
@@ -331,4 +332,92 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
         EXPECT_EQ(on_bits, on_rgb);
         EXPECT_EQ(on_rgb.find('?'), std::string::npos);
     }
+}
+
+namespace {
+
+// Every 32-bit pixel of an image as hex, alpha included.
+std::string raw_pixels(const QImage& img) {
+    std::string out;
+    char cell[12];
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            std::snprintf(cell, sizeof cell, "%08x ", line[x]);
+            out += cell;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+struct MaskBlitCase {
+    const char* name;
+    int x, y, w, h, xs, ys;
+    bool clip, shifted;
+};
+
+// A blit of `rop` from a monochrome or a colour bitmap onto a 32-bit target: an attached image,
+// or a memory bitmap just made (its pixels not yet opaque) with a start drawn over part of it.
+std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, const MaskBlitCase& c) {
+    PainterOnly mode(painter);
+    CDC screen, src;
+    screen.CreateDC("DISPLAY");
+    src.CreateCompatibleDC(&screen);
+    CBitmap source;
+    if (from_mono) source.CreateBitmap(21, 7, 1, 1);
+    else source.CreateCompatibleBitmap(&screen, 21, 7);
+    src.SelectObject(&source);
+    fill(src, 0, 0, 21, 7, from_mono ? RGB(255, 255, 255) : RGB(30, 200, 90));
+    for (int x = 1; x < 20; x += 3) fill(src, x, 1, x + 2, 6, from_mono ? 0 : RGB(255, 255, 254));
+    fill(src, 4, 3, 17, 5, from_mono ? RGB(255, 255, 255) : RGB(12, 0, 250));
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(qRgb(200, 100, 50));
+    CBitmap out;
+    CDC dc;
+    if (attached) {
+        dc.AttachImage(&img);
+    } else {
+        dc.CreateCompatibleDC(&screen);
+        out.CreateCompatibleBitmap(&screen, kW, kH);
+        dc.SelectObject(&out);
+    }
+    fill(dc, 0, 0, kW, 5, RGB(255, 0, 0));
+    speckle(dc);
+    dc.SetTextColor(RGB(0, 128, 255));
+    dc.SetBkColor(RGB(250, 240, 10));
+    if (c.shifted) {
+        dc.SetViewportOrg(3, -1);
+        src.SetWindowOrg(2, 1);
+    }
+    if (c.clip) {
+        dc.IntersectClipRect(2, 1, 33, 8);
+        dc.ExcludeClipRect(10, 3, 20, 5);
+    }
+    dc.BitBlt(c.x, c.y, c.w, c.h, &src, c.xs, c.ys, rop);
+    dc.DeleteDC();
+    return raw_pixels(attached ? img : *out.image());
+}
+
+} // namespace
+
+TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters) {
+    const MaskBlitCase cases[] = {
+        {"inside", 3, 1, 21, 7, 0, 0, false, false},
+        {"part of the source", 10, 2, 9, 4, 5, 1, false, false},
+        {"past the source's edges", 1, 0, 30, 9, -3, -1, false, false},
+        {"past the target's edges", -4, -2, 21, 7, 0, 0, false, false},
+        {"over the right and bottom edges", 30, 5, 21, 7, 0, 0, false, false},
+        {"clipped to two rectangles", 0, 0, 37, 9, -8, 0, true, false},
+        {"shifted origins", 4, 2, 21, 7, 0, 0, false, true},
+        {"shifted and clipped", 0, 0, 25, 9, -2, -1, true, true},
+    };
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE, MERGEPAINT})
+        for (bool from_mono : {true, false})
+            for (bool attached : {true, false})
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(testing::Message() << "rop " << std::hex << rop << std::dec << " mono " << from_mono
+                                                    << " attached " << attached << " " << c.name);
+                    EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c), mask_blit(false, rop, from_mono, attached, c));
+                }
 }
