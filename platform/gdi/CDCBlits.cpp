@@ -60,6 +60,30 @@ bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage*
     return true;
 }
 
+namespace {
+
+// One row of a raster operation between source and destination: the operation on the colour bits,
+// opaque, as the painter's raster operations store it.
+template <class Op> void blend_row(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
+    for (int k = 0; k < n; ++k) out[k] = op(in[k], out[k]) | 0xFF000000u;
+}
+
+void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
+    switch (rop) {
+    case SRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return s; }); break;
+    case SRCAND: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & d; }); break;
+    case SRCPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s | d; }); break;
+    case SRCINVERT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s ^ d; }); break;
+    case SRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & ~d; }); break;
+    case NOTSRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return ~s; }); break;
+    case NOTSRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s & ~d; }); break;
+    case MERGEPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s | d; }); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
     if (!own_pixels() || !src.image || src.image->isNull() || s.has_clip) return false;
     if (src.image == image) return false;  // overlapping copies go through a copy
@@ -91,7 +115,7 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             const int to = in ? std::min(dr.right(), srect.width() - 1 - shift) : dr.right();
             int xx = dr.left();
             for (; xx < from && xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
-            for (; xx <= to; ++xx) o[xx] = i[xx + shift] | 0xFF000000;
+            if (xx <= to) blend_row(SRCCOPY, o + xx, i + xx + shift, to - xx + 1), xx = to + 1;
             for (; xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
             continue;
         }
@@ -114,30 +138,6 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     }
     return true;
 }
-
-namespace {
-
-// One row of a raster operation between source and destination: the operation on the colour bits,
-// opaque, as the painter's raster operations store it.
-template <class Op> void blend_row(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
-    for (int k = 0; k < n; ++k) out[k] = op(in[k], out[k]) | 0xFF000000u;
-}
-
-void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
-    switch (rop) {
-    case SRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return s; }); break;
-    case SRCAND: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & d; }); break;
-    case SRCPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s | d; }); break;
-    case SRCINVERT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s ^ d; }); break;
-    case SRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & ~d; }); break;
-    case NOTSRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return ~s; }); break;
-    case NOTSRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s & ~d; }); break;
-    case MERGEPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s | d; }); break;
-    default: break;
-    }
-}
-
-} // namespace
 
 bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop) {
     QPainter::CompositionMode unused;

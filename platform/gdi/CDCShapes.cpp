@@ -289,6 +289,15 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     QRectF outer(F.x(), F.y(), F.width(), F.height());
     QRectF inner = outer.adjusted(w, w, -w, -w);
     bool cosmetic_styled = w == 1 && !cosmetic_pattern(pen()).empty();
+    if (kind == 0 && w > 0 && !cosmetic_styled && s.rop2 == R2_COPYPEN) {
+        // A solid pen of the brush's own colour: the bands and the inside make the whole figure.
+        const BrushData& b = brush();
+        const bool solid = b.style != BS_NULL && b.style != BS_HATCHED && b.style != BS_PATTERN;
+        if (solid && rgb(b.color) == rgb(pen().color)) {
+            fill_solid(F, rgb(b.color), R2_COPYPEN);
+            return;
+        }
+    }
     auto shape = [&](const QRectF& rc) {
         QPainterPath sp;
         if (kind == 1) sp.addEllipse(rc);

@@ -10,6 +10,7 @@ namespace platform {
 
 TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
     const auto& rf = gdi_detail::resolve_font(font);
+    if (rf.has_metrics) return rf.metrics;
     QFontMetrics fm(rf.font);
     TEXTMETRIC tm;
     tm.tmAscent = fm.ascent();
@@ -32,12 +33,23 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
     tm.tmCharSet = font.lfCharSet;
     tm.tmPitchAndFamily = font.lfPitchAndFamily;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    rf.metrics = tm;
+    rf.has_metrics = true;
     return tm;
 }
 
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
-    double w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+    double w = 0;
+    if (auto it = rf.advances.find(text); it != rf.advances.end()) {
+        w = it->second;
+    } else {
+        w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+        if (text.size() <= 256) {  // short texts, drawn again and again (digits, captions)
+            if (rf.advances.size() >= 4096) rf.advances.clear();
+            rf.advances.emplace(text, w);
+        }
+    }
     int cx = int(std::lround(w * rf.xscale));
     return CSize(cx, text_metrics(font).tmHeight);
 }

@@ -421,3 +421,42 @@ TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters)
                     EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c), mask_blit(false, rop, from_mono, attached, c));
                 }
 }
+
+TEST(DirectPixels, RectanglesWithAPenOfTheBrushColourAreTheFigureOfTwoColoursInOne) {
+    // Drawn once with a pen and brush of one colour and once with a brush of another colour: the
+    // second, with that colour turned into the first, is the first.
+    struct PenCase {
+        const char* name;
+        int style, width;
+        bool clip;
+    };
+    const PenCase pens[] = {
+        {"one pixel", PS_SOLID, 1, false},      {"width 0", PS_SOLID, 0, false},
+        {"width 3", PS_SOLID, 3, false},        {"width 4", PS_SOLID, 4, false},
+        {"inside frame", PS_INSIDEFRAME, 3, false}, {"wide dashes", PS_DASH, 3, false},
+        {"clipped", PS_SOLID, 2, true},         {"wider than the box", PS_SOLID, 9, false},
+    };
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    for (bool painter : {false, true})
+        for (const auto& c : pens) {
+            SCOPED_TRACE(testing::Message() << c.name << (painter ? " through the painter" : ""));
+            auto draw = [&](COLORREF brush_colour) {
+                return on_colour([&](CDC& dc) {
+                    if (c.clip) dc.ExcludeClipRect(10, 3, 20, 5);
+                    CPen pen(c.style, c.width, red);
+                    CBrush brush(brush_colour);
+                    dc.SelectObject(&pen);
+                    dc.SelectObject(&brush);
+                    dc.Rectangle(3, 1, 30, 8);
+                    dc.Rectangle(32, 2, 35, 5);
+                }, painter);
+            };
+            std::string two = draw(green);
+            const std::string one = draw(red);
+            EXPECT_NE(one.find('r'), std::string::npos);
+            // The art marks red 'r' and shows green as '?': green becomes red.
+            for (char& ch : two)
+                if (ch == '?') ch = 'r';
+            EXPECT_EQ(one, two);
+        }
+}
