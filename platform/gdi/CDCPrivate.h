@@ -153,6 +153,8 @@ struct CDC::Impl {
     bool store_rect(const QRect& r, QRgb colour, int rop2);
     // Single device pixels, clipped, the same way.
     bool store_points(const QPolygon& points, QRgb colour, int rop2);
+    // Whether store_points takes pixels of this colour and raster operation.
+    bool can_store(QRgb colour, int rop2) const;
 
     // Spans of the same rows and raster operation on a memory context's monochrome bitmap are
     // gathered into one row mask and written together (the bars of a symbol): the rows are

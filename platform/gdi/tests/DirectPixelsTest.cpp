@@ -146,6 +146,26 @@ const std::vector<DirectCase>& copy_cases() {
              dc.SelectObject(&wide);
              dc.Rectangle(22, 2, 35, 9);
          }},
+        {"dotted outlines over opaque and clear gaps", [](CDC& dc) {
+             CPen dot(PS_DOT, 0, 0), dash_dot(PS_DASHDOT, 1, RGB(255, 255, 255));
+             dc.SelectObject(&dot);
+             CPoint box[] = {{2, 1}, {30, 1}, {30, 7}, {2, 7}, {2, 1}};
+             dc.Polyline(box, 5);
+             line(dc, 0, 0, 36, 8);  // crosses the box
+             dc.SelectObject(&dash_dot);
+             dc.SetBkColor(0);
+             line(dc, 36, 2, 0, 6);
+             dc.SetBkMode(TRANSPARENT);
+             line(dc, 1, 4, 36, 4);
+         }},
+        {"dotted line with gaps of a grey", [](CDC& dc) {
+             CPen dot(PS_DOT, 0, 0);
+             dc.SelectObject(&dot);
+             dc.SetBkColor(RGB(128, 128, 128));
+             dc.IntersectClipRect(1, 0, 30, 9);
+             line(dc, 0, 3, 36, 3);
+             line(dc, 5, 0, 5, 9);
+         }},
         {"shifted origins", [](CDC& dc) {
              dc.SetViewportOrg(5, 2);
              dc.SetWindowOrg(-3, 1);
