@@ -68,6 +68,20 @@ template <class Op> void blend_row(QRgb* __restrict out, const QRgb* __restrict 
     for (int k = 0; k < n; ++k) out[k] = op(in[k], out[k]) | 0xFF000000u;
 }
 
+// `n` pixels of a monochrome row from bit `sx` on: `fg` for black (0), `bg` for white (1).
+void expand_bits(const uchar* in, int sx, int n, QRgb fg, QRgb bg, QRgb* out) {
+    for (; n > 0 && (sx & 7); --n, ++sx) *out++ = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
+    for (; n >= 8; n -= 8, sx += 8, out += 8) {
+        const uchar b = in[sx >> 3];
+        if (b == 0x00 || b == 0xFF) {
+            std::fill_n(out, 8, b ? bg : fg);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k) out[k] = (b >> (7 - k)) & 1 ? bg : fg;
+    }
+    for (; n > 0; --n, ++sx) *out++ = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
+}
+
 void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
     switch (rop) {
     case SRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return s; }); break;
@@ -117,6 +131,27 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             for (; xx < from && xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
             if (xx <= to) blend_row(SRCCOPY, o + xx, i + xx + shift, to - xx + 1), xx = to + 1;
             for (; xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
+            continue;
+        }
+        if (to_mono && out_bits) {
+            // Colour to monochrome: white where the source has its background colour, byte by byte.
+            const int shift = sp.x() - dp.x();
+            const auto* i = reinterpret_cast<const QRgb*>(in);
+            auto bit = [&](int xx) {
+                const int sx = xx + shift;
+                const QRgb c = in && sx >= 0 && sx < srect.width() ? i[sx] : 0xFF000000u;
+                return (c & 0xFFFFFF) == key;
+            };
+            for (int at = dr.left() >> 3; at <= dr.right() >> 3; ++at) {
+                const int l = std::max(dr.left(), at * 8), r = std::min(dr.right(), at * 8 + 7);
+                uchar touched = 0, bits = 0;
+                for (int xx = l; xx <= r; ++xx) {
+                    const uchar b = uchar(0x80u >> (xx & 7));
+                    touched |= b;
+                    if (bit(xx)) bits |= b;
+                }
+                out[at] = uchar((out[at] & ~touched) | bits);
+            }
             continue;
         }
         for (int xx = dr.left(); xx <= dr.right(); ++xx) {
@@ -179,10 +214,7 @@ bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             if (in_rows && from <= to) {
                 const uchar* in = src.image->constScanLine(sy);
                 if (src_bits) {
-                    for (int xx = from; xx <= to; ++xx) {
-                        const int sx = xx + shift_x;
-                        row[xx - c.left()] = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
-                    }
+                    expand_bits(in, from + shift_x, to - from + 1, fg, bg, row + (from - c.left()));
                 } else {
                     std::copy_n(reinterpret_cast<const QRgb*>(in) + from + shift_x, to - from + 1, row + (from - c.left()));
                 }

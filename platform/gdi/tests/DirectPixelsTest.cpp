@@ -480,3 +480,31 @@ TEST(DirectPixels, RectanglesWithAPenOfTheBrushColourAreTheFigureOfTwoColoursInO
             EXPECT_EQ(one, two);
         }
 }
+
+TEST(DirectPixels, ColourCopiedIntoMonochromeAtAnyOffsetEqualsThePainters) {
+    // The mask of a key colour, at offsets that start and end the rows inside bytes, with parts of
+    // the source outside it.
+    auto mask = [](bool painter, int x, int y, int w, int xs) {
+        PainterOnly mode(painter);
+        CDC screen, colour_dc, mono_dc;
+        screen.CreateDC("DISPLAY");
+        colour_dc.CreateCompatibleDC(&screen);
+        mono_dc.CreateCompatibleDC(&screen);
+        CBitmap colour, mono;
+        colour.CreateCompatibleBitmap(&screen, 23, 5);
+        mono.CreateBitmap(kW, kH, 1, 1);
+        colour_dc.SelectObject(&colour);
+        mono_dc.SelectObject(&mono);
+        speckle(mono_dc);
+        fill(colour_dc, 0, 0, 23, 5, RGB(9, 9, 9));
+        for (int i = 0; i < 23; i += 4) fill(colour_dc, i, 1, i + 2 + i % 3, 4, RGB(250, 0, 250));
+        colour_dc.SetBkColor(RGB(250, 0, 250));
+        mono_dc.BitBlt(x, y, w, 5, &colour_dc, xs, 0, SRCCOPY);
+        return art(*mono.image());
+    };
+    const int offsets[][4] = {{0, 0, 23, 0}, {5, 2, 23, 0}, {3, 1, 20, 7}, {-3, 0, 30, -2}, {13, 4, 30, 5}, {9, 0, 6, 1}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(testing::Message() << o[0] << "," << o[1] << " w " << o[2] << " from " << o[3]);
+        EXPECT_EQ(mask(true, o[0], o[1], o[2], o[3]), mask(false, o[0], o[1], o[2], o[3]));
+    }
+}
