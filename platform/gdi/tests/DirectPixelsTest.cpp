@@ -379,7 +379,8 @@ struct MaskBlitCase {
 
 // A blit of `rop` from a monochrome or a colour bitmap onto a 32-bit target: an attached image,
 // or a memory bitmap just made (its pixels not yet opaque) with a start drawn over part of it.
-std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, const MaskBlitCase& c) {
+std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, const MaskBlitCase& c,
+                      QImage::Format format = QImage::Format_RGB32) {
     PainterOnly mode(painter);
     CDC screen, src;
     screen.CreateDC("DISPLAY");
@@ -391,7 +392,7 @@ std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, co
     fill(src, 0, 0, 21, 7, from_mono ? RGB(255, 255, 255) : RGB(30, 200, 90));
     for (int x = 1; x < 20; x += 3) fill(src, x, 1, x + 2, 6, from_mono ? 0 : RGB(255, 255, 254));
     fill(src, 4, 3, 17, 5, from_mono ? RGB(255, 255, 255) : RGB(12, 0, 250));
-    QImage img(kW, kH, QImage::Format_RGB32);
+    QImage img(kW, kH, format);
     img.fill(qRgb(200, 100, 50));
     CBitmap out;
     CDC dc;
@@ -440,6 +441,15 @@ TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters)
                                                     << " attached " << attached << " " << c.name);
                     EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c), mask_blit(false, rop, from_mono, attached, c));
                 }
+    // An attached image with premultiplied alpha.
+    for (DWORD rop : {SRCAND, SRCPAINT, SRCINVERT})
+        for (bool from_mono : {true, false})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << "premultiplied rop " << std::hex << rop << std::dec << " mono "
+                                                << from_mono << " " << c.name);
+                const auto f = QImage::Format_ARGB32_Premultiplied;
+                EXPECT_EQ(mask_blit(true, rop, from_mono, true, c, f), mask_blit(false, rop, from_mono, true, c, f));
+            }
 }
 
 TEST(DirectPixels, RectanglesWithAPenOfTheBrushColourAreTheFigureOfTwoColoursInOne) {
