@@ -1,8 +1,6 @@
 #pragma once
 // Internal: a LOGFONT (height and width in device pixels) as a Qt font.
 #include <QFont>
-#include <string>
-#include <unordered_map>
 
 #include "platform/gdi/GdiDefs.h"
 #include "zmplatform_export.h"
@@ -12,11 +10,9 @@ namespace platform::gdi_detail {
 struct ResolvedFont {
     QFont font;
     double xscale = 1.0;  // horizontal stretch that gives the asked average character width
-    // Measurements of the font, kept with it: its metrics once taken, and the advances of texts
-    // measured (UTF-8 text -> unstretched advance in pixels).
+    // The font's metrics, kept with it once taken.
     mutable bool has_metrics = false;
     mutable TEXTMETRIC metrics{};
-    mutable std::unordered_map<std::string, double> advances;
 };
 
 // Resolved fonts are cached; call from the GUI thread.

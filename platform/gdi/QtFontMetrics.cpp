@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi/QtFont.h"
 
@@ -40,14 +42,21 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
 
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
+    // Advances of short texts (digits, captions drawn again and again) are kept by font and text.
+    static std::unordered_map<std::string, double> advances;
+    std::string key;
+    if (text.size() <= 256) {
+        key.assign(reinterpret_cast<const char*>(&font), sizeof font);
+        key += text;
+    }
     double w = 0;
-    if (auto it = rf.advances.find(text); it != rf.advances.end()) {
+    if (auto it = key.empty() ? advances.end() : advances.find(key); it != advances.end()) {
         w = it->second;
     } else {
         w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
-        if (text.size() <= 256) {  // short texts, drawn again and again (digits, captions)
-            if (rf.advances.size() >= 4096) rf.advances.clear();
-            rf.advances.emplace(text, w);
+        if (!key.empty()) {
+            if (advances.size() >= 16384) advances.clear();
+            advances.emplace(std::move(key), w);
         }
     }
     int cx = int(std::lround(w * rf.xscale));
