@@ -60,6 +60,44 @@ bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage*
     return true;
 }
 
+namespace {
+
+// One row of a raster operation between source and destination: the operation on the colour bits,
+// opaque, as the painter's raster operations store it.
+template <class Op> void blend_row(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
+    for (int k = 0; k < n; ++k) out[k] = op(in[k], out[k]) | 0xFF000000u;
+}
+
+// `n` pixels of a monochrome row from bit `sx` on: `fg` for black (0), `bg` for white (1).
+void expand_bits(const uchar* in, int sx, int n, QRgb fg, QRgb bg, QRgb* out) {
+    for (; n > 0 && (sx & 7); --n, ++sx) *out++ = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
+    for (; n >= 8; n -= 8, sx += 8, out += 8) {
+        const uchar b = in[sx >> 3];
+        if (b == 0x00 || b == 0xFF) {
+            std::fill_n(out, 8, b ? bg : fg);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k) out[k] = (b >> (7 - k)) & 1 ? bg : fg;
+    }
+    for (; n > 0; --n, ++sx) *out++ = (in[sx >> 3] >> (7 - (sx & 7))) & 1 ? bg : fg;
+}
+
+void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
+    switch (rop) {
+    case SRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return s; }); break;
+    case SRCAND: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & d; }); break;
+    case SRCPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s | d; }); break;
+    case SRCINVERT: blend_row(out, in, n, [](QRgb s, QRgb d) { return s ^ d; }); break;
+    case SRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return s & ~d; }); break;
+    case NOTSRCCOPY: blend_row(out, in, n, [](QRgb s, QRgb) { return ~s; }); break;
+    case NOTSRCERASE: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s & ~d; }); break;
+    case MERGEPAINT: blend_row(out, in, n, [](QRgb s, QRgb d) { return ~s | d; }); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
     if (!own_pixels() || !src.image || src.image->isNull() || s.has_clip) return false;
     if (src.image == image) return false;  // overlapping copies go through a copy
@@ -91,8 +129,29 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             const int to = in ? std::min(dr.right(), srect.width() - 1 - shift) : dr.right();
             int xx = dr.left();
             for (; xx < from && xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
-            for (; xx <= to; ++xx) o[xx] = i[xx + shift] | 0xFF000000;
+            if (xx <= to) blend_row(SRCCOPY, o + xx, i + xx + shift, to - xx + 1), xx = to + 1;
             for (; xx <= dr.right(); ++xx) o[xx] = 0xFF000000;
+            continue;
+        }
+        if (to_mono && out_bits) {
+            // Colour to monochrome: white where the source has its background colour, byte by byte.
+            const int shift = sp.x() - dp.x();
+            const auto* i = reinterpret_cast<const QRgb*>(in);
+            auto bit = [&](int xx) {
+                const int sx = xx + shift;
+                const QRgb c = in && sx >= 0 && sx < srect.width() ? i[sx] : 0xFF000000u;
+                return (c & 0xFFFFFF) == key;
+            };
+            for (int at = dr.left() >> 3; at <= dr.right() >> 3; ++at) {
+                const int l = std::max(dr.left(), at * 8), r = std::min(dr.right(), at * 8 + 7);
+                uchar touched = 0, bits = 0;
+                for (int xx = l; xx <= r; ++xx) {
+                    const uchar b = uchar(0x80u >> (xx & 7));
+                    touched |= b;
+                    if (bit(xx)) bits |= b;
+                }
+                out[at] = uchar((out[at] & ~touched) | bits);
+            }
             continue;
         }
         for (int xx = dr.left(); xx <= dr.right(); ++xx) {
@@ -112,6 +171,60 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             }
         }
     }
+    return true;
+}
+
+bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop) {
+    QPainter::CompositionMode unused;
+    if (!rop3_mode(rop, &unused) || w <= 0 || h <= 0) return false;
+    if (!own_pixels() || mono() || !src.image || src.image->isNull() || src.image == image) return false;
+    const QImage::Format out_format = image->format(), in_format = src.image->format();
+    if (out_format != QImage::Format_RGB32 && out_format != QImage::Format_ARGB32_Premultiplied) return false;
+    const bool src_bits = in_format == QImage::Format_Mono;
+    if (src_bits ? !src.mono() : in_format != QImage::Format_RGB32) return false;
+    if (xf().type() > QTransform::TxTranslate || src.xf().type() > QTransform::TxTranslate) return false;
+    flush();
+    src.flush();
+    const QPoint dp = dev(x, y), sp = src.dev(xs, ys);
+    const QRect area = QRect(dp, QSize(w, h)).intersected(image->rect());
+    if (area.isEmpty()) return true;
+    // A monochrome source takes the text colour for black and the background colour for white;
+    // outside the source is black.
+    const QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
+    const int src_w = src.image->width(), src_h = src.image->height();
+    const int shift_x = sp.x() - dp.x(), shift_y = sp.y() - dp.y();
+    auto store = [&](const QRect& part) {
+        const QRect c = part.intersected(area);
+        if (c.isEmpty()) return;
+        const int n = c.width();
+        if (blit_row.size() < std::size_t(n)) blit_row.resize(std::size_t(n));
+        QRgb* row = blit_row.data();
+        // Columns of the part that lie inside the source.
+        const int from = std::max(c.left(), -shift_x), to = std::min(c.right(), src_w - 1 - shift_x);
+        for (int yy = c.top(); yy <= c.bottom(); ++yy) {
+            auto* out = reinterpret_cast<QRgb*>(image->scanLine(yy)) + c.left();
+            const int sy = yy + shift_y;
+            const bool in_rows = sy >= 0 && sy < src_h;
+            const QRgb outside = src_bits ? fg : 0xFF000000u;
+            if (!src_bits && in_rows && from == c.left() && to == c.right()) {
+                blend_row(rop, out, reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + c.left() + shift_x, n);
+                continue;
+            }
+            std::fill_n(row, n, outside);
+            if (in_rows && from <= to) {
+                const uchar* in = src.image->constScanLine(sy);
+                if (src_bits) {
+                    expand_bits(in, from + shift_x, to - from + 1, fg, bg, row + (from - c.left()));
+                } else {
+                    std::copy_n(reinterpret_cast<const QRgb*>(in) + from + shift_x, to - from + 1, row + (from - c.left()));
+                }
+            }
+            blend_row(rop, out, row, n);
+        }
+    };
+    if (!s.has_clip) store(area);
+    else
+        for (const QRect& r : s.clip) store(r);
     return true;
 }
 
@@ -172,7 +285,10 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     default: break;
     }
     if (!src) return false;
-    if (rop == SRCCOPY && w == ws && h == hs && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
+    if (w == ws && h == hs) {
+        if (rop == SRCCOPY && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
+        if (d->blit_pixels(*src->d, x, y, w, h, xs, ys, rop)) return true;
+    }
     QImage img;
     if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;
     return d->put_pixels(img, x, y, w, h, rop);

@@ -215,17 +215,22 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
     return true;
 }
 
-bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+bool CDC::Impl::can_store(QRgb colour, int rop2) const {
     if (!own_pixels()) return false;
+    if (image->format() == QImage::Format_Mono) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        BitOp op;
+        return (rgb == 0 || rgb == 0xFFFFFF) && bit_op(rop2, rgb != 0, &op);
+    }
+    return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
+}
+
+bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+    if (!can_store(colour, rop2)) return false;
     flush();
     const bool mono_image = image->format() == QImage::Format_Mono;
     BitOp op = BitOp::Keep;
-    if (mono_image) {
-        const QRgb rgb = colour & 0xFFFFFF;
-        if ((rgb != 0 && rgb != 0xFFFFFF) || !bit_op(rop2, rgb != 0, &op)) return false;
-    } else if (rop2 != R2_COPYPEN || qAlpha(colour) != 255) {
-        return false;
-    }
+    if (mono_image) bit_op(rop2, (colour & 0xFFFFFF) != 0, &op);
     // A clip of one rectangle is tested as a rectangle.
     QRect area = image->rect();
     const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;

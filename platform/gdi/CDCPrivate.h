@@ -153,6 +153,8 @@ struct CDC::Impl {
     bool store_rect(const QRect& r, QRgb colour, int rop2);
     // Single device pixels, clipped, the same way.
     bool store_points(const QPolygon& points, QRgb colour, int rop2);
+    // Whether store_points takes pixels of this colour and raster operation.
+    bool can_store(QRgb colour, int rop2) const;
 
     // Spans of the same rows and raster operation on a memory context's monochrome bitmap are
     // gathered into one row mask and written together (the bars of a symbol): the rows are
@@ -184,6 +186,12 @@ struct CDC::Impl {
     // Plain copy without stretching between two images with no turn, no mirror and no clip,
     // pixel by pixel: the quick way for the small copies that turn bitmaps pixel by pixel.
     bool copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys);
+    // A blit without stretching from a 32-bit or monochrome bitmap onto our own 32-bit image with
+    // no turn or mirror, any raster operation of a source, clipped: what the painter's raster
+    // operations give, pixel by pixel. False: leave it to the painter.
+    bool blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop);
+    // One row of source pixels for blit_pixels (reused: no allocation per blit).
+    std::vector<QRgb> blit_row;
     // Draws converted pixels into the logical rectangle with a raster operation.
     bool put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop);
 };

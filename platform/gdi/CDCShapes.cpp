@@ -144,11 +144,18 @@ void CDC::Impl::stroke_polyline(const QPolygon& pts, bool closed) {
         for (int i = 1; i < pts.size(); ++i) bresenham(pts[i - 1], pts[i], pattern, phase, on, off);
         if (closed) bresenham(pts.back(), pts.front(), pattern, phase, on, off);
     };
-    if (w <= 1 && own_pixels() && cosmetic_pattern(pen()).empty()) {
-        // A solid one-pixel line straight into our own image, before any painter is begun.
-        QPolygon on, off;
-        line_points({}, on, off);
-        if (store_points(on, rgb(pen().color), s.rop2)) return;
+    if (w <= 1 && own_pixels()) {
+        // A one-pixel line straight into our own image, before any painter is begun: the pen's
+        // pixels, then the gaps of a styled pen in the background colour when that is opaque.
+        const QRgb pc = rgb(pen().color), bc = rgb(s.bk);
+        const bool gaps = s.bk_mode == OPAQUE && !cosmetic_pattern(pen()).empty();
+        if (can_store(pc, s.rop2) && (!gaps || can_store(bc, s.rop2))) {
+            QPolygon on, off;
+            line_points(cosmetic_pattern(pen()), on, off);
+            store_points(on, pc, s.rop2);
+            if (gaps && !off.isEmpty()) store_points(off, bc, s.rop2);
+            return;
+        }
     }
     QPainter* p = begin_draw(s.rop2);
     if (!p) return;
@@ -289,6 +296,15 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     QRectF outer(F.x(), F.y(), F.width(), F.height());
     QRectF inner = outer.adjusted(w, w, -w, -w);
     bool cosmetic_styled = w == 1 && !cosmetic_pattern(pen()).empty();
+    if (kind == 0 && w > 0 && !cosmetic_styled && s.rop2 == R2_COPYPEN) {
+        // A solid pen of the brush's own colour: the bands and the inside make the whole figure.
+        const BrushData& b = brush();
+        const bool solid = b.style != BS_NULL && b.style != BS_HATCHED && b.style != BS_PATTERN;
+        if (solid && rgb(b.color) == rgb(pen().color)) {
+            fill_solid(F, rgb(b.color), R2_COPYPEN);
+            return;
+        }
+    }
     auto shape = [&](const QRectF& rc) {
         QPainterPath sp;
         if (kind == 1) sp.addEllipse(rc);

@@ -66,7 +66,8 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     if (d->s.bk_mode == OPAQUE)
         p->fillRect(QRectF(xoff, yoff - tm.tmAscent, ext.cx, tm.tmAscent + tm.tmDescent), d->color(d->s.bk));
     p->scale(rf.xscale, 1.0);
-    p->setFont(rf.font);
+    // Setting a font makes the painter look its engine up again: only when it is another font.
+    if (p->font() != rf.font) p->setFont(rf.font);
     p->setPen(d->color(d->s.text));
     p->drawText(QPointF(xoff / rf.xscale, yoff), QString::fromUtf8(text.data(), int(text.size())));
     p->resetTransform();

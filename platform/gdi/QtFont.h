@@ -10,6 +10,9 @@ namespace platform::gdi_detail {
 struct ResolvedFont {
     QFont font;
     double xscale = 1.0;  // horizontal stretch that gives the asked average character width
+    // The font's metrics, kept with it once taken.
+    mutable bool has_metrics = false;
+    mutable TEXTMETRIC metrics{};
 };
 
 // Resolved fonts are cached; call from the GUI thread.

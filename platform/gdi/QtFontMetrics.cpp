@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi/QtFont.h"
 
@@ -10,6 +12,7 @@ namespace platform {
 
 TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
     const auto& rf = gdi_detail::resolve_font(font);
+    if (rf.has_metrics) return rf.metrics;
     QFontMetrics fm(rf.font);
     TEXTMETRIC tm;
     tm.tmAscent = fm.ascent();
@@ -32,12 +35,30 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
     tm.tmCharSet = font.lfCharSet;
     tm.tmPitchAndFamily = font.lfPitchAndFamily;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    rf.metrics = tm;
+    rf.has_metrics = true;
     return tm;
 }
 
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
-    double w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+    // Advances of short texts (digits, captions drawn again and again) are kept by font and text.
+    static std::unordered_map<std::string, double> advances;
+    std::string key;
+    if (text.size() <= 256) {
+        key.assign(reinterpret_cast<const char*>(&font), sizeof font);
+        key += text;
+    }
+    double w = 0;
+    if (auto it = key.empty() ? advances.end() : advances.find(key); it != advances.end()) {
+        w = it->second;
+    } else {
+        w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+        if (!key.empty()) {
+            if (advances.size() >= 16384) advances.clear();
+            advances.emplace(std::move(key), w);
+        }
+    }
     int cx = int(std::lround(w * rf.xscale));
     return CSize(cx, text_metrics(font).tmHeight);
 }

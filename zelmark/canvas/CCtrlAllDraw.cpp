@@ -179,12 +179,21 @@ void CCtrlAllDraw::set_reference(CDrawBase* object) {
 // ---- Layers --------------------------------------------------------------------------------------
 
 int CCtrlAllDraw::prepare_memory_dc(CCanvasLayer& layer, CDC* dc, CRect rect, COLORREF fill) {
-    layer.reset();
     const int w = rect.Width(), h = rect.Height();
+    // The layer's bitmap is used again when it has the size and depth asked for: the fill below
+    // covers every pixel of it, as it covers a new one.
+    std::unique_ptr<platform::CBitmap> kept;
+    const int bits = dc && dc->IsMemoryDC() && dc->GetDeviceCaps(platform::BITSPIXEL) == 1 ? 1 : 32;
+    if (layer.bitmap && w > 0 && h > 0 && layer.bitmap->width() == w && layer.bitmap->height() == h &&
+        layer.bitmap->bits_pixel() == bits)
+        kept = std::move(layer.bitmap);
+    layer.reset();
     if (w < 0 || h < 0) return 1;
     CGlobal::guard(0x56, [&] {
-        auto bitmap = std::make_unique<platform::CBitmap>();
-        if (!bitmap->CreateCompatibleBitmap(dc, std::max(w, 1), std::max(h, 1))) platform::throw_code(0xE800027D);
+        auto bitmap = std::move(kept);
+        if (!bitmap) bitmap = std::make_unique<platform::CBitmap>();
+        if (!bitmap->image() && !bitmap->CreateCompatibleBitmap(dc, std::max(w, 1), std::max(h, 1)))
+            platform::throw_code(0xE800027D);
         auto memory = std::make_unique<CDC>();
         if (!memory->CreateCompatibleDC(dc)) platform::throw_code(0xE800027E);
         memory->SelectObject(bitmap.get());

@@ -2,6 +2,7 @@
 // painter gives: each case is drawn both ways and compared.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/gdi/CBitmap.h"
@@ -144,6 +145,26 @@ const std::vector<DirectCase>& copy_cases() {
              CPen wide(PS_SOLID, 3, RGB(255, 255, 255));
              dc.SelectObject(&wide);
              dc.Rectangle(22, 2, 35, 9);
+         }},
+        {"dotted outlines over opaque and clear gaps", [](CDC& dc) {
+             CPen dot(PS_DOT, 0, 0), dash_dot(PS_DASHDOT, 1, RGB(255, 255, 255));
+             dc.SelectObject(&dot);
+             CPoint box[] = {{2, 1}, {30, 1}, {30, 7}, {2, 7}, {2, 1}};
+             dc.Polyline(box, 5);
+             line(dc, 0, 0, 36, 8);  // crosses the box
+             dc.SelectObject(&dash_dot);
+             dc.SetBkColor(0);
+             line(dc, 36, 2, 0, 6);
+             dc.SetBkMode(TRANSPARENT);
+             line(dc, 1, 4, 36, 4);
+         }},
+        {"dotted line with gaps of a grey", [](CDC& dc) {
+             CPen dot(PS_DOT, 0, 0);
+             dc.SelectObject(&dot);
+             dc.SetBkColor(RGB(128, 128, 128));
+             dc.IntersectClipRect(1, 0, 30, 9);
+             line(dc, 0, 3, 36, 3);
+             line(dc, 5, 0, 5, 9);
          }},
         {"shifted origins", [](CDC& dc) {
              dc.SetViewportOrg(5, 2);
@@ -330,5 +351,170 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
         }
         EXPECT_EQ(on_bits, on_rgb);
         EXPECT_EQ(on_rgb.find('?'), std::string::npos);
+    }
+}
+
+namespace {
+
+// Every 32-bit pixel of an image as hex, alpha included.
+std::string raw_pixels(const QImage& img) {
+    std::string out;
+    char cell[12];
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            std::snprintf(cell, sizeof cell, "%08x ", line[x]);
+            out += cell;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+struct MaskBlitCase {
+    const char* name;
+    int x, y, w, h, xs, ys;
+    bool clip, shifted;
+};
+
+// A blit of `rop` from a monochrome or a colour bitmap onto a 32-bit target: an attached image,
+// or a memory bitmap just made (its pixels not yet opaque) with a start drawn over part of it.
+std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, const MaskBlitCase& c,
+                      QImage::Format format = QImage::Format_RGB32) {
+    PainterOnly mode(painter);
+    CDC screen, src;
+    screen.CreateDC("DISPLAY");
+    src.CreateCompatibleDC(&screen);
+    CBitmap source;
+    if (from_mono) source.CreateBitmap(21, 7, 1, 1);
+    else source.CreateCompatibleBitmap(&screen, 21, 7);
+    src.SelectObject(&source);
+    fill(src, 0, 0, 21, 7, from_mono ? RGB(255, 255, 255) : RGB(30, 200, 90));
+    for (int x = 1; x < 20; x += 3) fill(src, x, 1, x + 2, 6, from_mono ? 0 : RGB(255, 255, 254));
+    fill(src, 4, 3, 17, 5, from_mono ? RGB(255, 255, 255) : RGB(12, 0, 250));
+    QImage img(kW, kH, format);
+    img.fill(qRgb(200, 100, 50));
+    CBitmap out;
+    CDC dc;
+    if (attached) {
+        dc.AttachImage(&img);
+    } else {
+        dc.CreateCompatibleDC(&screen);
+        out.CreateCompatibleBitmap(&screen, kW, kH);
+        dc.SelectObject(&out);
+    }
+    fill(dc, 0, 0, kW, 5, RGB(255, 0, 0));
+    speckle(dc);
+    dc.SetTextColor(RGB(0, 128, 255));
+    dc.SetBkColor(RGB(250, 240, 10));
+    if (c.shifted) {
+        dc.SetViewportOrg(3, -1);
+        src.SetWindowOrg(2, 1);
+    }
+    if (c.clip) {
+        dc.IntersectClipRect(2, 1, 33, 8);
+        dc.ExcludeClipRect(10, 3, 20, 5);
+    }
+    dc.BitBlt(c.x, c.y, c.w, c.h, &src, c.xs, c.ys, rop);
+    dc.DeleteDC();
+    return raw_pixels(attached ? img : *out.image());
+}
+
+} // namespace
+
+TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters) {
+    const MaskBlitCase cases[] = {
+        {"inside", 3, 1, 21, 7, 0, 0, false, false},
+        {"part of the source", 10, 2, 9, 4, 5, 1, false, false},
+        {"past the source's edges", 1, 0, 30, 9, -3, -1, false, false},
+        {"past the target's edges", -4, -2, 21, 7, 0, 0, false, false},
+        {"over the right and bottom edges", 30, 5, 21, 7, 0, 0, false, false},
+        {"clipped to two rectangles", 0, 0, 37, 9, -8, 0, true, false},
+        {"shifted origins", 4, 2, 21, 7, 0, 0, false, true},
+        {"shifted and clipped", 0, 0, 25, 9, -2, -1, true, true},
+    };
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE, MERGEPAINT})
+        for (bool from_mono : {true, false})
+            for (bool attached : {true, false})
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(testing::Message() << "rop " << std::hex << rop << std::dec << " mono " << from_mono
+                                                    << " attached " << attached << " " << c.name);
+                    EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c), mask_blit(false, rop, from_mono, attached, c));
+                }
+    // An attached image with premultiplied alpha.
+    for (DWORD rop : {SRCAND, SRCPAINT, SRCINVERT})
+        for (bool from_mono : {true, false})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << "premultiplied rop " << std::hex << rop << std::dec << " mono "
+                                                << from_mono << " " << c.name);
+                const auto f = QImage::Format_ARGB32_Premultiplied;
+                EXPECT_EQ(mask_blit(true, rop, from_mono, true, c, f), mask_blit(false, rop, from_mono, true, c, f));
+            }
+}
+
+TEST(DirectPixels, RectanglesWithAPenOfTheBrushColourAreTheFigureOfTwoColoursInOne) {
+    // Drawn once with a pen and brush of one colour and once with a brush of another colour: the
+    // second, with that colour turned into the first, is the first.
+    struct PenCase {
+        const char* name;
+        int style, width;
+        bool clip;
+    };
+    const PenCase pens[] = {
+        {"one pixel", PS_SOLID, 1, false},      {"width 0", PS_SOLID, 0, false},
+        {"width 3", PS_SOLID, 3, false},        {"width 4", PS_SOLID, 4, false},
+        {"inside frame", PS_INSIDEFRAME, 3, false}, {"wide dashes", PS_DASH, 3, false},
+        {"clipped", PS_SOLID, 2, true},         {"wider than the box", PS_SOLID, 9, false},
+    };
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    for (bool painter : {false, true})
+        for (const auto& c : pens) {
+            SCOPED_TRACE(testing::Message() << c.name << (painter ? " through the painter" : ""));
+            auto draw = [&](COLORREF brush_colour) {
+                return on_colour([&](CDC& dc) {
+                    if (c.clip) dc.ExcludeClipRect(10, 3, 20, 5);
+                    CPen pen(c.style, c.width, red);
+                    CBrush brush(brush_colour);
+                    dc.SelectObject(&pen);
+                    dc.SelectObject(&brush);
+                    dc.Rectangle(3, 1, 30, 8);
+                    dc.Rectangle(32, 2, 35, 5);
+                }, painter);
+            };
+            std::string two = draw(green);
+            const std::string one = draw(red);
+            EXPECT_NE(one.find('r'), std::string::npos);
+            // The art marks red 'r' and shows green as '?': green becomes red.
+            for (char& ch : two)
+                if (ch == '?') ch = 'r';
+            EXPECT_EQ(one, two);
+        }
+}
+
+TEST(DirectPixels, ColourCopiedIntoMonochromeAtAnyOffsetEqualsThePainters) {
+    // The mask of a key colour, at offsets that start and end the rows inside bytes, with parts of
+    // the source outside it.
+    auto mask = [](bool painter, int x, int y, int w, int xs) {
+        PainterOnly mode(painter);
+        CDC screen, colour_dc, mono_dc;
+        screen.CreateDC("DISPLAY");
+        colour_dc.CreateCompatibleDC(&screen);
+        mono_dc.CreateCompatibleDC(&screen);
+        CBitmap colour, mono;
+        colour.CreateCompatibleBitmap(&screen, 23, 5);
+        mono.CreateBitmap(kW, kH, 1, 1);
+        colour_dc.SelectObject(&colour);
+        mono_dc.SelectObject(&mono);
+        speckle(mono_dc);
+        fill(colour_dc, 0, 0, 23, 5, RGB(9, 9, 9));
+        for (int i = 0; i < 23; i += 4) fill(colour_dc, i, 1, i + 2 + i % 3, 4, RGB(250, 0, 250));
+        colour_dc.SetBkColor(RGB(250, 0, 250));
+        mono_dc.BitBlt(x, y, w, 5, &colour_dc, xs, 0, SRCCOPY);
+        return art(*mono.image());
+    };
+    const int offsets[][4] = {{0, 0, 23, 0}, {5, 2, 23, 0}, {3, 1, 20, 7}, {-3, 0, 30, -2}, {13, 4, 30, 5}, {9, 0, 6, 1}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(testing::Message() << o[0] << "," << o[1] << " w " << o[2] << " from " << o[3]);
+        EXPECT_EQ(mask(true, o[0], o[1], o[2], o[3]), mask(false, o[0], o[1], o[2], o[3]));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -274,4 +275,39 @@ TEST(Text, ExtentsAndMetricsAreLogicalUnits) {
     dc.GetTextMetrics(&tm);
     EXPECT_EQ(tm.tmHeight, 2);
     EXPECT_EQ(tm.tmAveCharWidth, 1);
+}
+
+TEST(Text, MeasuresTakenAgainAreTheFirstOnesForEachFontAndText) {
+    // The real fonts, measured twice over: texts and fonts that differ keep their own numbers.
+    auto lf = [](LONG height, LONG weight, const char* face) {
+        LOGFONT f;
+        f.lfHeight = height;
+        f.lfWeight = weight;
+        set_face_name(f, face);
+        return f;
+    };
+    const LOGFONT fonts[] = {lf(-20, 400, "DejaVu Sans"), lf(-20, 700, "DejaVu Sans"), lf(-31, 400, "DejaVu Sans"),
+                             lf(24, 400, "Liberation Serif")};
+    const char* texts[] = {"1", "11", "W", "iiii", "Zelmark 0123"};
+    std::vector<CSize> first;
+    std::vector<LONG> ascents;
+    for (int round = 0; round < 2; ++round) {
+        std::size_t at = 0;
+        for (const LOGFONT& f : fonts) {
+            const TEXTMETRIC tm = font_metrics().text_metrics(f);
+            if (round == 0) ascents.push_back(tm.tmAscent);
+            else EXPECT_EQ(tm.tmAscent, ascents[&f - fonts]);
+            for (const char* t : texts) {
+                const CSize e = font_metrics().text_extent(f, t);
+                if (round == 0) first.push_back(e);
+                else EXPECT_EQ(e, first[at]) << f.lfFaceName << " " << f.lfHeight << " " << t;
+                ++at;
+            }
+        }
+    }
+    // Bold is wider than regular, a larger size wider still, and the cell height is kept.
+    EXPECT_LT(first[4].cx, first[5 + 4].cx);
+    EXPECT_LT(first[4].cx, first[10 + 4].cx);
+    EXPECT_LT(first[0].cx, first[1].cx);
+    EXPECT_EQ(first[15].cy, 24);
 }

@@ -62,4 +62,32 @@ TEST(CanvasPainting, LayersOfNegativeSizeAreNotMade) {
     layer.reset();
 }
 
+TEST(CanvasPainting, ALayerMadeAgainHoldsOnlyItsFillWhetherItsBitmapIsKeptOrNew) {
+    Environment env;
+    Board b(env);
+    CCanvasLayer layer;
+    auto only = [&](QRgb colour, int w, int h) {
+        const QImage* img = layer.bitmap ? layer.bitmap->image() : nullptr;
+        ASSERT_NE(img, nullptr);
+        ASSERT_EQ(img->size(), QSize(w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(img->pixel(x, y), colour) << x << "," << y;
+    };
+    ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(0, 0, 30, 20), platform::RGB(1, 2, 3)), 0);
+    only(qRgb(1, 2, 3), 30, 20);
+    // Drawn on, then made again at the same size elsewhere and at other sizes.
+    layer.dc->FillSolidRect(5, 5, 10, 10, platform::RGB(0, 255, 0));
+    layer.dc->SetViewportOrg(7, 7);
+    ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(100, 100, 130, 120), platform::RGB(4, 5, 6)), 0);
+    only(qRgb(4, 5, 6), 30, 20);
+    EXPECT_EQ(layer.rect, platform::CRect(100, 100, 130, 120));
+    layer.dc->FillSolidRect(0, 0, 3, 3, platform::RGB(0, 255, 0));  // a new context: no origin kept
+    EXPECT_EQ(layer.bitmap->image()->pixel(0, 0), qRgb(0, 255, 0));
+    ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(0, 0, 31, 20), platform::RGB(7, 8, 9)), 0);
+    only(qRgb(7, 8, 9), 31, 20);
+    ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(0, 0, 0, 20), platform::RGB(7, 8, 9)), 0);
+    only(qRgb(0, 0, 0), 1, 20);  // no width: a black bitmap of one column, nothing filled
+    layer.reset();
+}
+
 } // namespace
