@@ -1,18 +1,36 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "platform/ui/MessageSink.h"
+#include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("Zelmark");
     std::setlocale(LC_NUMERIC, "C");
     // One sink for the whole process: Zelfeed, Printalk and Glyphcast share the platform layer.
-    platform::QtMessageSink sink;
-    platform::ScopedMessageSink guard(&sink);
-    QMainWindow window;
-    window.setWindowTitle("Zelmark");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    // Scripted runs (ZELMARK_MESSAGES=stderr) get the messages on stderr instead of in boxes.
+    const char* messages = std::getenv("ZELMARK_MESSAGES");
+    std::unique_ptr<platform::MessageSink> sink;
+    if (messages && std::strcmp(messages, "stderr") == 0)
+        sink = std::make_unique<platform::StderrSink>();
+    else
+        sink = std::make_unique<platform::QtMessageSink>();
+    platform::ScopedMessageSink guard(sink.get());
+    zelmark::CZelmarkApp theApp;
+    if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
+        theApp.ExitInstance();
+        return 1;
+    }
+    // Start-up checks and benchmarks (ZELMARK_EXIT_WHEN_IDLE=1) end the program once the main
+    // window is up and every pending event was handled.
+    if (const char* idle = std::getenv("ZELMARK_EXIT_WHEN_IDLE"); idle && *idle == '1')
+        QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
+    const int result = QApplication::exec();
+    theApp.ExitInstance();
+    return result;
 }

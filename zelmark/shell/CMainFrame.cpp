@@ -1,0 +1,650 @@
+#include "zelmark/shell/CMainFrame.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "platform/ui/MessageSink.h"
+#include <QStatusBar>
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/resources/AcceleratorTable.h"
+#include "platform/resources/MenuBuilder.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/canvas/CCanvasHost.h"
+#include "zelmark/shell/CAboutDlg.h"
+#include "zelmark/shell/CChildFrame.h"
+#include "zelmark/shell/CCoolBar.h"
+#include "zelmark/shell/CMainFrameCaption.h"
+#include "zelmark/shell/CReToolBar.h"
+#include "zelmark/shell/CToolbarExtend.h"
+#include "zelmark/shell/ShellArt.h"
+#include "zelmark/shell/toolbox/CCoolTabCtrl.h"
+#include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/shell/CZelmarkApp.h"
+#include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/shell/resource.h"
+
+namespace res = platform::resources;
+
+namespace zelmark {
+
+namespace {
+
+constexpr int kMenuIds[CMainFrame::kMenuKinds] = {IDR_ZELMARKTYPE_CN, IDR_MAINFRAME, IDR_MENU_DOCUMENT_EN,
+                                                  IDR_MENU_DEFAULT_EN};
+constexpr const char* kMruProperty = "zmRecentFile";
+constexpr const char* kCheckProperty = "zmCheckState";
+
+std::string load_string(std::uint32_t id) {
+    auto s = zelmark_resources().load_string(id);
+    return s ? *s : std::string();
+}
+
+bool is_language_command(std::uint32_t id) { return id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST; }
+
+void for_each_action(QWidget* menu, const std::function<void(QAction*)>& fn) {
+    for (QAction* a : menu->actions()) {
+        fn(a);
+        if (QMenu* sub = a->menu()) for_each_action(sub, fn);
+    }
+}
+
+// A font box of the quick-menu bar as the canvas fills and reads it.
+class CQtFontComboBox : public CFontComboBox {
+public:
+    explicit CQtFontComboBox(QComboBox* box) : box_(box) {}
+    void reset_content() override { box_->clear(); }
+    int add_string(const std::string& text) override {
+        box_->addItem(QString::fromStdString(text));
+        return box_->count() - 1;
+    }
+    int find_string(int start, const std::string& text) override { return find(start, text, false); }
+    int find_string_exact(int start, const std::string& text) override { return find(start, text, true); }
+    int get_count() override { return box_->count(); }
+    void set_cur_sel(int index) override {
+        const QSignalBlocker quiet(box_);
+        box_->setCurrentIndex(index);
+        if (index < 0 && box_->isEditable()) box_->setEditText(QString());
+    }
+    void set_dropped_width(int width) override { box_->view()->setMinimumWidth(width); }
+    void enable(int on) override { box_->setEnabled(on != 0); }
+    bool has_focus() override { return box_->hasFocus() || (box_->view() && box_->view()->isVisible()); }
+    void set_window_text(const std::string& text) override {
+        const QSignalBlocker quiet(box_);
+        if (box_->isEditable()) box_->setEditText(QString::fromStdString(text));
+    }
+
+private:
+    int find(int start, const std::string& text, bool exact) {
+        const QString t = QString::fromStdString(text);
+        const int n = box_->count();
+        for (int k = 1; k <= n; ++k) {
+            const int i = ((start < 0 ? -1 : start) + k) % n;
+            const QString item = box_->itemText(i);
+            if (exact ? item.compare(t, Qt::CaseInsensitive) == 0 : item.startsWith(t, Qt::CaseInsensitive)) return i;
+        }
+        return -1;
+    }
+    QComboBox* box_;
+};
+
+} // namespace
+
+// What the tool box asks of the active editing view.
+class CMainFrame::ToolBoxTarget : public CToolBoxTarget {
+public:
+    explicit ToolBoxTarget(CMainFrame& frame) : frame_(frame) {}
+    bool active_view_zoom(double* zoom) override {
+        CZelmarkView* view = frame_.active_view();
+        if (!view) return false;
+        *zoom = view->zoom;
+        return true;
+    }
+    void add_object(const std::string& type_name, int x, int y) override {
+        CZelmarkView* view = frame_.active_view();
+        if (!view) return;
+        const platform::CPoint scroll = view->get_scroll_position();
+        CGlobal::guard(0x2C4, [&] { view->m_canvas.drop_object_type(type_name, view, x - scroll.x, y - scroll.y); });
+        view->Invalidate();
+    }
+    void edit_template_properties(int item) override {
+        if (CZelmarkView* view = frame_.active_view()) view->on_template_properties(item, 0);
+    }
+
+private:
+    CMainFrame& frame_;
+};
+
+CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this)) {
+    toolbox_slot_ = std::make_unique<ToolBoxTargets::Scoped>(toolbox_target_.get());
+}
+
+CMainFrame::~CMainFrame() {
+    // The children go first, while the frame can still answer them.
+    if (mdi_) {
+        for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
+    }
+    delete m_pToolboxBar;
+    m_pToolboxBar = nullptr;
+    m_wndToolBox = nullptr;
+}
+
+bool CMainFrame::LoadFrame() {
+    return CGlobal::guard(0x2C2, [&] {
+        setWindowTitle(QString::fromStdString(load_string(IDR_MAINFRAME)));
+        setObjectName("CMainFrame");
+        mdi_ = new QMdiArea(this);
+        mdi_->setViewMode(QMdiArea::SubWindowView);
+        mdi_->setBackground(QColor(128, 128, 128));
+        setCentralWidget(mdi_);
+        QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (auto* frame = dynamic_cast<CChildFrame*>(w)) {
+                frame->ActivateFrame();
+                if (frame->view()) frame->view()->OnActivateView(true);
+            }
+            on_document_count_changed();
+        });
+        build_menus();
+        build_bars();
+        build_status_bar();
+        install_accelerators();
+        resize(1024, 768);
+    });
+}
+
+void CMainFrame::build_menus() {
+    for (int k = 0; k < kMenuKinds; ++k) {
+        menus_[k] = new QMenu(this);
+        if (!res::MenuBuilder::build(menus_[k], zelmark_resources(), kMenuIds[k]))
+            platform::throw_code(0xE8000409u);
+        for_each_action(menus_[k], [this](QAction* a) {
+            connect_command(a);
+            if (QMenu* sub = a->menu()) {
+                QObject::connect(sub, &QMenu::aboutToShow, this, [this, sub] { update_menu(sub); });
+                QObject::connect(sub, &QMenu::hovered, this, [this](QAction* h) {
+                    if (const auto id = res::command_id(h)) set_status_text(0, GetMessageString(id));
+                });
+            }
+        });
+    }
+    // The menus show the tool bar's pictures of New, Open, Save, Cut, Copy and Paste.
+    for (QMenu* root : menus_)
+        for_each_action(root, [](QAction* a) {
+            switch (res::command_id(a)) {
+            case ID_FILE_NEW: case ID_FILE_OPEN: case ID_FILE_SAVE: case ID_EDIT_CUT: case ID_EDIT_COPY:
+            case ID_EDIT_PASTE:
+                if (has_command_icon(res::command_id(a))) a->setIcon(command_icon(res::command_id(a), QSize(16, 15)));
+                break;
+            default: break;
+            }
+        });
+    // The document menus' popups have a light blue background.
+    for (MenuKind k : {kDocumentCn, kDocumentEn})
+        for_each_action(menus_[k], [](QAction* a) {
+            if (QMenu* sub = a->menu()) sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
+        });
+    // The language commands: the built-in texts, then one per language file.
+    language_menu_ = new QMenu("Language", this);
+    auto* builtin = new QAction(QString::fromUtf8("中文"), language_menu_);
+    res::set_command_id(builtin, ID_LANGUAGE_FIRST);
+    builtin->setCheckable(true);
+    language_menu_->addAction(builtin);
+    zelfeed::CLanguage::List(language_menu_);
+    for (QAction* a : language_menu_->actions()) {
+        a->setCheckable(!a->isSeparator());
+        connect_command(a);
+    }
+    QObject::connect(language_menu_, &QMenu::aboutToShow, this, [this] { update_menu(language_menu_); });
+    for (QMenu* root : menus_) {
+        for (QAction* top : root->actions()) {
+            QMenu* sub = top->menu();
+            if (!sub) continue;
+            if (res::find_command(sub, ID_VIEW_STATUS_BAR)) {
+                sub->addSeparator();
+                sub->addMenu(language_menu_);
+                break;
+            }
+        }
+    }
+    update_recent_files();
+}
+
+void CMainFrame::connect_command(QAction* a) {
+    const std::uint32_t id = res::command_id(a);
+    if (id == 0 || a->menu()) return;
+    QObject::connect(a, &QAction::triggered, this, [this, a] { on_command(res::command_id(a)); });
+}
+
+void CMainFrame::build_bars() {
+    const CommandHandler handler = [this](std::uint32_t id) { on_command(id); };
+    auto* control_bar = new CCoolBar();
+    control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
+    m_wndToolBox = new CCoolTabCtrl();
+    m_wndToolBox->init_pages();
+    control_bar->set_child(m_wndToolBox);
+    addDockWidget(Qt::LeftDockWidgetArea, control_bar);
+    m_pToolboxBar = control_bar;
+
+    auto* toolbar = new CReToolBar(this);
+    toolbar->LoadToolBar({}, handler);
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    m_wndToolBar = toolbar;
+
+    auto* box = new CCoolBar();
+    box->Create("ToolBar Box", this, QSize(100, 100), true, 124, 0);
+    m_wndQuickMenu = new CToolbarExtend();
+    m_wndQuickMenu->LoadToolBar({}, handler);
+    box->set_child(m_wndQuickMenu);
+    addDockWidget(Qt::LeftDockWidgetArea, box);
+    m_wndToolBarBox = box;
+
+    auto* face = new QComboBox();
+    face->setObjectName("FontName");
+    auto* size = new QComboBox();
+    size->setObjectName("FontSize");
+    size->setEditable(true);
+    m_wndQuickMenu->place_widget(ID_FONT_FACE, face, 120);
+    m_wndQuickMenu->place_widget(ID_FONT_SIZE, size, 50);
+    for (QComboBox* b : {face, size}) {
+        b->setEnabled(false);
+        b->clear();
+    }
+    QObject::connect(face, &QComboBox::activated, this, [this, face](int) {
+        OnFontNameChange(face->currentText().toStdString());
+    });
+    QObject::connect(size, &QComboBox::activated, this, [this, size](int) {
+        OnFontSizeChange(size->currentText().toStdString());
+    });
+    face_box_ = std::make_unique<CQtFontComboBox>(face);
+    size_box_ = std::make_unique<CQtFontComboBox>(size);
+    CMainFrameCaption::install_menu_line(menuBar());
+    setWindowIcon(CMainFrameCaption::caption_logo());
+}
+
+CFontComboBox* CMainFrame::font_face_box() { return face_box_.get(); }
+CFontComboBox* CMainFrame::font_size_box() { return size_box_.get(); }
+
+void CMainFrame::choose_menus(bool chinese) {
+    shared_ = chinese ? kDocumentCn : kDocumentEn;
+    default_ = chinese ? kDefaultCn : kDefaultEn;
+    for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
+    show_menu(active_view() ? shared_ : default_);
+}
+
+void CMainFrame::show_menu(MenuKind kind) {
+    current_ = kind;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QAction* a : menus_[kind]->actions()) bar->addAction(a);
+}
+
+void CMainFrame::build_status_bar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    for (std::uint32_t id : {IDS_STATUS_PANE0, IDS_STATUS_PANE1, IDS_STATUS_PANE2}) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QString("pane%1").arg(panes_.size()));
+        const QString blanks = QString::fromStdString(load_string(id));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(blanks) / 2);
+        bar->addWidget(pane, id == IDS_STATUS_PANE1 ? 1 : 0);
+        panes_.push_back(pane);
+    }
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(indicator, bar);
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+    }
+    panes_[2]->setText(QString::fromStdString(load_string(IDS_SERVICE_LINE)));
+}
+
+void CMainFrame::install_accelerators() {
+    auto table = res::AcceleratorTable::load(zelmark_resources(), IDR_MAINFRAME);
+    if (!table) return;
+    for (const res::Accelerator& acc : *table) {
+        const QKeySequence keys = acc.key_sequence();
+        if (keys.isEmpty()) continue;
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const std::uint32_t id = acc.id;
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, id] { on_command(id); });
+    }
+}
+
+bool CMainFrame::on_command(std::uint32_t id) {
+    if (id == 0) return false;
+    bool handled = false;
+    CGlobal::guard(0x2C3, [&] {
+        if (is_language_command(id)) {
+            handled = OnCmdMsg(id);
+            return;
+        }
+        // The active view (and its document) first, then its frame, the main frame and the
+        // application.
+        if (CZelmarkView* view = active_view()) {
+            if (view->OnCmdMsg(id)) {
+                handled = true;
+                return;
+            }
+            if (id == ID_FILE_NEW) {
+                active_frame()->OnFileNew();
+                handled = true;
+                return;
+            }
+        }
+        if (OnCmdMsg(id)) {
+            handled = true;
+            return;
+        }
+        if (CZelmarkApp* app = CZelmarkApp::try_instance()) handled = app->OnCmdMsg(id);
+    });
+    update_command_ui();
+    return handled;
+}
+
+bool CMainFrame::OnCmdMsg(std::uint32_t id) {
+    if (is_language_command(id)) {
+        QAction* item = res::find_command(menus_[current_], id);
+        if (!item || !item->isChecked()) switch_language(id);
+        switch (current_) {
+        case kDocumentEn:
+            if (id == ID_LANGUAGE_FIRST) shared_ = kDocumentCn, default_ = kDefaultCn, show_menu(kDocumentCn);
+            break;
+        case kDocumentCn:
+            if (id == ID_LANGUAGE_FIRST + 1) shared_ = kDocumentEn, default_ = kDefaultEn, show_menu(kDocumentEn);
+            break;
+        case kDefaultEn:
+            if (id == ID_LANGUAGE_FIRST) shared_ = kDocumentCn, default_ = kDefaultCn, show_menu(kDefaultCn);
+            break;
+        case kDefaultCn:
+            if (id == ID_LANGUAGE_FIRST + 3) shared_ = kDocumentEn, default_ = kDefaultEn, show_menu(kDefaultEn);
+            break;
+        default: break;
+        }
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_NEW: CZelmarkApp::instance().new_label(0); return true;
+    case ID_VIEW_TOOLBOX: toggle_bar(m_pToolboxBar); return true;
+    case ID_VIEW_MAIN_TOOLBAR:
+    case ID_VIEW_TOOLBAR: toggle_bar(m_wndToolBar); return true;
+    case ID_VIEW_LABEL_TOOLBAR: toggle_bar(m_wndToolBarBox); return true;
+    case ID_VIEW_STATUS_BAR: toggle_bar(statusBar()); return true;
+    case ID_WINDOW_NEW: CZelmarkApp::instance().new_window(); return true;
+    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT: mdi_->tileSubWindows(); return true;
+    case ID_NEXT_PANE: mdi_->activateNextSubWindow(); return true;
+    case ID_PREV_PANE: mdi_->activatePreviousSubWindow(); return true;
+    case ID_FILE_CLOSE:
+        if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
+        return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::toggle_bar(QWidget* bar) {
+    // Shown or hidden by its own state: before the frame is shown no bar is visible yet.
+    if (bar) bar->setVisible(bar->isHidden());
+}
+
+command_state CMainFrame::query_state(std::uint32_t id) {
+    command_state state;
+    state.id = id;
+    if (is_language_command(id)) {
+        state.SetCheck(id == zelfeed::CLanguage::m_uLang ? 1 : 0);
+        return state;
+    }
+    if (CZelmarkView* view = active_view())
+        if (view->OnUpdateCmdUI(state)) return state;
+    switch (id) {
+    case ID_VIEW_TOOLBOX: state.SetCheck(m_pToolboxBar && !m_pToolboxBar->isHidden()); break;
+    case ID_VIEW_MAIN_TOOLBAR:
+    case ID_VIEW_TOOLBAR: state.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden()); break;
+    case ID_VIEW_LABEL_TOOLBAR: state.SetCheck(m_wndToolBarBox && !m_wndToolBarBox->isHidden()); break;
+    case ID_VIEW_STATUS_BAR: state.SetCheck(!statusBar()->isHidden()); break;
+    case ID_FILE_MRU_FILE1: state.Enable(!CZelmarkApp::instance().recent_files().empty()); break;
+    case ID_FILE_CLOSE:
+    case ID_WINDOW_NEW:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT: state.Enable(active_view() != nullptr); break;
+    default: break;
+    }
+    return state;
+}
+
+void CMainFrame::update_menu(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        const std::uint32_t id = res::command_id(a);
+        if (id == 0 || a->property(kMruProperty).isValid()) continue;
+        const command_state s = query_state(id);
+        a->setEnabled(s.enabled);
+        if (s.has_check) {
+            a->setCheckable(true);
+            a->setChecked(s.check == 1);
+            a->setProperty(kCheckProperty, s.check);
+        }
+    }
+}
+
+void CMainFrame::update_command_ui() {
+    for_each_action(menus_[current_], [this](QAction* a) {
+        if (QMenu* sub = a->menu()) update_menu(sub);
+    });
+    update_menu(language_menu_);
+    // Bars carry actions with command ids too; a button of an indeterminate command is drawn
+    // half pressed.
+    for (QWidget* bar : {m_wndToolBar, m_wndToolBarBox, m_pToolboxBar}) {
+        if (!bar) continue;
+        for (QAction* a : bar->findChildren<QAction*>()) {
+            const std::uint32_t id = res::command_id(a);
+            if (id == 0) continue;
+            const command_state s = query_state(id);
+            a->setEnabled(s.enabled);
+            if (s.has_check) {
+                a->setCheckable(true);
+                a->setChecked(s.check == 1);
+                a->setProperty(kCheckProperty, s.check);
+            }
+        }
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            QAction* a = button->defaultAction();
+            const bool mixed = a && a->property(kCheckProperty).toInt() == 2;
+            if (mixed == button->property("zmIndeterminate").toBool()) continue;
+            button->setProperty("zmIndeterminate", mixed);
+            button->setStyleSheet(mixed ? "QToolButton { border: 1px dashed rgb(15, 51, 109); "
+                                          "background-color: rgb(230, 236, 246); }"
+                                        : QString());
+        }
+    }
+    if (CZelmarkView* view = active_view()) {
+        if (!m_bPreviewOpen) view->update_status_pane();
+        view->update_font_boxes();
+    } else {
+        disable_font_boxes();
+    }
+}
+
+void CMainFrame::switch_language(std::uint32_t id) {
+    mdi_->cascadeSubWindows();
+    zelfeed::CLanguage::Set(menus_[current_], id);
+    for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
+    if (m_wndToolBox) m_wndToolBox->retranslate();
+    set_status_text(0, GetMessageString(id));
+    for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMaximized();
+    update();
+}
+
+std::string CMainFrame::GetMessageString(std::uint32_t id) {
+    std::string text;
+    if (id > ID_LANGUAGE_FIRST && id < ID_LANGUAGE_LAST + 1) {
+        text = zelfeed::CLanguage::GetDescription_s(menus_[current_], id);
+        if (text.empty()) text = zelfeed::CLanguage::TranslateString_s(IDS_IDLE_PROMPT).value_or("");
+    } else {
+        text = zelfeed::CLanguage::TranslateString_s(id).value_or("");
+    }
+    const std::size_t nl = text.find('\n');
+    if (nl != std::string::npos) text.resize(nl);
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+void CMainFrame::set_status_text(int pane, const std::string& text) {
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+    panes_[pane]->setEnabled(true);
+    panes_[pane]->setText(QString::fromStdString(text));
+}
+
+std::string CMainFrame::status_text(int pane) const {
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return {};
+    return panes_[pane]->text().toStdString();
+}
+
+void CMainFrame::add_child_frame(CChildFrame* frame) {
+    mdi_->addSubWindow(frame);
+    frame->showMaximized();
+    mdi_->setActiveSubWindow(frame);
+    if (frame->view()) frame->view()->setFocus();
+}
+
+CChildFrame* CMainFrame::active_frame() const {
+    if (!mdi_) return nullptr;
+    auto* active = dynamic_cast<CChildFrame*>(mdi_->activeSubWindow());
+    if (active && !active->closed()) return active;
+    const auto list = mdi_->subWindowList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (auto* frame = dynamic_cast<CChildFrame*>(*it); frame && !frame->closed()) return frame;
+    return nullptr;
+}
+
+CZelmarkView* CMainFrame::active_view() const {
+    CChildFrame* frame = active_frame();
+    return frame ? frame->view() : nullptr;
+}
+
+std::vector<CZelmarkView*> CMainFrame::views() const {
+    std::vector<CZelmarkView*> out;
+    if (!mdi_) return out;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && !frame->closed() && frame->view())
+            out.push_back(frame->view());
+    return out;
+}
+
+void CMainFrame::activate_document(CZelmarkDoc* doc) {
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && frame->view() && frame->view()->GetDocument() == doc) {
+            mdi_->setActiveSubWindow(w);
+            return;
+        }
+}
+
+void CMainFrame::on_document_count_changed() {
+    const MenuKind want = active_view() ? shared_ : default_;
+    if (want != current_) show_menu(want);
+    update_command_ui();
+}
+
+void CMainFrame::update_frame_titles(CZelmarkDoc& doc) {
+    if (!mdi_) return;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && frame->view() && frame->view()->GetDocument() == &doc)
+            frame->setWindowTitle(QString::fromStdString(doc.GetTitle()));
+}
+
+void CMainFrame::update_recent_files() {
+    const std::vector<std::string> files = CZelmarkApp::try_instance()
+                                               ? CZelmarkApp::instance().recent_files()
+                                               : std::vector<std::string>();
+    for (QMenu* root : menus_) {
+        if (!root) continue;
+        QAction* first = res::find_command(root, ID_FILE_MRU_FILE1);
+        if (!first) continue;
+        auto* popup = qobject_cast<QMenu*>(first->parent());
+        if (!popup) continue;
+        for (QAction* a : popup->actions())
+            if (a->property(kMruProperty).isValid() && a != first) {
+                popup->removeAction(a);
+                delete a;
+            }
+        if (!first->property("zmOriginalText").isValid()) first->setProperty("zmOriginalText", first->text());
+        if (files.empty()) {
+            first->setText(first->property("zmOriginalText").toString());
+            first->setEnabled(false);
+            continue;
+        }
+        QAction* before = nullptr;
+        const auto list = popup->actions();
+        const int at = static_cast<int>(list.indexOf(first));
+        if (at + 1 < list.size()) before = list[at + 1];
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QString text = QString("&%1 %2").arg(i + 1).arg(
+                QString::fromStdString(std::filesystem::path(files[i]).filename().string()));
+            QAction* a = first;
+            if (i == 0) {
+                first->setText(text);
+                first->setEnabled(true);
+            } else {
+                a = new QAction(text, popup);
+                res::set_command_id(a, static_cast<std::uint32_t>(ID_FILE_MRU_FILE1 + i));
+                a->setProperty(kMruProperty, static_cast<int>(i));
+                connect_command(a);
+                popup->insertAction(before, a);
+            }
+            a->setToolTip(QString::fromStdString(files[i]));
+        }
+    }
+}
+
+void CMainFrame::disable_font_boxes() {
+    for (CFontComboBox* box : {face_box_.get(), size_box_.get()}) {
+        if (!box) continue;
+        box->reset_content();
+        box->enable(0);
+    }
+}
+
+void CMainFrame::OnFontNameChange(const std::string& face) {
+    if (CZelmarkView* view = active_view()) view->set_font_face(face);
+}
+
+void CMainFrame::OnFontSizeChange(const std::string& size) {
+    if (CZelmarkView* view = active_view()) view->set_font_size(size);
+}
+
+void CMainFrame::show_about_box() {
+    CZelmarkApp* app = CZelmarkApp::try_instance();
+    CAboutDlg::open(this, app ? app->m_nLanguage : 0);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Every label asks its save question; a Cancel keeps the program running.
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && frame->closed()) continue;
+        mdi_->setActiveSubWindow(w);
+        if (!w->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace zelmark

@@ -1,0 +1,134 @@
+#pragma once
+// The program's main window: the MDI area with the label frames, the menus in Chinese and English
+// with and without a document, the accelerators, the status bar and the bars of the tool box;
+// routes every command by its id to the active view, its frame, itself and the application, and
+// keeps the actions' enable and check states by the update rules.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "zelmark/model/ServiceSlot.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace zelmark {
+
+class CToolBoxTarget;
+class CChildFrame;
+class CCoolTabCtrl;
+class CFontComboBox;
+class CToolbarExtend;
+class CZelmarkDoc;
+class CZelmarkView;
+
+// The state one update rule gives a command: enabled, and check 0 off, 1 on, 2 indeterminate.
+struct command_state {
+    std::uint32_t id = 0;
+    bool enabled = true;
+    int check = 0;
+    bool has_check = false;
+    void Enable(bool on = true) { enabled = on; }
+    void SetCheck(int state = 1) {
+        check = state;
+        has_check = true;
+    }
+};
+
+class CMainFrame : public QMainWindow {
+public:
+    enum MenuKind { kDocumentCn, kDefaultCn, kDocumentEn, kDefaultEn, kMenuKinds };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds the window (the OnCreate steps); false when a step fails.
+    bool LoadFrame();
+    // The start-up menus: Chinese or English, shown without a document.
+    void choose_menus(bool chinese);
+    // The menu shown now.
+    MenuKind current_menu() const { return current_; }
+    QMenu* menu(MenuKind kind) const { return menus_[kind]; }
+    // The document menu used while a document is open, the no-document menu otherwise.
+    MenuKind shared_menu() const { return shared_; }
+    MenuKind default_menu() const { return default_; }
+
+    // Runs a command by its id (menus, accelerators, tool bars); true when someone handled it.
+    bool on_command(std::uint32_t id);
+    // The frame's own commands.
+    bool OnCmdMsg(std::uint32_t id);
+    // The update rule of a command, from the active view, the frame and the application.
+    command_state query_state(std::uint32_t id);
+    // Applies the update rules to every action of the menus shown and the bars.
+    void update_command_ui();
+    void switch_language(std::uint32_t id);
+    // The status prompt of a command.
+    std::string GetMessageString(std::uint32_t id);
+    void set_status_text(int pane, const std::string& text);
+    std::string status_text(int pane) const;
+
+    // MDI children.
+    void add_child_frame(CChildFrame* frame);
+    CZelmarkView* active_view() const;
+    CChildFrame* active_frame() const;
+    std::vector<CZelmarkView*> views() const;
+    void activate_document(CZelmarkDoc* doc);
+    void on_document_count_changed();
+    void update_frame_titles(CZelmarkDoc& doc);
+    void update_recent_files();
+    QMdiArea* mdi_area() const { return mdi_; }
+
+    // The quick-menu bar's font boxes.
+    void disable_font_boxes();
+    void OnFontNameChange(const std::string& face);
+    void OnFontSizeChange(const std::string& size);
+
+    void show_about_box();
+    // The quick-menu bar's font face and size boxes as the canvas fills them.
+    CFontComboBox* font_face_box();
+    CFontComboBox* font_size_box();
+    CToolbarExtend* quick_menu() const { return m_wndQuickMenu; }
+
+    // Bars the tool box and tool bars register so that the toggles find them.
+    QWidget* m_pToolboxBar = nullptr;
+    QWidget* m_wndToolBar = nullptr;
+    QWidget* m_wndToolBarBox = nullptr;
+    int m_bPreviewOpen = 0;
+    CToolbarExtend* m_wndQuickMenu = nullptr;
+    CCoolTabCtrl* m_wndToolBox = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_menus();
+    void connect_command(QAction* a);
+    void show_menu(MenuKind kind);
+    void build_status_bar();
+    void install_accelerators();
+    void update_menu(QMenu* menu);
+    void toggle_bar(QWidget* bar);
+    void build_bars();
+
+    QMdiArea* mdi_ = nullptr;
+    QMenu* menus_[kMenuKinds] = {};
+    QMenu* language_menu_ = nullptr;
+    MenuKind current_ = kDefaultEn;
+    MenuKind shared_ = kDocumentEn;
+    MenuKind default_ = kDefaultEn;
+    std::vector<QLabel*> panes_;
+    class ToolBoxTarget;
+    std::unique_ptr<ToolBoxTarget> toolbox_target_;
+    std::unique_ptr<ServiceSlot<CToolBoxTarget>::Scoped> toolbox_slot_;
+    std::unique_ptr<CFontComboBox> face_box_;
+    std::unique_ptr<CFontComboBox> size_box_;
+};
+
+} // namespace zelmark

@@ -1,0 +1,256 @@
+// Save, Save As, the picture export and help of the editing view.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+#include "platform/image/BmpWriter.h"
+#include "platform/text/Text.h"
+#include "platform/errors/ErrorCode.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/shell/CZelmarkApp.h"
+#include "zelmark/shell/CZelmarkView.h"
+
+namespace zelmark {
+
+namespace {
+
+constexpr const char* kSaveFilter = "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||";
+
+std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+
+file_dialog_request save_request(const CZelmarkDoc& doc) {
+    file_dialog_request r;
+    r.open = false;
+    r.default_extension = "sav";
+    r.initial_name = doc.label_name;
+    r.filter = kSaveFilter;
+    r.title = translate("Save as");
+    return r;
+}
+
+std::string file_title(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+} // namespace
+
+void CZelmarkView::capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent) {
+    CCtrlLabelFormat format;
+    platform::CSize margin, label;
+    if (format.get_label_extent(this, &margin, &label) != 0 || label.cx <= 0 || label.cy <= 0) return;
+    *extent = label;
+    auto screen = get_client_dc();
+    platform::CDC memory;
+    memory.CreateCompatibleDC(screen.get());
+    auto bmp = std::make_unique<platform::CBitmap>();
+    if (!bmp->CreateBitmap(label.cx, label.cy, 1, 32)) return;
+    platform::CBitmap* old = memory.SelectObject(bmp.get());
+    // The label's top-left corner lands on the bitmap's origin.
+    memory.SetViewportOrg(-margin.cx, -margin.cy);
+    const platform::CRect area(margin.cx, margin.cy, margin.cx + label.cx, margin.cy + label.cy);
+    const platform::CRect saved = m_canvas.drawing_rect;
+    m_canvas.drawing_rect = area;
+    m_canvas.draw_label_background(&memory, this, margin.cx, margin.cy, label.cx, label.cy);
+    m_canvas.draw_objects(&memory, this, 0, 0, area);
+    m_canvas.drawing_rect = saved;
+    memory.SelectObject(old);
+    *bitmap = std::move(bmp);
+}
+
+void CZelmarkView::OnFileSave() {
+    CZelmarkDoc* doc = document;
+    if (!doc) return;
+    CLabelImage& picture = doc->paper_format.label_image;
+    CGlobal::guard(0x2E0, [&] {
+        std::unique_ptr<platform::CBitmap> bitmap;
+        platform::CSize extent;
+        capture_label_picture(&bitmap, &extent);
+        if (bitmap) picture.capture(*bitmap, extent);
+        if (!doc->path.empty()) {
+            if (doc->OnSaveDocument(doc->path)) CZelmarkApp::instance().add_to_recent_files(doc->path);
+            return;
+        }
+        file_dialog_request r = save_request(*doc);
+        if (!ShellDialogs::get().run_file_dialog(r)) return;
+        doc->document_version = static_cast<std::uint32_t>(2 - r.filter_index);
+        doc->label_name = file_title(r.path);
+        doc->SetTitle(doc->label_name);
+        OnInitialUpdate();
+        doc->path = r.path;
+        if (doc->OnSaveDocument(r.path)) CZelmarkApp::instance().add_to_recent_files(r.path);
+    });
+    picture.free_buffers();
+}
+
+void CZelmarkView::OnFileSaveAs() {
+    CZelmarkDoc* doc = document;
+    if (!doc) return;
+    CLabelImage& picture = doc->paper_format.label_image;
+    CGlobal::guard(0x2E1, [&] {
+        std::unique_ptr<platform::CBitmap> bitmap;
+        platform::CSize extent;
+        capture_label_picture(&bitmap, &extent);
+        picture.size = extent;
+        file_dialog_request r = save_request(*doc);
+        if (!ShellDialogs::get().run_file_dialog(r)) return;
+        const std::uint32_t chosen_version = static_cast<std::uint32_t>(2 - r.filter_index);
+        std::uint32_t version = 0;
+        std::ifstream old(r.path, std::ios::binary);
+        if (old) {
+            unsigned char bytes[4] = {};
+            old.read(reinterpret_cast<char*>(bytes), 4);
+            const std::uint32_t stored = old.gcount() == 4
+                                             ? std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                                   std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
+                                             : 0;
+            old.close();
+            if (stored < chosen_version) {
+                const int answer = platform::message_box(
+                    translate("You want to use a newer version of Tesmiro to keep the label format. Once saved, you "
+                              "can not use the older version Tesmiro to open the label format"),
+                    "Warn", platform::MB_YESNO | platform::MB_ICONWARNING);
+                if (answer != platform::IDYES) return;
+            }
+            version = chosen_version;
+        }
+        doc->document_version = version;
+        doc->label_name = file_title(r.path);
+        doc->SetTitle(doc->label_name);
+        OnInitialUpdate();
+        if (bitmap) picture.capture(*bitmap, extent);
+        // The document now belongs to the new file: a later Save writes there.
+        if (doc->OnSaveDocument(r.path)) {
+            doc->path = r.path;
+            CZelmarkApp::instance().add_to_recent_files(r.path);
+        }
+    });
+    picture.free_buffers();
+}
+
+// --- Picture export ---------------------------------------------------------------------------
+
+int CZelmarkView::create_label_dc(std::unique_ptr<platform::CDC>* dc, std::unique_ptr<platform::CBitmap>* bitmap,
+                                  platform::CSize* size, int dpi) {
+    auto memory = std::make_unique<platform::CDC>();
+    if (!memory->CreateCompatibleDC(nullptr)) platform::throw_code(0xE8000424u);
+    const int w = static_cast<int>(dpi * size->cx / 25.4 + 0.5);
+    const int h = static_cast<int>(dpi * size->cy / 25.4 + 0.5);
+    auto bmp = std::make_unique<platform::CBitmap>();
+    if (w <= 0 || h <= 0 || !bmp->CreateBitmap(w, h, 1, 32)) return 1;
+    memory->SelectObject(bmp.get());
+    bmp->image()->fill(Qt::white);
+    *size = platform::CSize(w, h);
+    *dc = std::move(memory);
+    *bitmap = std::move(bmp);
+    return 0;
+}
+
+std::unique_ptr<platform::CBitmap> CZelmarkView::rotate_bitmap(const platform::CBitmap& source, double angle) {
+    const int w = source.width(), h = source.height();
+    const double c = std::cos(angle), s = std::sin(angle);
+    double xs[4] = {0, w * c, -h * s, w * c - h * s};
+    double ys[4] = {0, w * s, h * c, w * s + h * c};
+    const double minx = *std::min_element(xs, xs + 4), maxx = *std::max_element(xs, xs + 4);
+    const double miny = *std::min_element(ys, ys + 4), maxy = *std::max_element(ys, ys + 4);
+    const int dw = static_cast<int>(std::lround(maxx - minx)), dh = static_cast<int>(std::lround(maxy - miny));
+    auto out = std::make_unique<platform::CBitmap>();
+    if (!out->CreateBitmap(dw, dh, 1, 32)) return nullptr;
+    const QImage& src = *source.image();
+    QImage& dst = *out->image();
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            // The inverse turn of the destination pixel's centre.
+            const double px = x + minx + 0.5, py = y + miny + 0.5;
+            const int sx = static_cast<int>(std::floor(px * c + py * s));
+            const int sy = static_cast<int>(std::floor(-px * s + py * c));
+            if (sx >= 0 && sx < w && sy >= 0 && sy < h) dst.setPixel(x, y, src.pixel(sx, sy));
+        }
+    }
+    return out;
+}
+
+bool CZelmarkView::save_bitmap_file(const platform::CBitmap& bitmap, const std::string& path) {
+    if (!bitmap.image()) return false;
+    return platform::BmpWriter::save(*bitmap.image(), path, bitmap.bits_pixel());
+}
+
+bool CZelmarkView::write_label_picture(platform::CBitmap& bitmap, const std::string& path) {
+    int orientation = 1;
+    if (document) document->paper_format.label_setting.get_orientation(&orientation);
+    if (orientation == 2) {
+        // A quarter turn clockwise: pixel (x, y) of the result is (y, h - 1 - x) of the source.
+        std::unique_ptr<platform::CBitmap> turned = rotate_bitmap(bitmap, M_PI / 2);
+        return turned && save_bitmap_file(*turned, path);
+    }
+    return save_bitmap_file(bitmap, path);
+}
+
+bool CZelmarkView::OnExportPicture() {
+    bool written = false;
+    CGlobal::guard(0x2E2, [&] {
+        if (!document) return;
+        CCtrlLabelFormat format;
+        platform::CSize margin, label;
+        if (format.get_label_extent_at(this, 1.0, &margin, &label) != 0) return;
+        int dpi = 0;
+        document->paper_format.printer.GetPrinterResolution(&dpi);
+        const CLabelInitSetting& setting = document->paper_format.label_setting;
+        platform::CSize size(static_cast<int>(setting.label_width), static_cast<int>(setting.label_height));
+        std::unique_ptr<platform::CDC> dc;
+        std::unique_ptr<platform::CBitmap> bitmap;
+        const std::string path = CZelmarkApp::GetProgramFolder() + "exportpicture.bmp";
+        if (create_label_dc(&dc, &bitmap, &size, dpi) != 0) {
+            platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
+                                  "Error", platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
+        // Every live object of the label, kind by kind in the canvas's order, whatever is selected.
+        static constexpr std::pair<const char*, int> kOrder[] = {{"barcode", CDrawBase::kBarcode}, {"text", CDrawBase::kText},
+                                                                 {"line", CDrawBase::kLine},       {"ellipse", CDrawBase::kEllipse},
+                                                                 {"rect", CDrawBase::kRectangle},  {"image", CDrawBase::kImage}};
+        for (const auto& [name, kind] : kOrder) {
+            CCtrlDrawBase* controller = m_canvas.get_controller_table()->find_by_name(name);
+            if (!controller) continue;
+            const std::vector<CDrawBase*> objects = document->all_objects;
+            for (CDrawBase* o : objects)
+                if (o && !o->deleted && o->kind == kind)
+                    controller->draw_object_preview(dc.get(), o, platform::CPoint(margin.cx, margin.cy), 1.0, dpi);
+        }
+        dc.reset();
+        written = write_label_picture(*bitmap, path);
+        if (!written)
+            platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
+                                  "Error", platform::MB_OK | platform::MB_ICONERROR);
+    });
+    return written;
+}
+
+// --- Help -------------------------------------------------------------------------------------
+
+std::string CZelmarkView::help_file() { return CZelmarkApp::GetProgramFolder() + "Tesmiro.chm"; }
+
+void CZelmarkView::OnHelp() {
+    const std::string path = help_file();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        platform::message_box(platform::text::fill_s(translate("The help file %s is not installed."), path), "Zelmark",
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        platform::message_box(platform::text::fill_s(translate("No program is set up to show the help file %s."), path),
+                              "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+} // namespace zelmark

@@ -1,0 +1,146 @@
+#pragma once
+// The editing view: one label on its grey canvas, scrolled and zoomed. It owns the canvas
+// controller and the ruler controller and hands them every paint, mouse event, key and editing
+// command as plain calls; it decides the zoom, the scroll sizes, the rulers' refreshes, the
+// cursor, the edit mode and how drags from the tool box reach the canvas.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include "zelmark/canvas/CCtrlAllDraw.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCtrlRuler.h"
+
+namespace platform { class CBitmap; }
+
+namespace zelmark {
+
+class CChildFrame;
+class CShellCanvasHost;
+struct command_state;
+
+class CZelmarkView : public QAbstractScrollArea, public CCanvasView {
+public:
+    static constexpr int kTimerId = 0;
+
+    explicit CZelmarkView(CZelmarkDoc* doc, QWidget* parent = nullptr);
+    ~CZelmarkView() override;
+
+    // --- What the canvas and the rulers ask of the view ----------------------------------------
+    int get_child_frame(CCanvasFrame** out) override;
+    platform::CRect get_client_rect() override;
+    void set_scroll_position(int x, int y) override;
+    platform::CPoint get_scroll_position() override;
+    std::unique_ptr<platform::CDC> get_client_dc() override;
+    CCtrlNameAddressRef* get_controller_table() override;
+
+    void set_child_frame(CChildFrame* frame) { m_pParentFrame = frame; }
+    CChildFrame* child_frame() const { return m_pParentFrame; }
+
+    // --- Framework steps -------------------------------------------------------------------------
+    void OnInitialUpdate();
+    void OnUpdate();
+    void OnActivateView(bool activate);
+    // Marks the whole view for a repaint.
+    void Invalidate();
+
+    // --- Zoom --------------------------------------------------------------------------------------
+    void OnZoomin();
+    void OnZoomout();
+    void OnViewFull();
+    void fit_label() { OnViewFull(); }
+    int refresh_rulers();
+
+    // --- Commands (the view's command table) -----------------------------------------------------
+    bool OnCmdMsg(std::uint32_t id);
+    // The update rule of a command of the view's table; false when the view has none.
+    bool OnUpdateCmdUI(command_state& state);
+    void update_status_pane();
+    // The font face and size boxes of the main frame from the selection.
+    void update_font_boxes();
+    void set_font_face(const std::string& face);
+    void set_font_size(const std::string& size);
+    // The private message of the tool box's object list: edit the template object of a kind.
+    void on_template_properties(int kind, int param);
+
+    // --- Saving, picture export and help ---------------------------------------------------------
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Writes the label's objects at printer resolution as "exportpicture.bmp" in the program's
+    // folder; false (after an error box) when it cannot be written.
+    bool OnExportPicture();
+    int create_label_dc(std::unique_ptr<platform::CDC>* dc, std::unique_ptr<platform::CBitmap>* bitmap,
+                        platform::CSize* size, int dpi);
+    bool write_label_picture(platform::CBitmap& bitmap, const std::string& path);
+    static std::unique_ptr<platform::CBitmap> rotate_bitmap(const platform::CBitmap& source, double angle);
+    static bool save_bitmap_file(const platform::CBitmap& bitmap, const std::string& path);
+    void OnHelp();
+    // The folder the help file is looked for in.
+    static std::string help_file();
+
+    CShellCanvasHost& canvas_host() { return *host_; }
+
+    // --- State -------------------------------------------------------------------------------------
+    CCtrlAllDraw m_canvas;
+    CCtrlRuler m_ruler;
+    std::int8_t m_zoomStep = 3;
+    bool m_bFirstPaint = true;
+    bool m_bHRulerPending = false;
+    bool m_bVRulerPending = false;
+    int m_bZoomingIn = 0;
+    int m_bZoomingOut = 0;
+    int m_nRestoreMode = 0;
+    int m_nBold = -1, m_nItalic = -1, m_nUnderline = -1, m_nStrikeout = -1;
+    int m_nShownBold = -1, m_nShownItalic = -1, m_nShownUnderline = -1, m_nShownStrikeout = -1;
+    int m_nDragKind = -1;
+    std::string m_strDragName;
+    int m_bComponentLoaded = 1;
+    platform::CPoint m_ptLastDrag{-1, -1};
+    CChildFrame* m_pParentFrame = nullptr;
+    bool timer_running() const { return timer_ != 0; }
+
+    // The surface the view paints on: the window's contents between paints.
+    const QImage& surface() const { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void OnDraw();
+    void set_scroll_sizes();
+    void after_zoom();
+    void update_cursor();
+    std::unique_ptr<platform::CDC> prepared_dc();
+    platform::CPoint to_logical(const QPointF& p) const;
+    void ensure_surface();
+    void toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int));
+    void check_text_state(command_state& s, int state, int* shown);
+    void capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent);
+
+    std::unique_ptr<CShellCanvasHost> host_;
+    QImage surface_;
+    static CZelmarkView* s_lastActivated;
+    bool dirty_ = true;
+    int timer_ = 0;
+    QSize total_size_;
+};
+
+} // namespace zelmark

@@ -1,0 +1,418 @@
+#include "zelmark/shell/tests/ShellFixture.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "platform/resources/MenuBuilder.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/shell/CChildFrame.h"
+#include "zelmark/shell/CMainFrameCaption.h"
+#include "zelmark/shell/CRulerView.h"
+#include "zelmark/shell/resource.h"
+
+namespace {
+
+using namespace zelmark;
+using shelltest::ShellTest;
+namespace fs = std::filesystem;
+
+std::uint32_t le32(const std::string& bytes, std::size_t at) {
+    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+}
+
+std::string first_menu_title(CMainFrame& f) {
+    const auto actions = f.menuBar()->actions();
+    return actions.isEmpty() ? std::string() : actions.front()->text().toStdString();
+}
+
+TEST(ShellCommandLine, LabelFileIsNamedByTheTextAfterTheLastDot) {
+    struct Case {
+        const char* line;
+        bool label;
+    } cases[] = {{"/home/a/label.sav", true},  {"label.SAV", false},   {"x.savings", true},
+                 {"no-dot-here", false},       {"", false},            {"a.sav.txt", false},
+                 {"dir.sav/file", true},       {"two words.sav", true}};
+    for (const Case& c : cases) EXPECT_EQ(CZelmarkApp::names_label_file(c.line), c.label) << c.line;
+}
+
+TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(frame().isMaximized());
+    ASSERT_EQ(app->documents().size(), 1u);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_TRUE(view()->child_frame()->isMaximized());
+    // No language file: English menus whatever the configured language.
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
+    EXPECT_EQ(first_menu_title(frame()), "&File");
+    EXPECT_EQ(frame().windowTitle().toStdString(), "MIRVEX");
+    // The rulers are shown and follow the view's zoom.
+    auto* splitter = view()->child_frame()->m_wndSplitter;
+    EXPECT_EQ(splitter->band(), 16);
+    EXPECT_EQ(splitter->horizontal_ruler()->m_dZoom, view()->zoom);
+    EXPECT_TRUE(view()->timer_running());
+    // The printer's name goes into the first status pane.
+    frame().update_command_ui();
+    EXPECT_EQ(frame().status_text(0), "Label printer");
+}
+
+TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
+    dialogs.wizard_answer = 2;
+    dialogs.wizard_completed = 0;
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(app->documents().empty());
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultEn);
+    // The tool box bar is hidden once; its toggle shows it again.
+    ASSERT_NE(frame().m_pToolboxBar, nullptr);
+    EXPECT_FALSE(frame().m_pToolboxBar->isVisible());
+    EXPECT_EQ(frame().query_state(ID_VIEW_TOOLBOX).check, 0);
+    frame().on_command(ID_VIEW_TOOLBOX);
+    EXPECT_TRUE(frame().m_pToolboxBar->isVisible());
+    EXPECT_EQ(frame().query_state(ID_VIEW_TOOLBOX).check, 1);
+    // File New runs the wizard again and makes a label when it ends with OK.
+    dialogs.wizard_answer = 1;
+    frame().on_command(ID_FILE_NEW);
+    EXPECT_EQ(app->documents().size(), 1u);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
+}
+
+// The start-up menus by [Main] Language and the language files in the program's folder.
+class StartupLanguage : public ShellTest, public ::testing::WithParamInterface<std::tuple<int, bool, bool>> {};
+
+TEST_P(StartupLanguage, ChineseMenusOnlyWithAChineseLanguageFile) {
+    const auto [language, with_file, chinese] = GetParam();
+    testsupport::write_file(home / "zelmark.ini", "[Main]\nLanguage=" + std::to_string(language) + "\n");
+    if (with_file)
+        testsupport::write_file(home / "Chinese.lng", "[Language]\nLanguage=2052\nDescription=Chinese\n");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame().current_menu(), chinese ? CMainFrame::kDocumentCn : CMainFrame::kDocumentEn);
+    EXPECT_EQ(app->m_paperFormat.label_setting.product_text[0].rfind(chinese ? "Chinese " : "English ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, StartupLanguage,
+                         ::testing::Values(std::tuple{0x804, true, true}, std::tuple{1033, true, false},
+                                           std::tuple{0x804, false, false}, std::tuple{0, true, false}));
+
+TEST_F(ShellTest, LanguageCommandsSwitchMenusOnlyFromTheirMenu) {
+    ASSERT_TRUE(start());
+    frame().choose_menus(true);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentCn);
+    EXPECT_EQ(first_menu_title(frame()), "文件(&F)");
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST + 3); // 30061 is the no-document menu's command
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentCn);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST + 1);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
+    EXPECT_EQ(frame().default_menu(), CMainFrame::kDefaultEn);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentCn);
+    EXPECT_EQ(frame().default_menu(), CMainFrame::kDefaultCn);
+
+    // Without a document the no-document menus switch with 30061 and 30058.
+    frame().on_command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(app->documents().empty());
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultCn);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST + 1);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultCn);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST + 3);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultEn);
+    EXPECT_EQ(frame().shared_menu(), CMainFrame::kDocumentEn);
+    frame().OnCmdMsg(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultCn);
+}
+
+TEST_F(ShellTest, UpdateRulesEnableAndCheckTheActions) {
+    ASSERT_TRUE(start());
+    // Nothing to undo, nothing selected, nothing on the canvas clipboard.
+    EXPECT_FALSE(frame().query_state(ID_EDIT_UNDO).enabled);
+    EXPECT_FALSE(frame().query_state(ID_EDIT_COPY).enabled);
+    EXPECT_FALSE(frame().query_state(ID_EDIT_PASTE).enabled);
+    EXPECT_TRUE(frame().query_state(ID_PASTE_AT_POINT).enabled);
+    EXPECT_FALSE(frame().query_state(ID_ALIGN_LEFT).enabled);
+    // The mode buttons: Select is checked; Initial never carries a check.
+    EXPECT_EQ(frame().query_state(ID_MODE_SELECT).check, 1);
+    EXPECT_FALSE(frame().query_state(ID_MODE_INITIAL).has_check);
+    frame().on_command(ID_MODE_ROTATE);
+    EXPECT_EQ(frame().query_state(ID_MODE_ROTATE).check, 1);
+    EXPECT_EQ(frame().query_state(ID_MODE_SELECT).check, 0);
+    EXPECT_EQ(view()->m_nRestoreMode, 1);
+    frame().on_command(ID_MODE_INITIAL);
+    EXPECT_EQ(view()->edit_mode, 0);
+    // The menus' actions follow the rules when they are updated.
+    QAction* undo = platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_EDIT_UNDO);
+    ASSERT_NE(undo, nullptr);
+    frame().update_command_ui();
+    EXPECT_FALSE(undo->isEnabled());
+    // Symbology commands choose the barcode tool's type; MaxiCode has a command but no item.
+    frame().on_command(ID_BC_EAN13);
+    EXPECT_EQ(view()->current_symbology, 8);
+    frame().on_command(ID_BC_MAXICODE);
+    EXPECT_EQ(view()->current_symbology, 23);
+    frame().on_command(ID_DRAW_BARCODE);
+    EXPECT_EQ(view()->current_symbology, 1);
+    EXPECT_EQ(platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_BC_MAXICODE), nullptr);
+}
+
+TEST_F(ShellTest, ZoomStepsAndFit) {
+    ASSERT_TRUE(start());
+    CZelmarkView* v = view();
+    v->zoom = 0.3;
+    v->OnZoomin();
+    EXPECT_DOUBLE_EQ(v->zoom, 0.5);
+    v->zoom = 0.3;
+    v->OnZoomout();
+    EXPECT_DOUBLE_EQ(v->zoom, 0.14);
+    v->OnZoomout();
+    EXPECT_DOUBLE_EQ(v->zoom, 0.14);
+    v->zoom = 4.0;
+    v->OnZoomin();
+    EXPECT_DOUBLE_EQ(v->zoom, 4.0);
+    EXPECT_EQ(v->child_frame()->m_wndSplitter->horizontal_ruler()->m_dZoom, 4.0);
+    v->OnViewFull();
+    EXPECT_GE(v->zoom, 0.1);
+    EXPECT_LE(v->zoom, 4.0);
+    EXPECT_DOUBLE_EQ(v->zoom * 10, std::round(v->zoom * 10));
+}
+
+TEST_F(ShellTest, CornerButtonBringsTheLabelBack) {
+    ASSERT_TRUE(start());
+    QApplication::setActiveWindow(&frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CZelmarkView* v = view();
+    v->OnUpdate();
+    const QPoint centred(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value());
+    v->horizontalScrollBar()->setValue(0);
+    v->verticalScrollBar()->setValue(0);
+    ASSERT_NE(QPoint(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()), centred);
+    // Scrolling repaints the horizontal ruler from the view's new position.
+    QApplication::processEvents();
+    EXPECT_EQ(v->child_frame()->m_wndSplitter->horizontal_ruler()->m_ptScroll.x, 0);
+    QTest::mouseClick(v->child_frame()->m_wndSplitter->corner()->m_btnSearch, Qt::LeftButton);
+    EXPECT_EQ(QPoint(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()), centred);
+    EXPECT_TRUE(v->hasFocus());
+}
+
+TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
+    ASSERT_TRUE(start());
+    CZelmarkDoc* doc = view()->GetDocument();
+    const fs::path a = files / "first.sav", b = files / "second.sav";
+
+    // A new label: Save asks; the first filter entry stores version 1.
+    dialogs.answers.push_back({a.string(), 1});
+    frame().on_command(ID_FILE_SAVE);
+    ASSERT_TRUE(fs::exists(a));
+    EXPECT_EQ(le32(testsupport::read_file(a), 0), 1u);
+    EXPECT_EQ(doc->path, a.string());
+    EXPECT_EQ(doc->label_name, "first");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].filter, "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
+    EXPECT_EQ(dialogs.asked[0].default_extension, "sav");
+    EXPECT_EQ(app->recent_files().front(), a.string());
+    QAction* recent = platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text().toStdString(), "&1 first.sav");
+
+    // Save again: no dialog, same file, same version.
+    doc->SetModifiedFlag();
+    frame().on_command(ID_FILE_SAVE);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Save As to a new name stores version 0 and the label now belongs to that file.
+    dialogs.answers.push_back({b.string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(fs::exists(b));
+    EXPECT_EQ(le32(testsupport::read_file(b), 0), 0u);
+    EXPECT_EQ(doc->path, b.string());
+    EXPECT_EQ(doc->GetTitle(), "second");
+    const std::string first_bytes = testsupport::read_file(a);
+    doc->label_name = "changed";
+    frame().on_command(ID_FILE_SAVE);
+    EXPECT_EQ(testsupport::read_file(a), first_bytes);
+    EXPECT_NE(testsupport::read_file(b).find("changed"), std::string::npos);
+
+    // Save As onto an older file with the newer format asks first; No keeps the file.
+    const std::string second_bytes = testsupport::read_file(b);
+    messages.answer = platform::IDNO;
+    dialogs.answers.push_back({b.string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Warn");
+    EXPECT_EQ(testsupport::read_file(b), second_bytes);
+    messages.answer = platform::IDYES;
+    dialogs.answers.push_back({b.string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(le32(testsupport::read_file(b), 0), 1u);
+    // Onto a file that has version 1 already: no question.
+    dialogs.answers.push_back({b.string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(messages.messages.size(), 2u);
+
+    // A cancelled dialog writes nothing; the picture buffers stay empty after every save.
+    dialogs.answers.push_back({"", 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    EXPECT_FALSE(doc->paper_format.label_image.has_bits);
+    EXPECT_FALSE(doc->paper_format.label_image.has_header);
+}
+
+TEST_F(ShellTest, AllFilesFilterStoresVersionZero) {
+    ASSERT_TRUE(start());
+    const fs::path a = files / "plain.sav";
+    dialogs.answers.push_back({a.string(), 2});
+    frame().on_command(ID_FILE_SAVE);
+    EXPECT_EQ(le32(testsupport::read_file(a), 0), 0u);
+}
+
+TEST_F(ShellTest, SavedPictureGrowsWithTheZoom) {
+    ASSERT_TRUE(start());
+    CZelmarkView* v = view();
+    v->zoom = 1.0;
+    v->OnUpdate();
+    dialogs.answers.push_back({(files / "one.sav").string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    const platform::CSize one = v->GetDocument()->paper_format.label_image.size;
+    v->zoom = 2.0;
+    dialogs.answers.push_back({(files / "two.sav").string(), 1});
+    frame().on_command(ID_FILE_SAVE_AS);
+    const platform::CSize two = v->GetDocument()->paper_format.label_image.size;
+    EXPECT_EQ(one.cx, 1015);
+    EXPECT_EQ(two.cx, 2030);
+    EXPECT_EQ(two.cy, 2 * one.cy);
+}
+
+TEST_F(ShellTest, PictureExportSizeAndHeader) {
+    ASSERT_TRUE(start());
+    CZelmarkDoc* doc = view()->GetDocument();
+    doc->paper_format.label_setting.label_width = 100.4;
+    doc->paper_format.label_setting.label_height = 50.0;
+    ASSERT_TRUE(view()->OnExportPicture());
+    const fs::path out = home / "exportpicture.bmp";
+    std::string bmp = testsupport::read_file(out);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(le32(bmp, 2), bmp.size());
+    EXPECT_EQ(le32(bmp, 10), 54u);
+    EXPECT_EQ(le32(bmp, 14), 40u);
+    EXPECT_EQ(le32(bmp, 18), 799u);
+    EXPECT_EQ(le32(bmp, 22), 400u);
+    EXPECT_EQ(le32(bmp, 30), 0u);
+    // The label's objects on white: an empty label is all white.
+    EXPECT_EQ(std::uint8_t(bmp[54]), 0xFF);
+
+    // Landscape: a quarter turn.
+    doc->paper_format.label_setting.orientation = 2;
+    ASSERT_TRUE(view()->OnExportPicture());
+    bmp = testsupport::read_file(out);
+    EXPECT_EQ(le32(bmp, 18), 400u);
+    EXPECT_EQ(le32(bmp, 22), 799u);
+    EXPECT_EQ(le32(bmp, 2), bmp.size());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ShellTest, FailedPictureExportSaysSo) {
+    ASSERT_TRUE(start());
+    const fs::path out = home / "exportpicture.bmp";
+    fs::create_directory(out); // a folder where the file should go
+    EXPECT_FALSE(view()->OnExportPicture());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("exportpicture.bmp"), std::string::npos);
+}
+
+TEST_F(ShellTest, HelpWithoutAHelpFileSaysSo) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_HELP_TOPICS);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("Tesmiro.chm"), std::string::npos);
+}
+
+TEST_F(ShellTest, AboutCommandRunsTheAboutBox) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_APP_ABOUT);
+    ASSERT_EQ(messages.dialogs.size(), 1u);
+    EXPECT_EQ(messages.dialogs[0], "CAboutDlg");
+}
+
+TEST_F(ShellTest, NotYetAvailableCommandsSaySo) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_FILE_PRINT);
+    frame().on_command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].text.find("not available"), std::string::npos);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowAsksToSave) {
+    ASSERT_TRUE(start());
+    view()->GetDocument()->SetModifiedFlag();
+    messages.answer = platform::IDCANCEL;
+    EXPECT_FALSE(frame().close());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(app->documents().size(), 1u);
+    // The system close command takes the same road.
+    EXPECT_TRUE(CMainFrameCaption::OnSysCommand(&frame(), CMainFrameCaption::SC_CLOSE));
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(app->documents().size(), 1u);
+    messages.answer = platform::IDNO;
+    EXPECT_TRUE(frame().close());
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().empty());
+}
+
+TEST_F(ShellTest, SaveQuestionAtCloseSavesWithTheLabelPicture) {
+    ASSERT_TRUE(start());
+    view()->GetDocument()->SetModifiedFlag();
+    const fs::path label = files / "asked.sav";
+    dialogs.answers.push_back({label.string(), 1});
+    messages.answer = platform::IDYES;
+    frame().on_command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().empty());
+    ASSERT_TRUE(fs::exists(label));
+    // The picture of the label at the view's zoom travels in the file.
+    const CZelmarkView* none = view();
+    EXPECT_EQ(none, nullptr);
+    EXPECT_GT(fs::file_size(label), 10000u);
+}
+
+TEST_F(ShellTest, OpenRefusesOtherExtensionsAndOpensLabels) {
+    ASSERT_TRUE(start());
+    const fs::path label = files / "shelf.sav";
+    dialogs.answers.push_back({label.string(), 1});
+    frame().on_command(ID_FILE_SAVE);
+    const fs::path upper = files / "shelf.SAV";
+    fs::copy_file(label, upper);
+    dialogs.answers.push_back({upper.string(), 1});
+    frame().on_command(ID_FILE_OPEN);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Label format is not correct,must save as 'sav' file!");
+    frame().on_command(ID_FILE_CLOSE);
+    QApplication::processEvents();
+    dialogs.answers.push_back({label.string(), 1});
+    frame().on_command(ID_FILE_OPEN);
+    ASSERT_EQ(app->documents().size(), 1u);
+    EXPECT_EQ(app->documents()[0]->path, label.string());
+}
+
+TEST_F(ShellTest, DesktopFileTypeEntries) {
+    ASSERT_TRUE(start());
+    testsupport::TempDir data;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.str()));
+    EXPECT_TRUE(app->register_file_type(".sav", 0, "Tesmiro label"));
+    const std::string mime = testsupport::read_file(data / "mime/packages/zelmark-sav.xml");
+    EXPECT_NE(mime.find("<glob pattern=\"*.sav\"/>"), std::string::npos);
+    const std::string desktop = testsupport::read_file(data / "applications/zelmark.desktop");
+    EXPECT_NE(desktop.find("MimeType=application/x-tesmiro-sav;"), std::string::npos);
+    EXPECT_NE(desktop.find(" %f"), std::string::npos);
+    EXPECT_FALSE(app->register_file_type(".s/v", 0, "bad"));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
