@@ -221,8 +221,9 @@ public:
     void drag_leave_component();
 
     // ---- Print, preview and picture export ---------------------------------------------------------
-    // The selected objects kind by kind into a device of `dpi` at zoom 1, the origin (view units
-    // at zoom 1) taken off. 0, or the number of objects whose drawing failed (each reported).
+    // Every live object of the label, kind by kind (barcodes under texts under shapes under
+    // pictures), into a device of `dpi` at zoom 1, the origin (view units at zoom 1) taken off.
+    // 0, or the number of objects whose drawing failed (each reported).
     int render_all_objects(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int dpi);
     // One label cell of a print job, every object in paint order. 0, or the number of objects
     // whose drawing failed (each reported).
@@ -231,7 +232,7 @@ public:
     void end_print_preview(CCanvasView* view, const CPrint_ControlInfo& info);
     // 0; `out` 1 when a live object takes a database field.
     int uses_database_fields(CCanvasView* view, int* out);
-    // The picture export: the selected objects at the document printer's resolution into a white
+    // The picture export: every live object at the document printer's resolution into a white
     // bitmap of the label's size in dots, saved as a BMP file at `path`. 0, or 1 after the failure
     // was reported through the message sink.
     int export_picture(CCanvasView* view, const std::string& path);

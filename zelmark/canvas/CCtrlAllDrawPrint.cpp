@@ -29,14 +29,18 @@ void report(const std::string& what, const std::string& detail = {}) {
 
 } // namespace
 
-int CCtrlAllDraw::render_all_objects(CCanvasView*, CDC* dc, int origin_x, int origin_y, int dpi) {
+int CCtrlAllDraw::render_all_objects(CCanvasView* view, CDC* dc, int origin_x, int origin_y, int dpi) {
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return 0;
     int failed = 0;
     for (const char* name : {"barcode", "text", "line", "ellipse", "rect", "image"}) {
         CCtrlDrawBase* c = table.find_by_name(name);
         if (!c) continue;
-        const std::vector<CDrawBase*> objects = c->selection;
+        const std::vector<CDrawBase*> objects = doc->all_objects;
         for (CDrawBase* o : objects)
-            if (o && c->draw_object_preview(dc, o, CPoint(origin_x, origin_y), 1.0, dpi) != 0) ++failed;
+            if (o && !o->deleted && kind_name(o->get_type()) == std::string_view(name) &&
+                c->draw_object_preview(dc, o, CPoint(origin_x, origin_y), 1.0, dpi) != 0)
+                ++failed;
     }
     return failed;
 }

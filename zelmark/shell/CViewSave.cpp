@@ -215,20 +215,9 @@ bool CZelmarkView::OnExportPicture() {
                                   "Error", platform::MB_OK | platform::MB_ICONERROR);
             return;
         }
-        // Every live object of the label, kind by kind in the canvas's order, whatever is selected.
-        static constexpr std::pair<const char*, int> kOrder[] = {{"barcode", CDrawBase::kBarcode}, {"text", CDrawBase::kText},
-                                                                 {"line", CDrawBase::kLine},       {"ellipse", CDrawBase::kEllipse},
-                                                                 {"rect", CDrawBase::kRectangle},  {"image", CDrawBase::kImage}};
-        for (const auto& [name, kind] : kOrder) {
-            CCtrlDrawBase* controller = m_canvas.get_controller_table()->find_by_name(name);
-            if (!controller) continue;
-            const std::vector<CDrawBase*> objects = document->all_objects;
-            for (CDrawBase* o : objects)
-                if (o && !o->deleted && o->kind == kind)
-                    controller->draw_object_preview(dc.get(), o, platform::CPoint(margin.cx, margin.cy), 1.0, dpi);
-        }
+        const int failed = m_canvas.render_all_objects(this, dc.get(), margin.cx, margin.cy, dpi);
         dc.reset();
-        written = write_label_picture(*bitmap, path);
+        written = write_label_picture(*bitmap, path) && failed == 0;
         if (!written)
             platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
                                   "Error", platform::MB_OK | platform::MB_ICONERROR);

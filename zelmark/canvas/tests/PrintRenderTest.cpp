@@ -219,11 +219,12 @@ TEST(CanvasPrint, DatabaseFieldsOfLiveObjectsOnly) {
     EXPECT_EQ(uses, 0);
 }
 
-TEST(CanvasPrint, PictureExportWritesTheSelectionAndReportsFailures) {
+TEST(CanvasPrint, PictureExportWritesEveryLiveObjectAndReportsFailures) {
     Environment env;
     Board b(env);
     CDrawBase* o = b.make_barcode(17, 2700, 2700, "export me");
-    b.canvas.select_all(&b.dc, &b.view);
+    // Nothing selected: the picture is the whole label all the same; a deleted object is left out.
+    b.make_barcode(17, 2700, 3400, "deleted")->set_deleted(1);
     const std::string path = (env.home / "exportpicture.bmp").string();
     EXPECT_EQ(b.canvas.export_picture(&b.view, path), 0);
     QImage written(QString::fromStdString(path));
