@@ -46,17 +46,7 @@ int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCD6, [&] {
         auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000101u);
-        if (o.deleted) return;
-        o.draw_dc = dc;
-        const Support::KeptPlace keep(o);
-        prepare_barcode(&o, zoom);
-        if (!dc) return;
-        draw_matrix(&o, zoom);
-        if (o.valid == 0) draw_invalid_mark(dc, &o, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
-        }
+        Support::draw_symbol(*this, dc, o, zoom, [&](int) { draw_matrix(&o, zoom); });
     });
 }
 

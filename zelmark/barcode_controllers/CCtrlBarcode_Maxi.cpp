@@ -56,17 +56,7 @@ int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCDE, [&] {
         auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000127u);
-        if (o.deleted) return;
-        o.draw_dc = dc;
-        const Support::KeptPlace keep(o);
-        prepare_barcode(&o, zoom);
-        if (!dc) return;
-        draw_hexagons(&o, zoom);
-        if (o.valid == 0) draw_invalid_mark(dc, &o, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
-        }
+        Support::draw_symbol(*this, dc, o, zoom, [&](int) { draw_hexagons(&o, zoom); });
     });
 }
 

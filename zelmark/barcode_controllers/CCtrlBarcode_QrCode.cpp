@@ -42,20 +42,11 @@ int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCD1, [&] {
         auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000130u);
-        if (o.deleted) return;
-        o.draw_dc = dc;
-        const Support::KeptPlace keep(o);
-        const int failed = prepare_barcode(&o, zoom);
-        if (!dc) return;
-        if (!failed) draw_matrix(&o, zoom);
-        if (o.valid == 0) {
-            if (o.pixel_size == 0) o.pixel_size = 10;
-            draw_invalid_mark(dc, &o, zoom);
-        }
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
-        }
+        Support::draw_symbol(*this, dc, o, zoom, [&](int failed) {
+            if (!failed) draw_matrix(&o, zoom);
+            // The invalid mark needs a size.
+            if (o.valid == 0 && o.pixel_size == 0) o.pixel_size = 10;
+        });
     });
 }
 

@@ -88,6 +88,24 @@ public:
         o.saved_rotation = o.rotation_degrees;
     }
 
+    // The drawing every two-dimensional controller shares: the symbol prepared at `zoom` with its
+    // place kept, `paint` given the preparation's result, then the invalid mark and the selection
+    // marks. Nothing is painted without a device context.
+    template <class Controller, class Symbol, class Paint>
+    static void draw_symbol(Controller& controller, platform::CDC* dc, Symbol& o, double zoom, Paint&& paint) {
+        if (o.deleted) return;
+        o.draw_dc = dc;
+        const KeptPlace keep(o);
+        const int failed = controller.prepare_barcode(&o, zoom);
+        if (!dc) return;
+        paint(failed);
+        if (o.valid == 0) controller.draw_invalid_mark(dc, &o, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
+    }
+
     // What every new two-dimensional object gets: the place (x, y) at `zoom` as its reference
     // scale, rotation 0 about its top-left corner, no flags, no mark offsets.
     static void place_new_object(CBarcodeBase& object, int x, int y, double zoom);
