@@ -82,8 +82,7 @@ void BM_Sqlite3MemoryImport(benchmark::State& state) {
     const std::string path = data_file().string();
     const std::string import = ".import " + path + " t";
     for (auto _ : state) {
-        std::vector<const char*> argv = {"sqlite3", "-batch", ":memory:", "-cmd", ".mode csv", import.c_str(),
-                                         nullptr};
+        std::vector<const char*> argv = {"sqlite3", "-batch", ":memory:", "-cmd", ".mode csv", import.c_str(), nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
             state.SkipWithError("sqlite3 not found");

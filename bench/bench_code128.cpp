@@ -55,7 +55,7 @@ struct Code128Setup {
         bitmap.CreateBitmap(400, 120, 1, 1);
         dc.SelectObject(&bitmap);
         controller.init_new_barcode(&symbol, &dc, 10, 10, 1.0);
-        symbol.narrow_width_mm = 0.2;  // 2 pixels per module
+        symbol.narrow_width_mm = 0.2; // 2 pixels per module
         symbol.bar_height_mm = 10.0;
         symbol.readable_hidden = 1;
         source = symbol.data_sources.sources.front().get();
@@ -111,7 +111,7 @@ void BM_ZintCode128(benchmark::State& state) {
             ZBarcode_Clear(symbol);
             symbol->symbology = BARCODE_CODE128;
             symbol->show_hrt = 0;
-            symbol->scale = 1.0f;  // 2 pixels per module
+            symbol->scale = 1.0f; // 2 pixels per module
             symbol->height = 50.0f;
             ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text.data()),
                                        static_cast<int>(text.size()), 0);

@@ -30,7 +30,7 @@ void BM_MatrixModules(benchmark::State& state) {
     Label label(800, 800);
     CBrush black(RGB(0, 0, 0));
     label.dc.SelectObject(&black);
-    const int n = 57, m = 12;  // a version 10 QR symbol, 12-dot modules
+    const int n = 57, m = 12; // a version 10 QR symbol, 12-dot modules
     for (auto _ : state) {
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
@@ -40,7 +40,7 @@ void BM_MatrixModules(benchmark::State& state) {
 BENCHMARK(BM_MatrixModules)->Unit(benchmark::kMillisecond);
 
 void BM_TurnBitmapPixelByPixel(benchmark::State& state) {
-    const int w = 799, h = 400;  // 100 x 50 mm at 203 dpi
+    const int w = 799, h = 400; // 100 x 50 mm at 203 dpi
     Label src(w, h), dst(h, w);
     for (auto _ : state)
         for (int j = 0; j < h; ++j)

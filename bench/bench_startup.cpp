@@ -7,12 +7,12 @@
 #include <QSettings>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
-#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterBackend.h"

@@ -50,6 +50,7 @@ public:
     }
     std::string rest() { return take(size_ - pos_); }
     std::size_t left() const { return size_ - pos_; }
+
 private:
     const std::uint8_t* data_;
     std::size_t size_;

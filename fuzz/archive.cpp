@@ -1,6 +1,6 @@
-// Archive records of every persistent class, the barcode classes included: the first byte picks the class whose record the rest
-// holds (past the list: any object record, its class named by the record); a record that loads is
-// stored again and must load back to the same bytes, and a loaded data source composes its texts.
+// Archive records of every persistent class, the barcode classes included: the first byte picks the class whose record
+// the rest holds (past the list: any object record, its class named by the record); a record that loads is stored again
+// and must load back to the same bytes, and a loaded data source composes its texts.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,18 +42,30 @@ using platform::CRuntimeClass;
 
 const std::vector<const CRuntimeClass*>& classes() {
     static const std::vector<const CRuntimeClass*> list = {
-        zelmark::CSequenceSetup::GetThisClass(), zelmark::CDataSourceBase::GetThisClass(),
-        zelmark::CDataSource_ScreenData::GetThisClass(), zelmark::CDataSource_DataBase::GetThisClass(),
-        zelmark::CDataSource_Date::GetThisClass(), zelmark::CDataSource_Time::GetThisClass(),
-        zelmark::CDataSource_Label::GetThisClass(), zelmark::CFontInfo::GetThisClass(),
-        zelfeed::CEachField::GetThisClass(), zelfeed::CEachTable::GetThisClass(),
-        zelfeed::CSearch_condition::GetThisClass(), zelfeed::CJoin_condition::GetThisClass(),
-        zelfeed::CSort_condition::GetThisClass(), zelfeed::CEachDataBase_Base::GetThisClass(),
-        zelfeed::CEachDataBase_OLEDB::GetThisClass(), zelfeed::CEachDataBase_ODBC::GetThisClass(),
-        zelfeed::CEachDataBase_File::GetThisClass(), zelfeed::CEachDataBase_access::GetThisClass(),
-        zelfeed::CEachDataBase_excel::GetThisClass(), zelfeed::CEachDataBase_SqlServer::GetThisClass(),
-        zelfeed::CEachDataBase_oracle::GetThisClass(), zelfeed::CAllDataBase::GetThisClass(),
-        zelfeed::CAllDataBase_SQLite::GetThisClass(), zelfeed::CCtrlDatasource::GetThisClass(),
+        zelmark::CSequenceSetup::GetThisClass(),
+        zelmark::CDataSourceBase::GetThisClass(),
+        zelmark::CDataSource_ScreenData::GetThisClass(),
+        zelmark::CDataSource_DataBase::GetThisClass(),
+        zelmark::CDataSource_Date::GetThisClass(),
+        zelmark::CDataSource_Time::GetThisClass(),
+        zelmark::CDataSource_Label::GetThisClass(),
+        zelmark::CFontInfo::GetThisClass(),
+        zelfeed::CEachField::GetThisClass(),
+        zelfeed::CEachTable::GetThisClass(),
+        zelfeed::CSearch_condition::GetThisClass(),
+        zelfeed::CJoin_condition::GetThisClass(),
+        zelfeed::CSort_condition::GetThisClass(),
+        zelfeed::CEachDataBase_Base::GetThisClass(),
+        zelfeed::CEachDataBase_OLEDB::GetThisClass(),
+        zelfeed::CEachDataBase_ODBC::GetThisClass(),
+        zelfeed::CEachDataBase_File::GetThisClass(),
+        zelfeed::CEachDataBase_access::GetThisClass(),
+        zelfeed::CEachDataBase_excel::GetThisClass(),
+        zelfeed::CEachDataBase_SqlServer::GetThisClass(),
+        zelfeed::CEachDataBase_oracle::GetThisClass(),
+        zelfeed::CAllDataBase::GetThisClass(),
+        zelfeed::CAllDataBase_SQLite::GetThisClass(),
+        zelfeed::CCtrlDatasource::GetThisClass(),
         zelfeed::CCtrlDatasource_SQLite::GetThisClass(),
     };
     return list;
@@ -64,7 +76,8 @@ const std::vector<const CRuntimeClass*>& all_classes() {
     static const std::vector<const CRuntimeClass*> list = [] {
         std::vector<const CRuntimeClass*> all = classes();
         all.push_back(CRuntimeClass::FromName("CBarcodeBase"));
-        for (int type = 0; type < zelmark::CBarcodeList::kCount; ++type) all.push_back(zelmark::CBarcodeList::get(type)->cls);
+        for (int type = 0; type < zelmark::CBarcodeList::kCount; ++type)
+            all.push_back(zelmark::CBarcodeList::get(type)->cls);
         return all;
     }();
     return list;
@@ -82,7 +95,7 @@ std::unique_ptr<CObject> load(const CRuntimeClass* cls, const std::string& bytes
     try {
         obj->Serialize(ar);
     } catch (...) {
-        return nullptr;  // a refused record
+        return nullptr; // a refused record
     }
     *left = ar.BytesLeft();
     return obj;

@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.dpi = platform::text::to_int(at(1));
     p.label_width_mm = 50;
     p.label_height_mm = platform::text::to_int(at(2));
-    std::string* texts[] = {&p.RotationAngle,    &p.WideBarWidth,     &p.NarrowBarWidth,   &p.BarcodeHeight,
-                            &p.RowAddress,       &p.ColumnAddress,    &p.ReadableFontName, &p.ReadableFontSize,
-                            &p.ReadableHOffset,  &p.ReadableVOffset,  &p.ReadablePosition, &p.ReadableTemplate,
-                            &p.ReadableAlign,    &p.Special,          &p.print_data,       &p.IsUnderLine,
-                            &p.IsStrikeOut,      &p.IsReverse};
+    std::string* texts[] = {&p.RotationAngle,   &p.WideBarWidth,    &p.NarrowBarWidth,   &p.BarcodeHeight,
+                            &p.RowAddress,      &p.ColumnAddress,   &p.ReadableFontName, &p.ReadableFontSize,
+                            &p.ReadableHOffset, &p.ReadableVOffset, &p.ReadablePosition, &p.ReadableTemplate,
+                            &p.ReadableAlign,   &p.Special,         &p.print_data,       &p.IsUnderLine,
+                            &p.IsStrikeOut,     &p.IsReverse};
     for (std::size_t i = 0; i < std::size(texts); ++i) *texts[i] = at(3 + i);
 
     QImage image(400, 400, QImage::Format_RGB32);

@@ -52,7 +52,8 @@ void work_on_dib(const Dib& dib) {
     // Rows past the bitmap's last are not part of it.
     const std::size_t rows = dib.stride() * static_cast<std::size_t>(dib.height());
     if (!back || back->header() != dib.header() ||
-        back->bits() != std::vector<std::uint8_t>(dib.bits().begin(), dib.bits().begin() + static_cast<std::ptrdiff_t>(rows)))
+        back->bits() !=
+            std::vector<std::uint8_t>(dib.bits().begin(), dib.bits().begin() + static_cast<std::ptrdiff_t>(rows)))
         __builtin_trap();
     if (!small(img)) return;
     for (int bits : {1, 4, 8, 16, 24, 32}) {
@@ -66,7 +67,8 @@ void work_on_dib(const Dib& dib) {
 void work_on_picture(CxImage& picture) {
     if (!small(picture.image())) return;
     std::vector<std::uint8_t> out;
-    for (std::uint32_t type : {platform::CXIMAGE_FORMAT_BMP, platform::CXIMAGE_FORMAT_PCX, platform::CXIMAGE_FORMAT_PNG}) {
+    for (std::uint32_t type :
+         {platform::CXIMAGE_FORMAT_BMP, platform::CXIMAGE_FORMAT_PCX, platform::CXIMAGE_FORMAT_PNG}) {
         if (picture.Encode(out, type)) {
             CxImage back;
             back.Decode(out.data(), out.size(), type);

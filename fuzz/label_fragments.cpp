@@ -18,8 +18,7 @@ namespace {
 
 using platform::CArchive;
 
-template <class Set>
-void work_on_set(Set& set) {
+template <class Set> void work_on_set(Set& set) {
     std::vector<std::string> aliases;
     for (const auto& db : set.database_list) {
         if (!db) continue;
@@ -43,8 +42,7 @@ void work_on_set(Set& set) {
     set.copy(&copy);
 }
 
-template <class Set>
-bool set_round_trip(Set& set) {
+template <class Set> bool set_round_trip(Set& set) {
     CArchive first(CArchive::store);
     set.Serialize(first);
     CArchive back(first.GetBuffer(), "fuzz");
@@ -109,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (...) {
         fuzz::note("refused");
-        return 0;  // a refused file
+        return 0; // a refused file
     }
     fuzz::note("loaded");
     if (layout & 1) {

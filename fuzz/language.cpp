@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CLanguage::TranslateMenu(&menu, "Menu");
     CLanguage::List(&menu);
     CLanguage::GetDescription(&menu, CLanguage::m_uMax);
-    CLanguage::Set(&menu, CLanguage::m_uMax);  // the file by its menu entry: language font included
+    CLanguage::Set(&menu, CLanguage::m_uMax); // the file by its menu entry: language font included
 
     QDialog dialog;
     platform::resources::DialogBuilder::build(&dialog, zelfeed::zelfeed_resources(), IDD_ERROR_DLG);

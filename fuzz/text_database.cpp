@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     const std::uint8_t flags = in.byte();
     const std::uint8_t conditions = in.byte() % 4;
-    struct Condition { std::uint8_t field, op, connective; std::string value; };
+    struct Condition {
+        std::uint8_t field, op, connective;
+        std::string value;
+    };
     std::vector<Condition> wanted;
     for (int i = 0; i < conditions; ++i) {
         Condition c;
@@ -41,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!table) return 0;
     for (const Condition& c : wanted) {
         auto cond = std::make_unique<zelfeed::CSearch_condition>();
-        cond->field = table->fields.empty() ? std::string("Field1")
-                                            : table->fields[c.field % table->fields.size()]->name;
+        cond->field =
+            table->fields.empty() ? std::string("Field1") : table->fields[c.field % table->fields.size()]->name;
         cond->operate = kOperators[c.op & 7];
         cond->connective = kConnectives[c.connective & 3];
         cond->value = c.value;
@@ -68,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader itself, row by row and cell by cell.
     zelfeed::CSpreadSheet sheet(path, db.delimiter, false);
     std::vector<std::string> row;
-    while (sheet.ReadRow(row)) {
-    }
+    while (sheet.ReadRow(row)) {}
     std::string cell;
     sheet.ReadCell(cell, 1, 1);
     sheet.ReadCell(cell, "B", 2, true);

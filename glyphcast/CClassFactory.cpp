@@ -58,12 +58,8 @@ namespace {
 using ObjectMaker = std::unique_ptr<CBarcodeBase> (*)(std::uint32_t code);
 using CtrlMaker = std::unique_ptr<CCtrlBarcodeBase> (*)(std::uint32_t code);
 
-template <class T>
-std::unique_ptr<CBarcodeBase> make_object(std::uint32_t code) {
-    return platform::allocate<T>(code);
-}
-template <class T>
-std::unique_ptr<CCtrlBarcodeBase> make_ctrl(std::uint32_t code) {
+template <class T> std::unique_ptr<CBarcodeBase> make_object(std::uint32_t code) { return platform::allocate<T>(code); }
+template <class T> std::unique_ptr<CCtrlBarcodeBase> make_ctrl(std::uint32_t code) {
     return platform::allocate<T>(code);
 }
 
@@ -81,7 +77,8 @@ using namespace zelmark;
 // In the order the keys are compared.
 constexpr Entry kEntries[] = {
     {"MicroQr", kIdMicroQr, make_object<CBarcode_MicroQrCode>, make_ctrl<CCtrlBarcode_MicroQr>, 0xE80005CC, 0xE80005E1},
-    {"W1c", kIdDataMatrix, make_object<CBarcode_DataMatrix>, make_ctrl<CCtrlBarcode_DataMatrix>, 0xE80005CD, 0xE80005E2},
+    {"W1c", kIdDataMatrix, make_object<CBarcode_DataMatrix>, make_ctrl<CCtrlBarcode_DataMatrix>, 0xE80005CD,
+     0xE80005E2},
     {"MSIPLESSEY", kIdMSI, make_object<CBarcode_MSI>, make_ctrl<CCtrlBarcode_MSI>, 0xE80005CE, 0xE80005E3},
     {"POSTNET", kIdPostNet, make_object<CBarcode_PostNet>, make_ctrl<CCtrlBarcode_PostNet>, 0xE80005A4, 0xE80005E4},
     {"AP4SCC", kIdAP4SCC, make_object<CBarcode_AP4SCC>, make_ctrl<CCtrlBarcode_AP4SCC>, 0xE80005CF, 0xE80005E5},

@@ -12,10 +12,30 @@ namespace glyphcast {
 
 // Glyphcast's own symbology numbers (not the editor's type index).
 enum SymbologyId : int {
-    kIdAP4SCC = 0, kIdCodabar = 2, kIdCode39Ascii = 3, kIdCode39 = 4, kIdCode93 = 5, kIdCode128 = 6,
-    kIdDataMatrix = 8, kIdEAN8 = 9, kIdEAN13 = 10, kIdAddon2 = 11, kIdAddon5 = 12, kIdI2of5 = 14, kIdJP4SCC = 15,
-    kIdKIX4SCC = 16, kIdMaxiCode = 17, kIdMSI = 20, kIdQrCode = 22, kIdRM4SCC = 23, kIdTelepen = 25, kIdUPCA = 26,
-    kIdUPCE = 27, kIdPostNet = 28, kIdMicroQr = 29, kIdNone = -1,
+    kIdAP4SCC = 0,
+    kIdCodabar = 2,
+    kIdCode39Ascii = 3,
+    kIdCode39 = 4,
+    kIdCode93 = 5,
+    kIdCode128 = 6,
+    kIdDataMatrix = 8,
+    kIdEAN8 = 9,
+    kIdEAN13 = 10,
+    kIdAddon2 = 11,
+    kIdAddon5 = 12,
+    kIdI2of5 = 14,
+    kIdJP4SCC = 15,
+    kIdKIX4SCC = 16,
+    kIdMaxiCode = 17,
+    kIdMSI = 20,
+    kIdQrCode = 22,
+    kIdRM4SCC = 23,
+    kIdTelepen = 25,
+    kIdUPCA = 26,
+    kIdUPCE = 27,
+    kIdPostNet = 28,
+    kIdMicroQr = 29,
+    kIdNone = -1,
 };
 
 class CClassFactory {

@@ -36,7 +36,7 @@ constexpr std::uint32_t kBadValue = EINVAL;
 // would only cost time. The printer's bar widths are one character (at most 24 dots).
 constexpr int kMaxDpi = 2400;
 constexpr int kMaxModuleDots = 99;
-constexpr double kMaxBarDots = 10000;  // over 16 inches at 600 dpi
+constexpr double kMaxBarDots = 10000; // over 16 inches at 600 dpi
 constexpr double kMaxFontDots = 2000;
 constexpr double kMaxOffsetMm = 1000.0;
 constexpr double kMaxAnchorDots = 1e6;
@@ -71,7 +71,9 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         // first so that a whole number of dots stays whole (113 hundredths at 100 dpi are 113
         // dots, not 112.99...).
         const double hd = dpi * static_cast<double>(label_height_mm) / 25.4;
-        auto dots = [&](int hundredths) { return static_cast<double>(static_cast<long long>(dpi) * hundredths) / 100.0; };
+        auto dots = [&](int hundredths) {
+            return static_cast<double>(static_cast<long long>(dpi) * hundredths) / 100.0;
+        };
         double x = 0, y = 0;
         int angle = 0;
         if (t.RotationAngle == "2") {
@@ -163,7 +165,7 @@ void code39_options(CBarcodeBase* object, const std::string& s) {
         o.start_char = at(s, 0) == 'S' ? 0 : '*';
         o.stop_char = at(s, 1) == 'S' ? 0 : '*';
         o.readable_option2 = at(s, 2) == '1' ? 1 : 0;
-        o.readable_option1 = at(s, 3) == '1' ? 0 : 1;  // 1 hides the check character
+        o.readable_option1 = at(s, 3) == '1' ? 0 : 1; // 1 hides the check character
         o.check_mode = at(s, 4) == 'C' ? 1 : 0;
     });
 }
@@ -199,7 +201,7 @@ void codabar_options(CBarcodeBase* object, const std::string& s) {
         auto& o = barcode_cast<zelmark::CBarcode_Codabar>(object, 0xE400033Bu);
         if (zelmark::CBarcode_Codabar::is_start_stop(at(s, 0))) o.codabar_start = at(s, 0);
         if (zelmark::CBarcode_Codabar::is_start_stop(at(s, 1))) o.codabar_stop = at(s, 1);
-        o.readable_option1 = at(s, 2) == '1' ? 1 : 0;  // 1 shows the start and stop letters
+        o.readable_option1 = at(s, 2) == '1' ? 1 : 0; // 1 shows the start and stop letters
     });
 }
 
@@ -247,7 +249,7 @@ void msi_options(CBarcodeBase* object, const std::string& s) {
         const char method = at(s, 0);
         o.msi_check_on = method == '0' ? 0 : 1;
         if (method >= '1' && method <= '4') o.msi_check_variant = method - '1';
-        o.readable_option1 = at(s, 1) == '1' ? 0 : 1;  // 1 hides the check digit
+        o.readable_option1 = at(s, 1) == '1' ? 0 : 1; // 1 hides the check digit
     });
 }
 
@@ -257,9 +259,7 @@ void postal_digits(CBarcodeBase& o, const std::string& s) {
 }
 
 void postal_options(CBarcodeBase* object, const std::string& s) {
-    CGlobal::guard(0x3E3, [&] {
-        postal_digits(barcode_cast<zelmark::CBarcode_PostNet>(object, 0xE4000355u), s);
-    });
+    CGlobal::guard(0x3E3, [&] { postal_digits(barcode_cast<zelmark::CBarcode_PostNet>(object, 0xE4000355u), s); });
 }
 
 void ap4scc_options(CBarcodeBase* object, const std::string& s) {
@@ -297,7 +297,7 @@ void telepen_options(CBarcodeBase* object, const std::string& s) {
         if (at(s, 1) == zelmark::CBarcode_Telepen::kStop) o.stop_char = zelmark::CBarcode_Telepen::kStop;
         // The check character is always drawn; "0" shows it in the readable text.
         o.readable_option1 = at(s, 3) == '0' ? 0 : 1;
-        o.readable_option2 = at(s, 4) == '0' ? 0 : 1;  // 1 shows the start and stop characters
+        o.readable_option2 = at(s, 4) == '0' ? 0 : 1; // 1 shows the start and stop characters
         o.numeric_mode = (s.size() > 5 ? s.substr(5) : std::string()) == "CHARACTOR" ? 0 : 1;
     });
 }
@@ -308,12 +308,14 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {kIdCode39, code39_options},      {kIdCode39Ascii, code39_options}, {kIdI2of5, i2of5_options},
-    {kIdCodabar, codabar_options},    {kIdCode128, code128_options},    {kIdDataMatrix, datamatrix_options},
-    {kIdMaxiCode, maxicode_options},  {kIdMSI, msi_options},            {kIdPostNet, postal_options},
-    {kIdJP4SCC, postal_options},      {kIdKIX4SCC, postal_options},     {kIdRM4SCC, postal_options},
-    {kIdAP4SCC, ap4scc_options},      {kIdQrCode, qr_options},          {kIdMicroQr, qr_options},
-    {kIdTelepen, telepen_options},
+    {kIdCode39, code39_options},     {kIdCode39Ascii, code39_options},
+    {kIdI2of5, i2of5_options},       {kIdCodabar, codabar_options},
+    {kIdCode128, code128_options},   {kIdDataMatrix, datamatrix_options},
+    {kIdMaxiCode, maxicode_options}, {kIdMSI, msi_options},
+    {kIdPostNet, postal_options},    {kIdJP4SCC, postal_options},
+    {kIdKIX4SCC, postal_options},    {kIdRM4SCC, postal_options},
+    {kIdAP4SCC, ap4scc_options},     {kIdQrCode, qr_options},
+    {kIdMicroQr, qr_options},        {kIdTelepen, telepen_options},
 };
 
 } // namespace

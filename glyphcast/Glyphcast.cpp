@@ -84,9 +84,9 @@ int draw_object_print(CCtrlBarcodeBase& ctrl, platform::CDC* dc, zelmark::CDrawB
 }
 
 DisplayTexts texts_of(const _s_displaybarcode_param& p) {
-    return {p.RotationAngle,    p.WideBarWidth,    p.NarrowBarWidth,   p.BarcodeHeight,    p.RowAddress,
+    return {p.RotationAngle,    p.WideBarWidth,     p.NarrowBarWidth,   p.BarcodeHeight,   p.RowAddress,
             p.ColumnAddress,    p.ReadableFontName, p.ReadableFontSize, p.ReadableHOffset, p.ReadableVOffset,
-            p.ReadablePosition, p.ReadableTemplate, p.ReadableAlign,    p.Special,          p.print_data,
+            p.ReadablePosition, p.ReadableTemplate, p.ReadableAlign,    p.Special,         p.print_data,
             p.IsUnderLine,      p.IsStrikeOut,      p.IsReverse};
 }
 
@@ -125,10 +125,24 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
                             std::string ReadableVOffset, std::string ReadablePosition, std::string ReadableTemplate,
                             std::string ReadableAlign, std::string* start_row, std::string* start_column) {
     // The readable text is neither underlined, struck out nor reversed here.
-    const DisplayTexts texts{RotationAngle,    WideBarWidth,    NarrowBarWidth,   BarcodeHeight,   RowAddress,
-                             ColumnAddress,    ReadableFontName, ReadableFontSize, ReadableHOffset, ReadableVOffset,
-                             ReadablePosition, ReadableTemplate, ReadableAlign,    Special,         print_data,
-                             {},               {},               {}};
+    const DisplayTexts texts{RotationAngle,
+                             WideBarWidth,
+                             NarrowBarWidth,
+                             BarcodeHeight,
+                             RowAddress,
+                             ColumnAddress,
+                             ReadableFontName,
+                             ReadableFontSize,
+                             ReadableHOffset,
+                             ReadableVOffset,
+                             ReadablePosition,
+                             ReadableTemplate,
+                             ReadableAlign,
+                             Special,
+                             print_data,
+                             {},
+                             {},
+                             {}};
     Prepared prepared = prepare(symbology_key, dc, dpi, label_size.cy, texts);
     if (!prepared.ctrl) return -1;
     if (!prepared.ready) return 0;

@@ -7,7 +7,9 @@
 #include "glyphcast_export.h"
 #include "platform/gdi/CSize.h"
 
-namespace platform { class CDC; }
+namespace platform {
+class CDC;
+}
 
 namespace glyphcast {
 
@@ -30,15 +32,15 @@ struct _s_displaybarcode_param {
     std::string ReadableFontSize;
     std::string ReadableHOffset;
     std::string ReadableVOffset;
-    std::string ReadablePosition;     // "OVER_BARCODE" or below
+    std::string ReadablePosition; // "OVER_BARCODE" or below
     std::string ReadableTemplate;
-    std::string ReadableAlign;        // "LEFT", "RIGHT" or "CENTER"
-    std::string Special;              // the symbology's option string
+    std::string ReadableAlign; // "LEFT", "RIGHT" or "CENTER"
+    std::string Special;       // the symbology's option string
     std::string print_data;
     std::string IsUnderLine;
     std::string IsStrikeOut;
     std::string IsReverse;
-    std::int32_t LabelDirection = 0;  // handed on, changes nothing
+    std::int32_t LabelDirection = 0; // handed on, changes nothing
 };
 
 // Draws the barcode into `dc`: 0 when the key names a symbology (a failure inside is shown in
@@ -48,15 +50,13 @@ GLYPHCAST_EXPORT std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_pa
 // Lays the barcode out and writes where its readable text starts, in hundredths of an inch in
 // the printer's frame ("%4d" with blanks as "0"): 0, or -1 with the outputs untouched when the key
 // names no symbology. `dc` may be null; `label_size` is width and height in millimetres.
-GLYPHCAST_EXPORT std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_size,
-                                             std::string symbology_key, std::string RotationAngle,
-                                             std::string BarcodeType, std::string WideBarWidth,
-                                             std::string NarrowBarWidth, std::string BarcodeHeight,
-                                             std::string RowAddress, std::string ColumnAddress, std::string Special,
-                                             std::string print_data, std::string ReadableFontName,
-                                             std::string ReadableFontSize, std::string ReadableHOffset,
-                                             std::string ReadableVOffset, std::string ReadablePosition,
-                                             std::string ReadableTemplate, std::string ReadableAlign,
-                                             std::string* start_row, std::string* start_column);
+GLYPHCAST_EXPORT std::int32_t
+get_font_start(platform::CDC* dc, int dpi, platform::CSize label_size, std::string symbology_key,
+               std::string RotationAngle, std::string BarcodeType, std::string WideBarWidth, std::string NarrowBarWidth,
+               std::string BarcodeHeight, std::string RowAddress, std::string ColumnAddress, std::string Special,
+               std::string print_data, std::string ReadableFontName, std::string ReadableFontSize,
+               std::string ReadableHOffset, std::string ReadableVOffset, std::string ReadablePosition,
+               std::string ReadableTemplate, std::string ReadableAlign, std::string* start_row,
+               std::string* start_column);
 
 } // namespace glyphcast

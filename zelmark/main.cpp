@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
     // Scripted runs (ZELMARK_MESSAGES=stderr) get the messages on stderr instead of in boxes.
     const char* messages = std::getenv("ZELMARK_MESSAGES");
     std::unique_ptr<platform::MessageSink> sink;
-    if (messages && std::strcmp(messages, "stderr") == 0)
-        sink = std::make_unique<platform::StderrSink>();
-    else
-        sink = std::make_unique<platform::QtMessageSink>();
+    if (messages && std::strcmp(messages, "stderr") == 0) sink = std::make_unique<platform::StderrSink>();
+    else sink = std::make_unique<platform::QtMessageSink>();
     platform::ScopedMessageSink guard(sink.get());
     zelmark::CZelmarkApp theApp;
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {

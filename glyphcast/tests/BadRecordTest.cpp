@@ -36,8 +36,8 @@ TEST(GlyphcastBadRecord, KeyOfNoSymbologyDrawsNothing) {
 TEST(GlyphcastBadRecord, EmptyAndForeignDataInEverySymbology) {
     testsupport::RecordingMessages messages;
     for (const char* key : kKeys) {
-        for (const std::string& data : {std::string(), std::string("\xE4\xB8\xAD\xE6\x96\x87 \x01\x7F~"),
-                                       std::string(3000, '9')}) {
+        for (const std::string& data :
+             {std::string(), std::string("\xE4\xB8\xAD\xE6\x96\x87 \x01\x7F~"), std::string(3000, '9')}) {
             EXPECT_EQ(glyphtest::draw(record(key, data)).result, 0) << key << " " << data.size();
             EXPECT_EQ(glyphtest::font_start(record(key, data)).result, 0) << key;
         }
@@ -49,7 +49,7 @@ TEST(GlyphcastBadRecord, SizesAndResolutionsNoPrinterHasAreRefused) {
     struct Case {
         const char* what;
         std::function<void(Param&)> spoil;
-        bool bars_only = false;  // 2-D symbols take no bar height
+        bool bars_only = false; // 2-D symbols take no bar height
     } cases[] = {
         {"dpi 0", [](Param& p) { p.dpi = 0; }},
         {"negative dpi", [](Param& p) { p.dpi = -203; }},
@@ -100,7 +100,7 @@ TEST(GlyphcastBadRecord, TwoDimensionalSymbolsNeedNoBarHeight) {
 TEST(GlyphcastBadRecord, OddOptionStrings) {
     testsupport::RecordingMessages messages;
     for (const char* key : kKeys)
-        for (const char* special : {"", "S", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "999999", "!!!!!!", "0BORDERSTYLE_BSRECTANGEL9999",
-                                    "_z119CHARACTOR", "99USER3", "\xFF\xFE"})
+        for (const char* special : {"", "S", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "999999", "!!!!!!",
+                                    "0BORDERSTYLE_BSRECTANGEL9999", "_z119CHARACTOR", "99USER3", "\xFF\xFE"})
             EXPECT_EQ(glyphtest::draw(record(key, "1234", special)).result, 0) << key << " " << special;
 }

@@ -79,8 +79,9 @@ TEST(GlyphcastDraw, AnchorAndBarHeightInPrinterDots) {
 TEST(GlyphcastDraw, TurnedSymbolsAndUnusedFields) {
     testsupport::RecordingMessages messages;
     for (const char* rotation : {"1", "2", "3", "4"}) {
-        for (const DecodeCase& c : {DecodeCase{"e", "TURN 128", "AUTOSET", BarcodeFormat::Code128, "TURN 128"},
-                                    DecodeCase{"QrCode", "TURN QR", "0Q00", BarcodeFormat::QRCode, "TURN QR", {}, "3"}}) {
+        for (const DecodeCase& c :
+             {DecodeCase{"e", "TURN 128", "AUTOSET", BarcodeFormat::Code128, "TURN 128"},
+              DecodeCase{"QrCode", "TURN QR", "0Q00", BarcodeFormat::QRCode, "TURN QR", {}, "3"}}) {
             auto p = record(c.key, c.data, c.special);
             p.NarrowBarWidth = c.narrow;
             p.RotationAngle = rotation;
@@ -143,7 +144,7 @@ TEST(GlyphcastDraw, PostalBarsEqualZint) {
         std::string data, special;
         int zint;
         std::string zint_data;
-        int left;  // KIX starts with a gap of one module
+        int left; // KIX starts with a gap of one module
     } cases[] = {
         {"POSTNET", "12345", "00", 40, "12345", 40},
         {"RM4SCC", "SN34RD1A", "00", 70, "SN34RD1A", 40},

@@ -70,17 +70,17 @@ TEST(GlyphcastFontStart, MatchesTheDrawnText) {
                     EXPECT_GE(y_dev - text.bottom, across_low) << what;
                     EXPECT_LE(y_dev - text.bottom, across_high) << what;
                     break;
-                case '4':  // 90 degrees: the text reads upward, its baseline on the right
+                case '4': // 90 degrees: the text reads upward, its baseline on the right
                     EXPECT_NEAR(y_dev, text.bottom, kAlong) << what;
                     EXPECT_GE(x - text.right, across_low) << what;
                     EXPECT_LE(x - text.right, across_high) << what;
                     break;
-                case '3':  // 180 degrees: leftward, upside down
+                case '3': // 180 degrees: leftward, upside down
                     EXPECT_NEAR(x, text.right, kAlong) << what;
                     EXPECT_GE(text.top - y_dev, across_low) << what;
                     EXPECT_LE(text.top - y_dev, across_high) << what;
                     break;
-                case '2':  // 270 degrees: downward, its baseline on the left
+                case '2': // 270 degrees: downward, its baseline on the left
                     EXPECT_NEAR(y_dev, text.top, kAlong) << what;
                     EXPECT_GE(text.left - x, across_low) << what;
                     EXPECT_LE(text.left - x, across_high) << what;
@@ -98,7 +98,10 @@ TEST(GlyphcastFontStart, FourDigitTextsWithZeroesForBlanks) {
         const char* h_offset;
         const char* expected;
     } cases[] = {
-        {"0052", "0", "0052"}, {"0113", "0", "0113"}, {"12345", "0", "12345"}, {"0000", "-1.27", "00-5"},
+        {"0052", "0", "0052"},
+        {"0113", "0", "0113"},
+        {"12345", "0", "12345"},
+        {"0000", "-1.27", "00-5"},
         // 1.5 mm are 5.9 dots: offsets truncate to whole dots.
         {"0000", "1.5", "0005"},
     };

@@ -64,12 +64,11 @@ Drawn draw(const glyphcast::_s_displaybarcode_param& p, int width, int height) {
 
 FontStart font_start(const glyphcast::_s_displaybarcode_param& p, platform::CDC* dc) {
     FontStart f;
-    f.result = glyphcast::get_font_start(dc, p.dpi, platform::CSize(p.label_width_mm, p.label_height_mm),
-                                         p.symbology_key, p.RotationAngle, p.BarcodeType, p.WideBarWidth,
-                                         p.NarrowBarWidth, p.BarcodeHeight, p.RowAddress, p.ColumnAddress, p.Special,
-                                         p.print_data, p.ReadableFontName, p.ReadableFontSize, p.ReadableHOffset,
-                                         p.ReadableVOffset, p.ReadablePosition, p.ReadableTemplate, p.ReadableAlign,
-                                         &f.row, &f.column);
+    f.result = glyphcast::get_font_start(
+        dc, p.dpi, platform::CSize(p.label_width_mm, p.label_height_mm), p.symbology_key, p.RotationAngle,
+        p.BarcodeType, p.WideBarWidth, p.NarrowBarWidth, p.BarcodeHeight, p.RowAddress, p.ColumnAddress, p.Special,
+        p.print_data, p.ReadableFontName, p.ReadableFontSize, p.ReadableHOffset, p.ReadableVOffset, p.ReadablePosition,
+        p.ReadableTemplate, p.ReadableAlign, &f.row, &f.column);
     return f;
 }
 

@@ -50,7 +50,7 @@ FontStart font_start(const glyphcast::_s_displaybarcode_param& p, platform::CDC*
 
 struct DecodeOptions {
     bool code39_extended = false;
-    bool pure = false;  // the symbol alone, as MaxiCode needs it
+    bool pure = false; // the symbol alone, as MaxiCode needs it
 };
 // The text ZXing reads; "<none>" when it reads nothing.
 std::string decode(const QImage& image, ZXing::BarcodeFormat format, DecodeOptions options = {});

@@ -68,7 +68,7 @@ CArchiveException::CArchiveException(Cause cause, std::string fileName)
 
 CArchive::CArchive(Mode mode, std::string fileName, const ClassRegistry& classes)
     : mode_(mode), fileName_(std::move(fileName)), classes_(&classes) {
-    loadMap_.push_back({nullptr, nullptr, 0});  // index 0: null
+    loadMap_.push_back({nullptr, nullptr, 0}); // index 0: null
 }
 
 CArchive::CArchive(std::string bytes, std::string fileName, const ClassRegistry& classes)
@@ -100,7 +100,7 @@ std::string CArchive::ReadBytes(std::size_t n) {
 
 template <class T> void CArchive::put(T v) {
     unsigned char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));  // the machine is little-endian, as the files are
+    std::memcpy(b, &v, sizeof(T)); // the machine is little-endian, as the files are
     Write(b, sizeof(T));
 }
 
@@ -110,26 +110,86 @@ template <class T> T CArchive::get() {
     return v;
 }
 
-CArchive& CArchive::operator<<(std::uint8_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(char v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::uint16_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::int16_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::int32_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::uint32_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::int64_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(std::uint64_t v) { put(v); return *this; }
-CArchive& CArchive::operator<<(float v) { put(v); return *this; }
-CArchive& CArchive::operator<<(double v) { put(v); return *this; }
-CArchive& CArchive::operator>>(std::uint8_t& v) { v = get<std::uint8_t>(); return *this; }
-CArchive& CArchive::operator>>(char& v) { v = get<char>(); return *this; }
-CArchive& CArchive::operator>>(std::uint16_t& v) { v = get<std::uint16_t>(); return *this; }
-CArchive& CArchive::operator>>(std::int16_t& v) { v = get<std::int16_t>(); return *this; }
-CArchive& CArchive::operator>>(std::int32_t& v) { v = get<std::int32_t>(); return *this; }
-CArchive& CArchive::operator>>(std::uint32_t& v) { v = get<std::uint32_t>(); return *this; }
-CArchive& CArchive::operator>>(std::int64_t& v) { v = get<std::int64_t>(); return *this; }
-CArchive& CArchive::operator>>(std::uint64_t& v) { v = get<std::uint64_t>(); return *this; }
-CArchive& CArchive::operator>>(float& v) { v = get<float>(); return *this; }
-CArchive& CArchive::operator>>(double& v) { v = get<double>(); return *this; }
+CArchive& CArchive::operator<<(std::uint8_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(char v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint16_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int16_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int32_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint32_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int64_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint64_t v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(float v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator<<(double v) {
+    put(v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint8_t& v) {
+    v = get<std::uint8_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(char& v) {
+    v = get<char>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint16_t& v) {
+    v = get<std::uint16_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int16_t& v) {
+    v = get<std::int16_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int32_t& v) {
+    v = get<std::int32_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint32_t& v) {
+    v = get<std::uint32_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int64_t& v) {
+    v = get<std::int64_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint64_t& v) {
+    v = get<std::uint64_t>();
+    return *this;
+}
+CArchive& CArchive::operator>>(float& v) {
+    v = get<float>();
+    return *this;
+}
+CArchive& CArchive::operator>>(double& v) {
+    v = get<double>();
+    return *this;
+}
 
 void CArchive::WriteCountedBytes(std::string_view s) {
     const std::size_t n = s.size();
@@ -152,7 +212,7 @@ std::string CArchive::ReadCountedBytes() {
         n = get<std::uint16_t>();
         if (n == 0xFFFF) n = get<std::uint32_t>();
     }
-    return ReadBytes(n);  // checks the length against the bytes left
+    return ReadBytes(n); // checks the length against the bytes left
 }
 
 CArchive& CArchive::operator<<(const std::string& s) {
@@ -191,7 +251,7 @@ std::uint32_t CArchive::storeIndex(const void* p) const {
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
     if (!IsStoring()) fail(CArchiveException::readOnly);
-    if ((cls->m_wSchema & 0xFFFFu) == 0xFFFFu) fail(CArchiveException::badClass);  // not serialisable
+    if ((cls->m_wSchema & 0xFFFFu) == 0xFFFFu) fail(CArchiveException::badClass); // not serialisable
     if (std::uint32_t idx = storeIndex(cls)) {
         if (idx < wBigObjectTag) {
             put<std::uint16_t>(static_cast<std::uint16_t>(wClassTag | idx));
@@ -219,7 +279,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
     if (!IsLoading()) fail(CArchiveException::writeOnly);
     std::uint16_t wTag;
     std::uint32_t obTag = readClassTag(&wTag);
-    if (!(obTag & dwBigClassTag)) fail(CArchiveException::badIndex);  // an object where a class must be
+    if (!(obTag & dwBigClassTag)) fail(CArchiveException::badIndex); // an object where a class must be
 
     const CRuntimeClass* cls = nullptr;
     unsigned nSchema = 0;
@@ -276,8 +336,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     std::uint16_t wTag;
     std::uint32_t obTag = readClassTag(&wTag);
     if (!(obTag & dwBigClassTag)) {
-        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj))
-            fail(CArchiveException::badIndex);
+        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj)) fail(CArchiveException::badIndex);
         CObject* obj = loadMap_[obTag].obj;
         if (obj && requested && !obj->IsKindOf(requested)) fail(CArchiveException::badClass);
         return obj;
@@ -289,7 +348,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     if (!obj) fail(CArchiveException::badClass);
     if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
     const std::size_t slot = loadMap_.size();
-    loadMap_.push_back({nullptr, obj.get(), 0});  // mapped before it is read, as the framework does
+    loadMap_.push_back({nullptr, obj.get(), 0}); // mapped before it is read, as the framework does
     ++mapCount_;
     const unsigned saved = objectSchema_;
     objectSchema_ = schema;

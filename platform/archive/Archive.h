@@ -24,9 +24,9 @@ inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
 // Run-time class record: name, schema, factory and base class.
 struct ZMPLATFORM_EXPORT CRuntimeClass {
     const char* m_lpszClassName;
-    unsigned m_wSchema;                 // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
-    CObject* (*m_pfnCreateObject)();    // null: cannot be created by name
-    const CRuntimeClass* m_pBaseClass;  // null for CObject
+    unsigned m_wSchema;                // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
+    CObject* (*m_pfnCreateObject)();   // null: cannot be created by name
+    const CRuntimeClass* m_pBaseClass; // null for CObject
 
     CObject* CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
@@ -47,9 +47,9 @@ public:
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define DECLARE_DYNAMIC(cls)                                   \
-public:                                                        \
-    static const ::platform::CRuntimeClass class##cls;         \
+#define DECLARE_DYNAMIC(cls)                                                       \
+public:                                                                            \
+    static const ::platform::CRuntimeClass class##cls;                             \
     static const ::platform::CRuntimeClass* GetThisClass() { return &class##cls; } \
     const ::platform::CRuntimeClass* GetRuntimeClass() const override;
 
@@ -59,33 +59,40 @@ public:                                                        \
 
 #define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
 
-#define ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, create)                                   \
+#define ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, create)                                       \
     const ::platform::CRuntimeClass cls::class##cls = {#cls, schema, create, RUNTIME_CLASS(base)}; \
     const ::platform::CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 
 #define IMPLEMENT_DYNAMIC(cls, base) ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, nullptr)
 
-#define IMPLEMENT_DYNCREATE(cls, base)                                                 \
-    ::platform::CObject* cls::CreateObject() { return new cls; }                       \
-    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, cls::CreateObject)                   \
-    static const bool zm_registered_##cls =                                            \
-        (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
+#define IMPLEMENT_DYNCREATE(cls, base)                               \
+    ::platform::CObject* cls::CreateObject() { return new cls; }     \
+    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFFu, cls::CreateObject) \
+    static const bool zm_registered_##cls = (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
 
-#define IMPLEMENT_SERIAL(cls, base, schema)                                            \
-    ::platform::CObject* cls::CreateObject() { return new cls; }                       \
-    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, cls::CreateObject)                    \
-    static const bool zm_registered_##cls =                                            \
-        (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
+#define IMPLEMENT_SERIAL(cls, base, schema)                         \
+    ::platform::CObject* cls::CreateObject() { return new cls; }    \
+    ZM_IMPLEMENT_RUNTIMECLASS(cls, base, schema, cls::CreateObject) \
+    static const bool zm_registered_##cls = (::platform::module_classes().Register(RUNTIME_CLASS(cls)), true);
 
 // Archive failures, with the framework's causes.
 class ZMPLATFORM_EXPORT CArchiveException : public std::exception {
 public:
-    enum Cause { none = 0, generic = 1, readOnly = 2, endOfFile = 3, writeOnly = 4,
-                 badIndex = 5, badClass = 6, badSchema = 7 };
+    enum Cause {
+        none = 0,
+        generic = 1,
+        readOnly = 2,
+        endOfFile = 3,
+        writeOnly = 4,
+        badIndex = 5,
+        badClass = 6,
+        badSchema = 7
+    };
     CArchiveException(Cause cause, std::string fileName);
     Cause m_cause;
     std::string m_strFileName;
     const char* what() const noexcept override { return what_.c_str(); }
+
 private:
     std::string what_;
 };
@@ -98,9 +105,9 @@ public:
 
     // Objects read are created from the classes of `classes`: by default those of the binary
     // whose code makes the archive.
-    explicit CArchive(Mode mode, std::string fileName = {},             // storing, or loading nothing
+    explicit CArchive(Mode mode, std::string fileName = {}, // storing, or loading nothing
                       const ClassRegistry& classes = module_classes());
-    CArchive(std::string bytes, std::string fileName,                   // loading these bytes
+    CArchive(std::string bytes, std::string fileName, // loading these bytes
              const ClassRegistry& classes = module_classes());
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -117,8 +124,8 @@ public:
 
     // Raw bytes.
     void Write(const void* data, std::size_t n);
-    void Read(void* data, std::size_t n);           // throws endOfFile when fewer bytes are left
-    std::string ReadBytes(std::size_t n);           // same, as a byte string
+    void Read(void* data, std::size_t n); // throws endOfFile when fewer bytes are left
+    std::string ReadBytes(std::size_t n); // same, as a byte string
 
     // Numbers, little-endian. int is the 32-bit LONG of the files; there is no `long` on purpose.
     CArchive& operator<<(std::uint8_t v);
@@ -175,8 +182,7 @@ public:
 
     // The members of a record in archive order: written when storing, read back into the same
     // members when loading, each by the wire rule of its type (field lists, below).
-    template <class... F>
-    CArchive& fields(F&&... members);
+    template <class... F> CArchive& fields(F&&... members);
 
     // Free for the caller, like the framework's m_pDocument.
     void* m_pDocument = nullptr;
@@ -194,7 +200,11 @@ private:
     std::size_t pos_ = 0;
     unsigned objectSchema_ = 0xFFFFFFFFu;
     // Storing: class or object -> index. Loading: index -> class or object.
-    struct Entry { const CRuntimeClass* cls; CObject* obj; unsigned schema; };
+    struct Entry {
+        const CRuntimeClass* cls;
+        CObject* obj;
+        unsigned schema;
+    };
     std::vector<Entry> loadMap_;
     std::unordered_map<const void*, std::uint32_t> storeMap_;
     std::uint32_t mapCount_ = 1;
@@ -202,16 +212,14 @@ private:
 };
 
 // Typed object helpers.
-template <class T>
-CArchive& operator<<(CArchive& ar, const T* obj) requires std::is_base_of_v<CObject, T> {
+template <class T> CArchive& operator<<(CArchive& ar, const T* obj) requires std::is_base_of_v<CObject, T> {
     ar.WriteObject(obj);
     return ar;
 }
 
 // Reads one object of class T (or derived) that this call creates; a back-reference or an object
 // of another class is a badClass/badIndex archive exception.
-template <class T>
-std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
+template <class T> std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
     bool is_new = false;
     CObject* obj = ar.ReadObject(T::GetThisClass(), &is_new);
     if (obj && !is_new) throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
@@ -242,15 +250,13 @@ std::unique_ptr<T> ReadOwnedObject(CArchive& ar) {
 //     ar.fields(record_head(RUNTIME_CLASS(CThing), version, 2), a, b);
 //     if (record_version_number(version) >= 2) ar.fields(c);
 
-template <class T>
-void SerializeField(CArchive& ar, T& member);
+template <class T> void SerializeField(CArchive& ar, T& member);
 
 // The version number of a record version word (its top four bits are flags).
 constexpr std::uint32_t record_version_number(std::uint32_t word) { return word & 0x0FFFFFFFu; }
 
 // Adapter: the member written and read as a W.
-template <class W, class T>
-struct WireAs {
+template <class W, class T> struct WireAs {
     T& member;
     void transfer(CArchive& ar) {
         if (ar.IsStoring()) {
@@ -262,14 +268,10 @@ struct WireAs {
         }
     }
 };
-template <class W, class T>
-WireAs<W, T> as(T& member) {
-    return {member};
-}
+template <class W, class T> WireAs<W, T> as(T& member) { return {member}; }
 
 // Adapter: the member is written; loading reads the stored value past and keeps the member.
-template <class T>
-struct StoredOnly {
+template <class T> struct StoredOnly {
     T& member;
     void transfer(CArchive& ar) {
         if (ar.IsStoring()) {
@@ -280,10 +282,7 @@ struct StoredOnly {
         }
     }
 };
-template <class T>
-StoredOnly<T> stored_only(T& member) {
-    return {member};
-}
+template <class T> StoredOnly<T> stored_only(T& member) { return {member}; }
 
 // Adapter: a record's head, the class reference of `cls` and a 32-bit record version. Storing
 // writes `current` (and sets `version` to it); loading reads the class reference (which must be
@@ -324,15 +323,15 @@ template <class T> struct owned_object<std::unique_ptr<T>> : std::is_base_of<COb
 template <class> inline constexpr bool no_rule = false;
 } // namespace archive_detail
 
-template <class T>
-void SerializeField(CArchive& ar, T& member) {
+template <class T> void SerializeField(CArchive& ar, T& member) {
     if constexpr (requires { member.transfer(ar); }) {
         member.transfer(ar);
-    } else if constexpr (requires { ar << member; ar >> member; }) {
-        if (ar.IsStoring())
-            ar << member;
-        else
-            ar >> member;
+    } else if constexpr (requires {
+                             ar << member;
+                             ar >> member;
+                         }) {
+        if (ar.IsStoring()) ar << member;
+        else ar >> member;
     } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<std::uint32_t>(member.size()));
@@ -344,10 +343,8 @@ void SerializeField(CArchive& ar, T& member) {
             for (auto& s : member) ar >> s;
         }
     } else if constexpr (archive_detail::owned_object<T>::value) {
-        if (ar.IsStoring())
-            ar.WriteObject(member.get());
-        else
-            member = ReadOwnedObject<typename T::element_type>(ar);
+        if (ar.IsStoring()) ar.WriteObject(member.get());
+        else member = ReadOwnedObject<typename T::element_type>(ar);
     } else if constexpr (requires { member.Serialize(ar); }) {
         member.Serialize(ar);
     } else {
@@ -355,8 +352,7 @@ void SerializeField(CArchive& ar, T& member) {
     }
 }
 
-template <class... F>
-CArchive& CArchive::fields(F&&... members) {
+template <class... F> CArchive& CArchive::fields(F&&... members) {
     (SerializeField(*this, members), ...);
     return *this;
 }

@@ -39,9 +39,7 @@ ClassRegistry::~ClassRegistry() {
     }
 }
 
-void ClassRegistry::Register(const CRuntimeClass* cls) {
-    classes_.emplace(cls->m_lpszClassName, cls);
-}
+void ClassRegistry::Register(const CRuntimeClass* cls) { classes_.emplace(cls->m_lpszClassName, cls); }
 
 const CRuntimeClass* ClassRegistry::FindOwn(std::string_view name) const {
     auto it = classes_.find(name);

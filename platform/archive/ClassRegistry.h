@@ -15,9 +15,9 @@ struct CRuntimeClass;
 class ZMPLATFORM_EXPORT ClassRegistry {
 public:
     enum Kind {
-        program,    // the program, or a test in its place: its own classes, then the extensions'
-        extension,  // a library whose classes the program's files hold (Zelfeed)
-        regular,    // a library that reads its own classes only (Glyphcast, Printalk)
+        program,   // the program, or a test in its place: its own classes, then the extensions'
+        extension, // a library whose classes the program's files hold (Zelfeed)
+        regular,   // a library that reads its own classes only (Glyphcast, Printalk)
     };
 
     explicit ClassRegistry(Kind kind);
@@ -47,8 +47,8 @@ __attribute__((visibility("hidden"))) ClassRegistry& module_classes();
 } // namespace platform
 
 // Defines module_classes() for one binary; `kind` is program, extension or regular.
-#define ZM_DEFINE_MODULE_CLASSES(kind)                                                \
-    ::platform::ClassRegistry& ::platform::module_classes() {                         \
-        static ::platform::ClassRegistry classes(::platform::ClassRegistry::kind);    \
-        return classes;                                                               \
+#define ZM_DEFINE_MODULE_CLASSES(kind)                                             \
+    ::platform::ClassRegistry& ::platform::module_classes() {                      \
+        static ::platform::ClassRegistry classes(::platform::ClassRegistry::kind); \
+        return classes;                                                            \
     }

@@ -9,8 +9,7 @@
 
 namespace platform {
 
-template <class T>
-class OwningList : public std::vector<std::unique_ptr<T>> {
+template <class T> class OwningList : public std::vector<std::unique_ptr<T>> {
 public:
     using std::vector<std::unique_ptr<T>>::vector;
 
@@ -52,7 +51,7 @@ public:
 
 private:
     static std::unique_ptr<T> clone_entry(const T& e) {
-        if constexpr (requires(T* p) { e.clone(&p); }) {
+        if constexpr (requires(T * p) { e.clone(&p); }) {
             T* p = nullptr;
             e.clone(&p);
             return std::unique_ptr<T>(p);

@@ -19,7 +19,7 @@ namespace platform {
 // is false. Copying an object into itself changes nothing. `target` is the address of a
 // persistent object (a class derived from CObject alone, as they all are).
 template <class T>
-    requires std::is_base_of_v<CObject, T>
+requires std::is_base_of_v<CObject, T>
 bool copy_checked(const T& source, void* target) {
     auto* object = static_cast<CObject*>(target);
     if (!object || object->GetRuntimeClass() != source.GetRuntimeClass()) return false;
@@ -30,7 +30,7 @@ bool copy_checked(const T& source, void* target) {
 
 // `object` as a T; throws `code` when it is neither of T's class nor of a class derived from it.
 template <class T>
-    requires std::is_base_of_v<CObject, T>
+requires std::is_base_of_v<CObject, T>
 const T& kind_cast(const CObject& object, std::uint32_t code) {
     if (!object.IsKindOf(T::GetThisClass())) throw_code(code);
     return static_cast<const T&>(object);
@@ -38,14 +38,12 @@ const T& kind_cast(const CObject& object, std::uint32_t code) {
 
 // A new T into which `source` is copied with its copy(T&); throws `code` when the T cannot be
 // allocated (std::bad_alloc without a code).
-template <class T>
-std::unique_ptr<T> clone_of(const T& source, std::uint32_t code) {
+template <class T> std::unique_ptr<T> clone_of(const T& source, std::uint32_t code) {
     std::unique_ptr<T> c = allocate<T>(code);
     source.copy(*c);
     return c;
 }
-template <class T>
-std::unique_ptr<T> clone_of(const T& source) {
+template <class T> std::unique_ptr<T> clone_of(const T& source) {
     auto c = std::make_unique<T>();
     source.copy(*c);
     return c;

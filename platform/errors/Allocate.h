@@ -11,8 +11,7 @@
 namespace platform {
 
 // The result of `make`; an allocation failure inside it throws `code`.
-template <class F>
-auto on_bad_alloc(std::uint32_t code, F&& make) -> decltype(make()) {
+template <class F> auto on_bad_alloc(std::uint32_t code, F&& make) -> decltype(make()) {
     try {
         return make();
     } catch (const std::bad_alloc&) {
@@ -22,8 +21,7 @@ auto on_bad_alloc(std::uint32_t code, F&& make) -> decltype(make()) {
 
 // A new T built from `args` (or, for T = U[], an array of args... elements); throws `code` when
 // it cannot be allocated.
-template <class T, class... A>
-std::unique_ptr<T> allocate(std::uint32_t code, A&&... args) {
+template <class T, class... A> std::unique_ptr<T> allocate(std::uint32_t code, A&&... args) {
     return on_bad_alloc(code, [&] { return std::make_unique<T>(std::forward<A>(args)...); });
 }
 

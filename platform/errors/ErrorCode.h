@@ -14,6 +14,7 @@ public:
     explicit ErrorCode(std::uint32_t code) : code_(code) {}
     std::uint32_t code() const noexcept { return code_; }
     const char* what() const noexcept override { return "error code"; }
+
 private:
     std::uint32_t code_;
 };
@@ -32,8 +33,7 @@ using ErrorShower = void (*)(std::uint32_t code, const std::string& location);
 // The catch at each handler: runs `body`; an ErrorCode is shown as (code, ""), any other
 // exception as (kStrayException, location as eight upper-case hex digits). Returns true when
 // `body` ran to its end.
-template <class F>
-bool guarded(ErrorShower show, std::uint32_t location, F&& body) {
+template <class F> bool guarded(ErrorShower show, std::uint32_t location, F&& body) {
     try {
         body();
         return true;

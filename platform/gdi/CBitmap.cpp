@@ -13,8 +13,8 @@ static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits) 
     b->bits_pixel = bits;
     if (width > 0 && height > 0) {
         b->image = bits == 1 ? gdi_detail::mono_image(width, height) : QImage(width, height, QImage::Format_RGB32);
-        if (b->image.isNull()) return nullptr;  // out of memory
-        b->image.fill(0);  // black: colour 0 of a monochrome bitmap, 0 in RGB
+        if (b->image.isNull()) return nullptr; // out of memory
+        b->image.fill(0);                      // black: colour 0 of a monochrome bitmap, 0 in RGB
     }
     return b;
 }

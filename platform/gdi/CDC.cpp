@@ -108,7 +108,9 @@ CDC::~CDC() { d->release(); }
 bool CDC::AttachImage(QImage* image, int dpi) {
     if (!image || image->isNull()) return false;
     switch (image->format()) {
-    case QImage::Format_RGB32: case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: break;
     default: return false;
     }
     d->release();

@@ -191,13 +191,11 @@ public:
     // the source with white left out and SRCPAINT with black left out, which gives the same
     // page for masked copies.
     bool BitBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, DWORD rop);
-    bool StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
-                    DWORD rop);
+    bool StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, DWORD rop);
     bool PatBlt(int x, int y, int w, int h, DWORD rop);
     // Copies the source (stretched when the sizes differ) leaving out its pixels of the key
     // colour.
-    bool TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
-                        COLORREF key);
+    bool TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, COLORREF key);
     // Draws an image into the rectangle (stretched, nearest pixel): a plain copy, with pixels
     // that are not opaque blended over the context's.
     bool DrawImage(int x, int y, int w, int h, const QImage& image);

@@ -36,7 +36,7 @@ bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage*
     QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
     if (r.isEmpty()) return false;
-    QImage img = src.image->copy(r);  // outside the source: black
+    QImage img = src.image->copy(r); // outside the source: black
     img = img.convertToFormat(QImage::Format_RGB32);
     bool mirror_x = (b.x() < a.x()), mirror_y = (b.y() < a.y());
     if (mirror_x || mirror_y) img = img.mirrored(mirror_x, mirror_y);
@@ -45,15 +45,13 @@ bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage*
         QRgb key = to_qrgb(src.s.bk) & 0xFFFFFF;
         for (int y = 0; y < img.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+            for (int x = 0; x < img.width(); ++x) line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
         }
     } else if (src_mono && !mono()) {
         QRgb fg = color(s.text).rgb(), bg = color(s.bk).rgb();
         for (int y = 0; y < img.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                line[x] = (line[x] & 0xFFFFFF) == 0 ? fg : bg;
+            for (int x = 0; x < img.width(); ++x) line[x] = (line[x] & 0xFFFFFF) == 0 ? fg : bg;
         }
     }
     *out = img;
@@ -100,7 +98,7 @@ void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
 
 bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
     if (!own_pixels() || !src.image || src.image->isNull() || s.has_clip) return false;
-    if (src.image == image) return false;  // overlapping copies go through a copy
+    if (src.image == image) return false; // overlapping copies go through a copy
     if (w <= 0 || h <= 0) return false;
     QTransform td = xf(), ts = src.xf();
     if (td.type() > QTransform::TxTranslate || ts.type() > QTransform::TxTranslate) return false;
@@ -156,7 +154,7 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
         }
         for (int xx = dr.left(); xx <= dr.right(); ++xx) {
             int sx = sp.x() + (xx - dp.x());
-            QRgb c = 0xFF000000;  // outside the source: black
+            QRgb c = 0xFF000000; // outside the source: black
             if (in && sx >= 0 && sx < srect.width())
                 c = src_bits ? ((in[sx >> 3] >> (7 - (sx & 7))) & 1 ? 0xFFFFFFFF : 0xFF000000)
                              : reinterpret_cast<const QRgb*>(in)[sx];
@@ -207,7 +205,8 @@ bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
             const bool in_rows = sy >= 0 && sy < src_h;
             const QRgb outside = src_bits ? fg : 0xFF000000u;
             if (!src_bits && in_rows && from == c.left() && to == c.right()) {
-                blend_row(rop, out, reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + c.left() + shift_x, n);
+                blend_row(rop, out, reinterpret_cast<const QRgb*>(src.image->constScanLine(sy)) + c.left() + shift_x,
+                          n);
                 continue;
             }
             std::fill_n(row, n, outside);
@@ -216,7 +215,8 @@ bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
                 if (src_bits) {
                     expand_bits(in, from + shift_x, to - from + 1, fg, bg, row + (from - c.left()));
                 } else {
-                    std::copy_n(reinterpret_cast<const QRgb*>(in) + from + shift_x, to - from + 1, row + (from - c.left()));
+                    std::copy_n(reinterpret_cast<const QRgb*>(in) + from + shift_x, to - from + 1,
+                                row + (from - c.left()));
                 }
             }
             blend_row(rop, out, row, n);
@@ -239,7 +239,7 @@ bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD 
                 line[xx] = (to_qrgb(to_mono(from_qrgb(line[xx]))) & 0xFFFFFF) | (line[xx] & 0xFF000000);
         }
     }
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;  // rop 0: blend
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver; // rop 0: blend
     if (rop != 0 && !rop3_mode(rop, &mode)) return false;
     if (!raster(p)) {
         // Vector devices have no raster operations: masks are drawn as transparency.
@@ -261,8 +261,7 @@ bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD 
         QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
         if (r.isEmpty()) return true;
-        if ((b.x() < a.x()) || (b.y() < a.y()))
-            src = src.mirrored(b.x() < a.x(), b.y() < a.y());
+        if ((b.x() < a.x()) || (b.y() < a.y())) src = src.mirrored(b.x() < a.x(), b.y() < a.y());
         p->drawImage(r, src);
     } else {
         p->setTransform(t);
@@ -280,8 +279,11 @@ bool CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, DWORD rop
 
 bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, DWORD rop) {
     switch (rop) {
-    case PATCOPY: case PATINVERT: case DSTINVERT: case BLACKNESS: case WHITENESS:
-        return PatBlt(x, y, w, h, rop);
+    case PATCOPY:
+    case PATINVERT:
+    case DSTINVERT:
+    case BLACKNESS:
+    case WHITENESS: return PatBlt(x, y, w, h, rop);
     default: break;
     }
     if (!src) return false;
@@ -306,8 +308,7 @@ bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     }
 }
 
-bool CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
-                         COLORREF key) {
+bool CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, COLORREF key) {
     if (!src) return false;
     QImage img;
     if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;

@@ -49,7 +49,7 @@ struct CDC::Impl {
     };
 
     Target target = Target::None;
-    QImage* image = nullptr;  // raster target: the attached image or the selected bitmap
+    QImage* image = nullptr; // raster target: the attached image or the selected bitmap
     QPainter* ext_painter = nullptr;
     QPainter own_painter;
     QPagedPaintDevice* paged = nullptr;
@@ -89,9 +89,7 @@ struct CDC::Impl {
     void release();
 
     // Whether pixels can be drawn exactly (raster engine) rather than as vector shapes.
-    bool raster(QPainter* p) const {
-        return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
-    }
+    bool raster(QPainter* p) const { return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster; }
 
     // Prepares a painter for one primitive: clip, composition mode. Null: nothing to draw.
     QPainter* begin_draw(int rop2);
@@ -103,9 +101,7 @@ struct CDC::Impl {
     // Only scaling and translation: shapes stay axis-aligned on the device.
     bool simple(const QTransform& t) const { return t.type() <= QTransform::TxScale; }
 
-    static QPoint round_point(QPointF p) {
-        return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
-    }
+    static QPoint round_point(QPointF p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); }
     QPoint dev(int x, int y) const {
         // MM_TEXT without a world transform is a whole-pixel shift: the same point, sooner.
         if (s.map_mode == MM_TEXT && (s.graphics_mode != GM_ADVANCED || s.world.type() == QTransform::TxNone))
@@ -126,8 +122,7 @@ struct CDC::Impl {
     int pen_width() const;
     QPen qpen() const;
     // One-pixel line from a to b leaving out b, the points in `on` and the style gaps in `off`.
-    static void bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase,
-                          QPolygon& on, QPolygon& off);
+    static void bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase, QPolygon& on, QPolygon& off);
     // Strokes a device polyline with the pen (closed: back to the first point).
     void stroke_polyline(const QPolygon& pts, bool closed);
     void stroke_path(const QPainterPath& dp);
@@ -162,7 +157,7 @@ struct CDC::Impl {
     struct RowBatch {
         bool active = false;
         int top = 0, bottom = 0, op = 0;
-        int first = 0, last = 0;  // bytes of the row the mask touches
+        int first = 0, last = 0; // bytes of the row the mask touches
         std::vector<uchar> mask;
     };
     mutable RowBatch batch;
@@ -176,8 +171,8 @@ struct CDC::Impl {
     // centred on the outline (inside the box for PS_INSIDEFRAME).
     void box_shape(int kind, int l, int t, int r, int b, int ew, int eh);
     // Arc geometry on the device: box, start and sweep (degrees, Qt's counter-clockwise).
-    bool arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box,
-                      double* start, double* sweep) const;
+    bool arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box, double* start,
+                      double* sweep) const;
     QPointF arc_point(const QRectF& R, double deg) const;
 
     // --- blits (CDCBlits.cpp) ---------------------------------------------------------------

@@ -93,10 +93,8 @@ QPen CDC::Impl::qpen() const {
     } else {
         qp.setWidth(w);
         int cap = pd.style & PS_ENDCAP_MASK, join = pd.style & PS_JOIN_MASK;
-        qp.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap
-                       : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
-        qp.setJoinStyle(join == PS_JOIN_MITER ? Qt::MiterJoin
-                        : join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
+        qp.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
+        qp.setJoinStyle(join == PS_JOIN_MITER ? Qt::MiterJoin : join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
         qp.setMiterLimit(10);
     }
     // Dashes: pixels for one-pixel pens, pen widths for geometric ones (a plain pen wider
@@ -112,8 +110,8 @@ QPen CDC::Impl::qpen() const {
     return qp;
 }
 
-void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase,
-                           QPolygon& on, QPolygon& off) {
+void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase, QPolygon& on,
+                          QPolygon& off) {
     int period = 0;
     for (int v : pattern) period += v;
     int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
@@ -131,8 +129,14 @@ void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, i
         }
         (lit ? on : off) << QPoint(x, y);
         int e2 = err;
-        if (e2 > -dx) { err -= dy; x += sx; }
-        if (e2 < dy) { err += dx; y += sy; }
+        if (e2 > -dx) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dy) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
@@ -214,12 +218,9 @@ QBrush CDC::Impl::qbrush() const {
                 QRgb c = pat.pixel(x, y);
                 bool black = (c & 0xFFFFFF) == 0;
                 if (b.style == BS_HATCHED)
-                    c = black ? color(b.color).rgb()
-                              : (s.bk_mode == OPAQUE ? color(s.bk).rgb() : qRgba(0, 0, 0, 0));
-                else if (mono_pat)
-                    c = black ? color(s.text).rgb() : color(s.bk).rgb();
-                else
-                    c = color(from_qrgb(c)).rgb();
+                    c = black ? color(b.color).rgb() : (s.bk_mode == OPAQUE ? color(s.bk).rgb() : qRgba(0, 0, 0, 0));
+                else if (mono_pat) c = black ? color(s.text).rgb() : color(s.bk).rgb();
+                else c = color(from_qrgb(c)).rgb();
                 tex.setPixel(x, y, c);
             }
         return QBrush(tex);
@@ -250,8 +251,9 @@ void CDC::Impl::fill_brush(const QRect& r, int rop2) {
     const BrushData& b = brush();
     switch (b.style) {
     case BS_NULL: return;
-    case BS_HATCHED: case BS_PATTERN: fill_rect(r, qbrush(), rop2); return;
-    default: fill_solid(r, rgb(b.color), rop2); return;  // solid, as qbrush() makes it
+    case BS_HATCHED:
+    case BS_PATTERN: fill_rect(r, qbrush(), rop2); return;
+    default: fill_solid(r, rgb(b.color), rop2); return; // solid, as qbrush() makes it
     }
 }
 
@@ -291,8 +293,7 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     // of an even width lies left of and above it), PS_INSIDEFRAME keeps it inside the box.
     QRect F = R;
     if (w > 1 && pen().line_style() != PS_INSIDEFRAME)
-        F = QRect(QPoint(R.left() - w / 2, R.top() - w / 2),
-                  QPoint(R.right() + (w - 1) / 2, R.bottom() + (w - 1) / 2));
+        F = QRect(QPoint(R.left() - w / 2, R.top() - w / 2), QPoint(R.right() + (w - 1) / 2, R.bottom() + (w - 1) / 2));
     QRectF outer(F.x(), F.y(), F.width(), F.height());
     QRectF inner = outer.adjusted(w, w, -w, -w);
     bool cosmetic_styled = w == 1 && !cosmetic_pattern(pen()).empty();
@@ -359,16 +360,14 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     p->drawPath(band);
 }
 
-bool CDC::Impl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box,
-                              double* start, double* sweep) const {
+bool CDC::Impl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box, double* start,
+                             double* sweep) const {
     QPoint p1 = dev(l, t), p2 = dev(r, b);
     QRectF R = QRectF(QPointF(p1), QPointF(p2)).normalized();
     if (R.width() <= 0 || R.height() <= 0) return false;
     double cx = R.center().x(), cy = R.center().y(), a = R.width() / 2, bb = R.height() / 2;
     QPoint s1 = dev(x1, y1), s2 = dev(x2, y2);
-    auto angle = [&](QPoint q) {
-        return std::atan2(-(q.y() - cy) / bb, (q.x() - cx) / a) * 180 / std::numbers::pi;
-    };
+    auto angle = [&](QPoint q) { return std::atan2(-(q.y() - cy) / bb, (q.x() - cx) / a) * 180 / std::numbers::pi; };
     double t1 = angle(s1), t2 = angle(s2);
     double ccw = std::fmod(t2 - t1 + 720.0, 360.0);
     if (ccw == 0) ccw = 360;
@@ -380,8 +379,7 @@ bool CDC::Impl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2,
 
 QPointF CDC::Impl::arc_point(const QRectF& R, double deg) const {
     double rad = deg * std::numbers::pi / 180;
-    return QPointF(R.center().x() + R.width() / 2 * std::cos(rad),
-                   R.center().y() - R.height() / 2 * std::sin(rad));
+    return QPointF(R.center().x() + R.width() / 2 * std::cos(rad), R.center().y() - R.height() / 2 * std::sin(rad));
 }
 
 // --- lines and shapes ----------------------------------------------------------------------------
@@ -599,9 +597,7 @@ void CDC::FillSolidRect(const CRect& r, COLORREF c) {
     d->fill_solid(d->dev_rect(r.left, r.top, r.right, r.bottom), d->rgb(c), R2_COPYPEN);
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
-    FillSolidRect(CRect(x, y, x + cx, y + cy), c);
-}
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) { FillSolidRect(CRect(x, y, x + cx, y + cy), c); }
 
 bool CDC::FillRect(const CRect& r, CBrush* brush) {
     if (!brush || !brush->data()) return false;

@@ -76,13 +76,10 @@ QTransform CDC::Impl::page() const {
         break;
     default: break;
     }
-    return QTransform(sx, 0, 0, sy, s.vp_org.x() - s.win_org.x() * sx,
-                      s.vp_org.y() - s.win_org.y() * sy);
+    return QTransform(sx, 0, 0, sy, s.vp_org.x() - s.win_org.x() * sx, s.vp_org.y() - s.win_org.y() * sy);
 }
 
-QTransform CDC::Impl::xf() const {
-    return s.graphics_mode == GM_ADVANCED ? s.world * page() : page();
-}
+QTransform CDC::Impl::xf() const { return s.graphics_mode == GM_ADVANCED ? s.world * page() : page(); }
 
 double CDC::Impl::scale() const {
     QTransform t = xf();
@@ -290,7 +287,7 @@ CFont* CDC::SelectObject(CFont* font) {
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     if (!bitmap || !bitmap->data() || d->target != Impl::Target::Memory) return nullptr;
     auto data = std::static_pointer_cast<BitmapData>(bitmap->data());
-    if (data->owner && data->owner != d.get()) return nullptr;  // selected elsewhere
+    if (data->owner && data->owner != d.get()) return nullptr; // selected elsewhere
     CBitmap* old = d->bitmap_obj;
     d->release_bitmap();
     d->bitmap = data;

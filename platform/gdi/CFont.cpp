@@ -13,9 +13,8 @@ bool CFont::CreateFontIndirect(const LOGFONT* lf) {
     return true;
 }
 
-bool CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strike_out, BYTE char_set,
-                       BYTE out_precision, BYTE clip_precision, BYTE quality,
+bool CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strike_out, BYTE char_set, BYTE out_precision, BYTE clip_precision, BYTE quality,
                        BYTE pitch_and_family, const std::string& face) {
     LOGFONT lf;
     lf.lfHeight = height;

@@ -35,18 +35,24 @@ bool CGdiObject::DeleteObject() {
 bool CGdiObject::CreateStockObject(int index) {
     using namespace gdi_detail;
     switch (index) {
-    case WHITE_BRUSH: case LTGRAY_BRUSH: case GRAY_BRUSH: case DKGRAY_BRUSH: case BLACK_BRUSH:
+    case WHITE_BRUSH:
+    case LTGRAY_BRUSH:
+    case GRAY_BRUSH:
+    case DKGRAY_BRUSH:
+    case BLACK_BRUSH:
     case NULL_BRUSH: {
         if (kind() != Kind::Brush) return false;
-        static const COLORREF colours[] = {RGB(255, 255, 255), RGB(192, 192, 192),
-                                           RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0)};
+        static const COLORREF colours[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64),
+                                           RGB(0, 0, 0)};
         auto b = std::make_shared<BrushData>();
         if (index == NULL_BRUSH) b->style = BS_NULL;
         else b->color = colours[index];
         data_ = b;
         return true;
     }
-    case WHITE_PEN: case BLACK_PEN: case NULL_PEN: {
+    case WHITE_PEN:
+    case BLACK_PEN:
+    case NULL_PEN: {
         if (kind() != Kind::Pen) return false;
         auto p = std::make_shared<PenData>();
         p->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
@@ -54,7 +60,8 @@ bool CGdiObject::CreateStockObject(int index) {
         data_ = p;
         return true;
     }
-    case SYSTEM_FONT: case DEFAULT_GUI_FONT: {
+    case SYSTEM_FONT:
+    case DEFAULT_GUI_FONT: {
         if (kind() != Kind::Font) return false;
         auto f = std::make_shared<FontData>();
         f->lf.lfHeight = index == SYSTEM_FONT ? 16 : -12;
@@ -62,8 +69,7 @@ bool CGdiObject::CreateStockObject(int index) {
         data_ = f;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-namespace gdi_detail { struct GdiData; }
+namespace gdi_detail {
+struct GdiData;
+}
 
 // Base of pens, brushes, fonts, bitmaps and regions. The object's data is shared with the device
 // contexts it is selected into, so destroying a selected object never leaves a context dangling.

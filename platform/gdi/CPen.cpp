@@ -14,8 +14,7 @@ bool CPen::CreatePen(int style, int width, COLORREF color) {
     return true;
 }
 
-bool CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int style_count,
-                     const DWORD* styles) {
+bool CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int style_count, const DWORD* styles) {
     if (width < 0 || brush == nullptr) return false;
     if ((style & PS_TYPE_MASK) == PS_COSMETIC && width != 1) return false;
     auto p = std::make_shared<gdi_detail::PenData>();

@@ -16,8 +16,7 @@ public:
     bool CreatePen(int style, int width, COLORREF color);
     // The extended pen: style word with type, caps and joins; the brush gives the colour
     // (only solid brushes are kept); a user style takes the dash lengths.
-    bool CreatePen(int style, int width, const LOGBRUSH* brush, int style_count = 0,
-                   const DWORD* styles = nullptr);
+    bool CreatePen(int style, int width, const LOGBRUSH* brush, int style_count = 0, const DWORD* styles = nullptr);
 };
 
 } // namespace platform

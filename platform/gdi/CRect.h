@@ -29,12 +29,32 @@ public:
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(int dx, int dy) {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
+    void InflateRect(int l, int t, int r, int b) {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     void NormalizeRect() {
@@ -45,13 +65,22 @@ public:
     bool IntersectRect(const CRect& a, const CRect& b) {
         CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom));
-        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        if (r.IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         *this = r;
         return true;
     }
     bool UnionRect(const CRect& a, const CRect& b) {
-        if (a.IsRectEmpty()) { *this = b; return !b.IsRectEmpty(); }
-        if (b.IsRectEmpty()) { *this = a; return true; }
+        if (a.IsRectEmpty()) {
+            *this = b;
+            return !b.IsRectEmpty();
+        }
+        if (b.IsRectEmpty()) {
+            *this = a;
+            return true;
+        }
         SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom));
         return true;

@@ -2,9 +2,9 @@
 // The font families installed on the machine, as a font-family enumeration of a display or
 // printer context gives them: name, whether the face is an outline (TrueType-like) face, its
 // style names and the character sets of its scripts.
+#include "zmplatform_export.h"
 #include <string>
 #include <vector>
-#include "zmplatform_export.h"
 
 namespace platform {
 

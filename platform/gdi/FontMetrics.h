@@ -28,6 +28,7 @@ public:
     ~ScopedFontMetrics() { set_font_metrics(prev_); }
     ScopedFontMetrics(const ScopedFontMetrics&) = delete;
     ScopedFontMetrics& operator=(const ScopedFontMetrics&) = delete;
+
 private:
     FontMetrics* prev_;
 };

@@ -13,8 +13,8 @@ struct GdiData {
 };
 
 struct PenData : GdiData {
-    int style = PS_SOLID;         // full style word with type, cap and join flags
-    int width = 0;                // logical units; 0 = one device pixel
+    int style = PS_SOLID; // full style word with type, cap and join flags
+    int width = 0;        // logical units; 0 = one device pixel
     COLORREF color = 0;
     std::vector<DWORD> user_dashes;
 
@@ -26,7 +26,7 @@ struct BrushData : GdiData {
     unsigned style = BS_SOLID;
     COLORREF color = 0;
     int hatch = 0;
-    QImage pattern;       // BS_PATTERN
+    QImage pattern; // BS_PATTERN
     bool mono_pattern = false;
 };
 
@@ -39,7 +39,7 @@ struct FontData : GdiData {
 struct BitmapData : GdiData {
     QImage image;
     int bits_pixel = 32;
-    const void* owner = nullptr;  // the memory context it is selected into
+    const void* owner = nullptr; // the memory context it is selected into
 };
 
 struct RgnData : GdiData {

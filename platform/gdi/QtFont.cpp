@@ -18,8 +18,7 @@ constexpr int kDefaultPixelSize = 16;
 const char* const kCjkFallback = "WenQuanYi Micro Hei";
 
 bool is_cjk_charset(BYTE cs) {
-    return cs == SHIFTJIS_CHARSET || cs == HANGUL_CHARSET || cs == GB2312_CHARSET ||
-           cs == CHINESEBIG5_CHARSET;
+    return cs == SHIFTJIS_CHARSET || cs == HANGUL_CHARSET || cs == GB2312_CHARSET || cs == CHINESEBIG5_CHARSET;
 }
 
 // Installed faces drawn for faces of the labels that Linux does not have: the printer-style
@@ -31,9 +30,10 @@ QStringList substitutes(const QString& face) {
     if (face.startsWith(QStringLiteral("Zadorev"), Qt::CaseInsensitive)) return sans;
     static const QStringList chinese_faces = {
         QString::fromUtf8("宋体"), QString::fromUtf8("新宋体"), QString::fromUtf8("黑体"),
-        QString::fromUtf8("楷体"), QString::fromUtf8("仿宋"), QString::fromUtf8("微软雅黑"),
-        QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
-        QStringLiteral("FangSong"), QStringLiteral("Microsoft YaHei"), QStringLiteral("songti")};
+        QString::fromUtf8("楷体"), QString::fromUtf8("仿宋"),   QString::fromUtf8("微软雅黑"),
+        QStringLiteral("SimSun"),  QStringLiteral("NSimSun"),   QStringLiteral("SimHei"),
+        QStringLiteral("KaiTi"),   QStringLiteral("FangSong"),  QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("songti")};
     for (const QString& c : chinese_faces)
         if (face.compare(c, Qt::CaseInsensitive) == 0) return chinese;
     return {};

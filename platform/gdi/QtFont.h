@@ -9,7 +9,7 @@ namespace platform::gdi_detail {
 
 struct ResolvedFont {
     QFont font;
-    double xscale = 1.0;  // horizontal stretch that gives the asked average character width
+    double xscale = 1.0; // horizontal stretch that gives the asked average character width
     // The font's metrics, kept with it once taken.
     mutable bool has_metrics = false;
     mutable TEXTMETRIC metrics{};

@@ -14,9 +14,18 @@ class QPainter;
 namespace platform {
 
 enum : std::uint32_t {
-    CXIMAGE_FORMAT_UNKNOWN = 0, CXIMAGE_FORMAT_BMP = 1, CXIMAGE_FORMAT_GIF = 2, CXIMAGE_FORMAT_JPG = 3,
-    CXIMAGE_FORMAT_PNG = 4, CXIMAGE_FORMAT_ICO = 5, CXIMAGE_FORMAT_TIF = 6, CXIMAGE_FORMAT_TGA = 7,
-    CXIMAGE_FORMAT_PCX = 8, CXIMAGE_FORMAT_PNM = 9, CXIMAGE_FORMAT_XPM = 10, CXIMAGE_FORMAT_WEBP = 11,
+    CXIMAGE_FORMAT_UNKNOWN = 0,
+    CXIMAGE_FORMAT_BMP = 1,
+    CXIMAGE_FORMAT_GIF = 2,
+    CXIMAGE_FORMAT_JPG = 3,
+    CXIMAGE_FORMAT_PNG = 4,
+    CXIMAGE_FORMAT_ICO = 5,
+    CXIMAGE_FORMAT_TIF = 6,
+    CXIMAGE_FORMAT_TGA = 7,
+    CXIMAGE_FORMAT_PCX = 8,
+    CXIMAGE_FORMAT_PNM = 9,
+    CXIMAGE_FORMAT_XPM = 10,
+    CXIMAGE_FORMAT_WEBP = 11,
 };
 
 class ZMPLATFORM_EXPORT CxImage {
@@ -60,19 +69,16 @@ public:
     // The picture grows to the turned bounding box (unless `keep_size`); pixels outside the
     // turned picture take `replacement` exactly. Quarter turns move pixels without resampling
     // when `optimize_right_angles` is set.
-    bool Rotate2(float angle, int interpolation, int overflow, QRgb replacement,
-                 bool optimize_right_angles = true, bool keep_size = false);
+    bool Rotate2(float angle, int interpolation, int overflow, QRgb replacement, bool optimize_right_angles = true,
+                 bool keep_size = false);
     // Draws the picture into (x, y, width, height) without smoothing; width or height 0 or less
     // takes the picture's own.
     bool Draw(QPainter& painter, int x, int y, int width = -1, int height = -1) const;
     bool Draw(QImage& target, int x, int y, int width = -1, int height = -1) const;
     // Draws into a device context in its logical units (any context with
     // DrawImage(x, y, width, height, const QImage&), which stretches by the nearest pixel).
-    template <class DeviceContext>
-    bool Draw(DeviceContext* dc, int x, int y, int width = -1, int height = -1) const
-    {
-        if (!dc || !IsValid())
-            return false;
+    template <class DeviceContext> bool Draw(DeviceContext* dc, int x, int y, int width = -1, int height = -1) const {
+        if (!dc || !IsValid()) return false;
         return dc->DrawImage(x, y, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight(), image_);
     }
 

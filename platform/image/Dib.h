@@ -35,8 +35,8 @@ public:
                           bool fill_image_size = true);
 
     // The 40-byte information header.
-    static std::vector<std::uint8_t> info_header(int width, int height, int bit_count,
-                                                 std::uint32_t image_size = 0, std::uint32_t colours_used = 0);
+    static std::vector<std::uint8_t> info_header(int width, int height, int bit_count, std::uint32_t image_size = 0,
+                                                 std::uint32_t colours_used = 0);
     // Bytes of one row: ((width x bits + 31) / 32) x 4.
     static std::size_t stride(int width, int bit_count);
 
@@ -44,11 +44,11 @@ public:
     const std::vector<std::uint8_t>& header() const { return header_; }
     const std::vector<std::uint8_t>& bits() const { return bits_; }
     int width() const;
-    int height() const;                 // always positive
-    bool top_down() const;              // negative height in the header
+    int height() const;    // always positive
+    bool top_down() const; // negative height in the header
     int bit_count() const;
     std::size_t stride() const { return stride(width(), bit_count()); }
-    std::vector<QRgb> palette() const;  // the colour table entries (none above 8 bits)
+    std::vector<QRgb> palette() const; // the colour table entries (none above 8 bits)
 
     // The pixels as an image: Mono for 1 bit, Indexed8 for 4 and 8 bits, RGB32 above; a null
     // image when the bitmap is too large for an image.

@@ -107,7 +107,7 @@ WorkFolder::WorkFolder() {
     if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && ::access(r, W_OK) == 0) base = r;
     else base = fs::temp_directory_path();
     std::string tmpl = (base / "zelmark-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data()))  // mode 0700
+    if (!::mkdtemp(tmpl.data())) // mode 0700
         throw std::system_error(errno, std::generic_category(), "cannot create a work folder in " + base.string());
     path_ = tmpl;
 }

@@ -26,6 +26,7 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
 private:
     std::filesystem::path path_;
 };

@@ -24,8 +24,7 @@ public:
 
     // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
     // printer-state-reasons keywords.
-    static std::uint32_t map_status(int state, const std::vector<std::string>& reasons,
-                                    bool accepting_jobs = true);
+    static std::uint32_t map_status(int state, const std::vector<std::string>& reasons, bool accepting_jobs = true);
     // A device URI without user name and password.
     static std::string port_from_device_uri(const std::string& uri);
     // Resident fonts configured in the program's ini file, section "Printer:<name>": key

@@ -12,20 +12,20 @@ namespace platform {
 class ZMPLATFORM_EXPORT FakePrinterBackend : public PrinterBackend {
 public:
     struct Printer {
-        PrinterInfo info;                       // info.name is set from the map key
+        PrinterInfo info; // info.name is set from the map key
         std::vector<PaperInfo> papers;
         std::optional<std::pair<int, int>> min_extent, max_extent;
         int dpi_x = 203, dpi_y = 203;
-        DevMode devmode;                        // empty: a default block is made from the papers
+        DevMode devmode; // empty: a default block is made from the papers
         ResidentFonts fonts;
-        bool accept_jobs = true;                // false: raw jobs fail
-        std::size_t take_at_most = SIZE_MAX;    // bytes a raw job can take
+        bool accept_jobs = true;             // false: raw jobs fail
+        std::size_t take_at_most = SIZE_MAX; // bytes a raw job can take
     };
     struct Job {
         std::string printer, document_name, bytes;
     };
 
-    std::vector<std::string> order;             // printer names in listing order
+    std::vector<std::string> order; // printer names in listing order
     std::map<std::string, Printer> printers_by_name;
     std::string default_name;
     std::vector<Job> jobs;

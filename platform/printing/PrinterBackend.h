@@ -17,37 +17,51 @@ namespace platform {
 
 // One paper of a printer, as the paper lists give it.
 struct PaperInfo {
-    short code = 0;        // paper code (DMPAPER_*; printer-specific papers above 256)
-    std::string name;      // at most 63 bytes
-    int width = 0;         // tenths of a millimetre
-    int length = 0;        // tenths of a millimetre
+    short code = 0;   // paper code (DMPAPER_*; printer-specific papers above 256)
+    std::string name; // at most 63 bytes
+    int width = 0;    // tenths of a millimetre
+    int length = 0;   // tenths of a millimetre
     bool operator==(const PaperInfo&) const = default;
 };
 
 // Status bits of a printer, with the values the program shows.
 enum PrinterStatusBits : std::uint32_t {
-    PRINTER_STATUS_PAUSED = 0x1, PRINTER_STATUS_ERROR = 0x2, PRINTER_STATUS_PENDING_DELETION = 0x4,
-    PRINTER_STATUS_PAPER_JAM = 0x8, PRINTER_STATUS_PAPER_OUT = 0x10, PRINTER_STATUS_MANUAL_FEED = 0x20,
-    PRINTER_STATUS_PAPER_PROBLEM = 0x40, PRINTER_STATUS_OFFLINE = 0x80, PRINTER_STATUS_IO_ACTIVE = 0x100,
-    PRINTER_STATUS_BUSY = 0x200, PRINTER_STATUS_PRINTING = 0x400, PRINTER_STATUS_OUTPUT_BIN_FULL = 0x800,
-    PRINTER_STATUS_NOT_AVAILABLE = 0x1000, PRINTER_STATUS_WAITING = 0x2000,
-    PRINTER_STATUS_PROCESSING = 0x4000, PRINTER_STATUS_INITIALIZING = 0x8000,
-    PRINTER_STATUS_WARMING_UP = 0x10000, PRINTER_STATUS_TONER_LOW = 0x20000,
-    PRINTER_STATUS_NO_TONER = 0x40000, PRINTER_STATUS_PAGE_PUNT = 0x80000,
-    PRINTER_STATUS_USER_INTERVENTION = 0x100000, PRINTER_STATUS_OUT_OF_MEMORY = 0x200000,
-    PRINTER_STATUS_DOOR_OPEN = 0x400000, PRINTER_STATUS_SERVER_UNKNOWN = 0x800000,
+    PRINTER_STATUS_PAUSED = 0x1,
+    PRINTER_STATUS_ERROR = 0x2,
+    PRINTER_STATUS_PENDING_DELETION = 0x4,
+    PRINTER_STATUS_PAPER_JAM = 0x8,
+    PRINTER_STATUS_PAPER_OUT = 0x10,
+    PRINTER_STATUS_MANUAL_FEED = 0x20,
+    PRINTER_STATUS_PAPER_PROBLEM = 0x40,
+    PRINTER_STATUS_OFFLINE = 0x80,
+    PRINTER_STATUS_IO_ACTIVE = 0x100,
+    PRINTER_STATUS_BUSY = 0x200,
+    PRINTER_STATUS_PRINTING = 0x400,
+    PRINTER_STATUS_OUTPUT_BIN_FULL = 0x800,
+    PRINTER_STATUS_NOT_AVAILABLE = 0x1000,
+    PRINTER_STATUS_WAITING = 0x2000,
+    PRINTER_STATUS_PROCESSING = 0x4000,
+    PRINTER_STATUS_INITIALIZING = 0x8000,
+    PRINTER_STATUS_WARMING_UP = 0x10000,
+    PRINTER_STATUS_TONER_LOW = 0x20000,
+    PRINTER_STATUS_NO_TONER = 0x40000,
+    PRINTER_STATUS_PAGE_PUNT = 0x80000,
+    PRINTER_STATUS_USER_INTERVENTION = 0x100000,
+    PRINTER_STATUS_OUT_OF_MEMORY = 0x200000,
+    PRINTER_STATUS_DOOR_OPEN = 0x400000,
+    PRINTER_STATUS_SERVER_UNKNOWN = 0x800000,
     PRINTER_STATUS_POWER_SAVE = 0x1000000,
 };
 
 // A printer's description (what PRINTER_INFO_2 carries for the program).
 struct PrinterInfo {
     std::string name;
-    std::string port;      // the device the queue prints to, without any user or password
-    std::string driver;    // make and model
+    std::string port;   // the device the queue prints to, without any user or password
+    std::string driver; // make and model
     std::string comment;
     std::string location;
-    std::uint32_t status = 0;  // PrinterStatusBits
-    int jobs = 0;              // jobs waiting in the queue
+    std::uint32_t status = 0; // PrinterStatusBits
+    int jobs = 0;             // jobs waiting in the queue
 };
 
 // Resident font faces of a label printer and the code page its commands use (0 = not known).
@@ -59,9 +73,9 @@ struct ResidentFonts {
 
 // The outcome of one raw job.
 struct RawJobResult {
-    bool ok = false;           // every byte was taken by the spooler
-    std::size_t written = 0;   // bytes the spooler took
-    std::string error;         // why not, for the log; empty on success
+    bool ok = false;         // every byte was taken by the spooler
+    std::size_t written = 0; // bytes the spooler took
+    std::string error;       // why not, for the log; empty on success
 };
 
 class ZMPLATFORM_EXPORT PrinterBackend {
@@ -111,6 +125,7 @@ public:
     ~ScopedPrinterBackend() { set_printer_backend(prev_); }
     ScopedPrinterBackend(const ScopedPrinterBackend&) = delete;
     ScopedPrinterBackend& operator=(const ScopedPrinterBackend&) = delete;
+
 private:
     PrinterBackend* prev_;
 };

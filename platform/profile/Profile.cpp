@@ -23,8 +23,8 @@ constexpr std::size_t kMaxValue = 1023;
 // A profile file as lines, keeping what it looked like so a write changes only what it must.
 struct Document {
     std::vector<std::string> lines;
-    std::string eol = "\r\n";   // new files get the system's CR LF
-    bool final_eol = false;     // whether the last line ended with a line break
+    std::string eol = "\r\n"; // new files get the system's CR LF
+    bool final_eol = false;   // whether the last line ended with a line break
     bool bom = false;
     bool exists = false;
 };
@@ -128,7 +128,9 @@ bool entry(const std::string& line, std::string* key, std::string* value) {
 }
 
 // The first section of that name: [header, end) as line indexes; header = npos when absent.
-struct Range { std::size_t header = std::string::npos, end = 0; };
+struct Range {
+    std::size_t header = std::string::npos, end = 0;
+};
 
 Range find_section(const Document& doc, const std::string& section) {
     Range r;
@@ -154,8 +156,8 @@ std::size_t find_key(const Document& doc, const Range& r, const std::string& key
 
 } // namespace
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& def, const std::string& path) {
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
+                                    const std::string& path) {
     Document doc = load(path);
     Range r = find_section(doc, section);
     std::string value;
@@ -169,8 +171,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     return platform::text::cut_utf8(value.empty() ? def : value, kMaxValue);
 }
 
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
-                         const std::string& path) {
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int def, const std::string& path) {
     const std::string value = GetPrivateProfileString(section, key, std::string(), path);
     return value.empty() ? def : platform::text::to_int(value);
 }

@@ -11,7 +11,7 @@ namespace {
 int qt_key_of_virtual(std::uint16_t vk) {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return vk;
     if (vk >= 0x70 && vk <= 0x87) return Qt::Key_F1 + (vk - 0x70);
-    if (vk >= 0x60 && vk <= 0x69) return Qt::Key_0 + (vk - 0x60);  // numeric keypad
+    if (vk >= 0x60 && vk <= 0x69) return Qt::Key_0 + (vk - 0x60); // numeric keypad
     switch (vk) {
     case 0x08: return Qt::Key_Backspace;
     case 0x09: return Qt::Key_Tab;
@@ -47,7 +47,7 @@ QKeySequence Accelerator::key_sequence() const {
         if (flags & CONTROL) mods |= Qt::CTRL;
         if (flags & ALT) mods |= Qt::ALT;
     } else if (key >= 1 && key <= 26) {
-        k = 'A' + key - 1;  // "^C": a control character
+        k = 'A' + key - 1; // "^C": a control character
         mods = Qt::CTRL;
     } else if (key >= 0x20 && key < 0x7F) {
         k = QChar(key).toUpper().unicode();

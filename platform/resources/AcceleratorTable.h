@@ -15,7 +15,7 @@ namespace platform::resources {
 struct ZMPLATFORM_EXPORT Accelerator {
     enum Flags : std::uint16_t { VIRTKEY = 0x01, NOINVERT = 0x02, SHIFT = 0x04, CONTROL = 0x08, ALT = 0x10 };
     std::uint16_t flags = 0;
-    std::uint16_t key = 0;  // a virtual key with VIRTKEY, else a character
+    std::uint16_t key = 0; // a virtual key with VIRTKEY, else a character
     std::uint16_t id = 0;
 
     // The key sequence, or an empty one for a key Qt has no name for.

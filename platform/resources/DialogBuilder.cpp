@@ -90,8 +90,9 @@ void set_window_text(QWidget* w, const std::string& text) {
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
     else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) { if (c->isEditable()) c->setEditText(t); }
-    else w->setWindowTitle(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable()) c->setEditText(t);
+    } else w->setWindowTitle(t);
 }
 
 DialogUnits DialogUnits::of_font(const QFont& font) {
@@ -123,15 +124,19 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
     const QString title = item.title.is_number ? QString() : qs(item.title.text);
     if (item.window_class.is_number) {
         switch (item.window_class.number) {
-        case 0x80: {  // button
+        case 0x80: { // button
             switch (st & 0xF) {
-            case 2: case 3: case 5: case 6: {
+            case 2:
+            case 3:
+            case 5:
+            case 6: {
                 auto* c = new QCheckBox(title, parent);
                 c->setTristate((st & 0xF) == 5 || (st & 0xF) == 6);
                 w = c;
                 break;
             }
-            case 4: case 9: w = new QRadioButton(title, parent); break;
+            case 4:
+            case 9: w = new QRadioButton(title, parent); break;
             case 7: w = new QGroupBox(title, parent); break;
             default: {
                 auto* b = new QPushButton(title, parent);
@@ -141,7 +146,7 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
             }
             break;
         }
-        case 0x81: {  // edit
+        case 0x81: { // edit
             if (st & 0x4) {
                 auto* e = new QPlainTextEdit(parent);
                 e->setReadOnly(st & 0x800);
@@ -156,7 +161,7 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
             }
             break;
         }
-        case 0x82: {  // static
+        case 0x82: { // static
             const unsigned kind = st & 0x1F;
             if (kind == 0x10 || kind == 0x11 || (kind >= 4 && kind <= 9) || kind == 0x12) {
                 auto* f = new QFrame(parent);
@@ -165,7 +170,9 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
                 w = f;
             } else {
                 auto* l = new QLabel(kind == 3 || kind == 0xE ? QString() : title, parent);
-                l->setAlignment((kind == 1 ? Qt::AlignHCenter : kind == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+                l->setAlignment((kind == 1   ? Qt::AlignHCenter
+                                 : kind == 2 ? Qt::AlignRight
+                                             : Qt::AlignLeft) |
                                 ((st & 0x200) ? Qt::AlignVCenter : Qt::AlignTop));
                 l->setWordWrap(kind <= 2);
                 if (!(st & 0x80)) l->setTextFormat(Qt::PlainText);

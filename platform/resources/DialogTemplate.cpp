@@ -23,11 +23,13 @@ std::optional<DialogTemplate> DialogTemplate::parse(std::span<const std::uint8_t
     ByteReader r(bytes);
     DialogTemplate t;
     t.style = r.u32();
-    if ((t.style & 0xFFFF) == 1 && (t.style >> 16) == 0xFFFF) return std::nullopt;  // extended form
+    if ((t.style & 0xFFFF) == 1 && (t.style >> 16) == 0xFFFF) return std::nullopt; // extended form
     t.ex_style = r.u32();
     std::uint16_t count = r.u16();
-    t.x = std::int16_t(r.u16()); t.y = std::int16_t(r.u16());
-    t.cx = std::int16_t(r.u16()); t.cy = std::int16_t(r.u16());
+    t.x = std::int16_t(r.u16());
+    t.y = std::int16_t(r.u16());
+    t.cx = std::int16_t(r.u16());
+    t.cy = std::int16_t(r.u16());
     t.menu = read_name(r);
     t.window_class = read_name(r);
     t.title = r.sz();
@@ -41,8 +43,10 @@ std::optional<DialogTemplate> DialogTemplate::parse(std::span<const std::uint8_t
         DialogItem it;
         it.style = r.u32();
         it.ex_style = r.u32();
-        it.x = std::int16_t(r.u16()); it.y = std::int16_t(r.u16());
-        it.cx = std::int16_t(r.u16()); it.cy = std::int16_t(r.u16());
+        it.x = std::int16_t(r.u16());
+        it.y = std::int16_t(r.u16());
+        it.cx = std::int16_t(r.u16());
+        it.cy = std::int16_t(r.u16());
         it.id = r.u16();
         it.window_class = read_name(r);
         it.title = read_name(r);
@@ -65,7 +69,10 @@ std::vector<std::uint8_t> DialogTemplate::write() const {
     w.u32(st);
     w.u32(ex_style);
     w.u16(std::uint16_t(items.size()));
-    w.u16(std::uint16_t(x)); w.u16(std::uint16_t(y)); w.u16(std::uint16_t(cx)); w.u16(std::uint16_t(cy));
+    w.u16(std::uint16_t(x));
+    w.u16(std::uint16_t(y));
+    w.u16(std::uint16_t(cx));
+    w.u16(std::uint16_t(cy));
     write_name(w, menu);
     write_name(w, window_class);
     w.sz(title);
@@ -77,7 +84,10 @@ std::vector<std::uint8_t> DialogTemplate::write() const {
         w.align(4);
         w.u32(it.style);
         w.u32(it.ex_style);
-        w.u16(std::uint16_t(it.x)); w.u16(std::uint16_t(it.y)); w.u16(std::uint16_t(it.cx)); w.u16(std::uint16_t(it.cy));
+        w.u16(std::uint16_t(it.x));
+        w.u16(std::uint16_t(it.y));
+        w.u16(std::uint16_t(it.cx));
+        w.u16(std::uint16_t(it.cy));
         w.u16(it.id);
         write_name(w, it.window_class);
         write_name(w, it.title);

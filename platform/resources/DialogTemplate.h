@@ -16,7 +16,7 @@ inline constexpr std::uint32_t DS_SETFONT = 0x40;
 struct NameOrNumber {
     bool is_number = false;
     std::uint16_t number = 0;
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     bool empty() const { return !is_number && text.empty(); }
 };
 
@@ -24,9 +24,9 @@ struct DialogItem {
     std::uint32_t style = 0, ex_style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     std::uint16_t id = 0;
-    NameOrNumber window_class;  // 0x80 button ... 0x85 combo box, or a class name
+    NameOrNumber window_class; // 0x80 button ... 0x85 combo box, or a class name
     NameOrNumber title;
-    std::vector<std::uint8_t> creation_data;  // without its size word
+    std::vector<std::uint8_t> creation_data; // without its size word
 };
 
 struct ZMPLATFORM_EXPORT DialogTemplate {
@@ -34,7 +34,7 @@ struct ZMPLATFORM_EXPORT DialogTemplate {
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     NameOrNumber menu, window_class;
     std::string title;
-    std::uint16_t point_size = 0;  // with DS_SETFONT
+    std::uint16_t point_size = 0; // with DS_SETFONT
     std::string face_name;
     std::vector<DialogItem> items;
 

@@ -19,7 +19,7 @@ void add_items(QWidget* menu, const std::vector<MenuItem>& items) {
             auto* sub = new QMenu(qs(it.text), menu);
             add_items(sub, it.items);
             QAction* a = sub->menuAction();
-            if (it.id) set_command_id(a, it.id);  // extended menus give popups ids
+            if (it.id) set_command_id(a, it.id); // extended menus give popups ids
             if ((it.flags & (MF_GRAYED | MF_DISABLED)) || (it.state & MFS_GRAYED)) a->setEnabled(false);
             menu->addAction(a);
         } else if (it.is_separator()) {
@@ -29,7 +29,10 @@ void add_items(QWidget* menu, const std::vector<MenuItem>& items) {
         } else {
             auto* a = new QAction(qs(it.text), menu);
             set_command_id(a, it.id);
-            if ((it.flags & MF_CHECKED) || (it.state & MFS_CHECKED)) { a->setCheckable(true); a->setChecked(true); }
+            if ((it.flags & MF_CHECKED) || (it.state & MFS_CHECKED)) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
             if ((it.flags & (MF_GRAYED | MF_DISABLED)) || (it.state & MFS_GRAYED)) a->setEnabled(false);
             menu->addAction(a);
         }
@@ -49,7 +52,7 @@ QAction* find_command(const QWidget* menu, std::uint32_t id) {
     if (!menu) return nullptr;
     if (id == 0) return nullptr;
     for (QAction* a : menu->actions()) {
-        if (!a->isSeparator() && command_id(a) == id) return a;  // extended menus give popups ids too
+        if (!a->isSeparator() && command_id(a) == id) return a; // extended menus give popups ids too
         if (a->menu()) {
             if (QAction* f = find_command(a->menu(), id)) return f;
         }

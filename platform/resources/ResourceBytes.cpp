@@ -8,8 +8,10 @@ void ByteWriter::sz(std::string_view utf8) {
 }
 
 void ByteWriter::sz_or_ord(bool is_number, std::uint16_t number, std::string_view text) {
-    if (is_number) { u16(0xFFFF); u16(number); }
-    else sz(text);
+    if (is_number) {
+        u16(0xFFFF);
+        u16(number);
+    } else sz(text);
 }
 
 std::u16string ByteReader::sz16() {
@@ -25,7 +27,10 @@ std::u16string ByteReader::sz16() {
 bool ByteReader::sz_or_ord(std::uint16_t& number, std::string& text) {
     std::size_t start = pos;
     std::uint16_t first = u16();
-    if (first == 0xFFFF) { number = u16(); return true; }
+    if (first == 0xFFFF) {
+        number = u16();
+        return true;
+    }
     pos = start;
     text = sz();
     return false;

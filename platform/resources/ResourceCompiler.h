@@ -31,6 +31,7 @@ public:
                                       const std::string& file_name = "<script>");
     // Every file read while compiling (headers and data files), for the build's dependencies.
     const std::vector<std::filesystem::path>& dependencies() const { return deps_; }
+
 private:
     std::vector<std::filesystem::path> deps_;
 };

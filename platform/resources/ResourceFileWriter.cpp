@@ -14,9 +14,17 @@ void write_id(ByteWriter& w, const ResId& id) {
 ResourceFileWriter::ResourceFileWriter() {
     // The empty entry that marks a 32-bit resource file.
     ByteWriter w;
-    w.u32(0); w.u32(32);
-    w.u16(0xFFFF); w.u16(0); w.u16(0xFFFF); w.u16(0);
-    w.u32(0); w.u16(0); w.u16(0); w.u32(0); w.u32(0);
+    w.u32(0);
+    w.u32(32);
+    w.u16(0xFFFF);
+    w.u16(0);
+    w.u16(0xFFFF);
+    w.u16(0);
+    w.u32(0);
+    w.u16(0);
+    w.u16(0);
+    w.u32(0);
+    w.u32(0);
     bytes_ = std::move(w.bytes);
 }
 
@@ -24,15 +32,15 @@ void ResourceFileWriter::add(const ResId& type, const ResId& name, std::span<con
                              std::uint16_t language, std::uint16_t memory_flags) {
     ByteWriter h;
     h.u32(std::uint32_t(data.size()));
-    h.u32(0);  // header size, set below
+    h.u32(0); // header size, set below
     write_id(h, type);
     write_id(h, name);
     h.align(4);
-    h.u32(0);             // data version
+    h.u32(0); // data version
     h.u16(memory_flags);
     h.u16(language);
-    h.u32(0);             // version
-    h.u32(0);             // characteristics
+    h.u32(0); // version
+    h.u32(0); // characteristics
     h.put_u32_at(4, std::uint32_t(h.size()));
     bytes_.insert(bytes_.end(), h.bytes.begin(), h.bytes.end());
     bytes_.insert(bytes_.end(), data.begin(), data.end());

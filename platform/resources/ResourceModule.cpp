@@ -8,7 +8,10 @@
 namespace platform::resources {
 
 ResId::ResId(const char* name) {
-    if (!name) { is_number_ = true; return; }
+    if (!name) {
+        is_number_ = true;
+        return;
+    }
     for (const char* p = name; *p; ++p) {
         char c = *p;
         name_.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
@@ -16,7 +19,7 @@ ResId::ResId(const char* name) {
 }
 
 bool ResId::operator<(const ResId& o) const {
-    if (is_number_ != o.is_number_) return is_number_;  // numbers first
+    if (is_number_ != o.is_number_) return is_number_; // numbers first
     if (is_number_) return number_ < o.number_;
     return name_ < o.name_;
 }
@@ -47,8 +50,7 @@ std::unique_ptr<ResourceModule> ResourceModule::from_bytes(std::span<const std::
         }
         std::size_t data_at = start + header_size;
         if (data_size > r.size() - data_at) return nullptr;
-        if (data_size > 0 || !(type_is_num && type.number() == 0))
-            m->index_[{type, rname}] = {data_at, data_size};
+        if (data_size > 0 || !(type_is_num && type.number() == 0)) m->index_[{type, rname}] = {data_at, data_size};
         r.pos = data_at + data_size;
     }
     if (first) return nullptr;

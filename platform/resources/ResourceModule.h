@@ -18,21 +18,32 @@ namespace platform::resources {
 
 // Standard resource types.
 enum ResourceType : std::uint16_t {
-    RT_CURSOR = 1, RT_BITMAP = 2, RT_ICON = 3, RT_MENU = 4, RT_DIALOG = 5, RT_STRING = 6,
-    RT_ACCELERATOR = 9, RT_RCDATA = 10, RT_GROUP_CURSOR = 12, RT_GROUP_ICON = 14, RT_VERSION = 16,
+    RT_CURSOR = 1,
+    RT_BITMAP = 2,
+    RT_ICON = 3,
+    RT_MENU = 4,
+    RT_DIALOG = 5,
+    RT_STRING = 6,
+    RT_ACCELERATOR = 9,
+    RT_RCDATA = 10,
+    RT_GROUP_CURSOR = 12,
+    RT_GROUP_ICON = 14,
+    RT_VERSION = 16,
 };
 
 // A resource type or name: a 16-bit number or a text (compared without regard to ASCII case).
 class ZMPLATFORM_EXPORT ResId {
 public:
-    ResId(unsigned number) : number_(std::uint16_t(number)), is_number_(true) {}  // NOLINT: implicit like MAKEINTRESOURCE
-    ResId(const char* name);                                                       // NOLINT
-    ResId(const std::string& name) : ResId(name.c_str()) {}                        // NOLINT
+    ResId(unsigned number)
+        : number_(std::uint16_t(number)), is_number_(true) {} // NOLINT: implicit like MAKEINTRESOURCE
+    ResId(const char* name);                                  // NOLINT
+    ResId(const std::string& name) : ResId(name.c_str()) {}   // NOLINT
     bool is_number() const { return is_number_; }
     std::uint16_t number() const { return number_; }
-    const std::string& name() const { return name_; }  // upper-cased
+    const std::string& name() const { return name_; } // upper-cased
     bool operator<(const ResId& o) const;
     bool operator==(const ResId& o) const { return !(*this < o) && !(o < *this); }
+
 private:
     std::string name_;
     std::uint16_t number_ = 0;
@@ -59,7 +70,7 @@ private:
     ResourceModule() = default;
     std::string name_;
     std::vector<std::uint8_t> bytes_;
-    std::map<std::pair<ResId, ResId>, std::pair<std::size_t, std::size_t>> index_;  // offset, size
+    std::map<std::pair<ResId, ResId>, std::pair<std::size_t, std::size_t>> index_; // offset, size
 };
 
 } // namespace platform::resources

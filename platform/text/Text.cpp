@@ -27,6 +27,7 @@ public:
     ~ScopedCLocale() { uselocale(old_); }
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
 private:
     locale_t old_;
 };
@@ -45,8 +46,7 @@ IconvHandle open_iconv(const char* to, const char* from) {
 // Converts with iconv; an input byte sequence that does not convert is replaced by `bad` and
 // skipped by `skip_bytes(pos)` bytes.
 template <class Skip>
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad,
-                    Skip skip_bytes) {
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, Skip skip_bytes) {
     IconvHandle cd = open_iconv(to, from);
     std::string out;
     if (!cd) return out;
@@ -85,10 +85,16 @@ size_t utf8_seq(std::string_view s) {
     if (c < 0x80) return 1;
     size_t len;
     unsigned min;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; min = 0x10000; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        min = 0x10000;
+    } else return 0;
     if (n < len) return 0;
     unsigned cp = c & (0x7F >> len);
     for (size_t i = 1; i < len; ++i) {
@@ -104,8 +110,7 @@ size_t gb18030_seq(std::string_view s) {
     auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     if (s.empty() || b(0) < 0x81 || b(0) == 0xFF) return 1;
     if (s.size() >= 2 && ((b(1) >= 0x40 && b(1) <= 0x7E) || (b(1) >= 0x80 && b(1) <= 0xFE))) return 2;
-    if (s.size() >= 4 && b(1) >= 0x30 && b(1) <= 0x39 && b(2) >= 0x81 && b(2) <= 0xFE &&
-        b(3) >= 0x30 && b(3) <= 0x39)
+    if (s.size() >= 4 && b(1) >= 0x30 && b(1) <= 0x39 && b(2) >= 0x81 && b(2) <= 0xFE && b(3) >= 0x30 && b(3) <= 0x39)
         return 4;
     return 1;
 }
@@ -136,13 +141,9 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
-std::string gb18030_to_utf8(std::string_view s) {
-    return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq);
-}
+std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
-std::string utf8_to_gb18030(std::string_view s) {
-    return convert("GB18030", "UTF-8", s, "?", utf8_skip);
-}
+std::string utf8_to_gb18030(std::string_view s) { return convert("GB18030", "UTF-8", s, "?", utf8_skip); }
 
 std::string from_file_text(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
@@ -184,7 +185,7 @@ std::string utf16_to_utf8(std::u16string_view s) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // unpaired surrogate
+            cp = 0xFFFD; // unpaired surrogate
         }
         if (cp < 0x80) {
             out.push_back(char(cp));
@@ -210,7 +211,7 @@ std::string cut_utf8(std::string_view s, std::size_t max_bytes) {
     // Step back over at most three continuation bytes to the start of the cut character.
     size_t i = max_bytes;
     for (int k = 0; k < 3 && i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k) --i;
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) i = max_bytes;  // not UTF-8: cut bytes
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) i = max_bytes; // not UTF-8: cut bytes
     return std::string(s.substr(0, i));
 }
 
@@ -307,7 +308,10 @@ int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     long long p = static_cast<long long>(a) * b;
     long long d = c;
-    if (d < 0) { p = -p; d = -d; }
+    if (d < 0) {
+        p = -p;
+        d = -d;
+    }
     long long q = p >= 0 ? (p + d / 2) / d : (p - d / 2) / d;
     if (q > INT_MAX || q < INT_MIN) return -1;
     return int(q);

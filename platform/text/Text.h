@@ -27,15 +27,15 @@ ZMPLATFORM_EXPORT std::size_t utf8_length(std::string_view s);
 ZMPLATFORM_EXPORT std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The first "%s" of a message text (a translated one: not a format) replaced by `arg`.
 ZMPLATFORM_EXPORT std::string fill_s(std::string text, std::string_view arg);
-ZMPLATFORM_EXPORT double to_double(std::string_view s);  // strtod rules: leading blanks, longest valid prefix, 0 if none
-ZMPLATFORM_EXPORT int to_int(std::string_view s);        // atoi rules
+ZMPLATFORM_EXPORT double to_double(std::string_view s); // strtod rules: leading blanks, longest valid prefix, 0 if none
+ZMPLATFORM_EXPORT int to_int(std::string_view s);       // atoi rules
 ZMPLATFORM_EXPORT long long to_int64(std::string_view s);
 
 // ASCII case helpers (names of sections, keys, databases are compared this way where case-insensitive).
 ZMPLATFORM_EXPORT std::string to_lower(std::string_view s);
 ZMPLATFORM_EXPORT std::string to_upper(std::string_view s);
 ZMPLATFORM_EXPORT bool iequals(std::string_view a, std::string_view b);
-ZMPLATFORM_EXPORT std::string trim(std::string_view s);  // blanks, tabs, CR, LF at both ends
+ZMPLATFORM_EXPORT std::string trim(std::string_view s); // blanks, tabs, CR, LF at both ends
 
 // Windows MulDiv: a * b / c rounded half away from zero, -1 when c == 0 or on overflow.
 ZMPLATFORM_EXPORT int MulDiv(int a, int b, int c);

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 StderrSink g_default;
 MessageSink* g_sink = nullptr;
-}
+} // namespace
 
 MessageSink& message_sink() { return g_sink ? *g_sink : g_default; }
 

@@ -9,8 +9,14 @@ namespace platform {
 
 // Flags of a message box, with the values the system uses.
 enum MessageFlags : unsigned {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
 };
 enum MessageResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -22,7 +28,10 @@ public:
     virtual int message_box(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // A modal dialog (built by the caller) is handed here instead of being executed directly, so
     // tests can look at it without blocking. `exec` runs it modally and returns its result.
-    virtual int modal_dialog(const std::string& name, const std::function<int()>& exec) { (void)name; return exec(); }
+    virtual int modal_dialog(const std::string& name, const std::function<int()>& exec) {
+        (void)name;
+        return exec();
+    }
 };
 
 // The sink of this module; the default writes to stderr and answers IDOK.
@@ -50,13 +59,16 @@ public:
 // `run_dialogs` is set.
 class ZMPLATFORM_EXPORT RecordingSink : public MessageSink {
 public:
-    struct Message { std::string text, caption; unsigned flags; };
+    struct Message {
+        std::string text, caption;
+        unsigned flags;
+    };
     std::vector<Message> messages;
     std::vector<std::string> dialogs;
     int answer = IDOK;
     int dialog_answer = IDOK;
     bool run_dialogs = false;
-    std::function<void(const std::string&)> on_dialog;  // called with the name before the answer
+    std::function<void(const std::string&)> on_dialog; // called with the name before the answer
 
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     int modal_dialog(const std::string& name, const std::function<int()>& exec) override;
@@ -69,6 +81,7 @@ public:
     ~ScopedMessageSink() { set_message_sink(prev_); }
     ScopedMessageSink(const ScopedMessageSink&) = delete;
     ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+
 private:
     MessageSink* prev_;
 };

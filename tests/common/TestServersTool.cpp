@@ -42,57 +42,50 @@ namespace {
 
 constexpr int kPortAttempts = 8;
 
-std::string read_text(const fs::path& p)
-{
+std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-bool write_text(const fs::path& p, const std::string& text, mode_t mode = 0644)
-{
+bool write_text(const fs::path& p, const std::string& text, mode_t mode = 0644) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     return out && chmod(p.c_str(), mode) == 0;
 }
 
-fs::path make_folder(const std::string& prefix)
-{
+fs::path make_folder(const std::string& prefix) {
     std::string tmpl = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!mkdtemp(tmpl.data()))
-        return {};
+    if (!mkdtemp(tmpl.data())) return {};
     return tmpl;
 }
 
 // A port that is free now. The servers cannot be handed a bound socket, so a start that loses the
 // port to another process in the meantime is retried on a new one.
-int free_port()
-{
+int free_port() {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
     int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
         port = ntohs(a.sin_port);
     close(fd);
     return port;
 }
 
 // True when process `pid` holds the socket listening on 127.0.0.1:`port`.
-bool listens_on(pid_t pid, int port)
-{
+bool listens_on(pid_t pid, int port) {
     std::ifstream tcp("/proc/net/tcp");
     std::string line, inode;
     char local[16];
     std::snprintf(local, sizeof local, "0100007F:%04X", port);
-    std::getline(tcp, line);  // header
+    std::getline(tcp, line); // header
     while (std::getline(tcp, line)) {
         std::istringstream ss(line);
         std::string sl, addr, remote, state, queues, timer, retr, uid, timeout, node;
@@ -102,59 +95,49 @@ bool listens_on(pid_t pid, int port)
             break;
         }
     }
-    if (inode.empty())
-        return false;
+    if (inode.empty()) return false;
     std::error_code ec;
     std::string wanted = "socket:[" + inode + "]";
     for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
         std::error_code lec;
-        if (fs::read_symlink(e.path(), lec).string() == wanted)
-            return true;
+        if (fs::read_symlink(e.path(), lec).string() == wanted) return true;
     }
     return false;
 }
 
 // In a child before exec: the signal handling the keeper changed goes back to the defaults.
-void restore_signals()
-{
+void restore_signals() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGHUP, SIGPIPE})
-        signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGHUP, SIGPIPE}) signal(sig, SIG_DFL);
 }
 
 // Runs a program with its output appended to `log`; as user postgres when `as_postgres` and this
 // process is root. True on exit status 0.
-bool run(std::vector<std::string> args, const fs::path& log, bool as_postgres = false)
-{
-    if (as_postgres && geteuid() == 0)
-        args.insert(args.begin(), {"runuser", "-u", "postgres", "--"});
+bool run(std::vector<std::string> args, const fs::path& log, bool as_postgres = false) {
+    if (as_postgres && geteuid() == 0) args.insert(args.begin(), {"runuser", "-u", "postgres", "--"});
     pid_t pid = fork();
     if (pid == 0) {
         restore_signals();
         int in = open("/dev/null", O_RDONLY);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (in < 0 || out < 0)
-            _exit(127);
+        if (in < 0 || out < 0) _exit(127);
         dup2(in, 0);
         dup2(out, 1);
         dup2(out, 2);
         std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
+        for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return false;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string tail(const std::string& text, std::size_t n = 2000)
-{
+std::string tail(const std::string& text, std::size_t n = 2000) {
     return text.size() <= n ? text : "..." + text.substr(text.size() - n);
 }
 
@@ -166,20 +149,17 @@ struct Server {
 
 // ---- PostgreSQL -------------------------------------------------------------------------------
 
-fs::path pg_bin()
-{
+fs::path pg_bin() {
     std::error_code ec;
     fs::path best;
     for (const auto& e : fs::directory_iterator("/usr/lib/postgresql", ec)) {
         fs::path bin = e.path() / "bin";
-        if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && (best.empty() || bin > best))
-            best = bin;
+        if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && (best.empty() || bin > best)) best = bin;
     }
     return best;
 }
 
-Server start_postgres()
-{
+Server start_postgres() {
     Server s;
     fs::path bin = pg_bin();
     if (bin.empty()) {
@@ -208,8 +188,8 @@ Server start_postgres()
     fs::path pwfile = folder / "pw";
     bool owned = write_text(pwfile, password + "\n", 0600);
     if (pg)
-        owned = owned && chown(folder.c_str(), pg->pw_uid, pg->pw_gid) == 0
-                && chown(pwfile.c_str(), pg->pw_uid, pg->pw_gid) == 0;
+        owned = owned && chown(folder.c_str(), pg->pw_uid, pg->pw_gid) == 0 &&
+                chown(pwfile.c_str(), pg->pw_uid, pg->pw_gid) == 0;
     if (!owned) {
         s.facts["error"] = "cannot prepare " + folder.string();
         return s;
@@ -227,8 +207,8 @@ Server start_postgres()
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         int port = free_port();
         std::size_t seen = read_text(log).size();
-        std::string opts = "-p " + std::to_string(port) + " -k " + folder.string()
-                           + " -c listen_addresses=127.0.0.1 -c fsync=off";
+        std::string opts =
+            "-p " + std::to_string(port) + " -k " + folder.string() + " -c listen_addresses=127.0.0.1 -c fsync=off";
         if (run({(bin / "pg_ctl").string(), "-D", data.string(), "-o", opts, "-l", log.string(), "-w", "start"},
                 folder / "pg_ctl.log", true)) {
             s.facts["port"] = std::to_string(port);
@@ -267,13 +247,11 @@ cat >"$dir/.job-$1" && mv "$dir/.job-$1" "$dir/job-$1"
 )";
 
 // The server's own ServerBin: the capture backend next to links to everything the system's has.
-bool make_server_bin(const fs::path& bin)
-{
+bool make_server_bin(const fs::path& bin) {
     std::error_code ec;
     fs::create_directories(bin / "backend", ec);
     for (const auto& e : fs::directory_iterator(kServerBin, ec)) {
-        if (e.path().filename() == "backend")
-            continue;
+        if (e.path().filename() == "backend") continue;
         fs::create_symlink(e.path(), bin / e.path().filename(), ec);
     }
     for (const auto& e : fs::directory_iterator(fs::path(kServerBin) / "backend", ec))
@@ -282,8 +260,7 @@ bool make_server_bin(const fs::path& bin)
     return write_text(bin / "backend" / "zmcapture", kCaptureBackend, 0700);
 }
 
-Server start_cups()
-{
+Server start_cups() {
     Server s;
     if (access(kCupsd, X_OK) != 0) {
         s.facts["unavailable"] = "cupsd is not installed (package cups-daemon)";
@@ -300,8 +277,7 @@ Server start_cups()
         if (*cupsd > 0) {
             kill(*cupsd, SIGTERM);
             int status = 0;
-            for (int i = 0; i < 200 && waitpid(*cupsd, &status, WNOHANG) == 0; ++i)
-                usleep(50000);
+            for (int i = 0; i < 200 && waitpid(*cupsd, &status, WNOHANG) == 0; ++i) usleep(50000);
             if (waitpid(*cupsd, &status, WNOHANG) == 0) {
                 kill(*cupsd, SIGKILL);
                 waitpid(*cupsd, &status, 0);
@@ -321,21 +297,30 @@ Server start_cups()
         return s;
     }
     std::string r = folder.string();
-    write_text(folder / "conf/cups-files.conf",
-               "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r + "/tmp\n"
-               "CacheDir " + r + "/cache\nStateDir " + r + "/state\n"
-               "AccessLog " + r + "/log/access_log\nErrorLog " + r + "/log/error_log\n"
-               "PageLog " + r + "/log/page_log\nServerBin " + r + "/bin\nDataDir /usr/share/cups\n"
-               "FileDevice Yes\nPrintcap " + r + "/printcap\n");
+    write_text(folder / "conf/cups-files.conf", "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r +
+                                                    "/tmp\n"
+                                                    "CacheDir " +
+                                                    r + "/cache\nStateDir " + r +
+                                                    "/state\n"
+                                                    "AccessLog " +
+                                                    r + "/log/access_log\nErrorLog " + r +
+                                                    "/log/error_log\n"
+                                                    "PageLog " +
+                                                    r + "/log/page_log\nServerBin " + r +
+                                                    "/bin\nDataDir /usr/share/cups\n"
+                                                    "FileDevice Yes\nPrintcap " +
+                                                    r + "/printcap\n");
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         int port = free_port();
         std::string address = "127.0.0.1:" + std::to_string(port);
         write_text(folder / "conf/cupsd.conf",
                    "LogLevel warn\nFatalErrors config listen\n"
-                   "Listen " + address + "\n"
-                   "Browsing No\nWebInterface No\nDefaultAuthType None\nDefaultEncryption Never\n"
-                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+                   "Listen " +
+                       address +
+                       "\n"
+                       "Browsing No\nWebInterface No\nDefaultAuthType None\nDefaultEncryption Never\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         write_text(folder / "conf/client.conf", "ServerName " + address + "\n");
         std::string conf = r + "/conf/cupsd.conf", files = r + "/conf/cups-files.conf", out = r + "/log/cupsd.out";
         pid_t pid = fork();
@@ -343,8 +328,7 @@ Server start_cups()
             restore_signals();
             int in = open("/dev/null", O_RDONLY);
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            if (in < 0 || o < 0)
-                _exit(127);
+            if (in < 0 || o < 0) _exit(127);
             dup2(in, 0);
             dup2(o, 1);
             dup2(o, 2);
@@ -391,22 +375,18 @@ Server start_cups()
 // ---- the keeper ---------------------------------------------------------------------------------
 
 // Closes every inherited descriptor above stderr except `keep`.
-void close_inherited(int keep)
-{
+void close_inherited(int keep) {
     std::vector<int> fds;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
         int fd = std::atoi(e.path().filename().c_str());
-        if (fd > 2 && fd != keep)
-            fds.push_back(fd);
+        if (fd > 2 && fd != keep) fds.push_back(fd);
     }
-    for (int fd : fds)
-        close(fd);
+    for (int fd : fds) close(fd);
 }
 
 // Waits until SIGTERM arrives or process `owner` ends.
-void wait_for_end(pid_t owner)
-{
+void wait_for_end(pid_t owner) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
@@ -415,27 +395,21 @@ void wait_for_end(pid_t owner)
     for (;;) {
         pollfd p[2] = {{sfd, POLLIN, 0}, {pidfd, POLLIN, 0}};
         int n = poll(p, pidfd >= 0 ? 2 : 1, 1000);
-        if (n > 0 && (p[0].revents & POLLIN))
-            return;
-        if (n > 0 && pidfd >= 0 && (p[1].revents & (POLLIN | POLLHUP)))
-            return;
-        if (!testservers::process_alive(owner))
-            return;
+        if (n > 0 && (p[0].revents & POLLIN)) return;
+        if (n > 0 && pidfd >= 0 && (p[1].revents & (POLLIN | POLLHUP))) return;
+        if (!testservers::process_alive(owner)) return;
     }
 }
 
-int start(const std::string& kind, const fs::path& facts_file, pid_t owner)
-{
+int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
     if (kind != "postgres" && kind != "cups") {
         std::cerr << "zm_test_servers: unknown server " << kind << "\n";
         return 2;
     }
     int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0)
-        return 1;
+    if (pipe2(ready, O_CLOEXEC) != 0) return 1;
     pid_t keeper = fork();
-    if (keeper < 0)
-        return 1;
+    if (keeper < 0) return 1;
     if (keeper == 0) {
         close(ready[0]);
         setsid();
@@ -444,8 +418,7 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner)
         dup2(null, 0);
         dup2(null, 1);
         dup2(null, 2);
-        if (null > 2)
-            close(null);
+        if (null > 2) close(null);
         signal(SIGINT, SIG_IGN);
         signal(SIGHUP, SIG_IGN);
         signal(SIGPIPE, SIG_IGN);
@@ -457,8 +430,7 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner)
         Server s = kind == "postgres" ? start_postgres() : start_cups();
         s.facts["kind"] = kind;
         bool running = s.facts.count("error") == 0 && s.facts.count("unavailable") == 0;
-        if (running)
-            s.facts["keeper"] = std::to_string(getpid());
+        if (running) s.facts["keeper"] = std::to_string(getpid());
         if (!testservers::write_facts(facts_file, s.facts)) {
             s.facts["error"] = "cannot write " + facts_file.string();
             running = false;
@@ -467,18 +439,15 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner)
         ssize_t w = write(ready[1], status.data(), status.size());
         (void)w;
         close(ready[1]);
-        if (running)
-            wait_for_end(owner);
-        if (s.stop)
-            s.stop();
+        if (running) wait_for_end(owner);
+        if (s.stop) s.stop();
         _exit(0);
     }
     close(ready[1]);
     std::string status;
     char buf[64];
     ssize_t n;
-    while ((n = read(ready[0], buf, sizeof buf)) > 0)
-        status.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(ready[0], buf, sizeof buf)) > 0) status.append(buf, static_cast<std::size_t>(n));
     close(ready[0]);
     Facts facts = testservers::read_facts(facts_file);
     if (status == "ok") {
@@ -499,8 +468,7 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner)
     return 1;
 }
 
-int stop(const fs::path& facts_file)
-{
+int stop(const fs::path& facts_file) {
     Facts facts = testservers::read_facts(facts_file);
     bool stopped = testservers::stop_server(facts, facts_file);
     std::error_code ec;
@@ -514,15 +482,13 @@ int stop(const fs::path& facts_file)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 3 && args[0] == "start") {
         pid_t owner = args.size() >= 4 ? static_cast<pid_t>(std::atol(args[3].c_str())) : getppid();
         return start(args[1], fs::absolute(args[2]), owner);
     }
-    if (args.size() == 2 && args[0] == "stop")
-        return stop(fs::absolute(args[1]));
+    if (args.size() == 2 && args[0] == "stop") return stop(fs::absolute(args[1]));
     std::cerr << "usage: zm_test_servers start postgres|cups <facts-file> [<owner-pid>]\n"
                  "       zm_test_servers stop <facts-file>\n";
     return 2;

@@ -20,7 +20,10 @@ TempDir::~TempDir() {
 }
 
 TempHome::TempHome() {
-    if (const char* v = std::getenv("ZELMARK_HOME")) { old_ = v; had_old_ = true; }
+    if (const char* v = std::getenv("ZELMARK_HOME")) {
+        old_ = v;
+        had_old_ = true;
+    }
     setenv("ZELMARK_HOME", dir_.str().c_str(), 1);
 }
 

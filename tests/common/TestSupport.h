@@ -16,6 +16,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
 private:
     std::filesystem::path path_;
 };
@@ -27,6 +28,7 @@ public:
     ~TempHome();
     const std::filesystem::path& path() const { return dir_.path(); }
     std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+
 private:
     TempDir dir_;
     std::string old_;
@@ -37,6 +39,7 @@ private:
 class RecordingMessages : public platform::RecordingSink {
 public:
     RecordingMessages() : guard_(this) {}
+
 private:
     platform::ScopedMessageSink guard_;
 };

@@ -37,7 +37,10 @@ std::string brackets_to_double_quotes(const std::string& sql) {
             std::size_t j = i + 1;
             while (j < sql.size()) {
                 if (sql[j] == c) {
-                    if (j + 1 < sql.size() && sql[j + 1] == c) { j += 2; continue; }
+                    if (j + 1 < sql.size() && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -57,13 +60,20 @@ std::string brackets_to_double_quotes(const std::string& sql) {
             bool closed = false;
             while (j < sql.size()) {
                 if (sql[j] == close) {
-                    if (j + 1 < sql.size() && sql[j + 1] == close) { name += close; j += 2; continue; }
+                    if (j + 1 < sql.size() && sql[j + 1] == close) {
+                        name += close;
+                        j += 2;
+                        continue;
+                    }
                     closed = true;
                     break;
                 }
                 name += sql[j++];
             }
-            if (!closed) { out.append(sql, i, std::string::npos); break; }
+            if (!closed) {
+                out.append(sql, i, std::string::npos);
+                break;
+            }
             out += '"';
             for (char n : name) {
                 out += n;
@@ -114,8 +124,7 @@ void AdoConnection::Open(const std::string& connection_text) {
             odbc_text = conntext::sqlite_text(source);
         } else {
             conntext::OdbcTarget t = conntext::oledb_to_odbc(connection_text, installed_drivers());
-            if (t.way == conntext::OdbcTarget::missing)
-                throw _com_error(_com_error::adErrProviderNotFound, t.problem);
+            if (t.way == conntext::OdbcTarget::missing) throw _com_error(_com_error::adErrProviderNotFound, t.problem);
             if (t.way == conntext::OdbcTarget::excel_file) {
                 std::vector<std::string> drivers = installed_drivers();
                 bool sqlite = false;

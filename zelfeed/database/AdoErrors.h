@@ -12,8 +12,7 @@ void show_com_error(const _com_error& e, const std::string& place);
 
 // Runs `body`; an error of the data-access layer it throws goes to `on_failure(error)` instead.
 // True when body ran to its end.
-template <class Body, class OnFailure>
-bool com_guarded(Body&& body, OnFailure&& on_failure) {
+template <class Body, class OnFailure> bool com_guarded(Body&& body, OnFailure&& on_failure) {
     try {
         body();
         return true;

@@ -129,7 +129,10 @@ bool AdoRecordset::fetch(bool read) {
             SQLRETURN g = SQLGetData(stmt_.get(), static_cast<SQLUSMALLINT>(i + 1), ctype, buf, sizeof buf, &ind);
             if (g == SQL_NO_DATA) break;
             if (!odbc::ok(g)) fail_stmt(stmt_.get());
-            if (ind == SQL_NULL_DATA) { null = true; break; }
+            if (ind == SQL_NULL_DATA) {
+                null = true;
+                break;
+            }
             std::size_t avail = sizeof buf - (binary ? 0 : 1);
             if (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > avail) {
                 value.append(buf, avail);
@@ -283,7 +286,9 @@ void AdoRecordset::Update() {
 
     void* dbc = connection_->handle();
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    auto restore = [&] { SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0); };
+    auto restore = [&] {
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    };
     odbc::StmtHandle st = odbc::new_stmt(dbc);
     SQLHSTMT s = st.get();
     if (!st || !odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
@@ -296,7 +301,10 @@ void AdoRecordset::Update() {
         std::vector<SQLLEN> ind(row.size());
         for (std::size_t i = 0; i < row.size(); ++i) {
             bool has = row[i].to_text(texts[i]) && !row[i].is_empty_or_null();
-            if (row[i].vt() == _variant_t::VT_BYTES) { texts[i] = row[i].raw(); has = true; }
+            if (row[i].vt() == _variant_t::VT_BYTES) {
+                texts[i] = row[i].raw();
+                has = true;
+            }
             ind[i] = has ? static_cast<SQLLEN>(texts[i].size()) : SQL_NULL_DATA;
             SQLBindParameter(s, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                              texts[i].size() + 1, 0, texts[i].data(), static_cast<SQLLEN>(texts[i].size()), &ind[i]);

@@ -18,11 +18,32 @@ public:
     enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
     // Data type codes of the fields.
     enum DataType {
-        adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7, adBoolean = 11,
-        adVariant = 12, adDecimal = 14, adUnsignedTinyInt = 17, adBigInt = 20, adGUID = 72, adBinary = 128,
-        adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133, adDBTime = 134, adDBTimeStamp = 135,
-        adVarChar = 200, adLongVarChar = 201, adVarWChar = 202, adLongVarWChar = 203, adVarBinary = 204,
-        adLongVarBinary = 205, adTinyInt = 16
+        adSmallInt = 2,
+        adInteger = 3,
+        adSingle = 4,
+        adDouble = 5,
+        adCurrency = 6,
+        adDate = 7,
+        adBoolean = 11,
+        adVariant = 12,
+        adDecimal = 14,
+        adUnsignedTinyInt = 17,
+        adBigInt = 20,
+        adGUID = 72,
+        adBinary = 128,
+        adChar = 129,
+        adWChar = 130,
+        adNumeric = 131,
+        adDBDate = 133,
+        adDBTime = 134,
+        adDBTimeStamp = 135,
+        adVarChar = 200,
+        adLongVarChar = 201,
+        adVarWChar = 202,
+        adLongVarWChar = 203,
+        adVarBinary = 204,
+        adLongVarBinary = 205,
+        adTinyInt = 16
     };
     struct Field {
         std::string Name;
@@ -78,7 +99,7 @@ private:
     std::vector<Field> fields_;
     std::vector<short> sql_types_;
     std::vector<_variant_t> row_;
-    long long pos_ = 0;   // absolute position of the current row (0 before the first fetch)
+    long long pos_ = 0; // absolute position of the current row (0 before the first fetch)
     bool eof_ = true;
     std::vector<std::vector<_variant_t>> added_;
 };

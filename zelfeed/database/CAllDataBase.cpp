@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "zelfeed/database/AdoErrors.h"
 #include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
+#include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
@@ -128,7 +128,8 @@ int CAllDataBase::clear_mdb_tables() {
     return 0;
 }
 
-int CAllDataBase::setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out) const {
+int CAllDataBase::setup_local_fieldlist(CEachDataBase_Base* database,
+                                        std::vector<std::unique_ptr<CEachField>>& out) const {
     return database ? dbset::append_cache_fields(*database, out) : 1;
 }
 
@@ -145,7 +146,8 @@ int CAllDataBase::put_database_to_local_database() {
     for (const auto& d : database_list) {
         if (!d) continue;
         if (create_table(d->get_database_alias()) != 0) {
-            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
+            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()),
+                         "Error");
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(jet, d->source) != 0) return kCacheFillFailed;
@@ -241,8 +243,11 @@ int CAllDataBase::build_data(int* rows, int* columns) {
 
 int CAllDataBase::get_record(unsigned* counter, int limit, int /*columns*/) {
     if (*counter > static_cast<unsigned>(limit)) return 0;
-    com_guarded([&] { for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i); },
-                shown_at("DataBase Except 5!"));
+    com_guarded(
+        [&] {
+            for (long i = 0; i < jet.recordset->FieldCount(); ++i) (void)jet.recordset->GetCollect(i);
+        },
+        shown_at("DataBase Except 5!"));
     return 0;
 }
 
@@ -287,8 +292,8 @@ int CAllDataBase::FetchData(int first_row) {
     if (r != 0) return r;
     r = setup_recordset(select);
     if (r != 0) return r;
-    r = OutsideQuery::read_window(*jet.recordset, row_texts, first_row,
-                                  static_cast<int>(jet.recordset->FieldCount()), "DataBase Except 8!");
+    r = OutsideQuery::read_window(*jet.recordset, row_texts, first_row, static_cast<int>(jet.recordset->FieldCount()),
+                                  "DataBase Except 8!");
     cut_recordset();
     return r;
 }

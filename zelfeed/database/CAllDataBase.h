@@ -25,8 +25,8 @@ public:
     CAllDataBase& operator=(const CAllDataBase&) = delete;
 
     platform::OwningList<CEachDataBase_Base> database_list;
-    CJoin_conditionArray join_list;  // operands "alias.table"
-    CCtrlDatasource jet;             // the cache connection; its mdb path names the cache file
+    CJoin_conditionArray join_list; // operands "alias.table"
+    CCtrlDatasource jet;            // the cache connection; its mdb path names the cache file
     std::map<int, std::string> row_texts;
 
     // Model management, as the database set.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/text/Text.h"
 #include "platform/archive/TypedCopy.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/SqlText.h"
@@ -135,7 +135,8 @@ int CAllDataBase_SQLite::create_table(const std::string& alias, int* status) {
     return local_cache.create_table(alias, columns, status) != 0 ? 1 : 0;
 }
 
-int CAllDataBase_SQLite::setup_local_fieldlist(CEachDataBase_Base* database, std::vector<std::unique_ptr<CEachField>>& out) {
+int CAllDataBase_SQLite::setup_local_fieldlist(CEachDataBase_Base* database,
+                                               std::vector<std::unique_ptr<CEachField>>& out) {
     if (!database) return 1;
     if (!database->custom_sql.empty()) return database->custom_sql_fieldlist(out) != 0 ? 1 : 0;
     return dbset::append_cache_fields(*database, out);
@@ -147,7 +148,8 @@ int CAllDataBase_SQLite::put_database_to_local_database() {
         if (!d) continue;
         int status = 0;
         if (create_table(d->get_database_alias(), &status) != 0 && status != -2) {
-            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()), "Error");
+            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()),
+                         "Error");
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(local_cache, d->source) != 0) return kCacheFillFailed;
@@ -219,7 +221,7 @@ int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
     last_status_ = 0;
     auto fail = [&](int status) {
         last_status_ = status;
-        close();  // a failed preparation leaves no cache file behind
+        close(); // a failed preparation leaves no cache file behind
         return 1;
     };
     for (const auto& d : database_list)

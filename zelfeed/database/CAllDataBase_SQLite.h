@@ -25,10 +25,10 @@ public:
     CAllDataBase_SQLite& operator=(const CAllDataBase_SQLite&) = delete;
 
     platform::OwningList<CEachDataBase_Base> database_list;
-    CJoin_conditionArray join_list;  // operands "alias.table"
+    CJoin_conditionArray join_list; // operands "alias.table"
     CCtrlDatasource_SQLite local_cache;
     std::map<int, std::string> row_texts;
-    GridSize grid_size;              // of the last joined query
+    GridSize grid_size; // of the last joined query
 
     // Model management.
     void clear();

@@ -32,8 +32,7 @@ std::string jet_text(const std::string& path) {
 } // namespace
 
 CCtrlDatasource::CCtrlDatasource()
-    : connection(std::make_unique<AdoConnection>()),
-      recordset(std::make_unique<AdoRecordset>()),
+    : connection(std::make_unique<AdoConnection>()), recordset(std::make_unique<AdoRecordset>()),
       catalog(std::make_unique<AdoCatalog>()) {
     std::string folder = work_folder();
     mdb_path = folder + "/temp.mdb";
@@ -67,8 +66,11 @@ AdoCatalog& CCtrlDatasource::cat() {
 
 int CCtrlDatasource::setup_connection(const std::string& connection_text) {
     last_error_.clear();
-    bool open = com_guarded([&] { if (conn().State() != AdoConnection::adStateOpen) conn().Open(connection_text); },
-                            [&](const _com_error& e) { last_error_ = conntext::mask_passwords(e.Description()); });
+    bool open = com_guarded(
+        [&] {
+            if (conn().State() != AdoConnection::adStateOpen) conn().Open(connection_text);
+        },
+        [&](const _com_error& e) { last_error_ = conntext::mask_passwords(e.Description()); });
     return open ? 0 : 1;
 }
 
@@ -78,13 +80,15 @@ int CCtrlDatasource::cut_connection() {
 }
 
 int CCtrlDatasource::setup_recordset(const std::string& sql) {
-    bool open = com_guarded([&] { rs().Open(sql, conn()); }, [&](const _com_error& e) {
-        // On a connection that could not be opened, the reason (a missing driver...) is shown too.
-        if (e.Error() == _com_error::adErrObjectClosed && !last_error_.empty())
-            show_com_error(_com_error(e.Error(), e.Description() + "\n" + last_error_), "Connect Database Failed!");
-        else
-            show_com_error(e, "Connect Database Failed!");
-    });
+    bool open = com_guarded([&] { rs().Open(sql, conn()); },
+                            [&](const _com_error& e) {
+                                // On a connection that could not be opened, the reason (a missing driver...) is shown
+                                // too.
+                                if (e.Error() == _com_error::adErrObjectClosed && !last_error_.empty())
+                                    show_com_error(_com_error(e.Error(), e.Description() + "\n" + last_error_),
+                                                   "Connect Database Failed!");
+                                else show_com_error(e, "Connect Database Failed!");
+                            });
     return open ? 0 : platform::kRecordsetFailed;
 }
 

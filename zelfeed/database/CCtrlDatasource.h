@@ -30,7 +30,7 @@ public:
     std::unique_ptr<AdoConnection> connection;
     std::unique_ptr<AdoRecordset> recordset;
     std::unique_ptr<AdoCatalog> catalog;
-    std::string mdb_path;  // "temp.mdb" in the private work folder of the local cache
+    std::string mdb_path; // "temp.mdb" in the private work folder of the local cache
     std::string ldb_path;
 
     void clear();

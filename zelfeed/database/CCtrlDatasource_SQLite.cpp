@@ -83,8 +83,8 @@ int CCtrlDatasource_SQLite::cut_recordset() {
     return 0;
 }
 
-int CCtrlDatasource_SQLite::create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields,
-                                         int* status) {
+int CCtrlDatasource_SQLite::create_table(const std::string& table,
+                                         const std::vector<std::unique_ptr<CEachField>>& fields, int* status) {
     *status = -1;
     if (fields.empty()) {
         *status = -2;

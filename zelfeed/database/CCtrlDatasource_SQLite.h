@@ -18,8 +18,8 @@ public:
     CCtrlDatasource_SQLite();
     ~CCtrlDatasource_SQLite() override;
 
-    std::string program_folder;  // folder holding the cache file
-    std::string cache_path;      // program_folder + "/sqlitedbtest.db3"
+    std::string program_folder; // folder holding the cache file
+    std::string cache_path;     // program_folder + "/sqlitedbtest.db3"
     CDataBase database;
 
     void clear();

@@ -25,8 +25,8 @@ struct CDataBase::Handles {
     std::size_t bound_columns = 0;
     std::vector<char> bound;
     std::vector<SQLLEN> bound_ind;
-    std::vector<char> piece;  // SQLGetData's buffer for the longer values
-    odbc::StmtHandle select;  // goes before the buffers and the connection
+    std::vector<char> piece; // SQLGetData's buffer for the longer values
+    odbc::StmtHandle select; // goes before the buffers and the connection
     void* dbc() const { return link.dbc.get(); }
 };
 
@@ -48,10 +48,8 @@ void CDataBase::ensure_slots(int n) {
 void CDataBase::append_diagnostics(void* stmt, bool keep_last_only) {
     for (const odbc::DiagRecord& d : odbc::diag_records(SQL_HANDLE_STMT, stmt)) {
         std::string line = "\t\t" + d.message + "\n";
-        if (keep_last_only)
-            error_text = line;
-        else
-            error_text += line;
+        if (keep_last_only) error_text = line;
+        else error_text += line;
     }
 }
 
@@ -83,7 +81,7 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
 void CDataBase::Close() {
     if (!connected) return;
     h_->select.reset();
-    h_ = std::make_unique<Handles>();  // disconnects and frees connection and environment
+    h_ = std::make_unique<Handles>(); // disconnects and frees connection and environment
     connected = 0;
 }
 
@@ -122,8 +120,8 @@ void CDataBase::read_row(bool read_names) {
                                            &len, nullptr);
             if (odbc::ok(rc) && len >= static_cast<SQLSMALLINT>(name.size())) {
                 name.assign(static_cast<std::size_t>(len) + 1, '\0');
-                rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                                     &len, nullptr);
+                rc = SQLColAttribute(stmt, col, SQL_DESC_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &len,
+                                     nullptr);
             }
             if (odbc::ok(rc)) column_names[static_cast<std::size_t>(i)] = name.c_str();
         }
@@ -154,7 +152,8 @@ void CDataBase::read_row(bool read_names) {
                 break;
             }
             std::size_t room = buf.size() - 1;
-            bool truncated = rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > room);
+            bool truncated =
+                rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > room);
             std::size_t n = truncated ? room : static_cast<std::size_t>(ind);
             value.append(buf.data(), n);
             if (!truncated) break;
@@ -173,7 +172,7 @@ void CDataBase::bind_select_columns() {
     for (std::size_t k = 0; k < count; ++k) {
         if (!odbc::ok(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(k + 1), SQL_C_CHAR, h_->bound.data() + k * kBoundWidth,
                                  static_cast<SQLLEN>(kBoundWidth), &h_->bound_ind[k]))) {
-            SQLFreeStmt(stmt, SQL_UNBIND);  // every value goes through SQLGetData
+            SQLFreeStmt(stmt, SQL_UNBIND); // every value goes through SQLGetData
             return;
         }
     }
@@ -221,9 +220,8 @@ int CDataBase::Execute_With_Return(const std::string& sql) { return select_and_f
 int CDataBase::fetch(int orientation, int offset) {
     if (!connected || !h_->select) return 0;
     SQLHANDLE stmt = h_->select.get();
-    SQLRETURN rc = orientation == SQL_FETCH_NEXT
-                       ? SQLFetch(stmt)
-                       : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
+    SQLRETURN rc = orientation == SQL_FETCH_NEXT ? SQLFetch(stmt)
+                                                 : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
     if (odbc::ok(rc)) {
         read_row(false);
         return 1;
@@ -314,8 +312,8 @@ int CDataBase::InsertRecord() {
             sql::append_quoted(head, column_names[i], '\'', '\'', '\'');
         }
         head += ") values(";
-        shapes_.push_back({target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n),
-                           std::move(head)});
+        shapes_.push_back(
+            {target_table, std::vector<std::string>(column_names.begin(), column_names.begin() + n), std::move(head)});
     }
     pending_.push_back({shapes_.size() - 1, value_ends_.size()});
     for (std::size_t i = 0; i < count; ++i) {
@@ -328,10 +326,8 @@ int CDataBase::InsertRecord() {
     text.assign(shapes_.back().insert_head);
     for (std::size_t i = 0; i < count; ++i) {
         if (i) text += ',';
-        if (column_values[i].empty())
-            text += "NULL";
-        else
-            sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
+        if (column_values[i].empty()) text += "NULL";
+        else sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
     }
     text += ')';
     return 1;
@@ -506,7 +502,7 @@ int CDataBase::AddRecord() {
         std::size_t end = first;
         while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
         if (shape.names.empty()) {
-            ok = false;  // a row without columns cannot be inserted
+            ok = false; // a row without columns cannot be inserted
             break;
         }
         int bulk = add_rows_bulk(shape, first, end);
@@ -559,8 +555,9 @@ int CDataBase::SelectMatchingRecords(const std::string& condition) {
         if (i) columns += ",";
         columns += column_names[static_cast<std::size_t>(i)];
     }
-    std::string text = condition.empty() ? "Select " + columns + " from " + sql::table(target_table)
-                                         : "Select " + columns + " From " + sql::table(target_table) + " Where " + condition;
+    std::string text = condition.empty()
+                           ? "Select " + columns + " from " + sql::table(target_table)
+                           : "Select " + columns + " From " + sql::table(target_table) + " Where " + condition;
     return select_and_fetch(text, false);
 }
 

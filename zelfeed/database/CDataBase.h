@@ -20,22 +20,21 @@ public:
     CDataBase& operator=(const CDataBase&) = delete;
 
     int connected = 0;
-    int last_result = 0;              // ODBC return code of the last connect or execution
+    int last_result = 0; // ODBC return code of the last connect or execution
     std::string last_sql;
-    std::string error_text;           // diagnostics of the last failure
-    std::string data_source;          // connection text given to Open
-    std::string target_table;         // table of the insert batch
+    std::string error_text;   // diagnostics of the last failure
+    std::string data_source;  // connection text given to Open
+    std::string target_table; // table of the insert batch
     int column_count = 0;
-    std::vector<std::string> column_names;   // at least column_count entries after a select
-    std::vector<std::string> column_values;  // the current row, or the row to insert
+    std::vector<std::string> column_names;  // at least column_count entries after a select
+    std::vector<std::string> column_values; // the current row, or the row to insert
     std::vector<int> key_flags;
     std::vector<int> quote_flags;
     short call_result = 0;
 
     // Connects with an ODBC connection text (e.g. "DRIVER={SQLite3};Database=<file>;").
     // 1 connected, 0 not.
-    int Open(const std::string& source, const std::string& table, const std::string& user,
-             const std::string& password);
+    int Open(const std::string& source, const std::string& table, const std::string& user, const std::string& password);
     void Close();
     // A statement without result, committed; 1 success, 0 failure or not connected.
     int Execute(const std::string& sql);
@@ -83,13 +82,13 @@ public:
 private:
     struct Handles;
     struct Pending {
-        std::size_t shape;  // index into shapes_
-        std::size_t first;  // index of its first value in value_ends_
+        std::size_t shape; // index into shapes_
+        std::size_t first; // index of its first value in value_ends_
     };
     struct Shape {
         std::string table;
         std::vector<std::string> names;
-        std::string insert_head;  // "Insert Into [table]('name',...) values("
+        std::string insert_head; // "Insert Into [table]('name',...) values("
     };
 
     std::string Quote(const std::string& value) const;
@@ -117,8 +116,8 @@ private:
     std::unique_ptr<Handles> h_;
     std::vector<Shape> shapes_;
     std::vector<Pending> pending_;
-    std::string value_bytes_;               // the pending values, one after another
-    std::vector<std::size_t> value_ends_;  // the end of each in value_bytes_
+    std::string value_bytes_;             // the pending values, one after another
+    std::vector<std::size_t> value_ends_; // the end of each in value_bytes_
 };
 
 } // namespace zelfeed

@@ -46,9 +46,7 @@ std::string CEachDataBase_Base::get_database_alias() const { return alias; }
 int CEachDataBase_Base::setup_connection() { return 0; }
 int CEachDataBase_Base::cut_connection() { return 0; }
 
-std::string CEachDataBase_Base::get_database_subtypeascii() const {
-    return alias + ";" + name + "^~" + source + "^~";
-}
+std::string CEachDataBase_Base::get_database_subtypeascii() const { return alias + ";" + name + "^~" + source + "^~"; }
 
 int CEachDataBase_Base::get_custom_sql(std::string& out) const {
     out.clear();
@@ -198,14 +196,19 @@ int CEachDataBase_Base::get_table_type(const std::string& type_name) {
 
 std::string CEachDataBase_Base::get_type(int ado_type) {
     switch (ado_type) {
-    case 20: case 11: case 14: case 5: case 3: case 131: case 4: case 2: case 17:
-        return "INTEGER";
-    case 135:
-        return "timestamp";
-    case 205: case 204:
-        return "BLOB";
-    default:
-        return "TEXT";
+    case 20:
+    case 11:
+    case 14:
+    case 5:
+    case 3:
+    case 131:
+    case 4:
+    case 2:
+    case 17: return "INTEGER";
+    case 135: return "timestamp";
+    case 205:
+    case 204: return "BLOB";
+    default: return "TEXT";
     }
 }
 

@@ -33,19 +33,19 @@ public:
     CEachDataBase_Base& operator=(const CEachDataBase_Base&) = delete;
 
     int kind = 0;
-    platform::OwningList<CEachTable> tables;  // chosen tables, owned
-    mutable CCtrlDatasource connection;  // the outside connection and its result set
+    platform::OwningList<CEachTable> tables; // chosen tables, owned
+    mutable CCtrlDatasource connection;      // the outside connection and its result set
     std::string source;
     std::string name;
     std::string alias;          // unique in the set; the cache table's name
     CJoin_conditionArray joins; // joins between this database's own tables
     int instance = 0;
     std::vector<TableInfo> table_infos;
-    std::vector<std::string> table_types;  // "TABLE", "VIEW", "SYNONYM"
-    int fetch_first = 0;        // working values of the kinds' row fetching
+    std::vector<std::string> table_types; // "TABLE", "VIEW", "SYNONYM"
+    int fetch_first = 0;                  // working values of the kinds' row fetching
     int fetch_count = 0;
-    std::map<int, std::string> row_texts;  // page of "^~" row texts; 0 = column names
-    GridSize grid_size;         // of the last query
+    std::map<int, std::string> row_texts; // page of "^~" row texts; 0 = column names
+    GridSize grid_size;                   // of the last query
     std::string custom_sql;
     std::vector<std::string> pending_join_texts;
     std::vector<std::string> pending_sort_texts;

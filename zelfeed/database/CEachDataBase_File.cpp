@@ -160,7 +160,8 @@ int CEachDataBase_File::_get_row_size(const CSpreadSheet& sheet) const {
 
 int CEachDataBase_File::_get_field_size(const CSpreadSheet& sheet, int column) const {
     std::vector<std::size_t> longest = column_widths(sheet);
-    std::size_t n = column >= 1 && column <= static_cast<int>(longest.size()) ? longest[static_cast<std::size_t>(column - 1)] : 0;
+    std::size_t n =
+        column >= 1 && column <= static_cast<int>(longest.size()) ? longest[static_cast<std::size_t>(column - 1)] : 0;
     return n <= 64 ? 64 : static_cast<int>(n) + 1;
 }
 
@@ -242,11 +243,11 @@ int CEachDataBase_File::init_field_name_type_size_Array(CEachTable* /*table*/) {
         auto* f = new CEachField;
         if (first_row_names == 1 && static_cast<int>(header.size()) >= i)
             f->name = header[static_cast<std::size_t>(i - 1)];
-        else
-            f->name = platform::text::format("Field%d", i);
+        else f->name = platform::text::format("Field%d", i);
         f->second_name = f->name;
         f->type = "TEXT";
-        std::size_t longest = static_cast<std::size_t>(i) <= widths.size() ? widths[static_cast<std::size_t>(i - 1)] : 0;
+        std::size_t longest =
+            static_cast<std::size_t>(i) <= widths.size() ? widths[static_cast<std::size_t>(i - 1)] : 0;
         f->size = platform::text::format("%d", longest <= 64 ? 64 : static_cast<int>(longest) + 1);
         t->fields.emplace_back(f);
     }
@@ -426,7 +427,7 @@ int CEachDataBase_File::put_data_to_local_database(CCtrlDatasource& jet, const s
 int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
     if (jet.setup_recordset("Select * From " + sql::table(alias)) != 0) {
         jet.cut_recordset();
-        return 1;  // the wrapper has shown why
+        return 1; // the wrapper has shown why
     }
     const auto read = read_sheet();
     const CSpreadSheet& sheet = *read;

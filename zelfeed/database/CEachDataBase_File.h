@@ -17,7 +17,7 @@ public:
     ~CEachDataBase_File() override;
 
     std::string delimiter;
-    int first_row_names = 0;  // 1: line 1 holds the field names
+    int first_row_names = 0; // 1: line 1 holds the field names
 
     int open() override;
     int close() override;
@@ -80,7 +80,7 @@ private:
 
     mutable std::shared_ptr<const CSpreadSheet> sheet_;
     mutable SheetStamp sheet_stamp_;
-    mutable bool sheet_settled_ = false;  // the file had not changed for a while when read
+    mutable bool sheet_settled_ = false; // the file had not changed for a while when read
 };
 
 } // namespace zelfeed

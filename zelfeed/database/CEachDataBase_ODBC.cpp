@@ -145,9 +145,9 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     } else if (has("DATABASE") && has("WSID")) {
         std::string database = value("DATABASE");
         if (!password.empty() && !user.empty())
-            *out = "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) + ";";
-        else
-            *out = "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";Trusted_Connection=yes";
+            *out =
+                "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) + ";";
+        else *out = "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";Trusted_Connection=yes";
     } else if (has("DBQ")) {
         *out = file_form(value("DBQ"));
     } else if (has("DefaultDir")) {
@@ -159,7 +159,8 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
 }
 
 int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen) {
-    std::string text = chosen.find("FileDSN") != std::string::npos ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
+    std::string text =
+        chosen.find("FileDSN") != std::string::npos ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
     AdoConnection c;
     if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
     std::string reported = c.ConnectionString();

@@ -12,15 +12,15 @@ namespace zelfeed {
 class ZELFEED_EXPORT CEachDataBase_ODBC : public CEachDataBase_Sql {
     DECLARE_SERIAL(CEachDataBase_ODBC)
 public:
-    using DsnMap = std::map<std::string, std::string>;  // data source name -> driver name
+    using DsnMap = std::map<std::string, std::string>; // data source name -> driver name
 
     CEachDataBase_ODBC();
     explicit CEachDataBase_ODBC(const DsnMap* map);
     ~CEachDataBase_ODBC() override;
 
-    std::string data_source_name;  // a data source name, or a text beginning "FileDSN="
-    std::string driver;            // driver of the data source when the wizard set it up
-    const DsnMap* dsn_map = nullptr;  // not owned, not archived, not copied
+    std::string data_source_name;    // a data source name, or a text beginning "FileDSN="
+    std::string driver;              // driver of the data source when the wizard set it up
+    const DsnMap* dsn_map = nullptr; // not owned, not archived, not copied
 
     void clone(CEachDataBase_Base** out) const override;
     // A deep copy into the target, an ODBC database (another class gets nothing).

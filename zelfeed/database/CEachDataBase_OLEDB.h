@@ -16,7 +16,7 @@ public:
     CEachDataBase_OLEDB();
     ~CEachDataBase_OLEDB() override;
 
-    std::string provider;  // chooses the SQL forms (Oracle and SQL Server families)
+    std::string provider; // chooses the SQL forms (Oracle and SQL Server families)
 
     void clone(CEachDataBase_Base** out) const override;
     // A deep copy into the target, a database of this object's own class (another gets nothing).

@@ -17,7 +17,7 @@ class ZELFEED_EXPORT CEachDataBase_Sql : public CEachDataBase_Base {
 public:
     ~CEachDataBase_Sql() override;
 
-    std::string connection_text;  // the ODBC or OLE DB text used to connect
+    std::string connection_text; // the ODBC or OLE DB text used to connect
     CSort_conditionArray sorts;
 
     void clear() override;

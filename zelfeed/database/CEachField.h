@@ -13,10 +13,10 @@ public:
     CEachField();
     ~CEachField() override;
 
-    std::string second_name;  // name in the outside query; for cache columns the column name
-    std::string name;         // name in the label
-    std::string type;         // "TEXT", "INTEGER", "BLOB" or "timestamp"
-    std::string size;         // decimal text
+    std::string second_name; // name in the outside query; for cache columns the column name
+    std::string name;        // name in the label
+    std::string type;        // "TEXT", "INTEGER", "BLOB" or "timestamp"
+    std::string size;        // decimal text
 
     // A new field with the four texts copied; throws 0xE800059B when it cannot be allocated.
     void clone(CEachField** out) const;

@@ -62,10 +62,8 @@ int CEachTable::build_content_from_template(const std::string& text) {
 }
 
 void CEachTable::set_message(int part, const std::string& text) {
-    if (part == 0)
-        build_content_from_template(text);
-    else if (part == 1)
-        pending_search_texts.push_back(text);
+    if (part == 0) build_content_from_template(text);
+    else if (part == 1) pending_search_texts.push_back(text);
 }
 
 void CEachTable::get_search_for_template(std::vector<std::string>& out) const {

@@ -19,9 +19,9 @@ public:
     CEachTable();
     ~CEachTable() override;
 
-    std::string name;  // unique in the set
+    std::string name; // unique in the set
     TableInfo info;
-    CCtrlDatasource connection;  // for reading this table; not archived
+    CCtrlDatasource connection; // for reading this table; not archived
     platform::OwningList<CEachField> fields;
     CSearch_conditionArray searches;
     std::vector<std::string> pending_search_texts;

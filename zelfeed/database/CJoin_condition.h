@@ -13,10 +13,10 @@ public:
     CJoin_condition();
     ~CJoin_condition() override;
 
-    std::string left_table;          // table name; in the set's list "alias.table"
+    std::string left_table; // table name; in the set's list "alias.table"
     std::string left_table_source;
     std::string left_field;
-    std::string operate;             // "=", ">"... or blank-padded " = " when read from a template
+    std::string operate; // "=", ">"... or blank-padded " = " when read from a template
     std::string right_table;
     std::string right_table_source;
     std::string right_field;

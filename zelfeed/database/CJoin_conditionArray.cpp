@@ -25,8 +25,8 @@ void CJoin_conditionArray::copy(void* target) const {
 void CJoin_conditionArray::copy(CJoin_conditionArray& target) const { target.list.copy_from(list); }
 
 int CJoin_conditionArray::change_operate(std::string operate, std::string& name) {
-    static const char* const table[][2] = {{"<", "less"},      {"<=", "lessequal"}, {"=", "equal"},
-                                           {">", "large"},     {">=", "largeequal"}, {"<>", "notequal"}};
+    static const char* const table[][2] = {{"<", "less"},  {"<=", "lessequal"},  {"=", "equal"},
+                                           {">", "large"}, {">=", "largeequal"}, {"<>", "notequal"}};
     for (const auto& row : table) {
         if (operate == row[0]) {
             name = row[1];

@@ -15,8 +15,8 @@ public:
 
     std::string field;
     std::string operate;
-    std::string value;       // as typed, without quotes
-    std::string connective;  // "And", "Or", "end" or empty
+    std::string value;      // as typed, without quotes
+    std::string connective; // "And", "Or", "end" or empty
 
     // Copies every field into the target, a condition of this class (another gets nothing).
     void copy(void* target) const;

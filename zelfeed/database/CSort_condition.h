@@ -15,7 +15,7 @@ public:
 
     std::string table;
     std::string field;
-    int descending = 0;  // 0 ascending, nonzero descending
+    int descending = 0; // 0 ascending, nonzero descending
 
     // Copies every field into the target, a condition of this class (another gets nothing).
     void copy(void* target) const;

@@ -25,8 +25,7 @@ void CSort_conditionArray::copy(void* target) const {
 void CSort_conditionArray::copy(CSort_conditionArray& target) const { target.list.copy_from(list); }
 
 void CSort_conditionArray::get_sortstring(std::vector<std::string>& out) const {
-    for (const auto& c : list)
-        out.push_back(c->table + "," + c->field + "," + (c->descending ? "desc" : "asc") + ";");
+    for (const auto& c : list) out.push_back(c->table + "," + c->field + "," + (c->descending ? "desc" : "asc") + ";");
 }
 
 int CSort_conditionArray::modify_field_name(const std::string& old_name, const std::string& new_name) {

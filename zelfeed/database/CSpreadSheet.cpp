@@ -20,7 +20,8 @@ bool ends_with_xls(const std::string& path) {
 // The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or
 // GB18030 (valid UTF-8 stays as it is, without a copy).
 void decode_file(std::string& bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
         u.reserve((bytes.size() - 2) / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -319,10 +320,8 @@ bool CSpreadSheet::AddHeaders(const std::vector<std::string>& names, bool replac
             header.push_back(n);
         }
     }
-    if (lines.empty())
-        lines.push_back(quoted_line(header, separator));
-    else
-        lines[0] = quoted_line(header, separator);
+    if (lines.empty()) lines.push_back(quoted_line(header, separator));
+    else lines[0] = quoted_line(header, separator);
     field_names = header;
     total_rows = static_cast<int>(lines.size());
     total_columns = std::max(total_columns, static_cast<int>(header.size()));
@@ -344,7 +343,8 @@ bool CSpreadSheet::AddRow(const std::vector<std::string>& values, int row, bool 
                     return false;
                 }
         if (static_cast<int>(values.size()) < total_columns) {
-            last_error = "Number of columns in new header row cannot be less than the number of columns in previous header row";
+            last_error =
+                "Number of columns in new header row cannot be less than the number of columns in previous header row";
             return false;
         }
         field_names = values;

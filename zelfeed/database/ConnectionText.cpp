@@ -24,7 +24,11 @@ std::string read_value(std::string_view text, std::size_t pos, std::size_t* end,
         bool closed = false;
         while (q < text.size()) {
             if (text[q] == close) {
-                if (q + 1 < text.size() && text[q + 1] == close) { out += close; q += 2; continue; }
+                if (q + 1 < text.size() && text[q + 1] == close) {
+                    out += close;
+                    q += 2;
+                    continue;
+                }
                 closed = true;
                 ++q;
                 break;
@@ -138,8 +142,8 @@ std::string mask_passwords(std::string_view text) {
         std::string key = to_lower(trim(text.substr(pos, eq - pos)));
         std::size_t end = 0;
         read_value(text, eq + 1, &end, true);
-        bool secret = key == "pwd" || key == "password" ||
-                      (key.size() >= 8 && key.compare(key.size() - 8, 8, "password") == 0);
+        bool secret =
+            key == "pwd" || key == "password" || (key.size() >= 8 && key.compare(key.size() - 8, 8, "password") == 0);
         if (secret) {
             out.append(text.substr(pos, eq + 1 - pos));
             if (end > eq + 1) out += "****";

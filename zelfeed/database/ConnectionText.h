@@ -41,8 +41,8 @@ ZELFEED_EXPORT std::string mask_passwords(std::string_view text);
 // How an OLE DB connection text of the kinds is reached on this machine.
 struct OdbcTarget {
     enum Way { odbc, excel_file, missing } way = missing;
-    std::string text;     // the ODBC connection text (odbc), or the workbook path (excel_file)
-    std::string problem;  // what is missing (missing)
+    std::string text;    // the ODBC connection text (odbc), or the workbook path (excel_file)
+    std::string problem; // what is missing (missing)
 };
 
 // Maps an OLE DB connection text to the ODBC driver that serves its provider here: Jet files to

@@ -12,10 +12,7 @@ namespace zelfeed {
 
 namespace {
 
-template <class T>
-std::unique_ptr<CEachDataBase_Base> create_kind() {
-    return std::make_unique<T>();
-}
+template <class T> std::unique_ptr<CEachDataBase_Base> create_kind() { return std::make_unique<T>(); }
 
 const DatabaseKind kinds[7] = {
     {"CEachDataBase_access", 0xE800056Bu, &create_kind<CEachDataBase_access>},

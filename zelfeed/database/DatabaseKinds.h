@@ -9,7 +9,7 @@ class CEachDataBase_Base;
 // One row of the table of database kinds 0-6: how the set creates a database of that kind.
 struct DatabaseKind {
     const char* class_name;
-    std::uint32_t allocation_code;  // thrown when the object cannot be allocated
+    std::uint32_t allocation_code;                   // thrown when the object cannot be allocated
     std::unique_ptr<CEachDataBase_Base> (*create)(); // null while the kind is not available
 };
 

@@ -9,8 +9,8 @@ namespace zelfeed {
 
 void report_error_code(std::uint32_t code, const std::string& location) { CGlobal::show_error(code, location); }
 
-void report_error_dialog(int code, const std::string& message, const std::string& description,
-                         const std::string& place, const std::string& extra) {
+void report_error_dialog(int code, const std::string& message, const std::string& description, const std::string& place,
+                         const std::string& extra) {
     CErrorDlg dialog(code, message, description, place, extra);
     dialog.DoModal();
 }

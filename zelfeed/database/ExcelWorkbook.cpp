@@ -37,7 +37,9 @@ std::string quote_ident(const std::string& name) {
 }
 
 struct XlsCloser {
-    void operator()(const void* h) const { if (h) freexl_close(h); }
+    void operator()(const void* h) const {
+        if (h) freexl_close(h);
+    }
 };
 
 } // namespace
@@ -53,9 +55,7 @@ void ExcelWorkbook::remove() {
     }
 }
 
-std::string ExcelWorkbook::odbc_text() const {
-    return conntext::sqlite_text(db_path_.string());
-}
+std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_path_.string()); }
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
@@ -128,15 +128,23 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
                 Cell& c = grid[rr][cc];
                 switch (v.type) {
                 case FREEXL_CELL_INT:
-                    c.null = false; c.number = true; c.text = std::to_string(v.value.int_value); break;
+                    c.null = false;
+                    c.number = true;
+                    c.text = std::to_string(v.value.int_value);
+                    break;
                 case FREEXL_CELL_DOUBLE:
-                    c.null = false; c.number = true; c.text = platform::text::format("%.15g", v.value.double_value); break;
+                    c.null = false;
+                    c.number = true;
+                    c.text = platform::text::format("%.15g", v.value.double_value);
+                    break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    c.null = false; c.text = v.value.text_value ? v.value.text_value : ""; break;
+                    c.null = false;
+                    c.text = v.value.text_value ? v.value.text_value : "";
+                    break;
                 default: break;
                 }
             }
@@ -147,7 +155,10 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         for (unsigned short cc = 0; cc < cols; ++cc) {
             std::string n = rows > 0 && !grid[0][cc].null ? grid[0][cc].text : "F" + std::to_string(cc + 1);
             for (const auto& prev : names) {
-                if (platform::text::iequals(prev, n)) { n += std::to_string(cc + 1); break; }
+                if (platform::text::iequals(prev, n)) {
+                    n += std::to_string(cc + 1);
+                    break;
+                }
             }
             names.push_back(n);
         }

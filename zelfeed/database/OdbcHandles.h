@@ -63,7 +63,7 @@ struct Connection {
 };
 
 struct DiagRecord {
-    std::string state;  // the five-character SQLSTATE
+    std::string state; // the five-character SQLSTATE
     int native = 0;
     std::string message;
 };

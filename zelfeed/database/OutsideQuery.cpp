@@ -34,16 +34,25 @@ bool plain_number(const std::string& v) {
     std::size_t i = 0;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
     bool digits = false;
-    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; digits = true; }
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) {
+        ++i;
+        digits = true;
+    }
     if (i < v.size() && v[i] == '.') {
         ++i;
-        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; digits = true; }
+        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) {
+            ++i;
+            digits = true;
+        }
     }
     if (digits && i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
         ++i;
         if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
         bool exp = false;
-        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) { ++i; exp = true; }
+        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) {
+            ++i;
+            exp = true;
+        }
         if (!exp) return false;
     }
     return digits && i == v.size();
@@ -448,7 +457,8 @@ int OutsideQuery::column_names(const CEachDataBase_Base& db, const std::string& 
         }
         int r = connection.setup_recordset(db.custom_sql);
         if (r == 0) {
-            for (long i = 0; i < connection.recordset->FieldCount(); ++i) names.push_back(connection.recordset->GetField(i).Name);
+            for (long i = 0; i < connection.recordset->FieldCount(); ++i)
+                names.push_back(connection.recordset->GetField(i).Name);
         }
         connection.cut_recordset();
         if (opened) connection.cut_connection();
@@ -493,8 +503,7 @@ int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* c
 }
 
 int OutsideQuery::grid_size(const Source& s, GridSize* size, const std::string& select, const std::string& count) {
-    return grid_size(s.db.connection, size, select, count, s.texts.grid_count, s.texts.grid_select,
-                     s.texts.grid_stops);
+    return grid_size(s.db.connection, size, select, count, s.texts.grid_count, s.texts.grid_select, s.texts.grid_stops);
 }
 
 int OutsideQuery::fetch_data(const Source& s, int first_row) {

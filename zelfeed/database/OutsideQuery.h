@@ -24,26 +24,26 @@ class OutsideQuery {
 public:
     // The SQL forms a database's driver or provider needs.
     struct Dialect {
-        bool no_graves = false;        // every grave accent removed (SQL Server)
-        bool oracle = false;           // owner-qualified names in double quotes
-        bool oracle_keeps_dollar = false;  // brackets stay when the select holds "$" (OLE DB)
+        bool no_graves = false;           // every grave accent removed (SQL Server)
+        bool oracle = false;              // owner-qualified names in double quotes
+        bool oracle_keeps_dollar = false; // brackets stay when the select holds "$" (OLE DB)
     };
 
     // The texts and error places that tell the kinds apart in the shared steps.
     struct Texts {
-        const char* count_cut;    // the count text of a custom select ends before it
-        const char* incomplete;   // shown, translated, for joins that leave a table out
-        const char* grid_count;   // error places of measuring a query
+        const char* count_cut;  // the count text of a custom select ends before it
+        const char* incomplete; // shown, translated, for joins that leave a table out
+        const char* grid_count; // error places of measuring a query
         const char* grid_select;
-        bool grid_stops;          // a read error ends the measuring
-        const char* column_data;  // error places of the reads and copies
+        bool grid_stops;         // a read error ends the measuring
+        const char* column_data; // error places of the reads and copies
         const char* table_data;
         const char* fetch_data;
         const char* to_cache;
         const char* to_jet;
-        bool cache_needs_size;    // a failed measuring ends the cache copy (not that of a custom select)
-        const char* enum_tables;  // error place of listing the tables
-        bool fields_fail_with_one;  // a table whose columns cannot be measured gives 1, not the select's code
+        bool cache_needs_size;     // a failed measuring ends the cache copy (not that of a custom select)
+        const char* enum_tables;   // error place of listing the tables
+        bool fields_fail_with_one; // a table whose columns cannot be measured gives 1, not the select's code
     };
 
     // A database of the ODBC kind or of an OLE DB kind, as the shared steps see it.
@@ -106,8 +106,8 @@ public:
     // Cache column names of a database (the result columns of its custom select, opened with
     // `connection_text` when its connection is closed).
     static int column_names(const CEachDataBase_Base& db, const std::string& connection_text,
-                            std::vector<std::string>& names, std::vector<std::string>& second,
-                            const std::string& table, const std::string& field);
+                            std::vector<std::string>& names, std::vector<std::string>& second, const std::string& table,
+                            const std::string& field);
     // The custom select and its count, or build_select (its joins message shown).
     static int setup_sql(const Source& s, std::string* select, std::string* count);
     // grid_size with the kind's places.

@@ -41,8 +41,6 @@ std::string type_name(const std::string& type) {
     return type;
 }
 
-std::string size_number(const std::string& size) {
-    return platform::text::format("%d", platform::text::to_int(size));
-}
+std::string size_number(const std::string& size) { return platform::text::format("%d", platform::text::to_int(size)); }
 
 } // namespace zelfeed::sql

@@ -20,8 +20,7 @@ public:
     static constexpr std::int32_t adErrItemNotFound = static_cast<std::int32_t>(0x800A0CC1u);
     static constexpr std::int32_t adErrProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
 
-    _com_error(std::int32_t code, std::string description)
-        : code_(code), description_(std::move(description)) {}
+    _com_error(std::int32_t code, std::string description) : code_(code), description_(std::move(description)) {}
     std::int32_t Error() const noexcept { return code_; }
     const std::string& Description() const noexcept { return description_; }
     // The system's message text of the code.

@@ -53,8 +53,8 @@ bool CErrorDlg::OnInitDialog() {
         m_listError->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_listError->setAllColumnsShowFocus(true);
         m_listError->setColumnCount(3);
-        m_listError->setHeaderLabels({qs(translated("the error code")), qs(translated("Error Message")),
-                                      qs(translated("Misdescribe"))});
+        m_listError->setHeaderLabels(
+            {qs(translated("the error code")), qs(translated("Error Message")), qs(translated("Misdescribe"))});
         const int widths[3] = {100, 225, 225};
         for (int c = 0; c < 3; ++c) {
             m_listError->setColumnWidth(c, widths[c]);

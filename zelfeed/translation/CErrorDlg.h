@@ -34,10 +34,10 @@ private:
     std::int32_t m_nErrorCode;
     std::string m_strErrorMessage;
     std::string m_strDescription;
-    std::string m_strExtra;  // kept, never shown
-    QPushButton* m_btnInfo = nullptr;    // control 5000
-    QPushButton* m_btnCancel = nullptr;  // control 2
-    QTreeWidget* m_listError = nullptr;  // control 5002
+    std::string m_strExtra;             // kept, never shown
+    QPushButton* m_btnInfo = nullptr;   // control 5000
+    QPushButton* m_btnCancel = nullptr; // control 2
+    QTreeWidget* m_listError = nullptr; // control 5002
 };
 
 } // namespace zelfeed

@@ -12,9 +12,8 @@ CErrorInfoDlg::CErrorInfoDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CErrorInfoDlg::DoModal() {
-    return platform::message_sink().modal_dialog("CErrorInfoDlg", [this] {
-        return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
-    });
+    return platform::message_sink().modal_dialog(
+        "CErrorInfoDlg", [this] { return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL; });
 }
 
 } // namespace zelfeed

@@ -11,6 +11,7 @@ public:
     explicit CErrorInfoDlg(QWidget* parent = nullptr);
     // Shows the dialog modally through the message sink ("CErrorInfoDlg"); IDOK or IDCANCEL.
     int DoModal();
+
 protected:
     void DoDataExchange() {}
 };

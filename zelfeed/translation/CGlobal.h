@@ -27,8 +27,7 @@ public:
     // The guard of Zelfeed's operations: a thrown code is shown with an empty location, any
     // other exception as 0xEFFFFFFF with `location` as eight lower-case hex digits. True when
     // `body` ran to its end.
-    template <class F>
-    static bool guard(std::uint32_t location, F&& body) {
+    template <class F> static bool guard(std::uint32_t location, F&& body) {
         try {
             body();
             return true;

@@ -154,7 +154,8 @@ int screen_dpi_y() {
 std::uint16_t CLanguage::Initialize(const platform::resources::ResourceModule* module, std::uint32_t first_id) {
     M_IDM_View_Default = m_uLang = m_uMax = first_id;
     m_hInstance = module;
-    const std::uint16_t lang = std::uint16_t(prof::GetPrivateProfileInt("Main", "Language", GetUserDefaultLangID(), program_ini()));
+    const std::uint16_t lang =
+        std::uint16_t(prof::GetPrivateProfileInt("Main", "Language", GetUserDefaultLangID(), program_ini()));
     if (lang == 0) return 0;
     auto files = language_files();
     if (files.empty()) return 0;
@@ -302,7 +303,7 @@ void CLanguage::UpdateMenuFromResource(QWidget* menu, const platform::resources:
     auto bytes = is_id ? module->find(res::RT_MENU, res::ResId(id)) : module->find(res::RT_MENU, res::ResId(name));
     if (!bytes) return;
     auto t = res::MenuTemplate::parse(*bytes);
-    if (!t) return;  // a malformed template changes nothing
+    if (!t) return; // a malformed template changes nothing
     if (t->version == 0) reset_from_template(menu, t->items, menu);
     else reset_from_template_ex(menu, t->items);
 }
@@ -377,7 +378,7 @@ int CLanguage::Translatecolordialog(QWidget* window, long) {
 void CLanguage::TranslateTiTle(const char*, QPaintDevice*) {
     if (!m_hInstance) return;
     QImage bitmap = res::ResourceImages::bitmap(*m_hInstance, 427);
-    (void)bitmap;  // loaded and released again: no lasting effect
+    (void)bitmap; // loaded and released again: no lasting effect
 }
 
 int CLanguage::Get_tzFileName(int index) {

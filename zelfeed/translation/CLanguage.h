@@ -18,7 +18,9 @@ class QFont;
 class QPaintDevice;
 class QWidget;
 
-namespace platform::resources { class ResourceModule; }
+namespace platform::resources {
+class ResourceModule;
+}
 
 namespace zelfeed {
 
@@ -74,8 +76,7 @@ public:
     // In place in the caller's buffer of `size` bytes: a translation longer than the buffer is cut
     // at a character boundary. A null buffer is left alone.
     static void TranslateTab(char* buffer, std::size_t size);
-    template <std::size_t N>
-    static void TranslateTab(char (&buffer)[N]) { TranslateTab(buffer, N); }
+    template <std::size_t N> static void TranslateTab(char (&buffer)[N]) { TranslateTab(buffer, N); }
 
     // Window-enumeration step: replaces the window's text by its section "00000" value, if any.
     static int Translatecolordialog(QWidget* window, long ignored);

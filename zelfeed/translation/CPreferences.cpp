@@ -45,7 +45,7 @@ std::string CPreferences::GetDefaultDirectory(int kind, bool create) {
     if (m_astrDefaultDirs[0].empty()) {
         const std::string p = CGlobal::get_program_folder() + "/";
         const char* sub[kDirectoryKinds] = {"config/", "Temp", "Incoming", "logs/", "lang/", "lang/", "webserver/",
-                                            "skins", "", "", "", "skins", "", "update"};
+                                            "skins",   "",     "",         "",      "skins", "",      "update"};
         for (int i = 0; i < kDirectoryKinds; ++i) m_astrDefaultDirs[i] = p + sub[i];
         m_nCurrentUserDirMode = 2;
     }
@@ -53,9 +53,13 @@ std::string CPreferences::GetDefaultDirectory(int kind, bool create) {
         std::error_code ec;
         auto make = [&](int k) { std::filesystem::create_directory(m_astrDefaultDirs[k], ec); };
         switch (kind) {
-        case DIR_CONFIG: case DIR_LOGS: make(DIR_CONFIG_BASE); break;
-        case DIR_TEMP: case DIR_INCOMING: make(DIR_DATA); break;
-        case DIR_LANG: case DIR_SKINS: case DIR_TOOLBARS: make(DIR_EXPANSION); break;
+        case DIR_CONFIG:
+        case DIR_LOGS: make(DIR_CONFIG_BASE); break;
+        case DIR_TEMP:
+        case DIR_INCOMING: make(DIR_DATA); break;
+        case DIR_LANG:
+        case DIR_SKINS:
+        case DIR_TOOLBARS: make(DIR_EXPANSION); break;
         default: break;
         }
         make(kind);

@@ -14,9 +14,20 @@ class ZELFEED_EXPORT CPreferences {
 public:
     // The directory kinds.
     enum EDefaultDirectory {
-        DIR_CONFIG = 0, DIR_TEMP = 1, DIR_INCOMING = 2, DIR_LOGS = 3, DIR_LANG = 4, DIR_LANG_INSTALLED = 5,
-        DIR_WEBSERVER = 6, DIR_SKINS = 7, DIR_DATA = 8, DIR_CONFIG_BASE = 9, DIR_EXECUTABLE = 10,
-        DIR_TOOLBARS = 11, DIR_EXPANSION = 12, DIR_UPDATE = 13,
+        DIR_CONFIG = 0,
+        DIR_TEMP = 1,
+        DIR_INCOMING = 2,
+        DIR_LOGS = 3,
+        DIR_LANG = 4,
+        DIR_LANG_INSTALLED = 5,
+        DIR_WEBSERVER = 6,
+        DIR_SKINS = 7,
+        DIR_DATA = 8,
+        DIR_CONFIG_BASE = 9,
+        DIR_EXECUTABLE = 10,
+        DIR_TOOLBARS = 11,
+        DIR_EXPANSION = 12,
+        DIR_UPDATE = 13,
     };
     static constexpr int kDirectoryKinds = 14;
 

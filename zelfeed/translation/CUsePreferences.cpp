@@ -69,7 +69,10 @@ std::uint16_t GetUserDefaultLangID() {
     std::string locale;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (v && *v) { locale = v; break; }
+        if (v && *v) {
+            locale = v;
+            break;
+        }
     }
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale.empty() || locale == "C" || locale == "POSIX") return 1033;
@@ -117,7 +120,10 @@ void CUsePreferences::InitLanguages(const std::string& a, const std::string& b, 
             if (!platform::text::iequals(e.path().extension().string(), ".dll")) continue;
             const std::string base = e.path().stem().string();
             for (SLanguage* l = _aLanguages; l->lid; ++l) {
-                if (platform::text::iequals(l->pszISOLocale, base)) { l->bSupported = 1; break; }
+                if (platform::text::iequals(l->pszISOLocale, base)) {
+                    l->bSupported = 1;
+                    break;
+                }
             }
         }
     };
@@ -136,7 +142,8 @@ bool CUsePreferences::CheckLangDLLVersion(const std::string& path) {
         std::string key = r.sz();
         r.align(4);
         std::uint32_t signature = r.u32();
-        if (!r.failed && length <= data->size() && key == "VS_VERSION_INFO" && value_length > 0 && signature == 0xFEEF04BDu)
+        if (!r.failed && length <= data->size() && key == "VS_VERSION_INFO" && value_length > 0 &&
+            signature == 0xFEEF04BDu)
             return true;
     }
     return false;
@@ -151,12 +158,15 @@ bool CUsePreferences::LoadLangLib(const std::string& a, const std::string& b, st
     bool result = false;
     const SLanguage* entry = nullptr;
     for (const SLanguage* l = _aLanguages; l->lid; ++l) {
-        if (l->bSupported && l->lid == lang) { entry = l; break; }
+        if (l->bSupported && l->lid == lang) {
+            entry = l;
+            break;
+        }
     }
     if (entry) {
         FreeLangDLL();
         if (lang == 1033) {
-            result = true;  // the program's own texts
+            result = true; // the program's own texts
         } else {
             auto try_load = [&](const std::string& folder) {
                 const std::string path = library_path(folder, entry->pszISOLocale);

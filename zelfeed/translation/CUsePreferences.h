@@ -9,7 +9,9 @@
 
 #include "zelfeed_export.h"
 
-namespace platform::resources { class ResourceModule; }
+namespace platform::resources {
+class ResourceModule;
+}
 
 namespace zelfeed {
 

@@ -38,13 +38,12 @@ void CBarcodeBase::Serialize(CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), record_version), readable_font,
               platform::stored_only(dc_slot), data_text, encodable_text, bar_height_mm, bar_height, narrow_width_mm,
               narrow_width, symbol_width, origin_x, origin_y, type_index, wide_width, ratio, readable_hidden,
-              readable_position, readable_align, readable_template, readable_h_offset_mm, readable_h_offset,
-              start_char, stop_char, readable_v_offset_mm, readable_v_offset, mark_offsets.left, mark_offsets.top,
-              mark_offsets.right, mark_offsets.bottom, text_height, text_width, template_on, font_descent,
-              font_ascent, platform::as<std::uint32_t>(font_internal_leading),
-              platform::as<std::uint32_t>(font_external_leading), platform::as<std::uint32_t>(font_height),
-              saved_origin.x, saved_origin.y, saved_rotation, guard_extension, guard_extension_mm, valid,
-              readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
+              readable_position, readable_align, readable_template, readable_h_offset_mm, readable_h_offset, start_char,
+              stop_char, readable_v_offset_mm, readable_v_offset, mark_offsets.left, mark_offsets.top,
+              mark_offsets.right, mark_offsets.bottom, text_height, text_width, template_on, font_descent, font_ascent,
+              platform::as<std::uint32_t>(font_internal_leading), platform::as<std::uint32_t>(font_external_leading),
+              platform::as<std::uint32_t>(font_height), saved_origin.x, saved_origin.y, saved_rotation, guard_extension,
+              guard_extension_mm, valid, readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
     // The symbology index chooses the controller: a damaged index is a damaged file.
     if (ar.IsLoading()) check_range(ar, type_index, 0, 23);
 }
@@ -172,8 +171,8 @@ int CBarcodeBase::base_layout(int handle, double zoom, CHandleLayout* out, int s
         tw = text_width;
     }
     const bool above = readable_position == kAbove;
-    const int column = (handle - 1) % 3;  // left, middle, right
-    const int row = (handle - 1) / 3;     // top edge, middle, bottom edge
+    const int column = (handle - 1) % 3; // left, middle, right
+    const int row = (handle - 1) / 3;    // top edge, middle, bottom edge
 
     const double pa = column == 0 ? 0 : column == 1 ? w / 2 : w;
     const double pb = row == 0 ? 0 : row == 1 ? h / 2 : h;
@@ -238,10 +237,10 @@ int layout_outputs(CBarcodeBase& b, int handle, double zoom, int* px, int* py, i
 
 } // namespace
 
-#define ZM_LAYOUT_SLOT(n)                                                                                          \
-    int CBarcodeBase::layout_at_handle##n(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my,      \
-                                          int flag) {                                                             \
-        return layout_outputs(*this, n, zoom, px, py, tx, ty, mx, my, flag);                                       \
+#define ZM_LAYOUT_SLOT(n)                                                                                    \
+    int CBarcodeBase::layout_at_handle##n(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, \
+                                          int flag) {                                                        \
+        return layout_outputs(*this, n, zoom, px, py, tx, ty, mx, my, flag);                                 \
     }
 ZM_LAYOUT_SLOT(1)
 ZM_LAYOUT_SLOT(2)

@@ -12,7 +12,9 @@
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CFontInfo.h"
 
-namespace zelfeed { class CAllDataBase_SQLite; }
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
 
 namespace zelmark {
 
@@ -74,9 +76,15 @@ public:
     void make_readable_text() override;
     std::string get_readable_text() const override { return encodable_text; }
     // Converts the millimetre sizes into view units at `zoom`.
-    virtual int update_metrics(double zoom) { (void)zoom; return 0; }
+    virtual int update_metrics(double zoom) {
+        (void)zoom;
+        return 0;
+    }
     void set_print_record(zelfeed::CAllDataBase_SQLite* record) { print_record = record; }
-    void clear_print_record(int unused) { (void)unused; print_record = nullptr; }
+    void clear_print_record(int unused) {
+        (void)unused;
+        print_record = nullptr;
+    }
 
     bool set_followed_data_text(const std::string& value) override {
         data_text = value;

@@ -7,7 +7,7 @@ namespace zelmark {
 
 struct CSymbology {
     const platform::CRuntimeClass* cls;
-    const char* name;  // empty: not offered in the symbology list
+    const char* name; // empty: not offered in the symbology list
     bool two_dimensional;
 };
 

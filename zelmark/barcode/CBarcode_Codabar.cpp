@@ -30,9 +30,7 @@ void CBarcode_Codabar::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_Codabar::is_data_char(char c) {
-    return c != 0 && std::strchr("0123456789+-$/.:", c) ? 1 : 0;
-}
+int CBarcode_Codabar::is_data_char(char c) { return c != 0 && std::strchr("0123456789+-$/.:", c) ? 1 : 0; }
 
 int CBarcode_Codabar::width_class(char c) {
     if ((c >= '0' && c <= '9') || c == '-' || c == '$') return 1;
@@ -71,7 +69,8 @@ int CBarcode_Codabar::update_metrics(double zoom) {
 
 void CBarcode_Codabar::make_readable_text() {
     filter_data();
-    if (readable_option1 == 0 && encodable_text.size() >= 2) encodable_text = encodable_text.substr(1, encodable_text.size() - 2);
+    if (readable_option1 == 0 && encodable_text.size() >= 2)
+        encodable_text = encodable_text.substr(1, encodable_text.size() - 2);
 }
 
 } // namespace zelmark

@@ -14,8 +14,8 @@ CBarcode_Code128::CBarcode_Code128() {
 
 void CBarcode_Code128::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Code128), record_version), code_set_mode,
-              symbol_char_count, code_set_sequence);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Code128), record_version), code_set_mode, symbol_char_count,
+              code_set_sequence);
     if (ar.IsLoading()) check_range(ar, symbol_char_count, 0, kMaxSymbolChars);
 }
 
@@ -57,11 +57,8 @@ int CBarcode_Code128::filter_data() {
         if (encodable_text.size() % 2 == 1) encodable_text.insert(encodable_text.begin(), '0');
         break;
     case kAuto:
-    case kAutoA:
-        encodable_text = data_text;
-        break;
-    default:
-        break;
+    case kAutoA: encodable_text = data_text; break;
+    default: break;
     }
     return 0;
 }

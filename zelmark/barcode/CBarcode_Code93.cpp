@@ -51,7 +51,7 @@ void CBarcode_Code93::get_full_ascii_pair(int c, int* first, int* second) {
     else if (c >= '[' && c <= '_') f = kPercent, s = c - '[' + 20;
     else if (c == '`') f = kPercent, s = 32;
     else if (c >= 'a' && c <= 'z') f = kPlus, s = c - 'a' + 10;
-    else f = kPercent, s = c - '{' + 25;  // '{' to DEL
+    else f = kPercent, s = c - '{' + 25; // '{' to DEL
     *first = f;
     *second = s;
 }

@@ -12,7 +12,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override { return 50; }
 
-    int stand_alone5 = 1;  // not stored
+    int stand_alone5 = 1; // not stored
 
 protected:
     int digit_count() const override { return 5; }

@@ -21,13 +21,34 @@ public:
     int filter_data() override;
     int update_metrics(double zoom) override;
 
-    int get_bearer_style(int* out) const { *out = bearer_style; return 0; }
-    int get_bearer_width(int* out) const { *out = bearer_width; return 0; }
-    int get_bearer_margin(int* out) const { *out = bearer_margin; return 0; }
-    int get_check_digit_on(int* out) const { *out = check_digit_on; return 0; }
-    int set_bearer_style(int v) { bearer_style = v; return 0; }
-    int set_bearer_width(int v) { bearer_width = v; return 0; }
-    int set_bearer_margin(int v) { bearer_margin = v; return 0; }
+    int get_bearer_style(int* out) const {
+        *out = bearer_style;
+        return 0;
+    }
+    int get_bearer_width(int* out) const {
+        *out = bearer_width;
+        return 0;
+    }
+    int get_bearer_margin(int* out) const {
+        *out = bearer_margin;
+        return 0;
+    }
+    int get_check_digit_on(int* out) const {
+        *out = check_digit_on;
+        return 0;
+    }
+    int set_bearer_style(int v) {
+        bearer_style = v;
+        return 0;
+    }
+    int set_bearer_width(int v) {
+        bearer_width = v;
+        return 0;
+    }
+    int set_bearer_margin(int v) {
+        bearer_margin = v;
+        return 0;
+    }
     // The modulo-10 check digit of a digit text (weights 3 and 1 from its last digit).
     static int mod10_check(const std::string& digits, int* out);
 

@@ -17,7 +17,7 @@ public:
     int filter_data() override;
     int update_metrics(double zoom) override;
 
-    int spare_flag = 1;  // read by nothing
+    int spare_flag = 1; // read by nothing
 };
 
 } // namespace zelmark

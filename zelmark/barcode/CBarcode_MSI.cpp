@@ -40,7 +40,8 @@ int CBarcode_MSI::filter_data() {
 int CBarcode_MSI::update_metrics(double zoom) {
     update_common_metrics(zoom);
     int n = static_cast<int>(encodable_text.size());
-    if (n < static_cast<int>(kMaxDigits) && msi_check_on != 0) n += msi_check_variant == 0 || msi_check_variant == 2 ? 1 : 2;
+    if (n < static_cast<int>(kMaxDigits) && msi_check_on != 0)
+        n += msi_check_variant == 0 || msi_check_variant == 2 ? 1 : 2;
     symbol_width = units::trunc((n * 12 + 7) * narrow_width);
     return 0;
 }

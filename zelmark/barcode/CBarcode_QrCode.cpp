@@ -21,8 +21,7 @@ CBarcode_QrCode::~CBarcode_QrCode() { data_sources.remove_all(); }
 void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixel_size,
-              error_level);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixel_size, error_level);
     if (ar.IsLoading()) {
         check_range(ar, error_level, 0, 3);
         check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);

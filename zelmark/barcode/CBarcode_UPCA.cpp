@@ -14,8 +14,7 @@ namespace {
 
 // The member of the add-on kind, created when it does not exist; a failed allocation is shown
 // and fails the record, whose next bytes would otherwise be read as something else.
-template <class T>
-T& member(std::unique_ptr<T>& slot, platform::CArchive& ar, std::uint32_t code) {
+template <class T> T& member(std::unique_ptr<T>& slot, platform::CArchive& ar, std::uint32_t code) {
     if (!slot && !CGlobal::guard(0xB0C, [&] { slot = platform::allocate<T>(code); }))
         throw platform::CArchiveException(platform::CArchiveException::generic, ar.GetFileName());
     return *slot;
@@ -119,7 +118,7 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
 int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout* out) {
     CHandleLayout l = *out;
     if (base_layout(handle, zoom, &l, 0) != 0) return 1;
-    const int row = (handle - 1) / 3;  // top edge, middle, bottom edge
+    const int row = (handle - 1) / 3; // top edge, middle, bottom edge
     if (row != 1) {
         const double h = bar_height, g = guard_extension;
         double voff = 0, fh = 0, il = 0, de = 0;
@@ -156,13 +155,13 @@ int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout
     return 0;
 }
 
-#define ZM_ADDON_LAYOUT_SLOT(n)                                                                                    \
-    int CBarcode_UPCA::layout_at_handle##n##_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx,      \
-                                                   int* my) {                                                     \
-        CHandleLayout l{{*px, *py}, {*tx, *ty}, {*mx, *my}};                                                      \
-        const int r = layout_at_handle_addon(n, zoom, &l);                                                         \
-        *px = l.bar.x, *py = l.bar.y, *tx = l.text.x, *ty = l.text.y, *mx = l.mark.x, *my = l.mark.y;             \
-        return r;                                                                                                  \
+#define ZM_ADDON_LAYOUT_SLOT(n)                                                                              \
+    int CBarcode_UPCA::layout_at_handle##n##_addon(double zoom, int* px, int* py, int* tx, int* ty, int* mx, \
+                                                   int* my) {                                                \
+        CHandleLayout l{{*px, *py}, {*tx, *ty}, {*mx, *my}};                                                 \
+        const int r = layout_at_handle_addon(n, zoom, &l);                                                   \
+        *px = l.bar.x, *py = l.bar.y, *tx = l.text.x, *ty = l.text.y, *mx = l.mark.x, *my = l.mark.y;        \
+        return r;                                                                                            \
     }
 ZM_ADDON_LAYOUT_SLOT(1)
 ZM_ADDON_LAYOUT_SLOT(2)

@@ -54,9 +54,9 @@ const std::vector<FontRow>& font_rows() {
         static const char* const kCond[7] = {
             "Zadorev Font 0 (Cond.)", "Zadorev Font 1 (Cond.)", "Zadorev Font 2 (Cond.)", "Zadorev Font 3 (Cond.)",
             "Zadorev Font 4 (Cond.)", "Zadorev Font 5 (Cond.)", "Zadorev Font 6 (Cond.)"};
-        static const char* const kExp[7] = {
-            "Zadorev Font 0 (Exp.)", "Zadorev Font 1 (Exp.)", "Zadorev Font 2 (Exp.)", "Zadorev Font 3 (Exp.)",
-            "Zadorev Font 4 (Exp.)", "Zadorev Font 5 (Exp.)", "Zadorev Font 6 (Exp.)"};
+        static const char* const kExp[7] = {"Zadorev Font 0 (Exp.)", "Zadorev Font 1 (Exp.)", "Zadorev Font 2 (Exp.)",
+                                            "Zadorev Font 3 (Exp.)", "Zadorev Font 4 (Exp.)", "Zadorev Font 5 (Exp.)",
+                                            "Zadorev Font 6 (Exp.)"};
         for (int i = 0; i < 7; ++i) {
             r.push_back({kFonts[i], "Courier New", 1.0});
             r.push_back({kCond[i], "Courier New", 0.5});
@@ -460,7 +460,8 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         std::string text = o.encodable_text;
         const bool show_ends = o.readable_option2 == 1;
         if (o.type_index == 3 || o.type_index == 2) {
-            if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o)) text = code39->readable_form(text, false);
+            if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o))
+                text = code39->readable_form(text, false);
         } else if (o.type_index == 19 && show_ends) {
             if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
             if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;

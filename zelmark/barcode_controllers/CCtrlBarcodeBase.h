@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive/TypedCopy.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
-#include "platform/archive/TypedCopy.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CGlobal.h"
@@ -18,8 +18,10 @@
 namespace platform {
 class CDC;
 class CRgn;
+} // namespace platform
+namespace zelfeed {
+class CAllDataBase_SQLite;
 }
-namespace zelfeed { class CAllDataBase_SQLite; }
 
 namespace zelmark {
 
@@ -30,8 +32,14 @@ class CCtrlBarcodeBase : public CCtrlDrawBase {
 public:
     // Handle hit codes of the eight size handles.
     enum HandleHit {
-        kTopLeft = 0x1f, kLeftMiddle = 0x20, kBottomLeft = 0x21, kBottomMiddle = 0x22,
-        kBottomRight = 0x23, kRightMiddle = 0x24, kTopRight = 0x25, kTopMiddle = 0x26,
+        kTopLeft = 0x1f,
+        kLeftMiddle = 0x20,
+        kBottomLeft = 0x21,
+        kBottomMiddle = 0x22,
+        kBottomRight = 0x23,
+        kRightMiddle = 0x24,
+        kTopRight = 0x25,
+        kTopMiddle = 0x26,
     };
 
     CCtrlBarcodeBase();
@@ -50,7 +58,10 @@ public:
 
     // The symbology operations.
     virtual void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object);
-    virtual int check_data(std::string text) { (void)text; return 0; }
+    virtual int check_data(std::string text) {
+        (void)text;
+        return 0;
+    }
     virtual void reserved_a() {}
     virtual void reserved_b() {}
     // Gives a new object of the symbology its defaults at (x, y) view units at `zoom`.
@@ -136,8 +147,7 @@ private:
 namespace zelmark {
 
 // `object` as a T, or `code` thrown.
-template <class T>
-T& barcode_cast(CDrawBase* object, std::uint32_t code) {
+template <class T> T& barcode_cast(CDrawBase* object, std::uint32_t code) {
     if (!object) platform::throw_code(code);
     return const_cast<T&>(platform::kind_cast<T>(*object, code));
 }

@@ -43,7 +43,8 @@ void CCtrlBarcode_Codabar::init_new_barcode(CDrawBase* object, platform::CDC* dc
 }
 
 void CCtrlBarcode_Codabar::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Codabar>(dc, object, zoom, 0xE40000ECu, 0xC41, [&](CBarcode_Codabar& o) { encode_and_draw(o, zoom); });
+    draw_linear<CBarcode_Codabar>(dc, object, zoom, 0xE40000ECu, 0xC41,
+                                  [&](CBarcode_Codabar& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_Codabar::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {

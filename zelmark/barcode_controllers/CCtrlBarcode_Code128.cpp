@@ -8,17 +8,16 @@ namespace {
 
 // Bar and space widths of the values 0-106, bar first (eleven modules; the stop thirteen).
 constexpr const char* kWidths[107] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",  "132212", "221213", "221312",
+    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211",  "221132", "221231", "213212",
+    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",  "212123", "212321", "232121",
+    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113",  "231311", "112133", "112331",
+    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113",  "213311", "213131", "311123",
+    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111",  "111224", "111422", "121124",
+    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112",  "142211", "241211", "221114",
+    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112",  "124211", "411212", "421112",
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",  "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
 };
 
 constexpr char kShiftByte = static_cast<char>(198);
@@ -33,7 +32,8 @@ const std::string& CCtrlBarcode_Code128::get_pattern(int value) {
         std::vector<std::string> t(kStop + 2);
         for (int v = 0; v <= kStop; ++v) {
             bool bar = true;
-            for (const char* w = kWidths[v]; *w; ++w, bar = !bar) t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
+            for (const char* w = kWidths[v]; *w; ++w, bar = !bar)
+                t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
         }
         return t;
     }();
@@ -52,12 +52,13 @@ int CCtrlBarcode_Code128::value_in_set(int set, unsigned char b) {
 }
 
 int CCtrlBarcode_Code128::count_digits_from(const std::string& text, std::size_t i) {
-    return static_cast<int>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(i, text.size())), text.end(), is_digit));
+    return static_cast<int>(
+        std::count_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(i, text.size())), text.end(), is_digit));
 }
 
 int CCtrlBarcode_Code128::find_first_control(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (static_cast<signed char>(text[i]) < 32) return static_cast<int>(i);  // bytes of 128 and above are negative
+        if (static_cast<signed char>(text[i]) < 32) return static_cast<int>(i); // bytes of 128 and above are negative
     return -1;
 }
 
@@ -99,8 +100,9 @@ int CCtrlBarcode_Code128::build_message(int set, int mode, const std::string& te
     bool shift = false;
     std::size_t i = 0;
     auto starts_even_digits = [&](std::size_t at) {
-        return at + 3 < text.size() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
-                                                   text.begin() + static_cast<std::ptrdiff_t>(at + 4), is_digit) &&
+        return at + 3 < text.size() &&
+               std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                           text.begin() + static_cast<std::ptrdiff_t>(at + 4), is_digit) &&
                count_digits_from(text, at) % 2 == 0;
     };
     while (i < text.size()) {
@@ -130,7 +132,7 @@ int CCtrlBarcode_Code128::build_message(int set, int mode, const std::string& te
                 }
                 set = set == kSetA ? kSetB : kSetA;
             } else {
-                ++i;  // no code set carries it
+                ++i; // no code set carries it
             }
         } else {
             if (has_next && is_digit(ch) && is_digit(text[i + 1])) {
@@ -151,8 +153,7 @@ int CCtrlBarcode_Code128::build_message(int set, int mode, const std::string& te
     return 0;
 }
 
-template <class Emit>
-void CCtrlBarcode_Code128::walk_message(int set, const std::string& message, Emit&& emit) {
+template <class Emit> void CCtrlBarcode_Code128::walk_message(int set, const std::string& message, Emit&& emit) {
     bool shift = false;
     std::size_t i = 0;
     while (i < message.size()) {
@@ -236,7 +237,8 @@ void CCtrlBarcode_Code128::init_new_barcode(CDrawBase* object, platform::CDC* dc
 }
 
 void CCtrlBarcode_Code128::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code128>(dc, object, zoom, 0xE40000EEu, 0xC31, [&](CBarcode_Code128& o) { encode_and_draw(o, zoom); });
+    draw_linear<CBarcode_Code128>(dc, object, zoom, 0xE40000EEu, 0xC31,
+                                  [&](CBarcode_Code128& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_Code128::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {

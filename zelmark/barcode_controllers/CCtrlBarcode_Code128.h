@@ -12,8 +12,17 @@ namespace zelmark {
 class CCtrlBarcode_Code128 : public CCtrlBarcodeBase {
 public:
     enum { kSetA = 'A', kSetB = 'B', kSetC = 'C' };
-    enum { kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102, kStartA = 103, kStartB = 104,
-           kStartC = 105, kStop = 106 };
+    enum {
+        kShift = 98,
+        kCodeC = 99,
+        kCodeB = 100,
+        kCodeA = 101,
+        kFnc1 = 102,
+        kStartA = 103,
+        kStartB = 104,
+        kStartC = 105,
+        kStop = 106
+    };
 
     void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
@@ -53,8 +62,7 @@ public:
 
 private:
     // Walks a message as the symbol carries it: `emit` gets each symbol value in order.
-    template <class Emit>
-    static void walk_message(int set, const std::string& message, Emit&& emit);
+    template <class Emit> static void walk_message(int set, const std::string& message, Emit&& emit);
 };
 
 } // namespace zelmark

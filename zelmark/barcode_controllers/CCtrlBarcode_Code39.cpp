@@ -64,7 +64,8 @@ void CCtrlBarcode_Code39::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_Code39::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code39>(dc, object, zoom, 0xE40000C0u, 0xC13, [&](CBarcode_Code39& o) { paint_bars(o, zoom); });
+    draw_linear<CBarcode_Code39>(dc, object, zoom, 0xE40000C0u, 0xC13,
+                                 [&](CBarcode_Code39& o) { paint_bars(o, zoom); });
 }
 
 int CCtrlBarcode_Code39::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
@@ -76,11 +77,13 @@ std::vector<std::string> CCtrlBarcode_Code39::symbol_patterns(CBarcode_Code39& o
     const std::string data = CBarcodeBase::symbol_text(o.data_text);
     const char star = '*';
     // With 1, the data's own first (last) character serves when Code 39 carries it.
-    if (o.start_char == star || (o.start_char == CBarcodeBase::kFromData && (data.empty() || !o.is_valid_char(data.front()))))
+    if (o.start_char == star ||
+        (o.start_char == CBarcodeBase::kFromData && (data.empty() || !o.is_valid_char(data.front()))))
         patterns.push_back(char_to_pattern(star));
     for (char c : o.encodable_text) patterns.push_back(char_to_pattern(c));
     if (o.check_mode != 0) patterns.push_back(paint_check_character(o));
-    if (o.stop_char == star || (o.stop_char == CBarcodeBase::kFromData && (data.empty() || !o.is_valid_char(data.back()))))
+    if (o.stop_char == star ||
+        (o.stop_char == CBarcodeBase::kFromData && (data.empty() || !o.is_valid_char(data.back()))))
         patterns.push_back(char_to_pattern(star));
     return patterns;
 }

@@ -60,7 +60,8 @@ std::string CCtrlBarcode_Code39_allASCII::paint_full_ascii_check(CBarcode_Code39
 void CCtrlBarcode_Code39_allASCII::expand_to_full_ascii(CBarcode_Code39_allASCII& o) {
     if (o.code39_switching != 0) return;
     std::string expanded;
-    for (char c : o.encodable_text) expanded += CBarcode_Code39_allASCII::full_ascii_form(static_cast<unsigned char>(c));
+    for (char c : o.encodable_text)
+        expanded += CBarcode_Code39_allASCII::full_ascii_form(static_cast<unsigned char>(c));
     o.encodable_text = expanded;
 }
 

@@ -20,7 +20,8 @@ const std::string& CCtrlBarcode_Code93::get_pattern(int value) {
         std::vector<std::string> t(kStop + 2);
         for (int v = 0; v < kStop; ++v) {
             bool bar = true;
-            for (const char* w = kWidths[v]; *w; ++w, bar = !bar) t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
+            for (const char* w = kWidths[v]; *w; ++w, bar = !bar)
+                t[v].append(static_cast<std::size_t>(*w - '0'), bar ? 'b' : 's');
         }
         t[kStop] = t[kStart] + "b";
         return t;
@@ -83,7 +84,8 @@ void CCtrlBarcode_Code93::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_Code93::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code93>(dc, object, zoom, 0xE40000C6u, 0xC22, [&](CBarcode_Code93& o) { encode_and_draw(o, zoom); });
+    draw_linear<CBarcode_Code93>(dc, object, zoom, 0xE40000C6u, 0xC22,
+                                 [&](CBarcode_Code93& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_Code93::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
@@ -93,7 +95,8 @@ int CCtrlBarcode_Code93::place_pasted_object(CDrawBase* object, CCommand* step, 
 void CCtrlBarcode_Code93::encode_and_draw(CBarcode_Code93& o, double) {
     o.work_text = o.encodable_text;
     const double module = in_device_units(o.narrow_width), height = in_device_units(o.bar_height);
-    for (int value : symbol_values(CBarcodeBase::symbol_text(o.data_text))) paint_modules(o, get_pattern(value), module, height);
+    for (int value : symbol_values(CBarcodeBase::symbol_text(o.data_text)))
+        paint_modules(o, get_pattern(value), module, height);
 }
 
 } // namespace zelmark

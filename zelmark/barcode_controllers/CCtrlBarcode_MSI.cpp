@@ -42,7 +42,9 @@ int CCtrlBarcode_MSI::calc_mod11(const std::string& digits) {
 }
 
 // A modulo-11 value of 10 has no digit of its own: it is painted and shown as the two digits "10".
-std::string CCtrlBarcode_MSI::check_digits(int value) { return value == 10 ? "10" : std::string(1, static_cast<char>('0' + value)); }
+std::string CCtrlBarcode_MSI::check_digits(int value) {
+    return value == 10 ? "10" : std::string(1, static_cast<char>('0' + value));
+}
 
 std::vector<std::string> CCtrlBarcode_MSI::symbol_patterns(CBarcode_MSI& o) {
     std::vector<std::string> patterns{kStart};
@@ -67,7 +69,8 @@ std::vector<std::string> CCtrlBarcode_MSI::symbol_patterns(CBarcode_MSI& o) {
         }
         for (char c : k) patterns.push_back(get_digit_pattern(c));
         if (o.readable_option1 == 0) {
-            if (o.encodable_text.size() == CBarcode_MSI::kMaxDigits) o.encodable_text.replace(CBarcode_MSI::kMaxDigits - 1, 1, k);
+            if (o.encodable_text.size() == CBarcode_MSI::kMaxDigits)
+                o.encodable_text.replace(CBarcode_MSI::kMaxDigits - 1, 1, k);
             else o.encodable_text += k;
         }
     }

@@ -75,7 +75,8 @@ std::vector<std::string> CCtrlBarcode_Telepen::symbol_patterns(CBarcode_Telepen&
 int CCtrlBarcode_Telepen::query_option(int* answer, CDrawBase* object) {
     CGlobal::guard(0xC70, [&] {
         const auto& o = barcode_cast<CBarcode_Telepen>(object, 0xE4000137u);
-        *answer = o.numeric_mode == 0 && o.start_char == CBarcode_Telepen::kStart && o.stop_char == CBarcode_Telepen::kStop;
+        *answer =
+            o.numeric_mode == 0 && o.start_char == CBarcode_Telepen::kStart && o.stop_char == CBarcode_Telepen::kStop;
     });
     return 0;
 }
@@ -103,7 +104,8 @@ void CCtrlBarcode_Telepen::init_new_barcode(CDrawBase* object, platform::CDC* dc
 }
 
 void CCtrlBarcode_Telepen::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Telepen>(dc, object, zoom, 0xE4000137u, 0xC72, [&](CBarcode_Telepen& o) { encode_and_draw(o, zoom); });
+    draw_linear<CBarcode_Telepen>(dc, object, zoom, 0xE4000137u, 0xC72,
+                                  [&](CBarcode_Telepen& o) { encode_and_draw(o, zoom); });
 }
 
 int CCtrlBarcode_Telepen::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {

@@ -82,9 +82,9 @@ struct CPropertyRequest {
 
 // One page of the property sheet as the canvas chooses it.
 struct CPropertyPageSpec {
-    int page_kind = 0;                        // 11 barcode, 10 readable, 9 font, 1 data source, ...
-    CCtrlDrawBase* controller = nullptr;      // the controller handed to the page, if any
-    std::vector<CCtrlDrawBase*> controllers;  // the kinds' controllers (font, position, regular)
+    int page_kind = 0;                       // 11 barcode, 10 readable, 9 font, 1 data source, ...
+    CCtrlDrawBase* controller = nullptr;     // the controller handed to the page, if any
+    std::vector<CCtrlDrawBase*> controllers; // the kinds' controllers (font, position, regular)
 };
 
 // Everything the property sheet is built from.

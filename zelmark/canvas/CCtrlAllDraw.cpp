@@ -45,7 +45,8 @@ void CCanvasLayer::reset() {
 // ---- Construction --------------------------------------------------------------------------------
 
 CCtrlAllDraw::CCtrlAllDraw()
-    : barcode_controller(canvas_barcodes::make_controller()), component_holder(std::make_unique<CComponentLibraryHolder>()) {
+    : barcode_controller(canvas_barcodes::make_controller()),
+      component_holder(std::make_unique<CComponentLibraryHolder>()) {
     table.set_entry(0, "line", &line_controller);
     table.set_entry(4, "barcode", barcode_controller.get());
     table.set_entry(2, "ellipse", &ellipse_controller);
@@ -83,9 +84,9 @@ void CCtrlAllDraw::attach_command_editor(CCanvasView* view) {
 
 int CCtrlAllDraw::set_zoom(double z) {
     zoom = z;
-    CCtrlDrawBase* order[] = {&picture_controller, &line_controller,      &ellipse_controller,
+    CCtrlDrawBase* order[] = {&picture_controller,   &line_controller,         &ellipse_controller,
                               &rectangle_controller, barcode_controller.get(), &line_controller,
-                              &ellipse_controller, &rectangle_controller, &text_controller};
+                              &ellipse_controller,   &rectangle_controller,    &text_controller};
     for (CCtrlDrawBase* c : order)
         if (c) c->set_zoom(z);
     return 0;
@@ -137,7 +138,6 @@ CCtrlDrawBase* CCtrlAllDraw::by_letter(char c) {
     default: return nullptr;
     }
 }
-
 
 CCommand* CCtrlAllDraw::start_step() {
     current_step = command_editor ? command_editor->record() : nullptr;
@@ -305,7 +305,8 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
         const bool barcode = o->get_type() == CDrawBase::kBarcode;
         if (pass == 4) {
             if (!o->selected) continue;
-            if (barcode) canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, with_marks ? clip : CRect());
+            if (barcode)
+                canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, with_marks ? clip : CRect());
             else if (with_marks) o->draw_marks(dc, zoom, clip);
             else o->draw_marks_at(dc, zoom);
             continue;

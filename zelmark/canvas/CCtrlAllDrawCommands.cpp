@@ -336,9 +336,8 @@ int CCtrlAllDraw::edit_template_properties(CCanvasView* view, int kind, int) {
     CZelmarkDoc* doc = doc_of(view);
     if (!doc) return 0;
     document_ = doc;
-    CDrawBase* templates[] = {doc->prototype_barcode.get(),   doc->prototype_text.get(),
-                              doc->prototype_line.get(),      doc->prototype_rectangle.get(),
-                              doc->prototype_ellipse.get(),   doc->prototype_image.get()};
+    CDrawBase* templates[] = {doc->prototype_barcode.get(),   doc->prototype_text.get(),    doc->prototype_line.get(),
+                              doc->prototype_rectangle.get(), doc->prototype_ellipse.get(), doc->prototype_image.get()};
     static const int masks[] = {0x102, 0x1000, 0x200, 0x800, 0x400, 0x2000};
     static const int targets[] = {0x100, 0x1000, 0x200, 0x800, 0x400, 0x2000};
     if (kind < 0 || kind > 5) return 0;

@@ -84,9 +84,10 @@ int CCtrlAllDraw::drag_over_component(CDC* dc, CCanvasView* view, int x, int y) 
     comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0, platform::SRCCOPY);
     const int dx = x - o.x, dy = y - o.y;
     if (selection_layer.dc && selection_fits_client()) {
-        transparent_blit(comp, selection_bounds.left - client_rect.left + dx, selection_bounds.top - client_rect.top + dy,
-                         selection_bounds.Width(), selection_bounds.Height(), selection_layer.dc.get(), 0, 0,
-                         selection_bounds.Width(), selection_bounds.Height(), 0xFFFFFF);
+        transparent_blit(comp, selection_bounds.left - client_rect.left + dx,
+                         selection_bounds.top - client_rect.top + dy, selection_bounds.Width(),
+                         selection_bounds.Height(), selection_layer.dc.get(), 0, 0, selection_bounds.Width(),
+                         selection_bounds.Height(), 0xFFFFFF);
     } else {
         each("lretbp", [&](CCtrlDrawBase& c) { c.move_selection(comp, dx, dy, zoom, 0, 1, client_rect); });
     }

@@ -82,7 +82,9 @@ int CCtrlAllDraw::on_update_reverse(CCmdUI* ui, CDC*, CCanvasView*) {
     return set_cmdui_tristate(ui, v);
 }
 
-int CCtrlAllDraw::on_update_strikeout(CCmdUI* ui, CDC* dc, CCanvasView* view) { return on_update_reverse(ui, dc, view); }
+int CCtrlAllDraw::on_update_strikeout(CCmdUI* ui, CDC* dc, CCanvasView* view) {
+    return on_update_reverse(ui, dc, view);
+}
 
 int CCtrlAllDraw::on_update_font_face(CCmdUI*, CDC* dc, CCanvasView* view) {
     CFontComboBox* box = host_->font_face_box();

@@ -211,8 +211,7 @@ void CCtrlAllDraw::on_mouse_move(CDC* dc, CCanvasView* view, int x, int y) {
             }
             if (!move_started_ || !composition_layer.dc || !base_layer.dc) return;
             CDC* comp = composition_layer.dc.get();
-            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0,
-                         platform::SRCCOPY);
+            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0, platform::SRCCOPY);
             const int dx = x - press_point.x, dy = y - press_point.y;
             if (selection_layer.dc && selection_fits_client()) {
                 transparent_blit(comp, selection_bounds.left - client_rect.left + dx,
@@ -248,11 +247,9 @@ void CCtrlAllDraw::on_mouse_move(CDC* dc, CCanvasView* view, int x, int y) {
             if (!rotate_started || !composition_layer.dc || !base_layer.dc) return;
             const double angle = drag_angle(rotation_center.x, rotation_center.y, x, y, press_point.x, press_point.y);
             CDC* comp = composition_layer.dc.get();
-            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0,
-                         platform::SRCCOPY);
-            each("lertpb", [&](CCtrlDrawBase& c) {
-                c.rotate_selection(comp, angle, rotation_center, zoom, 0, 1, client_rect);
-            });
+            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0, platform::SRCCOPY);
+            each("lertpb",
+                 [&](CCtrlDrawBase& c) { c.rotate_selection(comp, angle, rotation_center, zoom, 0, 1, client_rect); });
             draw_rotation_center(comp, 1, client_rect);
             copy_to_screen(dc, composition_layer);
             return;
@@ -279,8 +276,7 @@ void CCtrlAllDraw::on_mouse_move(CDC* dc, CCanvasView* view, int x, int y) {
             }
             if (!resize_started || !composition_layer.dc || !base_layer.dc) return;
             CDC* comp = composition_layer.dc.get();
-            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0,
-                         platform::SRCCOPY);
+            comp->BitBlt(0, 0, client_rect.Width(), client_rect.Height(), base_layer.dc.get(), 0, 0, platform::SRCCOPY);
             c->resize_selection(comp, point, zoom, 1, client_rect, CPoint(0, 0));
             if (!barcode_handle && view_edit_mode(view) == 1 && selection_count() == 1) {
                 update_rotation_center(view);
@@ -342,7 +338,7 @@ void CCtrlAllDraw::release_mode(CDC* dc, CCanvasView* view, int x, int y) {
             static const struct {
                 int bit;
                 char letter;
-            } order[] = {{kBarcodeBit, 'b'}, {kLineBit, 'l'},  {kEllipseBit, 'e'},
+            } order[] = {{kBarcodeBit, 'b'},   {kLineBit, 'l'}, {kEllipseBit, 'e'},
                          {kRectangleBit, 'r'}, {kTextBit, 't'}, {kPictureBit, 'p'}};
             for (const auto& k : order) {
                 if (!(bits & k.bit)) continue;
@@ -367,7 +363,8 @@ void CCtrlAllDraw::release_mode(CDC* dc, CCanvasView* view, int x, int y) {
     case kRotating:
         if (rotate_started) {
             const double angle = drag_angle(rotation_center.x, rotation_center.y, x, y, last_point.x, last_point.y);
-            each("lertpb", [&](CCtrlDrawBase& c) { c.rotate_selection(dc, angle, rotation_center, zoom, 1, 0, CRect()); });
+            each("lertpb",
+                 [&](CCtrlDrawBase& c) { c.rotate_selection(dc, angle, rotation_center, zoom, 1, 0, CRect()); });
             host_->invalidate(view);
             each("lertpb", [&](CCtrlDrawBase& c) { c.copy_selection_to_step(current_step, 1); });
         }

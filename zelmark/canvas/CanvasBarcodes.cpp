@@ -21,7 +21,8 @@ bool is_two_dimensional(int t) { return t == 6 || t == 14 || t == 16 || t == 17 
 bool keeps_rotation_centre(int t) { return t == 17 || t == 6 || t == 23 || t == 16; }
 
 void draw(CCtrlDrawBase* controller, CDC* dc, CCanvasView* view, CDrawBase* object, double zoom, CRect clip) {
-    if (CCtrlBarcode* c = as_barcode(controller)) c->draw_barcode_object(dc, view, zoom, 0, 1, clip, c->mark_mode, object);
+    if (CCtrlBarcode* c = as_barcode(controller))
+        c->draw_barcode_object(dc, view, zoom, 0, 1, clip, c->mark_mode, object);
 }
 
 void draw_marks(CCtrlDrawBase*, CDC* dc, CDrawBase* object, double zoom, CRect clip) {
@@ -56,7 +57,8 @@ void font_state(CCtrlDrawBase* controller, int* weight, int* italic, int* underl
                 std::string* face) {
     *weight = *italic = *underline = *reverse = *size = -1;
     face->clear();
-    if (CCtrlBarcode* c = as_barcode(controller)) c->get_common_font_attributes(weight, italic, underline, reverse, size, face);
+    if (CCtrlBarcode* c = as_barcode(controller))
+        c->get_common_font_attributes(weight, italic, underline, reverse, size, face);
 }
 
 void set_bold(CCtrlDrawBase* controller, int on) {

@@ -38,8 +38,9 @@ using platform::CArchiveException;
 void register_object_classes() {
     static const bool done = [] {
         platform::ClassRegistry& classes = platform::module_classes();
-        for (const platform::CRuntimeClass* cls : {RUNTIME_CLASS(CDrawBase), RUNTIME_CLASS(CLine), RUNTIME_CLASS(CRectangle),
-                                                   RUNTIME_CLASS(CEllipse), RUNTIME_CLASS(CText), RUNTIME_CLASS(CImage)})
+        for (const platform::CRuntimeClass* cls :
+             {RUNTIME_CLASS(CDrawBase), RUNTIME_CLASS(CLine), RUNTIME_CLASS(CRectangle), RUNTIME_CLASS(CEllipse),
+              RUNTIME_CLASS(CText), RUNTIME_CLASS(CImage)})
             classes.Register(cls);
         CBarcodeList::register_classes();
         return true;
@@ -135,7 +136,8 @@ void CComShapes::SaveComShapes(const std::vector<CDrawBase*>& list, const std::f
 
 void CComShapes::save_objects(const std::vector<const CDrawBase*>& list, const std::filesystem::path& path) {
     retire_objects();
-    if (path.empty()) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "no component file");
+    if (path.empty())
+        throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "no component file");
     // The borrowed objects are seen only through saving_, which is cleared on every way out.
     struct Borrow {
         const std::vector<const CDrawBase*>*& slot;
@@ -179,7 +181,8 @@ bool CComShapes::LoadFromResource(const std::string& name) {
         return false;
     }
     if (!module) return false;
-    const auto data = module->find(platform::resources::ResId(kResourceType), platform::resources::ResId(resource_name));
+    const auto data =
+        module->find(platform::resources::ResId(kResourceType), platform::resources::ResId(resource_name));
     if (!data) return false;
     CArchive ar(std::string(reinterpret_cast<const char*>(data->data()), data->size()), resource_name);
     Serialize(ar);

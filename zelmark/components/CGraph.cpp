@@ -9,8 +9,8 @@ CGraph::CGraph(int k, platform::CPoint first, platform::CPoint second)
     : first_point(first), second_point(second), kind(k) {}
 
 void CGraph::Serialize(platform::CArchive& ar) {
-    ar.fields(platform::record_head(RUNTIME_CLASS(CGraph), version), kind, first_point.x, first_point.y,
-              second_point.x, second_point.y);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CGraph), version), kind, first_point.x, first_point.y, second_point.x,
+              second_point.y);
 }
 
 std::string CGraph::placeholder_bytes() {

@@ -9,7 +9,9 @@ namespace zelmark {
 std::filesystem::path component_folder() { return platform::paths::program_folder() / "Components"; }
 
 std::string make_unique_name(const std::vector<std::string>& siblings, const std::string& base) {
-    auto taken = [&](const std::string& name) { return std::find(siblings.begin(), siblings.end(), name) != siblings.end(); };
+    auto taken = [&](const std::string& name) {
+        return std::find(siblings.begin(), siblings.end(), name) != siblings.end();
+    };
     if (!taken(base)) return base;
     std::string name = base;
     for (int i = 1; i < 99999; ++i) {

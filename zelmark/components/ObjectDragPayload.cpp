@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> component_file_in(const std::string& path, 
     std::error_code ec;
     if (path.empty() || path.front() != '/' || !ends_with_extension(path)) return std::nullopt;
     const fs::path real = fs::canonical(path, ec);
-    if (ec || !fs::is_regular_file(real, ec) || ec || !ends_with_extension(real.filename().string())) return std::nullopt;
+    if (ec || !fs::is_regular_file(real, ec) || ec || !ends_with_extension(real.filename().string()))
+        return std::nullopt;
     const fs::path real_root = fs::canonical(root, ec);
     if (ec) return std::nullopt;
     auto r = real_root.begin();
@@ -53,8 +54,8 @@ std::string encode_drag_payload(std::int32_t kind, std::string_view name) {
     return out;
 }
 
-std::optional<object_drag_payload> decode_drag_payload(std::string_view bytes, const std::filesystem::path& component_root,
-                                                       DragPayloadError* error) {
+std::optional<object_drag_payload>
+decode_drag_payload(std::string_view bytes, const std::filesystem::path& component_root, DragPayloadError* error) {
     DragPayloadError dummy;
     DragPayloadError& why = error ? *error : dummy;
     why = DragPayloadError::none;

@@ -55,7 +55,7 @@ std::string CBase64::decode(std::string_view text) {
     int count = 0;
     for (char c : text) {
         const int v = index_of(c);
-        if (v < 0) break;  // "=" or any other character ends the text
+        if (v < 0) break; // "=" or any other character ends the text
         group = (group << 6) | unsigned(v);
         if (++count == 4) {
             out += char((group >> 16) & 0xFF);

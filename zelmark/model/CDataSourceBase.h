@@ -8,7 +8,9 @@
 #include "zelmark/model/CExtraDataSource.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 
-namespace zelfeed { class CAllDataBase_SQLite; }
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
 
 namespace zelmark {
 
@@ -65,7 +67,7 @@ public:
     int reserved_number = 0;
     int kind = kNone;
     std::string reserved_text;
-    std::string running_value;   // advanced by the next-label stepping; not stored
+    std::string running_value; // advanced by the next-label stepping; not stored
     std::string display_name;
     std::string internal_name;
     CExtraDataSource extra;
@@ -79,8 +81,7 @@ protected:
     void init_kind(int k, const char* name);
     // `start` advanced for every print position of the list, the label number of a position
     // given by `label_number`; blanks are trimmed before the advances of a position.
-    template <class N>
-    std::string step_for_positions(const std::string& start, N&& label_number);
+    template <class N> std::string step_for_positions(const std::string& start, N&& label_number);
     // `t` without its blanks, advanced n - 1 times.
     std::string advance(std::string t, int n);
     // The clone of the classes with an allocation code: *out = a new source of this object's
@@ -104,8 +105,7 @@ private:
     StepMemo memo_;
 };
 
-template <class N>
-std::string CDataSourceBase::step_for_positions(const std::string& start, N&& label_number) {
+template <class N> std::string CDataSourceBase::step_for_positions(const std::string& start, N&& label_number) {
     int every = 1;
     get_step_interval(&every);
     if (every <= 0) every = 1;

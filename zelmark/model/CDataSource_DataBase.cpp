@@ -58,8 +58,8 @@ std::string CDataSource_DataBase::get_settings_text() const { return "[DataBase]
 
 void CDataSource_DataBase::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_DataBase), class_version),
-              field_name, reserved_text2, reserved_text1, current_value);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_DataBase), class_version), field_name, reserved_text2,
+              reserved_text1, current_value);
 }
 
 } // namespace zelmark

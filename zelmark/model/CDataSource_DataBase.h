@@ -25,11 +25,14 @@ public:
 
     // The text shown while the label is edited.
     std::string get_current_value() const { return current_value; }
-    int set_current_value(const std::string& value) { current_value = value; return 0; }
+    int set_current_value(const std::string& value) {
+        current_value = value;
+        return 0;
+    }
 
     std::uint32_t class_version = 1;
     std::string reserved_text1;
-    std::string field_name;       // the column name in the local cache
+    std::string field_name; // the column name in the local cache
     std::string reserved_text2;
     std::string current_value;
 };

@@ -33,42 +33,42 @@ struct Layout {
 };
 
 const Layout kLayouts[CDataSource_Date::kLayoutCount] = {
-    {Form::picture, "MM/dd/yy", nullptr, 0},                    // 0
+    {Form::picture, "MM/dd/yy", nullptr, 0}, // 0
     {Form::picture, "dd/MM/yy", nullptr, 0},
     {Form::picture, "MM-dd-yy", nullptr, 0},
     {Form::picture, "dd-MM-yy", nullptr, 0},
     {Form::picture, "dd.MM.yy", nullptr, 0},
-    {Form::picture, "yy-MM-dd", nullptr, 0},                    // 5
+    {Form::picture, "yy-MM-dd", nullptr, 0}, // 5
     {Form::picture, "yy/MM/dd", nullptr, 0},
     {Form::picture, "dd.MM.yyyy", nullptr, 0},
     {Form::picture, "yy.MM.dd", nullptr, 0},
     {Form::language, "MMM dd, yyyy", "%B %d, %Y", 0},
-    {Form::language, "dddd dd MMM, yyyy", "%A %d %B, %Y", 0},   // 10
+    {Form::language, "dddd dd MMM, yyyy", "%A %d %B, %Y", 0}, // 10
     {Form::language, "dd MMM, yyyy", "%d %B, %Y", 0},
     {Form::language, "dd-MMM-yy", "%d-%B-%y", 0},
     {Form::language, "MMM, yy", "%B, %y", 0},
     {Form::language, "MMM, yy", "%B, %y", 0},
-    {Form::day3, nullptr, nullptr, 0},                          // 15
+    {Form::day3, nullptr, nullptr, 0}, // 15
     {Form::day, nullptr, nullptr, 0},
     {Form::picture, "yyMMdd", nullptr, 0},
     {Form::picture, "yyMM00", nullptr, 0},
     {Form::picture, "MM", nullptr, 0},
-    {Form::picture, "M", nullptr, 0},                           // 20
+    {Form::picture, "M", nullptr, 0}, // 20
     {Form::language, "MMM", "%B", 0},
     {Form::language, "MMM", "%B", 0},
     {Form::picture, "dd", nullptr, 0},
     {Form::picture, "d", nullptr, 0},
-    {Form::picture, "y", nullptr, 0},                           // 25
+    {Form::picture, "y", nullptr, 0}, // 25
     {Form::picture, "yy", nullptr, 0},
     {Form::picture, "y", nullptr, 0},
     {Form::yyy, "yyy", nullptr, 0},
     {Form::picture, "yyyy", nullptr, 0},
-    {Form::weekday, nullptr, nullptr, 0},                       // 30
+    {Form::weekday, nullptr, nullptr, 0}, // 30
     {Form::week2, nullptr, nullptr, 0},
     {Form::week, nullptr, nullptr, 0},
     {Form::week2, nullptr, nullptr, 1},
     {Form::week, nullptr, nullptr, 1},
-    {Form::week2, nullptr, nullptr, 2},                         // 35
+    {Form::week2, nullptr, nullptr, 2}, // 35
     {Form::week, nullptr, nullptr, 2},
     {Form::language, "dddd", "%A", 0},
     {Form::picture, "MMyy", nullptr, 0},
@@ -222,8 +222,8 @@ std::string CDataSource_Date::get_settings_text() const {
 
 void CDataSource_Date::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Date), class_version),
-              layout, option, offset_amount, offset_unit, offset_on);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Date), class_version), layout, option, offset_amount,
+              offset_unit, offset_on);
 }
 
 } // namespace zelmark

@@ -27,14 +27,38 @@ public:
     // The reference date (the editors' preview) in `layout`; the current date when the offset is off.
     std::string format_date(int layout);
 
-    int set_layout(int v) { layout = v; return 0; }
-    int get_layout(int* out) const { *out = layout; return 0; }
-    int set_offset(int v) { offset_amount = v; return 0; }
-    int get_offset(int* out) const { *out = offset_amount; return 0; }
-    int set_offset_unit(int v) { offset_unit = v; return 0; }
-    int get_offset_unit(int* out) const { *out = offset_unit; return 0; }
-    int set_option(int v) { option = v; return 0; }
-    int get_option(int* out) const { *out = option; return 0; }
+    int set_layout(int v) {
+        layout = v;
+        return 0;
+    }
+    int get_layout(int* out) const {
+        *out = layout;
+        return 0;
+    }
+    int set_offset(int v) {
+        offset_amount = v;
+        return 0;
+    }
+    int get_offset(int* out) const {
+        *out = offset_amount;
+        return 0;
+    }
+    int set_offset_unit(int v) {
+        offset_unit = v;
+        return 0;
+    }
+    int get_offset_unit(int* out) const {
+        *out = offset_unit;
+        return 0;
+    }
+    int set_option(int v) {
+        option = v;
+        return 0;
+    }
+    int get_option(int* out) const {
+        *out = option;
+        return 0;
+    }
 
     // out = the current date and time moved by `amount` in `unit` (0 days, 1 months, 2 years);
     // another unit leaves out unchanged.
@@ -52,12 +76,12 @@ public:
     static std::string write_layout(const SYSTEMTIME& date, int layout, bool last_three = false);
 
     std::uint32_t class_version = 1;
-    std::string reserved_value;  // set by set_value; not stored
+    std::string reserved_value; // set by set_value; not stored
     int layout = 0;
     int offset_amount = 0;
-    int offset_unit = 0;         // 0 days, 1 months, 2 years
-    int option = 0;              // printer clock: carried for the printer-command path
-    SYSTEMTIME offset_date;      // the date the editors' previews show
+    int offset_unit = 0;    // 0 days, 1 months, 2 years
+    int option = 0;         // printer clock: carried for the printer-command path
+    SYSTEMTIME offset_date; // the date the editors' previews show
     int offset_on = 0;
 };
 

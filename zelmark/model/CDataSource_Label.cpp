@@ -29,8 +29,7 @@ CDataSource_Label::CDataSource_Label() { init_kind(kLabel, "Label object string"
 
 CDataSource_Label::~CDataSource_Label() = default;
 
-template <class F>
-std::string CDataSource_Label::compose_followed(F&& compose) {
+template <class F> std::string CDataSource_Label::compose_followed(F&& compose) {
     auto& active = composing();
     if (std::find(active.begin(), active.end(), source_object) != active.end()) return {};
     active.push_back(source_object);
@@ -43,8 +42,7 @@ std::string CDataSource_Label::compose_followed(F&& compose) {
 
 std::string CDataSource_Label::get_text() {
     if (!source_object) return {};
-    if (source_object->followed_deleted() && !source_object->followed_controller_hidden())
-        return kEmptyPlaceholder;
+    if (source_object->followed_deleted() && !source_object->followed_controller_hidden()) return kEmptyPlaceholder;
     return compose_followed([](CDataSource_Manager& m) { return m.get_text(); });
 }
 

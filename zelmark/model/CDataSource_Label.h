@@ -24,16 +24,18 @@ public:
     int copy_from(const CDataSourceBase& other) override;
     std::string get_settings_text() const override;
 
-    int set_source_object(CFollowedObject* object) { source_object = object; return 0; }
+    int set_source_object(CFollowedObject* object) {
+        source_object = object;
+        return 0;
+    }
     CFollowedObject* get_source_object() const { return source_object; }
 
     std::uint32_t class_version = 1;
-    CFollowedObject* source_object = nullptr;  // not owned
-    std::string object_name;                   // as last saved or loaded
+    CFollowedObject* source_object = nullptr; // not owned
+    std::string object_name;                  // as last saved or loaded
 
 private:
-    template <class F>
-    std::string compose_followed(F&& compose);
+    template <class F> std::string compose_followed(F&& compose);
 };
 
 } // namespace zelmark

@@ -12,13 +12,12 @@ namespace zelmark {
 
 namespace {
 
-template <class T>
-std::unique_ptr<CDataSourceBase> make() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<CDataSourceBase> make() { return std::make_unique<T>(); }
 
 // By kind code.
 constexpr std::unique_ptr<CDataSourceBase> (*kCreators[])() = {
     &make<CDataSource_ScreenData>, &make<CDataSource_DataBase>, &make<CDataSource_Date>,
-    &make<CDataSource_Time>, &make<CDataSource_Label>,
+    &make<CDataSource_Time>,       &make<CDataSource_Label>,
 };
 
 } // namespace

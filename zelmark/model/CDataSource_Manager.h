@@ -12,7 +12,7 @@ namespace zelmark {
 struct source_record {
     int kind = -1;
     int reserved_number = 0;
-    CDataSourceBase* source = nullptr;  // not owned
+    CDataSourceBase* source = nullptr; // not owned
     std::string reserved_text;
     std::string display_name;
 };

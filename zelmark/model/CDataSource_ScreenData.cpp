@@ -53,9 +53,7 @@ int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
     return ok ? 0 : 1;
 }
 
-std::string CDataSource_ScreenData::get_settings_text() const {
-    return "[ScreenData][" + CBase64::encode(value) + "]";
-}
+std::string CDataSource_ScreenData::get_settings_text() const { return "[ScreenData][" + CBase64::encode(value) + "]"; }
 
 void CDataSource_ScreenData::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);

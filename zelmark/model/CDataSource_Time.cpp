@@ -15,17 +15,15 @@ namespace {
 
 struct Layout {
     const char* picture;
-    bool designator;  // a blank and the designator follow
+    bool designator; // a blank and the designator follow
 };
 
 // Layouts 1-21; index 0 is the fallback form.
 const Layout kLayouts[CDataSource_Time::kLastLayout + 1] = {
-    {"h:mm", true},
-    {"h:mm", false}, {"h:mm:ss", false}, {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
-    {"H:mm", false}, {"H:mm:ss", false}, {"HH:mm:ss", false}, {"H:mm:ss", true}, {"hh", false},
-    {"h", false}, {"HH", false}, {"H", false}, {"mm", false}, {"m", false},
-    {"ss", false}, {"s", false}, {"", true}, {"HHmmss", false}, {"HHmm00", false},
-    {"HH0000", false},
+    {"h:mm", true},  {"h:mm", false},    {"h:mm:ss", false},  {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
+    {"H:mm", false}, {"H:mm:ss", false}, {"HH:mm:ss", false}, {"H:mm:ss", true},   {"hh", false},     {"h", false},
+    {"HH", false},   {"H", false},       {"mm", false},       {"m", false},        {"ss", false},     {"s", false},
+    {"", true},      {"HHmmss", false},  {"HHmm00", false},   {"HH0000", false},
 };
 
 } // namespace
@@ -99,8 +97,8 @@ std::string CDataSource_Time::get_settings_text() const {
 
 void CDataSource_Time::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);
-    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Time), class_version),
-              layout, option, offset_hours, offset_minutes, offset_on);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CDataSource_Time), class_version), layout, option, offset_hours,
+              offset_minutes, offset_on);
 }
 
 } // namespace zelmark

@@ -27,27 +27,51 @@ public:
     // The editors' preview: the same text.
     std::string format_now(int layout);
 
-    int set_layout(int v) { layout = v; return 0; }
-    int get_layout(int* out) const { *out = layout; return 0; }
-    int set_offset_hours(int v) { offset_hours = v; return 0; }
-    int get_offset_hours(int* out) const { *out = offset_hours; return 0; }
-    int set_offset_minutes(int v) { offset_minutes = v; return 0; }
-    int get_offset_minutes(int* out) const { *out = offset_minutes; return 0; }
-    int set_option(int v) { option = v; return 0; }
-    int get_option(int* out) const { *out = option; return 0; }
+    int set_layout(int v) {
+        layout = v;
+        return 0;
+    }
+    int get_layout(int* out) const {
+        *out = layout;
+        return 0;
+    }
+    int set_offset_hours(int v) {
+        offset_hours = v;
+        return 0;
+    }
+    int get_offset_hours(int* out) const {
+        *out = offset_hours;
+        return 0;
+    }
+    int set_offset_minutes(int v) {
+        offset_minutes = v;
+        return 0;
+    }
+    int get_offset_minutes(int* out) const {
+        *out = offset_minutes;
+        return 0;
+    }
+    int set_option(int v) {
+        option = v;
+        return 0;
+    }
+    int get_option(int* out) const {
+        *out = option;
+        return 0;
+    }
 
     // `t` written in `layout` with the AM/PM designator; 0, above 21 and negative layouts give
     // the fallback form "h:mm" and the designator.
     static std::string write_layout(const SYSTEMTIME& t, int layout);
 
     std::uint32_t class_version = 1;
-    std::string reserved_value;  // set by set_value; not stored
+    std::string reserved_value; // set by set_value; not stored
     int layout = 0;
     int offset_hours = 0;
     int offset_minutes = 0;
-    int option = 0;              // printer clock: carried for the printer-command path
+    int option = 0; // printer clock: carried for the printer-command path
     int offset_on = 0;
-    SYSTEMTIME offset_time;      // the moment last formatted
+    SYSTEMTIME offset_time; // the moment last formatted
 
 private:
     std::string compose(int layout, bool always_offset);

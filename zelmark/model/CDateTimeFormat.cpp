@@ -7,10 +7,9 @@ namespace zelmark {
 
 namespace {
 
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
-const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kDaysShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
@@ -135,7 +134,10 @@ std::string CDateTimeFormat::strftime(const std::string& p, const SYSTEMTIME& t)
         case 'y': out += num(t.wYear % 100, 2); break;
         case 'Y': out += num(t.wYear, 1); break;
         case '%': out += '%'; break;
-        default: out += '%'; out += p[i]; break;
+        default:
+            out += '%';
+            out += p[i];
+            break;
         }
     }
     return out;

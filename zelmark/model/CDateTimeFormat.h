@@ -19,9 +19,9 @@ public:
     // "AM" before noon, "PM" from noon.
     static std::string designator(const SYSTEMTIME& t);
 
-    static const char* month_name(int month);        // 1-12
+    static const char* month_name(int month); // 1-12
     static const char* month_abbreviation(int month);
-    static const char* weekday_name(int weekday);    // 0 Sunday - 6 Saturday
+    static const char* weekday_name(int weekday); // 0 Sunday - 6 Saturday
     static const char* weekday_abbreviation(int weekday);
 };
 

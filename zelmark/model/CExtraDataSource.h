@@ -16,7 +16,7 @@ public:
     // Writes or reads exactly the counter record.
     virtual void Serialize(platform::CArchive& ar) { ar.fields(sequence); }
 
-    std::uint32_t record_version = 1;  // never stored
+    std::uint32_t record_version = 1; // never stored
     CSequenceSetup sequence;
 };
 

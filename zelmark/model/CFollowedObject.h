@@ -21,8 +21,14 @@ public:
     virtual CDataSource_Manager& followed_sources() = 0;
     // A barcode takes a written value as its data text, a text as its composed text. Each answers
     // false when the object is not of that class.
-    virtual bool set_followed_data_text(const std::string& value) { (void)value; return false; }
-    virtual bool set_followed_text(const std::string& value) { (void)value; return false; }
+    virtual bool set_followed_data_text(const std::string& value) {
+        (void)value;
+        return false;
+    }
+    virtual bool set_followed_text(const std::string& value) {
+        (void)value;
+        return false;
+    }
 };
 
 } // namespace zelmark

@@ -131,7 +131,8 @@ std::uint32_t CGlobal::compute_label_layout(const LayoutIn& in, LayoutOut& out) 
 
     out.zoomed_width = out.label_width * in.zoom;
     out.zoomed_height = out.label_height * in.zoom;
-    const double total_w = (in.columns - 1) * in.gap_h + in.columns * out.label_width + in.margin_left + in.margin_right;
+    const double total_w =
+        (in.columns - 1) * in.gap_h + in.columns * out.label_width + in.margin_left + in.margin_right;
     const double total_h = (in.rows - 1) * in.gap_v + in.rows * out.label_height + in.margin_top + in.margin_bottom;
     const bool too_wide = trunc_ll(total_w) > trunc_ll(in.paper_width);
     const bool too_high = trunc_ll(total_h) > trunc_ll(in.paper_height);
@@ -160,7 +161,7 @@ std::uint32_t CGlobal::get_label_order_index(int r, int c, int rows, int columns
     if (rows < 1) return kLabelsTooHigh;
     const long long R = rows, C = columns;
     if (corner < 0 || corner > 3 || direction < 0 || direction > 1) corner = direction = 0;
-    const long long row = (corner >= 2) ? R - r - 1 : r;          // counted from the start corner
+    const long long row = (corner >= 2) ? R - r - 1 : r; // counted from the start corner
     const long long col = (corner == 1 || corner == 3) ? C - c - 1 : c;
     const long long n = direction == 0 ? row * C + col : col * R + row;
     index = int(n);

@@ -43,13 +43,11 @@ public:
     // The catch at a handler: runs `body`; a thrown code is shown with an empty location, any other
     // exception as kStrayException with `location` as eight hex digits. Returns true when `body`
     // ran to its end. Use: `if (!CGlobal::guard(0x2DE, [&] { ... })) return FALSE;`
-    template <class F>
-    static bool guard(std::uint32_t location, F&& body) {
+    template <class F> static bool guard(std::uint32_t location, F&& body) {
         return platform::guarded(&CGlobal::show_error, location, std::forward<F>(body));
     }
     // As guard, for a body with a result: its result, or `failure` after the box.
-    template <class R, class F>
-    static R guard_or(std::uint32_t location, R failure, F&& body) {
+    template <class R, class F> static R guard_or(std::uint32_t location, R failure, F&& body) {
         R result = failure;
         guard(location, [&] { result = body(); });
         return result;
@@ -83,17 +81,17 @@ public:
         double columns = 1, rows = 1;
     };
     struct LayoutOut {
-        double label_width = 0, label_height = 0;     // in (modes 1 and check) and out (mode 0)
+        double label_width = 0, label_height = 0; // in (modes 1 and check) and out (mode 0)
         double zoomed_width = 0, zoomed_height = 0;
-        double gap_h = 0, gap_v = 0;                  // written by mode 1 and the check
+        double gap_h = 0, gap_v = 0; // written by mode 1 and the check
     };
     static std::uint32_t compute_label_layout(const LayoutIn& in, LayoutOut& out);
 
     // The running number of the cell (row, column) for a start corner 0-3 (top left, top right,
     // bottom left, bottom right) and direction 0 (along the rows) or 1 (down the columns); other
     // values count as corner 0, direction 0. Rows or columns below 1 give index 0 and the status.
-    static std::uint32_t get_label_order_index(int row, int column, int rows, int columns, int corner,
-                                               int direction, int& index);
+    static std::uint32_t get_label_order_index(int row, int column, int rows, int columns, int corner, int direction,
+                                               int& index);
 
     // Printer papers, through the print system's backend (platform::printer_backend()). The port
     // arguments are kept for the callers; the print system finds a printer by its name alone.
@@ -113,8 +111,8 @@ public:
     static void has_a4_paper(const std::string& printer, const std::string& port, int& flag);
     // which 0: smallest, 1: largest paper extent in tenths of a millimetre. Returns 0, or 1 when
     // the printer does not report it.
-    static int get_paper_extent(int which, const std::string& printer, const std::string& port,
-                                short& width, short& height);
+    static int get_paper_extent(int which, const std::string& printer, const std::string& port, short& width,
+                                short& height);
 
     // Global memory blocks of the print dialogs.
     using GlobalBlock = std::vector<std::uint8_t>;

@@ -13,7 +13,7 @@ namespace zelmark {
 
 namespace {
 
-constexpr std::size_t kPaperNameMax = 63;  // 64-byte name buffers
+constexpr std::size_t kPaperNameMax = 63; // 64-byte name buffers
 
 std::vector<platform::PaperInfo> paper_list(const std::string& printer) {
     return platform::on_bad_alloc(0xE8000451u, [&] { return platform::printer_backend().papers(printer); });
@@ -67,7 +67,8 @@ void CGlobal::get_paper_code(const std::string& printer, const std::string&, int
 
 void CGlobal::has_a4_paper(const std::string& printer, const std::string&, int& flag) {
     const std::vector<platform::PaperInfo> papers = paper_list(printer);
-    flag = std::any_of(papers.begin(), papers.end(), [](const platform::PaperInfo& p) { return p.name == "A4"; }) ? 1 : 0;
+    flag =
+        std::any_of(papers.begin(), papers.end(), [](const platform::PaperInfo& p) { return p.name == "A4"; }) ? 1 : 0;
 }
 
 int CGlobal::get_paper_extent(int which, const std::string& printer, const std::string&, short& width, short& height) {
@@ -93,7 +94,7 @@ CGlobal::GlobalBlock CGlobal::make_devnames(const std::string& driver, const std
     append(0, driver);
     append(2, device);
     append(4, port);
-    put16(6, 0);  // not the default printer
+    put16(6, 0); // not the default printer
     return block;
 }
 

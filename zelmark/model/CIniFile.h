@@ -22,8 +22,7 @@ public:
     // All section names in file order; returns their number.
     int get_section_names(std::vector<std::string>& names) const;
     // Every entry of the section split at its first "="; returns the number of keys.
-    int get_section(const std::string& section, std::vector<std::string>& keys,
-                    std::vector<std::string>& values) const;
+    int get_section(const std::string& section, std::vector<std::string>& keys, std::vector<std::string>& values) const;
     void delete_all_sections();
 
     const std::string& path() const { return m_path; }

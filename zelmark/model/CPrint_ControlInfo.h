@@ -29,7 +29,7 @@ public:
     // 0: the list holds the position of the label being printed and print texts step from it;
     // 1: print texts do not step.
     int flag = 0;
-    int count = 0;  // positions appended since the list was last cleared
+    int count = 0; // positions appended since the list was last cleared
     std::vector<std::unique_ptr<CPrint_info>> list;
 };
 

@@ -20,17 +20,17 @@ public:
     void set_job_position(int job_index, int copies, int serialized);
 
     // In this order, all 32-bit signed.
-    int sequence_mode = 0;     // 1: serialized > 1; else 0: copies > 1; else 2
-    int preview_start = 0;     // 1 for the first label rendered after the Preview command
+    int sequence_mode = 0; // 1: serialized > 1; else 0: copies > 1; else 2
+    int preview_start = 0; // 1 for the first label rendered after the Preview command
     int spare1 = 0;
     int spare2 = 0;
     int spare3 = 0;
-    int serial_number = 0;     // 1..serialized_count
-    int copy_number = 0;       // 1..copies_count
-    int record_number = 0;     // 1..record count
-    int label_index = 0;       // 0-based index in the job
-    int copies_count = 0;      // identical copies of the job
-    int serialized_count = 0;  // serialized labels per record of the job
+    int serial_number = 0;    // 1..serialized_count
+    int copy_number = 0;      // 1..copies_count
+    int record_number = 0;    // 1..record count
+    int label_index = 0;      // 0-based index in the job
+    int copies_count = 0;     // identical copies of the job
+    int serialized_count = 0; // serialized labels per record of the job
 };
 
 } // namespace zelmark

@@ -24,7 +24,8 @@ const std::u32string kLetters32 = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 const char* alphabet_of_type(int type) {
     switch (type) {
-    case 0: case 3: return "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    case 0:
+    case 3: return "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     case 1: return "0123456789";
     case 2: return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     case 4: return "0123456789ABCDEF";
@@ -57,12 +58,18 @@ char32_t step_in(const std::u32string& a, char32_t x, int& carry, int& pending) 
     }
     if (pending == 1) {
         pending = 0;
-        if (p + 1 == n) { carry = 1; return a[0]; }
+        if (p + 1 == n) {
+            carry = 1;
+            return a[0];
+        }
         return a[static_cast<std::size_t>(p + 1)];
     }
     if (pending == -1) {
         pending = 0;
-        if (p == 0) { carry = -1; return a[static_cast<std::size_t>(n - 1)]; }
+        if (p == 0) {
+            carry = -1;
+            return a[static_cast<std::size_t>(n - 1)];
+        }
         return a[static_cast<std::size_t>(p - 1)];
     }
     return x;
@@ -97,8 +104,8 @@ std::u32string step_run(int type, const std::u32string& alpha, const std::u32str
 struct Wheel {
     std::u32string chars;
     bool distinct = true;
-    std::vector<int> up, down;   // next position (only when not distinct)
-    std::vector<std::uint64_t> depth;  // steps down from a position to 0 (only when not distinct)
+    std::vector<int> up, down;        // next position (only when not distinct)
+    std::vector<std::uint64_t> depth; // steps down from a position to 0 (only when not distinct)
 
     explicit Wheel(std::u32string a) : chars(std::move(a)) {
         const int n = size();
@@ -115,14 +122,19 @@ struct Wheel {
         depth.assign(static_cast<std::size_t>(n), 0);
         for (int i = 0; i < n; ++i) {
             up[static_cast<std::size_t>(i)] = i + 1 < n ? first[static_cast<std::size_t>(i + 1)] : 0;
-            down[static_cast<std::size_t>(i)] = i > 0 ? first[static_cast<std::size_t>(i - 1)] : first[static_cast<std::size_t>(n - 1)];
-            if (i > 0) depth[static_cast<std::size_t>(i)] = depth[static_cast<std::size_t>(down[static_cast<std::size_t>(i)])] + 1;
+            down[static_cast<std::size_t>(i)] =
+                i > 0 ? first[static_cast<std::size_t>(i - 1)] : first[static_cast<std::size_t>(n - 1)];
+            if (i > 0)
+                depth[static_cast<std::size_t>(i)] =
+                    depth[static_cast<std::size_t>(down[static_cast<std::size_t>(i)])] + 1;
         }
     }
     int size() const { return static_cast<int>(chars.size()); }
     int position_of(char32_t c) const { return position(chars, c); }
     // Steps down from p to position 0.
-    std::uint64_t depth_of(int p) const { return distinct ? static_cast<std::uint64_t>(p) : depth[static_cast<std::size_t>(p)]; }
+    std::uint64_t depth_of(int p) const {
+        return distinct ? static_cast<std::uint64_t>(p) : depth[static_cast<std::size_t>(p)];
+    }
     // Steps between two borrows once a digit wraps: from 0 to the last character and down again.
     std::uint64_t borrow_cycle() const {
         return distinct ? static_cast<std::uint64_t>(size()) : depth[static_cast<std::size_t>(down[0])] + 1;
@@ -220,7 +232,7 @@ std::u32string step_run_n(int type, const std::u32string& alpha, const std::u32s
         const std::u32string& a = lead_wheel.chars;
         const char32_t lead = (a[0] == U'0' && a.size() > 1) ? a[1] : a[0];
         const int lead_pos = lead_wheel.position_of(lead);
-        std::u32string added;  // right to left
+        std::u32string added; // right to left
         while (carries > 0 && m + added.size() < CSequenceSetup::kMaxCountedRun) {
             auto [p, w] = lead_wheel.turn(lead_pos, 1, carries - 1);
             added.push_back(a[static_cast<std::size_t>(p)]);
@@ -324,7 +336,10 @@ std::string CSequenceSetup::next_value(const std::string& text, int direction_ar
     if (alphabet_type == 0 && direction == 1) {
         bool all_fill = true;
         for (char32_t c : t) {
-            if (fill.size() != 1 || c != fill[0]) { all_fill = false; break; }
+            if (fill.size() != 1 || c != fill[0]) {
+                all_fill = false;
+                break;
+            }
         }
         if (all_fill) return "0";
     }
@@ -334,14 +349,15 @@ std::string CSequenceSetup::next_value(const std::string& text, int direction_ar
     if (rollover && compare_in(alpha, run, utf32::from_utf8(limit)) >= 0) run = utf32::from_utf8(reset_value);
     if (preserve_length) {
         if (run.size() > before) run = run.substr(run.size() - before);
-        else if (!fill.empty()) while (run.size() < before) run.insert(run.begin(), fill[0]);
+        else if (!fill.empty())
+            while (run.size() < before) run.insert(run.begin(), fill[0]);
     }
     return utf32::to_utf8(prefix + run);
 }
 
 std::string CSequenceSetup::step_char(int sign, const std::string& run) {
-    return utf32::to_utf8(step_run(alphabet_type, alphabet_(), utf32::from_utf8(fill_char), sign,
-                                   utf32::from_utf8(run)));
+    return utf32::to_utf8(
+        step_run(alphabet_type, alphabet_(), utf32::from_utf8(fill_char), sign, utf32::from_utf8(run)));
 }
 
 char32_t CSequenceSetup::step_digit(char32_t x, int& carry, int& pending) {
@@ -367,9 +383,9 @@ int CSequenceSetup::copy_from(const CSequenceSetup& other) {
 }
 
 void CSequenceSetup::Serialize(platform::CArchive& ar) {
-    ar.fields(platform::record_head(RUNTIME_CLASS(CSequenceSetup), record_version), direction, step, every,
-              every_unit, alphabet_type, preserve_length, rollover, counter_on, identical_copies, update_after_print,
-              fill_char, reset_value, working_alphabet, limit, custom_chars);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CSequenceSetup), record_version), direction, step, every, every_unit,
+              alphabet_type, preserve_length, rollover, counter_on, identical_copies, update_after_print, fill_char,
+              reset_value, working_alphabet, limit, custom_chars);
 }
 
 } // namespace zelmark

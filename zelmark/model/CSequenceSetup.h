@@ -31,10 +31,22 @@ public:
 
     int copy_from(const CSequenceSetup& other);
 
-    int get_serial(int* out) const { *out = counter_on; return 0; }
-    int get_count_copies(int* out) const { *out = identical_copies; return 0; }
-    int get_step_unit(int* out) const { *out = every_unit; return 0; }
-    int get_step_interval(int* out) const { *out = every; return 0; }
+    int get_serial(int* out) const {
+        *out = counter_on;
+        return 0;
+    }
+    int get_count_copies(int* out) const {
+        *out = identical_copies;
+        return 0;
+    }
+    int get_step_unit(int* out) const {
+        *out = every_unit;
+        return 0;
+    }
+    int get_step_interval(int* out) const {
+        *out = every;
+        return 0;
+    }
 
     // A counted run gains no places past this many characters (an alphabet of one character
     // adds a place at every single step).
@@ -45,21 +57,21 @@ public:
     static const char* const kLetters;
 
     std::uint32_t record_version = 1;
-    int alphabet_type = 0;           // 0 auto, 1 numeric, 2 alpha, 3 base 36, 4 hex, 5 no I/O, 6 custom
-    std::string custom_chars;        // the alphabet of type 6, in counting order
-    int direction = 0;               // 0 increment, 1 decrement
-    int step = 1;                    // single steps per advance
-    int every = 1;                   // advance once per this many labels or records
-    int every_unit = 0;              // 0 labels, 1 records
+    int alphabet_type = 0;    // 0 auto, 1 numeric, 2 alpha, 3 base 36, 4 hex, 5 no I/O, 6 custom
+    std::string custom_chars; // the alphabet of type 6, in counting order
+    int direction = 0;        // 0 increment, 1 decrement
+    int step = 1;             // single steps per advance
+    int every = 1;            // advance once per this many labels or records
+    int every_unit = 0;       // 0 labels, 1 records
     int rollover = 0;
     std::string limit = "10000000";
     std::string reset_value = "1";
     int preserve_length = 0;
-    int identical_copies = 0;        // identical copies count as labels of their own
-    int update_after_print = 1;      // carried for the printer-command path only
+    int identical_copies = 0;   // identical copies count as labels of their own
+    int update_after_print = 1; // carried for the printer-command path only
     int counter_on = 0;
-    std::string working_alphabet;    // set at each step
-    std::string fill_char;           // one character: the pad and the zero of the alphabet
+    std::string working_alphabet; // set at each step
+    std::string fill_char;        // one character: the pad and the zero of the alphabet
 
 private:
     std::u32string alphabet_() const;

@@ -498,8 +498,7 @@ bool CZelmarkDoc::SaveModified() {
     CGlobal::guard(0x270, [&] {
         CShellServices& shell = ShellServices::get();
         if (!shell.active_frame_is_child()) platform::throw_code(0xE4000270u);
-        const std::string question =
-            platform::text::fill_s(translate("Save label %s.sav?"), label_name);
+        const std::string question = platform::text::fill_s(translate("Save label %s.sav?"), label_name);
         save_answer = shell.ask_save_question(question);
         if (save_answer == 2 || save_answer == 3) return;
         if (save_answer != 1) {

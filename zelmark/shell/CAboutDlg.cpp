@@ -43,7 +43,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 void CAboutDlg::set_language(std::uint32_t language) {
     const bool chinese = language == 0x804;
     const std::string word = chinese ? "Chinese " : "English ";
-    m_strInfo = word + " \r\n" + kEdition + " \r\n" + "1.26" + " \r\n" + "150" + " \r\n" + "20" + " \r\n" + "0000" + " ";
+    m_strInfo =
+        word + " \r\n" + kEdition + " \r\n" + "1.26" + " \r\n" + "150" + " \r\n" + "20" + " \r\n" + "0000" + " ";
     m_strVersion = std::string("Tesmiro 1.6 ") + (chinese ? "All versions" : "Version");
     m_strRights = "All versions";
 }
@@ -74,7 +75,7 @@ bool CAboutDlg::OnInitDialog() {
 int CAboutDlg::DoModal() {
     OnInitDialog();
     return platform::message_sink().modal_dialog("CAboutDlg",
-                                                  [this] { return exec() ? platform::IDOK : platform::IDCANCEL; });
+                                                 [this] { return exec() ? platform::IDOK : platform::IDCANCEL; });
 }
 
 void CAboutDlg::open(QWidget* parent, std::uint32_t language) {
@@ -85,11 +86,8 @@ void CAboutDlg::open(QWidget* parent, std::uint32_t language) {
 
 std::vector<std::string> CAboutDlg::contact_lines() {
     static const char* const lines[] = {
-        "Service telephone: +86 21 5550 0100",
-        "Fax: +86 21 5550 0101",
-        "Instant messaging: 800 555 0100",
-        "E-mail: support@zelmark.example",
-        "Web site: www.zelmark.example",
+        "Service telephone: +86 21 5550 0100", "Fax: +86 21 5550 0101",         "Instant messaging: 800 555 0100",
+        "E-mail: support@zelmark.example",     "Web site: www.zelmark.example",
     };
     std::vector<std::string> out;
     for (const char* l : lines) {

@@ -79,7 +79,8 @@ void CBitComboBox::paintEvent(QPaintEvent*) {
     const QSize cap = shell_bitmap_size(cap_bitmap()), button = shell_bitmap_size(button_bitmap());
     const int h = height();
     p.drawImage(QRect(0, 0, cap.width(), isEnabled() ? h - 1 : cap.height()), shell_bitmap(cap_bitmap(), dpr));
-    p.drawImage(QRect(width() - button.width(), 0, button.width(), button.height()), shell_bitmap(button_bitmap(), dpr));
+    p.drawImage(QRect(width() - button.width(), 0, button.width(), button.height()),
+                shell_bitmap(button_bitmap(), dpr));
     const int mid_left = isEnabled() ? cap.width() - 1 : cap.width();
     const int mid_right = isEnabled() ? width() - button.width() + 1 : width() - button.width();
     p.drawImage(QRect(mid_left, 0, mid_right - mid_left, h - 1), shell_bitmap(middle_bitmap(), dpr));

@@ -51,8 +51,6 @@ void CSpinButtonEX::paintEvent(QPaintEvent*) {
     p.drawImage(QPoint(0, up.height()), shell_bitmap(down_bitmap(), dpr));
 }
 
-void CSpinButtonEX::mousePressEvent(QMouseEvent* e) {
-    step_by_half(this, e, shell_bitmap_size(up_bitmap()).height());
-}
+void CSpinButtonEX::mousePressEvent(QMouseEvent* e) { step_by_half(this, e, shell_bitmap_size(up_bitmap()).height()); }
 
 } // namespace zelmark

@@ -51,10 +51,8 @@ void CRulerSplitterWnd::update_rulers(const ruler_update& record) {
     horizontal_->update(record);
     vertical_->update(record);
     const int w = record.canvas_size.x, h = record.canvas_size.y;
-    if (static_cast<int>(w * record.zoom) < w || static_cast<int>(h * record.zoom) < h)
-        show_rulers(1, 1);
-    else if (m_bRulersShown)
-        show_rulers(1, 0);
+    if (static_cast<int>(w * record.zoom) < w || static_cast<int>(h * record.zoom) < h) show_rulers(1, 1);
+    else if (m_bRulersShown) show_rulers(1, 0);
 }
 
 void CRulerSplitterWnd::activate_view() {

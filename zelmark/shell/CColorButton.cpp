@@ -40,9 +40,7 @@ void CColorButton::SetColor(platform::COLORREF colour) {
     repaint();
 }
 
-platform::COLORREF CColorButton::shown_color() const {
-    return m_Color == CLR_DEFAULT ? m_DefaultColor : m_Color;
-}
+platform::COLORREF CColorButton::shown_color() const { return m_Color == CLR_DEFAULT ? m_DefaultColor : m_Color; }
 
 void CColorButton::send(unsigned message, platform::COLORREF colour) {
     emit notify(message, colour, platform::resources::control_id(this).value_or(0));

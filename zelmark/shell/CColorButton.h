@@ -11,15 +11,14 @@
 
 namespace zelmark {
 
-
 // Messages between the button, its pop-up and its owner.
 enum ColourMessage : unsigned {
-    CPN_SELCHANGE = 2025,   // the selected colour changed
-    CPN_DROPDOWN = 2026,    // the pop-up opened
-    CPN_CLOSEUP = 2027,     // the pop-up closed
-    CPN_SELENDOK = 2028,    // a colour was chosen
-    CPN_SELENDCANCEL = 2029,  // the pop-up was cancelled
-    CPN_SELNONE = 2030,     // the pop-up's "None" box was chosen (pop-up to button only)
+    CPN_SELCHANGE = 2025,    // the selected colour changed
+    CPN_DROPDOWN = 2026,     // the pop-up opened
+    CPN_CLOSEUP = 2027,      // the pop-up closed
+    CPN_SELENDOK = 2028,     // a colour was chosen
+    CPN_SELENDCANCEL = 2029, // the pop-up was cancelled
+    CPN_SELNONE = 2030,      // the pop-up's "None" box was chosen (pop-up to button only)
 };
 
 constexpr platform::COLORREF CLR_DEFAULT = 0xFF000000u;
@@ -41,7 +40,10 @@ public:
     bool GetTrackSelection() const { return m_bTrackSelection != 0; }
     void SetTrackSelection(bool track) { m_bTrackSelection = track ? 1 : 0; }
     bool has_color() const { return m_bHasColor != 0; }
-    void set_has_color(bool has) { m_bHasColor = has ? 1 : 0; update(); }
+    void set_has_color(bool has) {
+        m_bHasColor = has ? 1 : 0;
+        update();
+    }
     bool popup_active() const { return m_bPopupActive != 0; }
     CColourPopup* popup() const { return m_pPopup; }
 

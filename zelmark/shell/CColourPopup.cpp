@@ -24,16 +24,14 @@ QColor qcolor(platform::COLORREF c) {
 const std::vector<platform::COLORREF>& CColourPopup::colours() {
     using platform::RGB;
     static const std::vector<platform::COLORREF> table = {
-        RGB(0, 0, 0), RGB(153, 51, 0), RGB(51, 51, 0), RGB(0, 51, 0), RGB(0, 51, 102), RGB(0, 0, 128),
-        RGB(51, 51, 153), RGB(51, 51, 51),
-        RGB(128, 0, 0), RGB(255, 102, 0), RGB(128, 128, 0), RGB(0, 128, 0), RGB(0, 128, 128), RGB(0, 0, 255),
-        RGB(102, 102, 153), RGB(128, 128, 128),
-        RGB(255, 0, 0), RGB(255, 153, 0), RGB(153, 204, 0), RGB(51, 153, 102), RGB(51, 204, 204),
-        RGB(51, 102, 255), RGB(128, 0, 128), RGB(153, 153, 153),
-        RGB(255, 0, 255), RGB(255, 204, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 255, 255),
-        RGB(0, 204, 255), RGB(153, 51, 102), RGB(192, 192, 192),
-        RGB(255, 153, 204), RGB(255, 204, 153), RGB(255, 255, 153), RGB(204, 255, 204), RGB(204, 255, 255),
-        RGB(153, 204, 255), RGB(204, 153, 255), RGB(255, 255, 255),
+        RGB(0, 0, 0),       RGB(153, 51, 0),    RGB(51, 51, 0),     RGB(0, 51, 0),      RGB(0, 51, 102),
+        RGB(0, 0, 128),     RGB(51, 51, 153),   RGB(51, 51, 51),    RGB(128, 0, 0),     RGB(255, 102, 0),
+        RGB(128, 128, 0),   RGB(0, 128, 0),     RGB(0, 128, 128),   RGB(0, 0, 255),     RGB(102, 102, 153),
+        RGB(128, 128, 128), RGB(255, 0, 0),     RGB(255, 153, 0),   RGB(153, 204, 0),   RGB(51, 153, 102),
+        RGB(51, 204, 204),  RGB(51, 102, 255),  RGB(128, 0, 128),   RGB(153, 153, 153), RGB(255, 0, 255),
+        RGB(255, 204, 0),   RGB(255, 255, 0),   RGB(0, 255, 0),     RGB(0, 255, 255),   RGB(0, 204, 255),
+        RGB(153, 51, 102),  RGB(192, 192, 192), RGB(255, 153, 204), RGB(255, 204, 153), RGB(255, 255, 153),
+        RGB(204, 255, 204), RGB(204, 255, 255), RGB(153, 204, 255), RGB(204, 153, 255), RGB(255, 255, 255),
     };
     return table;
 }
@@ -147,7 +145,7 @@ void CColourPopup::keyPressEvent(QKeyEvent* e) {
 }
 
 void CColourPopup::hideEvent(QHideEvent* e) {
-    if (!m_bInDialog) cancel();  // closed by a click elsewhere: nothing chosen
+    if (!m_bInDialog) cancel(); // closed by a click elsewhere: nothing chosen
     QFrame::hideEvent(e);
 }
 

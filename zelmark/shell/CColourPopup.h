@@ -46,9 +46,9 @@ private:
     QPointer<CColorButton> m_pOwner;
     platform::COLORREF m_crInitial;
     std::string m_strDefault;
-    int m_nHot = -2;  // -1: the "None" box
+    int m_nHot = -2; // -1: the "None" box
     bool m_bEnded = false;
-    bool m_bInDialog = false;  // the colour dialog is open over the pop-up
+    bool m_bInDialog = false; // the colour dialog is open over the pop-up
     QPushButton* m_pCustom = nullptr;
 };
 

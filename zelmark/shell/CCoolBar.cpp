@@ -8,8 +8,7 @@
 namespace zelmark {
 
 CCoolBar::CCoolBar() : QDockWidget() {
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
 
 bool CCoolBar::Create(const QString& title, QWidget* parent, const QSize& default_size, bool gripper, int id,

@@ -13,8 +13,7 @@ public:
 
     // Creates the bar as a child of `parent` (which becomes the notification target) with its
     // title, default size and control id. `style` bits are kept for the frame's own use.
-    bool Create(const QString& title, QWidget* parent, const QSize& default_size, bool gripper, int id,
-                unsigned style);
+    bool Create(const QString& title, QWidget* parent, const QSize& default_size, bool gripper, int id, unsigned style);
     bool Create(const QString& title, QWidget* parent, int id, unsigned style);
 
     // The bar's one child, sized to the bar's client area.

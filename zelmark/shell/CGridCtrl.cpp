@@ -22,7 +22,9 @@ QColor qcolor(platform::COLORREF c) {
 }
 
 Qt::Alignment alignment_of(unsigned format) {
-    const Qt::Alignment h = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment h = (format & DT_CENTER)  ? Qt::AlignHCenter
+                            : (format & DT_RIGHT) ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
     return h | Qt::AlignVCenter;
 }
 
@@ -30,12 +32,14 @@ Qt::Alignment alignment_of(unsigned format) {
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(CGridCtrl* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         return m_grid->CreateInPlaceEditControl(parent, option.rect, 0, 0, index.row(), index.column(),
                                                 m_grid->GetItemText(index.row(), index.column()), 0);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(qs(m_grid->GetItemText(index.row(), index.column())));
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->setText(qs(m_grid->GetItemText(index.row(), index.column())));
         else QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {

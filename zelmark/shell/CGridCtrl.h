@@ -12,8 +12,15 @@
 namespace zelmark {
 
 enum : unsigned {
-    GVIF_TEXT = 0x1, GVIF_IMAGE = 0x2, GVIF_PARAM = 0x4, GVIF_STATE = 0x8, GVIF_BKCLR = 0x10,
-    GVIF_FGCLR = 0x20, GVIF_FORMAT = 0x40, GVIF_FONT = 0x80, GVIF_MARGIN = 0x100,
+    GVIF_TEXT = 0x1,
+    GVIF_IMAGE = 0x2,
+    GVIF_PARAM = 0x4,
+    GVIF_STATE = 0x8,
+    GVIF_BKCLR = 0x10,
+    GVIF_FGCLR = 0x20,
+    GVIF_FORMAT = 0x40,
+    GVIF_FONT = 0x80,
+    GVIF_MARGIN = 0x100,
     GVIF_ALL = 0x1FF,
 };
 // Horizontal text formats of a cell.

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QIcon>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,22 +24,22 @@
 #include "platform/resources/AcceleratorTable.h"
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/canvas/CCanvasHost.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/canvas/CCanvasHost.h"
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
-#include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/toolbox/CCoolTabCtrl.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ShellArt.h"
 #include "zelmark/shell/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
+#include "zelmark/shell/toolbox/CCoolTabCtrl.h"
+#include "zelmark/shell/toolbox/CToolBoxTarget.h"
 
 namespace res = platform::resources;
 
@@ -172,8 +172,7 @@ bool CMainFrame::LoadFrame() {
 void CMainFrame::build_menus() {
     for (int k = 0; k < kMenuKinds; ++k) {
         menus_[k] = new QMenu(this);
-        if (!res::MenuBuilder::build(menus_[k], zelmark_resources(), kMenuIds[k]))
-            platform::throw_code(0xE8000409u);
+        if (!res::MenuBuilder::build(menus_[k], zelmark_resources(), kMenuIds[k])) platform::throw_code(0xE8000409u);
         for_each_action(menus_[k], [this](QAction* a) {
             connect_command(a);
             if (QMenu* sub = a->menu()) {
@@ -188,7 +187,11 @@ void CMainFrame::build_menus() {
     for (QMenu* root : menus_)
         for_each_action(root, [](QAction* a) {
             switch (res::command_id(a)) {
-            case ID_FILE_NEW: case ID_FILE_OPEN: case ID_FILE_SAVE: case ID_EDIT_CUT: case ID_EDIT_COPY:
+            case ID_FILE_NEW:
+            case ID_FILE_OPEN:
+            case ID_FILE_SAVE:
+            case ID_EDIT_CUT:
+            case ID_EDIT_COPY:
             case ID_EDIT_PASTE:
                 if (has_command_icon(res::command_id(a))) a->setIcon(command_icon(res::command_id(a), QSize(16, 15)));
                 break;
@@ -266,12 +269,10 @@ void CMainFrame::build_bars() {
         b->setEnabled(false);
         b->clear();
     }
-    QObject::connect(face, &QComboBox::activated, this, [this, face](int) {
-        OnFontNameChange(face->currentText().toStdString());
-    });
-    QObject::connect(size, &QComboBox::activated, this, [this, size](int) {
-        OnFontSizeChange(size->currentText().toStdString());
-    });
+    QObject::connect(face, &QComboBox::activated, this,
+                     [this, face](int) { OnFontNameChange(face->currentText().toStdString()); });
+    QObject::connect(size, &QComboBox::activated, this,
+                     [this, size](int) { OnFontSizeChange(size->currentText().toStdString()); });
     face_box_ = std::make_unique<CQtFontComboBox>(face);
     size_box_ = std::make_unique<CQtFontComboBox>(size);
     CMainFrameCaption::install_menu_line(menuBar());
@@ -550,7 +551,8 @@ std::vector<CZelmarkView*> CMainFrame::views() const {
 
 void CMainFrame::activate_document(CZelmarkDoc* doc) {
     for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && frame->view() && frame->view()->GetDocument() == doc) {
+        if (auto* frame = dynamic_cast<CChildFrame*>(w);
+            frame && frame->view() && frame->view()->GetDocument() == doc) {
             mdi_->setActiveSubWindow(w);
             return;
         }
@@ -570,9 +572,8 @@ void CMainFrame::update_frame_titles(CZelmarkDoc& doc) {
 }
 
 void CMainFrame::update_recent_files() {
-    const std::vector<std::string> files = CZelmarkApp::try_instance()
-                                               ? CZelmarkApp::instance().recent_files()
-                                               : std::vector<std::string>();
+    const std::vector<std::string> files =
+        CZelmarkApp::try_instance() ? CZelmarkApp::instance().recent_files() : std::vector<std::string>();
     for (QMenu* root : menus_) {
         if (!root) continue;
         QAction* first = res::find_command(root, ID_FILE_MRU_FILE1);

@@ -66,9 +66,7 @@ void CMainFrameCaption::OnCaptionButton(QWidget* frame, Button button) {
     }
 }
 
-void CMainFrameCaption::OnCaptionDoubleClick(QWidget* frame) {
-    OnCaptionButton(frame, Button::Maximize);
-}
+void CMainFrameCaption::OnCaptionDoubleClick(QWidget* frame) { OnCaptionButton(frame, Button::Maximize); }
 
 QWidget* CMainFrameCaption::install_menu_line(QMenuBar* bar) {
     if (!bar) return nullptr;

@@ -14,8 +14,7 @@ namespace zelmark {
 class CMainFrameCaption {
 public:
     // System commands.
-    static constexpr unsigned SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060,
-                              SC_RESTORE = 0xF120;
+    static constexpr unsigned SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
     enum class Button { None, Close, Maximize, Minimize };
 
     // Close: the normal close of the frame (QWidget::close, so its close event asks); restore:

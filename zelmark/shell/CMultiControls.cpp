@@ -27,7 +27,9 @@ QWidget* standard_control(MultiControlKind kind, const res::DialogItem& item, QW
 }
 
 // Failure codes: dialog flavour, page flavour.
-struct Codes { std::uint32_t dialog, page; };
+struct Codes {
+    std::uint32_t dialog, page;
+};
 
 Codes code_of(MultiControlKind k) {
     switch (k) {
@@ -36,11 +38,15 @@ Codes code_of(MultiControlKind k) {
     case MultiControlKind::BitEdit: return {0xE800043Bu, 0xE800043Bu};
     case MultiControlKind::Edit: return {0xE8000447u, 0xE800043Cu};
     case MultiControlKind::Static: return {0xE8000448u, 0xE800043Du};
-    case MultiControlKind::ListBox: case MultiControlKind::BitList: return {0xE8000449u, 0xE800043Eu};
+    case MultiControlKind::ListBox:
+    case MultiControlKind::BitList: return {0xE8000449u, 0xE800043Eu};
     case MultiControlKind::ScrollBar: return {0xE800044Au, 0xE800043Fu};
-    case MultiControlKind::ComboBox: case MultiControlKind::BitComboBox: return {0xE800044Bu, 0xE8000440u};
-    case MultiControlKind::TabCtrl: case MultiControlKind::DrawTabCtrl: return {0xE800044Cu, 0xE8000441u};
-    case MultiControlKind::SpinButton: case MultiControlKind::BitSpin: return {0xE800044Du, 0xE8000442u};
+    case MultiControlKind::ComboBox:
+    case MultiControlKind::BitComboBox: return {0xE800044Bu, 0xE8000440u};
+    case MultiControlKind::TabCtrl:
+    case MultiControlKind::DrawTabCtrl: return {0xE800044Cu, 0xE8000441u};
+    case MultiControlKind::SpinButton:
+    case MultiControlKind::BitSpin: return {0xE800044Du, 0xE8000442u};
     case MultiControlKind::Count: break;
     }
     return {0, 0};
@@ -55,7 +61,7 @@ void CMultiControls::set_maker(MultiControlKind kind, MultiControlMaker maker) {
 }
 
 void CMultiControls::release() {
-    for (auto& c : m_listControls) delete c.data();  // those not yet destroyed with their host
+    for (auto& c : m_listControls) delete c.data(); // those not yet destroyed with their host
     m_listControls.clear();
     m_listFonts.clear();
     m_pTemplateFont = nullptr;
@@ -101,23 +107,27 @@ void CMultiControls::build(QWidget* host, const res::DialogTemplate& t, int plac
         bool with_text = true;
         if (item.window_class.is_number) {
             switch (item.window_class.number) {
-            case 0x80:
-                kind = (item.style & 3) == 0 ? MultiControlKind::MyButton : MultiControlKind::Button;
-                break;
+            case 0x80: kind = (item.style & 3) == 0 ? MultiControlKind::MyButton : MultiControlKind::Button; break;
             case 0x81:
                 with_text = false;
                 if (m_bPages && item.id == 1360) {
                     kind = MultiControlKind::Edit;
                 } else {
-                    item.style |= 0x4;  // ES_MULTILINE
+                    item.style |= 0x4; // ES_MULTILINE
                     kind = m_bPages ? MultiControlKind::BitEdit : MultiControlKind::Edit;
                 }
                 break;
             case 0x82: kind = MultiControlKind::Static; break;
-            case 0x83: kind = m_bPages ? MultiControlKind::BitList : MultiControlKind::ListBox; with_text = false; break;
-            case 0x84: kind = MultiControlKind::ScrollBar; with_text = false; break;
+            case 0x83:
+                kind = m_bPages ? MultiControlKind::BitList : MultiControlKind::ListBox;
+                with_text = false;
+                break;
+            case 0x84:
+                kind = MultiControlKind::ScrollBar;
+                with_text = false;
+                break;
             case 0x85:
-                item.style = (item.style | 0x3) | 0x200;  // drop-down list with strings
+                item.style = (item.style | 0x3) | 0x200; // drop-down list with strings
                 kind = m_bPages ? MultiControlKind::BitComboBox : MultiControlKind::ComboBox;
                 with_text = false;
                 break;

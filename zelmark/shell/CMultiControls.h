@@ -11,14 +11,29 @@
 class QFont;
 class QWidget;
 
-namespace platform::resources { class ResourceModule; }
+namespace platform::resources {
+class ResourceModule;
+}
 
 namespace zelmark {
 
 // The control objects the builder makes.
 enum class MultiControlKind {
-    MyButton, Button, Edit, BitEdit, Static, ListBox, BitList, ScrollBar, ComboBox, BitComboBox,
-    TabCtrl, DrawTabCtrl, SpinButton, BitSpin, Count
+    MyButton,
+    Button,
+    Edit,
+    BitEdit,
+    Static,
+    ListBox,
+    BitList,
+    ScrollBar,
+    ComboBox,
+    BitComboBox,
+    TabCtrl,
+    DrawTabCtrl,
+    SpinButton,
+    BitSpin,
+    Count
 };
 
 // Makes one control of a kind as a child of `parent` from a template item (style already

@@ -7,9 +7,7 @@
 
 namespace zelmark {
 
-CPushPinButton::CPushPinButton(QWidget* parent) : QPushButton(parent) {
-    load_bitmaps();
-}
+CPushPinButton::CPushPinButton(QWidget* parent) : QPushButton(parent) { load_bitmaps(); }
 
 void CPushPinButton::load_bitmaps() {
     const double dpr = devicePixelRatioF();

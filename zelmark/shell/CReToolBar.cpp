@@ -17,11 +17,30 @@ int CReToolBar::s_nBackgroundBitmap = IDB_TOOLBAR_BACKGROUND;
 
 const std::vector<ToolBarButton>& CReToolBar::buttons() {
     static const std::vector<ToolBarButton> table = {
-        {57600, "New"}, {57601, "Open"}, {0, nullptr}, {57603, "Save"}, {57635, "Cut"}, {57634, "Copy"},
-        {0, nullptr}, {57637, "Paste"}, {32771, "Zoom In"}, {32772, "Zoom Out"}, {0, nullptr},
-        {32773, "Full"}, {57607, "Print"}, {57643, "Undo"}, {0, nullptr}, {57644, "Redo"},
-        {32839, "Select"}, {32830, "Rotate"}, {32841, "Data Edit"}, {0, nullptr},
-        {32837, "Rotate Right"}, {32838, "Rotate 180 Degrees"}, {32836, "Rotate Left"}, {57664, "About"},
+        {57600, "New"},
+        {57601, "Open"},
+        {0, nullptr},
+        {57603, "Save"},
+        {57635, "Cut"},
+        {57634, "Copy"},
+        {0, nullptr},
+        {57637, "Paste"},
+        {32771, "Zoom In"},
+        {32772, "Zoom Out"},
+        {0, nullptr},
+        {32773, "Full"},
+        {57607, "Print"},
+        {57643, "Undo"},
+        {0, nullptr},
+        {57644, "Redo"},
+        {32839, "Select"},
+        {32830, "Rotate"},
+        {32841, "Data Edit"},
+        {0, nullptr},
+        {32837, "Rotate Right"},
+        {32838, "Rotate 180 Degrees"},
+        {32836, "Rotate Left"},
+        {57664, "About"},
     };
     return table;
 }

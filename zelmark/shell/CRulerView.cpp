@@ -59,10 +59,8 @@ std::vector<ruler_mark> CRulerView::compute_marks(int orientation, double zoom, 
         if (p % major == 0) {
             const int n = static_cast<int>(std::ceil(p / unit)) - 250;
             bool print;
-            if (orientation == 1)
-                print = major >= 15 || (n / 10) % 2 == 0;
-            else
-                print = major > 15 || (major != 15 && (n / 10) % 2 == 0);
+            if (orientation == 1) print = major >= 15 || (n / 10) % 2 == 0;
+            else print = major > 15 || (major != 15 && (n / 10) % 2 == 0);
             marks.push_back({p, 9, print ? platform::text::format("%d", n) : std::string()});
         } else if (unit > 3.0) {
             marks.push_back({p, 5, {}});
@@ -92,9 +90,7 @@ void CRulerView::draw_marker(int x, int y) {
     QWidget::update();
 }
 
-void CRulerView::paintEvent(QPaintEvent*) {
-    OnDraw();
-}
+void CRulerView::paintEvent(QPaintEvent*) { OnDraw(); }
 
 void CRulerView::OnDraw() {
     QPainter p(this);
@@ -106,10 +102,8 @@ void CRulerView::OnDraw() {
     font.setPixelSize(horizontal ? 12 : 10);
     p.setFont(font);
     p.setPen(Qt::black);
-    if (horizontal)
-        p.translate(-m_ptScroll.x, 0);
-    else
-        p.translate(0, -m_ptScroll.y);
+    if (horizontal) p.translate(-m_ptScroll.x, 0);
+    else p.translate(0, -m_ptScroll.y);
     const int first = horizontal ? m_ptScroll.x : m_ptScroll.y;
     const int last = first + (horizontal ? width() : height());
     for (const ruler_mark& m : compute_marks(m_nOrientation, m_dZoom, m_szExtent)) {
@@ -135,10 +129,8 @@ void CRulerView::OnDraw() {
     if (marker_shown_) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.setPen(Qt::white);
-        if (horizontal)
-            p.drawLine(m_ptMarker.x, 0, m_ptMarker.x, height());
-        else
-            p.drawLine(0, m_ptMarker.y, width(), m_ptMarker.y);
+        if (horizontal) p.drawLine(m_ptMarker.x, 0, m_ptMarker.x, height());
+        else p.drawLine(0, m_ptMarker.y, width(), m_ptMarker.y);
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include "zelmark/editing/CCanvasFrame.h"
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CSize.h"
+#include "zelmark/editing/CCanvasFrame.h"
 
 class QPushButton;
 

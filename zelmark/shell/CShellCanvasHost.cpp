@@ -22,11 +22,15 @@ namespace {
 // The canvas's cursor resources as the desktop's shapes.
 Qt::CursorShape cursor_shape(int resource_id) {
     switch (resource_id) {
-    case 300: return Qt::SizeAllCursor;      // move
-    case 301: return Qt::DragCopyCursor;     // copy
-    case 286: return Qt::ClosedHandCursor;   // rotate
-    case 299: return Qt::IBeamCursor;        // text tool
-    case 296: case 297: case 298: case 315: case 316: return Qt::CrossCursor; // drawing tools
+    case 300: return Qt::SizeAllCursor;    // move
+    case 301: return Qt::DragCopyCursor;   // copy
+    case 286: return Qt::ClosedHandCursor; // rotate
+    case 299: return Qt::IBeamCursor;      // text tool
+    case 296:
+    case 297:
+    case 298:
+    case 315:
+    case 316: return Qt::CrossCursor; // drawing tools
     case 302: return Qt::SizeFDiagCursor;
     case 303: return Qt::SizeBDiagCursor;
     case 304: return Qt::SizeHorCursor;
@@ -45,8 +49,8 @@ void CShellCanvasHost::post_scroll(CCanvasView*, int message, int code) {
     QScrollBar* bar = message == 0x114 ? view_.horizontalScrollBar() : view_.verticalScrollBar();
     // SB_LINEUP 0, SB_LINEDOWN 1, SB_PAGEUP 2, SB_PAGEDOWN 3.
     static constexpr QAbstractSlider::SliderAction actions[] = {
-        QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd,
-        QAbstractSlider::SliderPageStepSub, QAbstractSlider::SliderPageStepAdd};
+        QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepSub,
+        QAbstractSlider::SliderPageStepAdd};
     if (code >= 0 && code < 4) bar->triggerAction(actions[code]);
 }
 
@@ -59,7 +63,8 @@ void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* subme
     last_context_items = submenu ? static_cast<int>(submenu->actions().size()) : 0;
     if (!submenu) return;
     for (int id : grayed)
-        if (QAction* a = platform::resources::find_command(submenu, static_cast<std::uint32_t>(id))) a->setEnabled(false);
+        if (QAction* a = platform::resources::find_command(submenu, static_cast<std::uint32_t>(id)))
+            a->setEnabled(false);
     const QPoint at = QCursor::pos();
     platform::message_sink().modal_dialog("ContextMenu", [&] {
         QAction* chosen = submenu->exec(at);

@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CLabelInitSetting.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelfeed/translation/CLanguage.h"
 
 namespace zelmark {
 
@@ -41,8 +41,8 @@ void CShellDialogs::print_preview(CZelmarkView& view) {
 }
 
 void CShellDialogs::not_available() {
-    platform::message_box(zelfeed::CLanguage::TranslateTab_s("This command is not available yet."),
-                          "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::message_box(zelfeed::CLanguage::TranslateTab_s("This command is not available yet."), "Zelmark",
+                          platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 std::vector<file_filter_entry> parse_file_filter(const std::string& filter) {
@@ -68,19 +68,24 @@ bool CShellDialogs::run_file_dialog(file_dialog_request& request) {
         if (bracket > 0) text = text.left(bracket).trimmed();
         filters << QString("%1 (%2)").arg(text, QString::fromStdString(e.pattern).replace(';', ' '));
     }
-    return platform::message_sink().modal_dialog("CWizard_FileDialog", [&] {
-        QFileDialog dialog(nullptr, QString::fromStdString(request.title));
-        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        dialog.setNameFilters(filters);
-        if (!request.default_extension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
-        if (!request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return platform::IDCANCEL;
-        request.path = dialog.selectedFiles().front().toStdString();
-        request.filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        if (request.filter_index < 1) request.filter_index = 1;
-        return platform::IDOK;
-    }) == platform::IDOK && !request.path.empty();
+    return platform::message_sink().modal_dialog(
+               "CWizard_FileDialog",
+               [&] {
+                   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+                   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+                   dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+                   dialog.setNameFilters(filters);
+                   if (!request.default_extension.empty())
+                       dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
+                   if (!request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name));
+                   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                       return platform::IDCANCEL;
+                   request.path = dialog.selectedFiles().front().toStdString();
+                   request.filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+                   if (request.filter_index < 1) request.filter_index = 1;
+                   return platform::IDOK;
+               }) == platform::IDOK &&
+           !request.path.empty();
 }
 
 } // namespace zelmark

@@ -12,9 +12,7 @@
 
 namespace zelmark {
 
-CTabCtrlEx::CTabCtrlEx(QWidget* parent) : QTabBar(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+CTabCtrlEx::CTabCtrlEx(QWidget* parent) : QTabBar(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 bool CTabCtrlEx::is_tab_visible(int index, int* position) const {
     if (index < 0 || index >= count()) return false;
@@ -108,11 +106,13 @@ void CTabCtrlEx::keyPressEvent(QKeyEvent* e) {
     const int n = count();
     const int sel = currentIndex();
     switch (e->key()) {
-    case Qt::Key_Right: case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
         if (n > 0) set_active_tab(sel + 1 < n ? sel + 1 : 0);
         e->accept();
         return;
-    case Qt::Key_Left: case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
         if (n > 0) set_active_tab(sel > 0 ? sel - 1 : n - 1);
         e->accept();
         return;

@@ -76,15 +76,35 @@ private:
 
 const std::vector<ToolBarButton>& CToolbarExtend::buttons() {
     static const std::vector<ToolBarButton> table = {
-        {32869, "左对齐(LeftAlign)"}, {32870, "右对齐(RightAlign)"}, {32871, "上对齐(TopAlign)"},
-        {32872, "下对齐(BottonAlin)"}, {32874, "水平居中(horizontalCentre)"}, {32873, "垂直居中(VerticalCentre)"},
+        {32869, "左对齐(LeftAlign)"},
+        {32870, "右对齐(RightAlign)"},
+        {32871, "上对齐(TopAlign)"},
+        {32872, "下对齐(BottonAlin)"},
+        {32874, "水平居中(horizontalCentre)"},
+        {32873, "垂直居中(VerticalCentre)"},
         {0, nullptr},
-        {32875, "在设计区域垂直居中(area vertical centre)"}, {32876, "在设计区域水平居中(area horizontal centre)"},
-        {32776, "Paste"}, {32785, "Page Setup"}, {32783, "Zoom In"}, {32782, "Zoom Out"}, {0, nullptr},
-        {32786, "Barcode"}, {32787, "Text"}, {32788, "Line"}, {32789, "Rectangle"}, {32790, "Ellipse"},
-        {32791, "Picture"}, {0, nullptr},
-        {32784, "Full"}, {32969, "Bold"}, {32973, "Italic"}, {32970, "Reverse"}, {32971, "Underline"},
-        {0, nullptr}, {32972, "Font"}, {32974, "Font Size"},
+        {32875, "在设计区域垂直居中(area vertical centre)"},
+        {32876, "在设计区域水平居中(area horizontal centre)"},
+        {32776, "Paste"},
+        {32785, "Page Setup"},
+        {32783, "Zoom In"},
+        {32782, "Zoom Out"},
+        {0, nullptr},
+        {32786, "Barcode"},
+        {32787, "Text"},
+        {32788, "Line"},
+        {32789, "Rectangle"},
+        {32790, "Ellipse"},
+        {32791, "Picture"},
+        {0, nullptr},
+        {32784, "Full"},
+        {32969, "Bold"},
+        {32973, "Italic"},
+        {32970, "Reverse"},
+        {32971, "Underline"},
+        {0, nullptr},
+        {32972, "Font"},
+        {32974, "Font Size"},
     };
     return table;
 }
@@ -168,7 +188,8 @@ void CToolbarExtend::set_keep_rows(bool keep) {
 int CToolbarExtend::client_offset() const {
     switch (m_dock) {
     case Dock::Floating: return 0;
-    case Dock::Top: case Dock::Bottom: return 11;
+    case Dock::Top:
+    case Dock::Bottom: return 11;
     default: return 25;
     }
 }

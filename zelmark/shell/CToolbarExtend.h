@@ -57,7 +57,7 @@ private:
     Dock m_dock = Dock::Left;
     QBrush m_brCaption;
     class FlowLayout* m_layout = nullptr;
-    std::vector<std::pair<std::uint32_t, QPointer<QWidget>>> m_items;  // buttons and placed widgets
+    std::vector<std::pair<std::uint32_t, QPointer<QWidget>>> m_items; // buttons and placed widgets
 };
 
 } // namespace zelmark

@@ -17,12 +17,11 @@ namespace {
 
 // Symbology commands and the barcode type each selects.
 constexpr std::array<std::pair<std::uint32_t, int>, 25> kSymbologyCommands = {{
-    {ID_BC_PDF417, 16},   {ID_BC_QRCODE, 17},  {ID_BC_DATAMATRIX, 6}, {ID_BC_MICROQR, 14}, {ID_BC_CODE93, 4},
-    {ID_BC_CODE39, 3},    {ID_BC_I2OF5, 11},   {ID_BC_CODE128, 5},    {ID_BC_CODE39_ASCII, 2},
-    {ID_BC_UPCA, 20},     {ID_BC_UPCE, 21},    {ID_BC_EAN13, 8},      {ID_BC_EAN8, 7},     {ID_BC_EANUPC2, 9},
-    {ID_BC_EANUPC5, 10},  {ID_BC_CODABAR, 1},  {ID_BC_POSTNET, 22},   {ID_BC_MSI, 15},     {ID_BC_RM4SCC, 18},
-    {ID_BC_KIX4SCC, 13},  {ID_BC_JP4SCC, 12},  {ID_BC_TELEPEN, 19},   {ID_BC_AP4SCC, 0},   {ID_BC_MAXICODE, 23},
-    {ID_DRAW_BARCODE, 1},
+    {ID_BC_PDF417, 16}, {ID_BC_QRCODE, 17},  {ID_BC_DATAMATRIX, 6}, {ID_BC_MICROQR, 14},     {ID_BC_CODE93, 4},
+    {ID_BC_CODE39, 3},  {ID_BC_I2OF5, 11},   {ID_BC_CODE128, 5},    {ID_BC_CODE39_ASCII, 2}, {ID_BC_UPCA, 20},
+    {ID_BC_UPCE, 21},   {ID_BC_EAN13, 8},    {ID_BC_EAN8, 7},       {ID_BC_EANUPC2, 9},      {ID_BC_EANUPC5, 10},
+    {ID_BC_CODABAR, 1}, {ID_BC_POSTNET, 22}, {ID_BC_MSI, 15},       {ID_BC_RM4SCC, 18},      {ID_BC_KIX4SCC, 13},
+    {ID_BC_JP4SCC, 12}, {ID_BC_TELEPEN, 19}, {ID_BC_AP4SCC, 0},     {ID_BC_MAXICODE, 23},    {ID_DRAW_BARCODE, 1},
 }};
 
 int symbology_of(std::uint32_t id) {
@@ -117,8 +116,14 @@ bool CZelmarkView::OnCmdMsg(std::uint32_t id) {
         m_canvas.center_in_area(static_cast<int>(id - ID_CENTER_AREA_VERT), this);
         Invalidate();
         return true;
-    case ID_MOVE_FORE: m_canvas.move_z_order(this, 1); Invalidate(); return true;
-    case ID_MOVE_BACK: m_canvas.move_z_order(this, 0); Invalidate(); return true;
+    case ID_MOVE_FORE:
+        m_canvas.move_z_order(this, 1);
+        Invalidate();
+        return true;
+    case ID_MOVE_BACK:
+        m_canvas.move_z_order(this, 0);
+        Invalidate();
+        return true;
     case ID_PROPERTY:
         m_canvas.show_property_sheet(this, 1);
         Invalidate();
@@ -211,16 +216,44 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
     // Every other command of the view's table is always enabled and never checked.
     if (symbology_of(id) >= 0) return true;
     switch (id) {
-    case ID_ZOOM_IN: case ID_ZOOM_IN_MENU: case ID_ZOOM_OUT: case ID_ZOOM_OUT_MENU: case ID_LABEL_FULL:
-    case ID_LABEL_FULL_MENU: case ID_DRAW_LINE: case ID_DRAW_LINE_MENU: case ID_DRAW_ELLIPSE:
-    case ID_DRAW_ELLIPSE_MENU: case ID_DRAW_RECT: case ID_DRAW_RECT_MENU: case ID_DRAW_TEXT:
-    case ID_DRAW_TEXT_MENU: case ID_DRAW_IMAGE: case ID_DRAW_IMAGE_MENU: case ID_MODE_INITIAL:
-    case ID_PASTE_AT_POINT: case ID_PASTE_AT_POINT_2: case ID_CLEAR: case ID_MOVE_FORE: case ID_MOVE_BACK:
-    case ID_PROPERTY: case ID_CREATE_MODULE: case ID_PAGE_SETUP_MENU: case ID_FILE_PAGE_SETUP:
-    case ID_NOTHING: case ID_FILE_SAVE: case ID_FILE_SAVE_AS: case ID_EXPORT_PICTURE: case ID_HELP_TOPICS:
-    case ID_FILE_PRINT: case ID_FILE_PRINT_DIRECT: case ID_FILE_PRINT_PREVIEW: case ID_FILE_NEW:
-    case ID_FILE_OPEN: case ID_APP_ABOUT: case ID_APP_EXIT:
-        return true;
+    case ID_ZOOM_IN:
+    case ID_ZOOM_IN_MENU:
+    case ID_ZOOM_OUT:
+    case ID_ZOOM_OUT_MENU:
+    case ID_LABEL_FULL:
+    case ID_LABEL_FULL_MENU:
+    case ID_DRAW_LINE:
+    case ID_DRAW_LINE_MENU:
+    case ID_DRAW_ELLIPSE:
+    case ID_DRAW_ELLIPSE_MENU:
+    case ID_DRAW_RECT:
+    case ID_DRAW_RECT_MENU:
+    case ID_DRAW_TEXT:
+    case ID_DRAW_TEXT_MENU:
+    case ID_DRAW_IMAGE:
+    case ID_DRAW_IMAGE_MENU:
+    case ID_MODE_INITIAL:
+    case ID_PASTE_AT_POINT:
+    case ID_PASTE_AT_POINT_2:
+    case ID_CLEAR:
+    case ID_MOVE_FORE:
+    case ID_MOVE_BACK:
+    case ID_PROPERTY:
+    case ID_CREATE_MODULE:
+    case ID_PAGE_SETUP_MENU:
+    case ID_FILE_PAGE_SETUP:
+    case ID_NOTHING:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_EXPORT_PICTURE:
+    case ID_HELP_TOPICS:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT: return true;
     default: return false;
     }
 }

@@ -6,11 +6,11 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "platform/errors/ErrorCode.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/image/BmpWriter.h"
 #include "platform/text/Text.h"
-#include "platform/errors/ErrorCode.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCtrlDrawBase.h"

@@ -31,7 +31,7 @@ bool CZelColorDialog::OnInitDialog() {
 int CZelColorDialog::DoModal() {
     OnInitDialog();
     return platform::message_sink().modal_dialog("CZelColorDialog",
-                                                  [this] { return exec() ? platform::IDOK : platform::IDCANCEL; });
+                                                 [this] { return exec() ? platform::IDOK : platform::IDCANCEL; });
 }
 
 platform::COLORREF CZelColorDialog::GetColor() const {

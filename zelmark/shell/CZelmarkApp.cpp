@@ -46,9 +46,7 @@ void delete_stale_language_file() {
     std::filesystem::remove(std::filesystem::path(CZelmarkApp::GetProgramFolder()) / "English.lng", ec);
 }
 
-QSettings recent_settings() {
-    return QSettings(QString::fromUtf8(kRegistryKey), QStringLiteral("Zelmark"));
-}
+QSettings recent_settings() { return QSettings(QString::fromUtf8(kRegistryKey), QStringLiteral("Zelmark")); }
 
 } // namespace
 
@@ -95,9 +93,7 @@ private:
     CZelmarkApp& app_;
 };
 
-CZelmarkApp::CZelmarkApp() {
-    g_app = this;
-}
+CZelmarkApp::CZelmarkApp() { g_app = this; }
 
 CZelmarkApp::~CZelmarkApp() {
     main_frame_.reset();
@@ -121,7 +117,8 @@ bool CZelmarkApp::InitApplication() {
     delete_stale_language_file();
     // The named lock only exists: a second instance is not refused.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_hMutex = std::make_unique<QLockFile>(QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock"));
+    m_hMutex =
+        std::make_unique<QLockFile>(QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock"));
     m_hMutex->setStaleLockTime(0);
     (void)m_hMutex->tryLock(0);
 
@@ -308,9 +305,7 @@ void CZelmarkApp::view_closed(CZelmarkView* view) {
     main_frame_->on_document_count_changed();
 }
 
-CZelmarkView* CZelmarkApp::active_view() const {
-    return main_frame_ ? main_frame_->active_view() : nullptr;
-}
+CZelmarkView* CZelmarkApp::active_view() const { return main_frame_ ? main_frame_->active_view() : nullptr; }
 
 std::vector<std::string> CZelmarkApp::recent_files() const {
     QSettings s = recent_settings();
@@ -330,10 +325,8 @@ void CZelmarkApp::add_to_recent_files(const std::string& path) {
     QSettings s = recent_settings();
     for (int i = 1; i <= kRecentFiles; ++i) {
         const QString key = QString("Recent File List/File%1").arg(i);
-        if (static_cast<std::size_t>(i) <= files.size())
-            s.setValue(key, QString::fromStdString(files[i - 1]));
-        else
-            s.remove(key);
+        if (static_cast<std::size_t>(i) <= files.size()) s.setValue(key, QString::fromStdString(files[i - 1]));
+        else s.remove(key);
     }
     if (main_frame_) main_frame_->update_recent_files();
 }
@@ -341,7 +334,8 @@ void CZelmarkApp::add_to_recent_files(const std::string& path) {
 bool CZelmarkApp::register_file_type(const std::string& extension, int icon_index, const std::string& description) {
     (void)icon_index;
     const std::string bare = extension.empty() || extension[0] != '.' ? extension : extension.substr(1);
-    if (bare.empty() || bare.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) return false;
+    if (bare.empty() || bare.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        return false;
     const std::string mime = "application/x-tesmiro-" + bare;
     const std::filesystem::path data =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();

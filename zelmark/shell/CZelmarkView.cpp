@@ -323,19 +323,19 @@ void CZelmarkView::mousePressEvent(QMouseEvent* event) {
             m_canvas.on_rbutton_down(dc.get(), this, p.x, p.y);
         }
     });
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame()) app->main_frame()->update_command_ui();
+    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+        app->main_frame()->update_command_ui();
 }
 
 void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
     CGlobal::guard(0x2D6, [&] {
         auto dc = prepared_dc();
         const platform::CPoint p = to_logical(event->position());
-        if (event->button() == Qt::LeftButton)
-            m_canvas.on_lbutton_up(dc.get(), this, p.x, p.y);
-        else if (event->button() == Qt::RightButton)
-            m_canvas.on_rbutton_up(dc.get(), this, p.x, p.y);
+        if (event->button() == Qt::LeftButton) m_canvas.on_lbutton_up(dc.get(), this, p.x, p.y);
+        else if (event->button() == Qt::RightButton) m_canvas.on_rbutton_up(dc.get(), this, p.x, p.y);
     });
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame()) app->main_frame()->update_command_ui();
+    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+        app->main_frame()->update_command_ui();
 }
 
 void CZelmarkView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -351,7 +351,7 @@ void CZelmarkView::mouseDoubleClickEvent(QMouseEvent* event) {
 void CZelmarkView::wheelEvent(QWheelEvent* event) {
     QScrollBar* bar = verticalScrollBar();
     bar->triggerAction(event->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
-                                                    : QAbstractSlider::SliderSingleStepAdd);
+                                                   : QAbstractSlider::SliderSingleStepAdd);
     event->accept();
 }
 
@@ -377,7 +377,8 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
         }
     });
     if (vk == 0) QAbstractScrollArea::keyPressEvent(event);
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame()) app->main_frame()->update_command_ui();
+    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+        app->main_frame()->update_command_ui();
 }
 
 void CZelmarkView::keyReleaseEvent(QKeyEvent* event) {
@@ -420,7 +421,8 @@ void CZelmarkView::dragEnterEvent(QDragEnterEvent* event) {
         }
         m_nDragKind = payload->kind;
         m_strDragName = payload->name;
-        if (m_nDragKind == object_drag_payload::kComponentFile || m_nDragKind == object_drag_payload::kBuiltinComponent) {
+        if (m_nDragKind == object_drag_payload::kComponentFile ||
+            m_nDragKind == object_drag_payload::kBuiltinComponent) {
             auto dc = get_client_dc();
             m_bComponentLoaded = m_canvas.drag_enter_component(
                 m_strDragName, dc.get(), this, m_nDragKind == object_drag_payload::kComponentFile ? 0 : 1);
@@ -491,7 +493,8 @@ void CZelmarkView::dropEvent(QDropEvent* event) {
     Invalidate();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame()) app->main_frame()->update_command_ui();
+    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+        app->main_frame()->update_command_ui();
 }
 
 } // namespace zelmark

@@ -15,7 +15,9 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
 
-namespace platform { class CBitmap; }
+namespace platform {
+class CBitmap;
+}
 
 namespace zelmark {
 

@@ -22,7 +22,7 @@ public:
 
     int wParam;
     NMHDR hdr;
-    const void* extra;    // a record that follows the header, owned by the sender
+    const void* extra; // a record that follows the header, owned by the sender
     std::intptr_t result = 0;
 };
 

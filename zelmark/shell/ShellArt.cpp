@@ -90,30 +90,53 @@ void letter(QPainter& p, const QString& s, bool bold, bool italic, QColor col, Q
 // Alignment pictures: a guide line and two blocks.
 void align(QPainter& p, int kind) {
     p.setPen(Qt::NoPen);
-    auto block = [&](QRectF r, QColor c) { p.setBrush(c); p.drawRect(r); };
+    auto block = [&](QRectF r, QColor c) {
+        p.setBrush(c);
+        p.drawRect(r);
+    };
     p.setPen(Qt::NoPen);
     switch (kind) {
-    case 0:  // left
-        block(QRectF(5, 5, 14, 5), kBlue); block(QRectF(5, 13, 9, 5), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(3.5, 2), QPointF(3.5, 22)); break;
-    case 1:  // right
-        block(QRectF(5, 5, 14, 5), kBlue); block(QRectF(10, 13, 9, 5), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(20.5, 2), QPointF(20.5, 22)); break;
-    case 2:  // top
-        block(QRectF(5, 5, 5, 14), kBlue); block(QRectF(13, 5, 5, 9), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(2, 3.5), QPointF(22, 3.5)); break;
-    case 3:  // bottom
-        block(QRectF(5, 5, 5, 14), kBlue); block(QRectF(13, 10, 5, 9), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(2, 20.5), QPointF(22, 20.5)); break;
-    case 4:  // centred on a vertical line
-        block(QRectF(4, 5, 16, 5), kBlue); block(QRectF(7, 13, 10, 5), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(12, 2), QPointF(12, 22)); break;
-    case 5:  // centred on a horizontal line
-        block(QRectF(5, 4, 5, 16), kBlue); block(QRectF(13, 7, 5, 10), kLightBlue.darker(115));
-        p.setPen(ink(1.6, kRed)); p.drawLine(QPointF(2, 12), QPointF(22, 12)); break;
-    case 6:  // vertically centred in the area
-    case 7: {  // horizontally centred in the area
-        p.setPen(ink(1.2)); p.setBrush(kPaper); p.drawRect(QRectF(2.5, 2.5, 19, 19));
+    case 0: // left
+        block(QRectF(5, 5, 14, 5), kBlue);
+        block(QRectF(5, 13, 9, 5), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(3.5, 2), QPointF(3.5, 22));
+        break;
+    case 1: // right
+        block(QRectF(5, 5, 14, 5), kBlue);
+        block(QRectF(10, 13, 9, 5), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(20.5, 2), QPointF(20.5, 22));
+        break;
+    case 2: // top
+        block(QRectF(5, 5, 5, 14), kBlue);
+        block(QRectF(13, 5, 5, 9), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(2, 3.5), QPointF(22, 3.5));
+        break;
+    case 3: // bottom
+        block(QRectF(5, 5, 5, 14), kBlue);
+        block(QRectF(13, 10, 5, 9), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(2, 20.5), QPointF(22, 20.5));
+        break;
+    case 4: // centred on a vertical line
+        block(QRectF(4, 5, 16, 5), kBlue);
+        block(QRectF(7, 13, 10, 5), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(12, 2), QPointF(12, 22));
+        break;
+    case 5: // centred on a horizontal line
+        block(QRectF(5, 4, 5, 16), kBlue);
+        block(QRectF(13, 7, 5, 10), kLightBlue.darker(115));
+        p.setPen(ink(1.6, kRed));
+        p.drawLine(QPointF(2, 12), QPointF(22, 12));
+        break;
+    case 6:   // vertically centred in the area
+    case 7: { // horizontally centred in the area
+        p.setPen(ink(1.2));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(2.5, 2.5, 19, 19));
         p.setPen(Qt::NoPen);
         block(kind == 6 ? QRectF(6, 9, 12, 6) : QRectF(9, 6, 6, 12), kBlue);
         p.setPen(ink(1.0, kRed));
@@ -128,21 +151,22 @@ void align(QPainter& p, int kind) {
 // Draws the picture of a command in a 24 x 24 grid; false for a command without one.
 bool draw_command(QPainter& p, std::uint32_t id) {
     switch (id) {
-    case 57600:  // New
+    case 57600: // New
         page(p, QRectF(5, 2.5, 14, 19));
         p.setPen(ink(1.5, kYellow.darker(120)));
-        p.drawLine(QPointF(17, 14), QPointF(17, 22)); p.drawLine(QPointF(13, 18), QPointF(21, 18));
+        p.drawLine(QPointF(17, 14), QPointF(17, 22));
+        p.drawLine(QPointF(13, 18), QPointF(21, 18));
         return true;
-    case 57601: {  // Open
+    case 57601: { // Open
         p.setPen(ink(1.2));
         p.setBrush(kYellow.darker(110));
         p.drawPolygon(QPolygonF({QPointF(2.5, 5.5), QPointF(9, 5.5), QPointF(11, 7.5), QPointF(19.5, 7.5),
-                                  QPointF(19.5, 19.5), QPointF(2.5, 19.5)}));
+                                 QPointF(19.5, 19.5), QPointF(2.5, 19.5)}));
         p.setBrush(kYellow);
         p.drawPolygon(QPolygonF({QPointF(5.5, 11.5), QPointF(22.5, 11.5), QPointF(19.5, 19.5), QPointF(2.5, 19.5)}));
         return true;
     }
-    case 57603:  // Save
+    case 57603: // Save
         p.setPen(ink(1.2));
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
@@ -151,19 +175,21 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.setBrush(QColor(210, 215, 225));
         p.drawRect(QRectF(7.5, 14.5, 9, 6));
         return true;
-    case 57635:  // Cut
+    case 57635: // Cut
         p.setPen(ink(1.6));
-        p.drawLine(QPointF(8, 3), QPointF(15.5, 15)); p.drawLine(QPointF(16, 3), QPointF(8.5, 15));
+        p.drawLine(QPointF(8, 3), QPointF(15.5, 15));
+        p.drawLine(QPointF(16, 3), QPointF(8.5, 15));
         p.setBrush(Qt::NoBrush);
         p.setPen(ink(1.8, kRed));
-        p.drawEllipse(QRectF(3.5, 14.5, 6, 6)); p.drawEllipse(QRectF(14.5, 14.5, 6, 6));
+        p.drawEllipse(QRectF(3.5, 14.5, 6, 6));
+        p.drawEllipse(QRectF(14.5, 14.5, 6, 6));
         return true;
-    case 57634:  // Copy
+    case 57634: // Copy
         page(p, QRectF(3.5, 2.5, 11, 14));
         page(p, QRectF(9.5, 7.5, 11, 14));
         return true;
     case 32776:
-    case 57637:  // Paste
+    case 57637: // Paste
         p.setPen(ink(1.2));
         p.setBrush(QColor(190, 140, 80));
         p.drawRoundedRect(QRectF(3.5, 4.5, 14, 17), 1.5, 1.5);
@@ -171,9 +197,12 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.drawRect(QRectF(7.5, 2.5, 6, 4));
         page(p, QRectF(10.5, 9.5, 10, 12));
         return true;
-    case 32771: case 32783: magnifier(p, true); return true;   // Zoom In
-    case 32772: case 32782: magnifier(p, false); return true;  // Zoom Out
-    case 32773: case 32784: {  // Full (zoom to fit)
+    case 32771:
+    case 32783: magnifier(p, true); return true; // Zoom In
+    case 32772:
+    case 32782: magnifier(p, false); return true; // Zoom Out
+    case 32773:
+    case 32784: { // Full (zoom to fit)
         p.setPen(ink(1.2));
         p.setBrush(kPaper);
         p.drawRect(QRectF(6.5, 6.5, 11, 11));
@@ -185,7 +214,7 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         }
         return true;
     }
-    case 57607:  // Print
+    case 57607: // Print
         p.setPen(ink(1.2));
         p.setBrush(kPaper);
         p.drawRect(QRectF(6.5, 2.5, 11, 7));
@@ -193,22 +222,25 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 2, 2);
         p.setBrush(kPaper);
         p.drawRect(QRectF(6.5, 14.5, 11, 7));
-        p.setPen(ink(1.0, kGreen)); p.drawPoint(QPointF(18.5, 11));
+        p.setPen(ink(1.0, kGreen));
+        p.drawPoint(QPointF(18.5, 11));
         return true;
     case 57643: turn_arrow(p, QPointF(12, 13), 7, 0, 200, kBlue); return true;    // Undo
-    case 57644: turn_arrow(p, QPointF(12, 13), 7, 180, -200, kBlue); return true;  // Redo
-    case 32839: {  // Select
+    case 57644: turn_arrow(p, QPointF(12, 13), 7, 180, -200, kBlue); return true; // Redo
+    case 32839: {                                                                 // Select
         p.setPen(ink(1.2));
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF({QPointF(6, 2.5), QPointF(6, 19), QPointF(10, 15), QPointF(13, 21.5),
-                                  QPointF(15.5, 20.5), QPointF(12.5, 14), QPointF(18, 14)}));
+                                 QPointF(15.5, 20.5), QPointF(12.5, 14), QPointF(18, 14)}));
         return true;
     }
-    case 32830:  // Rotate
+    case 32830: // Rotate
         turn_arrow(p, QPointF(12, 12), 8, 120, 270, kGreen);
-        p.setPen(Qt::NoPen); p.setBrush(kInk); p.drawEllipse(QRectF(10, 10, 4, 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawEllipse(QRectF(10, 10, 4, 4));
         return true;
-    case 32841: {  // Data Edit
+    case 32841: { // Data Edit
         p.setPen(ink(1.0));
         p.setBrush(kPaper);
         p.drawRect(QRectF(2.5, 3.5, 15, 15));
@@ -216,22 +248,23 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 18.5));
         p.setPen(ink(3.0, kYellow.darker(130)));
         p.drawLine(QPointF(12, 20), QPointF(21, 11));
-        p.setPen(ink(1.0, kInk)); p.drawLine(QPointF(10.5, 21.5), QPointF(12, 20));
+        p.setPen(ink(1.0, kInk));
+        p.drawLine(QPointF(10.5, 21.5), QPointF(12, 20));
         return true;
     }
-    case 32837:  // Rotate Right
+    case 32837: // Rotate Right
         page(p, QRectF(8.5, 8.5, 11, 13));
         turn_arrow(p, QPointF(9, 10), 6, 180, -120, kGreen);
         return true;
-    case 32836:  // Rotate Left
+    case 32836: // Rotate Left
         page(p, QRectF(4.5, 8.5, 11, 13));
         turn_arrow(p, QPointF(15, 10), 6, 0, 120, kGreen);
         return true;
-    case 32838:  // Rotate 180 Degrees
+    case 32838: // Rotate 180 Degrees
         turn_arrow(p, QPointF(12, 12), 8, 200, -160, kGreen);
         turn_arrow(p, QPointF(12, 12), 8, 20, -160, kBlue);
         return true;
-    case 57664:  // About
+    case 57664: // About
         p.setPen(Qt::NoPen);
         p.setBrush(kBlue);
         p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
@@ -247,12 +280,12 @@ bool draw_command(QPainter& p, std::uint32_t id) {
     case 32873: align(p, 5); return true;
     case 32875: align(p, 6); return true;
     case 32876: align(p, 7); return true;
-    case 32785:  // Page Setup
+    case 32785: // Page Setup
         page(p, QRectF(4.5, 2.5, 14, 19));
         p.setPen(ink(1.0, kBlue));
         for (double y = 7.5; y < 19; y += 3) p.drawLine(QPointF(7, y), QPointF(16, y));
         return true;
-    case 32786:  // Barcode
+    case 32786: // Barcode
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         {
@@ -261,22 +294,22 @@ bool draw_command(QPainter& p, std::uint32_t id) {
             for (int i = 0; i < 9; ++i) p.drawRect(QRectF(xs[i], 4, ws[i], 16));
         }
         return true;
-    case 32787: letter(p, "A", true, false, kInk); return true;  // Text
-    case 32788:  // Line
+    case 32787: letter(p, "A", true, false, kInk); return true; // Text
+    case 32788:                                                 // Line
         p.setPen(ink(2.2));
         p.drawLine(QPointF(4, 20), QPointF(20, 4));
         return true;
-    case 32789:  // Rectangle
+    case 32789: // Rectangle
         p.setPen(ink(1.8));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(3.5, 5.5, 17, 13));
         return true;
-    case 32790:  // Ellipse
+    case 32790: // Ellipse
         p.setPen(ink(1.8));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(3, 5.5, 18, 13));
         return true;
-    case 32791:  // Picture
+    case 32791: // Picture
         p.setPen(ink(1.2));
         p.setBrush(QColor(215, 235, 252));
         p.drawRect(QRectF(2.5, 4.5, 19, 15));
@@ -290,9 +323,10 @@ bool draw_command(QPainter& p, std::uint32_t id) {
     case 32973: letter(p, "I", true, true, kInk); return true;
     case 32971:
         letter(p, "U", true, false, kInk, QRectF(2, 0, 20, 18));
-        p.setPen(ink(1.6)); p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+        p.setPen(ink(1.6));
+        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
         return true;
-    case 32970:  // reverse printing: white letter on black
+    case 32970: // reverse printing: white letter on black
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRect(QRectF(3, 3, 18, 18));
@@ -331,9 +365,19 @@ QLinearGradient vertical(double top, double bottom, QColor a, QColor b) {
 
 void draw_button(QPainter& p, QSize s, int id) {
     QColor top, bottom, frame;
-    if (id == IDB_BUTTON_NORMAL) { top = QColor(250, 252, 255); bottom = QColor(196, 214, 240); frame = QColor(100, 130, 175); }
-    else if (id == IDB_BUTTON_HOVER) { top = QColor(255, 246, 215); bottom = QColor(252, 205, 110); frame = QColor(200, 140, 40); }
-    else { top = QColor(236, 190, 100); bottom = QColor(255, 236, 190); frame = QColor(170, 110, 30); }
+    if (id == IDB_BUTTON_NORMAL) {
+        top = QColor(250, 252, 255);
+        bottom = QColor(196, 214, 240);
+        frame = QColor(100, 130, 175);
+    } else if (id == IDB_BUTTON_HOVER) {
+        top = QColor(255, 246, 215);
+        bottom = QColor(252, 205, 110);
+        frame = QColor(200, 140, 40);
+    } else {
+        top = QColor(236, 190, 100);
+        bottom = QColor(255, 236, 190);
+        frame = QColor(170, 110, 30);
+    }
     p.setPen(QPen(frame, 1));
     p.setBrush(vertical(0, s.height(), top, bottom));
     p.drawRoundedRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1), 4, 4);
@@ -344,9 +388,7 @@ void draw_combo(QPainter& p, QSize s, int id) {
     const QColor frame = off ? QColor(201, 199, 186) : QColor(128, 160, 192);
     const QColor face = off ? QColor(242, 238, 226) : Qt::white;
     switch (off ? id - 11 : id) {
-    case IDB_COMBO_CAP:
-        p.fillRect(QRectF(0, 0, s.width(), s.height()), frame);
-        break;
+    case IDB_COMBO_CAP: p.fillRect(QRectF(0, 0, s.width(), s.height()), frame); break;
     case IDB_COMBO_MIDDLE:
         p.fillRect(QRectF(0, 0, s.width(), s.height()), face);
         p.fillRect(QRectF(0, 0, s.width(), 1), frame);
@@ -381,12 +423,12 @@ void draw_spin_half(QPainter& p, QSize s, bool up, bool off) {
 void draw_pin(QPainter& p, QSize s, bool pinned) {
     p.scale(s.width() / 16.0, s.height() / 15.0);
     p.setPen(QPen(kInk, 1));
-    if (pinned) {  // seen from above: head and needle pointing down
+    if (pinned) { // seen from above: head and needle pointing down
         p.setBrush(kRed);
         p.drawRect(QRectF(4.5, 1.5, 7, 6));
         p.drawLine(QPointF(2.5, 7.5), QPointF(13.5, 7.5));
         p.drawLine(QPointF(8, 7.5), QPointF(8, 14));
-    } else {  // lying: needle to the left
+    } else { // lying: needle to the left
         p.setBrush(kRed);
         p.drawRect(QRectF(8.5, 4.5, 6, 6));
         p.drawLine(QPointF(8.5, 2.5), QPointF(8.5, 12.5));
@@ -405,16 +447,34 @@ void draw_logo(QPainter& p, QSize s) {
     for (int i = 0; i < 6; ++i) p.drawRect(QRectF(xs[i] * w, 0.22 * h, ws[i] * w, 0.56 * h));
 }
 
-struct SkinSize { int id, w, h; };
+struct SkinSize {
+    int id, w, h;
+};
 constexpr SkinSize kSizes[] = {
-    {IDB_PIN_SMALL_PINNED, 16, 15}, {IDB_PIN_LARGE_PINNED, 20, 19}, {IDB_PIN_SMALL_UNPINNED, 16, 15},
-    {IDB_PIN_LARGE_UNPINNED, 21, 20}, {IDB_QUICKMENU_CAPTION, 8, 8}, {IDB_TOOLBAR_BACKGROUND, 8, 8},
-    {IDB_ABOUT_BACKGROUND, 609, 354}, {IDB_CAPTION_BACKGROUND, 64, 30},
-    {IDB_BUTTON_NORMAL, 62, 23}, {IDB_BUTTON_HOVER, 62, 24}, {IDB_BUTTON_PRESSED, 62, 24},
-    {IDB_COMBO_CAP, 2, 21}, {IDB_COMBO_BUTTON, 19, 20}, {IDB_COMBO_MIDDLE, 15, 21},
-    {IDB_COMBO_CAP_DISABLED, 2, 21}, {IDB_COMBO_BUTTON_DISABLED, 19, 20}, {IDB_COMBO_MIDDLE_DISABLED, 15, 21},
-    {IDB_SPIN_UP, 18, 12}, {IDB_SPIN_DOWN, 18, 11}, {IDB_SPIN_DOWN_DISABLED, 18, 11}, {IDB_SPIN_UP_DISABLED, 18, 12},
-    {IDB_LOGO, 26, 26}, {IDB_BITSPIN_DISABLED, 19, 20}, {IDB_BITSPIN, 19, 20},
+    {IDB_PIN_SMALL_PINNED, 16, 15},
+    {IDB_PIN_LARGE_PINNED, 20, 19},
+    {IDB_PIN_SMALL_UNPINNED, 16, 15},
+    {IDB_PIN_LARGE_UNPINNED, 21, 20},
+    {IDB_QUICKMENU_CAPTION, 8, 8},
+    {IDB_TOOLBAR_BACKGROUND, 8, 8},
+    {IDB_ABOUT_BACKGROUND, 609, 354},
+    {IDB_CAPTION_BACKGROUND, 64, 30},
+    {IDB_BUTTON_NORMAL, 62, 23},
+    {IDB_BUTTON_HOVER, 62, 24},
+    {IDB_BUTTON_PRESSED, 62, 24},
+    {IDB_COMBO_CAP, 2, 21},
+    {IDB_COMBO_BUTTON, 19, 20},
+    {IDB_COMBO_MIDDLE, 15, 21},
+    {IDB_COMBO_CAP_DISABLED, 2, 21},
+    {IDB_COMBO_BUTTON_DISABLED, 19, 20},
+    {IDB_COMBO_MIDDLE_DISABLED, 15, 21},
+    {IDB_SPIN_UP, 18, 12},
+    {IDB_SPIN_DOWN, 18, 11},
+    {IDB_SPIN_DOWN_DISABLED, 18, 11},
+    {IDB_SPIN_UP_DISABLED, 18, 12},
+    {IDB_LOGO, 26, 26},
+    {IDB_BITSPIN_DISABLED, 19, 20},
+    {IDB_BITSPIN, 19, 20},
 };
 
 } // namespace
@@ -435,9 +495,15 @@ QImage shell_bitmap(int id, double dpr) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     switch (id) {
-    case IDB_BUTTON_NORMAL: case IDB_BUTTON_HOVER: case IDB_BUTTON_PRESSED: draw_button(p, s, id); break;
-    case IDB_COMBO_CAP: case IDB_COMBO_BUTTON: case IDB_COMBO_MIDDLE:
-    case IDB_COMBO_CAP_DISABLED: case IDB_COMBO_BUTTON_DISABLED: case IDB_COMBO_MIDDLE_DISABLED:
+    case IDB_BUTTON_NORMAL:
+    case IDB_BUTTON_HOVER:
+    case IDB_BUTTON_PRESSED: draw_button(p, s, id); break;
+    case IDB_COMBO_CAP:
+    case IDB_COMBO_BUTTON:
+    case IDB_COMBO_MIDDLE:
+    case IDB_COMBO_CAP_DISABLED:
+    case IDB_COMBO_BUTTON_DISABLED:
+    case IDB_COMBO_MIDDLE_DISABLED:
         p.setRenderHint(QPainter::Antialiasing, false);
         draw_combo(p, s, id);
         break;
@@ -445,7 +511,8 @@ QImage shell_bitmap(int id, double dpr) {
     case IDB_SPIN_DOWN: draw_spin_half(p, s, false, false); break;
     case IDB_SPIN_UP_DISABLED: draw_spin_half(p, s, true, true); break;
     case IDB_SPIN_DOWN_DISABLED: draw_spin_half(p, s, false, true); break;
-    case IDB_BITSPIN: case IDB_BITSPIN_DISABLED: {
+    case IDB_BITSPIN:
+    case IDB_BITSPIN_DISABLED: {
         const bool off = id == IDB_BITSPIN_DISABLED;
         const QSize half(s.width(), s.height() / 2);
         draw_spin_half(p, half, true, off);
@@ -453,8 +520,10 @@ QImage shell_bitmap(int id, double dpr) {
         draw_spin_half(p, half, false, off);
         break;
     }
-    case IDB_PIN_SMALL_PINNED: case IDB_PIN_LARGE_PINNED: draw_pin(p, s, true); break;
-    case IDB_PIN_SMALL_UNPINNED: case IDB_PIN_LARGE_UNPINNED: draw_pin(p, s, false); break;
+    case IDB_PIN_SMALL_PINNED:
+    case IDB_PIN_LARGE_PINNED: draw_pin(p, s, true); break;
+    case IDB_PIN_SMALL_UNPINNED:
+    case IDB_PIN_LARGE_UNPINNED: draw_pin(p, s, false); break;
     case IDB_TOOLBAR_BACKGROUND:
         p.setRenderHint(QPainter::Antialiasing, false);
         p.fillRect(QRectF(0, 0, 8, 8), QColor(222, 234, 250));
@@ -468,11 +537,13 @@ QImage shell_bitmap(int id, double dpr) {
         p.fillRect(QRectF(4, 4, 1, 1), QColor(58, 100, 170));
         break;
     case IDB_CAPTION_BACKGROUND:
-        p.fillRect(QRectF(0, 0, s.width(), s.height()), vertical(0, s.height(), QColor(90, 130, 200), QColor(40, 80, 150)));
+        p.fillRect(QRectF(0, 0, s.width(), s.height()),
+                   vertical(0, s.height(), QColor(90, 130, 200), QColor(40, 80, 150)));
         break;
     case IDB_LOGO: draw_logo(p, s); break;
     case IDB_ABOUT_BACKGROUND: {
-        p.fillRect(QRectF(0, 0, s.width(), s.height()), vertical(0, s.height(), QColor(235, 243, 253), QColor(190, 212, 244)));
+        p.fillRect(QRectF(0, 0, s.width(), s.height()),
+                   vertical(0, s.height(), QColor(235, 243, 253), QColor(190, 212, 244)));
         p.save();
         p.translate(64, 30);
         draw_logo(p, QSize(72, 72));

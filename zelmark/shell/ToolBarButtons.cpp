@@ -20,14 +20,16 @@ QString toolbar_tip(const ToolBarButton& b) {
     return QString::fromStdString(zelfeed::CLanguage::TranslateTab_s(b.tip));
 }
 
-QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const CommandLookup& lookup,
-                        QObject* owner, const std::function<void(std::uint32_t)>& handler) {
+QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const CommandLookup& lookup, QObject* owner,
+                        const std::function<void(std::uint32_t)>& handler) {
     QAction* a = lookup ? lookup(b.id) : nullptr;
     if (!a) {
         a = new QAction(owner);
         platform::resources::set_command_id(a, b.id);
         const std::uint32_t id = b.id;
-        QObject::connect(a, &QAction::triggered, owner, [handler, id] { if (handler) handler(id); });
+        QObject::connect(a, &QAction::triggered, owner, [handler, id] {
+            if (handler) handler(id);
+        });
     }
     a->setIcon(command_icon(b.id, icon_size));
     a->setIconVisibleInMenu(false);

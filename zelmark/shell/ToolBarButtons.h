@@ -14,7 +14,7 @@ namespace zelmark {
 // One entry of a tool bar resource; id 0 is a separator.
 struct ToolBarButton {
     std::uint32_t id;
-    const char* tip;  // nullptr: no string stands under the id
+    const char* tip; // nullptr: no string stands under the id
 };
 
 // The frame's action of a command id, or nullptr when it has none.
@@ -29,7 +29,7 @@ QString toolbar_tip(const ToolBarButton& b);
 // The action of one button: the frame's action when `lookup` has one (it gets the button's image
 // and tip; its image is not shown in menus), else a new action of `owner` carrying the command id
 // that calls `handler`.
-QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const CommandLookup& lookup,
-                        QObject* owner, const std::function<void(std::uint32_t)>& handler);
+QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const CommandLookup& lookup, QObject* owner,
+                        const std::function<void(std::uint32_t)>& handler);
 
 } // namespace zelmark

@@ -90,23 +90,39 @@ CArchiveException::Cause load_failure(const std::string& bytes) {
 
 TEST(Archive, NumbersAreLittleEndian) {
     CArchive ar(CArchive::store);
-    ar << std::uint8_t(0xAB) << std::uint16_t(0x1234) << std::int32_t(-2) << std::uint32_t(0xDEADBEEF)
-       << 1.0 << std::int64_t(0x0102030405060708);
-    EXPECT_EQ(hex(ar.GetBuffer()),
-              "AB 34 12 FE FF FF FF EF BE AD DE 00 00 00 00 00 00 F0 3F 08 07 06 05 04 03 02 01");
+    ar << std::uint8_t(0xAB) << std::uint16_t(0x1234) << std::int32_t(-2) << std::uint32_t(0xDEADBEEF) << 1.0
+       << std::int64_t(0x0102030405060708);
+    EXPECT_EQ(hex(ar.GetBuffer()), "AB 34 12 FE FF FF FF EF BE AD DE 00 00 00 00 00 00 F0 3F 08 07 06 05 04 03 02 01");
     CArchive in(ar.GetBuffer(), "");
-    std::uint8_t b; std::uint16_t w; std::int32_t l; std::uint32_t dw; double d; std::int64_t q;
+    std::uint8_t b;
+    std::uint16_t w;
+    std::int32_t l;
+    std::uint32_t dw;
+    double d;
+    std::int64_t q;
     in >> b >> w >> l >> dw >> d >> q;
-    EXPECT_EQ(b, 0xAB); EXPECT_EQ(w, 0x1234); EXPECT_EQ(l, -2); EXPECT_EQ(dw, 0xDEADBEEFu);
-    EXPECT_EQ(d, 1.0); EXPECT_EQ(q, 0x0102030405060708);
+    EXPECT_EQ(b, 0xAB);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(l, -2);
+    EXPECT_EQ(dw, 0xDEADBEEFu);
+    EXPECT_EQ(d, 1.0);
+    EXPECT_EQ(q, 0x0102030405060708);
     EXPECT_EQ(in.BytesLeft(), 0u);
 }
 
 TEST(Archive, CountedStringPrefixes) {
-    struct Case { std::size_t len; std::string prefix; };
+    struct Case {
+        std::size_t len;
+        std::string prefix;
+    };
     const Case cases[] = {
-        {0, "00"}, {254, "FE"}, {255, "FF FF 00"}, {65533, "FF FD FF"},
-        {65534, "FF FF FF FE FF 00 00"}, {65535, "FF FF FF FF FF 00 00"}, {70000, "FF FF FF 70 11 01 00"},
+        {0, "00"},
+        {254, "FE"},
+        {255, "FF FF 00"},
+        {65533, "FF FD FF"},
+        {65534, "FF FF FF FE FF 00 00"},
+        {65535, "FF FF FF FF FF 00 00"},
+        {70000, "FF FF FF 70 11 01 00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.len);
@@ -125,7 +141,7 @@ TEST(Archive, CountedStringPrefixes) {
 
 TEST(Archive, NonUtf8StringsAreReadAsGb18030) {
     CArchive ar(CArchive::store);
-    ar.WriteCountedBytes("\xD6\xD0\xCE\xC4");  // "中文" in code page 936
+    ar.WriteCountedBytes("\xD6\xD0\xCE\xC4"); // "中文" in code page 936
     CArchive in(ar.GetBuffer(), "");
     std::string s;
     in >> s;
@@ -139,18 +155,18 @@ TEST(Archive, ClassRecordsShareTheIndexWithObjects) {
     // index 1: class TGroup, 2: the group, 3: class TShape, 4: first shape, 5: class TDot,
     // 6: the dot, 7: third shape written with the known class TShape (0x8000 | 3).
     EXPECT_EQ(hex(ar.GetBuffer()),
-              "FF FF 01 00 06 00 54 47 72 6F 75 70 "      // new class TGroup, schema 1
-              "03 00 "                                    // three items
-              "FF FF 01 00 06 00 54 53 68 61 70 65 07 00 00 00 "   // new class TShape, x = 7
-              "FF FF 01 00 04 00 54 44 6F 74 FF FF FF FF 03 64 6F 74 "  // new class TDot
-              "03 80 04 03 02 01");                      // known class TShape
+              "FF FF 01 00 06 00 54 47 72 6F 75 70 "                   // new class TGroup, schema 1
+              "03 00 "                                                 // three items
+              "FF FF 01 00 06 00 54 53 68 61 70 65 07 00 00 00 "       // new class TShape, x = 7
+              "FF FF 01 00 04 00 54 44 6F 74 FF FF FF FF 03 64 6F 74 " // new class TDot
+              "03 80 04 03 02 01");                                    // known class TShape
 }
 
 TEST(Archive, RoundTripOfAHierarchy) {
     auto g = sample();
     CArchive ar(CArchive::store);
     ar.WriteObject(g.get());
-    ar.WriteObject(g.get());    // a second reference is an index
+    ar.WriteObject(g.get()); // a second reference is an index
     ar.WriteObject(nullptr);
     CArchive in(ar.GetBuffer(), "");
     auto back = ReadOwnedObject<TGroup>(in);
@@ -174,7 +190,7 @@ class TRefs : public CObject {
     DECLARE_SERIAL(TRefs)
 public:
     std::vector<TShape*> refs;
-    std::vector<std::unique_ptr<CObject>> created;  // loading: objects that were not back-references
+    std::vector<std::unique_ptr<CObject>> created; // loading: objects that were not back-references
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<std::uint32_t>(refs.size()));
@@ -192,7 +208,7 @@ public:
     }
 };
 IMPLEMENT_SERIAL(TRefs, CObject, 1)
-}
+} // namespace
 
 TEST(Archive, ManyObjectsKeepTheirIndexesAndBackReferences) {
     // Past 0x7FFF indexes, which are written in the wide form. Indexes: 1 class TGroup, 2 the
@@ -257,14 +273,15 @@ TEST(Archive, TruncatedAndCorruptInputsThrowArchiveExceptions) {
         EXPECT_EQ(load_failure(good.substr(0, n)), CArchiveException::endOfFile);
     }
     std::string bad = good;
-    bad[2] = 2;  // schema 2 for TGroup
+    bad[2] = 2; // schema 2 for TGroup
     EXPECT_EQ(load_failure(bad), CArchiveException::badSchema);
     bad = good;
-    bad[6] = 'X';  // unknown class name
+    bad[6] = 'X'; // unknown class name
     EXPECT_EQ(load_failure(bad), CArchiveException::badClass);
     // A count far beyond the bytes left is refused before anything is allocated.
     bad = good;
-    bad[12] = '\xFE'; bad[13] = '\xFF';
+    bad[12] = '\xFE';
+    bad[13] = '\xFF';
     EXPECT_EQ(load_failure(bad), CArchiveException::endOfFile);
     // A class index that was never written, and an object index where a class must be.
     EXPECT_EQ(load_failure(std::string("\x09\x80", 2)), CArchiveException::badIndex);
@@ -293,10 +310,12 @@ class TVersioned : public CObject {
     DECLARE_SERIAL(TVersioned)
 public:
     unsigned seen = 0;
-    void Serialize(CArchive& ar) override { if (ar.IsLoading()) seen = ar.GetObjectSchema(); }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsLoading()) seen = ar.GetObjectSchema();
+    }
 };
 IMPLEMENT_SERIAL(TVersioned, CObject, VERSIONABLE_SCHEMA | 2)
-}
+} // namespace
 
 TEST(Archive, VersionableClassesAcceptOtherSchemas) {
     CArchive ar(CArchive::store);

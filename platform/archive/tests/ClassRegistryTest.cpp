@@ -13,8 +13,8 @@ using namespace platform;
 // Classes with records of their own that no registry holds until a test registers them: each
 // registry stands for one binary of the process. app::TBarcode and lib::TBarcode are the program's
 // barcode class and a library's built-in copy of it (one class name).
-#define ZM_TEST_CLASS(cls, schema)                                  \
-    ::platform::CObject* cls::CreateObject() { return new cls; }    \
+#define ZM_TEST_CLASS(cls, schema)                               \
+    ::platform::CObject* cls::CreateObject() { return new cls; } \
     ZM_IMPLEMENT_RUNTIMECLASS(cls, CObject, schema, cls::CreateObject)
 
 namespace app {

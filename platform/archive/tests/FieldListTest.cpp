@@ -43,7 +43,7 @@ struct FPart {
 class FRecord : public CObject {
     DECLARE_SERIAL(FRecord)
 public:
-    static inline std::uint32_t writing = 2;  // the version written and the highest one read
+    static inline std::uint32_t writing = 2; // the version written and the highest one read
     std::uint32_t version = 0;
     std::uint8_t u8 = 0;
     std::uint16_t u16 = 0;
@@ -131,14 +131,14 @@ TEST(FieldList, OneListWritesAndReadsEveryWireRule) {
     FRecord r = sample_record();
     const std::string bytes = stored(r);
     EXPECT_EQ(field_hex(bytes),
-              "FF FF 01 00 07 00 46 52 65 63 6F 72 64 02 00 00 00 "  // class reference, version 2
+              "FF FF 01 00 07 00 46 52 65 63 6F 72 64 02 00 00 00 " // class reference, version 2
               "AB 34 12 FE FF FF FF EF BE AD DE 08 07 06 05 04 03 02 01 "
-              "00 00 00 00 00 00 F0 3F 00 00 80 3F "                 // double, float
-              "02 68 69 01 00 02 2F 70 "                             // text, flag as a word, path
-              "02 00 01 61 02 62 63 FF FF 01 78 "                    // names, embedded part
-              "FF FF 01 00 06 00 46 53 68 61 70 65 07 00 00 00 "     // owned object
-              "02 00 02 80 05 00 00 00 00 00 "                       // list: a shape, a null entry
-              "02 76 32");                                           // the version 2 member
+              "00 00 00 00 00 00 F0 3F 00 00 80 3F "             // double, float
+              "02 68 69 01 00 02 2F 70 "                         // text, flag as a word, path
+              "02 00 01 61 02 62 63 FF FF 01 78 "                // names, embedded part
+              "FF FF 01 00 06 00 46 53 68 61 70 65 07 00 00 00 " // owned object
+              "02 00 02 80 05 00 00 00 00 00 "                   // list: a shape, a null entry
+              "02 76 32");                                       // the version 2 member
 
     CArchive in(bytes, "f");
     FRecord back;
@@ -155,8 +155,8 @@ TEST(FieldList, OneListWritesAndReadsEveryWireRule) {
     EXPECT_EQ(back.d, 1.0);
     EXPECT_EQ(back.f, 1.0f);
     EXPECT_EQ(back.text, "hi");
-    EXPECT_EQ(back.flag, 1);        // the low 16 bits, zero-extended
-    EXPECT_EQ(back.path, "/mine");  // read past
+    EXPECT_EQ(back.flag, 1);       // the low 16 bits, zero-extended
+    EXPECT_EQ(back.path, "/mine"); // read past
     EXPECT_EQ(back.names, (std::vector<std::string>{"a", "bc"}));
     EXPECT_EQ(back.part.a, -1);
     EXPECT_EQ(back.part.b, "x");
@@ -177,15 +177,18 @@ TEST(FieldList, RecordVersionsBranchAndAreChecked) {
     EXPECT_EQ(v1.substr(13, 4), std::string("\x01\x00\x00\x00", 4));
     CArchive in(v1, "f");
     FRecord back;
-    back.Serialize(in);  // a version 1 record has no version 2 member
+    back.Serialize(in); // a version 1 record has no version 2 member
     EXPECT_EQ(in.BytesLeft(), 0u);
     EXPECT_EQ(back.added, "");
     EXPECT_EQ(back.text, "hi");
 
     std::string bytes = stored(r);
-    struct Case { std::uint32_t word; CArchiveException::Cause cause; };
+    struct Case {
+        std::uint32_t word;
+        CArchiveException::Cause cause;
+    };
     const Case cases[] = {{2, CArchiveException::none},
-                          {0x10000002, CArchiveException::none},  // flag bits are not the number
+                          {0x10000002, CArchiveException::none}, // flag bits are not the number
                           {3, CArchiveException::badSchema},
                           {0, CArchiveException::badSchema}};
     for (const auto& c : cases) {
@@ -222,7 +225,7 @@ TEST(FieldList, SchemaBranchesOfVersionableClasses) {
     out.WriteObject(&v);
     EXPECT_EQ(field_hex(out.GetBuffer().substr(16)), "01 00 00 00 02 00 00 00");
     std::string old = out.GetBuffer().substr(0, 20);
-    old[2] = 1;  // schema 1: no second member
+    old[2] = 1; // schema 1: no second member
     CArchive in(old, "f");
     auto back = ReadOwnedObject<FVersioned>(in);
     EXPECT_EQ(back->a, 1);
@@ -274,7 +277,7 @@ TEST(TypedCopy, TargetOfAnotherClassGetsNothing) {
 
     FItemPlus plus;
     FShape shape;
-    EXPECT_FALSE(copy_checked(a, &plus));  // a derived class is another class
+    EXPECT_FALSE(copy_checked(a, &plus)); // a derived class is another class
     EXPECT_FALSE(copy_checked(a, &shape));
     EXPECT_FALSE(copy_checked(a, nullptr));
     a.copy(static_cast<void*>(&plus));

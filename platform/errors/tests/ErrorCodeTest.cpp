@@ -9,7 +9,7 @@
 namespace {
 std::vector<std::pair<std::uint32_t, std::string>> shown;
 void record(std::uint32_t code, const std::string& location) { shown.emplace_back(code, location); }
-}
+} // namespace
 
 TEST(ErrorCode, GuardedShowsCodesAndStrayExceptions) {
     shown.clear();
@@ -26,7 +26,7 @@ TEST(ErrorCode, GuardedShowsCodesAndStrayExceptions) {
 TEST(ErrorCode, SystemMessageInEnglish) {
     EXPECT_EQ(platform::system_message(2), "No such file or directory");
     EXPECT_EQ(platform::system_message(13), "Permission denied");
-    EXPECT_EQ(platform::system_message(0x80070005u), "");  // no system text for this number
+    EXPECT_EQ(platform::system_message(0x80070005u), ""); // no system text for this number
     EXPECT_EQ(platform::system_message(99999), "");
 }
 

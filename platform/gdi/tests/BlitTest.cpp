@@ -19,7 +19,11 @@ const std::map<char, COLORREF> kLegend = {{'r', kRed}, {'b', kBlue}, {'k', kKey}
 void paint(CDC& dc, const std::string& picture) {
     int x = 0, y = 0;
     for (char ch : picture) {
-        if (ch == '\n') { ++y; x = 0; continue; }
+        if (ch == '\n') {
+            ++y;
+            x = 0;
+            continue;
+        }
         COLORREF c = ch == '#' ? 0 : ch == 'r' ? kRed : ch == 'b' ? kBlue : ch == 'k' ? kKey : RGB(255, 255, 255);
         dc.SetPixel(x++, y, c);
     }
@@ -104,7 +108,7 @@ TEST(Blit, ColourToMonochromeMarksTheSourceBackgroundColour) {
     CDC m;
     m.CreateCompatibleDC(&screen);
     CBitmap mask;
-    mask.CreateCompatibleBitmap(&m, 5, 2);  // monochrome: the memory context's own format
+    mask.CreateCompatibleBitmap(&m, 5, 2); // monochrome: the memory context's own format
     m.SelectObject(&mask);
     colour.dc.SetBkColor(kKey);
     ASSERT_TRUE(m.BitBlt(0, 0, 5, 2, &colour.dc, 0, 0, SRCCOPY));
@@ -121,13 +125,13 @@ TEST(Blit, ColourToMonochromeMarksTheSourceBackgroundColour) {
 TEST(Blit, RasterOperations) {
     CDC screen;
     screen.CreateDC("DISPLAY");
-    struct Case { DWORD rop; const char* expect; };
+    struct Case {
+        DWORD rop;
+        const char* expect;
+    };
     const Case cases[] = {
-        {SRCCOPY, "r#.b"},
-        {SRCAND, "####"},
-        {SRCPAINT, "rr.?"},  // blue OR red is magenta
-        {SRCINVERT, "rr.?"},
-        {NOTSRCCOPY, "?.#?"},
+        {SRCCOPY, "r#.b"},   {SRCAND, "####"},     {SRCPAINT, "rr.?"}, // blue OR red is magenta
+        {SRCINVERT, "rr.?"}, {NOTSRCCOPY, "?.#?"},
     };
     for (const Case& c : cases) {
         MemoryDC src(&screen, 4, 1), dst(&screen, 4, 1);
@@ -158,7 +162,7 @@ TEST(Blit, StretchBltScalesAndMirrors) {
     paint(src.dc, "r#\nb.\n");
     dst.dc.StretchBlt(0, 0, 4, 4, &src.dc, 0, 0, 2, 2, SRCCOPY);
     EXPECT_EQ(grab(dst.dc, 4, 4), rows({"rr##", "rr##", "bb..", "bb.."}));
-    dst.dc.StretchBlt(2, 0, -2, 2, &src.dc, 0, 0, 2, 2, SRCCOPY);  // mirrored in x
+    dst.dc.StretchBlt(2, 0, -2, 2, &src.dc, 0, 0, 2, 2, SRCCOPY); // mirrored in x
     EXPECT_EQ(grab(dst.dc, 4, 4), rows({"#r##", ".b##", "bb..", "bb.."}));
 }
 
@@ -203,11 +207,11 @@ TEST(Blit, DrawImageAndPatternBrush) {
     EXPECT_EQ(grab(dst.dc, 4, 2), rows({"rrbb", "rrbb"}));
     QImage clear(1, 1, QImage::Format_ARGB32);
     clear.fill(qRgba(0, 0, 0, 0));
-    dst.dc.DrawImage(0, 0, 4, 2, clear);  // fully transparent: nothing changes
+    dst.dc.DrawImage(0, 0, 4, 2, clear); // fully transparent: nothing changes
     EXPECT_EQ(grab(dst.dc, 4, 2), rows({"rrbb", "rrbb"}));
 
     CBitmap pattern;
-    pattern.CreateBitmap(2, 1, 1, 1);  // black, then white on the left
+    pattern.CreateBitmap(2, 1, 1, 1); // black, then white on the left
     CDC pm;
     pm.CreateCompatibleDC(&screen);
     pm.SelectObject(&pattern);
@@ -227,7 +231,7 @@ TEST(Blit, WorldTransformTurnsACopy) {
     paint(src.dc, "rb#\n");
     paint(dst.dc, "...\n...\n...\n");
     dst.dc.SetGraphicsMode(GM_ADVANCED);
-    XFORM quarter{0, 1, -1, 0, 2, 0};  // x goes down, y goes left; then 2 to the right
+    XFORM quarter{0, 1, -1, 0, 2, 0}; // x goes down, y goes left; then 2 to the right
     // The unit row y 0..1 lands between device x 1 and 2: pixel column 1.
     dst.dc.SetWorldTransform(&quarter);
     dst.dc.BitBlt(0, 0, 3, 1, &src.dc, 0, 0, SRCCOPY);

@@ -21,7 +21,7 @@ struct Canvas {
     CDC dc;
     Canvas(int w, int h) : img(gditest::white_image(w, h)) { dc.AttachImage(&img); }
     std::string show(const std::map<char, COLORREF>& legend = {}) {
-        dc.DeleteDC();  // ends the painter
+        dc.DeleteDC(); // ends the painter
         return art(img, legend);
     }
 };
@@ -32,9 +32,9 @@ TEST(CDC, LineToLeavesOutItsEndPointInEveryDirection) {
     Canvas c(10, 7);
     c.dc.MoveTo(1, 1);
     c.dc.LineTo(6, 1);
-    c.dc.MoveTo(8, 5);  // right to left
+    c.dc.MoveTo(8, 5); // right to left
     c.dc.LineTo(3, 5);
-    c.dc.MoveTo(8, 1);  // downwards
+    c.dc.MoveTo(8, 1); // downwards
     c.dc.LineTo(8, 4);
     EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(8, 4));
     EXPECT_EQ(c.show(), rows({
@@ -66,23 +66,22 @@ TEST(CDC, RectangleLeavesOutRightAndBottomAndCentresAWidePenOnTheOutline) {
     Canvas c(14, 10);
     CBrush red(RGB(255, 0, 0));
     c.dc.SelectObject(&red);
-    c.dc.Rectangle(1, 1, 6, 5);  // one-pixel pen
+    c.dc.Rectangle(1, 1, 6, 5); // one-pixel pen
     CPen wide(PS_SOLID, 2, RGB(0, 0, 255));
     c.dc.SelectObject(&wide);
-    c.dc.Rectangle(8, 2, 13, 9);  // outline x 8..12, y 2..8; the second pixel lies left and above
-    EXPECT_EQ(c.show({{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}}),
-              rows({
-                  "..............",
-                  ".#####.bbbbbb.",
-                  ".#rrr#.bbbbbb.",
-                  ".#rrr#.bbrrbb.",
-                  ".#####.bbrrbb.",
-                  ".......bbrrbb.",
-                  ".......bbrrbb.",
-                  ".......bbbbbb.",
-                  ".......bbbbbb.",
-                  "..............",
-              }));
+    c.dc.Rectangle(8, 2, 13, 9); // outline x 8..12, y 2..8; the second pixel lies left and above
+    EXPECT_EQ(c.show({{'r', RGB(255, 0, 0)}, {'b', RGB(0, 0, 255)}}), rows({
+                                                                          "..............",
+                                                                          ".#####.bbbbbb.",
+                                                                          ".#rrr#.bbbbbb.",
+                                                                          ".#rrr#.bbrrbb.",
+                                                                          ".#####.bbrrbb.",
+                                                                          ".......bbrrbb.",
+                                                                          ".......bbrrbb.",
+                                                                          ".......bbbbbb.",
+                                                                          ".......bbbbbb.",
+                                                                          "..............",
+                                                                      }));
 }
 
 TEST(CDC, WidePenIsCentredOnTheOutlineUnlessItIsAnInsideFramePen) {
@@ -159,7 +158,7 @@ TEST(CDC, EllipseWithAWidePenIsCentredOnTheOutlineUnlessItIsAnInsideFramePen) {
         Canvas c(17, 17);
         c.dc.SelectObject(&red);
         c.dc.SelectObject(pen);
-        c.dc.Ellipse(3, 3, 14, 14);  // outline x 3..13, y 3..13
+        c.dc.Ellipse(3, 3, 14, 14); // outline x 3..13, y 3..13
         std::string a = c.show({{'r', RGB(255, 0, 0)}});
         auto at = [&](int x, int y) { return a[y * 18 + x]; };
         // Extent of the drawing, and the pen three pixels thick across the middle row.
@@ -271,7 +270,7 @@ TEST(CDC, DottedCosmeticPenPaintsGapsWithTheBackgroundWhenOpaque) {
                                                    "###...###...##",
                                                    "gggggggggggggg",
                                                    "###ggg###ggg##",
-                                                   }));
+                                               }));
 }
 
 TEST(CDC, SolidFillsKeepToTheClipAndTheImageBetweenPainterDrawing) {
@@ -286,7 +285,7 @@ TEST(CDC, SolidFillsKeepToTheClipAndTheImageBetweenPainterDrawing) {
                                                    "gg..gggg",
                                                    "gg..gggg",
                                                    "########",
-                                                   }));
+                                               }));
     // A copy taken between fills keeps its pixels.
     Canvas d(3, 1);
     d.dc.FillSolidRect(0, 0, 1, 1, 0);
@@ -378,8 +377,8 @@ TEST(CDC, HatchBrushUsesBackgroundOnlyWhenOpaque) {
         CBrush hatch;
         ASSERT_TRUE(hatch.CreateHatchBrush(HS_VERTICAL, 0));
         c.dc.FillRect(CRect(0, 0, 8, 3), &hatch);
-        std::string expect = mode == OPAQUE ? rows({"#.......", "#.......", "#......."})
-                                            : rows({"#ggggggg", "#ggggggg", "#ggggggg"});
+        std::string expect =
+            mode == OPAQUE ? rows({"#.......", "#.......", "#......."}) : rows({"#ggggggg", "#ggggggg", "#ggggggg"});
         EXPECT_EQ(c.show({{'g', RGB(0, 255, 0)}}), expect);
     }
 }
@@ -387,7 +386,7 @@ TEST(CDC, HatchBrushUsesBackgroundOnlyWhenOpaque) {
 TEST(CDC, LometricMapsTenthsOfAMillimetreWithYUp) {
     QImage img = gditest::white_image(30, 20);
     CDC dc;
-    dc.AttachImage(&img, 254);  // one pixel per 0.1 mm
+    dc.AttachImage(&img, 254); // one pixel per 0.1 mm
     dc.SetMapMode(MM_LOMETRIC);
     dc.SetViewportOrg(2, 18);
     CPoint p(10, 5);
@@ -396,7 +395,7 @@ TEST(CDC, LometricMapsTenthsOfAMillimetreWithYUp) {
     dc.DPtoLP(&p);
     EXPECT_EQ(p, CPoint(10, 5));
     dc.SelectStockObject(BLACK_BRUSH);
-    dc.Rectangle(0, 0, 4, 3);  // device x 2..5, y 15..17
+    dc.Rectangle(0, 0, 4, 3); // device x 2..5, y 15..17
     dc.DeleteDC();
     EXPECT_EQ(img.pixel(2, 17) & 0xFFFFFF, 0u);
     EXPECT_EQ(img.pixel(5, 15) & 0xFFFFFF, 0u);
@@ -409,13 +408,13 @@ TEST(CDC, WindowAndViewportOriginsAndWorldTransform) {
     Canvas c(10, 10);
     c.dc.SetWindowOrg(10, 10);
     c.dc.SetViewportOrg(2, 2);
-    c.dc.SetPixel(10, 10, 0);  // device (2, 2)
+    c.dc.SetPixel(10, 10, 0); // device (2, 2)
     c.dc.SetWindowOrg(0, 0);
     c.dc.SetViewportOrg(0, 0);
     ASSERT_TRUE(c.dc.SetGraphicsMode(GM_ADVANCED));
-    XFORM quarter{0, 1, -1, 0, 6, 1};  // a quarter turn clockwise on the screen, then (6, 1)
+    XFORM quarter{0, 1, -1, 0, 6, 1}; // a quarter turn clockwise on the screen, then (6, 1)
     ASSERT_TRUE(c.dc.SetWorldTransform(&quarter));
-    c.dc.SetPixel(3, 0, 0);  // device (6, 4)
+    c.dc.SetPixel(3, 0, 0); // device (6, 4)
     EXPECT_EQ(c.dc.SetGraphicsMode(GM_COMPATIBLE), 0) << "refused while a transform is set";
     c.dc.ModifyWorldTransform(nullptr, MWT_IDENTITY);
     c.dc.SetGraphicsMode(GM_COMPATIBLE);
@@ -506,17 +505,17 @@ TEST(CDC, ArcToFollowsTheArcDirection) {
         c.dc.ArcTo(0, 0, 20, 20, 0, 10, 10, 0);
         EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(10, 0));
         std::string a = c.show();
-        auto ink = [&](int x0, int y0) {  // black pixels in one 10 x 10 quarter
+        auto ink = [&](int x0, int y0) { // black pixels in one 10 x 10 quarter
             int n = 0;
             for (int y = y0; y < y0 + 10; ++y)
                 for (int x = x0; x < x0 + 10; ++x) n += a[y * 22 + x] == '#';
             return n;
         };
         if (dir == AD_CLOCKWISE) {
-            EXPECT_GT(ink(0, 0), 10);  // the short way through the top-left
+            EXPECT_GT(ink(0, 0), 10); // the short way through the top-left
             EXPECT_EQ(ink(11, 11), 0);
         } else {
-            EXPECT_LT(ink(0, 0), 3);   // the long way round
+            EXPECT_LT(ink(0, 0), 3); // the long way round
             EXPECT_GT(ink(11, 11), 10);
         }
     }
@@ -528,7 +527,7 @@ TEST(CDC, PolyBezierPassesThroughItsEndPoints) {
     c.dc.PolyBezier(pts, 4);
     std::string a = c.show();
     EXPECT_EQ(a[6 * 13 + 1], '#');
-    EXPECT_EQ(a[2 * 13 + 5], '#');  // the top of the curve
+    EXPECT_EQ(a[2 * 13 + 5], '#'); // the top of the curve
     EXPECT_EQ(a[6 * 13 + 5], '.');
 }
 
@@ -564,9 +563,9 @@ TEST(CDC, AnisotropicMappingScalesEachAxis) {
     Canvas c(12, 6);
     c.dc.SetMapMode(MM_ANISOTROPIC);
     c.dc.SetWindowExt(2, 1);
-    c.dc.SetViewportExt(6, -2);  // x three times, y twice and upwards
+    c.dc.SetViewportExt(6, -2); // x three times, y twice and upwards
     c.dc.SetViewportOrg(0, 6);
-    c.dc.FillSolidRect(1, 1, 2, 1, 0);  // device x 3..8, y 2..3
+    c.dc.FillSolidRect(1, 1, 2, 1, 0); // device x 3..8, y 2..3
     EXPECT_EQ(c.show(), rows({
                             "............",
                             "............",

@@ -34,7 +34,13 @@ TEST(CRgn, CombineModes) {
     a.CreateRectRgn(0, 0, 10, 10);
     b.CreateRectRgn(5, 0, 15, 10);
     out.CreateRectRgn(0, 0, 1, 1);
-    struct Case { int mode; int type; CPoint in; CPoint out; CRect box; };
+    struct Case {
+        int mode;
+        int type;
+        CPoint in;
+        CPoint out;
+        CRect box;
+    };
     const Case cases[] = {
         {RGN_AND, SIMPLEREGION, {5, 5}, {4, 5}, {5, 0, 10, 10}},
         {RGN_OR, SIMPLEREGION, {14, 9}, {15, 9}, {0, 0, 15, 10}},

@@ -88,17 +88,20 @@ const std::vector<DirectCase>& copy_cases() {
         {"fill of whole rows", [](CDC& dc) { fill(dc, 0, 3, kW, 6, 0); }},
         {"fill outside", [](CDC& dc) { fill(dc, 40, 0, 45, 9, 0); }},
         {"fill turned round", [](CDC& dc) { fill(dc, 20, 8, 5, 2, 0); }},
-        {"solid rect and pixels", [](CDC& dc) {
+        {"solid rect and pixels",
+         [](CDC& dc) {
              dc.FillSolidRect(4, 1, 17, 6, RGB(255, 255, 255));
              dc.SetPixel(5, 2, 0);
              dc.SetPixel(-1, 2, 0);
              dc.SetPixel(36, 8, 0);
          }},
-        {"patblt", [](CDC& dc) {
+        {"patblt",
+         [](CDC& dc) {
              dc.PatBlt(1, 1, 30, 3, BLACKNESS);
              dc.PatBlt(6, 0, 3, 9, WHITENESS);
          }},
-        {"pattern blits with the selected brush", [](CDC& dc) {
+        {"pattern blits with the selected brush",
+         [](CDC& dc) {
              CBrush white(RGB(255, 255, 255)), hatch;
              hatch.CreateHatchBrush(HS_CROSS, 0);
              dc.SelectObject(&white);
@@ -107,10 +110,12 @@ const std::vector<DirectCase>& copy_cases() {
              dc.SelectObject(&hatch);
              dc.PatBlt(25, 0, 12, 9, PATCOPY);
          }},
-        {"bars of one height", [](CDC& dc) {
+        {"bars of one height",
+         [](CDC& dc) {
              for (int x = 1; x < 35; x += 3) fill(dc, x, 1, x + 1 + x % 2, 8, 0);
          }},
-        {"bars of two heights read between", [](CDC& dc) {
+        {"bars of two heights read between",
+         [](CDC& dc) {
              fill(dc, 2, 1, 4, 8, 0);
              fill(dc, 6, 1, 9, 8, 0);
              EXPECT_EQ(dc.GetPixel(7, 4), RGB(0, 0, 0));
@@ -118,7 +123,8 @@ const std::vector<DirectCase>& copy_cases() {
              fill(dc, 7, 1, 30, 8, RGB(255, 255, 255));
              fill(dc, 20, 1, 22, 8, 0);
          }},
-        {"clip of two rectangles", [](CDC& dc) {
+        {"clip of two rectangles",
+         [](CDC& dc) {
              dc.IntersectClipRect(2, 1, 33, 8);
              dc.ExcludeClipRect(10, 3, 20, 5);
              fill(dc, 0, 0, kW, kH, 0);
@@ -126,7 +132,8 @@ const std::vector<DirectCase>& copy_cases() {
              line(dc, 0, 4, 36, 4);
              dc.SetPixel(15, 3, RGB(255, 255, 255));
          }},
-        {"lines in every direction", [](CDC& dc) {
+        {"lines in every direction",
+         [](CDC& dc) {
              CPen pen(PS_SOLID, 1, 0);
              dc.SelectObject(&pen);
              line(dc, 1, 1, 30, 7);
@@ -136,7 +143,8 @@ const std::vector<DirectCase>& copy_cases() {
              CPoint pts[] = {{10, 1}, {20, 2}, {14, 7}};
              dc.Polygon(pts, 3);
          }},
-        {"rectangles with pen and brush", [](CDC& dc) {
+        {"rectangles with pen and brush",
+         [](CDC& dc) {
              CPen pen(PS_SOLID, 0, 0);
              CBrush brush(RGB(255, 255, 255));
              dc.SelectObject(&pen);
@@ -146,19 +154,21 @@ const std::vector<DirectCase>& copy_cases() {
              dc.SelectObject(&wide);
              dc.Rectangle(22, 2, 35, 9);
          }},
-        {"dotted outlines over opaque and clear gaps", [](CDC& dc) {
+        {"dotted outlines over opaque and clear gaps",
+         [](CDC& dc) {
              CPen dot(PS_DOT, 0, 0), dash_dot(PS_DASHDOT, 1, RGB(255, 255, 255));
              dc.SelectObject(&dot);
              CPoint box[] = {{2, 1}, {30, 1}, {30, 7}, {2, 7}, {2, 1}};
              dc.Polyline(box, 5);
-             line(dc, 0, 0, 36, 8);  // crosses the box
+             line(dc, 0, 0, 36, 8); // crosses the box
              dc.SelectObject(&dash_dot);
              dc.SetBkColor(0);
              line(dc, 36, 2, 0, 6);
              dc.SetBkMode(TRANSPARENT);
              line(dc, 1, 4, 36, 4);
          }},
-        {"dotted line with gaps of a grey", [](CDC& dc) {
+        {"dotted line with gaps of a grey",
+         [](CDC& dc) {
              CPen dot(PS_DOT, 0, 0);
              dc.SelectObject(&dot);
              dc.SetBkColor(RGB(128, 128, 128));
@@ -166,7 +176,8 @@ const std::vector<DirectCase>& copy_cases() {
              line(dc, 0, 3, 36, 3);
              line(dc, 5, 0, 5, 9);
          }},
-        {"shifted origins", [](CDC& dc) {
+        {"shifted origins",
+         [](CDC& dc) {
              dc.SetViewportOrg(5, 2);
              dc.SetWindowOrg(-3, 1);
              fill(dc, 0, 0, 9, 4, 0);
@@ -185,11 +196,13 @@ TEST(DirectPixels, CopiesOfOneColourEqualThePaintersOnMonochromeAndColourTargets
         EXPECT_EQ(on_colour(c.steps, false), on_colour(c.steps, true));
     }
     // One of them spelled out: bars of one height gathered, then read through the context.
-    const std::string mono = on_mono([](CDC& dc) {
-        fill(dc, 0, 0, kW, kH, RGB(255, 255, 255));
-        for (int x = 1; x < 35; x += 5) fill(dc, x, 1, x + 2, 8, 0);
-        fill(dc, 30, 3, 37, 5, 0);
-    }, false);
+    const std::string mono = on_mono(
+        [](CDC& dc) {
+            fill(dc, 0, 0, kW, kH, RGB(255, 255, 255));
+            for (int x = 1; x < 35; x += 5) fill(dc, x, 1, x + 2, 8, 0);
+            fill(dc, 30, 3, 37, 5, 0);
+        },
+        false);
     EXPECT_EQ(mono, rows({
                         ".....................................",
                         ".##...##...##...##...##...##...##....",
@@ -213,15 +226,15 @@ TEST(DirectPixels, EveryRasterOperationOnAMonochromeBitmapEqualsThePainters) {
                 CPen pen(PS_SOLID, 1, colour ^ 0xFFFFFF);
                 dc.SelectObject(&brush);
                 dc.SelectObject(&pen);
-                dc.Rectangle(3, 1, 33, 8);  // brush inside, pen around
-                line(dc, 0, 0, 36, 8);       // crosses both
+                dc.Rectangle(3, 1, 33, 8); // brush inside, pen around
+                line(dc, 0, 0, 36, 8);     // crosses both
                 CPoint pts[] = {{5, 7}, {30, 2}, {30, 7}, {5, 2}};
-                dc.Polyline(pts, 4);  // crosses itself
+                dc.Polyline(pts, 4); // crosses itself
                 dc.PatBlt(10, 2, 12, 5, DSTINVERT);
                 dc.PatBlt(4, 3, 12, 5, PATINVERT);
                 dc.PatBlt(18, 3, 4, 5, PATCOPY);
                 dc.InvertRect(CRect(1, 4, 36, 6));
-                dc.InvertRect(CRect(5, 4, 12, 6));  // the same rows again, overlapping
+                dc.InvertRect(CRect(5, 4, 12, 6)); // the same rows again, overlapping
             };
             EXPECT_EQ(on_mono(steps, false), on_mono(steps, true));
         }
@@ -253,9 +266,9 @@ TEST(DirectPixels, CopiesIntoAndOutOfMonochromeBitmapsEqualThePainters) {
         colour_dc.SetBkColor(RGB(255, 255, 254));
         target_colour.SetTextColor(RGB(255, 0, 0));
         target_colour.SetBkColor(RGB(255, 255, 255));
-        target_mono.BitBlt(1, 0, 30, 9, &mono_dc, 3, 0, rop);      // monochrome to monochrome
-        target_mono.BitBlt(20, 3, 20, 6, &colour_dc, 0, 0, rop);   // colour to monochrome
-        target_colour.BitBlt(-2, 1, 30, 7, &mono_dc, 0, 0, rop);   // monochrome to colour
+        target_mono.BitBlt(1, 0, 30, 9, &mono_dc, 3, 0, rop);    // monochrome to monochrome
+        target_mono.BitBlt(20, 3, 20, 6, &colour_dc, 0, 0, rop); // colour to monochrome
+        target_colour.BitBlt(-2, 1, 30, 7, &mono_dc, 0, 0, rop); // monochrome to colour
         return art(*out_mono.image()) + art(*out_colour.image(), {{'r', RGB(255, 0, 0)}});
     };
     for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT}) {
@@ -276,9 +289,9 @@ TEST(DirectPixels, PixelsDrawnAreThereWhenTheBitmapIsReadOrTheContextLetsItGo) {
     EXPECT_EQ(art(*bmp.image()), rows({"..##........", "..##........"}));
     fill(dc, 6, 0, 7, 2, 0);
     CBrush pattern;
-    ASSERT_TRUE(pattern.CreatePatternBrush(&bmp));  // reads the bitmap
+    ASSERT_TRUE(pattern.CreatePatternBrush(&bmp)); // reads the bitmap
     fill(dc, 9, 0, 10, 2, 0);
-    dc.SelectObject(&other);  // lets the first bitmap go
+    dc.SelectObject(&other); // lets the first bitmap go
     EXPECT_EQ(art(*bmp.image()), rows({"..##..#..#..", "..##..#..#.."}));
     fill(dc, 0, 0, 3, 1, RGB(255, 255, 255));
     dc.DeleteDC();
@@ -289,7 +302,8 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
     // Monochrome bitmaps hold one bit per pixel; what the painter draws on them in black and
     // white is what it draws on a 32-bit bitmap.
     const std::vector<DirectCase> cases = {
-        {"text", [](CDC& dc) {
+        {"text",
+         [](CDC& dc) {
              CFont font;
              font.CreatePointFont(90, "DejaVu Sans");
              dc.SelectObject(&font);
@@ -299,7 +313,8 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
              dc.SetBkMode(TRANSPARENT);
              dc.TextOut(20, 0, "W");
          }},
-        {"ellipse with a hatch brush and a wide pen", [](CDC& dc) {
+        {"ellipse with a hatch brush and a wide pen",
+         [](CDC& dc) {
              CBrush hatch;
              hatch.CreateHatchBrush(HS_DIAGCROSS, 0);
              CPen wide(PS_SOLID, 3, RGB(255, 255, 255));
@@ -307,7 +322,8 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
              dc.SelectObject(&wide);
              dc.Ellipse(2, 1, 34, 9);
          }},
-        {"dashed lines and a polygon", [](CDC& dc) {
+        {"dashed lines and a polygon",
+         [](CDC& dc) {
              CPen dash(PS_DASH, 1, 0);
              dc.SelectObject(&dash);
              line(dc, 0, 1, 36, 1);
@@ -316,7 +332,8 @@ TEST(DirectPixels, PainterDrawingOnAOneBitBitmapEqualsTheSameInBlackAndWhiteOnAC
              CPoint pts[] = {{3, 8}, {18, 2}, {33, 8}};
              dc.Polygon(pts, 3);
          }},
-        {"stretched copy and masks from a one-bit bitmap", [](CDC& dc) {
+        {"stretched copy and masks from a one-bit bitmap",
+         [](CDC& dc) {
              CDC src;
              src.CreateCompatibleDC(&dc);
              CBitmap bars;
@@ -439,7 +456,8 @@ TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters)
                 for (const auto& c : cases) {
                     SCOPED_TRACE(testing::Message() << "rop " << std::hex << rop << std::dec << " mono " << from_mono
                                                     << " attached " << attached << " " << c.name);
-                    EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c), mask_blit(false, rop, from_mono, attached, c));
+                    EXPECT_EQ(mask_blit(true, rop, from_mono, attached, c),
+                              mask_blit(false, rop, from_mono, attached, c));
                 }
     // An attached image with premultiplied alpha.
     for (DWORD rop : {SRCAND, SRCPAINT, SRCINVERT})
@@ -461,25 +479,31 @@ TEST(DirectPixels, RectanglesWithAPenOfTheBrushColourAreTheFigureOfTwoColoursInO
         bool clip;
     };
     const PenCase pens[] = {
-        {"one pixel", PS_SOLID, 1, false},      {"width 0", PS_SOLID, 0, false},
-        {"width 3", PS_SOLID, 3, false},        {"width 4", PS_SOLID, 4, false},
-        {"inside frame", PS_INSIDEFRAME, 3, false}, {"wide dashes", PS_DASH, 3, false},
-        {"clipped", PS_SOLID, 2, true},         {"wider than the box", PS_SOLID, 9, false},
+        {"one pixel", PS_SOLID, 1, false},
+        {"width 0", PS_SOLID, 0, false},
+        {"width 3", PS_SOLID, 3, false},
+        {"width 4", PS_SOLID, 4, false},
+        {"inside frame", PS_INSIDEFRAME, 3, false},
+        {"wide dashes", PS_DASH, 3, false},
+        {"clipped", PS_SOLID, 2, true},
+        {"wider than the box", PS_SOLID, 9, false},
     };
     const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
     for (bool painter : {false, true})
         for (const auto& c : pens) {
             SCOPED_TRACE(testing::Message() << c.name << (painter ? " through the painter" : ""));
             auto draw = [&](COLORREF brush_colour) {
-                return on_colour([&](CDC& dc) {
-                    if (c.clip) dc.ExcludeClipRect(10, 3, 20, 5);
-                    CPen pen(c.style, c.width, red);
-                    CBrush brush(brush_colour);
-                    dc.SelectObject(&pen);
-                    dc.SelectObject(&brush);
-                    dc.Rectangle(3, 1, 30, 8);
-                    dc.Rectangle(32, 2, 35, 5);
-                }, painter);
+                return on_colour(
+                    [&](CDC& dc) {
+                        if (c.clip) dc.ExcludeClipRect(10, 3, 20, 5);
+                        CPen pen(c.style, c.width, red);
+                        CBrush brush(brush_colour);
+                        dc.SelectObject(&pen);
+                        dc.SelectObject(&brush);
+                        dc.Rectangle(3, 1, 30, 8);
+                        dc.Rectangle(32, 2, 35, 5);
+                    },
+                    painter);
             };
             std::string two = draw(green);
             const std::string one = draw(red);
@@ -512,7 +536,8 @@ TEST(DirectPixels, ColourCopiedIntoMonochromeAtAnyOffsetEqualsThePainters) {
         mono_dc.BitBlt(x, y, w, 5, &colour_dc, xs, 0, SRCCOPY);
         return art(*mono.image());
     };
-    const int offsets[][4] = {{0, 0, 23, 0}, {5, 2, 23, 0}, {3, 1, 20, 7}, {-3, 0, 30, -2}, {13, 4, 30, 5}, {9, 0, 6, 1}};
+    const int offsets[][4] = {{0, 0, 23, 0},   {5, 2, 23, 0},  {3, 1, 20, 7},
+                              {-3, 0, 30, -2}, {13, 4, 30, 5}, {9, 0, 6, 1}};
     for (const auto& o : offsets) {
         SCOPED_TRACE(testing::Message() << o[0] << "," << o[1] << " w " << o[2] << " from " << o[3]);
         EXPECT_EQ(mask(true, o[0], o[1], o[2], o[3]), mask(false, o[0], o[1], o[2], o[3]));

@@ -65,7 +65,7 @@ TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
         // A label cell in device units: the viewport origin moved by 30 mm, drawn in MM_TEXT.
         dc.SetViewportOrg(int(300 * 30 / 25.4), 0);
         dc.SetMapMode(MM_TEXT);
-        dc.FillSolidRect(0, 300, 118, 118, RGB(0, 0, 0));  // 10 mm at 300 dpi, 25.4 mm down
+        dc.FillSolidRect(0, 300, 118, 118, RGB(0, 0, 0)); // 10 mm at 300 dpi, 25.4 mm down
         dc.EndPage();
     }
     ASSERT_GT(dc.EndDoc(), 0);
@@ -76,8 +76,8 @@ TEST(Printer, PdfPagesHaveThePaperSizeAndLometricPlacesDrawings) {
     auto at = info.find("Page size:");
     ASSERT_NE(at, std::string::npos) << info;
     ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf pts", &w, &h), 2) << info;
-    EXPECT_NEAR(w, 100 / 25.4 * 72, 0.5);  // 283.46 pt
-    EXPECT_NEAR(h, 150 / 25.4 * 72, 0.5);  // 425.20 pt
+    EXPECT_NEAR(w, 100 / 25.4 * 72, 0.5); // 283.46 pt
+    EXPECT_NEAR(h, 150 / 25.4 * 72, 0.5); // 425.20 pt
 
     // At 254 dpi one pixel is 0.1 mm of the page.
     run("pdftoppm -r 254 -f 1 -l 1 -png '" + pdf + "' '" + (dir / "page").string() + "'");

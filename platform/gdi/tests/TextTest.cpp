@@ -26,9 +26,7 @@ public:
         tm.tmAveCharWidth = 2;
         return tm;
     }
-    CSize text_extent(const LOGFONT&, const std::string& text) override {
-        return CSize(2 * int(text.size()), 4);
-    }
+    CSize text_extent(const LOGFONT&, const std::string& text) override { return CSize(2 * int(text.size()), 4); }
 };
 
 LOGFONT font(const char* face, int height, int width = 0, int escapement = 0) {
@@ -89,7 +87,7 @@ TEST(Text, FaceNameIsCutAt31BytesOnACharacterBoundary) {
     LOGFONT lf;
     set_face_name(lf, std::string(40, 'x'));
     EXPECT_EQ(std::strlen(lf.lfFaceName), 31u);
-    set_face_name(lf, std::string(29, 'x') + "\xE4\xBB\xBF");  // a 3-byte character at 29..31
+    set_face_name(lf, std::string(29, 'x') + "\xE4\xBB\xBF"); // a 3-byte character at 29..31
     EXPECT_EQ(std::strlen(lf.lfFaceName), 29u);
     set_face_name(lf, "仿宋_GB2312");
     EXPECT_STREQ(lf.lfFaceName, "仿宋_GB2312");
@@ -111,7 +109,7 @@ TEST(Text, NegativeHeightIsTheCharacterHeightPositiveTheCell) {
         dc.GetTextMetrics(&tm_cell);
         EXPECT_EQ(tm_cell.tmHeight, 40) << face;
         EXPECT_EQ(tm_cell.tmAscent + tm_cell.tmDescent, tm_cell.tmHeight) << face;
-        EXPECT_GT(tm_em.tmHeight, 42) << face;  // the cell of a 40-pixel em is taller
+        EXPECT_GT(tm_em.tmHeight, 42) << face; // the cell of a 40-pixel em is taller
         EXPECT_GT(tm_em.tmInternalLeading, 2) << face;
         EXPECT_LT(tm_cell.tmAveCharWidth, tm_em.tmAveCharWidth) << face;
         // The capital H of a 40-pixel em is about 0.72 em tall in both faces.
@@ -127,7 +125,7 @@ TEST(Text, WeightItalicUnderlineAndStrikeOutReachTheDrawing) {
     const Ink n = draw_text(plain, "I", TA_LEFT | TA_BASELINE);
     ASSERT_GT(n.count, 0);
     LOGFONT lf = plain;
-    lf.lfWeight = 0;  // default weight
+    lf.lfWeight = 0; // default weight
     EXPECT_EQ(draw_text(lf, "I", TA_LEFT | TA_BASELINE).count, n.count);
     lf = plain;
     lf.lfWeight = FW_BOLD;
@@ -137,17 +135,17 @@ TEST(Text, WeightItalicUnderlineAndStrikeOutReachTheDrawing) {
     lf = plain;
     lf.lfItalic = 1;
     const Ink italic = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
-    EXPECT_GT(italic.width(), n.width() + 4);  // the stem leans
+    EXPECT_GT(italic.width(), n.width() + 4); // the stem leans
     EXPECT_NEAR(italic.height(), n.height(), 1);
     lf = plain;
     lf.lfUnderline = 1;
     const Ink under = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
-    EXPECT_GT(under.bottom, n.bottom);  // a line below the baseline
+    EXPECT_GT(under.bottom, n.bottom); // a line below the baseline
     EXPECT_GT(under.width(), n.width());
     lf = plain;
     lf.lfStrikeOut = 1;
     const Ink struck = draw_text(lf, "I", TA_LEFT | TA_BASELINE);
-    EXPECT_EQ(struck.bottom, n.bottom);  // a line through the glyph, none below it
+    EXPECT_EQ(struck.bottom, n.bottom); // a line through the glyph, none below it
     EXPECT_EQ(struck.top, n.top);
     EXPECT_GT(struck.width(), n.width());
 }
@@ -183,11 +181,16 @@ TEST(Text, WidthStretchesToTheAverageCharacterWidth) {
 TEST(Text, AlignmentAndOpaqueBackgroundFollowTheMetrics) {
     PinnedMetrics pinned;
     ScopedFontMetrics guard(&pinned);
-    struct Case { unsigned align; std::string expect; };
+    struct Case {
+        unsigned align;
+        std::string expect;
+    };
     const Case cases[] = {
         {TA_LEFT | TA_TOP, rows({"........", "........", "....rrrr", "....rrrr", "....rrrr", "....rrrr", "........"})},
-        {TA_CENTER | TA_BASELINE, rows({"........", "..rrrr..", "..rrrr..", "..rrrr..", "..rrrr..", "........", "........"})},
-        {TA_RIGHT | TA_BOTTOM, rows({"rrrr....", "rrrr....", "rrrr....", "rrrr....", "........", "........", "........"})},
+        {TA_CENTER | TA_BASELINE,
+         rows({"........", "..rrrr..", "..rrrr..", "..rrrr..", "..rrrr..", "........", "........"})},
+        {TA_RIGHT | TA_BOTTOM,
+         rows({"rrrr....", "rrrr....", "rrrr....", "rrrr....", "........", "........", "........"})},
     };
     for (const Case& c : cases) {
         QImage img = gditest::white_image(8, 7);
@@ -196,8 +199,8 @@ TEST(Text, AlignmentAndOpaqueBackgroundFollowTheMetrics) {
         dc.SetTextAlign(c.align);
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(RGB(255, 0, 0));
-        dc.SetTextColor(RGB(255, 0, 0));  // glyphs vanish in the cell
-        dc.TextOut(4, 2 + (c.align == TA_LEFT ? 0 : 2), "  ");  // spaces: only the cell shows
+        dc.SetTextColor(RGB(255, 0, 0));                       // glyphs vanish in the cell
+        dc.TextOut(4, 2 + (c.align == TA_LEFT ? 0 : 2), "  "); // spaces: only the cell shows
         dc.DeleteDC();
         EXPECT_EQ(art(img, {{'r', RGB(255, 0, 0)}}), c.expect) << c.align;
     }
@@ -216,7 +219,7 @@ TEST(Text, EscapementTurnsTheCellCounterClockwise) {
     dc.SetBkColor(RGB(255, 0, 0));
     dc.SetTextColor(RGB(255, 0, 0));
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-    dc.TextOut(4, 6, "  ");  // reads upwards from (4, 6), the cell's top to the left
+    dc.TextOut(4, 6, "  "); // reads upwards from (4, 6), the cell's top to the left
     dc.DeleteDC();
     EXPECT_EQ(art(img, {{'r', RGB(255, 0, 0)}}), rows({
                                                      "........",
@@ -268,7 +271,7 @@ TEST(Text, ExtentsAndMetricsAreLogicalUnits) {
     ScopedFontMetrics guard(&pinned);
     QImage img = gditest::white_image(10, 10);
     CDC dc;
-    dc.AttachImage(&img, 508);  // two pixels per 0.1 mm
+    dc.AttachImage(&img, 508); // two pixels per 0.1 mm
     dc.SetMapMode(MM_LOMETRIC);
     EXPECT_EQ(dc.GetTextExtent("abc"), CSize(3, 2));
     TEXTMETRIC tm;

@@ -20,16 +20,24 @@ unsigned mode_of(const fs::path& p) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* v = std::getenv(name)) { old_ = v; had_ = true; }
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (const char* v = std::getenv(name)) {
+            old_ = v;
+            had_ = true;
+        }
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
-    ~ScopedEnv() { if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_); }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
 private:
     const char* name_;
     std::string old_;
     bool had_ = false;
 };
-}
+} // namespace
 
 TEST(Paths, ProgramFolderFromZelmarkHome) {
     testsupport::TempHome home;
@@ -60,7 +68,7 @@ TEST(Paths, SeedingCopiesOnlyWhatIsMissing) {
     fs::create_directory(data / "lang");
     testsupport::write_file(data / "Tesmiro.ini", "[prompt]\r\nIsPrompt=true");
     testsupport::write_file(data / "lang" / "a.lng", "x");
-    fs::permissions(data / "Tesmiro.ini", fs::perms::owner_read);  // installed files are read-only
+    fs::permissions(data / "Tesmiro.ini", fs::perms::owner_read); // installed files are read-only
     testsupport::write_file(folder / "Tesmiro.ini", "mine");
     EXPECT_TRUE(seed_folder(folder.path(), data.path()));
     EXPECT_EQ(testsupport::read_file(folder / "Tesmiro.ini"), "mine");

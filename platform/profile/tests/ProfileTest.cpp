@@ -10,41 +10,44 @@ using testsupport::read_file;
 using testsupport::write_file;
 
 namespace {
-const char* kFixture =
-    "; comment line\r\n"
-    "[Main]\r\n"
-    "Language = 2052 \r\n"
-    "Empty=\r\n"
-    "  Spaced Key\t=\t a value with = sign \r\n"
-    "NoEquals\r\n"
-    "Quoted=\" padded \"\r\n"
-    "Single='x'\r\n"
-    "Unpaired=\"x'\r\n"
-    ";Hidden=1\r\n"
-    "language=second\r\n"
+const char* kFixture = "; comment line\r\n"
+                       "[Main]\r\n"
+                       "Language = 2052 \r\n"
+                       "Empty=\r\n"
+                       "  Spaced Key\t=\t a value with = sign \r\n"
+                       "NoEquals\r\n"
+                       "Quoted=\" padded \"\r\n"
+                       "Single='x'\r\n"
+                       "Unpaired=\"x'\r\n"
+                       ";Hidden=1\r\n"
+                       "language=second\r\n"
 
-    "\r\n"
-    "[ Other ]\r\n"
-    "Language=1033\r\n"
-    "[main]\r\n"
-    "Late=1\r\n";
+                       "\r\n"
+                       "[ Other ]\r\n"
+                       "Language=1033\r\n"
+                       "[main]\r\n"
+                       "Late=1\r\n";
 }
 
 TEST(Profile, ReadsWithWindowsRules) {
     testsupport::TempDir dir;
     const std::string ini = (dir / "a.ini").string();
     write_file(ini, kFixture);
-    struct Case { const char* section; const char* key; const char* value; } cases[] = {
-        {"MAIN", "LANGUAGE", "2052"},               // names compare case-insensitively, first wins
-        {"main", "spaced key", "a value with = sign"},  // value after the first "=", trimmed
-        {"Main", "Empty", "dflt"},                  // empty counts as absent
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"MAIN", "LANGUAGE", "2052"},                  // names compare case-insensitively, first wins
+        {"main", "spaced key", "a value with = sign"}, // value after the first "=", trimmed
+        {"Main", "Empty", "dflt"},                     // empty counts as absent
         {"Main", "NoEquals", "dflt"},
-        {"Main", ";Hidden", "dflt"},                // comments are not keys
-        {"Main", "Late", "dflt"},                   // a repeated section is not searched
-        {"other", "Language", "1033"},              // section name trimmed
+        {"Main", ";Hidden", "dflt"},   // comments are not keys
+        {"Main", "Late", "dflt"},      // a repeated section is not searched
+        {"other", "Language", "1033"}, // section name trimmed
         {"Missing", "Language", "dflt"},
         {"Main", "Missing", "dflt"},
-        {"Main", "Quoted", " padded "},             // enclosing quotation marks are discarded
+        {"Main", "Quoted", " padded "}, // enclosing quotation marks are discarded
         {"Main", "Single", "x"},
         {"Main", "Unpaired", "\"x'"},
     };
@@ -56,7 +59,8 @@ TEST(Profile, ReadsWithWindowsRules) {
     EXPECT_EQ(GetPrivateProfileInt("Main", "spaced key", 7, ini), 0);
     EXPECT_EQ(GetPrivateProfileSectionNames(ini), (std::vector<std::string>{"Main", "Other", "main"}));
     EXPECT_EQ(GetPrivateProfileKeys("MAIN", ini),
-              (std::vector<std::string>{"Language", "Empty", "Spaced Key", "NoEquals", "Quoted", "Single", "Unpaired", "language"}));
+              (std::vector<std::string>{"Language", "Empty", "Spaced Key", "NoEquals", "Quoted", "Single", "Unpaired",
+                                        "language"}));
     using KV = std::pair<std::string, std::string>;
     EXPECT_EQ(GetPrivateProfileSection("Other", ini), (std::vector<KV>{{"Language", "1033"}}));
 }
@@ -83,7 +87,11 @@ TEST(Profile, WritesChangeOnlyWhatTheyMust) {
     const std::string ini = (dir / "a.ini").string();
     write_file(ini, kFixture);
     using S = std::optional<std::string>;
-    struct Step { const char* section; S key, value; std::string expect_replaced, expect_with; } steps[] = {
+    struct Step {
+        const char* section;
+        S key, value;
+        std::string expect_replaced, expect_with;
+    } steps[] = {
         // replace keeps the key as written
         {"MAIN", S("LANGUAGE"), S("0"), "Language = 2052 \r\n", "Language=0\r\n"},
         // a new key goes after the section's last entry, before the blank line
@@ -123,6 +131,6 @@ TEST(Profile, NewFilesAndFailures) {
     struct stat st {};
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_FALSE(WritePrivateProfileString("s", std::string("k"), std::string("v"),
-                                           (dir / "no" / "such" / "dir.ini").string()));
+    EXPECT_FALSE(
+        WritePrivateProfileString("s", std::string("k"), std::string("v"), (dir / "no" / "such" / "dir.ini").string()));
 }

@@ -114,7 +114,7 @@ TEST(DialogBuilder, BuildsControlsWithIdsTextsAndDialogUnitRectangles) {
 TEST(DialogBuilder, DialogUnitsScaleByTheFontsBaseUnits) {
     DialogUnits du{7, 16};
     EXPECT_EQ(du.x(4), 7);
-    EXPECT_EQ(du.x(10), 18);   // 17.5 rounds away from zero
+    EXPECT_EQ(du.x(10), 18); // 17.5 rounds away from zero
     EXPECT_EQ(du.y(8), 16);
     EXPECT_EQ(du.y(12), 24);
     EXPECT_EQ(du.rect(10, 20, 115, 32), QRect(QPoint(18, 40), QPoint(du.x(115) - 1, 63)));
@@ -176,8 +176,8 @@ TEST(AcceleratorTable, CompiledBytesAndKeySequences) {
     ASSERT_TRUE(m);
     auto raw = m->find(RT_ACCELERATOR, 5);
     ASSERT_TRUE(raw);
-    const std::vector<std::uint8_t> want = {0x00, 0, 3, 0, 100, 0, 0, 0,     0x10, 0, 'a', 0, 101, 0, 0, 0,
-                                            0x0D, 0, 0x70, 0, 102, 0, 0, 0,  0x89, 0, 'N', 0, 103, 0, 0, 0};
+    const std::vector<std::uint8_t> want = {0x00, 0, 3,    0, 100, 0, 0, 0, 0x10, 0, 'a', 0, 101, 0, 0, 0,
+                                            0x0D, 0, 0x70, 0, 102, 0, 0, 0, 0x89, 0, 'N', 0, 103, 0, 0, 0};
     EXPECT_EQ(std::vector<std::uint8_t>(raw->begin(), raw->end()), want);
     auto table = AcceleratorTable::load(*m, 5);
     ASSERT_TRUE(table);
@@ -187,5 +187,5 @@ TEST(AcceleratorTable, CompiledBytesAndKeySequences) {
     EXPECT_EQ((*table)[2].key_sequence(), QKeySequence("Ctrl+Shift+F1"));
     EXPECT_EQ((*table)[3].key_sequence(), QKeySequence("Ctrl+N"));
     EXPECT_EQ((*table)[3].id, 103);
-    EXPECT_FALSE(AcceleratorTable::parse(std::span(want.data(), 30)));  // no last entry
+    EXPECT_FALSE(AcceleratorTable::parse(std::span(want.data(), 30))); // no last entry
 }

@@ -1,6 +1,6 @@
+#include "platform/resources/ResourceCompiler.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/MenuTemplate.h"
-#include "platform/resources/ResourceCompiler.h"
 #include "platform/resources/ResourceModule.h"
 #include "tests/common/TestSupport.h"
 
@@ -80,11 +80,11 @@ protected:
 
 TEST_F(ResourceCompilerTest, DialogTemplateGoldenBytes) {
     const Bytes want = {
-        0x40, 0x00, 0xC0, 0x80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 100, 0, 50, 0,  // header
-        0, 0, 0, 0,                                                            // menu, class
-        'H', 0, 'i', 0, 0, 0,                                                  // title
-        8, 0, 'M', 0, 'S', 0, 0, 0,                                            // font
-        0x00, 0x00, 0x01, 0x50, 0, 0, 0, 0, 5, 0, 6, 0, 40, 0, 14, 0, 1, 0,    // item
+        0x40, 0x00, 0xC0, 0x80, 0,   0, 0,   0, 1, 0, 0, 0, 0,  0, 100, 0, 50, 0, // header
+        0,    0,    0,    0,                                                      // menu, class
+        'H',  0,    'i',  0,    0,   0,                                           // title
+        8,    0,    'M',  0,    'S', 0, 0,   0,                                   // font
+        0x00, 0x00, 0x01, 0x50, 0,   0, 0,   0, 5, 0, 6, 0, 40, 0, 14,  0, 1,  0, // item
         0xFF, 0xFF, 0x80, 0x00, 'O', 0, 'K', 0, 0, 0, 0, 0,
     };
     EXPECT_EQ(bytes_of(*module, RT_DIALOG, 100), want);
@@ -100,18 +100,13 @@ TEST_F(ResourceCompilerTest, DialogTemplateGoldenBytes) {
 
 TEST_F(ResourceCompilerTest, MenuTemplateGoldenBytesBothVersions) {
     const Bytes v0 = {
-        0, 0, 0, 0,
-        0x10, 0, '&', 0, 'F', 0, 0, 0,
-        0, 0, 10, 0, 'A', 0, 0, 0,
-        0, 0, 0, 0, 0, 0,
-        0x81, 0, 11, 0, 'B', 0, 0, 0,
-        0x80, 0, 12, 0, 'C', 0, 0, 0,
+        0, 0, 0, 0, 0x10, 0,    '&', 0,  'F', 0,   0, 0, 0, 0,    10, 0,  'A', 0,   0, 0, 0,
+        0, 0, 0, 0, 0,    0x81, 0,   11, 0,   'B', 0, 0, 0, 0x80, 0,  12, 0,   'C', 0, 0, 0,
     };
     EXPECT_EQ(bytes_of(*module, RT_MENU, 200), v0);
     const Bytes v1 = {
-        1, 0, 4, 0, 0, 0, 0, 0,
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 'P', 0, 0, 0, 0, 0, 5, 0, 0, 0,
-        0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0x80, 0, 'X', 0, 0, 0, 0, 0,
+        1, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,    0, 0x81, 0, 'P', 0, 0, 0,
+        0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0x80, 0, 'X',  0, 0,   0, 0, 0,
     };
     EXPECT_EQ(bytes_of(*module, RT_MENU, 300), v1);
 
@@ -141,7 +136,7 @@ TEST_F(ResourceCompilerTest, StringBlockGoldenBytesAndLookup) {
 }
 
 TEST_F(ResourceCompilerTest, CustomTypesByNameAndModuleFile) {
-    auto text = module->find("text", 2000);  // type names compare without case
+    auto text = module->find("text", 2000); // type names compare without case
     ASSERT_TRUE(text);
     EXPECT_EQ(std::string(text->begin(), text->end()), "[Text]\nx=y\n");
     EXPECT_FALSE(module->find("TEXT", 2001));
@@ -176,7 +171,12 @@ TEST_F(ResourceCompilerTest, MalformedInputIsRefusedWithoutReadingPastTheEnd) {
     EXPECT_FALSE(MenuTemplate::parse(Bytes{2, 0, 0, 0, 0, 0}));
     // Popups nested without end.
     Bytes deep = {0, 0, 0, 0};
-    for (int i = 0; i < 100; ++i) { deep.push_back(0x10); deep.push_back(0); deep.push_back(0); deep.push_back(0); }
+    for (int i = 0; i < 100; ++i) {
+        deep.push_back(0x10);
+        deep.push_back(0);
+        deep.push_back(0);
+        deep.push_back(0);
+    }
     EXPECT_FALSE(MenuTemplate::parse(deep));
     // A resource file cut inside an entry.
     ResourceCompiler rc;
@@ -187,13 +187,17 @@ TEST_F(ResourceCompilerTest, MalformedInputIsRefusedWithoutReadingPastTheEnd) {
 
 TEST(ResourceCompiler, ErrorsNameTheLine) {
     ResourceCompiler rc;
-    struct Case { const char* script; const char* message; };
-    for (const Case& c : {Case{"1 DIALOG 0,0,10,10\nBEGIN\n  PUSHBUTTON \"x\", IDD_MISSING, 1,1,1,1\nEND\n", ":3: undefined symbol 'IDD_MISSING'"},
-                          Case{"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", ":3: expected ','"},
-                          Case{"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string 1 defined twice"},
-                          Case{"1 BITMAP \"nofile.bmp\"\n", "cannot read"},
-                          Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"},
-                          Case{"#define A (A + 1)\n1 MENU\nBEGIN\n MENUITEM \"x\", A\nEND\n", "recursive #define 'A'"}}) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"1 DIALOG 0,0,10,10\nBEGIN\n  PUSHBUTTON \"x\", IDD_MISSING, 1,1,1,1\nEND\n",
+               ":3: undefined symbol 'IDD_MISSING'"},
+          Case{"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", ":3: expected ','"},
+          Case{"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string 1 defined twice"},
+          Case{"1 BITMAP \"nofile.bmp\"\n", "cannot read"}, Case{"1 DIALOG 0,0,10,10\nBEGIN\n", "missing END"},
+          Case{"#define A (A + 1)\n1 MENU\nBEGIN\n MENUITEM \"x\", A\nEND\n", "recursive #define 'A'"}}) {
         try {
             rc.compile(c.script, ".");
             ADD_FAILURE() << "compiled: " << c.script;
@@ -221,10 +225,10 @@ END
     EXPECT_EQ(t->items[0].id, 0xFFFF);
     EXPECT_EQ(t->items[0].style, 0x50020000u);
     EXPECT_EQ(t->items[0].window_class.number, 0x82);
-    EXPECT_EQ(t->items[1].style, 0x50010080u);  // WS_BORDER cleared
+    EXPECT_EQ(t->items[1].style, 0x50010080u); // WS_BORDER cleared
     EXPECT_EQ(t->items[2].window_class.text, "SysListView32");
     EXPECT_EQ(t->items[2].style, 0x50800001u);
-    EXPECT_EQ(t->items[3].style, 0x50210003u);  // CBS_DROPDOWNLIST replaces CBS_SIMPLE's bits by OR
+    EXPECT_EQ(t->items[3].style, 0x50210003u); // CBS_DROPDOWNLIST replaces CBS_SIMPLE's bits by OR
     EXPECT_EQ(t->items[3].ex_style, 0x200u);
     EXPECT_EQ(t->items[4].window_class.number, 0x80);
     EXPECT_EQ(t->items[4].style, 0x50000003u);
@@ -232,14 +236,16 @@ END
 
 TEST(ResourceCompiler, ScriptsOfOneModuleMergeAndMustNotCollide) {
     testsupport::TempDir dir;
-    testsupport::write_file(dir / "a.rc", "STRINGTABLE\nBEGIN\n 16 \"a\"\nEND\n1 MENU\nBEGIN\n MENUITEM \"x\", 5\nEND\n");
-    testsupport::write_file(dir / "b.rc", "STRINGTABLE\nBEGIN\n 17 \"b\"\nEND\n2 MENU\nBEGIN\n MENUITEM \"y\", 6\nEND\n");
+    testsupport::write_file(dir / "a.rc",
+                            "STRINGTABLE\nBEGIN\n 16 \"a\"\nEND\n1 MENU\nBEGIN\n MENUITEM \"x\", 5\nEND\n");
+    testsupport::write_file(dir / "b.rc",
+                            "STRINGTABLE\nBEGIN\n 17 \"b\"\nEND\n2 MENU\nBEGIN\n MENUITEM \"y\", 6\nEND\n");
     testsupport::write_file(dir / "c.rc", "1 MENU\nBEGIN\n MENUITEM \"z\", 7\nEND\n");
     ResourceCompiler rc;
     auto m = ResourceModule::from_bytes(rc.compile_files({dir / "a.rc", dir / "b.rc"}));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->load_string(16), "a");
-    EXPECT_EQ(m->load_string(17), "b");  // one string block from both scripts
+    EXPECT_EQ(m->load_string(17), "b"); // one string block from both scripts
     EXPECT_TRUE(m->find(RT_MENU, 1));
     EXPECT_TRUE(m->find(RT_MENU, 2));
     EXPECT_EQ(rc.dependencies().size(), 2u);

@@ -5,7 +5,7 @@
 using namespace platform::text;
 
 TEST(Text, Gb18030RoundTripAndFileFallback) {
-    const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87 A\xE2\x82\xAC";  // Chinese text, " A", euro
+    const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87 A\xE2\x82\xAC"; // Chinese text, " A", euro
     const std::string gb = utf8_to_gb18030(utf8);
     EXPECT_EQ(gb.substr(0, 4), "\xD6\xD0\xCE\xC4");
     EXPECT_EQ(gb18030_to_utf8(gb), utf8);
@@ -15,19 +15,41 @@ TEST(Text, Gb18030RoundTripAndFileFallback) {
     // Four-byte GB18030 characters (outside the two-byte range) convert too.
     EXPECT_EQ(gb18030_to_utf8(utf8_to_gb18030("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
     // Bytes that do not convert become U+FFFD / "?" and the rest still converts.
-    EXPECT_EQ(gb18030_to_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(gb18030_to_utf8("a\xFF"
+                              "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(gb18030_to_utf8("a\xD6"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(utf8_to_gb18030("a\xC3" "b"), "a?b");
+    EXPECT_EQ(utf8_to_gb18030("a\xC3"
+                              "b"),
+              "a?b");
 }
 
 TEST(Text, Utf8Validity) {
-    struct Case { std::string s; bool valid; } cases[] = {
-        {"", true}, {"abc", true}, {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true},
-        {"\xC3", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+    struct Case {
+        std::string s;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"abc", true},
+        {"\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xC3", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
         {"\xD6\xD0\xCE\xC4", false},
         // Long ASCII runs around the characters and bad bytes, at every alignment.
-        {"0123456789abcdef\xC3\xA9" "0123456789", true}, {"0123456789abcdef\xC3" "0123456789", false},
-        {"0123456\xF0\x9F\x98\x80" "89abcdef", true}, {"0123456789abcde\xC3", false},
+        {"0123456789abcdef\xC3\xA9"
+         "0123456789",
+         true},
+        {"0123456789abcdef\xC3"
+         "0123456789",
+         false},
+        {"0123456\xF0\x9F\x98\x80"
+         "89abcdef",
+         true},
+        {"0123456789abcde\xC3", false},
         {"01234567\xD6\xD0", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.s), c.valid) << c.s;
@@ -42,8 +64,12 @@ TEST(Text, Utf16) {
 }
 
 TEST(Text, CutAtCharacterBoundary) {
-    const std::string s = "ab\xE4\xB8\xAD" "c";  // a b (3-byte char) c
-    struct Case { size_t max; std::string out; } cases[] = {
+    const std::string s = "ab\xE4\xB8\xAD"
+                          "c"; // a b (3-byte char) c
+    struct Case {
+        size_t max;
+        std::string out;
+    } cases[] = {
         {0, ""}, {2, "ab"}, {3, "ab"}, {4, "ab"}, {5, "ab\xE4\xB8\xAD"}, {6, s}, {100, s},
     };
     for (const auto& c : cases) EXPECT_EQ(cut_utf8(s, c.max), c.out) << c.max;
@@ -54,13 +80,25 @@ TEST(Text, CLocaleFormattingAndParsing) {
     EXPECT_EQ(format("%.1f|%.4d|%s|0x%08x", 2.25, 7, "x", 0x263u), "2.2|0007|x|0x00000263");
     const std::string long_text(1000, 'z');
     EXPECT_EQ(format("%s!", long_text.c_str()), long_text + "!");
-    struct D { const char* s; double v; } doubles[] = {
+    struct D {
+        const char* s;
+        double v;
+    } doubles[] = {
         {"  1.5mm", 1.5}, {"-2e3", -2000}, {"abc", 0}, {"", 0}, {"3,5", 3}, {".25", 0.25},
     };
     for (const auto& d : doubles) EXPECT_DOUBLE_EQ(to_double(d.s), d.v) << d.s;
-    struct I { const char* s; int v; } ints[] = {
-        {" 42x", 42}, {"-7", -7}, {"+3", 3}, {"x1", 0}, {"", 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}, {"0x10", 0},
+    struct I {
+        const char* s;
+        int v;
+    } ints[] = {
+        {" 42x", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"x1", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"0x10", 0},
     };
     for (const auto& i : ints) EXPECT_EQ(to_int(i.s), i.v) << i.s;
     EXPECT_EQ(to_int64("12345678901"), 12345678901LL);
@@ -76,10 +114,15 @@ TEST(Text, CaseAndTrim) {
 }
 
 TEST(Text, MulDiv) {
-    struct Case { int a, b, c, r; } cases[] = {
-        {10, 96, 72, 13}, {3, 1, 2, 2}, {-3, 1, 2, -2}, {3, -1, 2, -2}, {3, 1, -2, -2},
-        {1, 1, 3, 0}, {2, 1, 3, 1}, {5, 5, 0, -1}, {2147483647, 2, 1, -1},
-        {2147483647, 2147483647, 2147483647, 2147483647}, {0, 7, 3, 0},
+    struct Case {
+        int a, b, c, r;
+    } cases[] = {
+        {10, 96, 72, 13},       {3, 1, 2, 2},
+        {-3, 1, 2, -2},         {3, -1, 2, -2},
+        {3, 1, -2, -2},         {1, 1, 3, 0},
+        {2, 1, 3, 1},           {5, 5, 0, -1},
+        {2147483647, 2, 1, -1}, {2147483647, 2147483647, 2147483647, 2147483647},
+        {0, 7, 3, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.r) << c.a << " " << c.b << " " << c.c;
 }

@@ -14,10 +14,20 @@ TEST(MessageSink, RecorderCatchesBoxesAndRestoresPrevious) {
         EXPECT_EQ(rec.messages[0].caption, "caption");
         EXPECT_EQ(rec.messages[0].flags, unsigned(platform::MB_YESNO));
         bool ran = false;
-        EXPECT_EQ(platform::message_sink().modal_dialog("dlg", [&] { ran = true; return 5; }), platform::IDOK);
+        EXPECT_EQ(platform::message_sink().modal_dialog("dlg",
+                                                        [&] {
+                                                            ran = true;
+                                                            return 5;
+                                                        }),
+                  platform::IDOK);
         EXPECT_FALSE(ran);
         rec.run_dialogs = true;
-        EXPECT_EQ(platform::message_sink().modal_dialog("dlg", [&] { ran = true; return 5; }), 5);
+        EXPECT_EQ(platform::message_sink().modal_dialog("dlg",
+                                                        [&] {
+                                                            ran = true;
+                                                            return 5;
+                                                        }),
+                  5);
         EXPECT_TRUE(ran);
     }
     EXPECT_EQ(&platform::message_sink(), before);

@@ -64,8 +64,7 @@ void add_sorts(CSort_conditionArray& sorts, const std::string& tag) {
 }
 
 // One database of each kind 0-6 and a bare base database, then two cross-database joins.
-template <class Set>
-void fill_set(Set& set) {
+template <class Set> void fill_set(Set& set) {
     for (int kind = 0; kind <= 6; ++kind) {
         CEachDataBase_Base* db = set.NewEachDataBase_Base(kind);
         ASSERT_NE(db, nullptr);
@@ -128,8 +127,7 @@ TEST(ArchiveRecords, DatabaseSetOfEveryKindMatchesItsGoldenBytes) {
     const char* classes[] = {"CEachDataBase_access", "CEachDataBase_excel", "CEachDataBase_SqlServer",
                              "CEachDataBase_oracle", "CEachDataBase_OLEDB", "CEachDataBase_ODBC",
                              "CEachDataBase_File",   "CEachDataBase_Base"};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_STREQ(back.database_list[i]->GetRuntimeClass()->m_lpszClassName, classes[i]);
+    for (int i = 0; i < 8; ++i) EXPECT_STREQ(back.database_list[i]->GetRuntimeClass()->m_lpszClassName, classes[i]);
 }
 
 TEST(ArchiveRecords, JetSetMatchesItsGoldenBytes) {
@@ -144,7 +142,7 @@ TEST(ArchiveRecords, JetSetMatchesItsGoldenBytes) {
     CAllDataBase back;
     back.Serialize(in);
     EXPECT_EQ(in.BytesLeft(), 0u);
-    back.jet.mdb_path = "/work/temp.mdb";  // the stored paths are read past
+    back.jet.mdb_path = "/work/temp.mdb"; // the stored paths are read past
     back.jet.ldb_path = "/work/temp.ldb";
     EXPECT_EQ(stored(back), bytes);
 }

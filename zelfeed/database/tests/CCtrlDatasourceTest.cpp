@@ -39,7 +39,7 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     CCtrlDatasource ds;
     ASSERT_EQ(ds.setup_connection("DSN=zm_items;"), 0);
     EXPECT_NE(ds.connection->ConnectionString().find("DSN=zm_items"), std::string::npos);
-    EXPECT_EQ(ds.setup_connection("DSN=nonexistent;"), 0);  // already open: not reopened
+    EXPECT_EQ(ds.setup_connection("DSN=nonexistent;"), 0); // already open: not reopened
 
     ASSERT_EQ(ds.setup_recordset("Select * From [items] Order By id"), 0);
     AdoRecordset& rs = *ds.recordset;
@@ -55,7 +55,7 @@ TEST_F(CCtrlDatasourceSqlite, ConnectsOnceRunsSelectsAndPositionsRows) {
     EXPECT_EQ(v.vt(), _variant_t::VT_BYTES);
     rs.SetAbsolutePosition(25);
     EXPECT_EQ(text_of(rs.GetCollect(0L)), "25");
-    rs.SetAbsolutePosition(3);  // backwards
+    rs.SetAbsolutePosition(3); // backwards
     EXPECT_EQ(text_of(rs.GetCollect(0L)), "3");
     EXPECT_TRUE(rs.GetCollect(2L).is_empty_or_null());
     rs.MoveLast();
@@ -88,12 +88,13 @@ TEST_F(CCtrlDatasourceSqlite, RowTextsMarkNullsBinariesAndObjects) {
     ds.cut_recordset();
     ds.cut_connection();
 
-    struct Case { _variant_t value; std::string text; } cases[] = {
-        {_variant_t(), "null^~"},
-        {_variant_t::object(), "object^~"},
-        {_variant_t("  a \t"), "  a^~"},  // trailing white space only
-        {_variant_t("   "), "null^~"},
-        {_variant_t::error(), ""},  // no text, no separator
+    struct Case {
+        _variant_t value;
+        std::string text;
+    } cases[] = {
+        {_variant_t(), "null^~"},        {_variant_t::object(), "object^~"},
+        {_variant_t("  a \t"), "  a^~"},                            // trailing white space only
+        {_variant_t("   "), "null^~"},   {_variant_t::error(), ""}, // no text, no separator
     };
     for (const auto& c : cases) EXPECT_EQ(OutsideQuery::row_value(c.value), c.text) << c.text;
     EXPECT_TRUE(messages.places.empty());
@@ -113,7 +114,10 @@ TEST_F(CCtrlDatasourceSqlite, FailedAndClearedConnectionsReportOneWithoutMessage
 TEST(CCtrlDatasourceProviders, MissingDriversFailWithAClearReason) {
     zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
-    struct Case { const char* text; const char* reason; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
         {"Provider=MSDAORA;Password=p;User ID=scott;Data Source=ORCL;Persist Security Info=True", "Oracle"},
         {"Provider=Unknown.Provider.1;Data Source=x", "Unknown.Provider.1"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/book.xls;Extended Properties=Excel 8.0",
@@ -178,9 +182,9 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
     const auto& pg = zmtest::pg_server();
     if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
     ASSERT_TRUE(pg.ok()) << pg.error;
-    zmtest::odbc_exec(pg.odbc_text(), {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)",
-                                       "DELETE FROM ado_probe",
-                                       "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});
+    zmtest::odbc_exec(pg.odbc_text(),
+                      {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)", "DELETE FROM ado_probe",
+                       "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});
     CCtrlDatasource ds;
     ASSERT_EQ(ds.setup_connection(pg.odbc_text()), 0) << ds.last_error();
     ASSERT_EQ(ds.setup_recordset("Select * From [ado_probe] Order By [ado_probe].`id` DESC"), 0);
@@ -205,8 +209,7 @@ TEST(CCtrlDatasourceJet, CacheFileIsCreatedAndDeleted) {
     CCtrlDatasource ds;
     ASSERT_EQ(ds.create_mdb(), 0);
     EXPECT_TRUE(std::filesystem::exists(ds.mdb_path));
-    EXPECT_EQ(ds.setup_connection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ds.mdb_path), 0)
-        << ds.last_error();
+    EXPECT_EQ(ds.setup_connection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ds.mdb_path), 0) << ds.last_error();
     ds.cut_connection();
     EXPECT_EQ(ds.delete_mdb(ds.mdb_path), 0);
     EXPECT_FALSE(std::filesystem::exists(ds.mdb_path));

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 
-#include "tests/common/OdbcRegistry.h"
 #include "platform/archive/Archive.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -124,7 +124,9 @@ TEST_F(CacheFill, SingleDatabaseFiltersAndStoresEmptyValuesAsNull) {
     ASSERT_EQ(set.build_data(&rows, &columns), 0);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(columns, 2);
-    EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Text1] where file_b is null"), 1);
+    EXPECT_EQ(
+        set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Text1] where file_b is null"),
+        1);
     // A second preparation drops and refills the tables rather than adding rows.
     ASSERT_EQ(set.build_data(&rows, &columns), 0);
     EXPECT_EQ(rows, 2);
@@ -324,7 +326,7 @@ TEST_F(CacheFill, SetWithANullDatabaseLoadsWithoutIt) {
     EXPECT_TRUE(columns.empty());
     ASSERT_EQ(loaded.open(), 0);
     int rows = 0, cols = 0;
-    EXPECT_EQ(loaded.build_data(&rows, &cols), 1);  // nothing to fill the cache from
+    EXPECT_EQ(loaded.build_data(&rows, &cols), 1); // nothing to fill the cache from
     EXPECT_EQ(loaded.last_status(), kCacheFillFailed);
     EXPECT_FALSE(cache_exists());
 }

@@ -218,7 +218,7 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     EXPECT_EQ(cache.get_field_value_by_index(value, 3), 1);
     EXPECT_EQ(value, "7");
     EXPECT_EQ(cache.setup_recordset("SeLeCt * from [Access]"), 0);
-    EXPECT_EQ(cache.database.NextMatchingRecord(), 0);  // run as a statement: no result stays open
+    EXPECT_EQ(cache.database.NextMatchingRecord(), 0); // run as a statement: no result stays open
     EXPECT_EQ(cache.setup_recordset("select * from [missing]"), 1);
     cache.delete_table("does_not_exist");
     cache.cut_connection();

@@ -28,9 +28,13 @@ CJoin_condition* add_join(CJoin_conditionArray& a, const char* lt, const char* l
 } // namespace
 
 TEST(Conditions, OperatorNamesBothWays) {
-    struct Case { const char* op; const char* name; const char* padded; };
-    const Case cases[] = {{"<", "less", " < "},          {"<=", "lessequal", " <= "}, {"=", "equal", " = "},
-                          {">", "large", " > "},         {">=", "largeequal", " >= "}, {"<>", "notequal", " <> "}};
+    struct Case {
+        const char* op;
+        const char* name;
+        const char* padded;
+    };
+    const Case cases[] = {{"<", "less", " < "},  {"<=", "lessequal", " <= "},  {"=", "equal", " = "},
+                          {">", "large", " > "}, {">=", "largeequal", " >= "}, {"<>", "notequal", " <> "}};
     for (const auto& c : cases) {
         std::string name = "untouched";
         EXPECT_EQ(CJoin_conditionArray::change_operate(c.op, name), 0);
@@ -125,7 +129,9 @@ TEST(Conditions, ArchiveRecordsKeepFieldOrder) {
     const std::string& bytes = out.GetBuffer();
     // Count, new-class tag, schema 1, name; then operate, left_table, right_table, left_field,
     // right_field, left_table_source, right_table_source.
-    std::string expected_join("\x01\x00\xFF\xFF\x01\x00\x0F\x00" "CJoin_condition", 23);
+    std::string expected_join("\x01\x00\xFF\xFF\x01\x00\x0F\x00"
+                              "CJoin_condition",
+                              23);
     expected_join += std::string("\x01=\x02LT\x02RT\x02LF\x02RF\x02LS\x02RS", 20);
     ASSERT_GE(bytes.size(), expected_join.size());
     EXPECT_EQ(bytes.substr(0, expected_join.size()), expected_join);

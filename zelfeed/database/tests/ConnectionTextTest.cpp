@@ -6,11 +6,16 @@
 using namespace zelfeed;
 
 TEST(ConnectionText, KeyValueFollowsTheWizardRuleAndUnderstandsBraces) {
-    struct Case { const char* text; const char* key; bool found; const char* value; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* key;
+        bool found;
+        const char* value;
+    } cases[] = {
         {"DSN=Stock;UID=;DATABASE=Goods", "DATABASE", true, "Goods"},
         {"DSN=Stock;UID=;DATABASE=Goods", "UID", true, ""},
-        {"FILEDSN=x.dsn;DBQ=c.mdb", "DSN", true, "x.dsn"},     // "DSN" found inside "FILEDSN"
-        {"DSN=a;Database=b", "DATABASE", false, ""},           // case-sensitive
+        {"FILEDSN=x.dsn;DBQ=c.mdb", "DSN", true, "x.dsn"}, // "DSN" found inside "FILEDSN"
+        {"DSN=a;Database=b", "DATABASE", false, ""},       // case-sensitive
         {"DSN=a;PWD={se;cr}}et};UID=u", "PWD", true, "se;cr}et"},
         {"DBQ=/data/a.mdb", "DBQ", true, "/data/a.mdb"},
     };
@@ -35,7 +40,10 @@ TEST(ConnectionText, ValuesAreBraceQuotedOnlyWhenNeeded) {
 }
 
 TEST(ConnectionText, SqliteFilesThePlainFormCannotCarryAreUris) {
-    struct Case { const char* path; const char* text; } cases[] = {
+    struct Case {
+        const char* path;
+        const char* text;
+    } cases[] = {
         {"/tmp/x.db", "DRIVER={SQLite3};Database=/tmp/x.db;"},
         {"/tmp/a}b/c%d.db", "DRIVER={SQLite3};Database=file:///tmp/a%7Db/c%25d.db;"},
         {"/tmp/a;b/x.db", "DRIVER={SQLite3};Database=file:///tmp/a%3Bb/x.db;"},
@@ -62,7 +70,7 @@ TEST(ConnectionText, OleDbProvidersMapToTheDriversInstalledHere) {
         const char* text;
         const std::vector<std::string>* drivers;
         conntext::OdbcTarget::Way way;
-        const char* result;  // ODBC text, workbook path, or a word of the problem
+        const char* result; // ODBC text, workbook path, or a word of the problem
     } cases[] = {
         {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=\"/d/a;b.mdb\"", &all,
          conntext::OdbcTarget::odbc, "DRIVER={MDBTools};DBQ={/d/a;b.mdb};"},

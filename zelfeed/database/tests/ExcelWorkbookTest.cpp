@@ -24,13 +24,14 @@ std::string with_dimensions(std::uint32_t rows, std::uint16_t columns) {
 TEST(ExcelWorkbook, RefusesSheetsLargerThanTheFormatHolds) {
     zmtest::use_outside_databases();
     testsupport::TempDir dir;
-    struct Case { std::uint32_t rows; std::uint16_t columns; bool loads; };
+    struct Case {
+        std::uint32_t rows;
+        std::uint16_t columns;
+        bool loads;
+    };
     const Case cases[] = {
-        {4, 3, true},
-        {65536, 3, true},       // the whole sheet of the format
-        {65537, 3, false},
-        {4, 257, false},
-        {100000, 3, false},
+        {4, 3, true},      {65536, 3, true}, // the whole sheet of the format
+        {65537, 3, false}, {4, 257, false},  {100000, 3, false},
     };
     for (const Case& c : cases) {
         const auto path = dir / "book.xls";

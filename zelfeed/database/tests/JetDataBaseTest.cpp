@@ -77,8 +77,11 @@ TEST(JetDataBase, OdbcAndTextFileDatabasesJoinedInTheJetCache) {
     CEachTable* cities = nullptr;
     file->create_table(TableInfo{"cust.csv", "TABLE", ""}, "cust", &cities);
     CJoin_condition* j = set.join_list.NewJoin_condition();
-    j->left_table = "ODBC1.items"; j->left_field = "order_id"; j->operate = "=";
-    j->right_table = "Cities.cust"; j->right_field = "id";
+    j->left_table = "ODBC1.items";
+    j->left_field = "order_id";
+    j->operate = "=";
+    j->right_table = "Cities.cust";
+    j->right_field = "id";
 
     ASSERT_EQ(set.open(), 0);
     EXPECT_TRUE(std::filesystem::exists(set.jet.mdb_path));
@@ -128,15 +131,22 @@ TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
     EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete);
     EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
     CJoin_condition* j = set.join_list.NewJoin_condition();
-    j->left_table = "A.t"; j->left_field = "x"; j->operate = "=";
-    j->right_table = "A.u"; j->right_field = "y";
-    EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete);  // B is joined by nothing
+    j->left_table = "A.t";
+    j->left_field = "x";
+    j->operate = "=";
+    j->right_table = "A.u";
+    j->right_field = "y";
+    EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete); // B is joined by nothing
     j->right_table = "B.u";
     EXPECT_EQ(set.setup_sql(&select, &count), 0);
     EXPECT_EQ(select, "Select * From [A],[B] Where [A].`t_x`=[B].`u_y`");
     j->right_table = "A.u";
     CJoin_condition* k = set.join_list.NewJoin_condition();
-    k->left_table = "B.v"; k->left_field = "x"; k->operate = "="; k->right_table = "A.t"; k->right_field = "z";
+    k->left_table = "B.v";
+    k->left_field = "x";
+    k->operate = "=";
+    k->right_table = "A.t";
+    k->right_field = "z";
     EXPECT_EQ(set.setup_sql(&select, &count), kJoinInOneDatabase);
     EXPECT_EQ(messages.messages.back().text, "Fail to add  connecting conditions in the same database");
 }
@@ -157,7 +167,7 @@ TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
     platform::CArchive in(out.GetBuffer(), "mem");
     CAllDataBase b;
     b.Serialize(in);
-    EXPECT_NE(b.jet.mdb_path, "/w/temp.mdb");  // the stored path is not used
+    EXPECT_NE(b.jet.mdb_path, "/w/temp.mdb"); // the stored path is not used
     ASSERT_EQ(b.database_list.size(), 2u);
     EXPECT_EQ(b.database_list[0]->kind, 5);
     EXPECT_EQ(static_cast<CEachDataBase_ODBC*>(b.database_list[0].get())->connection_text, "DSN=x;");
@@ -176,8 +186,8 @@ TEST(JetDataBase, RecordIsTheCachePathsThenDatabasesAndJoins) {
 TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
     zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
-    zmtest::make_sqlite_dsn("zm_jet_base", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))",
-                                            "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
+    zmtest::make_sqlite_dsn("zm_jet_base",
+                            {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
     CAllDataBase set;
     auto* db = static_cast<CEachDataBase_OLEDB*>(set.NewEachDataBase_Base(4));
     ASSERT_NE(db, nullptr);
@@ -193,7 +203,7 @@ TEST(JetDataBase, KindsCopyIntoTheJetFileThroughTheBase) {
     CEachDataBase_Base* base = db;
     EXPECT_EQ(base->put_data_to_local_database(set.jet, base->source), 0);
     CEachDataBase_Base plain;
-    EXPECT_EQ(plain.put_data_to_local_database(set.jet, ""), 0);  // nothing to copy
+    EXPECT_EQ(plain.put_data_to_local_database(set.jet, ""), 0); // nothing to copy
 
     ASSERT_EQ(set.setup_recordset("Select * From [OleDB1] Order By t_a"), 0);
     std::vector<std::string> seen;

@@ -72,15 +72,18 @@ TEST(DatabaseSet, UniqueNames) {
     add_table(db, "T9", {});
     add_table(db, "2009", {});
 
-    struct Case { const char* proposed; const char* expected; };
+    struct Case {
+        const char* proposed;
+        const char* expected;
+    };
     const Case aliases[] = {{"Text", "Text2"}, {"text", "text"}, {"Other", "Other"}, {"text2", "text3"}};
     for (const auto& c : aliases) {
         std::string out;
         EXPECT_EQ(set.modify_database_name(c.proposed, out), 0);
         EXPECT_EQ(out, c.expected) << c.proposed;
     }
-    const Case tables[] = {{"owner.table", "owner_table1"}, {"new.table", "new_table"}, {"T9", "T10"},
-                           {"2009", "2010"},                {"t9", "t9"}};
+    const Case tables[] = {
+        {"owner.table", "owner_table1"}, {"new.table", "new_table"}, {"T9", "T10"}, {"2009", "2010"}, {"t9", "t9"}};
     for (const auto& c : tables) {
         std::string out;
         EXPECT_EQ(set.modify_table_name(c.proposed, &out), 0);
@@ -102,7 +105,7 @@ TEST(DatabaseSet, JoinCompleteness) {
     EXPECT_EQ(set._judge_join_condition_is_rounded(), 0);
     add_file_db(set, "C");
     EXPECT_EQ(set._judge_join_condition_is_rounded(), kJoinsIncomplete);
-    join(set, "C", "Ct");  // no "." : names no database
+    join(set, "C", "Ct"); // no "." : names no database
     EXPECT_EQ(set._judge_join_condition_is_rounded(), kJoinsIncomplete);
     join(set, "a.t", "C.x");
     EXPECT_EQ(set._judge_join_condition_is_rounded(), 0);
@@ -231,7 +234,7 @@ TEST(DatabaseSet, ArchiveRejectsOtherSchema) {
     std::string bytes = out.GetBuffer();
     std::size_t tag = bytes.find("CEachDataBase_File");
     ASSERT_NE(tag, std::string::npos);
-    bytes[tag - 4] = 2;  // schema word before the name length
+    bytes[tag - 4] = 2; // schema word before the name length
     platform::CArchive in(bytes, "x");
     CAllDataBase_SQLite back;
     try {
@@ -374,9 +377,23 @@ TEST(DatabaseSet, TextFileRecordBytes) {
     const std::string& bytes = out.GetBuffer();
     // One database: its class record, then tables, joins, table types, source, name, alias,
     // kind, instance, delimiter and the header flag; then an empty join list.
-    std::string expected("\x01\x00\xFF\xFF\x01\x00\x12\x00" "CEachDataBase_File", 26);
-    expected += std::string("\x00\x00" "\x00\x00" "\x03\x00" "\x05" "TABLE" "\x04" "VIEW" "\x07" "SYNONYM", 25);
-    expected += std::string("\x01s\x08textfile\x01" "A" "\x06\x00\x00\x00\x01\x00\x00\x00\x01,\x01\x00\x00\x00", 27);
+    std::string expected("\x01\x00\xFF\xFF\x01\x00\x12\x00"
+                         "CEachDataBase_File",
+                         26);
+    expected += std::string("\x00\x00"
+                            "\x00\x00"
+                            "\x03\x00"
+                            "\x05"
+                            "TABLE"
+                            "\x04"
+                            "VIEW"
+                            "\x07"
+                            "SYNONYM",
+                            25);
+    expected += std::string("\x01s\x08textfile\x01"
+                            "A"
+                            "\x06\x00\x00\x00\x01\x00\x00\x00\x01,\x01\x00\x00\x00",
+                            27);
     expected += std::string("\x00\x00", 2);
     ASSERT_GT(bytes.size(), expected.size());
     EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);

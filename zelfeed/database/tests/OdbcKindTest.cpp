@@ -37,7 +37,12 @@ std::pair<int, std::pair<std::string, std::string>> sql_of(CEachDataBase_ODBC& d
 } // namespace
 
 TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
-    struct Case { const char* reported; const char* driver; int result; const char* text; } cases[] = {
+    struct Case {
+        const char* reported;
+        const char* driver;
+        int result;
+        const char* text;
+    } cases[] = {
         {"DSN=Stock;UID=;Trusted_Connection=Yes;APP=x;WSID=y;DATABASE=Goods", "SQL Server", 0,
          "DSN=Stock;DATABASE=Goods;Trusted_Connection=yes"},
         {"DSN=pg;DATABASE=zm;SERVER=h;UID=sa;PWD=s;", "PostgreSQL Unicode", 0, "DSN=pg;DATABASE=zm;PWD=s;UID=sa;"},
@@ -69,14 +74,17 @@ TEST(OdbcConnectionText, DriverPatternsSourcesAndDriverLookup) {
     EXPECT_EQ(p, "*.mdb*.accdb");
     p.clear();
     CEachDataBase_ODBC::get_driver_postfix("*.x driver *.y", &p);
-    EXPECT_EQ(p, "");  // a "*" at the start and one without terminator add nothing
+    EXPECT_EQ(p, ""); // a "*" at the start and one without terminator add nothing
 
-    struct Case { const char* text; const char* source; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* source;
+    } cases[] = {
         {"DSN=Stock;DATABASE=Goods;Trusted_Connection=yes", "Goods"},
         {"Driver={MDBTools};DBQ=/d/stock.mdb;UID=u;PWD=p", "/d/stock.mdb"},
         {"Driver={MDBTools};DBQ={/d/a;b.mdb};", "/d/a;b.mdb"},
         {"Driver={X};DefaultDir=/data;", "/data"},
-        {"DSN=Stock;DATABASE=Goods", ""},  // no ";" after the value
+        {"DSN=Stock;DATABASE=Goods", ""}, // no ";" after the value
         {"DSN=Stock;", "kept"},
     };
     for (const auto& c : cases) {
@@ -118,26 +126,39 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     add_table(ex, "Orders", "Orders", {{"ID", "INTEGER"}});
     CEachTable* it = add_table(ex, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}, {"Name", "TEXT"}});
     CSearch_condition* s = it->searches.NewSearch_condition();
-    s->field = "Qty"; s->operate = ">"; s->value = "5"; s->connective = "end";
+    s->field = "Qty";
+    s->operate = ">";
+    s->value = "5";
+    s->connective = "end";
     CJoin_condition* j = ex.joins.NewJoin_condition();
-    j->left_table = "Orders"; j->left_table_source = "Orders"; j->left_field = "ID"; j->operate = "=";
-    j->right_table = "Items"; j->right_table_source = "Items"; j->right_field = "OrderID";
+    j->left_table = "Orders";
+    j->left_table_source = "Orders";
+    j->left_field = "ID";
+    j->operate = "=";
+    j->right_table = "Items";
+    j->right_table_source = "Items";
+    j->right_field = "OrderID";
     auto r = sql_of(ex);
     EXPECT_EQ(r.first, 0);
     EXPECT_EQ(r.second.first, "Select * From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
-    EXPECT_EQ(r.second.second, "Select Count(*) From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
+    EXPECT_EQ(r.second.second,
+              "Select Count(*) From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
 
     // Values are quoted: TEXT fields always, other fields unless the value is a plain number.
-    s->field = "Name"; s->value = "O'Brien";
+    s->field = "Name";
+    s->value = "O'Brien";
     EXPECT_NE(sql_of(ex).second.first.find("[Items].Name>'O''Brien' "), std::string::npos);
-    s->field = "Qty"; s->value = "5 or 1=1";
+    s->field = "Qty";
+    s->value = "5 or 1=1";
     EXPECT_NE(sql_of(ex).second.first.find("[Items].Qty>'5 or 1=1' "), std::string::npos);
     s->operate = "; drop table x;";
     EXPECT_EQ(sql_of(ex).first, 1);
     s->operate = " > ";
     // Sorts: in the select only; a missing field gives 1.
     CSort_condition* so = ex.sorts.NewSort_condition();
-    so->table = "Items"; so->field = "Qty"; so->descending = 1;
+    so->table = "Items";
+    so->field = "Qty";
+    so->descending = 1;
     r = sql_of(ex);
     EXPECT_EQ(r.second.first.substr(r.second.first.size() - 28), " Order By  [Items].Qty DESC ");
     EXPECT_EQ(r.second.second.find("Order By"), std::string::npos);
@@ -154,19 +175,26 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     // Custom SQL.
     CEachDataBase_ODBC custom;
     custom.custom_sql = "Select a From t Order By a";
-    EXPECT_EQ(sql_of(custom).second, std::make_pair(std::string("Select a From t Order By a"),
-                                                     std::string("Select Count(a) From t ")));
+    EXPECT_EQ(sql_of(custom).second,
+              std::make_pair(std::string("Select a From t Order By a"), std::string("Select Count(a) From t ")));
     (void)items;
 }
 
 TEST(OdbcArchive, RecordRoundTripsAndCopies) {
     CEachDataBase_ODBC a;
-    a.name = "Stock"; a.alias = "ODBC1"; a.source = "Goods"; a.instance = 2;
+    a.name = "Stock";
+    a.alias = "ODBC1";
+    a.source = "Goods";
+    a.instance = 2;
     a.connection_text = "DSN=Stock;DATABASE=Goods;PWD={p;w};UID=u;";
-    a.data_source_name = "Stock"; a.custom_sql = "Select * From x"; a.driver = "SQL Server";
+    a.data_source_name = "Stock";
+    a.custom_sql = "Select * From x";
+    a.driver = "SQL Server";
     add_table(a, "Items", "Items", {{"Qty", "INTEGER"}});
     CSort_condition* s = a.sorts.NewSort_condition();
-    s->table = "Items"; s->field = "Qty"; s->descending = 1;
+    s->table = "Items";
+    s->field = "Qty";
+    s->descending = 1;
 
     platform::CArchive out(platform::CArchive::store);
     out.WriteObject(&a);
@@ -208,7 +236,11 @@ TEST(OdbcArchive, RecordRoundTripsAndCopies) {
 TEST(OdbcTemplates, SubTypeSortsAndFieldLists) {
     testsupport::RecordingMessages messages;
     CEachDataBase_ODBC a;
-    a.alias = "ODBC1"; a.name = "Stock"; a.driver = "SQLite3"; a.source = "Goods"; a.connection_text = "DSN=x;";
+    a.alias = "ODBC1";
+    a.name = "Stock";
+    a.driver = "SQLite3";
+    a.source = "Goods";
+    a.connection_text = "DSN=x;";
     EXPECT_EQ(a.get_database_subtypeascii(), "ODBC1^~Stock^~SQLite3^~Goods^~DSN=x;^~");
     EXPECT_EQ(a.get_source_for_template(), "DSN=x;");
     CEachTable* t = add_table(a, "Items", "Items", {{"Qty", "INTEGER"}});

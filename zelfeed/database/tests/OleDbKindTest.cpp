@@ -44,7 +44,12 @@ const std::string kExcelText =
 } // namespace
 
 TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
-    struct Case { CEachDataBase_OLEDB* db; int kind; const char* provider; const char* cls; } cases[] = {
+    struct Case {
+        CEachDataBase_OLEDB* db;
+        int kind;
+        const char* provider;
+        const char* cls;
+    } cases[] = {
         {new CEachDataBase_access, 0, "Access", "CEachDataBase_access"},
         {new CEachDataBase_excel, 1, "Excel", "CEachDataBase_excel"},
         {new CEachDataBase_SqlServer, 2, "Sql Server", "CEachDataBase_SqlServer"},
@@ -56,7 +61,10 @@ TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
         EXPECT_EQ(db->kind, c.kind);
         EXPECT_EQ(db->provider, c.provider);
         EXPECT_TRUE(db->IsKindOf(RUNTIME_CLASS(CEachDataBase_OLEDB)));
-        db->alias = "A"; db->name = "N"; db->source = "S"; db->custom_sql = "Select * From [x]";
+        db->alias = "A";
+        db->name = "N";
+        db->source = "S";
+        db->custom_sql = "Select * From [x]";
         db->connection_text = "Provider=SQLOLEDB.1;Password=\"a;b\";User ID=sa;Initial Catalog=C;Data Source=D";
         db->provider = "stored provider";
         add_table(*db, "T", "T", {"a"});
@@ -66,9 +74,8 @@ TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
         out.WriteObject(db.get());
         EXPECT_NE(out.GetBuffer().find(c.cls), std::string::npos);
         // After the base record (ending with kind and instance): connection text, provider, custom SQL.
-        std::string tail = std::string(1, char(c.kind)) + std::string(7, '\0') +
-                           char(db->connection_text.size()) + db->connection_text + "\x0fstored provider" +
-                           "\x11Select * From [x]";
+        std::string tail = std::string(1, char(c.kind)) + std::string(7, '\0') + char(db->connection_text.size()) +
+                           db->connection_text + "\x0fstored provider" + "\x11Select * From [x]";
         EXPECT_NE(out.GetBuffer().find(tail), std::string::npos) << c.cls;
         platform::CArchive in(out.GetBuffer(), "mem");
         std::unique_ptr<platform::CObject> obj(in.ReadObject(RUNTIME_CLASS(CEachDataBase_OLEDB)));
@@ -76,7 +83,7 @@ TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
         ASSERT_NE(back, nullptr);
         EXPECT_STREQ(back->GetRuntimeClass()->m_lpszClassName, c.cls);
         EXPECT_EQ(back->kind, c.kind);
-        EXPECT_EQ(back->provider, "stored provider");  // read back over the constructor's
+        EXPECT_EQ(back->provider, "stored provider"); // read back over the constructor's
         EXPECT_EQ(back->connection_text, db->connection_text);
         EXPECT_EQ(back->custom_sql, db->custom_sql);
         EXPECT_EQ(back->sorts.list.size(), 1u);
@@ -93,7 +100,11 @@ TEST(OleDbKinds, ProvidersKindsAndArchiveRecords) {
 }
 
 TEST(OleDbKinds, NamesFromConnectionTexts) {
-    struct Case { const char* text; const char* source; const char* database; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* source;
+        const char* database;
+    } cases[] = {
         {"Provider=SQLOLEDB.1;Integrated Security=SSPI;Initial Catalog=Sales;Data Source=SRV", "Sales", "Sales"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=C:\\data\\stock.mdb",
          "C:\\data\\stock.mdb", "stock"},
@@ -124,7 +135,7 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     EXPECT_EQ(select_of(excel), "Select * From [Sheet1$] ");
     CEachDataBase_oracle ora_sheet;
     add_table(ora_sheet, "Sheet1$", "Sheet1", {"Name"});
-    EXPECT_EQ(select_of(ora_sheet), "Select * From [Sheet1$] ");  // "$" keeps the brackets
+    EXPECT_EQ(select_of(ora_sheet), "Select * From [Sheet1$] "); // "$" keeps the brackets
 
     CEachDataBase_access text;
     add_table(text, "data.csv", "data", {"a"});
@@ -136,9 +147,13 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     CEachDataBase_SqlServer sql;
     CEachTable* t = add_table(sql, "Items", "Items", {"Qty"});
     CSort_condition* s = sql.sorts.NewSort_condition();
-    s->table = "Items"; s->field = "Qty";
+    s->table = "Items";
+    s->field = "Qty";
     CSearch_condition* c = t->searches.NewSearch_condition();
-    c->field = "Qty"; c->operate = "="; c->value = "x'y"; c->connective = "end";
+    c->field = "Qty";
+    c->operate = "=";
+    c->value = "x'y";
+    c->connective = "end";
     EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].Qty='x''y'   Order By  [Items].Qty ASC ");
 
     CEachDataBase_OLEDB custom;
@@ -170,12 +185,22 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
         CEachTable* emp = add_table(*db, "Emp [Main]", "Emp", {"Last Name", "Say \"Hi\""}, "SCOTT");
         add_table(*db, "Dept", "Dept", {"No]"}, "SCOTT");
         CSearch_condition* c = emp->searches.NewSearch_condition();
-        c->field = "Last Name"; c->operate = "="; c->value = "[x] 'y' `z`"; c->connective = "end";
+        c->field = "Last Name";
+        c->operate = "=";
+        c->value = "[x] 'y' `z`";
+        c->connective = "end";
         CJoin_condition* j = db->joins.NewJoin_condition();
-        j->left_table = "Emp"; j->left_table_source = "Emp [Main]"; j->left_field = "Say \"Hi\""; j->operate = "=";
-        j->right_table = "Dept"; j->right_table_source = "Dept"; j->right_field = "No]";
+        j->left_table = "Emp";
+        j->left_table_source = "Emp [Main]";
+        j->left_field = "Say \"Hi\"";
+        j->operate = "=";
+        j->right_table = "Dept";
+        j->right_table_source = "Dept";
+        j->right_field = "No]";
         CSort_condition* s = db->sorts.NewSort_condition();
-        s->table = "Emp"; s->field = "Last Name"; s->descending = 1;
+        s->table = "Emp";
+        s->field = "Last Name";
+        s->descending = 1;
 
         std::string select, count;
         ASSERT_EQ(db->setup_sql(&select, &count), 0);
@@ -195,7 +220,10 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
     CEachDataBase_SqlServer sql;
     CEachTable* items = add_table(sql, "Items", "Items", {"Q`ty"});
     CSearch_condition* c = items->searches.NewSearch_condition();
-    c->field = "Q`ty"; c->operate = "="; c->value = "a`b"; c->connective = "end";
+    c->field = "Q`ty";
+    c->operate = "=";
+    c->value = "a`b";
+    c->connective = "end";
     EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].Qty='a`b'  ");
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -203,7 +231,10 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
 TEST(OleDbKinds, TemplatesRoundTrip) {
     testsupport::RecordingMessages messages;
     CEachDataBase_excel a;
-    a.alias = "Excel1"; a.name = "stock"; a.source = "/d/s.xls"; a.connection_text = kExcelText;
+    a.alias = "Excel1";
+    a.name = "stock";
+    a.source = "/d/s.xls";
+    a.connection_text = kExcelText;
     EXPECT_EQ(a.get_database_subtypeascii(), "Excel1^~stock^~Excel^~/d/s.xls^~" + kExcelText + "^~");
     CEachDataBase_excel b;
     b.set_message(0, "Excel");
@@ -241,7 +272,7 @@ TEST(OleDbKindsLive, ExcelSheetsListedFilledAndCopied) {
     ASSERT_EQ(stock->fields.size(), 3u);
     EXPECT_EQ(stock->fields[0]->name, "Code");
     EXPECT_EQ(stock->fields[0]->type, "TEXT");
-    EXPECT_EQ(stock->fields[2]->type, "INTEGER");  // numbers are doubles, which cache as INTEGER
+    EXPECT_EQ(stock->fields[2]->type, "INTEGER"); // numbers are doubles, which cache as INTEGER
     xls->fetch_count = 3;
     ASSERT_EQ(xls->fetch_table_data(0, stock, nullptr), 0);
     EXPECT_EQ(xls->row_texts[0], "Code^~Name^~Qty^~");
@@ -297,8 +328,8 @@ TEST(OleDbKindsLive, MissingDriversStopTheCacheFill) {
 
 TEST(OleDbKindsLive, OdbcSourceThroughTheGenericProvider) {
     zmtest::use_outside_databases();
-    zmtest::make_sqlite_dsn("zm_generic", {"CREATE TABLE t (a INTEGER, b VARCHAR(10))",
-                                           "INSERT INTO t VALUES (1, 'x'), (2, 'y')"});
+    zmtest::make_sqlite_dsn("zm_generic",
+                            {"CREATE TABLE t (a INTEGER, b VARCHAR(10))", "INSERT INTO t VALUES (1, 'x'), (2, 'y')"});
     CEachDataBase_OLEDB db;
     db.connection_text = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=zm_generic";
     db.provider = "MSDASQL.1";

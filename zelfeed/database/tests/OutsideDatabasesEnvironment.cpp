@@ -48,8 +48,8 @@ struct PgProcess {
         server.password = get("password");
         server.database = "zmtest_" + std::to_string(getpid());
         std::string admin = "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + std::to_string(port) +
-                            ";DATABASE=postgres;UID=postgres;PWD=" +
-                            zelfeed::conntext::quote_value(server.password) + ";";
+                            ";DATABASE=postgres;UID=postgres;PWD=" + zelfeed::conntext::quote_value(server.password) +
+                            ";";
         odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
         server.port = port;
         add_dsn(server.dsn, {{"Driver", "PostgreSQL Unicode"},
@@ -107,8 +107,8 @@ std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<
 }
 
 std::string PgServer::odbc_text() const {
-    return "DRIVER={PostgreSQL Unicode};SERVER=" + host + ";PORT=" + std::to_string(port) +
-           ";DATABASE=" + database + ";UID=" + user + ";PWD=" + zelfeed::conntext::quote_value(password) + ";";
+    return "DRIVER={PostgreSQL Unicode};SERVER=" + host + ";PORT=" + std::to_string(port) + ";DATABASE=" + database +
+           ";UID=" + user + ";PWD=" + zelfeed::conntext::quote_value(password) + ";";
 }
 
 void use_outside_databases() { testsupport::use_test_odbc(); }

@@ -16,7 +16,7 @@ class ErrorDialogs : public testsupport::RecordingMessages {
 public:
     ErrorDialogs();
     std::vector<std::string> places;
-    std::vector<std::string> descriptions;  // the description of each dialog's error
+    std::vector<std::string> descriptions; // the description of each dialog's error
 };
 
 // The private ODBC configuration; every helper below points unixODBC at it again.
@@ -38,9 +38,9 @@ struct PgServer {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string user = "postgres";
-    std::string password;   // holds ";" and "}" on purpose
-    std::string database;   // "zmtest_<pid>"
-    std::string dsn = "zm_pg";   // data source without login
+    std::string password;      // holds ";" and "}" on purpose
+    std::string database;      // "zmtest_<pid>"
+    std::string dsn = "zm_pg"; // data source without login
     std::string unavailable;   // PostgreSQL is not installed here
     std::string error;         // installed, but the server did not start
     bool ok() const { return port != 0; }

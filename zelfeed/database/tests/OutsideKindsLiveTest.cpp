@@ -12,8 +12,8 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
-#include "zelfeed/database/OdbcDataSources.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/OdbcDataSources.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -119,12 +119,22 @@ void exercise_odbc_kind(const std::string& connection_text, const std::string& d
 
     // Search, join and sort of the database's own query.
     CSearch_condition* s = items->searches.NewSearch_condition();
-    s->field = "qty"; s->operate = "<="; s->value = "4"; s->connective = "end";
+    s->field = "qty";
+    s->operate = "<=";
+    s->value = "4";
+    s->connective = "end";
     CJoin_condition* j = odbc->joins.NewJoin_condition();
-    j->left_table = "items"; j->left_table_source = "items"; j->left_field = "order_id"; j->operate = "=";
-    j->right_table = "orders"; j->right_table_source = "orders"; j->right_field = "id";
+    j->left_table = "items";
+    j->left_table_source = "items";
+    j->left_field = "order_id";
+    j->operate = "=";
+    j->right_table = "orders";
+    j->right_table_source = "orders";
+    j->right_field = "id";
     CSort_condition* so = odbc->sorts.NewSort_condition();
-    so->table = "items"; so->field = "qty"; so->descending = 1;
+    so->table = "items";
+    so->field = "qty";
+    so->descending = 1;
     std::string select, count;
     ASSERT_EQ(odbc->setup_sql(&select, &count), 0);
     GridSize size;
@@ -149,13 +159,16 @@ void exercise_odbc_kind(const std::string& connection_text, const std::string& d
     file->create_table(TableInfo{"cust.csv", "TABLE", ""}, "cust", &cities);
     ASSERT_NE(cities, nullptr);
     CJoin_condition* cj = set.join_list.NewJoin_condition();
-    cj->left_table = "ODBC1.items"; cj->left_field = "order_id"; cj->operate = "=";
-    cj->right_table = "Cities.cust"; cj->right_field = "id";
+    cj->left_table = "ODBC1.items";
+    cj->left_field = "order_id";
+    cj->operate = "=";
+    cj->right_table = "Cities.cust";
+    cj->right_field = "id";
 
     ASSERT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
     ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
-    EXPECT_EQ(rows, 3);  // order 3 (qty 2) has no city
+    EXPECT_EQ(rows, 3); // order 3 (qty 2) has no city
     EXPECT_EQ(columns, 7);
     unsigned counter = 1;
     set.first(&counter, rows, columns);
@@ -188,9 +201,12 @@ TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
     zmtest::odbc_exec(pg.odbc_text(), shop_sql(true));
 
     // The wizard's connection text from the data source's complete text, password included.
-    zmtest::add_dsn("zm_pg_login", {{"Driver", "PostgreSQL Unicode"}, {"Servername", "127.0.0.1"},
-                                    {"Port", std::to_string(pg.port)}, {"Database", pg.database},
-                                    {"Username", "postgres"}, {"Password", pg.password}});
+    zmtest::add_dsn("zm_pg_login", {{"Driver", "PostgreSQL Unicode"},
+                                    {"Servername", "127.0.0.1"},
+                                    {"Port", std::to_string(pg.port)},
+                                    {"Database", pg.database},
+                                    {"Username", "postgres"},
+                                    {"Password", pg.password}});
     CEachDataBase_ODBC::DsnMap map = {{"zm_pg_login", "PostgreSQL Unicode"}};
     CEachDataBase_ODBC wizard(&map);
     std::string text;
@@ -232,7 +248,8 @@ TEST(OutsideKindsLive, RowThatCannotBeReadFailsTheCacheFill) {
 
 TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
     zmtest::ErrorDialogs messages;
-    zmtest::make_sqlite_dsn("zm_base_conn", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (7, 'x')"});
+    zmtest::make_sqlite_dsn("zm_base_conn",
+                            {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (7, 'x')"});
     std::unique_ptr<CEachDataBase_Base> db(new CEachDataBase_ODBC);
     static_cast<CEachDataBase_ODBC*>(db.get())->connection_text = "DSN=zm_base_conn;";
     ASSERT_EQ(db->setup_connection(), 0);
@@ -259,8 +276,8 @@ TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
 }
 
 TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
-    zmtest::make_sqlite_dsn("zm_custom", {"CREATE TABLE t (a INTEGER, b VARCHAR(5))",
-                                          "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
+    zmtest::make_sqlite_dsn("zm_custom",
+                            {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
     for (int kind : {4, 5}) {
         zmtest::ErrorDialogs messages;
         CAllDataBase_SQLite set;

@@ -53,7 +53,11 @@ TEST(SpreadSheet, LinesColumnsAndShortLines) {
 }
 
 TEST(SpreadSheet, SplittingRules) {
-    struct Case { const char* line; const char* sep; Values values; };
+    struct Case {
+        const char* line;
+        const char* sep;
+        Values values;
+    };
     const Case cases[] = {
         {"\"a\",\"b\",\"c\"", ",", {"a", "b", "c"}},
         {"\"only\"", ",", {"only"}},
@@ -149,7 +153,7 @@ TEST(SpreadSheet, ColumnsByLetterOrName) {
 TEST(SpreadSheet, BackupFailureIsReportedAndReadingGoesOn) {
     testsupport::TempDir dir;
     write_file(dir / "data.txt", "a,b\n");
-    std::filesystem::create_directory(dir / "data.txt.bak");  // the copy cannot be written
+    std::filesystem::create_directory(dir / "data.txt.bak"); // the copy cannot be written
     testsupport::RecordingMessages messages;
     CSpreadSheet sheet((dir / "data.txt").string(), ",", true);
     EXPECT_EQ(sheet.GetTotalRows(), 1);

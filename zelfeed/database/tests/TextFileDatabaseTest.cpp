@@ -129,7 +129,9 @@ TEST(TextFileDatabase, PagesOfKeptRows) {
         return s;
     };
     FileDb big(numbered(1000), ",", 0);
-    struct Case { int first, lo, hi; };
+    struct Case {
+        int first, lo, hi;
+    };
     for (const Case& c : {Case{0, 1, 500}, Case{700, 450, 950}, Case{300, 251, 550}}) {
         big.db.FetchData(c.first);
         EXPECT_EQ(big.db.row_texts.size(), static_cast<std::size_t>(c.hi - c.lo + 2)) << c.first;
@@ -189,7 +191,7 @@ TEST(TextFileDatabase, FileIsReadAgainWhenItChanges) {
         return std::to_string(size.rows) + "x" + std::to_string(size.columns);
     };
     EXPECT_EQ(rows_and_columns(), "1x2");
-    write_file(file, "abc,d,e\n");  // the same size
+    write_file(file, "abc,d,e\n"); // the same size
     EXPECT_EQ(rows_and_columns(), "0x3");
     write_file(file, "a;b;c\n1\n2\n");
     EXPECT_EQ(rows_and_columns(), "2x1");
@@ -202,7 +204,7 @@ TEST(TextFileDatabase, FileIsReadAgainWhenItChanges) {
     EXPECT_EQ(rows_and_columns(), "2x3");
     write_file(db.dir / "data.txt.bak", "kept");
     EXPECT_EQ(rows_and_columns(), "2x3");
-    EXPECT_EQ(testsupport::read_file(db.dir / "data.txt.bak"), "kept");  // not read again
+    EXPECT_EQ(testsupport::read_file(db.dir / "data.txt.bak"), "kept"); // not read again
     std::filesystem::remove(db.dir / "data.txt.bak");
     EXPECT_EQ(rows_and_columns(), "2x3");
     EXPECT_TRUE(std::filesystem::exists(db.dir / "data.txt.bak"));
@@ -219,8 +221,8 @@ TEST(TextFileDatabase, CacheColumnLookupAgreesWithTheList) {
     Values names, types;
     db.db._setup_column_name_array(names, types, "", "");
     ASSERT_EQ(names, (Values{"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_"}));
-    const Values candidates = {"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_", "it's $a`b_va'l", "it_s__a_b",
-                               "it_s__a_b_va'", "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
+    const Values candidates = {"it_s__a_b_k\"ey", "it_s__a_b_va'l",  "it_s__a_b_",      "it's $a`b_va'l", "it_s__a_b",
+                               "it_s__a_b_va'",   "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
     for (const auto& c : candidates)
         EXPECT_EQ(db.db.has_cache_column(c), std::find(names.begin(), names.end(), c) != names.end()) << c;
 }

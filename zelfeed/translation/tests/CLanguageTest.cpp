@@ -68,7 +68,10 @@ END
 std::string texts_of(QWidget* menu) {
     std::string s;
     for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) { s += "-;"; continue; }
+        if (a->isSeparator()) {
+            s += "-;";
+            continue;
+        }
         s += a->text().toStdString();
         if (a->menu()) s += "(" + texts_of(a->menu()) + ")";
         s += ";";
@@ -105,7 +108,9 @@ protected:
         ASSERT_EQ(CLanguage::Initialize(module.get(), 30058), 1033);
         ASSERT_NE(CLanguage::Get_tzFileName(0), 0);
     }
-    int main_language() { return platform::profile::GetPrivateProfileInt("Main", "Language", -1, (home / "zelmark.ini").string()); }
+    int main_language() {
+        return platform::profile::GetPrivateProfileInt("Main", "Language", -1, (home / "zelmark.ini").string());
+    }
 
     testsupport::TempHome home;
     std::unique_ptr<res::ResourceModule> module;
@@ -115,7 +120,7 @@ protected:
 
 TEST_F(CLanguageTest, WithoutLanguageFileEverythingStaysBuiltIn) {
     write("French.lng", "[Language]\nLanguage=1036\n[Text]\nk=v\n[00000]\nHello=Bonjour\n");
-    EXPECT_EQ(CLanguage::Initialize(module.get(), 30058), 0);  // [Main] Language=0
+    EXPECT_EQ(CLanguage::Initialize(module.get(), 30058), 0); // [Main] Language=0
     EXPECT_EQ(CLanguage::Get_tzFileName(0), 0);
     EXPECT_STREQ(CLanguage::TranslateText("k", "def"), "def");
     EXPECT_EQ(CLanguage::TranslateText("k", nullptr), nullptr);
@@ -123,20 +128,23 @@ TEST_F(CLanguageTest, WithoutLanguageFileEverythingStaysBuiltIn) {
     char buffer[100] = "Hello";
     CLanguage::TranslateTab(buffer);
     EXPECT_STREQ(buffer, "Hello");
-    EXPECT_STREQ(CLanguage::TranslateString(7), "seven");  // the module's string resource
+    EXPECT_STREQ(CLanguage::TranslateString(7), "seven"); // the module's string resource
     EXPECT_EQ(CLanguage::TranslateString(8), nullptr);
     EXPECT_EQ(CLanguage::m_uLang, 30058u);
 }
 
 TEST_F(CLanguageTest, TextLookupsAndEscapes) {
-    use_language(
-        "[Text]\nplain=a~b`c\nempty=\nlong=" + std::string(2000, 'x') +
-        "\n[String]\n7=sept\n[00000]\nHello=Bon\\njour\\rX\nWide=\xC3\xA9\xC3\xA9\xC3\xA9\n");
-    struct Case { const char* key; const char* def; const char* text; const char* text_ex; };
-    for (const Case& c : {Case{"plain", "d", "a~b`c", "a\nb"},
-                          Case{"PLAIN", "d", "a~b`c", "a\nb"},  // keys compare without case
-                          Case{"empty", "d", "d", "d"},
-                          Case{"missing", "d", "d", "d"}}) {
+    use_language("[Text]\nplain=a~b`c\nempty=\nlong=" + std::string(2000, 'x') +
+                 "\n[String]\n7=sept\n[00000]\nHello=Bon\\njour\\rX\nWide=\xC3\xA9\xC3\xA9\xC3\xA9\n");
+    struct Case {
+        const char* key;
+        const char* def;
+        const char* text;
+        const char* text_ex;
+    };
+    for (const Case& c :
+         {Case{"plain", "d", "a~b`c", "a\nb"}, Case{"PLAIN", "d", "a~b`c", "a\nb"}, // keys compare without case
+          Case{"empty", "d", "d", "d"}, Case{"missing", "d", "d", "d"}}) {
         EXPECT_STREQ(CLanguage::TranslateText(c.key, c.def), c.text) << c.key;
         EXPECT_STREQ(CLanguage::TranslateTextEx(c.key, c.def), c.text_ex) << c.key;
         EXPECT_EQ(CLanguage::TranslateText_s(c.key, c.def), c.text) << c.key;
@@ -165,7 +173,7 @@ TEST_F(CLanguageTest, TextLookupsAndEscapes) {
     char none[8] = "Unknown";
     CLanguage::TranslateTab(none);
     EXPECT_STREQ(none, "Unknown");
-    CLanguage::TranslateTab(nullptr, 10);  // no effect, no crash
+    CLanguage::TranslateTab(nullptr, 10); // no effect, no crash
 }
 
 TEST_F(CLanguageTest, LanguageFileFromTheWindowsProgramIsReadAsGb18030) {
@@ -182,7 +190,8 @@ TEST_F(CLanguageTest, InitializeChoosesTheFirstFileAndWritesTheLanguage) {
     std::string saved = old ? old : "";
     setenv("LC_ALL", "fr_FR.UTF-8", 1);
     EXPECT_EQ(CLanguage::Initialize(module.get(), 30058), 1036);
-    if (old) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+    if (old) setenv("LC_ALL", saved.c_str(), 1);
+    else unsetenv("LC_ALL");
     EXPECT_EQ(std::string(CLanguage::m_tzFileName), (home / "A.lng").string());
     EXPECT_EQ(main_language(), 1036);
 
@@ -196,7 +205,7 @@ TEST_F(CLanguageTest, InitializeChoosesTheFirstFileAndWritesTheLanguage) {
 }
 
 TEST_F(CLanguageTest, ListAppendsAtMostFiftyLanguages) {
-    write("A_zero.lng", "[Language]\nLanguage=0\n");  // not offered
+    write("A_zero.lng", "[Language]\nLanguage=0\n"); // not offered
     for (int i = 0; i < 60; ++i) {
         const std::string name = (i < 10 ? "L0" : "L") + std::to_string(i) + ".lng";
         write(name, "[Language]\nLanguage=" + std::to_string(2000 + i) + "\n");
@@ -234,7 +243,7 @@ TEST_F(CLanguageTest, SetSwitchesLanguagesAndBuildsTheFont) {
     ASSERT_TRUE(CLanguage::m_hFont);
     EXPECT_EQ(CLanguage::m_hFont->family(), "DejaVu Sans");
     if (QGuiApplication::primaryScreen()->logicalDotsPerInchY() == 96) {
-        EXPECT_EQ(CLanguage::m_hFont->pixelSize(), 12);  // -MulDiv(9, 96, 72)
+        EXPECT_EQ(CLanguage::m_hFont->pixelSize(), 12); // -MulDiv(9, 96, 72)
     } else {
         ADD_FAILURE() << "the test screen is not 96 dpi";
     }
@@ -243,7 +252,7 @@ TEST_F(CLanguageTest, SetSwitchesLanguagesAndBuildsTheFont) {
     EXPECT_STREQ(CLanguage::GetDescription(&menu, 30060), "Built-in texts");
     EXPECT_EQ(CLanguage::GetDescription_s(&menu, 30060), "Built-in texts");
 
-    CLanguage::Set(&menu, 30060);  // FontName without FontSize: default height
+    CLanguage::Set(&menu, 30060); // FontName without FontSize: default height
     ASSERT_TRUE(CLanguage::m_hFont);
     EXPECT_EQ(CLanguage::m_hFont->pixelSize(), -1);
     EXPECT_STREQ(CLanguage::TranslateText("k", "d"), "v");
@@ -296,13 +305,13 @@ TEST_F(CLanguageTest, DialogWalkByControlId) {
     use_language("[Language]\nFontName=DejaVu Serif\nFontSize=12\n"
                  "[229]\n0=Titre\n1536=Line1\\nLine2\n1537=A\\nB\\rC\n1538=\n"
                  "[Named]\n1536=By name\n");
-    CLanguage::Set(nullptr, 1033);  // builds the language font
+    CLanguage::Set(nullptr, 1033); // builds the language font
     ASSERT_TRUE(CLanguage::m_hFont);
     CLanguage::TranslateDialog(&dlg, 229);
     EXPECT_EQ(dlg.windowTitle(), "Titre");
     EXPECT_EQ(res::control<QLabel>(&dlg, 1536)->text().toStdString(), "  Line1\r\nLine2");
     EXPECT_EQ(res::control<QLabel>(&dlg, 1537)->text().toStdString(), "A\nB\rC");
-    EXPECT_EQ(res::control<QLabel>(&dlg, 1538)->text().toStdString(), "third");  // empty value
+    EXPECT_EQ(res::control<QLabel>(&dlg, 1538)->text().toStdString(), "third"); // empty value
     EXPECT_EQ(res::control<QLabel>(&dlg, 1538)->font().family(), "DejaVu Serif");
 
     CLanguage::TranslateDialog(&dlg, "Named");
@@ -323,11 +332,12 @@ TEST_F(CLanguageTest, MenuWalkByPopupKeysAndResetFromResource) {
         for (QAction* a : menu.actions()) {
             a->setText("changed");
             if (a->menu())
-                for (QAction* b : a->menu()->actions()) if (!b->isSeparator()) b->setText("changed");
+                for (QAction* b : a->menu()->actions())
+                    if (!b->isSeparator()) b->setText("changed");
         }
         res::find_command(&menu, id == 300 ? 101 : 201)->setText("changed");
         ASSERT_NE(texts_of(&menu), built);
-        CLanguage::TranslateMenu(&menu, id);  // no language file: texts from the resource
+        CLanguage::TranslateMenu(&menu, id); // no language file: texts from the resource
         EXPECT_EQ(texts_of(&menu), built) << id;
     }
 
@@ -351,7 +361,7 @@ TEST_F(CLanguageTest, ColourDialogStepTranslatesThroughSection00000) {
     EXPECT_EQ(label.text(), "Red");
     use_language("[00000]\nRed=Rouge\\n\n");
     EXPECT_EQ(CLanguage::Translatecolordialog(&label, 0), 1);
-    EXPECT_EQ(label.text(), "Rouge\\n");  // set untouched
+    EXPECT_EQ(label.text(), "Rouge\\n"); // set untouched
     EXPECT_EQ(CLanguage::Translatecolordialog(&other, 0), 1);
     EXPECT_EQ(other.text(), "Blue");
 }

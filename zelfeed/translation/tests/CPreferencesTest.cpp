@@ -32,7 +32,9 @@ protected:
     // A language library: a resource module with a version resource and a "TEXT" resource 2000.
     void library(const fs::path& path, bool with_version = true, bool with_text = true) {
         std::string script;
-        if (with_version) script += "1 VERSIONINFO\nFILEVERSION 1,0,0,1\nPRODUCTVERSION 1,0,0,1\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n END\nEND\n";
+        if (with_version)
+            script += "1 VERSIONINFO\nFILEVERSION 1,0,0,1\nPRODUCTVERSION 1,0,0,1\nBEGIN\n BLOCK \"StringFileInfo\"\n "
+                      "BEGIN\n END\nEND\n";
         if (with_text) script += "2000 TEXT \"text.lng\"\n";
         script += "STRINGTABLE\nBEGIN\n 5 \"from library\"\nEND\n";
         testsupport::write_file(home / "text.lng", kText);
@@ -121,7 +123,7 @@ TEST_F(CPreferencesTest, EnglishLngThatCannotBeCreatedShowsTheErrorBox) {
     CUsePreferences::m_wLanguageID = 2052;
     CPreferences prefs;
     CUsePreferences use;
-    prefs.SetLanguage(&use);  // start-up goes on
+    prefs.SetLanguage(&use); // start-up goes on
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].caption, "internal error : 000");
     EXPECT_EQ(rec.messages[0].text, "the error code : 0X00000014");
@@ -130,7 +132,10 @@ TEST_F(CPreferencesTest, EnglishLngThatCannotBeCreatedShowsTheErrorBox) {
 TEST_F(CPreferencesTest, DirectoryTable) {
     CPreferences prefs;
     const std::string p = dir() + "/";
-    struct Case { int kind; std::string folder; };
+    struct Case {
+        int kind;
+        std::string folder;
+    };
     for (const Case& c : {Case{0, p + "config/"}, Case{1, ""}, Case{2, ""}, Case{3, p + "logs/"}, Case{4, p + "lang/"},
                           Case{5, p + "lang/"}, Case{6, p + "webserver/"}, Case{7, p + "skins"}, Case{8, p},
                           Case{11, p + "skins"}, Case{12, p}, Case{13, p + "update"}})
@@ -160,7 +165,10 @@ TEST(GetUserDefaultLangID, LocaleNamesGiveTheirLanguage) {
         saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
         ::unsetenv(var);
     }
-    struct Case { const char* locale; std::uint16_t lang; };
+    struct Case {
+        const char* locale;
+        std::uint16_t lang;
+    };
     for (const Case& c : {Case{"zh_CN.UTF-8", 2052}, Case{"zh_TW.UTF-8", 1028}, Case{"de_AT.UTF-8", 1031},
                           Case{"ja_JP.UTF-8", 1041}, Case{"cs_CZ.UTF-8", 1029}, Case{"uk_UA.UTF-8", 1058},
                           Case{"eu_ES.UTF-8", 1069}, Case{"C.UTF-8", 1033}, Case{"xx_YY", 1033}}) {

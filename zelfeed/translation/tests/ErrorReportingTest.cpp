@@ -43,7 +43,12 @@ std::string text_of(QWidget* w) { return res::window_text(w); }
 } // namespace
 
 TEST_F(ErrorReportingTest, ErrorBoxTexts) {
-    struct Case { std::uint32_t code; const char* location; const char* caption; const char* text; };
+    struct Case {
+        std::uint32_t code;
+        const char* location;
+        const char* caption;
+        const char* text;
+    };
     for (const Case& c : {
              Case{0xE80005A1u, "", "internal error : 003", "the error code : 0X000005A1"},
              Case{0xE1000014u, "", "internal error : 000", "the error code : 0X00000014"},
@@ -51,14 +56,14 @@ TEST_F(ErrorReportingTest, ErrorBoxTexts) {
              Case{0xE2010005u, "", "internal error : 000", "the error code : 0X00000005"},
              Case{0xE4000001u, "", "internal error : 001", "the error code : 0X00000001"},
              Case{0xEFFFFFFFu, "00000365", "internal error : 000", "the error code : 00000365"},
-             Case{0x0000FFFEu, "", " : ", "the error code : "},  // bit 29 clear, no system message
+             Case{0x0000FFFEu, "", " : ", "the error code : "}, // bit 29 clear, no system message
          }) {
         rec.messages.clear();
         CGlobal::show_error(c.code, c.location);
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0].caption, c.caption) << std::hex << c.code;
         EXPECT_EQ(rec.messages[0].text, c.text) << std::hex << c.code;
-        EXPECT_EQ(rec.messages[0].flags, 0u);  // OK, no icon
+        EXPECT_EQ(rec.messages[0].flags, 0u); // OK, no icon
     }
     // A system error number is captioned with its message text.
     rec.messages.clear();
@@ -76,7 +81,7 @@ TEST_F(ErrorReportingTest, GuardShowsCodesAndStrayExceptions) {
     EXPECT_TRUE(CGlobal::guard(0x362, [] {}));
     ASSERT_EQ(rec.messages.size(), 3u);
     EXPECT_EQ(rec.messages[0].text, "the error code : 00000373");
-    EXPECT_EQ(rec.messages[1].text, "the error code : 0000036a");  // letters stay lower case
+    EXPECT_EQ(rec.messages[1].text, "the error code : 0000036a"); // letters stay lower case
     EXPECT_EQ(rec.messages[2].text, "the error code : 0X0000056B");
     EXPECT_EQ(rec.messages[2].caption, "internal error : 003");
 }
@@ -91,7 +96,7 @@ TEST_F(ErrorReportingTest, ErrorBoxWordsAreTranslated) {
 
 TEST_F(ErrorReportingTest, ErrorDialogFromItsTemplate) {
     zelfeed::CErrorDlg dlg(0, "provider message", "SELECT 1", "DataBase Except 14!", "extra");
-    EXPECT_EQ(dlg.DoModal(), platform::IDOK);  // the recording sink answers without running it
+    EXPECT_EQ(dlg.DoModal(), platform::IDOK); // the recording sink answers without running it
     ASSERT_EQ(rec.dialogs, std::vector<std::string>{"CErrorDlg"});
 
     EXPECT_EQ(res::dialog_id(&dlg), 5000u);
@@ -130,7 +135,7 @@ TEST_F(ErrorReportingTest, ErrorDialogFromItsTemplate) {
     int dark = 0;
     for (int y = 0; y < back.height(); ++y)
         for (int x = 0; x < back.width(); ++x) dark += qGray(back.pixel(x, y)) < 100;
-    EXPECT_GT(dark, 100);  // text was drawn
+    EXPECT_GT(dark, 100); // text was drawn
 
     // Cancel closes it as cancelled.
     res::control<QPushButton>(&dlg, 2)->click();
@@ -153,7 +158,10 @@ TEST_F(ErrorReportingTest, ErrorDialogTranslatesPlaceTextAndColumns) {
 TEST_F(ErrorReportingTest, DetailsDialogShowsItsTemplateTexts) {
     zelfeed::CErrorInfoDlg info;
     EXPECT_EQ(info.windowTitle(), "Error Info");
-    struct Case { int id; const char* text; };
+    struct Case {
+        int id;
+        const char* text;
+    };
     for (const Case& c : {Case{2, "退出"}, Case{5012, "来源:"}, Case{5013, "SQL状态:"}, Case{5018, "帮助文件:"},
                           Case{5019, "帮助上下文 :"}, Case{5014, ".."}, Case{5015, "来源:"}, Case{5017, "来源:"}})
         EXPECT_EQ(text_of(res::find_control(&info, c.id)), c.text) << c.id;

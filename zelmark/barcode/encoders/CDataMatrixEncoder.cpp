@@ -28,8 +28,8 @@ int size_index(int columns, int rows) {
 
 bool CDataMatrixEncoder::is_symbol_size(int columns, int rows) { return size_index(columns, rows) >= 0; }
 
-std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::string_view text, int columns,
-                                                                           int rows, bool square) {
+std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::string_view text, int columns, int rows,
+                                                                           bool square) {
     error_text_.clear();
     int request = square ? DmtxSymbolSquareAuto : DmtxSymbolRectAuto;
     if (columns != 0 || rows != 0) {
@@ -55,8 +55,8 @@ std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::
     }
     std::vector<unsigned char> data(bytes.begin(), bytes.end());
     if (dmtxEncodeDataMatrix(enc.get(), static_cast<int>(data.size()), data.data()) != DmtxPass) {
-        error_text_ = request >= 0 ? "The data is too long for the chosen symbol size"
-                                   : "The data is too long for the symbol";
+        error_text_ =
+            request >= 0 ? "The data is too long for the chosen symbol size" : "The data is too long for the symbol";
         return std::nullopt;
     }
     const int size = enc->region.sizeIdx;

@@ -18,8 +18,7 @@ public:
     // square (square = true) or rectangular (square = false) symbol that holds the text; otherwise
     // the symbol of exactly columns x rows modules. Row 0 of the matrix is the top row (the finder's
     // solid edges are the left column and the bottom row). Empty on failure.
-    std::optional<CModuleMatrix> GetDataMatrixEcc200Result(std::string_view text, int columns, int rows,
-                                                           bool square);
+    std::optional<CModuleMatrix> GetDataMatrixEcc200Result(std::string_view text, int columns, int rows, bool square);
 
     // Whether columns x rows is an ECC 200 symbol size.
     static bool is_symbol_size(int columns, int rows);

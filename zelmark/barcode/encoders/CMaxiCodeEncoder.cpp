@@ -140,7 +140,8 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
         const std::optional<std::string> service = three_digits(message.service_class);
         if (!service) return fail(Failure::encoder, "The service class must be a number of 1 to 3 digits");
         primary = symbol_bytes(message.postal_code) + *country + *service;
-        if (primary.size() >= sizeof(zint_symbol::primary)) return fail(Failure::encoder, "The postal code is too long");
+        if (primary.size() >= sizeof(zint_symbol::primary))
+            return fail(Failure::encoder, "The postal code is too long");
         // The library needs a secondary message; an empty one ends at once.
         if (secondary.empty()) secondary = "\x04";
     }

@@ -7,7 +7,7 @@
 namespace zelmark {
 
 struct CMaxiMessage {
-    std::string mode = "2";       // the mode as a decimal digit
+    std::string mode = "2";        // the mode as a decimal digit
     std::string postal_code;       // PC, modes 2 and 3
     std::string country_code;      // CC, modes 2 and 3
     std::string service_class;     // SC, modes 2 and 3

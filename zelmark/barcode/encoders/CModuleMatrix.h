@@ -24,9 +24,7 @@ public:
     bool operator==(const CModuleMatrix&) const = default;
 
 private:
-    std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>(row) * columns_ + column;
-    }
+    std::size_t index(int row, int column) const { return static_cast<std::size_t>(row) * columns_ + column; }
     int columns_ = 0;
     int rows_ = 0;
     std::vector<std::uint8_t> modules_;

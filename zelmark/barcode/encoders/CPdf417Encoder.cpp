@@ -17,8 +17,8 @@ constexpr int kByteLatch = 901;
 constexpr int kByteLatch6 = 924;
 constexpr int kPad = 900;
 
-constexpr std::uint32_t kStartPattern = 0x1fea8;  // 17 modules: 8 1 1 1 1 1 1 3
-constexpr std::uint32_t kStopPattern = 0x3fa29;   // 18 modules: 7 1 1 3 1 1 1 2 1
+constexpr std::uint32_t kStartPattern = 0x1fea8; // 17 modules: 8 1 1 1 1 1 1 3
+constexpr std::uint32_t kStopPattern = 0x3fa29;  // 18 modules: 7 1 1 3 1 1 1 2 1
 
 enum SubMode : std::uint8_t { kAlpha, kLower, kMixed, kPunct, kNone };
 
@@ -64,7 +64,7 @@ const std::vector<int>& generator(int level) {
         std::array<std::vector<int>, 9> all;
         for (int l = 0; l <= 8; ++l) {
             const int k = 2 << l;
-            std::vector<int> g{1};  // g[i] = coefficient of x^i
+            std::vector<int> g{1}; // g[i] = coefficient of x^i
             int root = 1;
             for (int i = 1; i <= k; ++i) {
                 root = root * 3 % kPrime;
@@ -75,7 +75,7 @@ const std::vector<int>& generator(int level) {
                 }
                 g = std::move(next);
             }
-            g.pop_back();  // the leading 1
+            g.pop_back(); // the leading 1
             all[l] = std::move(g);
         }
         return all;
@@ -89,13 +89,13 @@ std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
     const auto& table = text_table();
     std::vector<int> values;
     values.reserve(bytes.size() * 2);
-    SubMode mode = kAlpha;     // the current sub-mode
-    SubMode back = kAlpha;     // the sub-mode that an alpha shift returns to
+    SubMode mode = kAlpha; // the current sub-mode
+    SubMode back = kAlpha; // the sub-mode that an alpha shift returns to
     for (char ch : bytes) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 128 || table[c].mode == kNone) continue;
         const TextEntry e = table[c];
-        if (back == kLower && mode == kAlpha) mode = kLower;  // end of a one-character alpha shift
+        if (back == kLower && mode == kAlpha) mode = kLower; // end of a one-character alpha shift
         if (e.mode == mode) {
             values.push_back(e.value);
         } else if (e.mode == kPunct) {
@@ -110,7 +110,7 @@ std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
             values.push_back(e.value);
             mode = kLower;
             back = kLower;
-        } else {  // alpha
+        } else { // alpha
             if (mode == kLower) values.push_back(kLowerLatchOrAlphaShift);
             if (mode == kMixed) {
                 values.push_back(kMixedLatchOrAlphaLatch);

@@ -11,22 +11,22 @@
 namespace zelmark {
 
 struct CPdf417Settings {
-    int columns = 3;          // data columns per row when the columns are fixed (at least 1)
-    int security_level = 1;   // 0 to 8 when the level is fixed
-    int row_minimum = 0;      // the least number of rows; 0 = none
-    bool truncated = false;   // no right row indicator, one-module stop
+    int columns = 3;        // data columns per row when the columns are fixed (at least 1)
+    int security_level = 1; // 0 to 8 when the level is fixed
+    int row_minimum = 0;    // the least number of rows; 0 = none
+    bool truncated = false; // no right row indicator, one-module stop
     bool automatic_columns = true;
     bool automatic_level = true;
 };
 
 struct CPdf417Symbol {
-    std::vector<int> codewords;  // the data codewords: length descriptor, mode latch, data, pads
-    std::vector<int> sequence;   // rows x columns codewords: the data codewords, then error correction
+    std::vector<int> codewords; // the data codewords: length descriptor, mode latch, data, pads
+    std::vector<int> sequence;  // rows x columns codewords: the data codewords, then error correction
     int rows = 0;
     int columns = 0;
     int security_level = 0;
     bool truncated = false;
-    CModuleMatrix matrix;        // one matrix row per symbol row, 1 = bar
+    CModuleMatrix matrix; // one matrix row per symbol row, 1 = bar
 };
 
 class CPdf417Encoder {
@@ -34,7 +34,7 @@ public:
     // The capacity messages.
     static constexpr const char* kOverCapacity = "数据超过最大容量!";
     static constexpr const char* kOverSetCapacity = "数据超过设置的最大容量!";
-    static constexpr std::size_t kMaxTextLength = 3000;   // bytes of the text's GB18030 form
+    static constexpr std::size_t kMaxTextLength = 3000; // bytes of the text's GB18030 form
     static constexpr int kMaxCodewords = 928;
     static constexpr int kMaxRows = 90;
     static constexpr int kMaxColumns = 90;

@@ -89,7 +89,7 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view t
         return std::nullopt;
     }
     int err = ERANGE;
-    for (int version = 1; version <= 4; ++version) {  // M1 to M4, the smallest that holds the data
+    for (int version = 1; version <= 4; ++version) { // M1 to M4, the smallest that holds the data
         errno = 0;
         if (QRcodeHandle q = encode_with(bytes, version, *lv, true)) return to_matrix(*q);
         if (errno == ENOMEM) {

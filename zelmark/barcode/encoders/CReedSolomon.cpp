@@ -32,9 +32,9 @@ constexpr int kGenerator[5] = {48, 17, 29, 30, 1};
 
 struct Layout {
     int bars;
-    int info_end;   // last bar of the customer information field (0 = none)
-    int filler;     // the filler bar (0 = none)
-    int parity;     // first parity bar
+    int info_end; // last bar of the customer information field (0 = none)
+    int filler;   // the filler bar (0 = none)
+    int parity;   // first parity bar
 };
 
 constexpr Layout kStandard{37, 0, 23, 24};
@@ -118,7 +118,7 @@ int symbol_of(std::string_view triple, bool& bad) {
 
 std::array<int, 4> parity_of(std::string_view bars, int data_triples, bool& bad) {
     const auto& mul = multiplication();
-    std::array<int, 4> p{};  // p[i] = coefficient of x^i of the remainder
+    std::array<int, 4> p{}; // p[i] = coefficient of x^i of the remainder
     for (int t = 0; t < data_triples; ++t) {
         const int s = symbol_of(bars.substr(2 + 3 * static_cast<std::size_t>(t), 3), bad);
         const int feedback = s ^ p[3];
@@ -152,7 +152,8 @@ CApBars build(const Layout& layout, std::string_view code, std::string_view sort
     const std::array<int, 4> p = parity_of(w.bars(), (layout.parity - 3) / 3, bad);
     std::string parity;
     for (int i = 3; i >= 0; --i)
-        for (int shift = 4; shift >= 0; shift -= 2) parity += static_cast<char>('0' + ((p[static_cast<std::size_t>(i)] >> shift) & 3));
+        for (int shift = 4; shift >= 0; shift -= 2)
+            parity += static_cast<char>('0' + ((p[static_cast<std::size_t>(i)] >> shift) & 3));
     if (int e = w.copy(parity, layout.parity, layout.parity + 11)) return done(e);
     if (int e = w.copy(kStartStop, layout.bars - 1, layout.bars)) return done(e);
     return done(bad ? CReedSolomon::kBadCharacter : CReedSolomon::kOk);
@@ -183,7 +184,8 @@ std::string_view CReedSolomon::c_bars(char c) {
         static constexpr const char* lower[26] = {"023", "030", "031", "032", "033", "103", "113", "123", "130",
                                                   "131", "132", "133", "203", "213", "223", "230", "231", "232",
                                                   "233", "303", "313", "323", "330", "331", "332", "333"};
-        for (int i = 0; i < 26; ++i) put(static_cast<char>('a' + i), lower[i][0] - '0', lower[i][1] - '0', lower[i][2] - '0');
+        for (int i = 0; i < 26; ++i)
+            put(static_cast<char>('a' + i), lower[i][0] - '0', lower[i][1] - '0', lower[i][2] - '0');
         return t;
     }();
     const unsigned char u = static_cast<unsigned char>(c);

@@ -10,8 +10,8 @@
 namespace zelmark {
 
 struct CApBars {
-    std::string bars;  // every bar of the layout, left to right
-    int error = 0;     // 0, or one of CReedSolomon's error numbers
+    std::string bars; // every bar of the layout, left to right
+    int error = 0;    // 0, or one of CReedSolomon's error numbers
 };
 
 class CReedSolomon {
@@ -28,12 +28,12 @@ public:
 
     // Each runs start bars, code, sorting code, customer information, filler, parity and stop bars
     // in this order and stops at the first error; bars not reached stay blank.
-    static CApBars encode_standard(std::string_view code, std::string_view sorting_code);              // 37 bars
+    static CApBars encode_standard(std::string_view code, std::string_view sorting_code); // 37 bars
     static CApBars encode_c2_numeric(std::string_view code, std::string_view sorting_code,
-                                     std::string_view info);                                          // 52 bars
+                                     std::string_view info); // 52 bars
     static CApBars encode_c2_text(std::string_view code, std::string_view sorting_code, std::string_view info);
     static CApBars encode_c3_numeric(std::string_view code, std::string_view sorting_code,
-                                     std::string_view info);                                          // 67 bars
+                                     std::string_view info); // 67 bars
     static CApBars encode_c3_text(std::string_view code, std::string_view sorting_code, std::string_view info);
 
     // The parity symbols p0..p3 of a bar string of 37, 52 or 67 bars, from its data bars (bar 3 up to

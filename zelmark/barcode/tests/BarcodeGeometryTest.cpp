@@ -72,7 +72,10 @@ TEST(BarcodeGeometry, TextOriginsOfTheLayouts) {
     CBarcode_MSI o;
     shape(o);
     o.readable_h_offset = 5;
-    struct T { int handle; CPoint text; } cases[] = {
+    struct T {
+        int handle;
+        CPoint text;
+    } cases[] = {
         {1, {105, 197}}, {2, {255, 197}}, {3, {405, 197}}, {7, {105, 200 + 50 + 3 - 6 - 2}},
         {8, {255, 253}}, {9, {405, 253}}, {4, {0, 0}},     {6, {0, 0}},
     };
@@ -93,7 +96,10 @@ TEST(BarcodeGeometry, RotationsAndScale) {
     CBarcode_MSI o;
     shape(o);
     o.readable_hidden = 1;
-    struct R { int rotation; CPoint p1, p9, p3; } cases[] = {
+    struct R {
+        int rotation;
+        CPoint p1, p9, p3;
+    } cases[] = {
         {0, {100, 200}, {400, 250}, {400, 200}},
         {90, {100, 200}, {150, -100}, {100, -100}},
         {180, {100, 200}, {-200, 150}, {-200, 200}},
@@ -121,7 +127,10 @@ TEST(BarcodeGeometry, TextWiderThanTheBars) {
     shape(o);
     o.text_width = 400;
     o.readable_h_offset = 5;
-    struct A { int align; int x1, x2, x3; } cases[] = {
+    struct A {
+        int align;
+        int x1, x2, x3;
+    } cases[] = {
         {CBarcodeBase::kAlignLeft, 100, 100 + 202, 100 + 300 + 100 + 5},
         {CBarcodeBase::kAlignCentre, 100 - 45, 100 + 202 - 50, 100 + 300 + 50 + 5},
         {CBarcodeBase::kAlignRight, 100 - 95, 100 + 202 - 100, 100 + 300 + 5},
@@ -169,9 +178,12 @@ TEST(BarcodeGeometry, BearerFrameWidensTheMarks) {
     CBarcode_I2of5 o;
     shape(o);
     o.readable_hidden = 1;
-    struct C { int style, rotation, handle; CPoint offset; } cases[] = {
-        {1, 0, 9, {6, 2}},  {1, 0, 1, {-6, -2}}, {1, 0, 2, {0, -2}},  {1, 0, 6, {6, 0}},
-        {2, 0, 9, {8, 2}},  {1, 90, 7, {2, 6}},  {1, 180, 9, {-6, -2}}, {1, 270, 3, {2, 6}},
+    struct C {
+        int style, rotation, handle;
+        CPoint offset;
+    } cases[] = {
+        {1, 0, 9, {6, 2}}, {1, 0, 1, {-6, -2}}, {1, 0, 2, {0, -2}},    {1, 0, 6, {6, 0}},
+        {2, 0, 9, {8, 2}}, {1, 90, 7, {2, 6}},  {1, 180, 9, {-6, -2}}, {1, 270, 3, {2, 6}},
     };
     for (const C& c : cases) {
         o.rotation_degrees = c.rotation;

@@ -23,16 +23,14 @@ namespace {
 
 using Setup = std::function<void(CBarcodeBase&)>;
 
-template <class T>
-std::unique_ptr<CBarcodeBase> make(Setup setup = {}) {
+template <class T> std::unique_ptr<CBarcodeBase> make(Setup setup = {}) {
     auto o = std::make_unique<T>();
     o->reference_scale = 1.0;
     if (setup) setup(*o);
     return o;
 }
 
-template <class T, class F>
-Setup as(F f) {
+template <class T, class F> Setup as(F f) {
     return [f](CBarcodeBase& o) { f(static_cast<T&>(o)); };
 }
 
@@ -60,47 +58,74 @@ TEST(BarcodeFilters, EncodableTextOfEachSymbology) {
         {"Code 128 set A", [] { return make<CBarcode_Code128>(); }, "ab12", "12"},
         {"Code 128 set A nothing left", [] { return make<CBarcode_Code128>(); }, "ab", "0"},
         {"Code 128 set A controls", [] { return make<CBarcode_Code128>(); }, "A\tb" + kE, "A\t"},
-        {"Code 128 set B", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 1; })); },
+        {"Code 128 set B",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 1; })); },
          "a\tb" + kE + "\x7F", "ab\x7F"},
-        {"Code 128 set C odd", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); },
-         "12345", "012345"},
-        {"Code 128 set C letters", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); },
-         "12a34", "1234"},
-        {"Code 128 set C odd digits", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); },
-         "12a3", "0123"},
-        {"Code 128 set C no digit", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); },
-         "abc", ""},
-        {"Code 128 set C empty", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); },
-         "", "00"},
-        {"Code 128 automatic keeps all", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 3; })); },
+        {"Code 128 set C odd",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); }, "12345",
+         "012345"},
+        {"Code 128 set C letters",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); }, "12a34",
+         "1234"},
+        {"Code 128 set C odd digits",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); }, "12a3",
+         "0123"},
+        {"Code 128 set C no digit",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); }, "abc", ""},
+        {"Code 128 set C empty",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 2; })); }, "", "00"},
+        {"Code 128 automatic keeps all",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 3; })); },
          "x" + kAh + "\x01", "x" + kAh + "\x01"},
-        {"Code 128 automatic empty", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 4; })); },
-         "", "<>"},
-        {"Code 128 unknown mode", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 9; })); },
-         "12", ""},
-        {"Codabar start b stop c", [] { return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) { o.codabar_start = 'b'; o.codabar_stop = 'c'; })); },
+        {"Code 128 automatic empty",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 4; })); }, "", "<>"},
+        {"Code 128 unknown mode",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.code_set_mode = 9; })); }, "12", ""},
+        {"Codabar start b stop c",
+         [] {
+             return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) {
+                 o.codabar_start = 'b';
+                 o.codabar_stop = 'c';
+             }));
+         },
          "12A4", "b1204c"},
-        {"Codabar empty", [] { return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) { o.codabar_start = 'a'; o.codabar_stop = 'a'; })); },
+        {"Codabar empty",
+         [] {
+             return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) {
+                 o.codabar_start = 'a';
+                 o.codabar_stop = 'a';
+             }));
+         },
          "", "a000a"},
-        {"Codabar capital start", [] { return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) { o.codabar_start = 'A'; o.codabar_stop = 'd'; })); },
+        {"Codabar capital start",
+         [] {
+             return make<CBarcode_Codabar>(as<CBarcode_Codabar>([](auto& o) {
+                 o.codabar_start = 'A';
+                 o.codabar_stop = 'd';
+             }));
+         },
          "-$:/.+", "a-$:/.+d"},
-        {"I2of5 check digit", [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); },
-         "1234", "012348"},
+        {"I2of5 check digit",
+         [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); }, "1234",
+         "012348"},
         // The check digit is that of the digits the bars carry.
-        {"I2of5 check over kept digits", [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); },
-         "12-34", "012348"},
+        {"I2of5 check over kept digits",
+         [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); }, "12-34",
+         "012348"},
         {"I2of5 odd", [] { return make<CBarcode_I2of5>(); }, "12345", "012345"},
         {"I2of5 no digits", [] { return make<CBarcode_I2of5>(); }, "AB", "00"},
-        {"I2of5 empty", [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); }, "", "00"},
+        {"I2of5 empty", [] { return make<CBarcode_I2of5>(as<CBarcode_I2of5>([](auto& o) { o.check_digit_on = 1; })); },
+         "", "00"},
         {"MSI 14 digits", [] { return make<CBarcode_MSI>(); }, "1234567890123456", "12345678901234"},
         {"MSI no digits", [] { return make<CBarcode_MSI>(); }, "ABC", "0"},
         {"Telepen numeric", [] { return make<CBarcode_Telepen>(); }, "12a345", "12345"},
         {"Telepen numeric empty", [] { return make<CBarcode_Telepen>(); }, "", "00"},
         {"Telepen numeric no digits", [] { return make<CBarcode_Telepen>(); }, "ab", ""},
-        {"Telepen ASCII", [] { return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) { o.numeric_mode = 0; })); },
-         "Ab" + kAh, "Ab" + kAh},
-        {"Telepen ASCII empty", [] { return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) { o.numeric_mode = 0; })); },
-         "", "<>"},
+        {"Telepen ASCII",
+         [] { return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) { o.numeric_mode = 0; })); }, "Ab" + kAh,
+         "Ab" + kAh},
+        {"Telepen ASCII empty",
+         [] { return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) { o.numeric_mode = 0; })); }, "", "<>"},
     };
     for (const Case& c : cases) {
         auto o = c.make();
@@ -111,9 +136,11 @@ TEST(BarcodeFilters, EncodableTextOfEachSymbology) {
 }
 
 TEST(BarcodeChecks, Code39ValuesAndCharacters) {
-    struct V { char c; int value; } values[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'Z', 35}, {'-', 36}, {'.', 37},
-                                                {' ', 38}, {'$', 39}, {'/', 40}, {'+', 41}, {'%', 42}, {'*', 0},
-                                                {'a', 0}, {'\0', 0}};
+    struct V {
+        char c;
+        int value;
+    } values[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'Z', 35}, {'-', 36}, {'.', 37}, {' ', 38},
+                  {'$', 39}, {'/', 40}, {'+', 41}, {'%', 42}, {'*', 0},  {'a', 0},  {'\0', 0}};
     for (const V& v : values) {
         int sum = 100;
         CBarcode_Code39::add_check_value(v.c, &sum);
@@ -132,11 +159,15 @@ TEST(BarcodeChecks, Code39ValuesAndCharacters) {
     CBarcode_Code39 o;
     const std::string valid = " $%*+-./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(o.is_valid_char(static_cast<char>(c)), valid.find(static_cast<char>(c)) != std::string::npos && c != 0)
+        EXPECT_EQ(o.is_valid_char(static_cast<char>(c)),
+                  valid.find(static_cast<char>(c)) != std::string::npos && c != 0)
             << c;
 
     // The full-ASCII pairs add both values.
-    struct P { int c; int sum; } pairs[] = {{1, 49}, {'!', 50}, {' ', 38}, {127, 71}, {'a', 51}, {0, 0}, {200, 0}, {'$', 53}};
+    struct P {
+        int c;
+        int sum;
+    } pairs[] = {{1, 49}, {'!', 50}, {' ', 38}, {127, 71}, {'a', 51}, {0, 0}, {200, 0}, {'$', 53}};
     for (const P& p : pairs) {
         int sum = 0;
         CBarcode_Code39_allASCII::add_check_values(static_cast<char>(p.c), &sum);
@@ -145,10 +176,12 @@ TEST(BarcodeChecks, Code39ValuesAndCharacters) {
 }
 
 TEST(BarcodeChecks, Code93FullAsciiPairs) {
-    struct P { int c, first, second; } pairs[] = {
-        {0, 44, 30}, {1, 43, 10}, {26, 43, 35}, {27, 44, 10}, {31, 44, 14}, {' ', 38, -1}, {'!', 45, 10},
+    struct P {
+        int c, first, second;
+    } pairs[] = {
+        {0, 44, 30},   {1, 43, 10},   {26, 43, 35},  {27, 44, 10},  {31, 44, 14},  {' ', 38, -1}, {'!', 45, 10},
         {'#', 45, 12}, {'$', 39, -1}, {'%', 42, -1}, {'&', 45, 15}, {'*', 45, 19}, {'+', 41, -1}, {',', 45, 21},
-        {'-', 36, -1}, {'.', 37, -1}, {'/', 40, -1}, {'0', 0, -1}, {':', 45, 35}, {';', 44, 15}, {'?', 44, 19},
+        {'-', 36, -1}, {'.', 37, -1}, {'/', 40, -1}, {'0', 0, -1},  {':', 45, 35}, {';', 44, 15}, {'?', 44, 19},
         {'@', 44, 31}, {'A', 10, -1}, {'Z', 35, -1}, {'[', 44, 20}, {'_', 44, 24}, {'`', 44, 32}, {'a', 46, 10},
         {'z', 46, 35}, {'{', 44, 25}, {127, 44, 29},
     };
@@ -165,7 +198,10 @@ TEST(BarcodeChecks, Code93FullAsciiPairs) {
 }
 
 TEST(BarcodeChecks, InterleavedModulo10) {
-    struct C { const char* digits; int check; } cases[] = {{"1234", 8}, {"12345678", 4}, {"0", 0}, {"7", 9}, {"123456789012", 8}};
+    struct C {
+        const char* digits;
+        int check;
+    } cases[] = {{"1234", 8}, {"12345678", 4}, {"0", 0}, {"7", 9}, {"123456789012", 8}};
     for (const C& c : cases) {
         int check = -1;
         CBarcode_I2of5::mod10_check(c.digits, &check);
@@ -181,16 +217,21 @@ TEST(BarcodeCounts, ModuleCounts) {
         int modules;
     } cases[] = {
         {"Code 39 without start and stop", [] { return make<CBarcode_Code39>(); }, "12345678", 104},
-        {"Code 39 with '*'", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = '*'; }); }, "12345678", 130},
-        {"Code 39 from data, invalid ends", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "abc", 65},
-        {"Code 39 from data, valid ends", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "ABC", 39},
-        {"Code 39 from data, empty", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "", 65},
+        {"Code 39 with '*'", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = '*'; }); },
+         "12345678", 130},
+        {"Code 39 from data, invalid ends",
+         [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "abc", 65},
+        {"Code 39 from data, valid ends",
+         [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "ABC", 39},
+        {"Code 39 from data, empty",
+         [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "", 65},
         {"Code 93 ABC", [] { return make<CBarcode_Code93>(); }, "ABC", 64},
         {"Code 93 abc", [] { return make<CBarcode_Code93>(); }, "abc", 91},
         {"Code 93 empty", [] { return make<CBarcode_Code93>(); }, "", 37},
         {"Code 93 8-bit bytes count nothing", [] { return make<CBarcode_Code93>(); }, "A" + kE, 46},
         {"Code 128 new object", [] { return make<CBarcode_Code128>(); }, "12345678", 35},
-        {"Code 128 four characters", [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.symbol_char_count = 4; })); }, "", 79},
+        {"Code 128 four characters",
+         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.symbol_char_count = 4; })); }, "", 79},
         {"I2of5 empty", [] { return make<CBarcode_I2of5>([](auto& o) { o.ratio = 2.0; }); }, "", 15},
         {"I2of5 eight digits", [] { return make<CBarcode_I2of5>([](auto& o) { o.ratio = 2.0; }); }, "12345678", 64},
         {"MSI", [] { return make<CBarcode_MSI>(); }, "1234", 55},
@@ -205,7 +246,10 @@ TEST(BarcodeCounts, ModuleCounts) {
     // Codabar counts its work text.
     CBarcode_Codabar codabar;
     codabar.ratio = 2.5;
-    struct W { const char* work; int modules; } works[] = {{"a1a", 36}, {"a-a", 36}, {"a$a", 36}, {"", 0}, {"a:a", 38}};
+    struct W {
+        const char* work;
+        int modules;
+    } works[] = {{"a1a", 36}, {"a-a", 36}, {"a$a", 36}, {"", 0}, {"a:a", 38}};
     for (const W& w : works) {
         codabar.work_text = w.work;
         EXPECT_EQ(codabar.get_module_count(), w.modules) << w.work;
@@ -236,19 +280,85 @@ TEST(BarcodeMetrics, ViewUnitsAtTheZoom) {
         double zoom;
         int width;
     } cases[] = {
-        {"Code 39 with '*' at 1.3", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = '*'; }); }, "12345678", 1.0, 169},
-        {"Code 39 check character", [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "12345678", 1.0, 152},
-        {"full ASCII counts pairs", [] { return make<CBarcode_Code39_allASCII>([](auto& o) { o.start_char = o.stop_char = '*'; }); }, "a b", 2.0, 236},
-        {"Codabar default", [] { return make<CBarcode_Codabar>([](auto& o) { o.narrow_width_mm = 0.2; o.ratio = 2.0; }); }, "12345678", 1.0, 204},
-        {"I2of5 eight digits", [] { return make<CBarcode_I2of5>([](auto& o) { o.narrow_width_mm = 0.2; o.ratio = 2.0; }); }, "12345678", 1.0, 128},
-        {"Code 93 ABC", [] { return make<CBarcode_Code93>([](auto& o) { o.narrow_width_mm = 0.1; }); }, "ABC", 2.0, 128},
-        {"MSI 13 digits, two checks", [] { return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) { o.narrow_width_mm = 0.1; o.msi_check_variant = 1; })); }, "1234567890123", 1.0, 187},
-        {"MSI 13 digits, one check", [] { return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) { o.narrow_width_mm = 0.1; o.msi_check_variant = 2; })); }, "1234567890123", 1.0, 175},
-        {"MSI 14 digits, no room", [] { return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) { o.narrow_width_mm = 0.1; o.msi_check_variant = 1; })); }, "12345678901234", 1.0, 175},
-        {"MSI check off", [] { return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) { o.narrow_width_mm = 0.1; o.msi_check_on = 0; })); }, "1234", 1.0, 55},
-        {"Telepen numeric", [] { return make<CBarcode_Telepen>([](auto& o) { o.narrow_width_mm = 0.1; }); }, "12a345", 1.0, 64},
-        {"Telepen numeric with start and stop", [] { return make<CBarcode_Telepen>([](auto& o) { o.narrow_width_mm = 0.1; o.start_char = '_'; o.stop_char = 'z'; }); }, "12a345", 1.0, 96},
-        {"Telepen ASCII with start and stop", [] { return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) { o.narrow_width_mm = 0.1; o.numeric_mode = 0; o.start_char = '_'; o.stop_char = 'z'; })); }, "AB", 1.0, 80},
+        {"Code 39 with '*' at 1.3",
+         [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = '*'; }); }, "12345678", 1.0, 169},
+        {"Code 39 check character",
+         [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "12345678", 1.0,
+         152},
+        {"full ASCII counts pairs",
+         [] { return make<CBarcode_Code39_allASCII>([](auto& o) { o.start_char = o.stop_char = '*'; }); }, "a b", 2.0,
+         236},
+        {"Codabar default",
+         [] {
+             return make<CBarcode_Codabar>([](auto& o) {
+                 o.narrow_width_mm = 0.2;
+                 o.ratio = 2.0;
+             });
+         },
+         "12345678", 1.0, 204},
+        {"I2of5 eight digits",
+         [] {
+             return make<CBarcode_I2of5>([](auto& o) {
+                 o.narrow_width_mm = 0.2;
+                 o.ratio = 2.0;
+             });
+         },
+         "12345678", 1.0, 128},
+        {"Code 93 ABC", [] { return make<CBarcode_Code93>([](auto& o) { o.narrow_width_mm = 0.1; }); }, "ABC", 2.0,
+         128},
+        {"MSI 13 digits, two checks",
+         [] {
+             return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.msi_check_variant = 1;
+             }));
+         },
+         "1234567890123", 1.0, 187},
+        {"MSI 13 digits, one check",
+         [] {
+             return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.msi_check_variant = 2;
+             }));
+         },
+         "1234567890123", 1.0, 175},
+        {"MSI 14 digits, no room",
+         [] {
+             return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.msi_check_variant = 1;
+             }));
+         },
+         "12345678901234", 1.0, 175},
+        {"MSI check off",
+         [] {
+             return make<CBarcode_MSI>(as<CBarcode_MSI>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.msi_check_on = 0;
+             }));
+         },
+         "1234", 1.0, 55},
+        {"Telepen numeric", [] { return make<CBarcode_Telepen>([](auto& o) { o.narrow_width_mm = 0.1; }); }, "12a345",
+         1.0, 64},
+        {"Telepen numeric with start and stop",
+         [] {
+             return make<CBarcode_Telepen>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.start_char = '_';
+                 o.stop_char = 'z';
+             });
+         },
+         "12a345", 1.0, 96},
+        {"Telepen ASCII with start and stop",
+         [] {
+             return make<CBarcode_Telepen>(as<CBarcode_Telepen>([](auto& o) {
+                 o.narrow_width_mm = 0.1;
+                 o.numeric_mode = 0;
+                 o.start_char = '_';
+                 o.stop_char = 'z';
+             }));
+         },
+         "AB", 1.0, 80},
     };
     for (const Case& c : cases) {
         auto o = c.make();
@@ -274,14 +384,40 @@ TEST(BarcodeReadable, ReadableLines) {
         std::function<std::unique_ptr<CBarcodeBase>()> make;
         std::string data, readable;
     } cases[] = {
-        {"Code 39 check character shown", [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "12345678", "12345678-"},
-        {"Code 39 check character hidden", [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; o.readable_option1 = 1; })); }, "12345678", "12345678"},
-        {"Code 39 check of ABC", [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "ABC", "ABCX"},
-        {"Code 39 start and stop shown", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = '*'; o.readable_option2 = 1; }); }, "12345678", "*12345678*"},
-        {"Code 39 data's own ends dropped", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "*AB*", "AB"},
-        {"Code 39 invalid ends get '*'", [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; o.readable_option2 = 1; }); }, "abc", "*000*"},
+        {"Code 39 check character shown",
+         [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "12345678",
+         "12345678-"},
+        {"Code 39 check character hidden",
+         [] {
+             return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) {
+                 o.check_mode = 1;
+                 o.readable_option1 = 1;
+             }));
+         },
+         "12345678", "12345678"},
+        {"Code 39 check of ABC",
+         [] { return make<CBarcode_Code39>(as<CBarcode_Code39>([](auto& o) { o.check_mode = 1; })); }, "ABC", "ABCX"},
+        {"Code 39 start and stop shown",
+         [] {
+             return make<CBarcode_Code39>([](auto& o) {
+                 o.start_char = o.stop_char = '*';
+                 o.readable_option2 = 1;
+             });
+         },
+         "12345678", "*12345678*"},
+        {"Code 39 data's own ends dropped",
+         [] { return make<CBarcode_Code39>([](auto& o) { o.start_char = o.stop_char = 1; }); }, "*AB*", "AB"},
+        {"Code 39 invalid ends get '*'",
+         [] {
+             return make<CBarcode_Code39>([](auto& o) {
+                 o.start_char = o.stop_char = 1;
+                 o.readable_option2 = 1;
+             });
+         },
+         "abc", "*000*"},
         {"Codabar without start and stop", [] { return make<CBarcode_Codabar>(); }, "123", "123"},
-        {"Codabar with start and stop", [] { return make<CBarcode_Codabar>([](auto& o) { o.readable_option1 = 1; }); }, "123", "a123a"},
+        {"Codabar with start and stop", [] { return make<CBarcode_Codabar>([](auto& o) { o.readable_option1 = 1; }); },
+         "123", "a123a"},
         {"Code 128 is its encodable text", [] { return make<CBarcode_Code128>(); }, "ab12", "12"},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,10 @@ namespace {
 
 struct Bytes {
     std::string b;
-    Bytes& u8(unsigned v) { b.push_back(static_cast<char>(v)); return *this; }
+    Bytes& u8(unsigned v) {
+        b.push_back(static_cast<char>(v));
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& i32(int v) { return u32(static_cast<std::uint32_t>(v)); }
@@ -44,11 +47,22 @@ struct Bytes {
         std::memcpy(&u, &v, 8);
         return u32(static_cast<std::uint32_t>(u)).u32(static_cast<std::uint32_t>(u >> 32));
     }
-    Bytes& str(const std::string& s) { u8(static_cast<unsigned>(s.size())); b += s; return *this; }
+    Bytes& str(const std::string& s) {
+        u8(static_cast<unsigned>(s.size()));
+        b += s;
+        return *this;
+    }
     // A class record: new (0xFFFF, schema, name) or a back-reference to map entry `index`.
-    Bytes& cls(const std::string& name) { u16(0xFFFF).u16(1).u16(static_cast<unsigned>(name.size())); b += name; return *this; }
+    Bytes& cls(const std::string& name) {
+        u16(0xFFFF).u16(1).u16(static_cast<unsigned>(name.size()));
+        b += name;
+        return *this;
+    }
     Bytes& ref(unsigned index) { return u16(0x8000 | index); }
-    Bytes& raw(const std::string& s) { b += s; return *this; }
+    Bytes& raw(const std::string& s) {
+        b += s;
+        return *this;
+    }
 };
 
 // Distinct values in every stored field, so that a field out of order shows.
@@ -113,22 +127,70 @@ void fill_base(CBarcodeBase& o, int seed) {
 // device-context slot and the fields in their order.
 Bytes base_part(const CBarcodeBase& o, bool first = true) {
     Bytes e;
-    if (first) e.cls("CBarcodeBase"); else e.ref(2);
+    if (first) e.cls("CBarcodeBase");
+    else e.ref(2);
     e.u32(1);
     const CFontInfo& f = o.readable_font;
-    if (first) e.cls("CFontInfo"); else e.ref(3);
-    e.u32(1).i32(f.readable_paint).i32(f.readable_setting).str(f.string_setting).u32(f.back_color).u32(f.fore_color)
-        .i32(f.white_on_black).i32(f.underline).i32(f.strike_out).i32(f.size).i32(f.italic).i32(f.bold).str(f.face_name);
-    e.u32(0).str(o.data_text).str(o.encodable_text).f64(o.bar_height_mm).i32(o.bar_height).f64(o.narrow_width_mm)
-        .f64(o.narrow_width).i32(o.symbol_width).i32(o.origin_x).i32(o.origin_y).i32(o.type_index).f64(o.wide_width)
-        .f64(o.ratio).i32(o.readable_hidden).i32(o.readable_position).i32(o.readable_align).str(o.readable_template)
-        .f64(o.readable_h_offset_mm).i32(o.readable_h_offset).u8(static_cast<unsigned char>(o.start_char))
-        .u8(static_cast<unsigned char>(o.stop_char)).f64(o.readable_v_offset_mm).i32(o.readable_v_offset)
-        .i32(o.mark_offsets.left).i32(o.mark_offsets.top).i32(o.mark_offsets.right).i32(o.mark_offsets.bottom)
-        .i32(o.text_height).i32(o.text_width).i32(o.template_on).i32(o.font_descent).i32(o.font_ascent)
-        .i32(o.font_internal_leading).i32(o.font_external_leading).i32(o.font_height).i32(o.saved_origin.x)
-        .i32(o.saved_origin.y).i32(o.saved_rotation).f64(o.guard_extension).f64(o.guard_extension_mm).i32(o.valid)
-        .i32(o.readable_option2).i32(o.readable_option1).f64(o.min_module_width_mm).i32(o.max_module_multiple);
+    if (first) e.cls("CFontInfo");
+    else e.ref(3);
+    e.u32(1)
+        .i32(f.readable_paint)
+        .i32(f.readable_setting)
+        .str(f.string_setting)
+        .u32(f.back_color)
+        .u32(f.fore_color)
+        .i32(f.white_on_black)
+        .i32(f.underline)
+        .i32(f.strike_out)
+        .i32(f.size)
+        .i32(f.italic)
+        .i32(f.bold)
+        .str(f.face_name);
+    e.u32(0)
+        .str(o.data_text)
+        .str(o.encodable_text)
+        .f64(o.bar_height_mm)
+        .i32(o.bar_height)
+        .f64(o.narrow_width_mm)
+        .f64(o.narrow_width)
+        .i32(o.symbol_width)
+        .i32(o.origin_x)
+        .i32(o.origin_y)
+        .i32(o.type_index)
+        .f64(o.wide_width)
+        .f64(o.ratio)
+        .i32(o.readable_hidden)
+        .i32(o.readable_position)
+        .i32(o.readable_align)
+        .str(o.readable_template)
+        .f64(o.readable_h_offset_mm)
+        .i32(o.readable_h_offset)
+        .u8(static_cast<unsigned char>(o.start_char))
+        .u8(static_cast<unsigned char>(o.stop_char))
+        .f64(o.readable_v_offset_mm)
+        .i32(o.readable_v_offset)
+        .i32(o.mark_offsets.left)
+        .i32(o.mark_offsets.top)
+        .i32(o.mark_offsets.right)
+        .i32(o.mark_offsets.bottom)
+        .i32(o.text_height)
+        .i32(o.text_width)
+        .i32(o.template_on)
+        .i32(o.font_descent)
+        .i32(o.font_ascent)
+        .i32(o.font_internal_leading)
+        .i32(o.font_external_leading)
+        .i32(o.font_height)
+        .i32(o.saved_origin.x)
+        .i32(o.saved_origin.y)
+        .i32(o.saved_rotation)
+        .f64(o.guard_extension)
+        .f64(o.guard_extension_mm)
+        .i32(o.valid)
+        .i32(o.readable_option2)
+        .i32(o.readable_option1)
+        .f64(o.min_module_width_mm)
+        .i32(o.max_module_multiple);
     return e;
 }
 
@@ -158,16 +220,14 @@ struct Case {
     std::function<Bytes(const CBarcodeBase&)> own;
 };
 
-template <class T>
-std::unique_ptr<CBarcodeBase> made(std::function<void(T&)> set = {}) {
+template <class T> std::unique_ptr<CBarcodeBase> made(std::function<void(T&)> set = {}) {
     auto p = std::make_unique<T>();
     if (set) set(*p);
     return p;
 }
 
 // An object with one screen-data source (which fill_base gives the data text).
-template <class T>
-std::unique_ptr<CBarcodeBase> made_with_source(std::function<void(T&)> set = {}) {
+template <class T> std::unique_ptr<CBarcodeBase> made_with_source(std::function<void(T&)> set = {}) {
     auto p = made<T>(set);
     p->data_sources.sources.append(std::make_unique<CDataSource_ScreenData>());
     return p;
@@ -175,21 +235,59 @@ std::unique_ptr<CBarcodeBase> made_with_source(std::function<void(T&)> set = {})
 
 std::vector<Case> cases() {
     std::vector<Case> c;
-    c.push_back({"Codabar", [] { return made<CBarcode_Codabar>([](auto& o) { o.codabar_start = 'b'; o.codabar_stop = 'd'; }); },
-                 [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Codabar").u32(1).u8('b').u8('d')); }});
-    c.push_back({"Code128", [] { return made<CBarcode_Code128>([](auto& o) { o.code_set_mode = 4; o.symbol_char_count = 9; o.code_set_sequence = "Bab&D12"; }); },
-                 [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Code128").u32(1).i32(4).i32(9).str("Bab&D12")); }});
-    c.push_back({"Code39", [] { return made<CBarcode_Code39>([](auto& o) { o.check_mode = 1; o.code39_switching = 0; }); },
+    c.push_back(
+        {"Codabar",
+         [] {
+             return made<CBarcode_Codabar>([](auto& o) {
+                 o.codabar_start = 'b';
+                 o.codabar_stop = 'd';
+             });
+         },
+         [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Codabar").u32(1).u8('b').u8('d')); }});
+    c.push_back({"Code128",
+                 [] {
+                     return made<CBarcode_Code128>([](auto& o) {
+                         o.code_set_mode = 4;
+                         o.symbol_char_count = 9;
+                         o.code_set_sequence = "Bab&D12";
+                     });
+                 },
+                 [](const CBarcodeBase&) {
+                     return std::move(Bytes().cls("CBarcode_Code128").u32(1).i32(4).i32(9).str("Bab&D12"));
+                 }});
+    c.push_back({"Code39",
+                 [] {
+                     return made<CBarcode_Code39>([](auto& o) {
+                         o.check_mode = 1;
+                         o.code39_switching = 0;
+                     });
+                 },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Code39").u32(1).i32(1).i32(0)); }});
     c.push_back({"Code39_allASCII", [] { return made<CBarcode_Code39_allASCII>([](auto& o) { o.check_mode = 1; }); },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Code39").u32(1).i32(1).i32(1)); }});
     c.push_back({"Code93", [] { return made<CBarcode_Code93>(); },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Code93").u32(1)); }});
-    c.push_back({"I2of5", [] { return made<CBarcode_I2of5>([](auto& o) {
-                     o.bearer_style = 2; o.bearer_width = 6; o.bearer_margin = 3; o.bearer_margin_modules = 4;
-                     o.bearer_width_modules = 5; o.check_digit_on = 1; }); },
-                 [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_I2of5").u32(1).i32(2).i32(6).i32(3).i32(4).i32(5).i32(1)); }});
-    c.push_back({"MSI", [] { return made<CBarcode_MSI>([](auto& o) { o.msi_check_on = 0; o.msi_check_variant = 3; }); },
+    c.push_back({"I2of5",
+                 [] {
+                     return made<CBarcode_I2of5>([](auto& o) {
+                         o.bearer_style = 2;
+                         o.bearer_width = 6;
+                         o.bearer_margin = 3;
+                         o.bearer_margin_modules = 4;
+                         o.bearer_width_modules = 5;
+                         o.check_digit_on = 1;
+                     });
+                 },
+                 [](const CBarcodeBase&) {
+                     return std::move(Bytes().cls("CBarcode_I2of5").u32(1).i32(2).i32(6).i32(3).i32(4).i32(5).i32(1));
+                 }});
+    c.push_back({"MSI",
+                 [] {
+                     return made<CBarcode_MSI>([](auto& o) {
+                         o.msi_check_on = 0;
+                         o.msi_check_variant = 3;
+                     });
+                 },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_MSI").u32(1).i32(0).i32(3)); }});
     c.push_back({"Telepen", [] { return made<CBarcode_Telepen>([](auto& o) { o.numeric_mode = 0; }); },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_Telepen").u32(1).u32(0)); }});
@@ -206,7 +304,9 @@ std::vector<Case> cases() {
                 CBarcodeBase& mm = const_cast<CBarcodeBase&>(m);
                 std::string d = drawbase_part(mm);
                 e.ref(1).raw(d.substr(2 + 2 + 2 + std::strlen("CDrawBase")));
-                e.raw(base_part(m, false).b).cls("CBarcode_EANUPC_2digit").u32(1)
+                e.raw(base_part(m, false).b)
+                    .cls("CBarcode_EANUPC_2digit")
+                    .u32(1)
                     .i32(static_cast<const CBarcode_EANUPC_2digit&>(m).stand_alone);
             }
             return e;
@@ -217,7 +317,11 @@ std::vector<Case> cases() {
         o.addon_layout = 3;
         o.outer_digits_in_quiet_zone = 0;
         o.outer_digits_small = 1;
-        if (kind == 1) { o.addon2 = std::make_unique<CBarcode_EANUPC_2digit>(); o.addon2->stand_alone = 0; o.addon2->data_text = "12"; }
+        if (kind == 1) {
+            o.addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
+            o.addon2->stand_alone = 0;
+            o.addon2->data_text = "12";
+        }
     };
     c.push_back({"UPCA", [=] { return made<CBarcode_UPCA>([=](auto& o) { upca_fill(o, 1); }); }, upca(1)});
     c.push_back({"EAN13", [=] { return made<CBarcode_EAN13>([=](auto& o) { upca_fill(o, 0); }); }, upca(0)});
@@ -227,8 +331,19 @@ std::vector<Case> cases() {
                      Bytes e = upca(2)(o);
                      return e;
                  }});
-    c.push_back({"UPCE", [=] { return made<CBarcode_UPCE>([=](auto& o) { upca_fill(o, 0); o.number_system = 1; o.long_data_form = 1; }); },
-                 [=](const CBarcodeBase& o) { Bytes e = upca(0)(o); e.cls("CBarcode_UPCE").u32(1).i32(1).i32(1); return e; }});
+    c.push_back({"UPCE",
+                 [=] {
+                     return made<CBarcode_UPCE>([=](auto& o) {
+                         upca_fill(o, 0);
+                         o.number_system = 1;
+                         o.long_data_form = 1;
+                     });
+                 },
+                 [=](const CBarcodeBase& o) {
+                     Bytes e = upca(0)(o);
+                     e.cls("CBarcode_UPCE").u32(1).i32(1).i32(1);
+                     return e;
+                 }});
     c.push_back({"EANUPC_2digit", [] { return made<CBarcode_EANUPC_2digit>(); },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_EANUPC_2digit").u32(1).i32(1)); }});
     c.push_back({"EANUPC_5digit", [] { return made<CBarcode_EANUPC_5digit>([](auto& o) { o.stand_alone = 0; }); },
@@ -248,38 +363,124 @@ std::vector<Case> cases() {
     };
     c.push_back({"PostNet", [] { return made<CBarcode_PostNet>([](auto& o) { o.corner_lock = 1; }); },
                  [=](const CBarcodeBase& o) { return postal(o, false); }});
-    c.push_back({"RM4SCC", [=] { return made<CBarcode_RM4SCC>(rm_fill); }, [=](const CBarcodeBase& o) { return postal(o, true); }});
-    c.push_back({"JP4SCC", [=] { return made<CBarcode_JP4SCC>([=](auto& o) { rm_fill(o); }); }, [=](const CBarcodeBase& o) { return postal(o, true); }});
-    c.push_back({"KIX4SCC", [=] { return made<CBarcode_KIX4SCC>([=](auto& o) { rm_fill(o); }); }, [=](const CBarcodeBase& o) { return postal(o, true); }});
-    c.push_back({"AP4SCC", [=] { return made<CBarcode_AP4SCC>([=](auto& o) { rm_fill(o); o.format = 2; }); },
-                 [=](const CBarcodeBase& o) { Bytes e = postal(o, true); e.cls("CBarcode_AP4SCC").u32(1).i32(2); return e; }});
+    c.push_back({"RM4SCC", [=] { return made<CBarcode_RM4SCC>(rm_fill); },
+                 [=](const CBarcodeBase& o) { return postal(o, true); }});
+    c.push_back({"JP4SCC", [=] { return made<CBarcode_JP4SCC>([=](auto& o) { rm_fill(o); }); },
+                 [=](const CBarcodeBase& o) { return postal(o, true); }});
+    c.push_back({"KIX4SCC", [=] { return made<CBarcode_KIX4SCC>([=](auto& o) { rm_fill(o); }); },
+                 [=](const CBarcodeBase& o) { return postal(o, true); }});
+    c.push_back({"AP4SCC",
+                 [=] {
+                     return made<CBarcode_AP4SCC>([=](auto& o) {
+                         rm_fill(o);
+                         o.format = 2;
+                     });
+                 },
+                 [=](const CBarcodeBase& o) {
+                     Bytes e = postal(o, true);
+                     e.cls("CBarcode_AP4SCC").u32(1).i32(2);
+                     return e;
+                 }});
     auto qr = [](const CBarcodeBase& o) {
         const auto& q = static_cast<const CBarcode_QrCode&>(o);
-        return std::move(Bytes().cls("CBarcode_QrCode").u32(1).f64(o.narrow_width_mm).i32(q.pixel_size).i32(q.error_level));
+        return std::move(
+            Bytes().cls("CBarcode_QrCode").u32(1).f64(o.narrow_width_mm).i32(q.pixel_size).i32(q.error_level));
     };
-    c.push_back({"QrCode", [] { return made_with_source<CBarcode_QrCode>([](auto& o) { o.pixel_size = 87; o.error_level = 3; }); }, qr});
-    c.push_back({"MicroQrCode", [] { return made_with_source<CBarcode_MicroQrCode>([](auto& o) { o.pixel_size = 40; o.error_level = 1; }); }, qr});
-    c.push_back({"DataMatrix", [] { return made_with_source<CBarcode_DataMatrix>([](auto& o) {
-                     o.pixel_width = 100; o.pixel_height = 50; o.columns = 18; o.rows = 8; o.fixed_columns = 36;
-                     o.fixed_rows = 12; o.shape = 0; }); },
+    c.push_back({"QrCode",
+                 [] {
+                     return made_with_source<CBarcode_QrCode>([](auto& o) {
+                         o.pixel_size = 87;
+                         o.error_level = 3;
+                     });
+                 },
+                 qr});
+    c.push_back({"MicroQrCode",
+                 [] {
+                     return made_with_source<CBarcode_MicroQrCode>([](auto& o) {
+                         o.pixel_size = 40;
+                         o.error_level = 1;
+                     });
+                 },
+                 qr});
+    c.push_back({"DataMatrix",
+                 [] {
+                     return made_with_source<CBarcode_DataMatrix>([](auto& o) {
+                         o.pixel_width = 100;
+                         o.pixel_height = 50;
+                         o.columns = 18;
+                         o.rows = 8;
+                         o.fixed_columns = 36;
+                         o.fixed_rows = 12;
+                         o.shape = 0;
+                     });
+                 },
                  [](const CBarcodeBase& o) {
-                     return std::move(Bytes().cls("CBarcode_DataMatrix").u32(1).f64(o.narrow_width_mm).i32(100).i32(50)
-                                          .i32(18).i32(8).i32(36).i32(12).i32(0));
+                     return std::move(Bytes()
+                                          .cls("CBarcode_DataMatrix")
+                                          .u32(1)
+                                          .f64(o.narrow_width_mm)
+                                          .i32(100)
+                                          .i32(50)
+                                          .i32(18)
+                                          .i32(8)
+                                          .i32(36)
+                                          .i32(12)
+                                          .i32(0));
                  }});
-    c.push_back({"Pdf417", [] { return made_with_source<CBarcode_Pdf417>([](auto& o) {
-                     o.row_minimum = 4; o.columns = 3; o.security_level = 2; o.truncated = 1; o.auto_columns = 0;
-                     o.auto_level = 1; o.row_height = 3.0; o.pixel_width = 210; o.pixel_height = 90; }); },
+    c.push_back({"Pdf417",
+                 [] {
+                     return made_with_source<CBarcode_Pdf417>([](auto& o) {
+                         o.row_minimum = 4;
+                         o.columns = 3;
+                         o.security_level = 2;
+                         o.truncated = 1;
+                         o.auto_columns = 0;
+                         o.auto_level = 1;
+                         o.row_height = 3.0;
+                         o.pixel_width = 210;
+                         o.pixel_height = 90;
+                     });
+                 },
                  [](const CBarcodeBase& o) {
-                     return std::move(Bytes().cls("CBarcode_Pdf417").u32(1).i32(4).i32(3).i32(2).i32(1).i32(0).i32(1)
-                                          .f64(3.0).f64(o.narrow_width_mm).i32(210).i32(90));
+                     return std::move(Bytes()
+                                          .cls("CBarcode_Pdf417")
+                                          .u32(1)
+                                          .i32(4)
+                                          .i32(3)
+                                          .i32(2)
+                                          .i32(1)
+                                          .i32(0)
+                                          .i32(1)
+                                          .f64(3.0)
+                                          .f64(o.narrow_width_mm)
+                                          .i32(210)
+                                          .i32(90));
                  }});
     // A MaxiCode symbol that could not be encoded keeps its points in the record.
-    c.push_back({"MaxiCode", [] { return made<CBarcode_MaxiCode>([](auto& o) {
-                     o.mode = "3"; o.valid = 0; o.xs = {5, 6, 7}; o.ys = {8, 9, 10}; o.point_count = 3; }); },
-                 [](const CBarcodeBase&) {
-                     return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("3").i32(3).i32(5).i32(6).i32(7).i32(8).i32(9).i32(10));
-                 }});
-    c.push_back({"MaxiCodeValid", [] { return made_with_source<CBarcode_MaxiCode>([](auto& o) { o.mode = "4"; o.xs = {5}; o.ys = {6}; o.point_count = 1; }); },
+    c.push_back(
+        {"MaxiCode",
+         [] {
+             return made<CBarcode_MaxiCode>([](auto& o) {
+                 o.mode = "3";
+                 o.valid = 0;
+                 o.xs = {5, 6, 7};
+                 o.ys = {8, 9, 10};
+                 o.point_count = 3;
+             });
+         },
+         [](const CBarcodeBase&) {
+             return std::move(
+                 Bytes().cls("CBarcode_MaxiCode").u32(1).str("3").i32(3).i32(5).i32(6).i32(7).i32(8).i32(9).i32(10));
+         }});
+    c.push_back({"MaxiCodeValid",
+                 [] {
+                     return made_with_source<CBarcode_MaxiCode>([](auto& o) {
+                         o.mode = "4";
+                         o.xs = {5};
+                         o.ys = {6};
+                         o.point_count = 1;
+                     });
+                 },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("4")); }});
     return c;
 }
@@ -340,7 +541,11 @@ TEST(BarcodeRecords, VersionWords) {
     const std::string good = store(o);
     const std::size_t base_version = drawbase_part(o).size() + 2 + 2 + 2 + std::strlen("CBarcodeBase");
     const std::size_t own_version = good.size() - 8 - 4;
-    struct V { std::size_t at; std::uint32_t word; bool accepted; } words[] = {
+    struct V {
+        std::size_t at;
+        std::uint32_t word;
+        bool accepted;
+    } words[] = {
         {base_version, 0x10000001u, true}, {base_version, 0xF0000001u, true}, {base_version, 2, false},
         {base_version, 0, false},          {own_version, 0x80000001u, true},  {own_version, 2, false},
     };
@@ -366,7 +571,10 @@ TEST(BarcodeRecords, ClassesWithoutAnOwnPartTakeOnlySchemaOne) {
     CBarcodeList::register_classes();
     // The schema word of the object's class record: 1 is read, 2 is refused for the classes
     // without a part of their own, and any schema is read for the others.
-    struct S { std::unique_ptr<CBarcodeBase> o; bool versionable; };
+    struct S {
+        std::unique_ptr<CBarcodeBase> o;
+        bool versionable;
+    };
     std::vector<S> objects;
     objects.push_back({std::make_unique<CBarcode_EAN13>(), false});
     objects.push_back({std::make_unique<CBarcode_EAN8>(), false});
@@ -381,7 +589,7 @@ TEST(BarcodeRecords, ClassesWithoutAnOwnPartTakeOnlySchemaOne) {
         CArchive out(CArchive::store);
         out.WriteObject(s.o.get());
         std::string bytes = out.GetBuffer();
-        bytes[2] = 2;  // the class record: 0xFFFF, then its schema
+        bytes[2] = 2; // the class record: 0xFFFF, then its schema
         CArchive in(bytes, "t.sav");
         if (s.versionable) {
             EXPECT_TRUE(platform::ReadOwnedObject<CBarcodeBase>(in));
@@ -417,7 +625,8 @@ TEST(BarcodeRecords, DamagedCountsAndSizesAreRefused) {
         CBarcode_Code128 a, b;
         EXPECT_TRUE(refused(a, b, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).symbol_char_count = -1; }));
         CBarcode_Code128 c, d;
-        EXPECT_TRUE(refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).symbol_char_count = 0x7FFFFFF0; }));
+        EXPECT_TRUE(
+            refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).symbol_char_count = 0x7FFFFFF0; }));
     }
     {
         CBarcode_I2of5 a, b;

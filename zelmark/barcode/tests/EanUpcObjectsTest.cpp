@@ -21,16 +21,14 @@ using namespace zelmark;
 
 namespace {
 
-template <class T>
-std::unique_ptr<CBarcodeBase> make(std::function<void(T&)> setup = {}) {
+template <class T> std::unique_ptr<CBarcodeBase> make(std::function<void(T&)> setup = {}) {
     auto o = std::make_unique<T>();
     o->reference_scale = 1.0;
     if (setup) setup(*o);
     return o;
 }
 
-template <class T>
-std::function<std::unique_ptr<CBarcodeBase>()> with(std::function<void(T&)> setup = {}) {
+template <class T> std::function<std::unique_ptr<CBarcodeBase>()> with(std::function<void(T&)> setup = {}) {
     return [setup] { return make<T>(setup); };
 }
 
@@ -58,8 +56,7 @@ TEST(EanUpcFilters, DigitsLengthsAndZeroSuppression) {
         {"UPC-A cuts to the first eleven", with<CBarcode_UPCA>(), "12345678901234", "12345678901"},
         {"UPC-A empty", with<CBarcode_UPCA>(), "", "00000000000"},
         {"UPC-A 2-digit add-on empty", with<CBarcode_UPCA>(addon(1)), "", std::string(13, '0')},
-        {"UPC-A 5-digit add-on pads the main number", with<CBarcode_UPCA>(addon(2)), "12345678901",
-         "0000012345678901"},
+        {"UPC-A 5-digit add-on pads the main number", with<CBarcode_UPCA>(addon(2)), "12345678901", "0000012345678901"},
         {"UPC-A new object with a 2-digit add-on", with<CBarcode_UPCA>(addon(1)), "12345678", "0000012345678"},
         {"UPC-A unknown add-on kind", with<CBarcode_UPCA>(addon(7)), "1", "00000000001"},
         {"EAN-13 drops a typed check digit", with<CBarcode_EAN13>(), "4006381333931", "400638133393"},
@@ -87,8 +84,7 @@ TEST(EanUpcFilters, DigitsLengthsAndZeroSuppression) {
         {"UPC-E long form suppressed, system 1", with<CBarcode_UPCE>(upce(1, 1, 0)), "000000000345", "1003450"},
         {"UPC-E long form not suppressed", with<CBarcode_UPCE>(upce(0, 1, 0)), "1200000345", "0001200000345"},
         {"UPC-E long form first thirteen", with<CBarcode_UPCE>(upce(0, 1, 0)), "12345678901234", "0234567890123"},
-        {"UPC-E long form 2-digit add-on, all zeros", with<CBarcode_UPCE>(upce(0, 1, 1)), "000000000005",
-         "000000050"},
+        {"UPC-E long form 2-digit add-on, all zeros", with<CBarcode_UPCE>(upce(0, 1, 1)), "000000000005", "000000050"},
         {"UPC-E long form 2-digit add-on, three zeros", with<CBarcode_UPCE>(upce(0, 1, 1)), "1234567", "000000001"},
         {"UPC-E long form 2-digit add-on, long data", with<CBarcode_UPCE>(upce(0, 1, 1)), "123456789012345",
          "000234567"},
@@ -124,13 +120,20 @@ TEST(EanUpcMetrics, ModuleCountsAndWidths) {
         std::function<std::unique_ptr<CBarcodeBase>()> make;
         int count;
     } cases[] = {
-        {"UPC-A", with<CBarcode_UPCA>(), 113},      {"UPC-A +2", with<CBarcode_UPCA>(addon(1)), 138},
-        {"UPC-A +5", with<CBarcode_UPCA>(addon(2)), 165}, {"EAN-13", with<CBarcode_EAN13>(), 113},
-        {"EAN-13 +2", with<CBarcode_EAN13>(addon(1)), 138}, {"EAN-13 +5", with<CBarcode_EAN13>(addon(2)), 165},
-        {"EAN-8", with<CBarcode_EAN8>(), 81},       {"EAN-8 +2", with<CBarcode_EAN8>(addon(1)), 106},
-        {"EAN-8 +5", with<CBarcode_EAN8>(addon(2)), 133}, {"UPC-E", with<CBarcode_UPCE>(), 67},
-        {"UPC-E +2", with<CBarcode_UPCE>(upce(0, 0, 1)), 93}, {"UPC-E +5", with<CBarcode_UPCE>(upce(0, 0, 2)), 119},
-        {"2-digit", with<CBarcode_EANUPC_2digit>(), 25}, {"5-digit", with<CBarcode_EANUPC_5digit>(), 50},
+        {"UPC-A", with<CBarcode_UPCA>(), 113},
+        {"UPC-A +2", with<CBarcode_UPCA>(addon(1)), 138},
+        {"UPC-A +5", with<CBarcode_UPCA>(addon(2)), 165},
+        {"EAN-13", with<CBarcode_EAN13>(), 113},
+        {"EAN-13 +2", with<CBarcode_EAN13>(addon(1)), 138},
+        {"EAN-13 +5", with<CBarcode_EAN13>(addon(2)), 165},
+        {"EAN-8", with<CBarcode_EAN8>(), 81},
+        {"EAN-8 +2", with<CBarcode_EAN8>(addon(1)), 106},
+        {"EAN-8 +5", with<CBarcode_EAN8>(addon(2)), 133},
+        {"UPC-E", with<CBarcode_UPCE>(), 67},
+        {"UPC-E +2", with<CBarcode_UPCE>(upce(0, 0, 1)), 93},
+        {"UPC-E +5", with<CBarcode_UPCE>(upce(0, 0, 2)), 119},
+        {"2-digit", with<CBarcode_EANUPC_2digit>(), 25},
+        {"5-digit", with<CBarcode_EANUPC_5digit>(), 50},
     };
     for (const Case& c : cases) {
         auto o = c.make();
@@ -184,12 +187,12 @@ void shape(CBarcode_UPCA& o) {
 TEST(EanUpcGeometry, MarksEncloseTheAddonTextAndGuardBars) {
     struct Case {
         const char* what;
-        int position;           // main readable position
-        int member;             // -1 no 2-digit member, else its readable position
-        int layout;             // addon_layout
-        double guard;           // guard extension
+        int position; // main readable position
+        int member;   // -1 no 2-digit member, else its readable position
+        int layout;   // addon_layout
+        double guard; // guard extension
         int hidden;
-        int bottom, top;        // y of marks 7-9 and 1-3
+        int bottom, top; // y of marks 7-9 and 1-3
     } cases[] = {
         {"text below", 0, -1, 0, 10, 0, 200 + 50 + 3 + 40 - 6, 200},
         {"text below, long guards", 0, -1, 0, 45, 0, 200 + 50 + 3 + 45, 200},
@@ -242,7 +245,10 @@ TEST(EanUpcGeometry, AddonLayoutsIgnoreTheScaleFlagAndTurn) {
     EXPECT_EQ(o.handle_point(1), platform::CPoint(200, 400));
     EXPECT_EQ(o.handle_point(9), platform::CPoint(500, 450));
 
-    struct R { int rotation; platform::CPoint m7, m3; } rotations[] = {
+    struct R {
+        int rotation;
+        platform::CPoint m7, m3;
+    } rotations[] = {
         {90, {100 + 98, 200}, {100, 200 - 300}},
         {180, {100, 200 - 98}, {100 - 300, 200}},
         {270, {100 - 98, 200}, {100, 200 + 300}},
@@ -293,10 +299,14 @@ TEST(EanUpcReadable, DigitsUnderTheirModules) {
         std::string text;
         std::vector<int> modules;
     } cases[] = {
-        {"UPC-A outer digits in the quiet zones", with<CBarcode_UPCA>(), "012345678905",
+        {"UPC-A outer digits in the quiet zones",
+         with<CBarcode_UPCA>(),
+         "012345678905",
          {0, 19, 26, 33, 40, 47, 59, 66, 73, 80, 87, 106}},
-        {"UPC-A digits under the bars", with<CBarcode_UPCA>([](auto& o) { o.outer_digits_in_quiet_zone = 0; }),
-         "012345678905", {12, 19, 26, 33, 40, 47, 59, 66, 73, 80, 87, 94}},
+        {"UPC-A digits under the bars",
+         with<CBarcode_UPCA>([](auto& o) { o.outer_digits_in_quiet_zone = 0; }),
+         "012345678905",
+         {12, 19, 26, 33, 40, 47, 59, 66, 73, 80, 87, 94}},
         {"EAN-13", with<CBarcode_EAN13>(), "4006381333931", {0, 14, 21, 28, 35, 42, 49, 61, 68, 75, 82, 89, 96}},
         {"EAN-8", with<CBarcode_EAN8>(), "12345670", {10, 17, 24, 31, 43, 50, 57, 64}},
         {"UPC-E", with<CBarcode_UPCE>(), "01234565", {0, 12, 19, 26, 33, 40, 47, 63}},
@@ -368,9 +378,15 @@ TEST(EanUpcReadable, SmallOuterDigits) {
         bool small;
     } cases[] = {
         {"UPC-A quiet zone", with<CBarcode_UPCA>([](auto& o) { o.outer_digits_small = 1; }), "888888888888", true},
-        {"UPC-A under the bars", with<CBarcode_UPCA>([](auto& o) { o.outer_digits_small = 1; o.outer_digits_in_quiet_zone = 0; }),
+        {"UPC-A under the bars", with<CBarcode_UPCA>([](auto& o) {
+             o.outer_digits_small = 1;
+             o.outer_digits_in_quiet_zone = 0;
+         }),
          "888888888888", false},
-        {"UPC-E", with<CBarcode_UPCE>([](auto& o) { o.outer_digits_small = 1; o.outer_digits_in_quiet_zone = 0; }),
+        {"UPC-E", with<CBarcode_UPCE>([](auto& o) {
+             o.outer_digits_small = 1;
+             o.outer_digits_in_quiet_zone = 0;
+         }),
          "88888888", true},
         {"EAN-13 never", with<CBarcode_EAN13>([](auto& o) { o.outer_digits_small = 1; }), "8888888888888", false},
     };
@@ -378,7 +394,7 @@ TEST(EanUpcReadable, SmallOuterDigits) {
     font.CreateFont(-40, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans Mono");
     for (const Case& c : cases) {
         auto o = c.make();
-        o->readable_font.size = 8;  // small font: a cell of 22 units
+        o->readable_font.size = 8; // small font: a cell of 22 units
         o->readable_font.face_name = "DejaVu Sans Mono";
         QImage img(1200, 60, QImage::Format_RGB32);
         img.fill(Qt::white);

@@ -15,18 +15,14 @@ using namespace zelmark;
 
 namespace {
 
-template <class T>
-std::unique_ptr<CBarcodeBase> postal_make(int format = 0) {
+template <class T> std::unique_ptr<CBarcodeBase> postal_make(int format = 0) {
     auto o = std::make_unique<T>();
     o->reference_scale = 1.0;
     if constexpr (std::is_same_v<T, CBarcode_AP4SCC>) o->format = format;
     return o;
 }
 
-template <class T>
-std::unique_ptr<CBarcodeBase> plain() {
-    return postal_make<T>();
-}
+template <class T> std::unique_ptr<CBarcodeBase> plain() { return postal_make<T>(); }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -60,18 +56,19 @@ TEST(PostalFilters, EncodableTextOfEachCode) {
         {"Japan Post default", plain<CBarcode_JP4SCC>, "12345678", "12345678" + blanks(12)},
         {"Japan Post hyphen", plain<CBarcode_JP4SCC>, "12-3", "12-3" + blanks(16)},
         {"Japan Post eleven capitals take ten", plain<CBarcode_JP4SCC>, "ABCDEFGHIJK", "ABCDEFGHIJ"},
-        {"Japan Post 19 digits and a letter", plain<CBarcode_JP4SCC>, "1234567890123456789A",
-         "1234567890123456789 "},
+        {"Japan Post 19 digits and a letter", plain<CBarcode_JP4SCC>, "1234567890123456789A", "1234567890123456789 "},
         {"Japan Post a letter that does not fit ends the text", plain<CBarcode_JP4SCC>, "123456789012345678-A9",
          "123456789012345678- "},
         {"Japan Post lower case dropped", plain<CBarcode_JP4SCC>, "1a2B", "12B" + blanks(16)},
         {"Japan Post 20 digits", plain<CBarcode_JP4SCC>, "123456789012345678901", "12345678901234567890"},
         {"Australia Post standard", [] { return postal_make<CBarcode_AP4SCC>(0); }, "123456789", "12345678"},
         {"Australia Post standard short", [] { return postal_make<CBarcode_AP4SCC>(0); }, "1234", "1234" + blanks(4)},
-        {"Australia Post only digits of the first 8", [] { return postal_make<CBarcode_AP4SCC>(0); }, "12a45678", "1245678 "},
+        {"Australia Post only digits of the first 8", [] { return postal_make<CBarcode_AP4SCC>(0); }, "12a45678",
+         "1245678 "},
         {"Australia Post reply paid", [] { return postal_make<CBarcode_AP4SCC>(3); }, "56439111ABC", "56439111"},
         {"Australia Post format 4", [] { return postal_make<CBarcode_AP4SCC>(4); }, "12345678", "12345678"},
-        {"Australia Post customer 2 text", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678ABC#1", "12345678ABC#1"},
+        {"Australia Post customer 2 text", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678ABC#1",
+         "12345678ABC#1"},
         {"Australia Post customer 2 short sorting code", [] { return postal_make<CBarcode_AP4SCC>(1); }, "1234x",
          "1234" + blanks(4)},
         {"Australia Post customer 2 at most 8", [] { return postal_make<CBarcode_AP4SCC>(1); }, "12345678a!b c#12345",
@@ -94,8 +91,8 @@ TEST(PostalCounts, ModuleCountsAndSymbolWidths) {
         const char* what;
         std::function<std::unique_ptr<CBarcodeBase>()> make;
         std::string data;
-        int modules;      // get_module_count of the filtered text
-        int width_modules;  // the symbol width in module widths
+        int modules;       // get_module_count of the filtered text
+        int width_modules; // the symbol width in module widths
     } cases[] = {
         {"POSTNET 5 digits", plain<CBarcode_PostNet>, "12345", 53, 63},
         {"POSTNET 11 digits", plain<CBarcode_PostNet>, "12345678901", 113, 123},
@@ -116,7 +113,7 @@ TEST(PostalCounts, ModuleCountsAndSymbolWidths) {
         o->data_text = c.data;
         o->filter_data();
         EXPECT_EQ(o->get_module_count(), c.modules) << c.what;
-        o->narrow_width_mm = 0.2;  // two view units at zoom 1
+        o->narrow_width_mm = 0.2; // two view units at zoom 1
         o->update_metrics(1.0);
         EXPECT_EQ(o->symbol_width, 2 * c.width_modules) << c.what;
     }
@@ -124,7 +121,7 @@ TEST(PostalCounts, ModuleCountsAndSymbolWidths) {
 
 TEST(PostalMetrics, HeightsAndWidthsAtAZoom) {
     CBarcode_RM4SCC rm;
-    rm.reference_scale = 2.0;  // the postal metrics use the zoom alone
+    rm.reference_scale = 2.0; // the postal metrics use the zoom alone
     rm.bar_height_mm = 5.1;
     rm.narrow_width_mm = 51.0 / 88;
     rm.readable_h_offset_mm = 1.25;
@@ -135,10 +132,10 @@ TEST(PostalMetrics, HeightsAndWidthsAtAZoom) {
     EXPECT_EQ(rm.bar_height, 51);
     EXPECT_DOUBLE_EQ(rm.ascender_height_mm, 5.1 * 0.627);
     EXPECT_DOUBLE_EQ(rm.tracker_height_mm, 5.1 * 0.255);
-    EXPECT_EQ(rm.ascender_height, 31);  // 31.977
-    EXPECT_EQ(rm.tracker_height, 13);   // 13.005
+    EXPECT_EQ(rm.ascender_height, 31); // 31.977
+    EXPECT_EQ(rm.tracker_height, 13);  // 13.005
     EXPECT_DOUBLE_EQ(rm.narrow_width, 5.795);
-    EXPECT_EQ(rm.symbol_width, 434);  // 75 x 5.795 = 434.6
+    EXPECT_EQ(rm.symbol_width, 434); // 75 x 5.795 = 434.6
     EXPECT_EQ(rm.readable_h_offset, 12);
     EXPECT_EQ(rm.readable_v_offset, -3);
 
@@ -158,7 +155,7 @@ TEST(PostalMetrics, HeightsAndWidthsAtAZoom) {
     pn.update_metrics(1.0);
     EXPECT_EQ(pn.bar_height, 31);
     EXPECT_DOUBLE_EQ(pn.narrow_width, 5.031);
-    EXPECT_EQ(pn.symbol_width, 316);  // 63 x 5.031 = 316.95
+    EXPECT_EQ(pn.symbol_width, 316); // 63 x 5.031 = 316.95
 
     CBarcode_AP4SCC ap;
     ap.reference_scale = 1.0;
@@ -168,7 +165,7 @@ TEST(PostalMetrics, HeightsAndWidthsAtAZoom) {
     ap.filter_data();
     ap.update_metrics(1.0);
     EXPECT_DOUBLE_EQ(ap.narrow_width, 10 * (317.0 / 630) * 1.0);
-    EXPECT_EQ(ap.symbol_width, 367);  // 73 x 5.0317 = 367.3
+    EXPECT_EQ(ap.symbol_width, 367); // 73 x 5.0317 = 367.3
     EXPECT_EQ(ap.ascender_height, 31);
 }
 
@@ -201,7 +198,7 @@ TEST(PostalMarks, CornerLockMarksCornersLikeEdges) {
         for (int h : {2, 4, 6, 8}) {
             const platform::CPoint m = o.mark(h);
             EXPECT_EQ(image.pixel(m.x + 1, m.y + 1), white) << h;
-            EXPECT_NE(image.pixel(m.x - 4, m.y), white) << h;  // the mark's frame
+            EXPECT_NE(image.pixel(m.x - 4, m.y), white) << h; // the mark's frame
         }
     }
 }

@@ -147,7 +147,13 @@ TEST(EanUpcChecks, CheckDigits) {
         {"UPC-E long form", [] { return upce("01234500006", 0, [](auto& o) { o.long_data_form = 1; }); }, 4},
         {"UPC-E long form, zeros", [] { return upce("0000000000012", 0, [](auto& o) { o.long_data_form = 1; }); }, 3},
         {"UPC-E long form, 5-digit add-on",
-         [] { return upce("912345678901", 2, [](auto& o) { o.long_data_form = 1; o.number_system = 1; }); }, 9},
+         [] {
+             return upce("912345678901", 2, [](auto& o) {
+                 o.long_data_form = 1;
+                 o.number_system = 1;
+             });
+         },
+         9},
     };
     for (const Case& c : cases) {
         EanSymbol s = c.make();
@@ -160,7 +166,8 @@ TEST(EanUpcChecks, CheckDigits) {
         else if (auto* e = dynamic_cast<CBarcode_UPCE*>(s.object.get()))
             check = static_cast<CCtrlBarcode_UPCE&>(*s.controller).calc_upce_check_digit(*e);
         else
-            check = static_cast<CCtrlBarcode_UPCA&>(*s.controller).calc_check_digit(static_cast<CBarcode_UPCA&>(*s.object));
+            check =
+                static_cast<CCtrlBarcode_UPCA&>(*s.controller).calc_check_digit(static_cast<CBarcode_UPCA&>(*s.object));
         EXPECT_EQ(check, c.check) << c.what;
     }
 }
@@ -184,10 +191,17 @@ TEST(EanUpcChecks, ParitiesAndZeroSuppression) {
         int number_system;
         std::string upca;
     } expansions[] = {
-        {"0123456", 0, "01234500006"}, {"0123450", 0, "01200000345"}, {"0123451", 0, "01210000345"},
-        {"0123453", 0, "01230000045"}, {"0123454", 0, "01234000005"}, {"1123459", 1, "11234500009"},
-        {"123456", 0, "01234500006"},  {"01234565", 0, "01234500006"}, {"012345658", 0, ""},
-        {"012345x", 0, ""},           {"12345", 0, ""},
+        {"0123456", 0, "01234500006"},
+        {"0123450", 0, "01200000345"},
+        {"0123451", 0, "01210000345"},
+        {"0123453", 0, "01230000045"},
+        {"0123454", 0, "01234000005"},
+        {"1123459", 1, "11234500009"},
+        {"123456", 0, "01234500006"},
+        {"01234565", 0, "01234500006"},
+        {"012345658", 0, ""},
+        {"012345x", 0, ""},
+        {"12345", 0, ""},
     };
     CCtrlBarcode_UPCE controller;
     CBarcode_UPCE o;
@@ -223,16 +237,24 @@ TEST(EanUpcPainting, BarsEqualZint) {
         {"EAN-8 +2", [] { return ean8("963850713", 1); }, kEan, "9638507+13", 7},
         {"EAN-8 +5", [] { return ean8("963850712345", 2); }, kEan, "9638507+12345", 7},
         {"UPC-E", [] { return upce("123456"); }, kUpcE, "0123456", 9},
-        {"UPC-E number system 1", [] { return upce("654321", 0, [](auto& o) { o.number_system = 1; }); }, kUpcE, "1654321", 9},
+        {"UPC-E number system 1", [] { return upce("654321", 0, [](auto& o) { o.number_system = 1; }); }, kUpcE,
+         "1654321", 9},
         {"UPC-E +2", [] { return upce("12345022", 1); }, kUpcE, "0123450+22", 9},
         {"UPC-E +5", [] { return upce("12345398765", 2); }, kUpcE, "0123453+98765", 9},
-        {"2-digit 12", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12"); }, kEan, "12", 7},
-        {"2-digit 13", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("13"); }, kEan, "13", 7},
-        {"2-digit 22", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("22"); }, kEan, "22", 7},
-        {"2-digit 15", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("15"); }, kEan, "15", 7},
-        {"5-digit 12345", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); }, kEan, "12345", 7},
-        {"5-digit 00000", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("0"); }, kEan, "00000", 7},
-        {"5-digit 90909", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("90909"); }, kEan, "90909", 7},
+        {"2-digit 12", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12"); }, kEan, "12",
+         7},
+        {"2-digit 13", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("13"); }, kEan, "13",
+         7},
+        {"2-digit 22", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("22"); }, kEan, "22",
+         7},
+        {"2-digit 15", [] { return make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("15"); }, kEan, "15",
+         7},
+        {"5-digit 12345", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345"); }, kEan,
+         "12345", 7},
+        {"5-digit 00000", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("0"); }, kEan,
+         "00000", 7},
+        {"5-digit 90909", [] { return make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("90909"); }, kEan,
+         "90909", 7},
     };
     testsupport::RecordingMessages messages;
     for (const Case& c : cases) {
@@ -319,7 +341,7 @@ TEST(EanUpcDecode, RotatedSymbolsReadWhenTurnedBack) {
     testsupport::RecordingMessages messages;
     struct R {
         int rotation;
-        int x, y;  // the origin in a 500 x 500 image
+        int x, y; // the origin in a 500 x 500 image
         double turn_back;
     } rotations[] = {{90, 60, 440, 90}, {180, 440, 440, 180}, {270, 440, 60, 270}};
     for (const R& r : rotations) {
@@ -346,7 +368,8 @@ TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
     } cases[] = {
         {"UPC-A, long outer digits", [] { return upca("03600029145"); }, 0, 10},
         {"UPC-A, long outer digits, text above", [] { return upca("03600029145"); }, 1, 10},
-        {"UPC-A, outer digits plain", [] { return upca("03600029145", 0, [](auto& o) { o.outer_digits_in_quiet_zone = 0; }); }, 0, 6},
+        {"UPC-A, outer digits plain",
+         [] { return upca("03600029145", 0, [](auto& o) { o.outer_digits_in_quiet_zone = 0; }); }, 0, 6},
         {"EAN-13 never has long digits", [] { return ean13("400638133393"); }, 1, 6},
         {"EAN-8", [] { return ean8("9638507"); }, 0, 6},
         {"UPC-E", [] { return upce("123456"); }, 1, 5},
@@ -356,7 +379,7 @@ TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
         s.object->narrow_width_mm = 0.2;
         s.object->bar_height_mm = 4.0;
         s.object->readable_position = c.position;
-        s.object->outline = 0;  // no readable text
+        s.object->outline = 0; // no readable text
         Canvas canvas(400, 120);
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
         // Data bars over rows 20-59; guard bars 17 rows longer toward the text.
@@ -382,9 +405,9 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
         int layout, position;
         int top, height, text_side;
     } cases[] = {
-        {0, 0, 60, 40, 0},      {1, 0, 60, 40, 1},      {2, 0, 60, 57, 1},      {2, 1, 43, 57, 1},
-        {3, 0, 88, 20, 1},      {3, 1, 88, 20, 1},      {4, 0, 88, 37, 1},      {4, 1, 71, 37, 1},
-        {9, 0, 60, 40, 0},  // another value keeps the reset's defaults
+        {0, 0, 60, 40, 0}, {1, 0, 60, 40, 1}, {2, 0, 60, 57, 1}, {2, 1, 43, 57, 1}, {3, 0, 88, 20, 1},
+        {3, 1, 88, 20, 1}, {4, 0, 88, 37, 1}, {4, 1, 71, 37, 1}, {9, 0, 60, 40, 0}, // another value keeps the reset's
+                                                                                    // defaults
     };
     testsupport::RecordingMessages messages;
     for (const Case& c : cases) {
@@ -449,10 +472,12 @@ TEST(EanUpcPrint, DotsAreTheScreenScaled) {
     testsupport::RecordingMessages messages;
     const std::function<EanSymbol(int, int)> makers[] = {
         [](int layout, int position) {
-            return upca("0360002914552999", 2, [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
+            return upca("0360002914552999", 2,
+                        [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
         },
         [](int layout, int position) {
-            return ean13("40063813339307", 1, [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
+            return ean13("40063813339307", 1,
+                         [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
         },
         [](int layout, int position) {
             return ean8("963850700123", 2, [=](auto& o) { o.addon_layout = layout, o.readable_position = position; });
@@ -472,7 +497,7 @@ TEST(EanUpcPrint, DotsAreTheScreenScaled) {
                                  std::to_string(position) + ", type " + std::to_string(screen.object->type_index));
                     for (EanSymbol* s : {&screen, &print}) {
                         s->object->narrow_width_mm = 2 * 25.4 / dpi * (1 + 1e-6);
-                        s->object->outline = 0;  // no readable text
+                        s->object->outline = 0; // no readable text
                     }
                     Canvas view(900, 200), page(900, 200);
                     screen.controller->draw_barcode(&view.dc, screen.object.get(), zoom);
@@ -499,14 +524,14 @@ TEST(EanUpcPrint, DotsAreTheScreenScaled) {
 TEST(EanUpcPrint, StandAloneAddonConvertsItsOwnOrigin) {
     for (int digits : {2, 5}) {
         EanSymbol s = digits == 2 ? make_ean<CCtrlBarcode_EANUPC_2digit, CBarcode_EANUPC_2digit>("12")
-                               : make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345");
+                                  : make_ean<CCtrlBarcode_EANUPC_5digit, CBarcode_EANUPC_5digit>("12345");
         s.object->narrow_width_mm = 2 * 25.4 / 300;
         Canvas screen(300, 100), page(300, 100);
         s.controller->draw_barcode(&screen.dc, s.object.get(), 1.0);
         s.controller->draw_object_print(&page.dc, s.object.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
         // No quiet zone before the start pattern: the first bar is at the origin.
         EXPECT_EQ(bars(screen.image, 40).front().left, 50) << digits;
-        EXPECT_EQ(bars(page.image, 40).front().left, 59) << digits;  // 50 view units at 300 dpi
+        EXPECT_EQ(bars(page.image, 40).front().left, 59) << digits; // 50 view units at 300 dpi
         EXPECT_EQ(bars(page.image, 40).front().top, 23) << digits;
     }
 }
@@ -523,7 +548,8 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     EXPECT_EQ(parity, "OEEOEO");
     for (int i = 0; i < 6; ++i) {
         const int value = i < 5 ? 0 : 9;
-        pattern += parity[i] == 'O' ? CCtrlBarcode_UPCE::get_odd_pattern(value) : CCtrlBarcode_UPCE::get_even_pattern(value);
+        pattern +=
+            parity[i] == 'O' ? CCtrlBarcode_UPCE::get_odd_pattern(value) : CCtrlBarcode_UPCE::get_even_pattern(value);
     }
     pattern += "sbsbsb";
     const std::string row = from_first_bar(ctrltest::bar_row(canvas.image, 0, 55));
@@ -584,7 +610,8 @@ TEST_F(EanUpcLabel, SavedAndReopenedDrawsTheSame) {
     struct Item {
         int type, addon_kind, layout;
         const char* data;
-    } items[] = {{8, 2, 3, "40063813339324680"}, {20, 1, 4, "0360002914512"}, {21, 2, 0, "12345613579"}, {7, 1, 2, "963850745"}};
+    } items[] = {
+        {8, 2, 3, "40063813339324680"}, {20, 1, 4, "0360002914512"}, {21, 2, 0, "12345613579"}, {7, 1, 2, "963850745"}};
     int y = 20;
     for (const Item& item : items) {
         auto* o = dynamic_cast<CBarcode_UPCA*>(doc.add_object(CDrawBase::kBarcode, item.type));

@@ -35,7 +35,9 @@ struct Resize : ::testing::Test {
         o.deleted = o.controller_hidden = 1;
     }
     void drag(int hit, int x, int y) { controller.resize_by_handle(hit, &o, start, nullptr, x, y, 1.0, 1, {}); }
-    void drag_rotated(int hit, int x, int y) { controller.resize_by_handle_rotated(hit, &o, start, nullptr, x, y, 1.0, 1, {}); }
+    void drag_rotated(int hit, int x, int y) {
+        controller.resize_by_handle_rotated(hit, &o, start, nullptr, x, y, 1.0, 1, {});
+    }
 
     CCtrlBarcode_MSI controller;
     Fixed o;
@@ -73,8 +75,11 @@ TEST_F(Resize, BarHeightFromTheTopAndBottomEdges) {
 
 TEST_F(Resize, ModuleWidthInWholeDots) {
     // 100 modules at zoom 1: the drag beyond the end, shared out per module in millimetres.
-    struct W { int beyond; double width; } cases[] = {{10, 0.25}, {30, 0.25}, {70, 0.25}, {125, 0.375}, {300, 0.5},
-                                                    {-130, 0.125}, {-2000, 0.125}, {100000, 6.25}};
+    struct W {
+        int beyond;
+        double width;
+    } cases[] = {{10, 0.25}, {30, 0.25},    {70, 0.25},     {125, 0.375},
+                 {300, 0.5}, {-130, 0.125}, {-2000, 0.125}, {100000, 6.25}};
     for (const W& w : cases) {
         o.narrow_width_mm = 0.25;
         drag(C::kRightMiddle, 100 + 250 + w.beyond, 120);

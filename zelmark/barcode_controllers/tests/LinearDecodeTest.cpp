@@ -25,8 +25,7 @@ struct Symbol {
     std::unique_ptr<CBarcodeBase> object;
 };
 
-template <class C, class O>
-Symbol make(const std::string& data, std::function<void(O&)> set = {}) {
+template <class C, class O> Symbol make(const std::string& data, std::function<void(O&)> set = {}) {
     Symbol s{std::make_unique<C>(), nullptr};
     auto o = ctrltest::new_object<O>(*s.controller, data);
     if (set) set(*o);
@@ -44,34 +43,68 @@ struct Case {
 
 std::vector<Case> cases() {
     return {
-        {"Code 39", [] { return make<CCtrlBarcode_Code39, CBarcode_Code39>("CODE39-12"); }, BarcodeFormat::Code39, "CODE39-12"},
+        {"Code 39", [] { return make<CCtrlBarcode_Code39, CBarcode_Code39>("CODE39-12"); }, BarcodeFormat::Code39,
+         "CODE39-12"},
         {"Code 39 check character",
          [] { return make<CCtrlBarcode_Code39, CBarcode_Code39>("ABC $/+%", [](auto& o) { o.check_mode = 1; }); },
-         BarcodeFormat::Code39, "ABC $/+%", {false, true, false}},
-        {"Code 39 full ASCII", [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("Full ascii a+b!"); },
-         BarcodeFormat::Code39, "Full ascii a+b!", {true, false, false}},
+         BarcodeFormat::Code39,
+         "ABC $/+%",
+         {false, true, false}},
+        {"Code 39 full ASCII",
+         [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("Full ascii a+b!"); },
+         BarcodeFormat::Code39,
+         "Full ascii a+b!",
+         {true, false, false}},
         // A check value of 39 ('$') is one Code 39 character.
         {"Code 39 full ASCII check '$'",
-         [] { return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("9U", [](auto& o) { o.check_mode = 1; }); },
-         BarcodeFormat::Code39, "9U", {true, true, false}},
-        {"Code 93", [] { return make<CCtrlBarcode_Code93, CBarcode_Code93>("Code93 test!"); }, BarcodeFormat::Code93, "Code93 test!"},
-        {"Code 128 set A", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("SET A 09\t", [](auto& o) { o.code_set_mode = 0; }); },
+         [] {
+             return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("9U",
+                                                                                 [](auto& o) { o.check_mode = 1; });
+         },
+         BarcodeFormat::Code39,
+         "9U",
+         {true, true, false}},
+        {"Code 93", [] { return make<CCtrlBarcode_Code93, CBarcode_Code93>("Code93 test!"); }, BarcodeFormat::Code93,
+         "Code93 test!"},
+        {"Code 128 set A",
+         [] {
+             return make<CCtrlBarcode_Code128, CBarcode_Code128>("SET A 09\t", [](auto& o) { o.code_set_mode = 0; });
+         },
          BarcodeFormat::Code128, "SET A 09\t"},
-        {"Code 128 set B", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("Set b 42~\x7F", [](auto& o) { o.code_set_mode = 1; }); },
+        {"Code 128 set B",
+         [] {
+             return make<CCtrlBarcode_Code128, CBarcode_Code128>("Set b 42~\x7F", [](auto& o) { o.code_set_mode = 1; });
+         },
          BarcodeFormat::Code128, "Set b 42~"},
-        {"Code 128 set C", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("1234567", [](auto& o) { o.code_set_mode = 2; }); },
+        {"Code 128 set C",
+         [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("1234567", [](auto& o) { o.code_set_mode = 2; }); },
          BarcodeFormat::Code128, "01234567"},
         {"Code 128 automatic", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("ab1234cd\x01xy56789"); },
          BarcodeFormat::Code128, "ab1234cd\x01xy56789"},
         {"Code 128 automatic from set A",
-         [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("AB\x02" "12345z", [](auto& o) { o.code_set_mode = 4; }); },
-         BarcodeFormat::Code128, "AB\x02" "12345z"},
-        {"Codabar", [] { return make<CCtrlBarcode_Codabar, CBarcode_Codabar>("1234-56:78", [](auto& o) { o.codabar_start = 'b'; o.codabar_stop = 'c'; }); },
+         [] {
+             return make<CCtrlBarcode_Code128, CBarcode_Code128>("AB\x02"
+                                                                 "12345z",
+                                                                 [](auto& o) { o.code_set_mode = 4; });
+         },
+         BarcodeFormat::Code128,
+         "AB\x02"
+         "12345z"},
+        {"Codabar",
+         [] {
+             return make<CCtrlBarcode_Codabar, CBarcode_Codabar>("1234-56:78", [](auto& o) {
+                 o.codabar_start = 'b';
+                 o.codabar_stop = 'c';
+             });
+         },
          BarcodeFormat::Codabar, "1234-56:78"},
-        {"Interleaved 2 of 5", [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12345678"); }, BarcodeFormat::ITF, "12345678"},
+        {"Interleaved 2 of 5", [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12345678"); }, BarcodeFormat::ITF,
+         "12345678"},
         {"Interleaved 2 of 5 check digit",
          [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12-34-567", [](auto& o) { o.check_digit_on = 1; }); },
-         BarcodeFormat::ITF, "12345670", {false, false, true}},
+         BarcodeFormat::ITF,
+         "12345670",
+         {false, false, true}},
     };
 }
 
@@ -119,14 +152,25 @@ TEST(LinearDecode, PrinterDotsAt203And300Dpi) {
 }
 
 TEST(LinearDecode, MsiBarsEqualZint) {
-    struct M { std::string data; int check_on, variant; std::string zint_data; int zint_option; } cases[] = {
-        {"1234567", 0, 0, "1234567", -1},  {"1234567", 1, 0, "1234567", 1},   {"80523", 1, 0, "80523", 1},
-        {"1234567", 1, 1, "1234567", 2},  {"902", 1, 1, "902", 2},          {"123456", 1, 2, "123456", 3},
+    struct M {
+        std::string data;
+        int check_on, variant;
+        std::string zint_data;
+        int zint_option;
+    } cases[] = {
+        {"1234567", 0, 0, "1234567", -1},
+        {"1234567", 1, 0, "1234567", 1},
+        {"80523", 1, 0, "80523", 1},
+        {"1234567", 1, 1, "1234567", 2},
+        {"902", 1, 1, "902", 2},
+        {"123456", 1, 2, "123456", 3},
         {"4711", 1, 2, "4711", 3},
         // A modulo-11 value of 10 is painted as the digits 1 and 0.
-        {"6", 1, 2, "6", 3},              {"17", 1, 2, "17", 3},
+        {"6", 1, 2, "6", 3},
+        {"17", 1, 2, "17", 3},
         // Modulo 10 and then modulo 11 over the data and the first check digit.
-        {"12345", 1, 3, "123455", 3},     {"4711", 1, 3, "47118", 3},
+        {"12345", 1, 3, "123455", 3},
+        {"4711", 1, 3, "47118", 3},
     };
     for (const M& m : cases) {
         CCtrlBarcode_MSI controller;
@@ -142,8 +186,13 @@ TEST(LinearDecode, MsiBarsEqualZint) {
 }
 
 TEST(LinearDecode, TelepenBarsEqualZint) {
-    struct T { std::string data; int numeric; int zint_symbology; std::string zint_data; } cases[] = {
-        {"Telepen 1", 0, 32, "Telepen 1"}, {"AB", 0, 32, "AB"}, {"A>", 0, 32, "A>"}, {"~x{", 0, 32, "~x{"},
+    struct T {
+        std::string data;
+        int numeric;
+        int zint_symbology;
+        std::string zint_data;
+    } cases[] = {
+        {"Telepen 1", 0, 32, "Telepen 1"}, {"AB", 0, 32, "AB"},     {"A>", 0, 32, "A>"},          {"~x{", 0, 32, "~x{"},
         {"12345", 1, 87, "012345"},        {"4711", 1, 87, "4711"}, {"12a3456", 1, 87, "123456"},
     };
     for (const T& t : cases) {
@@ -153,6 +202,7 @@ TEST(LinearDecode, TelepenBarsEqualZint) {
         o->bar_height_mm = 5.0;
         Canvas canvas(900, 100);
         controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-        EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 30), ctrltest::zint_modules(t.zint_symbology, t.zint_data)) << t.data;
+        EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 30), ctrltest::zint_modules(t.zint_symbology, t.zint_data))
+            << t.data;
     }
 }

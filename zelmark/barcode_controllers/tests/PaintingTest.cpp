@@ -81,7 +81,7 @@ TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
     // module: a trailing space moves a pattern from one way to the other and changes no pixel.
     std::string pattern;
     for (int k = 0; k < 64; ++k) pattern += (k * 5 + k / 7) % 3 != 1 || k >= 60 ? 'b' : 's';
-    ASSERT_EQ(pattern.front(), 'b');  // runs touching both ends
+    ASSERT_EQ(pattern.front(), 'b'); // runs touching both ends
     ASSERT_EQ(pattern.back(), 'b');
     for (int rotation : {0, 180}) {
         std::string rows[2];
@@ -99,13 +99,17 @@ TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
         }
         EXPECT_EQ(rows[0], rows[1]) << rotation;
         EXPECT_NE(rows[0].find('1'), std::string::npos) << rotation;
-        EXPECT_EQ(ends[0], rotation == 0 ? 118 : 120) << rotation;  // 64 x 1.7 = 108.8, truncated
+        EXPECT_EQ(ends[0], rotation == 0 ? 118 : 120) << rotation; // 64 x 1.7 = 108.8, truncated
     }
 }
 
 TEST(Painting, FourRotations) {
     CCtrlBarcode_Code128 controller;
-    struct R { int rotation; CPoint module1; CPoint bar_end; } cases[] = {
+    struct R {
+        int rotation;
+        CPoint module1;
+        CPoint bar_end;
+    } cases[] = {
         {0, {52, 30}, {50, 39}},   // advances right, bars downwards
         {90, {50, 28}, {59, 30}},  // advances upwards, bars to the right
         {180, {48, 30}, {50, 21}}, // advances left, bars upwards
@@ -138,11 +142,13 @@ TEST(Painting, InterleavedWidthsAndBearers) {
     EXPECT_EQ(dark_extent(plain, 40), std::make_pair(50, 50 + 128));
     EXPECT_EQ(o->symbol_width, 128);
 
-    struct B { int style; } styles[] = {{1}, {2}};
+    struct B {
+        int style;
+    } styles[] = {{1}, {2}};
     for (const B& b : styles) {
         o->bearer_style = b.style;
-        o->bearer_width = 10;  // reach beyond the ends
-        o->bearer_margin = 3;  // thickness
+        o->bearer_width = 10; // reach beyond the ends
+        o->bearer_margin = 3; // thickness
         Canvas canvas(400, 200);
         controller.draw_barcode(&canvas.dc, o.get(), 1.0);
         const int x = 50, y = 20, w = 128, h = 50;
@@ -155,7 +161,10 @@ TEST(Painting, InterleavedWidthsAndBearers) {
         EXPECT_FALSE(canvas.dark(x, y + h + 3)) << b.style;
         // The frame's sides are three columns thick, 10 clear of the symbol.
         const std::string middle = row(canvas, y + 25, x + 2);
-        EXPECT_EQ(middle.substr(x - 13), b.style == 1 ? std::string("0000000000000" "11") : std::string("1110000000000" "11"))
+        EXPECT_EQ(middle.substr(x - 13), b.style == 1 ? std::string("0000000000000"
+                                                                    "11")
+                                                      : std::string("1110000000000"
+                                                                    "11"))
             << b.style;
         EXPECT_EQ(o->bearer_frame, platform::CRect(x - reach, y - 3, x + w + reach, y + h + 3)) << b.style;
         int answer = -1;
@@ -189,7 +198,8 @@ TEST(Painting, MsiWholeDotsInPrint) {
     o->bar_height_mm = 2.0;
     Canvas canvas(200, 100);
     controller.draw_object_preview(&canvas.dc, o.get(), {0, 0}, 1.0, 254);
-    EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 25, 3), ctrltest::as_modules(std::string("bbs") + "bssbssbssbss" + "bssb"));
+    EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 25, 3),
+              ctrltest::as_modules(std::string("bbs") + "bssbssbssbss" + "bssb"));
     EXPECT_EQ(row(canvas, 25, 57).substr(50), "1111110");
 }
 

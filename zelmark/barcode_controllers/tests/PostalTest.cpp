@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ControllerTestSupport.h"
+#include "zelmark/barcode/encoders/CReedSolomon.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
-#include "zelmark/barcode/encoders/CReedSolomon.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CViewServices.h"
 
@@ -73,8 +73,8 @@ std::string zint_bars(int symbology, const std::string& data) {
 // A drawn symbol read back: its bars and where its columns start and end.
 struct ReadBars {
     std::string bars;
-    std::vector<int> starts;  // first column of each bar
-    std::vector<int> widths;  // columns of each bar
+    std::vector<int> starts; // first column of each bar
+    std::vector<int> widths; // columns of each bar
 };
 
 // Reads the bars of an upright symbol whose pen line is row `top` and whose full bars are `h`
@@ -154,11 +154,14 @@ TEST(PostalBars, DrawnSymbolsEqualZint) {
         std::string zint_data;
     } cases[] = {
         {"POSTNET 5", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "12345"); }, kZintPostnet, "12345"},
-        {"POSTNET padded to 9", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "1234-567"); }, kZintPostnet, "001234567"},
-        {"POSTNET 11", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "55555123499"); }, kZintPostnet, "55555123499"},
+        {"POSTNET padded to 9", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "1234-567"); }, kZintPostnet,
+         "001234567"},
+        {"POSTNET 11", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "55555123499"); }, kZintPostnet,
+         "55555123499"},
         {"POSTNET padded to 5", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "9"); }, kZintPostnet, "00009"},
         {"Royal Mail", [&] { return drawn_bars<CBarcode_RM4SCC>(royal, "12345678"); }, kZintRoyalMail, "12345678"},
-        {"Royal Mail letters", [&] { return drawn_bars<CBarcode_RM4SCC>(royal, "SN34RD1A"); }, kZintRoyalMail, "SN34RD1A"},
+        {"Royal Mail letters", [&] { return drawn_bars<CBarcode_RM4SCC>(royal, "SN34RD1A"); }, kZintRoyalMail,
+         "SN34RD1A"},
         {"Royal Mail padded, lower case dropped", [&] { return drawn_bars<CBarcode_RM4SCC>(royal, "ab12CD"); },
          kZintRoyalMail, "00012CD"},
         {"Royal Mail 12", [&] { return drawn_bars<CBarcode_RM4SCC>(royal, "ZZZZZZ999999"); }, kZintRoyalMail,
@@ -175,7 +178,8 @@ TEST(PostalBars, DrawnSymbolsEqualZint) {
          "12B"},
         {"Japan Post ten letters", [&] { return drawn_bars<CBarcode_JP4SCC>(japan, "ABCDEFGHIJK"); }, kZintJapanPost,
          "ABCDEFGHIJ"},
-        {"Australia Post standard", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678"); }, kZintAusPost, "12345678"},
+        {"Australia Post standard", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678"); }, kZintAusPost,
+         "12345678"},
         {"Australia Post standard, ninth ignored", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "399875209"); },
          kZintAusPost, "39987520"},
         {"Australia Post reply paid", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "56439111", ap_format(3)); },
@@ -183,9 +187,8 @@ TEST(PostalBars, DrawnSymbolsEqualZint) {
         {"Australia Post customer 2 N",
          [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "1234567887654321", ap_format(1)); }, kZintAusPost,
          "1234567887654321"},
-        {"Australia Post customer 2 C",
-         [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "32211324AbZ#9", ap_format(1)); }, kZintAusPost,
-         "32211324AbZ#9"},
+        {"Australia Post customer 2 C", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "32211324AbZ#9", ap_format(1)); },
+         kZintAusPost, "32211324AbZ#9"},
         {"Australia Post customer 2 C with fillers",
          [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678AB", ap_format(1)); }, kZintAusPost, "12345678ABzzz"},
         {"Australia Post customer 2 without information",
@@ -223,8 +226,8 @@ TEST(PostalBars, CountsAndExtents) {
         const char* what;
         std::function<ReadBars()> draw;
         std::size_t bars;
-        int first_module;  // of the first bar, from the origin
-        int modules;       // from the origin to the end of the last bar
+        int first_module; // of the first bar, from the origin
+        int modules;      // from the origin to the end of the last bar
     } cases[] = {
         {"POSTNET 5 digits", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "12345"); }, 32, 0, 63},
         {"POSTNET 11 digits", [&] { return drawn_bars<CBarcode_PostNet>(postnet, "12345678901"); }, 62, 0, 123},
@@ -240,14 +243,14 @@ TEST(PostalBars, CountsAndExtents) {
         {"Australia Post format 4", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "1", ap_format(4)); }, 37, 0, 73},
         {"Australia Post customer 2 N short",
          [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678123", ap_format(1)); }, 52, 0, 103},
-        {"Australia Post customer 2 C", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678ABC", ap_format(1)); }, 52,
-         0, 103},
+        {"Australia Post customer 2 C", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678ABC", ap_format(1)); },
+         52, 0, 103},
         {"Australia Post customer 2 C cut",
          [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678ABCDEFGH", ap_format(1)); }, 52, 0, 103},
         {"Australia Post customer 3 empty", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678", ap_format(2)); },
          67, 0, 133},
-        {"Australia Post customer 3 C", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678A1", ap_format(2)); }, 67,
-         0, 133},
+        {"Australia Post customer 3 C", [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678A1", ap_format(2)); },
+         67, 0, 133},
     };
     for (const Case& c : cases) {
         const ReadBars drawn = c.draw();
@@ -280,7 +283,11 @@ TEST(PostalBars, AustraliaPostCustomerFields) {
     EXPECT_EQ(aus.bar_source_text, "12345678123     ");
     // ABC is text: the C bars of A, B, C, two 'z' fillers and the filler tracker.
     ReadBars t = drawn_bars<CBarcode_AP4SCC>(aus, "12345678ABC", ap_format(1));
-    EXPECT_EQ(t.bars.substr(22, 16), "ccc" "cca" "ccd" "tttttt" "t");
+    EXPECT_EQ(t.bars.substr(22, 16), "ccc"
+                                     "cca"
+                                     "ccd"
+                                     "tttttt"
+                                     "t");
     EXPECT_EQ(aus.numeric_info, 0);
     EXPECT_EQ(aus.bar_source_text, "12345678ABCzz");
     // One letter makes the whole field text.
@@ -307,8 +314,8 @@ TEST(PostalChecks, CheckCharactersAndReadableLines) {
     } cases[] = {
         {"POSTNET check 5", [&] { return drawn_readable<CBarcode_PostNet>(postnet, "12345"); }, "123455"},
         {"POSTNET sum a multiple of 10", [&] { return drawn_readable<CBarcode_PostNet>(postnet, "55000"); }, "550000"},
-        {"POSTNET check even when hidden",
-         [&] { return drawn_readable<CBarcode_PostNet>(postnet, "12345", hidden); }, "123455"},
+        {"POSTNET check even when hidden", [&] { return drawn_readable<CBarcode_PostNet>(postnet, "12345", hidden); },
+         "123455"},
         {"POSTNET padded", [&] { return drawn_readable<CBarcode_PostNet>(postnet, "12345678"); }, "0123456784"},
         {"Royal Mail check P", [&] { return drawn_readable<CBarcode_RM4SCC>(royal, "12345678"); }, "12345678P"},
         {"Royal Mail both sums multiples of 6", [&] { return drawn_readable<CBarcode_RM4SCC>(royal, "ZZZZZZZ"); },
@@ -335,7 +342,8 @@ TEST(PostalChecks, CheckCharactersAndReadableLines) {
     EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('Z'), "scscstst");
     EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('a'), "");
     EXPECT_EQ(CCtrlBarcode_KIX4SCC::get_char_pattern('a'), CCtrlBarcode_RM4SCC::get_char_pattern('A'));
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_char_pattern('A'), "sdsast" "scstst");  // CC1 then 0
+    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_char_pattern('A'), "sdsast"
+                                                          "scstst"); // CC1 then 0
     EXPECT_EQ(CCtrlBarcode_JP4SCC::get_char_pattern('-'), "stscst");
     EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('5'), "scstsc");
     EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('F'), "sastsd");
@@ -367,7 +375,8 @@ TEST(PostalChecks, AustraliaPostParityAndReadableLine) {
         std::string expected = c.prefix;
         for (std::size_t i = 0; i < 4; ++i) {
             std::size_t value = 0;
-            for (std::size_t k = 0; k < 3; ++k) value = value * 4 + std::string("cadt").find(bars[bars.size() - 14 + 3 * i + k]);
+            for (std::size_t k = 0; k < 3; ++k)
+                value = value * 4 + std::string("cadt").find(bars[bars.size() - 14 + 3 * i + k]);
             expected += "  " + std::to_string(value);
         }
         EXPECT_EQ(drawn_readable<CBarcode_AP4SCC>(aus, c.data, ap_format(c.format)), expected) << c.what;
@@ -586,7 +595,7 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
     struct Case {
         const char* what;
         int rotation, hit;
-        int dx, dy;  // the mouse from the far end (0x23, 0x25) or the origin (0x1f, 0x21)
+        int dx, dy; // the mouse from the far end (0x23, 0x25) or the origin (0x1f, 0x21)
         double module;
         int origin_x, origin_y;
         double start_module = 0.5;
@@ -611,7 +620,7 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
         o->dot_size_mm = 0.125;
         o->rotation_degrees = c.rotation;
         Canvas canvas(100, 100);
-        postnet.draw_barcode(&canvas.dc, o.get(), 1.0);  // 63 modules with the check digit
+        postnet.draw_barcode(&canvas.dc, o.get(), 1.0); // 63 modules with the check digit
         ASSERT_EQ(o->get_module_count(), 63);
         o->update_handles(1.0, 0);
         const CMark start = o->marks;
@@ -631,8 +640,7 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
         x += c.dx, y += c.dy;
         if (c.rotation == 90 || c.rotation == 270)
             postnet.resize_by_handle_rotated(c.hit, o.get(), start, &canvas.dc, x, y, 1.0, 0, {});
-        else
-            postnet.resize_by_handle(c.hit, o.get(), start, &canvas.dc, x, y, 1.0, 0, {});
+        else postnet.resize_by_handle(c.hit, o.get(), start, &canvas.dc, x, y, 1.0, 0, {});
         EXPECT_DOUBLE_EQ(o->narrow_width_mm, c.module) << c.what;
         EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(c.origin_x, c.origin_y)) << c.what;
         EXPECT_EQ(o->saved_origin, CPoint(o->origin_x, o->origin_y)) << c.what;
@@ -653,12 +661,10 @@ TEST(PostalDefaults, NewObjectsAndTheSymbologyTable) {
         int type;
         std::string data;
         double height_mm, module_mm;
-        int height_px;  // at zoom 2
+        int height_px; // at zoom 2
     } cases[] = {
-        {22, "12345", 3.17, 317.0 / 630, 63},
-        {18, "123445678", 5.1, 51.0 / 88, 102},
-        {13, "123445678", 5.1, 51.0 / 88, 102},
-        {12, "123445678", 5.1, 51.0 / 88, 102},
+        {22, "12345", 3.17, 317.0 / 630, 63},   {18, "123445678", 5.1, 51.0 / 88, 102},
+        {13, "123445678", 5.1, 51.0 / 88, 102}, {12, "123445678", 5.1, 51.0 / 88, 102},
         {0, "123445678", 5.1, 51.0 / 88, 102},
     };
     for (const Case& c : cases) {
@@ -695,8 +701,8 @@ TEST(PostalDefaults, NewObjectsAndTheSymbologyTable) {
         if (auto* rm = dynamic_cast<CBarcode_RM4SCC*>(o)) {
             EXPECT_DOUBLE_EQ(rm->ascender_height_mm, 0.627 * 5.1);
             EXPECT_DOUBLE_EQ(rm->tracker_height_mm, 0.255 * 5.1);
-            EXPECT_EQ(rm->ascender_height, 64);  // 63.954 rounded
-            EXPECT_EQ(rm->tracker_height, 26);   // 26.01
+            EXPECT_EQ(rm->ascender_height, 64); // 63.954 rounded
+            EXPECT_EQ(rm->tracker_height, 26);  // 26.01
         }
         if (auto* ap = dynamic_cast<CBarcode_AP4SCC*>(o)) {
             EXPECT_EQ(ap->format, 2);

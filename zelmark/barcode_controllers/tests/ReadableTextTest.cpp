@@ -13,8 +13,7 @@ using platform::CPoint;
 namespace {
 
 // A barcode object that records the readable texts it is asked to draw.
-template <class T>
-struct Recording : T {
+template <class T> struct Recording : T {
     std::vector<std::string> texts;
     std::vector<CPoint> points;
     int draw_readable_text(const std::string& text, int x, int y, int dots, double zoom, int dpi, int* extra) override {
@@ -24,8 +23,7 @@ struct Recording : T {
     }
 };
 
-template <class T>
-std::unique_ptr<Recording<T>> recording(CCtrlBarcodeBase& controller, const std::string& data) {
+template <class T> std::unique_ptr<Recording<T>> recording(CCtrlBarcodeBase& controller, const std::string& data) {
     auto o = std::make_unique<Recording<T>>();
     controller.init_new_barcode(o.get(), nullptr, 100, 100, 1.0);
     o->data_sources.set_value_at(0, data);
@@ -45,11 +43,15 @@ QRect painted(const QImage& image) {
 } // namespace
 
 TEST(ReadableText, Templates) {
-    struct T { std::string pattern, text, out; } cases[] = {
+    struct T {
+        std::string pattern, text, out;
+    } cases[] = {
         {"(?->?-]?-]?]-?000111222333", "ABCDEFGH", "(A->B-]C-]D]-E000111222333FGH"},
         {"(?->?-]?-]?]-?000111222333", "AB", "(A->B"},
         {"(?->?-]?-]?]-?000111222333", "", "(->-]-]]-000111222333"},
-        {"??" "-??", "1234", "12-34"},
+        {"??"
+         "-??",
+         "1234", "12-34"},
         {"?-?", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD-\xE6\x96\x87"},
         {"", "AB", "AB"},
     };
@@ -61,15 +63,16 @@ TEST(ReadableText, Templates) {
 }
 
 TEST(ReadableText, FaceSubstitutes) {
-    struct F { const char* face; int result; const char* screen; double factor; } cases[] = {
-        {"Zadorev CG Triumvirate", 0, "Arial", 1.0},
-        {"Zadorev CG Triumvirate (Cond.)", 0, "Arial", 0.5},
-        {"Zadorev CG Triumvirate (Exp.)", 0, "Arial", 2.0},
-        {"Zadorev Font 3 (Exp.)", 0, "Courier New", 2.0},
-        {"Zadorev Font 6", 0, "Courier New", 1.0},
-        {"Zadorev OCR-B", 0, "OCR-B", 1.0},
-        {"zadorev cg triumvirate", 1, "-", -1.0},
-        {"Arial", 1, "-", -1.0},
+    struct F {
+        const char* face;
+        int result;
+        const char* screen;
+        double factor;
+    } cases[] = {
+        {"Zadorev CG Triumvirate", 0, "Arial", 1.0},        {"Zadorev CG Triumvirate (Cond.)", 0, "Arial", 0.5},
+        {"Zadorev CG Triumvirate (Exp.)", 0, "Arial", 2.0}, {"Zadorev Font 3 (Exp.)", 0, "Courier New", 2.0},
+        {"Zadorev Font 6", 0, "Courier New", 1.0},          {"Zadorev OCR-B", 0, "OCR-B", 1.0},
+        {"zadorev cg triumvirate", 1, "-", -1.0},           {"Arial", 1, "-", -1.0},
     };
     for (const F& f : cases) {
         std::string screen = "-";
@@ -82,7 +85,11 @@ TEST(ReadableText, FaceSubstitutes) {
 
 TEST(ReadableText, ComposedLines) {
     CCtrlBarcode_Code39 code39;
-    struct C { char start, stop; int show; std::string data, drawn; } cases[] = {
+    struct C {
+        char start, stop;
+        int show;
+        std::string data, drawn;
+    } cases[] = {
         {'*', '*', 1, "12345678", "*12345678*"},
         {'*', '*', 0, "12345678", "12345678"},
         {1, 1, 0, "*AB*", "AB"},
@@ -156,11 +163,16 @@ TEST(ReadableText, RotatedAndColoured) {
 
     // Colour modes: a filled background shows as a box; neither flag draws nothing.
     o->rotation_degrees = 0;
-    o->readable_font.back_color = 0x0000FF;  // red
+    o->readable_font.back_color = 0x0000FF; // red
     o->readable_font.fore_color = 0x00FF00;
-    struct M { int fill, outline, white_on_black, black_text; QRgb expect; bool drawn; } modes[] = {
-        {0, 1, 0, 0, qRgb(0, 255, 0), true},  {1, 1, 0, 0, qRgb(255, 0, 0), true}, {1, 0, 0, 0, qRgb(255, 0, 0), true},
-        {0, 0, 0, 0, 0, false},               {0, 1, 1, 0, qRgb(0, 0, 0), true},   {1, 1, 0, 1, qRgb(0, 0, 0), true},
+    struct M {
+        int fill, outline, white_on_black, black_text;
+        QRgb expect;
+        bool drawn;
+    } modes[] = {
+        {0, 1, 0, 0, qRgb(0, 255, 0), true}, {1, 1, 0, 0, qRgb(255, 0, 0), true},
+        {1, 0, 0, 0, qRgb(255, 0, 0), true}, {0, 0, 0, 0, 0, false},
+        {0, 1, 1, 0, qRgb(0, 0, 0), true},   {1, 1, 0, 1, qRgb(0, 0, 0), true},
     };
     for (const M& m : modes) {
         o->fill = m.fill, o->outline = m.outline;
@@ -187,9 +199,12 @@ TEST(ReadableText, OriginForTheExport) {
     o.bar_height = 50;
     o.text_width = 80;
     o.text_height = 40;
-    struct C { int rotation, position, align; CPoint out; } cases[] = {
-        {0, 0, 0, {100, 150}},        {0, 0, 2, {200 - 40, 150}},  {0, 1, 2, {200 - 40, 100 - 40}},
-        {0, 1, 1, {300 - 80, 60}},    {90, 0, 1, {150, 100 - 200 + 80}}, {180, 1, 0, {100, 100 + 40}},
+    struct C {
+        int rotation, position, align;
+        CPoint out;
+    } cases[] = {
+        {0, 0, 0, {100, 150}},       {0, 0, 2, {200 - 40, 150}},        {0, 1, 2, {200 - 40, 100 - 40}},
+        {0, 1, 1, {300 - 80, 60}},   {90, 0, 1, {150, 100 - 200 + 80}}, {180, 1, 0, {100, 100 + 40}},
         {270, 0, 2, {50, 200 - 40}},
     };
     for (const C& c : cases) {

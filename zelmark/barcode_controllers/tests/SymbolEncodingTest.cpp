@@ -18,8 +18,7 @@ using ctrltest::Canvas;
 namespace {
 
 // The readable line the controller leaves for the readable text of a drawing.
-template <class O, class C>
-std::string drawn_readable(C& controller, O& o) {
+template <class O, class C> std::string drawn_readable(C& controller, O& o) {
     Canvas canvas(1200, 200);
     controller.draw_barcode(&canvas.dc, &o, 1.0);
     return o.encodable_text;
@@ -37,8 +36,18 @@ TEST(Code128Encoding, StartCodeChangesAndCheck) {
         {3, "12345678", "C12345678", 4},
         {3, "1234567", "C123456&E7", 5},
         {3, "ab1234cd", "Bab&D1234&Ecd", 8},
-        {3, "AB\x01" "C", "BAB&F\x01" "C", 5},
-        {3, "ab\x01" "c", "Bab&C\x01" "c", 5},
+        {3,
+         "AB\x01"
+         "C",
+         "BAB&F\x01"
+         "C",
+         5},
+        {3,
+         "ab\x01"
+         "c",
+         "Bab&C\x01"
+         "c",
+         5},
         {3, "ab\x01", "Bab&F\x01", 4},
         {4, "1234A", "C1234&FA", 4},
         {3, "1234A", "C1234&EA", 4},
@@ -47,10 +56,16 @@ TEST(Code128Encoding, StartCodeChangesAndCheck) {
         {0, "AB\t", "AAB\t", 3},
         {2, "1234", "C1234", 2},
         // DEL has no value in set B: it is not counted, painted or weighted.
-        {1, "ab\x7F" "c", "Babc", 3},
+        {1,
+         "ab\x7F"
+         "c",
+         "Babc", 3},
         {3, "x\x7F", "Bx", 1},
         // A byte outside 0-127 is left out by the automatic modes.
-        {3, "A\xB0\xA1" "B", "BAB", 2},
+        {3,
+         "A\xB0\xA1"
+         "B",
+         "BAB", 2},
         {3, "", "", 0},
         {7, "12", "", 0},
     };
@@ -66,8 +81,10 @@ TEST(Code128Encoding, StartCodeChangesAndCheck) {
     const C::Encoding e = C::encode(3, "12345678");
     EXPECT_EQ(e.values, (std::vector<int>{105, 12, 34, 56, 78, 47, 106}));
     // The check weights a shifted character in the set it is painted in.
-    const C::Encoding shifted = C::encode(3, "ab\x01" "c");
-    EXPECT_EQ(shifted.values, (std::vector<int>{104, 65, 66, 98, 65, 67, (104 + 65 + 2 * 66 + 3 * 98 + 4 * 65 + 5 * 67) % 103, 106}));
+    const C::Encoding shifted = C::encode(3, "ab\x01"
+                                             "c");
+    EXPECT_EQ(shifted.values,
+              (std::vector<int>{104, 65, 66, 98, 65, 67, (104 + 65 + 2 * 66 + 3 * 98 + 4 * 65 + 5 * 67) % 103, 106}));
     for (int v : {0, 103, 104, 105}) EXPECT_EQ(C::get_pattern(v).size(), 11u);
     EXPECT_EQ(C::get_pattern(0), "bbsbbssbbss");
     EXPECT_EQ(C::get_pattern(103), "bbsbssssbss");
@@ -76,7 +93,8 @@ TEST(Code128Encoding, StartCodeChangesAndCheck) {
 
     // The object keeps the code sets, the count and the width of the last drawing.
     CCtrlBarcode_Code128 controller;
-    auto o = ctrltest::new_object<CBarcode_Code128>(controller, "ab\x7F" "1234cd");
+    auto o = ctrltest::new_object<CBarcode_Code128>(controller, "ab\x7F"
+                                                                "1234cd");
     o->code_set_mode = CBarcode_Code128::kSetB;
     o->narrow_width_mm = 0.2;
     drawn_readable(controller, *o);
@@ -128,9 +146,9 @@ TEST(MsiEncoding, CheckDigitsAndReadableLine) {
         {"1234", 1, 0, 1, "1234", 7},
         {"1234", 0, 0, 0, "1234", 6},
         {"1234", 1, 2, 0, "12343", 7},
-        {"6", 1, 2, 0, "610", 5},  // the value 10 as the two digits 1 and 0
+        {"6", 1, 2, 0, "610", 5}, // the value 10 as the two digits 1 and 0
         {"1234", 1, 1, 0, "123448", 8},
-        {"1234", 1, 1, 1, "12344", 8},  // the first check digit stays
+        {"1234", 1, 1, 1, "12344", 8}, // the first check digit stays
         {"1234", 1, 9, 0, "12340", 7},
         {"12345678901234", 1, 0, 0, "1234567890123" + std::to_string(C::calc_mod10("1234567890123")), 16},
         {"12345678901234", 0, 0, 0, "12345678901234", 16},
@@ -156,8 +174,11 @@ TEST(TelepenEncoding, ChecksNumericPairsAndPatterns) {
     EXPECT_EQ(C::calc_check(""), 0);
     // Only the characters the symbol carries count.
     EXPECT_EQ(C::calc_check("A\xB0\xA1"), 127 - 65);
-    struct P { int value; const char* pattern; } patterns[] = {
-        {0, "bbbsbbbsbbbsbbbs"}, {1, "bsbbbsbbbsbbbsbs"}, {2, "bbbsssbbbsbbbsbs"}, {3, "bsbsbbbsbbbsbbbs"},
+    struct P {
+        int value;
+        const char* pattern;
+    } patterns[] = {
+        {0, "bbbsbbbsbbbsbbbs"},  {1, "bsbbbsbbbsbbbsbs"},   {2, "bbbsssbbbsbbbsbs"},   {3, "bsbsbbbsbbbsbbbs"},
         {95, "bsbsbsbsbsbbbsss"}, {122, "bbbsssbsbsbsbsbs"}, {127, "bsbsbsbsbsbsbsbs"}, {128, ""},
     };
     for (const P& p : patterns) EXPECT_EQ(C::get_char_pattern(p.value), p.pattern) << p.value;
@@ -177,7 +198,8 @@ TEST(TelepenEncoding, ChecksNumericPairsAndPatterns) {
     // No digits: start, the check character of nothing, stop.
     o->data_text = "ab";
     o->filter_data();
-    EXPECT_EQ(C::symbol_patterns(*o), (std::vector<std::string>{C::get_char_pattern('_'), C::get_char_pattern(0), C::get_char_pattern('z')}));
+    EXPECT_EQ(C::symbol_patterns(*o),
+              (std::vector<std::string>{C::get_char_pattern('_'), C::get_char_pattern(0), C::get_char_pattern('z')}));
     // Another start character paints no start pattern; the export may use a printer field only
     // for an ASCII symbol with both characters.
     int answer = -1;
@@ -200,10 +222,10 @@ TEST(Code39Encoding, StartStopCheckAndFullAscii) {
         std::string data;
         char start, stop;
         int check;
-        std::vector<char> characters;  // the Code 39 characters painted
+        std::vector<char> characters; // the Code 39 characters painted
     } cases[] = {
         {"12345678", '*', '*', 0, {'*', '1', '2', '3', '4', '5', '6', '7', '8', '*'}},
-        {"", '*', '*', 0, {'*', 'A', '0', 'A', '*'}},  // "<0>", '<' and '>' painted as 'A'
+        {"", '*', '*', 0, {'*', 'A', '0', 'A', '*'}}, // "<0>", '<' and '>' painted as 'A'
         {"*ABC*", 1, 1, 0, {'*', 'A', 'B', 'C', '*'}},
         {"ABC", 1, 1, 0, {'A', 'B', 'C'}},
         {"abc", 1, 1, 0, {'*', '0', '0', '0', '*'}},
@@ -243,7 +265,7 @@ TEST(Code39Encoding, StartStopCheckAndFullAscii) {
     // The check character is one Code 39 character and widens the symbol by one character.
     for (const auto& [data, check] : {std::pair<std::string, char>{"a", '8'}, {"9U", '$'}}) {
         a->check_mode = 1;
-        a->start_char = a->stop_char = 1;  // from the data: no start or stop character here
+        a->start_char = a->stop_char = 1; // from the data: no start or stop character here
         a->data_text = data;
         a->filter_data();
         a->update_metrics(1.0);

@@ -46,7 +46,7 @@ TEST(CanvasCommands, PasteOffsetsGrowUntilAClick) {
     Board b(env);
     CDrawBase* r = b.make("rect", 2600, 2600, 2700, 2700);
     EXPECT_EQ(b.canvas.paste(&b.dc, &b.view), 0); // nothing copied yet
-    b.click(3500, 4000);                           // a click starts the offsets again
+    b.click(3500, 4000);                          // a click starts the offsets again
     select(b, {r});
     b.canvas.copy();
     const CPoint source = bounds_at(r).TopLeft();
@@ -98,7 +98,8 @@ TEST(CanvasCommands, DeleteCutUndoAndStates) {
         int kind, expected;
     };
     auto check = [&](std::initializer_list<State> states, const char* when) {
-        for (const State& s : states) EXPECT_EQ(b.canvas.query_command_state(s.kind, &b.view), s.expected) << when << " " << s.kind;
+        for (const State& s : states)
+            EXPECT_EQ(b.canvas.query_command_state(s.kind, &b.view), s.expected) << when << " " << s.kind;
     };
     b.canvas.deselect_all(&b.dc, &b.view);
     check({{1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}, {9, 0}}, "start");
@@ -191,7 +192,7 @@ TEST(CanvasCommands, UpdateHandlersAndContextMenus) {
     const struct {
         Handler handler;
         int needs;
-    } handlers[] = {{&CCtrlAllDraw::on_update_align_left, 2},      {&CCtrlAllDraw::on_update_align_center_vert, 2},
+    } handlers[] = {{&CCtrlAllDraw::on_update_align_left, 2},       {&CCtrlAllDraw::on_update_align_center_vert, 2},
                     {&CCtrlAllDraw::on_update_center_area_horz, 1}, {&CCtrlAllDraw::on_update_rotate_180, 1},
                     {&CCtrlAllDraw::on_update_cut_copy, 1},         {&CCtrlAllDraw::on_update_selection_any, 1}};
     for (int selected = 0; selected <= 2; ++selected) {
@@ -361,9 +362,10 @@ TEST(CanvasSetup, PrinterDotReachesTheTwoDimensionalControllersAndToolCursors) {
         void (CCtrlAllDraw::*use)();
         int mode, cursor;
         const char* tool;
-    } tools[] = {{&CCtrlAllDraw::use_line_tool, 10, 315, "line"},   {&CCtrlAllDraw::use_ellipse_tool, 10, 296, "ellipse"},
-                 {&CCtrlAllDraw::use_rect_tool, 10, 316, "rect"},   {&CCtrlAllDraw::use_text_tool, 10, 299, "text"},
-                 {&CCtrlAllDraw::use_image_tool, 10, 297, "image"}, {&CCtrlAllDraw::use_barcode_tool, 5, 298, nullptr}};
+    } tools[] = {
+        {&CCtrlAllDraw::use_line_tool, 10, 315, "line"},   {&CCtrlAllDraw::use_ellipse_tool, 10, 296, "ellipse"},
+        {&CCtrlAllDraw::use_rect_tool, 10, 316, "rect"},   {&CCtrlAllDraw::use_text_tool, 10, 299, "text"},
+        {&CCtrlAllDraw::use_image_tool, 10, 297, "image"}, {&CCtrlAllDraw::use_barcode_tool, 5, 298, nullptr}};
     for (const auto& t : tools) {
         (b.canvas.*t.use)();
         EXPECT_EQ(b.canvas.get_mode(), t.mode);

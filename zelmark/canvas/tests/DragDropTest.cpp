@@ -31,14 +31,16 @@ public:
         auto rect = factory.create_object(CDrawBase::kRectangle, -1);
         auto* r = dynamic_cast<CRectangle*>(rect.get());
         const CPoint c[4] = {{100, 100}, {300, 100}, {300, 200}, {100, 200}};
-        for (int i = 0; i < 4; ++i) r->corner[i] = CPoint(static_cast<int>(c[i].x * zoom_), static_cast<int>(c[i].y * zoom_));
+        for (int i = 0; i < 4; ++i)
+            r->corner[i] = CPoint(static_cast<int>(c[i].x * zoom_), static_cast<int>(c[i].y * zoom_));
         r->reference_scale = zoom_;
         r->name = "Frame";
         r->id = 7;
         objects_.push_back(std::move(rect));
         auto code = factory.create_object(CDrawBase::kBarcode, 5);
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(5);
-        controller->init_new_barcode(code.get(), nullptr, static_cast<int>(120 * zoom_), static_cast<int>(120 * zoom_), zoom_);
+        controller->init_new_barcode(code.get(), nullptr, static_cast<int>(120 * zoom_), static_cast<int>(120 * zoom_),
+                                     zoom_);
         code->name = "Barcode9";
         code->id = 9;
         objects_.push_back(std::move(code));
@@ -220,10 +222,8 @@ TEST(CanvasDragDrop, ReferenceAndPropertyTargetFollowAChangedSymbology) {
     b.canvas.show_property_sheet(&b.view, 1);
     EXPECT_EQ(b.host.target, now);
     EXPECT_EQ(b.canvas.paste(&b.dc, &b.view), 1);
-    for (int i = 0; i < 4 && b.canvas.undo(&b.dc, &b.view); ++i) {
-    }
-    while (b.canvas.redo(&b.dc, &b.view)) {
-    }
+    for (int i = 0; i < 4 && b.canvas.undo(&b.dc, &b.view); ++i) {}
+    while (b.canvas.redo(&b.dc, &b.view)) {}
     b.paint();
 }
 

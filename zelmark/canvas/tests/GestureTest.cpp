@@ -169,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, HandleDrag,
                          ::testing::Values(HandleCase{"line", {2600, 2700}, {2900, 2760}},
                                            HandleCase{"rect", {2600, 2600}, {2800, 2700}},
                                            HandleCase{"ellipse", {2600, 2600}, {2800, 2700}},
-                                           HandleCase{"text", {2700, 2700}, {}},
-                                           HandleCase{"image", {2600, 2600}, {}}),
+                                           HandleCase{"text", {2700, 2700}, {}}, HandleCase{"image", {2600, 2600}, {}}),
                          [](const auto& info) { return std::string(info.param.tool); });
 
 TEST(CanvasGestures, RotateModeTurnsByTheRotationHandle) {
@@ -227,7 +226,8 @@ TEST_P(BarcodeHandleDrag, ToolThenHandleDrag) {
     EXPECT_EQ(b.save(), before);
     EXPECT_EQ(b.steps(), 1);
 
-    const CPoint away(h.x < (r.left + r.right) / 2 ? h.x - 60 : h.x + 60, h.y < (r.top + r.bottom) / 2 ? h.y - 60 : h.y + 60);
+    const CPoint away(h.x < (r.left + r.right) / 2 ? h.x - 60 : h.x + 60,
+                      h.y < (r.top + r.bottom) / 2 ? h.y - 60 : h.y + 60);
     b.drag(h.x, h.y, away.x, away.y);
     EXPECT_EQ(o->deleted, 0);
     EXPECT_EQ(b.steps(), 2);

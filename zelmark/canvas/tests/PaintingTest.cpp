@@ -81,12 +81,12 @@ TEST(CanvasPainting, ALayerMadeAgainHoldsOnlyItsFillWhetherItsBitmapIsKeptOrNew)
     ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(100, 100, 130, 120), platform::RGB(4, 5, 6)), 0);
     only(qRgb(4, 5, 6), 30, 20);
     EXPECT_EQ(layer.rect, platform::CRect(100, 100, 130, 120));
-    layer.dc->FillSolidRect(0, 0, 3, 3, platform::RGB(0, 255, 0));  // a new context: no origin kept
+    layer.dc->FillSolidRect(0, 0, 3, 3, platform::RGB(0, 255, 0)); // a new context: no origin kept
     EXPECT_EQ(layer.bitmap->image()->pixel(0, 0), qRgb(0, 255, 0));
     ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(0, 0, 31, 20), platform::RGB(7, 8, 9)), 0);
     only(qRgb(7, 8, 9), 31, 20);
     ASSERT_EQ(b.canvas.prepare_memory_dc(layer, &b.dc, platform::CRect(0, 0, 0, 20), platform::RGB(7, 8, 9)), 0);
-    only(qRgb(0, 0, 0), 1, 20);  // no width: a black bitmap of one column, nothing filled
+    only(qRgb(0, 0, 0), 1, 20); // no width: a black bitmap of one column, nothing filled
     layer.reset();
 }
 

@@ -8,9 +8,9 @@
 
 #include <functional>
 
+#include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
@@ -19,9 +19,9 @@
 using namespace zelmark;
 using canvastest::Board;
 using canvastest::Environment;
-using ZXing::BarcodeFormat;
 using platform::CPoint;
 using platform::CRect;
+using ZXing::BarcodeFormat;
 
 namespace {
 
@@ -44,7 +44,8 @@ QImage dark_part(const QImage& gray, int margin) {
     QImage out(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin, QImage::Format_Grayscale8);
     out.fill(255);
     for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) out.scanLine(y - top + margin)[x - left + margin] = gray.constScanLine(y)[x];
+        for (int x = left; x <= right; ++x)
+            out.scanLine(y - top + margin)[x - left + margin] = gray.constScanLine(y)[x];
     return out;
 }
 
@@ -232,7 +233,8 @@ TEST(CanvasPrint, PictureExportWritesEveryLiveObjectAndReportsFailures) {
     int tenths = 0;
     b.doc.paper_format.label_setting.get_width(&tenths);
     EXPECT_EQ(written.width(), static_cast<int>(tenths / 10.0 / 25.4 * 300 + 0.5));
-    EXPECT_EQ(read(written.convertToFormat(QImage::Format_Grayscale8), BarcodeFormat::QRCode, false, false), "export me");
+    EXPECT_EQ(read(written.convertToFormat(QImage::Format_Grayscale8), BarcodeFormat::QRCode, false, false),
+              "export me");
     EXPECT_TRUE(env.messages.messages.empty());
     (void)o;
 

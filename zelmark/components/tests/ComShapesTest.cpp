@@ -47,7 +47,16 @@ struct Bytes {
 
 // The component record's head: class record, version, origin, zoom.
 std::string component_head(std::uint32_t version, int x, int y, double zoom) {
-    return Bytes{}.u16(0xFFFF).u16(1).u16(10).text("CComShapes").u32(version).u32(std::uint32_t(x)).u32(std::uint32_t(y)).f64(zoom).b;
+    return Bytes{}
+        .u16(0xFFFF)
+        .u16(1)
+        .u16(10)
+        .text("CComShapes")
+        .u32(version)
+        .u32(std::uint32_t(x))
+        .u32(std::uint32_t(y))
+        .f64(zoom)
+        .b;
 }
 
 std::unique_ptr<zelmark::CLine> make_line(int x, int selected) {
@@ -248,11 +257,9 @@ TEST(ComShapes, BuiltInComponentsByNameWithoutSpaces) {
     const std::string bytes = testsupport::read_file(dir / "c.xxx");
 
     platform::resources::ResourceFileWriter writer;
-    writer.add("BARCODE", "CODE128",
-               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    writer.add("BARCODE", "CODE128", std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     const std::string damaged = bytes.substr(0, 20);
-    writer.add("BARCODE", "BROKEN",
-               std::span(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size()));
+    writer.add("BARCODE", "BROKEN", std::span(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size()));
     testsupport::write_file(dir / "Shapeshelf.res", std::string(writer.bytes().begin(), writer.bytes().end()));
     CComShapes::set_resource_module_path(dir / "Shapeshelf.res");
 

@@ -97,7 +97,8 @@ TEST(ComponentNames, UniqueNames) {
 }
 
 TEST(ComponentNames, TypedNames) {
-    for (const char* ok : {"Shelf", "a.b", "...x", "Label 1", "标签"}) EXPECT_TRUE(zelmark::is_valid_entry_name(ok)) << ok;
+    for (const char* ok : {"Shelf", "a.b", "...x", "Label 1", "标签"})
+        EXPECT_TRUE(zelmark::is_valid_entry_name(ok)) << ok;
     for (const char* bad : {"", ".", "..", "../up", "a/b", "/abs", "a\\b", "tab\there"})
         EXPECT_FALSE(zelmark::is_valid_entry_name(bad)) << bad;
 }

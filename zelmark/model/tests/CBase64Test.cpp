@@ -5,15 +5,23 @@
 using zelmark::CBase64;
 
 TEST(CBase64, Rfc4648Vectors) {
-    struct Case { std::string bytes, text; } cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xFF\xFE", 3), "AP/+"},
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\0\xFF\xFE", 3), "AP/+"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CBase64::encode(c.bytes.data(), c.bytes.size(), 0), c.text) << c.text;
         EXPECT_EQ(CBase64::decode(c.text), c.bytes) << c.text;
     }
-    EXPECT_EQ(CBase64().encode("ab", 2, 1), "YWI=");  // the flag has no effect
+    EXPECT_EQ(CBase64().encode("ab", 2, 1), "YWI="); // the flag has no effect
 }
 
 TEST(CBase64, RoundTripOfEveryByte) {
@@ -28,9 +36,17 @@ TEST(CBase64, RoundTripOfEveryByte) {
 }
 
 TEST(CBase64, DecodeStopsAtTheFirstForeignCharacter) {
-    struct Case { std::string text, bytes; } cases[] = {
-        {"Zm9v YmFy", "foo"}, {"Zm9v\r\nYmFy", "foo"}, {"Zm9vYg==Zm9v", "foob"},
-        {"Zm9vYmE", "fooba"}, {"Zm9vYg", "foob"}, {"Zm9vY", "foo"}, {"Z", ""}, {"*Zm9v", ""},
+    struct Case {
+        std::string text, bytes;
+    } cases[] = {
+        {"Zm9v YmFy", "foo"},
+        {"Zm9v\r\nYmFy", "foo"},
+        {"Zm9vYg==Zm9v", "foob"},
+        {"Zm9vYmE", "fooba"},
+        {"Zm9vYg", "foob"},
+        {"Zm9vY", "foo"},
+        {"Z", ""},
+        {"*Zm9v", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CBase64::decode(c.text), c.bytes) << c.text;
 }

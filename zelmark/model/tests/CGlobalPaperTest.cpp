@@ -1,5 +1,5 @@
-#include "zelmark/model/CGlobal.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "zelmark/model/CGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,10 @@ namespace {
 class CGlobalPaper : public ::testing::Test {
 protected:
     CGlobalPaper() : guard_(&fake_) {
-        auto& p = fake_.add("Label", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794},
-                                      {300, "62 x 29 mm", 620, 290}, {301, "A4 copy", 2100, 2970}});
+        auto& p = fake_.add("Label", {{9, "A4", 2100, 2970},
+                                      {1, "Letter", 2159, 2794},
+                                      {300, "62 x 29 mm", 620, 290},
+                                      {301, "A4 copy", 2100, 2970}});
         p.info.driver = "Label Driver";
         p.info.port = "socket://127.0.0.1:9100";
         p.min_extent = std::make_pair(100, 100);
@@ -23,14 +25,18 @@ protected:
     platform::FakePrinterBackend fake_;
     platform::ScopedPrinterBackend guard_;
 };
-}
+} // namespace
 
 TEST_F(CGlobalPaper, FindByCodeThenBySize) {
-    struct Case { short code; short dm_w, dm_l; int index; const char* name; } cases[] = {
-        {300, 0, 0, 2, "62 x 29 mm"},
-        {9, 620, 290, 0, "A4"},               // the code wins over the size
-        {77, 2159, 2794, 1, "Letter"},        // no such code: matched by size
-        {77, 2100, 2970, 0, "A4"},            // the first of two papers of that size
+    struct Case {
+        short code;
+        short dm_w, dm_l;
+        int index;
+        const char* name;
+    } cases[] = {
+        {300, 0, 0, 2, "62 x 29 mm"},  {9, 620, 290, 0, "A4"}, // the code wins over the size
+        {77, 2159, 2794, 1, "Letter"},                         // no such code: matched by size
+        {77, 2100, 2970, 0, "A4"},                             // the first of two papers of that size
         {77, 111, 222, -1, ""},
     };
     for (const auto& c : cases) {
@@ -61,7 +67,10 @@ TEST_F(CGlobalPaper, PaperSizesInMillimetres) {
 }
 
 TEST_F(CGlobalPaper, CodesA4AndExtents) {
-    struct Case { const char* printer; int index, code; } codes[] = {
+    struct Case {
+        const char* printer;
+        int index, code;
+    } codes[] = {
         {"Label", 0, 9}, {"Label", 3, 301}, {"Label", 4, -1}, {"Label", -1, -1}, {"Unknown", 0, -1},
     };
     for (const auto& c : codes) {
@@ -72,7 +81,7 @@ TEST_F(CGlobalPaper, CodesA4AndExtents) {
     int flag = -1;
     CGlobal::has_a4_paper("Label", "", flag);
     EXPECT_EQ(flag, 1);
-    CGlobal::has_a4_paper("NoA4", "", flag);  // "a4" is not "A4"
+    CGlobal::has_a4_paper("NoA4", "", flag); // "a4" is not "A4"
     EXPECT_EQ(flag, 0);
     short w = 0, h = 0;
     EXPECT_EQ(CGlobal::get_paper_extent(0, "Label", "", w, h), 0);

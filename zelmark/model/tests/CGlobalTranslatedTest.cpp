@@ -1,6 +1,6 @@
-#include "zelmark/model/CGlobal.h"
-#include "zelfeed/translation/CLanguage.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(CGlobalErrorBox, TranslatedWithALanguageFile) {
     testsupport::RecordingMessages rec;
     CGlobal::show_error(0xE4000263u, "");
     CGlobal::show_error(2u, "");
-    zelfeed::CLanguage::m_tzFileName[0] = 0;  // back to the built-in texts
+    zelfeed::CLanguage::m_tzFileName[0] = 0; // back to the built-in texts
     ASSERT_EQ(rec.messages.size(), 2u);
     // Both words translated; the category digits and " : " never are.
     EXPECT_EQ(rec.messages[0].text, "\xE9\x94\x99\xE8\xAF\xAF\xE4\xBB\xA3\xE7\xA0\x81 : 0X00000263");

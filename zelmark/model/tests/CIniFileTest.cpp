@@ -26,7 +26,9 @@ TEST(CIniFile, OpenCreatesAnEmptyFileAndEnsuresThePrompt) {
 
 TEST(CIniFile, EnsurePromptKeepsTheFilesOtherSections) {
     testsupport::TempDir dir;
-    struct Case { std::string before, after; } cases[] = {
+    struct Case {
+        std::string before, after;
+    } cases[] = {
         // keys under [prompt]: unchanged
         {"[Main]\r\nA=1\r\n[prompt]\r\nIsPrompt=false\r\n", "[Main]\r\nA=1\r\n[prompt]\r\nIsPrompt=false\r\n"},
         // other sections, no [prompt]: they survive and the section is added

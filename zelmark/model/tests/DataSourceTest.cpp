@@ -102,9 +102,9 @@ TEST(DataSourceManager, InsertReplaceAndAccess) {
     CDataSource_Manager m;
     CDataSourceBase* s = nullptr;
     m.insert_source(CDataSourceBase::kScreenData, -1, &s);
-    m.insert_source(CDataSourceBase::kDate, 1, &s);       // index == count appends
-    m.insert_source(CDataSourceBase::kTime, 0, &s);       // first
-    m.insert_source(7, 0, &s);                            // unknown kind: nothing
+    m.insert_source(CDataSourceBase::kDate, 1, &s); // index == count appends
+    m.insert_source(CDataSourceBase::kTime, 0, &s); // first
+    m.insert_source(7, 0, &s);                      // unknown kind: nothing
     EXPECT_EQ(s, nullptr);
     ASSERT_EQ(m.get_count(), 3);
     const int kinds[] = {3, 0, 2};
@@ -182,7 +182,7 @@ TEST(DataSourceManager, DisplayShowsTheCurrentValueOfDatabaseFields) {
     EXPECT_EQ(s->get_text(), "Orders_CustID");
     EXPECT_EQ(s->get_settings_text(), "[DataBase][Orders_CustID]");
     EXPECT_EQ(m.get_text(), "No. <CustID>");
-    EXPECT_EQ(m.get_print_text(nullptr), "No. ");  // no record: empty field
+    EXPECT_EQ(m.get_print_text(nullptr), "No. "); // no record: empty field
     EXPECT_EQ(s->get_record_text(nullptr), "");
 }
 
@@ -199,7 +199,10 @@ TEST(DataSourceManager, ADatabaseKindOfAnotherClassEndsTheDisplayText) {
 
 TEST(DataSourceManager, CopyingBetweenKindsIsRefusedWithAnErrorBox) {
     testsupport::RecordingMessages messages;
-    struct Case { std::unique_ptr<CDataSourceBase> target; const char* text; };
+    struct Case {
+        std::unique_ptr<CDataSourceBase> target;
+        const char* text;
+    };
     Case cases[] = {
         {std::make_unique<CDataSource_ScreenData>(), "Error code : 0X000000D4"},
         {std::make_unique<CDataSource_DataBase>(), "Error code : 0X000000CE"},
@@ -212,7 +215,7 @@ TEST(DataSourceManager, CopyingBetweenKindsIsRefusedWithAnErrorBox) {
         messages.messages.clear();
         const int kind = c.target->get_kind();
         EXPECT_NE(c.target->copy_from(bare), 0);
-        EXPECT_EQ(c.target->get_kind(), kind);  // nothing copied
+        EXPECT_EQ(c.target->get_kind(), kind); // nothing copied
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, c.text);
     }
@@ -226,7 +229,7 @@ TEST(ScreenDataSource, CounterOnAPrintPosition) {
     s.sequence().counter_on = 1;
     s.sequence().alphabet_type = 1;
     CPrint_info p;
-    p.set_job_position(2, 1, 3);  // serial number 3
+    p.set_job_position(2, 1, 3); // serial number 3
     s.print_control.RemoveAll();
     s.print_control.flag = 0;
     s.print_control.Add(p);
@@ -238,7 +241,7 @@ TEST(ScreenDataSource, CounterOnAPrintPosition) {
     EXPECT_EQ(s.get_text(), "12345680");
 
     s.set_value(" 0099 ");
-    p.set_job_position(1, 1, 2);  // serial number 2
+    p.set_job_position(1, 1, 2); // serial number 2
     s.print_control.RemoveAll();
     s.print_control.flag = 0;
     s.print_control.Add(p);
@@ -248,13 +251,16 @@ TEST(ScreenDataSource, CounterOnAPrintPosition) {
 }
 
 TEST(ScreenDataSource, JobOfOneRecordTwoSerialsThreeCopies) {
-    struct Case { int identical, every, unit; std::vector<std::string> labels; };
+    struct Case {
+        int identical, every, unit;
+        std::vector<std::string> labels;
+    };
     const Case cases[] = {
         {0, 1, 0, {"0001", "0001", "0001", "0002", "0002", "0002"}},
         {1, 1, 0, {"0001", "0002", "0003", "0004", "0005", "0006"}},
         {1, 2, 0, {"0001", "0001", "0002", "0002", "0003", "0003"}},
         {0, 1, 1, {"0001", "0001", "0001", "0001", "0001", "0001"}},
-        {1, 0, 0, {"0001", "0002", "0003", "0004", "0005", "0006"}},   // every 0 counts as 1
+        {1, 0, 0, {"0001", "0002", "0003", "0004", "0005", "0006"}}, // every 0 counts as 1
         {1, -3, 0, {"0001", "0002", "0003", "0004", "0005", "0006"}},
     };
     for (const auto& c : cases) {
@@ -279,12 +285,17 @@ TEST(ScreenDataSource, UnitLabelCountsAcrossRecordsUnitRecordPerRecord) {
 }
 
 TEST(ScreenDataSource, ConsecutiveLabelsMatchStepsFromTheStartValue) {
-    struct Setup { int type, direction, step, rollover, preserve; const char* limit; const char* custom; const char* value; };
+    struct Setup {
+        int type, direction, step, rollover, preserve;
+        const char* limit;
+        const char* custom;
+        const char* value;
+    };
     const Setup setups[] = {
         {1, 0, 1, 0, 0, "10000000", "", "0098"},
         {0, 0, 3, 0, 0, "10000000", "", "AZ7"},
-        {0, 1, 1, 0, 0, "10000000", "", "B2"},        // down to the zero rule
-        {1, 0, 1, 1, 1, "20", "", "15"},              // rollover with kept length
+        {0, 1, 1, 0, 0, "10000000", "", "B2"}, // down to the zero rule
+        {1, 0, 1, 1, 1, "20", "", "15"},       // rollover with kept length
         {6, 0, 2, 0, 0, "10000000", "甲乙丙", "x甲"},
         {2, 1, 1, 0, 1, "10000000", "", "AC"},
     };
@@ -312,12 +323,12 @@ TEST(ScreenDataSource, ConsecutiveLabelsMatchStepsFromTheStartValue) {
     for (const auto& c : setups) {
         CDataSource_ScreenData running;
         configure(running, c);
-        for (int index : {0, 1, 2, 5, 17, 40, 41, 3, 30}) {  // forwards, then back
+        for (int index : {0, 1, 2, 5, 17, 40, 41, 3, 30}) { // forwards, then back
             CDataSource_ScreenData fresh;
             configure(fresh, c);
             EXPECT_EQ(at(running, index), at(fresh, index)) << c.value << " label " << index;
         }
-        running.sequence().step = 2;  // changed settings start again from the value
+        running.sequence().step = 2; // changed settings start again from the value
         CDataSource_ScreenData fresh;
         configure(fresh, c);
         fresh.sequence().step = 2;
@@ -332,7 +343,7 @@ TEST(ScreenDataSource, SettingsTextsAndCopying) {
     s.set_value("");
     EXPECT_EQ(s.get_settings_text(), "[ScreenData][]");
     EXPECT_EQ(s.get_base_settings_text(), "[0][0][0][1][1][0][0][10000000][1][0][0][1][]");
-    s.sequence().counter_on = 2;  // only exactly 1 is on
+    s.sequence().counter_on = 2; // only exactly 1 is on
     s.sequence().alphabet_type = 6;
     s.sequence().custom_chars = "XY";
     s.sequence().rollover = 1;
@@ -366,7 +377,7 @@ TEST(LabelSource, FollowsAnotherObject) {
     text.deleted = true;
     EXPECT_EQ(src.get_text(), "<空>");
     EXPECT_EQ(src.get_print_text(nullptr), "<空>");
-    text.hidden = true;  // the barcode tool's own object still shows on screen
+    text.hidden = true; // the barcode tool's own object still shows on screen
     EXPECT_EQ(src.get_text(), "ABC");
     EXPECT_EQ(src.get_record_text(nullptr), "<空>");
     text.deleted = false;
@@ -430,10 +441,24 @@ TEST(DataSourceArchive, ScreenDataRecordLayout) {
     CDataSource_ScreenData s;
     const std::string bytes = stored(s);
     std::string expected;
-    auto u16 = [&](unsigned v) { expected += char(v & 0xFF); expected += char(v >> 8); };
-    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
-    auto str = [&](const std::string& t) { expected += char(t.size()); expected += t; };
-    auto cls = [&](const std::string& name) { u16(0xFFFF); u16(1); u16(unsigned(name.size())); expected += name; };
+    auto u16 = [&](unsigned v) {
+        expected += char(v & 0xFF);
+        expected += char(v >> 8);
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto str = [&](const std::string& t) {
+        expected += char(t.size());
+        expected += t;
+    };
+    auto cls = [&](const std::string& name) {
+        u16(0xFFFF);
+        u16(1);
+        u16(unsigned(name.size()));
+        expected += name;
+    };
     cls("CDataSource_ScreenData");
     cls("CSequenceSetup");
     u32(1);
@@ -445,7 +470,7 @@ TEST(DataSourceArchive, ScreenDataRecordLayout) {
     u32(0);
     str("");
     str("Screen data");
-    u16(0x8001);  // back-reference to the object's own class
+    u16(0x8001); // back-reference to the object's own class
     u32(1);
     str("12345678");
     EXPECT_EQ(bytes, expected);

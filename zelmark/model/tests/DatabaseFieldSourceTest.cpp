@@ -28,7 +28,7 @@ struct FollowedText : CFollowedObject {
 class PrintedRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::use_test_odbc();  // the local cache goes through the SQLite3 driver
+        testsupport::use_test_odbc(); // the local cache goes through the SQLite3 driver
         const auto path = dir / "Orders.txt";
         testsupport::write_file(path, "CustID,Qty\nA001,5\nB010,\n");
         auto* db = static_cast<zelfeed::CEachDataBase_File*>(set.NewEachDataBase_Base(6));
@@ -44,7 +44,7 @@ protected:
     // Prints every record `serialized` x `copies` times, copies fastest, and gives each label's text.
     std::vector<std::string> print_job(CDataSource_Manager& m, int copies, int serialized) {
         std::vector<std::string> out;
-        if (set.build_data(&rows, &columns) != 0) return out;  // each job prepares the records afresh
+        if (set.build_data(&rows, &columns) != 0) return out; // each job prepares the records afresh
         unsigned counter = 1;
         set.first(&counter, rows, columns);
         int index = 0;

@@ -19,7 +19,9 @@ namespace {
 struct FixedClock {
     FixedClock(int y, int mo, int d, int h = 14, int mi = 5, int s = 9) { set(y, mo, d, h, mi, s); }
     ~FixedClock() { CClock::reset(); }
-    void set(int y, int mo, int d, int h = 14, int mi = 5, int s = 9) { CClock::set_fixed(CClock::make(y, mo, d, h, mi, s)); }
+    void set(int y, int mo, int d, int h = 14, int mi = 5, int s = 9) {
+        CClock::set_fixed(CClock::make(y, mo, d, h, mi, s));
+    }
 };
 
 } // namespace
@@ -27,11 +29,45 @@ struct FixedClock {
 TEST(DateSource, EveryLayoutOnAThursday) {
     FixedClock clock(2026, 3, 5);
     const char* expected[] = {
-        "03/05/26", "05/03/26", "03-05-26", "05-03-26", "05.03.26", "26-03-05", "26/03/05",
-        "05.03.2026", "26.03.05", "March 05, 2026", "Thursday 05 March, 2026", "05 March, 2026",
-        "05-March-26", "March, 26", "March, 26", "064", "64", "260305", "260300", "03", "3",
-        "March", "March", "05", "5", "6", "26", "6", "026", "2026", "4", "09", "9", "09", "9",
-        "10", "10", "Thursday", "0326",
+        "03/05/26",
+        "05/03/26",
+        "03-05-26",
+        "05-03-26",
+        "05.03.26",
+        "26-03-05",
+        "26/03/05",
+        "05.03.2026",
+        "26.03.05",
+        "March 05, 2026",
+        "Thursday 05 March, 2026",
+        "05 March, 2026",
+        "05-March-26",
+        "March, 26",
+        "March, 26",
+        "064",
+        "64",
+        "260305",
+        "260300",
+        "03",
+        "3",
+        "March",
+        "March",
+        "05",
+        "5",
+        "6",
+        "26",
+        "6",
+        "026",
+        "2026",
+        "4",
+        "09",
+        "9",
+        "09",
+        "9",
+        "10",
+        "10",
+        "Thursday",
+        "0326",
     };
     CDataSource_Date d;
     for (int layout = 0; layout < 39; ++layout) {
@@ -52,8 +88,11 @@ TEST(DateSource, LanguageLayoutsUsePicturesWithALanguageFile) {
     const char saved = zelfeed::CLanguage::m_tzFileName[0];
     zelfeed::CLanguage::m_tzFileName[0] = 'x';
     const std::pair<int, const char*> cases[] = {
-        {9, "Mar 05, 2026"}, {10, "Thursday 05 Mar, 2026"}, {11, "05 Mar, 2026"}, {12, "05-Mar-26"},
-        {13, "Mar, 26"}, {14, "Mar, 26"}, {21, "Mar"}, {22, "Mar"}, {37, "Thursday"}, {7, "05.03.2026"},
+        {9, "Mar 05, 2026"},  {10, "Thursday 05 Mar, 2026"},
+        {11, "05 Mar, 2026"}, {12, "05-Mar-26"},
+        {13, "Mar, 26"},      {14, "Mar, 26"},
+        {21, "Mar"},          {22, "Mar"},
+        {37, "Thursday"},     {7, "05.03.2026"},
     };
     CDataSource_Date d;
     for (const auto& [layout, text] : cases) {
@@ -71,20 +110,20 @@ TEST(DateSource, PicturesWithNamesAndQuotes) {
 }
 
 TEST(DateSource, OffsetsByDaysMonthsAndYears) {
-    struct Case { int y, m, d, amount, unit; const char* out; };
+    struct Case {
+        int y, m, d, amount, unit;
+        const char* out;
+    };
     const Case cases[] = {
-        {2027, 1, 31, 1, 1, "03.03.2027"},    // runs over the short February
-        {2024, 3, 31, -1, 1, "02.03.2024"},   // back over a leap February
-        {2024, 12, 31, -10, 1, "02.03.2024"},
-        {2026, 11, 15, 3, 1, "15.02.2027"},   // across the year end
-        {2024, 2, 29, 1, 2, "01.03.2025"},
-        {2024, 3, 1, -1, 2, "01.03.2023"},
-        {2024, 1, 15, 1, 2, "15.01.2025"},    // crosses February 2024
-        {2023, 3, 1, 1, 2, "01.03.2024"},     // crosses February 2024
-        {2025, 1, 10, -1, 2, "10.01.2024"},   // back over February 2024
-        {2026, 3, 5, 30, 0, "04.04.2026"},
-        {2026, 3, 5, -5, 0, "28.02.2026"},
-        {2026, 3, 5, 7, 3, "05.03.2026"},     // unknown unit: no move
+        {2027, 1, 31, 1, 1, "03.03.2027"},                                        // runs over the short February
+        {2024, 3, 31, -1, 1, "02.03.2024"},                                       // back over a leap February
+        {2024, 12, 31, -10, 1, "02.03.2024"}, {2026, 11, 15, 3, 1, "15.02.2027"}, // across the year end
+        {2024, 2, 29, 1, 2, "01.03.2025"},    {2024, 3, 1, -1, 2, "01.03.2023"},
+        {2024, 1, 15, 1, 2, "15.01.2025"},  // crosses February 2024
+        {2023, 3, 1, 1, 2, "01.03.2024"},   // crosses February 2024
+        {2025, 1, 10, -1, 2, "10.01.2024"}, // back over February 2024
+        {2026, 3, 5, 30, 0, "04.04.2026"},    {2026, 3, 5, -5, 0, "28.02.2026"},
+        {2026, 3, 5, 7, 3, "05.03.2026"}, // unknown unit: no move
     };
     for (const auto& c : cases) {
         FixedClock clock(c.y, c.m, c.d);
@@ -149,9 +188,9 @@ TEST(DateSource, SettingsTextAndNoCounter) {
 TEST(TimeSource, EveryLayoutAfterNoon) {
     FixedClock clock(2026, 3, 5, 14, 5, 9);
     const char* expected[] = {
-        "2:05 PM", "2:05", "2:05:09", "02:05:09", "2:05:09 PM", "14:05 PM", "14:05", "14:05:09",
-        "14:05:09", "14:05:09 PM", "02", "2", "14", "14", "05", "5", "09", "9", "PM", "140509",
-        "140500", "140000", "2:05 PM",
+        "2:05 PM",  "2:05",        "2:05:09", "02:05:09", "2:05:09 PM", "14:05 PM", "14:05",   "14:05:09",
+        "14:05:09", "14:05:09 PM", "02",      "2",        "14",         "14",       "05",      "5",
+        "09",       "9",           "PM",      "140509",   "140500",     "140000",   "2:05 PM",
     };
     CDataSource_Time t;
     for (int layout = 0; layout <= 22; ++layout) {
@@ -169,8 +208,8 @@ TEST(TimeSource, OffsetsAndNegativeLayouts) {
     FixedClock clock(2026, 3, 5, 14, 5, 9);
     CDataSource_Time t;
     t.set_offset_hours(2);
-    EXPECT_EQ(t.get_text(), "2:05 PM");          // offset off: the screen shows the clock
-    EXPECT_EQ(t.get_print_text(nullptr), "4:05 PM");  // a printed label always adds it
+    EXPECT_EQ(t.get_text(), "2:05 PM");              // offset off: the screen shows the clock
+    EXPECT_EQ(t.get_print_text(nullptr), "4:05 PM"); // a printed label always adds it
 
     clock.set(2026, 3, 5, 23, 45, 0);
     t.set_offset_hours(0);
@@ -211,15 +250,23 @@ TEST(DateSource, MovesByMonthsAndYearsAsTheSumsOfTheirLengths) {
             int fm = month, fy = year, bm = month, by = year;
             for (int n = 1; n <= 500; ++n) {
                 fwd_m += month_days(fm, fy);
-                if (++fm > 12) { fm = 1; ++fy; }
-                if (--bm < 1) { bm = 12; --by; }
+                if (++fm > 12) {
+                    fm = 1;
+                    ++fy;
+                }
+                if (--bm < 1) {
+                    bm = 12;
+                    --by;
+                }
                 back_m -= month_days(bm, by);
                 fwd_y += zelmark::is_leap_year((month <= 2 ? year : year + 1) + n - 1) ? 366 : 365;
                 back_y -= zelmark::is_leap_year((month <= 2 ? year - 1 : year) - n + 1) ? 366 : 365;
                 ASSERT_EQ(CDataSource_Date::months_to_days(month, year, n), fwd_m) << year << "-" << month << " +" << n;
-                ASSERT_EQ(CDataSource_Date::months_to_days(month, year, -n), back_m) << year << "-" << month << " -" << n;
+                ASSERT_EQ(CDataSource_Date::months_to_days(month, year, -n), back_m)
+                    << year << "-" << month << " -" << n;
                 ASSERT_EQ(CDataSource_Date::years_to_days(month, year, n), fwd_y) << year << "-" << month << " +" << n;
-                ASSERT_EQ(CDataSource_Date::years_to_days(month, year, -n), back_y) << year << "-" << month << " -" << n;
+                ASSERT_EQ(CDataSource_Date::years_to_days(month, year, -n), back_y)
+                    << year << "-" << month << " -" << n;
             }
         }
     }

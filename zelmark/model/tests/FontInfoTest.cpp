@@ -77,7 +77,7 @@ TEST(FontInfo, ArchiveRoundTripLeavesUnstoredFields) {
 
 TEST(FontInfo, LongFaceNamesAreCutAtACharacterBoundary) {
     CFontInfo f;
-    f.face_name = std::string(29, 'a') + "字体";  // 29 + 6 bytes
+    f.face_name = std::string(29, 'a') + "字体"; // 29 + 6 bytes
     platform::CArchive out(platform::CArchive::store);
     f.Serialize(out);
     CFontInfo r;

@@ -7,7 +7,9 @@ using zelmark::CPrint_info;
 
 TEST(PrintInfo, JobNumberingCopiesFastestThenSerialsThenRecords) {
     // copies, serialized, job index -> copy, serial, record, sequence mode
-    struct Case { int copies, serialized, index, copy, serial, record, mode; };
+    struct Case {
+        int copies, serialized, index, copy, serial, record, mode;
+    };
     const Case cases[] = {
         {3, 2, 0, 1, 1, 1, 1}, {3, 2, 2, 3, 1, 1, 1}, {3, 2, 3, 1, 2, 1, 1},
         {3, 2, 5, 3, 2, 1, 1}, {3, 2, 6, 1, 1, 2, 1}, {3, 2, 11, 3, 2, 2, 1},

@@ -98,7 +98,7 @@ TEST(SequenceSetup, AlphabetChoiceKeepsStateForEmptyText) {
     s.select_alphabet("AB");
     EXPECT_EQ(s.working_alphabet, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(s.fill_char, "A");
-    s.select_alphabet("a-");  // foreign last character: fill unchanged
+    s.select_alphabet("a-"); // foreign last character: fill unchanged
     EXPECT_EQ(s.fill_char, "A");
     s.alphabet_type = 6;
     s.custom_chars = "甲乙";
@@ -119,7 +119,7 @@ TEST(SequenceSetup, ComparesByLengthThenAlphabetPosition) {
     s.alphabet_type = 6;
     s.custom_chars = "ZYX";
     s.select_alphabet("Z");
-    EXPECT_EQ(s.compare_values("X", "Y"), 1);  // X stands after Y in this alphabet
+    EXPECT_EQ(s.compare_values("X", "Y"), 1); // X stands after Y in this alphabet
 }
 
 TEST(SequenceSetup, ArchiveRoundTripAndVersionCheck) {
@@ -185,8 +185,9 @@ std::string advance_by_single_steps(CSequenceSetup s, const std::string& text) {
     const std::u32string alpha = zelmark::utf32::from_utf8(s.working_alphabet);
     std::size_t k = t.size();
     while (k > 0 && alpha.find(t[k - 1]) != std::u32string::npos) --k;
-    if (s.alphabet_type == 0 && s.direction == 1 &&
-        std::all_of(t.begin(), t.end(), [&](char32_t c) { return zelmark::utf32::to_utf8(std::u32string(1, c)) == s.fill_char; }))
+    if (s.alphabet_type == 0 && s.direction == 1 && std::all_of(t.begin(), t.end(), [&](char32_t c) {
+            return zelmark::utf32::to_utf8(std::u32string(1, c)) == s.fill_char;
+        }))
         return "0";
     std::string run = zelmark::utf32::to_utf8(t.substr(k));
     for (int i = 0; i < s.step; ++i) run = s.step_char(s.direction == 0 ? 1 : -1, run);
@@ -197,12 +198,16 @@ std::string advance_by_single_steps(CSequenceSetup s, const std::string& text) {
 
 TEST(SequenceSetup, StepsOfManySingleStepsMatchTheSingleSteps) {
     // Every alphabet kind, custom ones with repeated characters among them, up and down.
-    struct Alphabet { int type; const char* custom; const char* chars; };
+    struct Alphabet {
+        int type;
+        const char* custom;
+        const char* chars;
+    };
     const Alphabet alphabets[] = {
-        {0, "", "09AZ"}, {1, "", "0123456789"}, {2, "", "AZ"}, {3, "", "09AZ"}, {4, "", "0F"},
-        {5, "", "0HJZ"}, {6, "ACGT", "ACGT"}, {6, "X", "X"}, {6, "0", "0"}, {6, "01", "01"},
-        {6, "ABA", "AB"}, {6, "ABCA", "ABC"}, {6, "AAB", "AB"}, {6, "ABB", "AB"}, {6, "0A0B", "0AB"},
-        {6, "甲乙甲丙", "甲乙丙"},
+        {0, "", "09AZ"},  {1, "", "0123456789"}, {2, "", "AZ"},       {3, "", "09AZ"},
+        {4, "", "0F"},    {5, "", "0HJZ"},       {6, "ACGT", "ACGT"}, {6, "X", "X"},
+        {6, "0", "0"},    {6, "01", "01"},       {6, "ABA", "AB"},    {6, "ABCA", "ABC"},
+        {6, "AAB", "AB"}, {6, "ABB", "AB"},      {6, "0A0B", "0AB"},  {6, "甲乙甲丙", "甲乙丙"},
     };
     std::mt19937 rng(7);
     for (const Alphabet& a : alphabets) {
@@ -218,22 +223,29 @@ TEST(SequenceSetup, StepsOfManySingleStepsMatchTheSingleSteps) {
             for (std::size_t i = 0; i < length; ++i) run.push_back(chars[rng() % chars.size()]);
             const std::string text = (rng() % 3 == 0 ? "x-" : "") + zelmark::utf32::to_utf8(run);
             EXPECT_EQ(s.next_value(text, 0), advance_by_single_steps(s, text))
-                << "type " << a.type << " custom " << a.custom << " step " << s.step << " direction "
-                << s.direction << " text " << text;
+                << "type " << a.type << " custom " << a.custom << " step " << s.step << " direction " << s.direction
+                << " text " << text;
         }
     }
 }
 
 TEST(SequenceSetup, HugeStepsCostNoMoreThanSmallOnes) {
-    struct Case { int type; const char* custom; int direction; const char* in; std::size_t length; const char* out; };
+    struct Case {
+        int type;
+        const char* custom;
+        int direction;
+        const char* in;
+        std::size_t length;
+        const char* out;
+    };
     const Case cases[] = {
         {1, "", 0, "5", 0, "2147483652"},
         {4, "", 0, "0", 0, "7FFFFFFF"},
-        {2, "", 0, "A", 0, "FXSHRXX"},           // letters count A..Z, AA..ZZ, ...
-        {1, "", 1, "1000", 0, "0"},              // stops at a single zero
+        {2, "", 0, "A", 0, "FXSHRXX"}, // letters count A..Z, AA..ZZ, ...
+        {1, "", 1, "1000", 0, "0"},    // stops at a single zero
         {2, "", 1, "ZZZZ", 0, "A"},
-        {6, "ABA", 0, "A", 0, "B"},              // a repeated character never carries
-        {6, "X", 0, "X", CSequenceSetup::kMaxCountedRun, nullptr},  // one place per step, up to the bound
+        {6, "ABA", 0, "A", 0, "B"},                                // a repeated character never carries
+        {6, "X", 0, "X", CSequenceSetup::kMaxCountedRun, nullptr}, // one place per step, up to the bound
         {6, "X", 1, "XXXX", 0, "X"},
     };
     for (const Case& c : cases) {

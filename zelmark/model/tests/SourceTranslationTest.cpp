@@ -37,7 +37,8 @@ std::string stored_bytes(const CDataSourceBase& s) {
 
 std::unique_ptr<CDataSourceBase> loaded_source(const std::string& bytes) {
     platform::CArchive ar(bytes, "mem");
-    return std::unique_ptr<CDataSourceBase>(static_cast<CDataSourceBase*>(ar.ReadObject(RUNTIME_CLASS(CDataSourceBase))));
+    return std::unique_ptr<CDataSourceBase>(
+        static_cast<CDataSourceBase*>(ar.ReadObject(RUNTIME_CLASS(CDataSourceBase))));
 }
 
 } // namespace

@@ -41,7 +41,11 @@ std::string about_text(QWidget* dlg, int id) { return res::window_text(res::find
 } // namespace
 
 TEST(CAboutDlg, TextsByLanguage) {
-    struct Case { std::uint32_t language; const char* word; const char* version; };
+    struct Case {
+        std::uint32_t language;
+        const char* word;
+        const char* version;
+    };
     for (Case c : {Case{0x804, "Chinese ", "Tesmiro 1.6 All versions"}, Case{0x409, "English ", "Tesmiro 1.6 Version"},
                    Case{0, "English ", "Tesmiro 1.6 Version"}}) {
         CAboutDlg dlg;
@@ -54,7 +58,7 @@ TEST(CAboutDlg, TextsByLanguage) {
         EXPECT_EQ(about_text(&dlg, CAboutDlg::IDC_RIGHTS), "All versions");
         EXPECT_EQ(res::control<QPlainTextEdit>(&dlg, CAboutDlg::IDC_INFO)->toPlainText().toStdString(),
                   std::string(c.word) + " \nStandard Edition \n1.26 \n150 \n20 \n0000 ");
-        EXPECT_EQ(dlg.m_strInfo.substr(0, 8), c.word);  // unchanged by the exchange
+        EXPECT_EQ(dlg.m_strInfo.substr(0, 8), c.word); // unchanged by the exchange
     }
     CAboutDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), "About Tesmiro");

@@ -77,13 +77,13 @@ TEST(CMulti_CDialog, CreatesControlsInThePlaceholderArea) {
     host.create_controls_from_template(200, 1000, m.get());
     const auto& c = host.created();
     ASSERT_EQ(c.controls().size(), 11u);
-    EXPECT_EQ(c.template_font(), nullptr);  // no DS_SETFONT
+    EXPECT_EQ(c.template_font(), nullptr); // no DS_SETFONT
 
     const res::DialogUnits du = res::DialogUnits::of_font(host.font());
     EXPECT_EQ(created(c, 10)->geometry(), du.rect(10, 20, 115, 32).translated(placeholder->geometry().topLeft()));
     EXPECT_EQ(created(c, 10)->font(), host.font());
     EXPECT_EQ(res::find_control(&host, 10), created(c, 10));
-    EXPECT_EQ(res::window_text(placeholder), "");  // the placeholder stays
+    EXPECT_EQ(res::window_text(placeholder), ""); // the placeholder stays
 
     // Push and radio buttons are the owner-drawn button; other buttons keep their kind.
     EXPECT_EQ(qobject_cast<QPushButton*>(created(c, 10))->text(), "Push");
@@ -92,10 +92,10 @@ TEST(CMulti_CDialog, CreatesControlsInThePlaceholderArea) {
     EXPECT_TRUE(qobject_cast<QCheckBox*>(created(c, 12)));
     EXPECT_TRUE(qobject_cast<QGroupBox*>(created(c, 13)));
     EXPECT_TRUE(qobject_cast<QRadioButton*>(created(c, 14)));
-    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(created(c, 15)));  // ES_MULTILINE added
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(created(c, 15))); // ES_MULTILINE added
     auto* combo = qobject_cast<QComboBox*>(created(c, 16));
     ASSERT_TRUE(combo);
-    EXPECT_FALSE(combo->isEditable());  // made a drop-down list
+    EXPECT_FALSE(combo->isEditable()); // made a drop-down list
     EXPECT_TRUE(qobject_cast<QTabBar*>(created(c, 17)));
     EXPECT_TRUE(qobject_cast<QSpinBox*>(created(c, 18)));
     EXPECT_EQ(qobject_cast<QLabel*>(created(c, 19))->text(), "Label");
@@ -105,7 +105,7 @@ TEST(CMulti_CDialog, CreatesControlsInThePlaceholderArea) {
     EXPECT_EQ(c.controls().size(), 22u);
     host.create_controls_from_template(200, 999, m.get());
     host.create_controls_from_template(201, 1000, m.get());
-    host.create_controls_from_template(300, 1000, m.get());  // no items, but a template font
+    host.create_controls_from_template(300, 1000, m.get()); // no items, but a template font
     EXPECT_EQ(c.controls().size(), 22u);
     ASSERT_TRUE(c.template_font());
     EXPECT_EQ(c.template_font()->pointSize(), 12);

@@ -73,9 +73,9 @@ TEST(CReToolBar, ButtonsInResourceOrderWithFrameActionsAndOwnOnes) {
     for (QAction* a : bar.actions()) got.push_back(a->isSeparator() ? 0 : res::command_id(a));
     EXPECT_EQ(got, button_ids(CReToolBar::buttons()));
     EXPECT_EQ(got.size(), 24u);
-    EXPECT_EQ(got, (std::vector<std::uint32_t>{57600, 57601, 0, 57603, 57635, 57634, 0, 57637, 32771, 32772, 0,
-                                                32773, 57607, 57643, 0, 57644, 32839, 32830, 32841, 0, 32837,
-                                                32838, 32836, 57664}));
+    EXPECT_EQ(got, (std::vector<std::uint32_t>{57600, 57601, 0,     57603, 57635, 57634, 0,     57637,
+                                               32771, 32772, 0,     32773, 57607, 57643, 0,     57644,
+                                               32839, 32830, 32841, 0,     32837, 32838, 32836, 57664}));
 
     // The frame's own action is the button: its enable and check states are the button's.
     EXPECT_EQ(bar.find_button(57603), save);
@@ -96,7 +96,7 @@ TEST(CReToolBar, ButtonsInResourceOrderWithFrameActionsAndOwnOnes) {
     EXPECT_EQ(res::command_id(zoom), 32771u);
     EXPECT_EQ(zoom->toolTip(), "Zoom In");
     zoom->trigger();
-    select->trigger();  // the frame's action: not the handler's business
+    select->trigger(); // the frame's action: not the handler's business
     EXPECT_EQ(pressed, (std::vector<std::uint32_t>{32771}));
 }
 
@@ -143,7 +143,10 @@ TEST(CToolbarExtend, ButtonsStartAfterTheCaptionBandByDocking) {
     bar.LoadToolBar(f.lookup());
     bar.resize(140, 300);
     bar.show();
-    struct Case { CToolbarExtend::Dock dock; int offset; };
+    struct Case {
+        CToolbarExtend::Dock dock;
+        int offset;
+    };
     for (Case c : {Case{CToolbarExtend::Dock::Top, 11}, Case{CToolbarExtend::Dock::Bottom, 11},
                    Case{CToolbarExtend::Dock::Left, 25}, Case{CToolbarExtend::Dock::Right, 25},
                    Case{CToolbarExtend::Dock::Floating, 0}}) {
@@ -170,7 +173,7 @@ TEST(CToolbarExtend, RowsKeptAtTheLeftOrOneColumn) {
     bar.set_dock(CToolbarExtend::Dock::Left);
     bar.layout()->activate();
     const int y0 = bar.button_widget(32869)->y();
-    EXPECT_EQ(bar.button_widget(32870)->y(), y0);  // same row
+    EXPECT_EQ(bar.button_widget(32870)->y(), y0); // same row
     EXPECT_GT(bar.heightForWidth(140), bar.heightForWidth(400));
     bar.set_keep_rows(false);
     bar.layout()->activate();
@@ -215,7 +218,8 @@ TEST(CToolbarExtend, CaptionTranslated) {
     EXPECT_EQ(shot.pixel(1, 100), shell_bitmap(IDB_QUICKMENU_CAPTION).pixel(1, 100 % 8));
     bool white = false;
     for (int y = 8; y < 60 && !white; ++y)
-        for (int x = 2; x < CToolbarExtend::kCaptionWidth && !white; ++x) white = shot.pixel(x, y) == qRgb(255, 255, 255);
+        for (int x = 2; x < CToolbarExtend::kCaptionWidth && !white; ++x)
+            white = shot.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(white);
 }
 
@@ -255,7 +259,7 @@ TEST(CCoolBar, PassesNotificationsToItsCreatorAndSizesItsChild) {
     bar.resize(240, 400);
     frame.layout()->activate();
 
-    EXPECT_EQ(send_notify(&bar, 1032, NMHDR{tree, 1032, -12}), 0);  // the bar's own answer
+    EXPECT_EQ(send_notify(&bar, 1032, NMHDR{tree, 1032, -12}), 0); // the bar's own answer
     ASSERT_EQ(frame.got.size(), 1u);
     EXPECT_EQ(frame.got[0], std::make_tuple(1032, tree, 1032, -12));
 
@@ -298,7 +302,7 @@ TEST(CMainFrameCaption, CloseIsTheNormalCloseThatAsks) {
     EXPECT_TRUE(CMainFrameCaption::OnSysCommand(&frame, CMainFrameCaption::SC_CLOSE | 0x2));
     EXPECT_EQ(frame.asked, 3);
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_FALSE(CMainFrameCaption::OnSysCommand(&frame, 0xF100));  // left to the caller
+    EXPECT_FALSE(CMainFrameCaption::OnSysCommand(&frame, 0xF100)); // left to the caller
     EXPECT_FALSE(CMainFrameCaption::caption_logo().isNull());
 }
 

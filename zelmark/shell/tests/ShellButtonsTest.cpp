@@ -53,7 +53,7 @@ TEST(CMyButton, PictureFollowsHoverAndPress) {
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_PRESSED);
     button_mouse(&b, QEvent::MouseButtonRelease, QPoint(10, 10));
     EXPECT_EQ(b.current_bitmap(), IDB_BUTTON_HOVER);
-    EXPECT_EQ(clicks, 1);  // the click still reaches the owner
+    EXPECT_EQ(clicks, 1); // the click still reaches the owner
     // Focus loss clears the pressed state.
     button_mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     QFocusEvent out(QEvent::FocusOut);
@@ -98,13 +98,18 @@ TEST(CMyButton, TakesThePlaceOfADialogButton) {
 TEST(CPushPinButton, TogglesOnlyWhenReleasedOverIt) {
     CPushPinButton pin;
     EXPECT_EQ(pin.size(), QSize(16, 15));
-    struct Step { QEvent::Type type; QPoint at; bool pinned; int bitmap; };
+    struct Step {
+        QEvent::Type type;
+        QPoint at;
+        bool pinned;
+        int bitmap;
+    };
     const Step steps[] = {
-        {QEvent::MouseButtonPress, {5, 5}, false, IDB_PIN_SMALL_PINNED},     // held inside shows pinned
-        {QEvent::MouseMove, {40, 5}, false, IDB_PIN_SMALL_UNPINNED},         // dragged out
-        {QEvent::MouseButtonRelease, {40, 5}, false, IDB_PIN_SMALL_UNPINNED},  // released outside: unchanged
+        {QEvent::MouseButtonPress, {5, 5}, false, IDB_PIN_SMALL_PINNED},      // held inside shows pinned
+        {QEvent::MouseMove, {40, 5}, false, IDB_PIN_SMALL_UNPINNED},          // dragged out
+        {QEvent::MouseButtonRelease, {40, 5}, false, IDB_PIN_SMALL_UNPINNED}, // released outside: unchanged
         {QEvent::MouseButtonPress, {5, 5}, false, IDB_PIN_SMALL_PINNED},
-        {QEvent::MouseButtonRelease, {5, 5}, true, IDB_PIN_SMALL_PINNED},    // released inside: pinned
+        {QEvent::MouseButtonRelease, {5, 5}, true, IDB_PIN_SMALL_PINNED}, // released inside: pinned
         {QEvent::MouseButtonPress, {5, 5}, true, IDB_PIN_SMALL_PINNED},
         {QEvent::MouseButtonRelease, {6, 6}, false, IDB_PIN_SMALL_UNPINNED},
     };
@@ -149,10 +154,16 @@ TEST(CColorButton, PopupMessagesReachTheOwner) {
     const Case cases[] = {
         {"chosen", {{CPN_SELENDOK, RGB(255, 0, 0)}}, {CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE}, RGB(255, 0, 0), true},
         {"same again", {{CPN_SELENDOK, CLR_DEFAULT}}, {CPN_CLOSEUP, CPN_SELENDOK}, CLR_DEFAULT, true},
-        {"cancelled", {{CPN_SELCHANGE, RGB(0, 0, 255)}, {CPN_SELENDCANCEL, CLR_DEFAULT}},
-         {CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDCANCEL}, CLR_DEFAULT, true},
-        {"none box", {{CPN_SELCHANGE, RGB(0, 128, 0)}, {CPN_SELNONE, CLR_DEFAULT}, {CPN_SELENDOK, RGB(0, 128, 0)}},
-         {CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE}, RGB(0, 128, 0), false},
+        {"cancelled",
+         {{CPN_SELCHANGE, RGB(0, 0, 255)}, {CPN_SELENDCANCEL, CLR_DEFAULT}},
+         {CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDCANCEL},
+         CLR_DEFAULT,
+         true},
+        {"none box",
+         {{CPN_SELCHANGE, RGB(0, 128, 0)}, {CPN_SELNONE, CLR_DEFAULT}, {CPN_SELENDOK, RGB(0, 128, 0)}},
+         {CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE},
+         RGB(0, 128, 0),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,12 +224,13 @@ TEST(CColorButton, ClickOpensThePopupAndAChosenCellEndsIt) {
     EXPECT_TRUE(b->popup_active());
     EXPECT_EQ(r.messages, (std::vector<unsigned>{CPN_DROPDOWN}));
     CColourPopup* popup = b->popup();
-    const QPoint cell = popup->cell_rect(16).center();  // red
+    const QPoint cell = popup->cell_rect(16).center(); // red
     button_mouse(popup, QEvent::MouseMove, cell);
     button_mouse(popup, QEvent::MouseButtonRelease, cell);
     EXPECT_FALSE(b->popup_active());
     EXPECT_EQ(b->GetColor(), platform::RGB(255, 0, 0));
-    EXPECT_EQ(r.messages, (std::vector<unsigned>{CPN_DROPDOWN, CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE}));
+    EXPECT_EQ(r.messages,
+              (std::vector<unsigned>{CPN_DROPDOWN, CPN_SELCHANGE, CPN_CLOSEUP, CPN_SELENDOK, CPN_SELCHANGE}));
     // Escape cancels with the starting colour.
     b->click();
     r.messages.clear();

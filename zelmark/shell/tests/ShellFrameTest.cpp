@@ -38,9 +38,14 @@ TEST(ShellCommandLine, LabelFileIsNamedByTheTextAfterTheLastDot) {
     struct Case {
         const char* line;
         bool label;
-    } cases[] = {{"/home/a/label.sav", true},  {"label.SAV", false},   {"x.savings", true},
-                 {"no-dot-here", false},       {"", false},            {"a.sav.txt", false},
-                 {"dir.sav/file", true},       {"two words.sav", true}};
+    } cases[] = {{"/home/a/label.sav", true},
+                 {"label.SAV", false},
+                 {"x.savings", true},
+                 {"no-dot-here", false},
+                 {"", false},
+                 {"a.sav.txt", false},
+                 {"dir.sav/file", true},
+                 {"two words.sav", true}};
     for (const Case& c : cases) EXPECT_EQ(CZelmarkApp::names_label_file(c.line), c.label) << c.line;
 }
 
@@ -90,8 +95,7 @@ class StartupLanguage : public ShellTest, public ::testing::WithParamInterface<s
 TEST_P(StartupLanguage, ChineseMenusOnlyWithAChineseLanguageFile) {
     const auto [language, with_file, chinese] = GetParam();
     testsupport::write_file(home / "zelmark.ini", "[Main]\nLanguage=" + std::to_string(language) + "\n");
-    if (with_file)
-        testsupport::write_file(home / "Chinese.lng", "[Language]\nLanguage=2052\nDescription=Chinese\n");
+    if (with_file) testsupport::write_file(home / "Chinese.lng", "[Language]\nLanguage=2052\nDescription=Chinese\n");
     ASSERT_TRUE(start());
     EXPECT_EQ(frame().current_menu(), chinese ? CMainFrame::kDocumentCn : CMainFrame::kDocumentEn);
     EXPECT_EQ(app->m_paperFormat.label_setting.product_text[0].rfind(chinese ? "Chinese " : "English ", 0), 0u);

@@ -42,9 +42,9 @@ TEST(RulerMarks, SmallZoomsThinOutMarksAndNumbers) {
     // Zoom 0.14: only numbers whose tens are even, on both rulers.
     for (int orientation : {0, 1}) {
         const auto m = CRulerView::compute_marks(orientation, 0.14, kExtent);
-        EXPECT_EQ(m[0], (ruler_mark{0, 9, ""}));   // -250
+        EXPECT_EQ(m[0], (ruler_mark{0, 9, ""})); // -250
         EXPECT_EQ(m[1], (ruler_mark{14, 9, "-240"}));
-        EXPECT_EQ(m[2], (ruler_mark{28, 9, ""}));  // -230
+        EXPECT_EQ(m[2], (ruler_mark{28, 9, ""})); // -230
         EXPECT_EQ(m[3], (ruler_mark{42, 9, "-220"}));
     }
     // Zoom 0.15: the horizontal ruler prints every number, the vertical none.

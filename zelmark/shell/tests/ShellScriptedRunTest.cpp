@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 #include <QImage>
-#include <QScrollBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include "zelmark/components/CComShapes.h"
@@ -43,8 +43,7 @@ std::vector<object_key> live_objects(const CZelmarkDoc& doc) {
         if (!o->deleted) {
             // A barcode's extent is measured when it is drawn: its origin stands for it.
             const platform::CRect r = o->kind == CDrawBase::kBarcode ? platform::CRect() : bounds(o);
-            out.emplace_back(o->kind, o->name, o->first_corner.x, o->first_corner.y, r.left, r.top, r.right,
-                             r.bottom);
+            out.emplace_back(o->kind, o->name, o->first_corner.x, o->first_corner.y, r.left, r.top, r.right, r.bottom);
         }
     std::sort(out.begin(), out.end());
     return out;
@@ -285,9 +284,8 @@ TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
     const SymbologyGroup* group = symbology_groups(&groups);
     ASSERT_GT(groups, 0);
     QMimeData builtin;
-    builtin.setData(kObjectDragMimeType,
-                    QByteArray::fromStdString(encode_drag_payload(object_drag_payload::kBuiltinComponent,
-                                                                  group[0].items[0].text)));
+    builtin.setData(kObjectDragMimeType, QByteArray::fromStdString(encode_drag_payload(
+                                             object_drag_payload::kBuiltinComponent, group[0].items[0].text)));
     EXPECT_TRUE(drop(builtin));
     CComShapes::set_resource_module_path({});
     EXPECT_EQ(kinds(*doc)[CDrawBase::kBarcode], 1);
@@ -295,8 +293,8 @@ TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
     const fs::path outside = files / "stray.xxx";
     testsupport::write_file(outside, "not a component");
     QMimeData stray;
-    stray.setData(kObjectDragMimeType, QByteArray::fromStdString(encode_drag_payload(
-                                           object_drag_payload::kComponentFile, outside.string())));
+    stray.setData(kObjectDragMimeType, QByteArray::fromStdString(
+                                           encode_drag_payload(object_drag_payload::kComponentFile, outside.string())));
     EXPECT_FALSE(drop(stray));
     EXPECT_EQ(kinds(*doc).size(), 2u);
 }

@@ -27,7 +27,11 @@ TEST(CBitComboBox, ReadersGetTheWholeTextOnlyThePaintingIsCut) {
     res::set_control_id(combo, 1200);
     const QString long_text = "Interleaved 2 of 5 with check digit and bearer bars";
     combo->addItems({"Code 39", long_text});
-    struct Case { int index; QString text; bool cut; };
+    struct Case {
+        int index;
+        QString text;
+        bool cut;
+    };
     for (Case c : {Case{0, "Code 39", false}, Case{1, long_text, true}}) {
         combo->setCurrentIndex(c.index);
         // Every way of reading the value gives it whole.
@@ -54,7 +58,11 @@ TEST(CBitComboBox, DisabledLookWhateverTheFocus) {
     combo->addItem("x");
     dlg.show();
     combo->setFocus();
-    struct Case { bool enabled; int cap, button, middle; QColor background, text; };
+    struct Case {
+        bool enabled;
+        int cap, button, middle;
+        QColor background, text;
+    };
     const Case cases[] = {
         {true, IDB_COMBO_CAP, IDB_COMBO_BUTTON, IDB_COMBO_MIDDLE, QColor(49, 106, 197), Qt::white},
         {false, IDB_COMBO_CAP_DISABLED, IDB_COMBO_BUTTON_DISABLED, IDB_COMBO_MIDDLE_DISABLED, QColor(236, 233, 216),
@@ -64,7 +72,7 @@ TEST(CBitComboBox, DisabledLookWhateverTheFocus) {
         combo->setEnabled(c.enabled);
         if (c.enabled) {
             combo->setFocus();
-            if (!combo->hasFocus()) continue;  // no focus without an active window
+            if (!combo->hasFocus()) continue; // no focus without an active window
         }
         EXPECT_EQ(combo->cap_bitmap(), c.cap);
         EXPECT_EQ(combo->button_bitmap(), c.button);
@@ -100,7 +108,7 @@ TEST(CBitEdit, FieldColoursAndSharedHeight) {
     auto* spin = new CBitSpin(&dlg);
     spin->setGeometry(80, 0, 19, 40);
     shot = spin->grab().toImage();
-    EXPECT_EQ(shot.pixel(5, 30), qRgb(215, 232, 252));  // below the picture: the dialog colour
+    EXPECT_EQ(shot.pixel(5, 30), qRgb(215, 232, 252)); // below the picture: the dialog colour
     EXPECT_NE(shot.pixel(5, 10), qRgb(215, 232, 252));
     dlg.hide();
 }
@@ -127,11 +135,13 @@ TEST(SpinButtons, PicturesChangeOnlyWithEnablingAndClicksStep) {
     ex.setRange(0, 10);
     ex.setValue(5);
     const QImage released = ex.grab().toImage();
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 3), QPointF(5, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 3), QPointF(5, 3), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&ex, &down);
     EXPECT_EQ(ex.value(), 6);
     EXPECT_EQ(ex.grab().toImage(), released);
-    QMouseEvent low(QEvent::MouseButtonPress, QPointF(5, 18), QPointF(5, 18), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent low(QEvent::MouseButtonPress, QPointF(5, 18), QPointF(5, 18), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(&ex, &low);
     QApplication::sendEvent(&ex, &low);
     EXPECT_EQ(ex.value(), 4);
@@ -142,7 +152,7 @@ TEST(SpinButtons, PicturesChangeOnlyWithEnablingAndClicksStep) {
     EXPECT_EQ(ex.down_bitmap(), IDB_SPIN_DOWN_DISABLED);
     EXPECT_NE(ex.grab().toImage(), released);
     QApplication::sendEvent(&ex, &down);
-    EXPECT_EQ(ex.value(), 4);  // disabled: no step
+    EXPECT_EQ(ex.value(), 4); // disabled: no step
     CBitSpin spin;
     EXPECT_EQ(spin.current_bitmap(), IDB_BITSPIN);
     spin.setEnabled(false);

@@ -19,6 +19,7 @@ namespace {
 class TabOwner : public QWidget {
 public:
     int changes = 0;
+
 protected:
     bool event(QEvent* e) override {
         if (e->type() == NotifyEvent::notify_type() &&
@@ -64,7 +65,7 @@ TEST(CTabCtrlEx, SwitchingTabsOffAndOn) {
     EXPECT_FALSE(t.show_tab(-1, true));
     EXPECT_FALSE(t.is_tab_visible(4));
     EXPECT_FALSE(t.is_tab_visible(-1));
-    EXPECT_TRUE(t.show_tab(2, true));  // already on
+    EXPECT_TRUE(t.show_tab(2, true)); // already on
     EXPECT_TRUE(t.show_tab(2, false));
     EXPECT_TRUE(t.show_tab(1, false));
     int pos = -1;
@@ -90,7 +91,12 @@ TEST(CTabCtrlEx, KeysAndClicksSkipSwitchedOffTabs) {
     TabStrip s(5);
     CTabCtrlEx& t = *s.tabs;
     t.show_tab(2, false);
-    struct Step { const char* what; int key; int click; int selected; };
+    struct Step {
+        const char* what;
+        int key;
+        int click;
+        int selected;
+    };
     const Step steps[] = {
         {"right to 1", Qt::Key_Right, -1, 1},
         {"right over the switched-off 2", Qt::Key_Right, -1, 3},
@@ -108,7 +114,9 @@ TEST(CTabCtrlEx, KeysAndClicksSkipSwitchedOffTabs) {
     EXPECT_EQ(s.owner.changes, 6);
     // Selection by message: a switched-off neighbour is redirected (forward for a step right
     // or a jump back to the first, backward otherwise); a far target is refused.
-    struct Msg { int from, target, answer, selected; };
+    struct Msg {
+        int from, target, answer, selected;
+    };
     for (Msg m : {Msg{3, 2, 0, 1}, Msg{1, 2, 0, 3}, Msg{0, 2, 0, 1}, Msg{4, 2, 0, 3}}) {
         t.setCurrentIndex(m.from);
         EXPECT_EQ(t.SetCurSel(m.target), m.answer) << m.from << "->" << m.target;
@@ -118,7 +126,7 @@ TEST(CTabCtrlEx, KeysAndClicksSkipSwitchedOffTabs) {
     t.show_tab(3, false);
     EXPECT_EQ(t.SetCurSel(3), -1);
     EXPECT_EQ(t.currentIndex(), 1);
-    EXPECT_EQ(t.SetCurSel(4), 1);  // switched on: selected, answers the previous one
+    EXPECT_EQ(t.SetCurSel(4), 1); // switched on: selected, answers the previous one
     EXPECT_EQ(t.currentIndex(), 4);
 }
 
@@ -170,19 +178,24 @@ struct ComboGrid {
 
 TEST(CComboGridCtrl, ChoiceColumnsTakeOnlyTheirTexts) {
     ComboGrid g;
-    EXPECT_FALSE(g.grid.SetColumnCombo(0, {"a"}));  // a fixed column
+    EXPECT_FALSE(g.grid.SetColumnCombo(0, {"a"})); // a fixed column
     EXPECT_EQ(g.grid.column_choices(0), nullptr);
     ASSERT_TRUE(g.grid.SetColumnCombo(2, {"=", "<"}));
-    ASSERT_TRUE(g.grid.SetColumnCombo(2, {"=", ">", "LIKE"}));  // the second list replaces the first
+    ASSERT_TRUE(g.grid.SetColumnCombo(2, {"=", ">", "LIKE"})); // the second list replaces the first
     EXPECT_EQ(*g.grid.column_choices(2), (std::vector<std::string>{"=", ">", "LIKE"}));
 
-    struct Case { int row, col; std::string text; bool ok; std::string after; };
+    struct Case {
+        int row, col;
+        std::string text;
+        bool ok;
+        std::string after;
+    };
     const Case cases[] = {
         {1, 2, ">", true, ">"},
-        {1, 2, "<", false, ">"},       // from the first list: gone
-        {1, 2, "like", false, ">"},    // case counts
-        {0, 2, "anything", true, "anything"},  // the header row takes any text
-        {1, 1, "free text", true, "free text"},  // a column without choices
+        {1, 2, "<", false, ">"},                // from the first list: gone
+        {1, 2, "like", false, ">"},             // case counts
+        {0, 2, "anything", true, "anything"},   // the header row takes any text
+        {1, 1, "free text", true, "free text"}, // a column without choices
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g.set_text(c.row, c.col, c.text, GVIF_BKCLR | GVIF_PARAM), c.ok) << c.text;
@@ -203,8 +216,8 @@ TEST(CComboGridCtrl, ChoiceColumnsTakeOnlyTheirTexts) {
 
     EXPECT_TRUE(g.grid.SetCellChoice(2, 2, 2));
     EXPECT_EQ(g.grid.GetItemText(2, 2), "LIKE");
-    EXPECT_FALSE(g.grid.SetCellChoice(2, 2, 3));  // index equal to the count
-    EXPECT_FALSE(g.grid.SetCellChoice(2, 1, 0));  // no list
+    EXPECT_FALSE(g.grid.SetCellChoice(2, 2, 3)); // index equal to the count
+    EXPECT_FALSE(g.grid.SetCellChoice(2, 1, 0)); // no list
     EXPECT_EQ(g.grid.GetItemText(2, 2), "LIKE");
 }
 
@@ -228,7 +241,7 @@ TEST(CComboGridCtrl, EditingUsesADropDownListInChoiceColumns) {
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentText(), ">");
     list->setCurrentIndex(2);
-    g.grid.setCurrentCell(1, 1);  // leaving the cell commits
+    g.grid.setCurrentCell(1, 1); // leaving the cell commits
     EXPECT_EQ(g.grid.GetItemText(1, 2), "LIKE");
     g.grid.editItem(g.grid.item(1, 1));
     auto* edit = g.grid.findChild<QLineEdit*>();
@@ -259,13 +272,13 @@ TEST(CComboGridCtrl, DeleteKeyRemovesTheRowKeepingOneDataRow) {
     EXPECT_EQ(g.grid.GetRowCount(), 2);
     EXPECT_EQ(g.grid.GetItemText(1, 1), "second");
     g.grid.SetFocusCell(1, 1);
-    release();  // the only data row: a blank row headed " " takes its place
+    release(); // the only data row: a blank row headed " " takes its place
     EXPECT_EQ(g.grid.GetRowCount(), 2);
     EXPECT_EQ(g.grid.GetItemText(1, 0), " ");
     EXPECT_EQ(g.grid.GetItemText(1, 1), "");
     EXPECT_EQ(g.grid.GetItemText(0, 1), "Field");
     g.grid.SetFocusCell(0, 1);
-    release();  // the header row stays
+    release(); // the header row stays
     EXPECT_EQ(g.grid.GetRowCount(), 2);
     EXPECT_EQ(g.grid.findChild<QLineEdit*>(), nullptr);
     g.grid.hide();

@@ -17,7 +17,7 @@ namespace zelmark {
 namespace {
 
 const char* const kSourceTexts[CCoolTabCtrl::kTextCount] = {"Barcode", "text",    "Line",       "Rectangle",
-                                                             "Ellipse", "Picture", "Components", "Standard barcode"};
+                                                            "Ellipse", "Picture", "Components", "Standard barcode"};
 
 // A text translated in place in a buffer of `size` bytes (a longer translation is cut).
 std::string translated_in(const std::string& text, std::size_t size) {
@@ -148,7 +148,8 @@ void CCoolTabCtrl::resizeEvent(QResizeEvent*) {
     update();
 }
 
-std::string CCoolTabCtrl::fit_title(std::string title, int tab_height, const std::function<int(const std::string&)>& width) {
+std::string CCoolTabCtrl::fit_title(std::string title, int tab_height,
+                                    const std::function<int(const std::string&)>& width) {
     // Two bytes at a time, never splitting a character.
     auto drop_two = [](const std::string& t) { return platform::text::cut_utf8(t, t.size() >= 2 ? t.size() - 2 : 0); };
     bool cut = false;
@@ -197,7 +198,8 @@ void CCoolTabCtrl::paint_tab(QPainter& p, const tab_page_record& rec, bool selec
     if (rec.title.empty()) return;
     const QFontMetrics fm(m_TabFont);
     const int tab_height = r.height() + 1;
-    const std::string text = fit_title(rec.title, tab_height, [&](const std::string& t) { return fm.horizontalAdvance(qs(t)); });
+    const std::string text =
+        fit_title(rec.title, tab_height, [&](const std::string& t) { return fm.horizontalAdvance(qs(t)); });
     p.setPen(selected ? Qt::black : Qt::white);
     p.setFont(m_TabFont);
     p.save();

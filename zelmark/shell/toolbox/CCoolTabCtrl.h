@@ -63,7 +63,8 @@ public:
     QRect page_area() const;
     // The title fitted into a tab of `tab_height` pixels: while wider than that (at most ten
     // times) its last two bytes go; if anything went, two more go and "..." is appended.
-    static std::string fit_title(std::string title, int tab_height, const std::function<int(const std::string&)>& width);
+    static std::string fit_title(std::string title, int tab_height,
+                                 const std::function<int(const std::string&)>& width);
 
     QSize sizeHint() const override { return {180, 400}; }
 

@@ -6,9 +6,9 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QHeaderView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kImageRole = Qt::UserRole;      // 0/1 folder, 2/3 component file
+constexpr int kImageRole = Qt::UserRole;         // 0/1 folder, 2/3 component file
 constexpr int kCommittedRole = Qt::UserRole + 1; // the name on disk
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -240,10 +240,14 @@ bool CKWTreeCtrl::on_command(unsigned id) {
     static const struct {
         unsigned id;
         int code;
-    } table[] = {{ID_TOOLBOX_TREE_RENAME, kRename}, {ID_TOOLBOX_TREE_DELETE, kDelete},
-                 {ID_TOOLBOX_TREE_COPY, kCopy},     {ID_TOOLBOX_TREE_CUT, kCut},
-                 {ID_TOOLBOX_TREE_PASTE, kPaste},   {ID_TOOLBOX_TREE_NEW_FOLDER, kNewFolder},
-                 {ID_TOOLBOX_TREE_NEW_GROUPWARE, kNewGroupware}, {ID_TOOLBOX_TREE_FRESH, kFresh}};
+    } table[] = {{ID_TOOLBOX_TREE_RENAME, kRename},
+                 {ID_TOOLBOX_TREE_DELETE, kDelete},
+                 {ID_TOOLBOX_TREE_COPY, kCopy},
+                 {ID_TOOLBOX_TREE_CUT, kCut},
+                 {ID_TOOLBOX_TREE_PASTE, kPaste},
+                 {ID_TOOLBOX_TREE_NEW_FOLDER, kNewFolder},
+                 {ID_TOOLBOX_TREE_NEW_GROUPWARE, kNewGroupware},
+                 {ID_TOOLBOX_TREE_FRESH, kFresh}};
     for (const auto& e : table)
         if (e.id == id) {
             run_command(e.code);
@@ -277,20 +281,15 @@ void CKWTreeCtrl::run_command(int code) {
             }
         }
         break;
-    case kPaste:
-        paste();
-        break;
+    case kPaste: paste(); break;
     case kNewFolder:
         if (QTreeWidgetItem* f = new_folder()) editItem(f, 0);
         break;
     case kNewGroupware:
         if (QTreeWidgetItem* f = new_groupware()) editItem(f, 0);
         break;
-    case kFresh:
-        refresh();
-        break;
-    default:
-        break;
+    case kFresh: refresh(); break;
+    default: break;
     }
 }
 
@@ -319,7 +318,8 @@ void CKWTreeCtrl::paste() {
     }
     if (m_CopyInfo.path.empty()) return;
     std::string name = fs::path(m_CopyInfo.path).filename().string();
-    if (m_CopyInfo.parent_path == target_path) name = unique_name(target, m_CopyInfo.text, true) + CComShapes::kExtension;
+    if (m_CopyInfo.parent_path == target_path)
+        name = unique_name(target, m_CopyInfo.text, true) + CComShapes::kExtension;
     std::error_code ec;
     if (fs::copy_file(m_CopyInfo.path, fs::path(target_path) / name, fs::copy_options::none, ec) && !ec) refresh();
 }
@@ -461,7 +461,8 @@ QTreeWidgetItem* CKWTreeCtrl::drop_target_at(const QPoint& pos) const {
 }
 
 void CKWTreeCtrl::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(kObjectDragMimeType))) event->acceptProposedAction();
+    if (event->source() == this && event->mimeData()->hasFormat(QLatin1String(kObjectDragMimeType)))
+        event->acceptProposedAction();
     else event->ignore();
 }
 
@@ -480,8 +481,8 @@ void CKWTreeCtrl::dropEvent(QDropEvent* event) {
     }
     // Only this tree's own payload naming the dragged file is taken.
     const QByteArray bytes = event->mimeData()->data(QLatin1String(kObjectDragMimeType));
-    const auto payload = decode_drag_payload(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                             m_strRootPath);
+    const auto payload =
+        decode_drag_payload(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), m_strRootPath);
     std::error_code ec;
     if (!payload || payload->kind != object_drag_payload::kComponentFile ||
         !fs::equivalent(payload->name, get_item_path(dragged), ec)) {

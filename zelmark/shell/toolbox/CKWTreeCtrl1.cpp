@@ -59,9 +59,7 @@ void CKWTreeCtrl1::set_root_text(const std::string& text) {
     if (m_hRoot) m_hRoot->setText(0, QString::fromStdString(text));
 }
 
-int CKWTreeCtrl1::item_type(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kTypeRole).toInt() : -1;
-}
+int CKWTreeCtrl1::item_type(const QTreeWidgetItem* item) { return item ? item->data(0, kTypeRole).toInt() : -1; }
 
 void CKWTreeCtrl1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_ButtonDown.start();

@@ -108,9 +108,7 @@ void object_kind(QPainter& p, qreal s, int kind) {
     p.setPen(QPen(kInk, 1.2 * u));
     p.setBrush(Qt::NoBrush);
     switch (kind) {
-    case 0:
-        bars(p, QRectF(2 * u, 3 * u, 12 * u, 10 * u));
-        break;
+    case 0: bars(p, QRectF(2 * u, 3 * u, 12 * u, 10 * u)); break;
     case 1: {
         QFont f;
         f.setPixelSize(qRound(12 * u));

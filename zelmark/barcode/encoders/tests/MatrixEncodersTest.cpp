@@ -29,7 +29,9 @@ TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
     struct Case {
         int level;
         const char* name;
-    } levels[] = {{CQRCodeEncoder::kLevelL, "L"}, {CQRCodeEncoder::kLevelM, "M"}, {CQRCodeEncoder::kLevelQ, "Q"},
+    } levels[] = {{CQRCodeEncoder::kLevelL, "L"},
+                  {CQRCodeEncoder::kLevelM, "M"},
+                  {CQRCodeEncoder::kLevelQ, "Q"},
                   {CQRCodeEncoder::kLevelH, "H"}};
     const std::string texts[] = {"01234567", "Hello, QR Code! 中文条码"};
     for (const Case& c : levels)
@@ -75,7 +77,7 @@ TEST(QRCodeEncoder, MicroQrEachVersion) {
     struct Case {
         std::string text;
         int level;
-        int size;  // M1 11, M2 13, M3 15, M4 17 modules
+        int size; // M1 11, M2 13, M3 15, M4 17 modules
     } cases[] = {
         {"12345", CQRCodeEncoder::kLevelL, 11},
         {"1234567890", CQRCodeEncoder::kLevelL, 13},
@@ -96,8 +98,10 @@ TEST(QRCodeEncoder, MicroQrEachVersion) {
             testrender::decode(testrender::render_matrix(*m, 4, 1, 2), ZXing::BarcodeFormat::MicroQRCode);
         ASSERT_TRUE(d.ok) << c.text;
         EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.text;
-        if (c.size > 11) {  // M1 has error detection only
-            EXPECT_EQ(d.ec_level, c.level == CQRCodeEncoder::kLevelL ? "L" : c.level == CQRCodeEncoder::kLevelM ? "M" : "Q")
+        if (c.size > 11) { // M1 has error detection only
+            EXPECT_EQ(d.ec_level, c.level == CQRCodeEncoder::kLevelL   ? "L"
+                                  : c.level == CQRCodeEncoder::kLevelM ? "M"
+                                                                       : "Q")
                 << c.text;
         }
         EXPECT_FALSE(d.mirrored) << c.text;
@@ -108,7 +112,7 @@ TEST(DataMatrixEncoder, ShapesAndSizesDecodeUpright) {
     struct Case {
         const char* name;
         std::string text;
-        int columns, rows;  // 0, 0 = automatic
+        int columns, rows; // 0, 0 = automatic
         bool square;
         int want_columns, want_rows;
     } cases[] = {

@@ -43,6 +43,7 @@ public:
         else unsetenv("XDG_RUNTIME_DIR");
     }
     const fs::path& path() const { return dir_.path(); }
+
 private:
     testsupport::TempDir dir_;
     std::string old_;
@@ -77,7 +78,7 @@ TEST(MaxiMessageFile, LinesOfEachMode) {
             EXPECT_EQ(parsed->secondary_message, c.m.secondary_message);
             EXPECT_EQ(parsed->postal_code, c.m.postal_code);
         }
-        EXPECT_TRUE(folder_empty(dir.path()));  // removed with the object
+        EXPECT_TRUE(folder_empty(dir.path())); // removed with the object
     }
     EXPECT_FALSE(CMaxiCodeEncoder::parse_message_file(" MO  \"2\"\r\n XX  \"1\"\r\n"));
     EXPECT_FALSE(CMaxiCodeEncoder::parse_message_file(" PC  \"1\"\r\n"));
@@ -95,7 +96,8 @@ TEST(MaxiMessageFile, RefusedMessagesWriteNothing) {
          CMaxiMessageFile::kBadCharacter},
         {message("4", "", "", "", "line\nbreak"), CMaxiMessageFile::Status::bad_character,
          CMaxiMessageFile::kBadCharacter},
-        {message("4", "", "", "", "return\r"), CMaxiMessageFile::Status::bad_character, CMaxiMessageFile::kBadCharacter},
+        {message("4", "", "", "", "return\r"), CMaxiMessageFile::Status::bad_character,
+         CMaxiMessageFile::kBadCharacter},
         {message("2", "1234", "840", "0\"1", ""), CMaxiMessageFile::Status::bad_character,
          CMaxiMessageFile::kBadCharacter},
     };
@@ -150,7 +152,7 @@ TEST(MaxiCodeEncoder, ModesDecodeWithZXing) {
     const std::string GS = "\x1d";
     struct Case {
         CMaxiMessage m;
-        std::string text;  // what ZXing reads back
+        std::string text; // what ZXing reads back
     } cases[] = {
         {message("2", "152382802", "840", "1", "Hello\\GSWorld\\EOT"),
          "152382802" + GS + "840" + GS + "001" + GS + "Hello" + GS + "World\x04"},

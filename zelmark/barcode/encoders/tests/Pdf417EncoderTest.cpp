@@ -28,12 +28,14 @@ TEST(Pdf417Compaction, CodewordsOfTheEdgeCases) {
         std::vector<int> codewords;
     } cases[] = {
         {"", {2, 900}},
-        {"A", {3, 900, 29}},                       // values 0, 29
-        {"aBc", {5, 900, 810, 811, 89}},           // values 27 0 27 1 2 29: alpha shift, then Lower again
-        {"A1b", {5, 900, 28, 57, 59}},             // 0 28 1 27 1 29: mixed latch, lower latch
-        {"1A!", {5, 900, 841, 840, 880}},          // 28 1 28 0 29 10: alpha latch from Mixed, punctuation shift
-        {"\x01" "A\x7f", {3, 900, 29}},            // characters outside the table are dropped
-        {"中文字", {7, 924, 359, 894, 845, 109, 338}},  // D6D0CEC4D7D6 in base 900
+        {"A", {3, 900, 29}},              // values 0, 29
+        {"aBc", {5, 900, 810, 811, 89}},  // values 27 0 27 1 2 29: alpha shift, then Lower again
+        {"A1b", {5, 900, 28, 57, 59}},    // 0 28 1 27 1 29: mixed latch, lower latch
+        {"1A!", {5, 900, 841, 840, 880}}, // 28 1 28 0 29 10: alpha latch from Mixed, punctuation shift
+        {"\x01"
+         "A\x7f",
+         {3, 900, 29}},                                // characters outside the table are dropped
+        {"中文字", {7, 924, 359, 894, 845, 109, 338}}, // D6D0CEC4D7D6 in base 900
         {"中文字A", {8, 901, 359, 894, 845, 109, 338, 65}},
     };
     for (const Case& c : cases) {
@@ -62,7 +64,7 @@ TEST(Pdf417Sizing, LevelColumnsAndRows) {
     auto padded = enc.encode("AB", fixed(3, 0));
     ASSERT_TRUE(padded);
     EXPECT_EQ(padded->rows, 3);
-    EXPECT_EQ(padded->codewords, (std::vector<int>{7, 900, 1, 900, 900, 900, 900}));  // "AB" = codeword 1, 4 pads
+    EXPECT_EQ(padded->codewords, (std::vector<int>{7, 900, 1, 900, 900, 900, 900})); // "AB" = codeword 1, 4 pads
     EXPECT_EQ(padded->sequence.size(), 9u);
 
     // 146 capitals are 73 codewords, n = 75, level 3: 91 codewords. One fixed column fails; automatic
@@ -110,7 +112,7 @@ TEST(Pdf417Sizing, CapacityMessagesAtTheLimits) {
 
     // Texts over 3000 bytes, and texts of 3000 that compact to two values a character, fail cleanly.
     std::string chinese;
-    for (int i = 0; i < 1500; ++i) chinese += "中";  // 3000 GB18030 bytes
+    for (int i = 0; i < 1500; ++i) chinese += "中"; // 3000 GB18030 bytes
     const std::string cases[] = {std::string(3001, 'A'), std::string(3000, '!'), chinese};
     for (const std::string& text : cases) {
         EXPECT_FALSE(enc.encode(text, CPdf417Settings{})) << text.size();
@@ -175,7 +177,12 @@ TEST(Pdf417Decode, ZXingReadsTheRenderedSymbols) {
         {"level 4, 6 columns", "PDF417 {level} 4 ~ |six| columns", fixed(6, 4)},
         {"level 8, 10 columns", "Level eight", fixed(10, 8)},
         {"truncated", "Truncated symbol 42", fixed(4, 2, true)},
-        {"truncated automatic", "Truncated automatic", [] { CPdf417Settings s; s.truncated = true; return s; }()},
+        {"truncated automatic", "Truncated automatic",
+         [] {
+             CPdf417Settings s;
+             s.truncated = true;
+             return s;
+         }()},
         {"numeric", "01234567890123456789012345678901234567890123456789", CPdf417Settings{}},
         {"controls", "line1\r\nline2\tend;<>@[\\]_`\"'?", fixed(5, 3)},
         {"chinese", "中文条码测试", CPdf417Settings{}},

@@ -107,8 +107,9 @@ TEST(ComponentTree, RenamesTakeOneNameAndRefusePaths) {
         const char* typed;
         bool taken;
     };
-    for (const Case& c : {Case{"..", false}, Case{".", false}, Case{"../../escaped", false}, Case{"sub/b2", false},
-                          Case{"/tmp/abs", false}, Case{"back\\slash", false}, Case{"", false}, Case{"line\nbreak", false}}) {
+    for (const Case& c :
+         {Case{"..", false}, Case{".", false}, Case{"../../escaped", false}, Case{"sub/b2", false},
+          Case{"/tmp/abs", false}, Case{"back\\slash", false}, Case{"", false}, Case{"line\nbreak", false}}) {
         SCOPED_TRACE(c.typed);
         a->setText(0, QString::fromStdString(c.typed)); // what the end of an edit does
         EXPECT_EQ(a->text(0).toStdString(), "a");
@@ -198,7 +199,7 @@ TEST(ComponentTree, FreshFollowsTheDisk) {
 TEST(ComponentTree, FilesMoveOntoFoldersAndOntoOtherFilesFolders) {
     TreeFixture f;
     EXPECT_FALSE(f.tree.move_item_to(f.find("a"), f.tree.root_item())); // its own folder
-    ASSERT_TRUE(f.tree.move_item_to(f.find("a"), f.find("b")));          // b's folder
+    ASSERT_TRUE(f.tree.move_item_to(f.find("a"), f.find("b")));         // b's folder
     EXPECT_TRUE(fs::exists(f.root / "sub" / "a.xxx"));
     EXPECT_EQ(f.tree.currentItem(), f.find("a"));
     EXPECT_EQ(f.tree.currentItem()->parent(), f.find("sub"));

@@ -26,7 +26,8 @@ namespace {
 using zelmark::CCoolTabCtrl;
 
 void click(QWidget* w, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, {}, {});
     QApplication::sendEvent(w, &release);
@@ -40,7 +41,8 @@ TEST(ToolBox, FourPagesInTabOrder) {
     box.show();
     ASSERT_EQ(box.page_count(), 4);
     const std::vector<std::string> titles = {"Object", "Components", "Datasource", "Standard barcode"};
-    const std::vector<QWidget*> pages = {&box.object_list(), &box.component_tree(), box.data_tree(), &box.symbology_tree()};
+    const std::vector<QWidget*> pages = {&box.object_list(), &box.component_tree(), box.data_tree(),
+                                         &box.symbology_tree()};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(box.get_page(i)->title, titles[std::size_t(i)]);
         EXPECT_EQ(box.get_page(i)->page, pages[std::size_t(i)]);
@@ -235,9 +237,12 @@ TEST(SymbologyTree, TheFixedTreeNamesEverySymbologyOfTheList) {
     EXPECT_EQ(root->text(0), QStringLiteral("Standard barcode"));
     EXPECT_TRUE(root->isExpanded());
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-        {"1D", {"Codebar", "Code128", "Code39(FullASCII)", "Code39(Regular)", "Code93", "Interleaved2-of-5", "MSIPlessey", "Telepen"}},
+        {"1D",
+         {"Codebar", "Code128", "Code39(FullASCII)", "Code39(Regular)", "Code93", "Interleaved2-of-5", "MSIPlessey",
+          "Telepen"}},
         {"2D", {"DataMatrix", "MicroQRCode", "PDF417", "QRCode"}},
-        {"EAN - JAN - UPC", {"EAN-JAN-13", "EAN-JAN-8", "UPC-A", "UPC-Awith2-DigitSupplemental", "UPC-Awith5-DigitSupplemental", "UPC-E"}},
+        {"EAN - JAN - UPC",
+         {"EAN-JAN-13", "EAN-JAN-8", "UPC-A", "UPC-Awith2-DigitSupplemental", "UPC-Awith5-DigitSupplemental", "UPC-E"}},
         {"Postal - Shipping", {"AustraliaPost", "JapanesePost", "KIXCode", "RoyalMail", "USPostal"}},
     };
     ASSERT_EQ(root->childCount(), 4);
