@@ -22,6 +22,7 @@ class CBitmap;
 namespace zelmark {
 
 class CChildFrame;
+class CLabelImage;
 class CShellCanvasHost;
 struct command_state;
 
@@ -61,6 +62,8 @@ public:
     bool OnCmdMsg(std::uint32_t id);
     // The update rule of a command of the view's table; false when the view has none.
     bool OnUpdateCmdUI(command_state& state);
+    // Whether `id` is a command of the view's table: such a command needs an open label.
+    static bool is_view_command(std::uint32_t id);
     void update_status_pane();
     // The font face and size boxes of the main frame from the selection.
     void update_font_boxes();
@@ -135,7 +138,11 @@ private:
     void ensure_surface();
     void toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int));
     void check_text_state(command_state& s, int state, int* shown);
-    void capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent);
+    // The bounded label picture into the document's picture, for the file being written.
+    void capture_label_picture(CLabelImage& picture);
+    // Writes the label to `path` in format `version`; the label takes the file's name and path only
+    // when the write succeeds.
+    bool save_to(const std::string& path, std::uint32_t version);
 
     std::unique_ptr<CShellCanvasHost> host_;
     QImage surface_;
