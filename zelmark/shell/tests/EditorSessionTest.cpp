@@ -109,7 +109,8 @@ TEST_F(EditorSession, ExportsThePictureFromTheFileMenuAndSaysWhereItWent) {
     // The 101.5 x 152.4 mm label at 203 dpi with the rectangle's outline on white.
     const QImage picture(QString::fromStdString(bmp.string()));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(static_cast<int>(203 * 101 / 25.4 + 0.5), static_cast<int>(203 * 152 / 25.4 + 0.5)));
+    EXPECT_EQ(picture.size(),
+              QSize(static_cast<int>(203 * 101 / 25.4 + 0.5), static_cast<int>(203 * 152 / 25.4 + 0.5)));
     const int x = static_cast<int>(35 * 203 / 25.4), y = static_cast<int>(10 * 203 / 25.4);
     int dark = 0;
     for (int dy = -4; dy <= 4; ++dy) dark += qGray(picture.pixel(x, y + dy)) < 128;
@@ -208,7 +209,8 @@ TEST_F(EditorSession, SaveAsThatFailsKeepsTheLabelsNameAndFile) {
     const fs::path locked = files / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    const fs::path target = ::access(locked.c_str(), W_OK) == 0 ? fs::path("/proc/self/other.sav") : locked / "other.sav";
+    const fs::path target =
+        ::access(locked.c_str(), W_OK) == 0 ? fs::path("/proc/self/other.sav") : locked / "other.sav";
     doc->SetModifiedFlag();
     save_as(target);
     EXPECT_TRUE(shown(messages, "Failed to save document."));
