@@ -59,6 +59,7 @@ bool CColorButton::on_popup_message(unsigned message, platform::COLORREF colour)
     switch (message) {
     case CPN_SELENDOK: {
         m_bPopupActive = 0;
+        m_bHasColor = 1;
         const platform::COLORREF old = m_Color;
         SetColor(colour);
         send(CPN_CLOSEUP, colour);
@@ -119,11 +120,11 @@ void CColorButton::paintEvent(QPaintEvent*) {
     r.setRight(r.right() - (2 * edge + 1));
     if (!isEnabled()) return;
     p.setPen(Qt::black);
-    if (!m_bHasColor) {
+    if (m_bHasColor == 0) {
         p.setBrush(qcolor(m_DefaultColor));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(m_strDefaultText));
-    } else {
+    } else if (m_bHasColor == 1) {
         p.setBrush(qcolor(shown_color()));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
