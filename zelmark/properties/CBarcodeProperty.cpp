@@ -431,48 +431,53 @@ void CBarcodeProperty::write_size_to_object(CBarcodeBase* b) {
 
 int CBarcodeProperty::apply(CCommand*) {
     if (!has_window()) return 1;
-    return CGlobal::guard(0x5, [&] {
-        CDrawPropertySheet* sheet = property_sheet(0xE4000004u);
-        if (m_apply_mode == 0) {
-            auto* old = dynamic_cast<CBarcodeBase*>(m_target);
-            if (!old) platform::throw_code(0xE4000005u);
-            CBarcodeBase* target = old;
-            const int sel = m_symbology->currentIndex();
-            CZelmarkDoc* doc = sheet->view() ? sheet->view()->GetDocument() : nullptr;
-            if (sel >= 0 && sel != old->type_index && doc && doc->prototype_barcode.get() == old) {
-                std::unique_ptr<CDrawBase> made = m_factory.create_object(CDrawBase::kBarcode, sel);
-                auto* b = dynamic_cast<CBarcodeBase*>(made.get());
-                if (!b) platform::throw_code(0xE4000006u);
-                if (CCtrlBarcode* c = barcodes()) c->init_barcode_defaults(sheet->view(), sel, b);
-                b->copy_from(old);
-                if (sel == 7 || sel == 8 || sel == 9 || sel == 10 || sel == 20 || sel == 21) b->readable_align = 0;
-                b->type_index = sel;
-                b->data_sources.copy_from(old->data_sources);
-                // The sheet, its pages and the canvas follow the new default barcode before the
-                // old one is freed.
-                std::unique_ptr<CDrawBase> previous = std::move(doc->prototype_barcode);
-                doc->prototype_barcode = std::move(made);
-                sheet->replace_default_barcode(old, b);
-                m_target = b;
-                target = b;
-                previous.reset();
-            }
-            write_size_to_object(target);
-            if (m_options_shown == 1) write_options_to_object(target);
-            return;
-        }
-        m_current_type = m_symbology->currentIndex();
-        if (m_current_type == -1) return;
-        CCtrlBarcode* c = barcodes();
-        if (!c) return;
-        c->change_symbology(sheet->view(), m_current_type);
-        for (CDrawBase* o : c->selection) {
-            auto* b = dynamic_cast<CBarcodeBase*>(o);
-            if (!b) continue;
-            write_size_to_object(b);
-            write_options_to_object(b);
-        }
-    }) ? 0 : 1;
+    return CGlobal::guard(
+               0x5,
+               [&] {
+                   CDrawPropertySheet* sheet = property_sheet(0xE4000004u);
+                   if (m_apply_mode == 0) {
+                       auto* old = dynamic_cast<CBarcodeBase*>(m_target);
+                       if (!old) platform::throw_code(0xE4000005u);
+                       CBarcodeBase* target = old;
+                       const int sel = m_symbology->currentIndex();
+                       CZelmarkDoc* doc = sheet->view() ? sheet->view()->GetDocument() : nullptr;
+                       if (sel >= 0 && sel != old->type_index && doc && doc->prototype_barcode.get() == old) {
+                           std::unique_ptr<CDrawBase> made = m_factory.create_object(CDrawBase::kBarcode, sel);
+                           auto* b = dynamic_cast<CBarcodeBase*>(made.get());
+                           if (!b) platform::throw_code(0xE4000006u);
+                           if (CCtrlBarcode* c = barcodes()) c->init_barcode_defaults(sheet->view(), sel, b);
+                           b->copy_from(old);
+                           if (sel == 7 || sel == 8 || sel == 9 || sel == 10 || sel == 20 || sel == 21)
+                               b->readable_align = 0;
+                           b->type_index = sel;
+                           b->data_sources.copy_from(old->data_sources);
+                           // The sheet, its pages and the canvas follow the new default barcode before the
+                           // old one is freed.
+                           std::unique_ptr<CDrawBase> previous = std::move(doc->prototype_barcode);
+                           doc->prototype_barcode = std::move(made);
+                           sheet->replace_default_barcode(old, b);
+                           m_target = b;
+                           target = b;
+                           previous.reset();
+                       }
+                       write_size_to_object(target);
+                       if (m_options_shown == 1) write_options_to_object(target);
+                       return;
+                   }
+                   m_current_type = m_symbology->currentIndex();
+                   if (m_current_type == -1) return;
+                   CCtrlBarcode* c = barcodes();
+                   if (!c) return;
+                   c->change_symbology(sheet->view(), m_current_type);
+                   for (CDrawBase* o : c->selection) {
+                       auto* b = dynamic_cast<CBarcodeBase*>(o);
+                       if (!b) continue;
+                       write_size_to_object(b);
+                       write_options_to_object(b);
+                   }
+               })
+               ? 0
+               : 1;
 }
 
 } // namespace zelmark

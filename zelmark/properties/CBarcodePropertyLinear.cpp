@@ -58,8 +58,8 @@ int module_count(int stored, double units) {
 void CBarcodeProperty::fill_linear_lists(int type) {
     switch (option_template(type)) {
     case 256:
-        add(option_list(1255), {"Standard user barcode", "Standard user barcode 2", "Standard user barcode 3",
-                                 "Reply paid Bar Code"},
+        add(option_list(1255),
+            {"Standard user barcode", "Standard user barcode 2", "Standard user barcode 3", "Reply paid Bar Code"},
             true);
         break;
     case 227:
@@ -478,7 +478,8 @@ void CBarcodeProperty::fill_options_from_selection() {
                 list(pattern_id)->setEnabled(false);
                 list(length_id)->setCurrentIndex(-1);
             }
-            if (addon_same && pattern_same && f->addon_kind != 0) pagectl::select_entry(list(pattern_id), f->addon_layout);
+            if (addon_same && pattern_same && f->addon_kind != 0)
+                pagectl::select_entry(list(pattern_id), f->addon_layout);
             else if (!(addon_same && pattern_same && f->addon_kind == 0)) list(pattern_id)->setCurrentIndex(-1);
             break;
         }

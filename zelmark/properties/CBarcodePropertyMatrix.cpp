@@ -22,11 +22,11 @@ namespace res = platform::resources;
 
 namespace {
 
-constexpr const char* kDataMatrixSizes[] = {
-    "10 x 10", "12 x 12", "14 x 14", "16 x 16", "18 x 18",    "20 x 20",    "22 x 22",    "24 x 24",
-    "26 x 26", "32 x 32", "40 x 40", "44 x 44", "48 x 48",    "52 x 52",    "64 x 64",    "72 x 72",
-    "80 x 80", "88 x 88", "96 x 96", "104 x 104", "120 x 120", "132 x 132", "144 x 144", "8 x 18",
-    "8 x 32",  "12 x 26", "12 x 36", "16 x 36"};
+constexpr const char* kDataMatrixSizes[] = {"10 x 10", "12 x 12",   "14 x 14",   "16 x 16",   "18 x 18",   "20 x 20",
+                                            "22 x 22", "24 x 24",   "26 x 26",   "32 x 32",   "40 x 40",   "44 x 44",
+                                            "48 x 48", "52 x 52",   "64 x 64",   "72 x 72",   "80 x 80",   "88 x 88",
+                                            "96 x 96", "104 x 104", "120 x 120", "132 x 132", "144 x 144", "8 x 18",
+                                            "8 x 32",  "12 x 26",   "12 x 36",   "16 x 36"};
 
 // QR Code level codes by list entry (L, M, Q, H) and the entry of a code.
 constexpr int kQrLevels[] = {1, 0, 3, 2};
@@ -142,7 +142,9 @@ void CBarcodeProperty::fill_2d_from_object(CBarcodeBase* b) {
         break;
     }
     case 17:
-    case 14: pagectl::select_entry(option_list(1190), qr_entry(as<CBarcode_QrCode>(b, 0xE400005Bu)->error_level)); break;
+    case 14:
+        pagectl::select_entry(option_list(1190), qr_entry(as<CBarcode_QrCode>(b, 0xE400005Bu)->error_level));
+        break;
     case 6: {
         auto* d = as<CBarcode_DataMatrix>(b, 0xE400005Cu);
         pagectl::select_entry(option_list(1298), dm_entry(option_list(1298), d));

@@ -17,9 +17,8 @@ using platform::text::format;
 namespace {
 
 // The option template of each type 0-23 (the table's row of type n is n).
-constexpr int kOptionTemplates[CBarcodeProperty::kTypes] = {256, 227, 208, 208, 273, 209, 277, 243,
-                                                            243, 273, 273, 103, 274, 275, 272, 246,
-                                                            211, 272, 254, 276, 243, 242, 253, 278};
+constexpr int kOptionTemplates[CBarcodeProperty::kTypes] = {256, 227, 208, 208, 273, 209, 277, 243, 243, 273, 273, 103,
+                                                            274, 275, 272, 246, 211, 272, 254, 276, 243, 242, 253, 278};
 
 } // namespace
 

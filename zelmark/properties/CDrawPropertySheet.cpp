@@ -33,9 +33,9 @@ namespace {
 
 // The slots in their order, by the page kind they hold.
 constexpr int kSlotKinds[CDrawPropertySheet::kSlots] = {
-    CPropertyPage::kBarcode,  CPropertyPage::kDatasource, CPropertyPage::kReadable, CPropertyPage::kEllipse,
-    CPropertyPage::kFont,     CPropertyPage::kPicture,    CPropertyPage::kLine,     CPropertyPage::kPosition,
-    CPropertyPage::kRectangle, CPropertyPage::kRegular,   CPropertyPage::kText};
+    CPropertyPage::kBarcode,   CPropertyPage::kDatasource, CPropertyPage::kReadable, CPropertyPage::kEllipse,
+    CPropertyPage::kFont,      CPropertyPage::kPicture,    CPropertyPage::kLine,     CPropertyPage::kPosition,
+    CPropertyPage::kRectangle, CPropertyPage::kRegular,    CPropertyPage::kText};
 
 int slot_of(int kind) {
     for (int i = 0; i < CDrawPropertySheet::kSlots; ++i)
@@ -157,7 +157,8 @@ bool CDrawPropertySheet::OnInitDialog() {
     layout_sheet();
     const QRect band = button_band();
     const QSize b(75, 23);
-    m_cancel->setGeometry(QRect(QPoint(band.right() - 12 - b.width(), band.top() + (band.height() - b.height()) / 2), b));
+    m_cancel->setGeometry(
+        QRect(QPoint(band.right() - 12 - b.width(), band.top() + (band.height() - b.height()) / 2), b));
     m_ok->setGeometry(m_cancel->geometry().translated(-(b.width() + 10), 0));
     return true;
 }

@@ -165,44 +165,44 @@ void CEllipseProperty::write_common(CEllipse& e) {
     switch (m_line_colour->get_color_state()) {
     case 0: e.outline = 0; break;
     case 2: break;
-    default:
-        e.color = m_line_colour->GetColor();
-        e.outline = 1;
+    default: e.color = m_line_colour->GetColor(); e.outline = 1;
     }
     switch (m_fill_colour->get_color_state()) {
     case 0: e.fill = 0; break;
     case 2: break;
-    default:
-        e.background_color = m_fill_colour->GetColor();
-        e.fill = 1;
+    default: e.background_color = m_fill_colour->GetColor(); e.fill = 1;
     }
 }
 
 int CEllipseProperty::apply(CCommand*) {
     if (m_loaded == -1 || !has_window()) return 1;
-    return CGlobal::guard(0x343, [&] {
-        if (m_apply_mode == 0) write_common(*as_ellipse(m_target, 0xE4000243u));
-        if (!m_controller) return;
-        const double z = zoom();
-        const std::string wt = pagectl::text_of(m_width), ht = pagectl::text_of(m_height);
-        const int circle = pagectl::get_check(m_circle);
-        for (CDrawBase* o : m_controller->selection) {
-            CEllipse* e = as_ellipse(o, 0xE4000243u);
-            double w = wt.empty() ? e->width_cache : pagectl::number_of(wt) * 10 * z;
-            double h = ht.empty() ? e->height_cache : pagectl::number_of(ht) * 10 * z;
-            write_common(*e);
-            if (circle == 1) {
-                w = h = std::min(w, h);
-                e->circle = 1;
-            } else if (circle == 0) {
-                e->circle = 0;
-            }
-            const double a = m_controller->get_angle(e);
-            // Laid out again about its own centre: the middle of its diagonal at the zoom.
-            e->middle_point = units::middle(e->scaled(e->corner[0], z), e->scaled(e->corner[3], z));
-            m_controller->track_rotation(e, h, w, a);
-        }
-    }) ? 0 : 1;
+    return CGlobal::guard(0x343,
+                          [&] {
+                              if (m_apply_mode == 0) write_common(*as_ellipse(m_target, 0xE4000243u));
+                              if (!m_controller) return;
+                              const double z = zoom();
+                              const std::string wt = pagectl::text_of(m_width), ht = pagectl::text_of(m_height);
+                              const int circle = pagectl::get_check(m_circle);
+                              for (CDrawBase* o : m_controller->selection) {
+                                  CEllipse* e = as_ellipse(o, 0xE4000243u);
+                                  double w = wt.empty() ? e->width_cache : pagectl::number_of(wt) * 10 * z;
+                                  double h = ht.empty() ? e->height_cache : pagectl::number_of(ht) * 10 * z;
+                                  write_common(*e);
+                                  if (circle == 1) {
+                                      w = h = std::min(w, h);
+                                      e->circle = 1;
+                                  } else if (circle == 0) {
+                                      e->circle = 0;
+                                  }
+                                  const double a = m_controller->get_angle(e);
+                                  // Laid out again about its own centre: the middle of its diagonal at the zoom.
+                                  e->middle_point =
+                                      units::middle(e->scaled(e->corner[0], z), e->scaled(e->corner[3], z));
+                                  m_controller->track_rotation(e, h, w, a);
+                              }
+                          })
+               ? 0
+               : 1;
 }
 
 } // namespace zelmark

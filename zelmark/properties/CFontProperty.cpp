@@ -35,7 +35,8 @@ struct StyleRow {
     int weight;
     bool italic;
 };
-constexpr StyleRow kStyles[] = {{"Regular", 400, false}, {"Bold", 700, false}, {"Italic", 400, true}, {"Bold Italic", 700, true}};
+constexpr StyleRow kStyles[] = {
+    {"Regular", 400, false}, {"Bold", 700, false}, {"Italic", 400, true}, {"Bold Italic", 700, true}};
 constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr const char* kScales[] = {"200%", "150%", "100%", "90%", "80%", "66%", "50%", "33%"};
 
@@ -393,7 +394,8 @@ void CFontProperty::fill_from_selection() {
                            int fon, platform::COLORREF bc, int bon) {
             same_face &= f == face, same_underline &= (u != 0) == (underline != 0);
             same_strike &= (s != 0) == (strike != 0), same_white &= (w != 0) == (white != 0);
-            same_height &= h == height, same_bold &= (bo != 0) == (bold != 0), same_italic &= (it != 0) == (italic != 0);
+            same_height &= h == height, same_bold &= (bo != 0) == (bold != 0),
+                same_italic &= (it != 0) == (italic != 0);
             same_fore &= fc == fore, same_fore_on &= (fon != 0) == (colour_on != 0), same_back &= bc == back;
             same_back_on &= (bon != 0) == (back_on != 0);
         };

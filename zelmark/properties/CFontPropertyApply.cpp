@@ -137,7 +137,8 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
     }
     if (t.font_info.device_font == 1) {
         std::vector<int> sizes;
-        for (int i = 0; i < m_size->count(); ++i) sizes.push_back(static_cast<int>(pagectl::number_of(m_size->itemText(i).toStdString())));
+        for (int i = 0; i < m_size->count(); ++i)
+            sizes.push_back(static_cast<int>(pagectl::number_of(m_size->itemText(i).toStdString())));
         t.font_info.size = snap_size(t.font_info.size, sizes);
     }
     const int size = t.font_info.size;
@@ -177,31 +178,34 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
 
 int CFontProperty::apply(CCommand*) {
     if (m_opened == -1 || !has_window()) return 1;
-    return CGlobal::guard(0x24D, [&] {
-        if (m_apply_mode == 0) {
-            if (m_barcodes) {
-                auto* b = dynamic_cast<CBarcodeBase*>(default_object());
-                if (!b) platform::throw_code(0xE400024Du);
-                m_target = b;
-                write_barcode(*b, false);
-            }
-            if (m_texts) {
-                auto* t = dynamic_cast<CText*>(m_target);
-                if (!t) platform::throw_code(0xE400024Eu);
-                write_text(*t, false);
-            }
-            return;
-        }
-        if (m_barcodes)
-            for (CDrawBase* o : m_barcodes->selection) {
-                auto* b = dynamic_cast<CBarcodeBase*>(o);
-                if (!b || lacks_readable_text(b)) continue;
-                write_barcode(*b, true);
-            }
-        if (m_texts)
-            for (CDrawBase* o : m_texts->selection)
-                if (auto* t = dynamic_cast<CText*>(o)) write_text(*t, true);
-    }) ? 0 : 1;
+    return CGlobal::guard(0x24D,
+                          [&] {
+                              if (m_apply_mode == 0) {
+                                  if (m_barcodes) {
+                                      auto* b = dynamic_cast<CBarcodeBase*>(default_object());
+                                      if (!b) platform::throw_code(0xE400024Du);
+                                      m_target = b;
+                                      write_barcode(*b, false);
+                                  }
+                                  if (m_texts) {
+                                      auto* t = dynamic_cast<CText*>(m_target);
+                                      if (!t) platform::throw_code(0xE400024Eu);
+                                      write_text(*t, false);
+                                  }
+                                  return;
+                              }
+                              if (m_barcodes)
+                                  for (CDrawBase* o : m_barcodes->selection) {
+                                      auto* b = dynamic_cast<CBarcodeBase*>(o);
+                                      if (!b || lacks_readable_text(b)) continue;
+                                      write_barcode(*b, true);
+                                  }
+                              if (m_texts)
+                                  for (CDrawBase* o : m_texts->selection)
+                                      if (auto* t = dynamic_cast<CText*>(o)) write_text(*t, true);
+                          })
+               ? 0
+               : 1;
 }
 
 } // namespace zelmark

@@ -15,8 +15,7 @@ namespace zelmark {
 namespace {
 
 constexpr int kTwoDimensional = 0x1, kLinear = 0x2;
-constexpr int kBarcode = 0x100, kLine = 0x200, kEllipse = 0x400, kRectangle = 0x800, kText = 0x1000,
-              kPicture = 0x2000;
+constexpr int kBarcode = 0x100, kLine = 0x200, kEllipse = 0x400, kRectangle = 0x800, kText = 0x1000, kPicture = 0x2000;
 
 } // namespace
 
@@ -28,8 +27,9 @@ bool CPropertySheetRunner::fill_sheet(CDrawPropertySheet& sheet, CPropertySheetR
     CCtrlDrawBase* barcodes = ctl(CDrawBase::kBarcode);
     CCtrlDrawBase* texts = ctl(CDrawBase::kText);
     // The canvas leaves the data page out when the reference object is neither barcode nor text.
-    const bool data_page = std::any_of(r.pages.begin(), r.pages.end(),
-                                       [](const CPropertyPageSpec& p) { return p.page_kind == CPropertyPage::kDatasource; });
+    const bool data_page = std::any_of(r.pages.begin(), r.pages.end(), [](const CPropertyPageSpec& p) {
+        return p.page_kind == CPropertyPage::kDatasource;
+    });
     std::vector<CCtrlDrawBase*> present;
     for (int code : {CDrawBase::kBarcode, CDrawBase::kText, CDrawBase::kLine, CDrawBase::kRectangle,
                      CDrawBase::kEllipse, CDrawBase::kImage}) {

@@ -121,13 +121,16 @@ int CRegularProperty::apply(CCommand*) {
     // while it is still refused.
     name_given = 1;
     name_unique = 1;
-    return CGlobal::guard(0x357, [&] {
-        if (m_apply_mode == 0) {
-            if (m_target) m_target->property_text = text_of(m_property);
-            return;
-        }
-        if (CCtrlDrawBase* c = target_controller(0xE4000307u)) apply_names(c);
-    }) ? 0 : 1;
+    return CGlobal::guard(0x357,
+                          [&] {
+                              if (m_apply_mode == 0) {
+                                  if (m_target) m_target->property_text = text_of(m_property);
+                                  return;
+                              }
+                              if (CCtrlDrawBase* c = target_controller(0xE4000307u)) apply_names(c);
+                          })
+               ? 0
+               : 1;
 }
 
 void CRegularProperty::apply_names(CCtrlDrawBase* controller) {

@@ -118,9 +118,8 @@ void CSkinnedSheet::create_window() {
 
 int CSkinnedSheet::run_modal(const std::string& name) {
     create_window();
-    return platform::message_sink().modal_dialog(name, [this] {
-        return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
-    });
+    return platform::message_sink().modal_dialog(
+        name, [this] { return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL; });
 }
 
 bool CSkinnedSheet::OnInitDialog() { return true; }
@@ -176,8 +175,7 @@ void CSkinnedSheet::paintEvent(QPaintEvent*) {
     // Caption strip with the title in white and the close button.
     p.drawImage(QRect(0, 0, w + 2 * kBorder, h), property_bitmap(IDB_SHEET_CAPTION));
     p.setPen(Qt::white);
-    p.drawText(QRect(5, 5, std::max(0, m_close_rect.left() - 10), h - 5), Qt::AlignLeft | Qt::AlignTop,
-               windowTitle());
+    p.drawText(QRect(5, 5, std::max(0, m_close_rect.left() - 10), h - 5), Qt::AlignLeft | Qt::AlignTop, windowTitle());
     p.drawImage(m_close_rect, property_bitmap(m_close_hover ? IDB_SHEET_CLOSE_HOVER : IDB_SHEET_CLOSE));
     // Frame.
     p.fillRect(QRect(0, h, kBorder, c), kFrameColour);

@@ -53,8 +53,10 @@ QImage property_bitmap(int id) {
     }
     case IDB_TAB_FACE: return vertical_face(60, 23, QColor(250, 252, 255), QColor(196, 218, 248), QColor(59, 110, 227));
     case IDB_TAB_SELECTED: return vertical_face(60, 23, QColor(96, 150, 240), QColor(40, 90, 200), QColor(30, 70, 170));
-    case IDB_TAB_HIDDEN: return vertical_face(60, 23, QColor(236, 236, 236), QColor(206, 206, 206), QColor(160, 160, 160));
-    case IDB_SHEET_BAND: return vertical_face(502, 42, QColor(226, 238, 254), QColor(180, 206, 244), QColor(150, 180, 230));
+    case IDB_TAB_HIDDEN:
+        return vertical_face(60, 23, QColor(236, 236, 236), QColor(206, 206, 206), QColor(160, 160, 160));
+    case IDB_SHEET_BAND:
+        return vertical_face(502, 42, QColor(226, 238, 254), QColor(180, 206, 244), QColor(150, 180, 230));
     case IDB_SHEET_CLOSE: return close_button(false);
     case IDB_SHEET_CLOSE_HOVER: return close_button(true);
     default: return QImage();

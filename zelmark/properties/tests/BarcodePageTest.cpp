@@ -53,7 +53,7 @@ TEST(BarcodeSizeGroup, DensityRatioAndModuleSizes) {
         int type;
         double density;
     } cases[] = {{0.254, 3.0, 1, 0.328}, {0.5, 1.0, 5, 0.182}, {0.254, 3.0, 3, 0.246}, {0.3, 2.0, 11, 0.476},
-                 {0.005, 3.0, 1, 0.0},   {0.25, 3.0, 17, 0.0},  {0.25, 3.0, -1, 0.0}};
+                 {0.005, 3.0, 1, 0.0},   {0.25, 3.0, 17, 0.0}, {0.25, 3.0, -1, 0.0}};
     for (const auto& c : cases) {
         double d = -1;
         CBarcodeProperty::compute_density(&d, c.x, c.r, c.type);
