@@ -59,7 +59,6 @@ bool CColorButton::on_popup_message(unsigned message, platform::COLORREF colour)
     switch (message) {
     case CPN_SELENDOK: {
         m_bPopupActive = 0;
-        m_bHasColor = 1;
         const platform::COLORREF old = m_Color;
         SetColor(colour);
         send(CPN_CLOSEUP, colour);
