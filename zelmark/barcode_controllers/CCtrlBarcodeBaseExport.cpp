@@ -10,9 +10,7 @@ using platform::CPoint;
 
 int CCtrlBarcodeBase::create_field_format(CDrawBase*, FieldFormats*) { return 0; }
 
-int CCtrlBarcodeBase::fill_field_format(CDrawBase*, CBarcodeFieldFormatBase*, int, int, int, int, double) {
-    return 0;
-}
+int CCtrlBarcodeBase::fill_field_format(CDrawBase*, CBarcodeFieldFormatBase*, int, int, int, int, double) { return 0; }
 
 int CCtrlBarcodeBase::layout_for_export(platform::CDC* dc, int dpi, CBarcodeBase* o, CPoint* out, double zoom,
                                         CText* text) {

@@ -30,11 +30,14 @@ namespace {
 template <class M>
 int create_with_addon(const CBarcode_UPCA& o, CCtrlBarcodeBase::FieldFormats* out, std::uint32_t location,
                       std::uint32_t main_code, std::uint32_t code2, std::uint32_t code5) {
-    return CGlobal::guard(location, [&] {
-               out->push_back(platform::allocate<M>(main_code));
-               if (o.addon_kind == 1) out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC2digit>(code2));
-               else if (o.addon_kind == 2) out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC5digit>(code5));
-           })
+    return CGlobal::guard(location,
+                          [&] {
+                              out->push_back(platform::allocate<M>(main_code));
+                              if (o.addon_kind == 1)
+                                  out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC2digit>(code2));
+                              else if (o.addon_kind == 2)
+                                  out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC5digit>(code5));
+                          })
                ? 0
                : 1;
 }
@@ -51,8 +54,8 @@ void name_main(CBarcodeFieldFormatBase& f, const std::string& name) {
 
 // The EAN frame on `source` with the scale, ratio and readable-font flags of `main`; an add-on
 // moved by `gap` modules away from its main symbol.
-int fill_ean(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& source, CBarcodeFieldFormatBase& f,
-             int origin_x, int origin_y, int label_height, double zoom, bool gap, bool main_font_width) {
+int fill_ean(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& source, CBarcodeFieldFormatBase& f, int origin_x,
+             int origin_y, int label_height, double zoom, bool gap, bool main_font_width) {
     fieldfill::copy_attributes(source, main, main.ratio, f);
     f.option_flag_a = source.readable_option2;
     f.option_flag_b = shown(source);
@@ -149,9 +152,11 @@ int fill_upc(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& data, CBa
             break;
         }
         if (shift_addon) {
-            if (r == 0) f.readable_column_mm += a, f.readable_center_column = units::trunc(f.readable_center_column + a);
+            if (r == 0)
+                f.readable_column_mm += a, f.readable_center_column = units::trunc(f.readable_center_column + a);
             if (r == 90) f.readable_row_mm -= a, f.readable_center_row = units::trunc(f.readable_center_row - a);
-            if (r == 180) f.readable_column_mm -= a, f.readable_center_column = units::trunc(f.readable_center_column - a);
+            if (r == 180)
+                f.readable_column_mm -= a, f.readable_center_column = units::trunc(f.readable_center_column - a);
             if (r == 270) f.readable_row_mm += a, f.readable_center_row = units::trunc(f.readable_center_row + a);
         }
     }
@@ -204,8 +209,8 @@ int CCtrlBarcode_EAN8::create_field_format(CDrawBase* object, FieldFormats* out)
     return create_with_addon<CBarcodeFieldFormatEAN8>(*o, out, 0x66, 0xE8000294u, 0xE8000295u, 0xE8000296u);
 }
 
-int CCtrlBarcode_EAN8::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
-                                         int, int label_height, double zoom) {
+int CCtrlBarcode_EAN8::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
+                                         int label_height, double zoom) {
     above_label = 0;
     CBarcode_UPCA* o = nullptr;
     CBarcodeBase* source = nullptr;
@@ -234,13 +239,15 @@ int CCtrlBarcode_EAN8::fill_field_format(CDrawBase* object, CBarcodeFieldFormatB
 // ---- The add-ons on their own ----------------------------------------------------------------------
 
 int CCtrlBarcode_EANUPC_2digit::create_field_format(CDrawBase*, FieldFormats* out) {
-    return CGlobal::guard(0x68, [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC2digit>(0xE8000298u)); })
+    return CGlobal::guard(0x68,
+                          [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC2digit>(0xE8000298u)); })
                ? 0
                : 1;
 }
 
 int CCtrlBarcode_EANUPC_5digit::create_field_format(CDrawBase*, FieldFormats* out) {
-    return CGlobal::guard(0x6A, [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC5digit>(0xE800029Au)); })
+    return CGlobal::guard(0x6A,
+                          [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC5digit>(0xE800029Au)); })
                ? 0
                : 1;
 }
@@ -265,8 +272,8 @@ int CCtrlBarcode_UPCA::create_field_format(CDrawBase* object, FieldFormats* out)
     return create_with_addon<CBarcodeFieldFormatUPCA>(*o, out, 0x1E7, 0xE80002B1u, 0xE80002B2u, 0xE80002B3u);
 }
 
-int CCtrlBarcode_UPCA::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
-                                         int, int label_height, double zoom) {
+int CCtrlBarcode_UPCA::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
+                                         int label_height, double zoom) {
     above_label = 0;
     CBarcode_UPCA* o = nullptr;
     CBarcodeBase* data = nullptr;
@@ -298,8 +305,8 @@ int CCtrlBarcode_UPCE::create_field_format(CDrawBase* object, FieldFormats* out)
     return create_with_addon<CBarcodeFieldFormatUPCE>(*o, out, 0x1EB, 0xE80002B6u, 0xE80002B7u, 0xE80002B8u);
 }
 
-int CCtrlBarcode_UPCE::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
-                                         int, int label_height, double zoom) {
+int CCtrlBarcode_UPCE::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
+                                         int label_height, double zoom) {
     above_label = 0;
     CBarcode_UPCE* o = nullptr;
     CBarcodeBase* data = nullptr;

@@ -136,14 +136,13 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                 find_referencing_objects(view, o, &referenced);
                 o->variable_flag = variable || referenced ? 1 : 0;
                 if (!o->variable_flag && !printable_as_command) {
-                    draw_object_preview(dc, o, CPoint(offset_x, offset_y), 1.0, dpi);
+                    paint_for_export(dc, o, CPoint(offset_x, offset_y), dpi);
                     if (picture_count) *picture_count = 1;
                     return;
                 }
                 CPrinterFontSelector unused;
                 const bool resident = map_printer_font(device_fonts, dpi, o->readable_font.bold,
-                                                       o->readable_font.face_name, o->readable_font.size,
-                                                       &unused) == 0;
+                                                       o->readable_font.face_name, o->readable_font.size, &unused) == 0;
                 bool readable_drawn = false;
                 if (o->variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
@@ -191,8 +190,8 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
     return result;
 }
 
-int CCtrlBarcode::to_printer_origin(int label_direction, int label_width, int, double first, double second,
-                                    double* out, int angle, int* out_angle, platform::CObject*) {
+int CCtrlBarcode::to_printer_origin(int label_direction, int label_width, int, double first, double second, double* out,
+                                    int angle, int* out_angle, platform::CObject*) {
     if (label_direction == 1) {
         out[0] = first, out[1] = second;
         if (out_angle) *out_angle = ((angle + 360) % 360 + 360) % 360;
@@ -294,7 +293,8 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
                       reverse = std::to_string(f->is_reverse);
     xml->addnode(d, "ReadablePosition", f->readable_position == 0 ? "UNDER_BARCODE" : "OVER_BARCODE", "", "");
     static const char* const kAligns[] = {"LEFT", "RIGHT", "CENTER"};
-    if (f->readable_align >= 0 && f->readable_align <= 2) xml->addnode(d, "ReadableAlign", kAligns[f->readable_align], "", "");
+    if (f->readable_align >= 0 && f->readable_align <= 2)
+        xml->addnode(d, "ReadableAlign", kAligns[f->readable_align], "", "");
     xml->addnode(d, "ReadableHOffset", platform::text::format("%f", f->readable_h_offset), "", "");
     xml->addnode(d, "ReadableVOffset", platform::text::format("%f", f->readable_v_offset), "", "");
     xml->addnode(d, "ReadableFontName", f->readable_font_name, "", "");
@@ -331,17 +331,17 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
     CCtrlDrawText text_controller;
     double origin[2], centre[2];
     int text_angle = 0;
-    text_controller.to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy,
-                                      std::min(mm_to_hundredths(f->readable_column_mm), 9999),
-                                      std::min(mm_to_hundredths(f->readable_row_mm), 9999), origin, f->rotation,
-                                      &text_angle, f);
+    text_controller.to_printer_origin(
+        label_direction, f->label_size.cx, f->label_size.cy, std::min(mm_to_hundredths(f->readable_column_mm), 9999),
+        std::min(mm_to_hundredths(f->readable_row_mm), 9999), origin, f->rotation, &text_angle, f);
     text_controller.to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy,
                                       std::min(mm_to_hundredths(f->readable_center_column), 9999),
                                       std::min(mm_to_hundredths(f->readable_center_row), 9999), centre, f->rotation,
                                       &text_angle, f);
     static const char* const kTextTurns[] = {"1*", "4*", "3*", "2*"};
     for (const auto& [element, text] : {
-             std::pair<const char*, std::string>{"RotationAngle", text_angle % 90 == 0 ? kTextTurns[text_angle / 90] : ""},
+             std::pair<const char*, std::string>{"RotationAngle",
+                                                 text_angle % 90 == 0 ? kTextTurns[text_angle / 90] : ""},
              {"FontName", CBase64::encode(font.found() ? font.font_id : f->readable_font_name)},
              {"FontCharSet", std::to_string(f->readable_font_charset)},
              {"IsUnderLine", underline},
@@ -349,7 +349,8 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
              {"IsReverse", reverse},
              {"Hexp", font.hexp},
              {"Vexp", font.vexp},
-             {"FontSize", font.size_code.empty() ? std::to_string(units::trunc(f->readable_font_size)) : font.size_code},
+             {"FontSize",
+              font.size_code.empty() ? std::to_string(units::trunc(f->readable_font_size)) : font.size_code},
              {"FontWidth", std::to_string(units::trunc(f->readable_font_width))},
              {"ReadableRowAddress", four_digits(units::trunc(origin[1]))},
              {"ReadableColumnAddress", four_digits(units::trunc(origin[0]))},

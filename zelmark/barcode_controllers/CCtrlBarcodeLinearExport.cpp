@@ -227,7 +227,8 @@ int CCtrlBarcode_MSI::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBa
     fieldfill::copy_attributes(*o, *o, o->ratio, *f);
     f->option_flag_b = shown(*o);
     if (o->msi_check_on == 0) f->check_scheme = "0";
-    else if (o->msi_check_variant >= 0 && o->msi_check_variant <= 3) f->check_scheme = std::to_string(o->msi_check_variant + 1);
+    else if (o->msi_check_variant >= 0 && o->msi_check_variant <= 3)
+        f->check_scheme = std::to_string(o->msi_check_variant + 1);
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
     if (fieldfill::place_symbol(*o, *f, p, f->bar_height) != 0) {
         above_label = 1;

@@ -56,8 +56,8 @@ void copy_2d(const CBarcodeBase& o, CBarcodeFieldFormatBase& f, bool readable_fl
 
 // The symbol's column and row for height h (mm) and extent (w, v) in view units at the zoom: 0,
 // or 1 when the symbol begins above the label's top edge.
-int place_2d(CCtrlBarcodeBase& ctl, const CBarcodeBase& o, CBarcodeFieldFormatBase& f,
-             const fieldfill::Placement& p, double h, double w, double v) {
+int place_2d(CCtrlBarcodeBase& ctl, const CBarcodeBase& o, CBarcodeFieldFormatBase& f, const fieldfill::Placement& p,
+             double h, double w, double v) {
     const int r = o.rotation_degrees;
     if (r != 0 && r != 90 && r != 180 && r != 270) return 0;
     const double x = o.origin_x * p.k - p.origin_x, y = o.origin_y * p.k - p.origin_y;

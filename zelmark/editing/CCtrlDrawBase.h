@@ -187,6 +187,9 @@ public:
     // The resident (device) fonts of the document's printer: 0, or 1 after the error box when the
     // printer cannot be asked (the list is then empty).
     static int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out);
+    // Paints one object into the whole-label bitmap at the printer's resolution (draw_object_preview
+    // at scale 1), leaving the object's saved values as they were.
+    int paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi);
 
     // The side bar's data trees: 3 the Database branch, 5 the label-object branch.
     static void add_name_to_data_tree(int branch, const std::string& name);

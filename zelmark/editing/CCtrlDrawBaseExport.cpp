@@ -20,8 +20,8 @@ int CCtrlDrawBase::map_printer_font(const std::vector<std::string>& device_fonts
     return CPrinterFontTable::map_printer_font(device_fonts, resolution, weight, face, size, out);
 }
 
-int CCtrlDrawBase::nearest_printer_font_size(const std::vector<std::string>&, const std::string&, int, int,
-                                             double size, CPrinterFontSelector* out) {
+int CCtrlDrawBase::nearest_printer_font_size(const std::vector<std::string>&, const std::string&, int, int, double size,
+                                             CPrinterFontSelector* out) {
     return CPrinterFontTable::nearest_printer_font_size(size, out);
 }
 
@@ -33,6 +33,15 @@ int CCtrlDrawBase::list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>*
         return 1;
     }
     return 0;
+}
+
+int CCtrlDrawBase::paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi) {
+    // Drawing keeps working values in the object (pen width, handles, measures) that the label file
+    // holds: a copy is drawn, so the user's object stays as it was.
+    std::unique_ptr<CDrawBase> copy = deep_copy(*object, 0);
+    if (!copy) return 1;
+    copy->data_sources.copy_from(object->data_sources);
+    return draw_object_preview(dc, copy.get(), origin, 1.0, dpi);
 }
 
 } // namespace zelmark

@@ -39,7 +39,7 @@ int CCtrlDrawEllipse::render_field_formats(CCanvasView* view, platform::CDC* dc,
             if (!e || e->deleted || !e->printable) continue;
             int cx = 0, cy = 0;
             if (e->get_print_origin(&cx, &cy, zoom) == 0) {
-                draw_object_preview(dc, e.get(), CPoint(offset_x, offset_y), 1.0, dpi);
+                paint_for_export(dc, e.get(), CPoint(offset_x, offset_y), dpi);
                 if (picture_count) *picture_count = 1;
                 continue;
             }
@@ -91,13 +91,13 @@ int CCtrlDrawRectangle::render_field_formats(CCanvasView* view, platform::CDC* d
                 CPoint corner;
                 int w = 0, h = 0;
                 if (r->get_axis_box(0, 0, &corner, &w, &h, zoom) == 0) {
-                    draw_object_preview(dc, r.get(), CPoint(offset_x, offset_y), 1.0, dpi);
+                    paint_for_export(dc, r.get(), CPoint(offset_x, offset_y), dpi);
                     if (picture_count) *picture_count = 1;
                     continue;
                 }
                 auto f = platform::allocate<CRectangleFieldFormat>(0xE80002C2u);
-                result = fill_rectangle_field_format(r.get(), f.get(), origin_x, origin_y, extent, label_height, zoom,
-                                                     dpi);
+                result =
+                    fill_rectangle_field_format(r.get(), f.get(), origin_x, origin_y, extent, label_height, zoom, dpi);
                 if (result != 0) continue; // wholly above the label: left out
                 doc->paper_format.label_setting.get_width(&f->label_size.cx);
                 doc->paper_format.label_setting.get_height(&f->label_size.cy);

@@ -14,7 +14,7 @@ int CCtrlDrawImage::render_field_formats(CCanvasView* view, platform::CDC* dc, i
     const bool done = CGlobal::guard(0x212, [&] {
         for (const auto& image : doc->image_array.list) {
             if (!image || image->deleted || !image->printable) continue;
-            draw_object_preview(dc, image.get(), platform::CPoint(offset_x, offset_y), 1.0, dpi);
+            paint_for_export(dc, image.get(), platform::CPoint(offset_x, offset_y), dpi);
             if (picture_count) *picture_count = 1;
         }
     });

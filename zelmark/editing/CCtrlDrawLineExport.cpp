@@ -50,8 +50,7 @@ void CCtrlDrawLine::perpendicular_points(double p, double q, double c0, double r
     *r2 = p * *c2 + q;
 }
 
-int CCtrlDrawLine::fill_line_field_format(CLine* line, CLineFieldFormat* f, int left, int top, int width,
-                                          int height) {
+int CCtrlDrawLine::fill_line_field_format(CLine* line, CLineFieldFormat* f, int left, int top, int width, int height) {
     CPoint s, e;
     line->scale_point(&s, line->first_corner.x, line->first_corner.y, zoom);
     line->scale_point(&e, line->second_corner.x, line->second_corner.y, zoom);
@@ -64,7 +63,9 @@ int CCtrlDrawLine::fill_line_field_format(CLine* line, CLineFieldFormat* f, int 
         if (p->y > bottom) p->y = static_cast<int>(bottom);
     }
     // Whole millimetres from the label's left edge and up from its bottom edge.
-    auto column = [&](int x) { return static_cast<double>(units::trunc(((static_cast<long long>(x) - left) / 10) / zoom)); };
+    auto column = [&](int x) {
+        return static_cast<double>(units::trunc(((static_cast<long long>(x) - left) / 10) / zoom));
+    };
     auto row = [&](int y) {
         return static_cast<double>(
             units::trunc((height / 10) / zoom - ((static_cast<long long>(y) - top) / 10) / zoom));

@@ -39,15 +39,15 @@ int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, in
                 t->is_variable(&variable);
                 find_referencing_objects(view, t.get(), &referenced);
                 const bool right_angled = t->escapement % 900 == 0;
-                bool mappable = !(t->font_info.white_on_black == 1 || t->font.lfUnderline == 1 ||
-                                  t->font.lfStrikeOut == 1);
+                bool mappable =
+                    !(t->font_info.white_on_black == 1 || t->font.lfUnderline == 1 || t->font.lfStrikeOut == 1);
                 if (mappable) {
                     CPrinterFontSelector unused;
                     mappable = map_printer_font(device_fonts, resolution, t->font_info.bold, t->font.lfFaceName,
                                                 t->font_info.size, &unused) == 0;
                 }
                 if (!variable && !referenced && !(mappable && right_angled)) {
-                    draw_object_preview(dc, t.get(), CPoint(offset_x, offset_y), 1.0, dpi);
+                    paint_for_export(dc, t.get(), CPoint(offset_x, offset_y), dpi);
                     if (picture_count) *picture_count = 1;
                     continue;
                 }
@@ -64,8 +64,7 @@ int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, in
     return result;
 }
 
-int CCtrlDrawText::fill_text_field_format(CDrawBase* object, CTextFieldFormat* f, int left, int top, int,
-                                          int height) {
+int CCtrlDrawText::fill_text_field_format(CDrawBase* object, CTextFieldFormat* f, int left, int top, int, int height) {
     int result = 1;
     CGlobal::guard(0x245, [&] {
         auto* t = dynamic_cast<CText*>(object);
@@ -128,8 +127,8 @@ int CCtrlDrawText::write_command_xml(CCanvasView* view, int label_direction, int
     doc->paper_format.printer.GetPrinterResolution(&resolution);
 
     CPrinterFontSelector font;
-    if (f->is_variable) nearest_printer_font_size(device_fonts, f->font_name, resolution, f->font_weight, f->font_size,
-                                                  &font);
+    if (f->is_variable)
+        nearest_printer_font_size(device_fonts, f->font_name, resolution, f->font_weight, f->font_size, &font);
     else map_printer_font(device_fonts, resolution, f->font_weight, f->font_name, f->font_size, &font);
     const bool styled = f->is_strikeout == 1 || f->is_underline == 1 || f->is_reverse == 1;
 
@@ -176,8 +175,8 @@ int CCtrlDrawText::write_command_xml(CCanvasView* view, int label_direction, int
              {"IsStrikeOut", std::to_string(f->is_strikeout)},
              {"Hexp", turned ? font.vexp : font.hexp},
              {"Vexp", turned ? font.hexp : font.vexp},
-             {"FontSize", font.size_code.empty() || styled ? std::to_string(units::trunc(f->font_size))
-                                                             : font.size_code},
+             {"FontSize",
+              font.size_code.empty() || styled ? std::to_string(units::trunc(f->font_size)) : font.size_code},
              {"FontWidth", std::to_string(units::trunc(f->font_width))},
              {"ReadableRowAddress", four_digits(units::trunc(origin[1]))},
              {"ReadableColumnAddress", four_digits(units::trunc(origin[0]))},

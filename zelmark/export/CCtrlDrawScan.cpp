@@ -83,13 +83,15 @@ std::string screen_data(CXml& xml, const std::string& element) {
         xml.getnodetext(s + "/DataSource", settings);
         static const std::string kHead = "[ScreenData][";
         if (settings.rfind(kHead, 0) == 0 && settings.size() > kHead.size() && settings.back() == ']')
-            data += CBase64::decode(std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
+            data +=
+                CBase64::decode(std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
     }
     return platform::text::utf8_to_gb18030(data);
 }
 
 std::string label_language() {
-    const int id = platform::profile::GetPrivateProfileInt("Main", "Language", 0, platform::paths::program_ini().string());
+    const int id =
+        platform::profile::GetPrivateProfileInt("Main", "Language", 0, platform::paths::program_ini().string());
     return id == 0x804 ? "Chinese " : "English ";
 }
 
@@ -173,14 +175,16 @@ int CCtrlDrawScan::write_command_xml(CCanvasView* view, int label_direction, int
     for (const auto& f : doc->paper_format.static_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        if (CCtrlDrawBase* c = controllers.get_by_index(kind)) c->write_command_xml(view, label_direction, &number, f.get(), &xml);
+        if (CCtrlDrawBase* c = controllers.get_by_index(kind))
+            c->write_command_xml(view, label_direction, &number, f.get(), &xml);
         ++number;
     }
     number = 1;
     for (const auto& f : doc->paper_format.dynamic_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        if (CCtrlDrawBase* c = controllers.get_by_index(kind)) c->write_command_xml(view, label_direction, &number, f.get(), &xml);
+        if (CCtrlDrawBase* c = controllers.get_by_index(kind))
+            c->write_command_xml(view, label_direction, &number, f.get(), &xml);
         ++number;
     }
     // A file that was not written must not pass for the label: the next step would print a stale one.
@@ -231,7 +235,8 @@ int CCtrlDrawScan::write_database_xml(CCanvasView* view, int number, CXml* doc) 
     const zelfeed::CAllDataBase_SQLite& set = document->database_set;
     std::vector<std::string> texts;
     set.join_list.get_joinstring(texts);
-    for (std::size_t i = 0; i < texts.size(); ++i) doc->addnode(all, "Joincondition", texts[i], "ID", std::to_string(i));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        doc->addnode(all, "Joincondition", texts[i], "ID", std::to_string(i));
     int k = 0;
     for (const auto& db : set.database_list) {
         if (!db) continue;
@@ -269,8 +274,7 @@ int CCtrlDrawScan::write_database_xml(CCanvasView* view, int number, CXml* doc) 
                 if (!field) continue;
                 const std::string fid = std::to_string(f++);
                 doc->addnode(tp, "EachField", "", "ID", fid);
-                doc->addnode(tp + "/EachField [@ID=" + fid + "]", "Content", field->get_content_for_template(), "",
-                             "");
+                doc->addnode(tp + "/EachField [@ID=" + fid + "]", "Content", field->get_content_for_template(), "", "");
             }
         }
     }
@@ -295,7 +299,8 @@ int CCtrlDrawScan::write_system_block(const std::string& path) {
 }
 
 int CCtrlDrawScan::write_label_start(const std::string& path) {
-    const std::string b = std::string{STX} + "L" + CRLF + "D11" + CRLF + "PG" + CRLF + "pG" + CRLF + "SG" + CRLF + "A2" + CRLF;
+    const std::string b =
+        std::string{STX} + "L" + CRLF + "D11" + CRLF + "PG" + CRLF + "pG" + CRLF + "SG" + CRLF + "A2" + CRLF;
     return write_work_file(path, b, true) ? 0 : 1;
 }
 
@@ -309,7 +314,8 @@ int CCtrlDrawScan::write_image_download(const std::string& path, std::string_vie
 }
 
 int CCtrlDrawScan::append_line_record(const std::string& path, int, CXml* doc, const std::string& element) {
-    const auto v = detail_texts(*doc, element, {"StartX1", "StartY1", "StartX2", "StartY2", "EndX1", "EndY1", "EndX2", "EndY2"});
+    const auto v =
+        detail_texts(*doc, element, {"StartX1", "StartY1", "StartX2", "StartY2", "EndX1", "EndY1", "EndX2", "EndY2"});
     std::string b = "1X11001";
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (i == 2) b += "P0010001";
@@ -319,8 +325,9 @@ int CCtrlDrawScan::append_line_record(const std::string& path, int, CXml* doc, c
 }
 
 int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc, const std::string& element) {
-    const auto v = detail_texts(*doc, element, {"RotationAngle", "BarcodeType", "WideBarWidth", "NarrowBarWidth",
-                                                 "BarcodeHeight", "RowAddress", "ColumnAddress"});
+    const auto v = detail_texts(*doc, element,
+                                {"RotationAngle", "BarcodeType", "WideBarWidth", "NarrowBarWidth", "BarcodeHeight",
+                                 "RowAddress", "ColumnAddress"});
     // A symbol without a printer identifier (the postal codes) cannot be printed by a command.
     if (v.size() < 7 || v[1].empty()) return 0;
     std::string b;
@@ -329,8 +336,9 @@ int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc
 }
 
 int CCtrlDrawScan::append_text_record(const std::string& path, int, CXml* doc, const std::string& element) {
-    const auto v = detail_texts(*doc, element, {"RotationAngle", "FontName", "Hexp", "Vexp", "FontSize",
-                                                 "ReadableRowAddress", "ReadableColumnAddress"});
+    const auto v = detail_texts(
+        *doc, element,
+        {"RotationAngle", "FontName", "Hexp", "Vexp", "FontSize", "ReadableRowAddress", "ReadableColumnAddress"});
     if (v.size() < 7) return 0;
     // Only a resident printer font ("n*" rotation, a one-character font identifier) prints as text.
     const std::string font = CBase64::decode(v[1]);
@@ -382,7 +390,8 @@ int CCtrlDrawScan::generate_command_file(const std::string& given) {
             std::string type;
             if (xml.findnode(p) != 0) break;
             xml.getnodetext(p + "/Type", type);
-            if (type == "Barcode") failed |= CGlobal::guard_or(0x90, 1, [&] { return append_barcode_record(path, n, &xml, p); });
+            if (type == "Barcode")
+                failed |= CGlobal::guard_or(0x90, 1, [&] { return append_barcode_record(path, n, &xml, p); });
             else if (type == "BarcodeFont" || type == "Text")
                 failed |= CGlobal::guard_or(0x91, 1, [&] { return append_text_record(path, n, &xml, p); });
             else break;

@@ -73,8 +73,8 @@ public:
     // edge and its width and height in view units at the controllers' zoom, the drawing origin of
     // the whole-label bitmap `dc` (view units at zoom 1) and the printer resolution. `count` tells
     // how many controllers painted into the bitmap. 1 without attached controllers.
-    int build_field_formats(CCanvasView* view, platform::CDC* dc, int left, int top, int origin_x, int origin_y, int dpi,
-                            int width, int height, int* count);
+    int build_field_formats(CCanvasView* view, platform::CDC* dc, int left, int top, int origin_x, int origin_y,
+                            int dpi, int width, int height, int* count);
     // Writes "command.xml" for the label direction (1 as designed, any other a quarter turn),
     // with the whole-label bitmap ("test.bmp" of the work folder) when `with_bitmap` is not 0.
     // 1 when no XML document can be made or the file cannot be written.

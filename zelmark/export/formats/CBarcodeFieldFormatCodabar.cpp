@@ -9,8 +9,6 @@ CBarcodeFieldFormatCodabar::CBarcodeFieldFormatCodabar() {
 
 CBarcodeFieldFormatCodabar::~CBarcodeFieldFormatCodabar() = default;
 
-std::string CBarcodeFieldFormatCodabar::get_special() const {
-    return start_char + stop_char + flag(option_flag_b);
-}
+std::string CBarcodeFieldFormatCodabar::get_special() const { return start_char + stop_char + flag(option_flag_b); }
 
 } // namespace zelmark

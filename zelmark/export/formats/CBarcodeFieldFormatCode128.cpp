@@ -9,8 +9,6 @@ CBarcodeFieldFormatCode128::CBarcodeFieldFormatCode128() {
 
 CBarcodeFieldFormatCode128::~CBarcodeFieldFormatCode128() = default;
 
-std::string CBarcodeFieldFormatCode128::get_special() const {
-    return code_set;
-}
+std::string CBarcodeFieldFormatCode128::get_special() const { return code_set; }
 
 } // namespace zelmark

@@ -10,8 +10,6 @@ CBarcodeFieldFormatEAN13::CBarcodeFieldFormatEAN13() {
 
 CBarcodeFieldFormatEAN13::~CBarcodeFieldFormatEAN13() = default;
 
-std::string CBarcodeFieldFormatEAN13::get_special() const {
-    return addon_kind;
-}
+std::string CBarcodeFieldFormatEAN13::get_special() const { return addon_kind; }
 
 } // namespace zelmark

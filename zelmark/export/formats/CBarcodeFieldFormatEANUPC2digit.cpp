@@ -11,8 +11,6 @@ CBarcodeFieldFormatEANUPC2digit::CBarcodeFieldFormatEANUPC2digit() {
 
 CBarcodeFieldFormatEANUPC2digit::~CBarcodeFieldFormatEANUPC2digit() = default;
 
-std::string CBarcodeFieldFormatEANUPC2digit::get_special() const {
-    return CBase64::encode(main_object_name);
-}
+std::string CBarcodeFieldFormatEANUPC2digit::get_special() const { return CBase64::encode(main_object_name); }
 
 } // namespace zelmark

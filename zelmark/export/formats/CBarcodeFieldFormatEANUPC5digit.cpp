@@ -11,8 +11,6 @@ CBarcodeFieldFormatEANUPC5digit::CBarcodeFieldFormatEANUPC5digit() {
 
 CBarcodeFieldFormatEANUPC5digit::~CBarcodeFieldFormatEANUPC5digit() = default;
 
-std::string CBarcodeFieldFormatEANUPC5digit::get_special() const {
-    return CBase64::encode(main_object_name);
-}
+std::string CBarcodeFieldFormatEANUPC5digit::get_special() const { return CBase64::encode(main_object_name); }
 
 } // namespace zelmark

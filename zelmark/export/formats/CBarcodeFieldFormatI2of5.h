@@ -15,7 +15,7 @@ public:
     ~CBarcodeFieldFormatI2of5() override;
     std::string get_special() const override;
 
-    std::string check_mode; // "Checked" or "UnChecked"
+    std::string check_mode;        // "Checked" or "UnChecked"
     std::int32_t bearer_style = 0; // 1 bars above and below, 2 a rectangle
     std::int32_t bearer_margin = 0;
     std::int32_t bearer_thickness = 0;

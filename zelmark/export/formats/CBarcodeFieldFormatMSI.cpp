@@ -9,8 +9,6 @@ CBarcodeFieldFormatMSI::CBarcodeFieldFormatMSI() {
 
 CBarcodeFieldFormatMSI::~CBarcodeFieldFormatMSI() = default;
 
-std::string CBarcodeFieldFormatMSI::get_special() const {
-    return check_scheme + flag(option_flag_b);
-}
+std::string CBarcodeFieldFormatMSI::get_special() const { return check_scheme + flag(option_flag_b); }
 
 } // namespace zelmark

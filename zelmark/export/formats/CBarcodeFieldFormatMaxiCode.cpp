@@ -9,8 +9,6 @@ CBarcodeFieldFormatMaxiCode::CBarcodeFieldFormatMaxiCode() {
 
 CBarcodeFieldFormatMaxiCode::~CBarcodeFieldFormatMaxiCode() = default;
 
-std::string CBarcodeFieldFormatMaxiCode::get_special() const {
-    return mode_text;
-}
+std::string CBarcodeFieldFormatMaxiCode::get_special() const { return mode_text; }
 
 } // namespace zelmark

@@ -16,8 +16,8 @@ public:
     std::string get_special() const override;
 
     std::string start_text; // "_" or "0"
-    std::string stop_text; // "z" or "0"
-    std::string mode_text; // "CHARACTOR" or "DIGIT"
+    std::string stop_text;  // "z" or "0"
+    std::string mode_text;  // "CHARACTOR" or "DIGIT"
     std::string check_text;
 };
 

@@ -10,8 +10,6 @@ CBarcodeFieldFormatUPCA::CBarcodeFieldFormatUPCA() {
 
 CBarcodeFieldFormatUPCA::~CBarcodeFieldFormatUPCA() = default;
 
-std::string CBarcodeFieldFormatUPCA::get_special() const {
-    return variant_text;
-}
+std::string CBarcodeFieldFormatUPCA::get_special() const { return variant_text; }
 
 } // namespace zelmark

@@ -10,8 +10,6 @@ CBarcodeFieldFormatUPCE::CBarcodeFieldFormatUPCE() {
 
 CBarcodeFieldFormatUPCE::~CBarcodeFieldFormatUPCE() = default;
 
-std::string CBarcodeFieldFormatUPCE::get_special() const {
-    return variant_text;
-}
+std::string CBarcodeFieldFormatUPCE::get_special() const { return variant_text; }
 
 } // namespace zelmark

@@ -203,8 +203,7 @@ KW_HRESULT CXml::getnodetext(const std::string& strnodename, std::string& strtex
     return 0;
 }
 
-KW_HRESULT CXml::getnodeattr_value(const std::string& strnodename, const std::string& strattr,
-                                   std::string* strvalue) {
+KW_HRESULT CXml::getnodeattr_value(const std::string& strnodename, const std::string& strattr, std::string* strvalue) {
     std::string scratch;
     std::optional<pugi::xml_node> node = selectnode(strnodename);
     // A missing element or attribute leaves the value as it was.

@@ -1,6 +1,5 @@
 #include "zelmark/export/formats/FieldFormatText.h"
 
-
 namespace zelmark {
 
 std::string qr_characters(char a, char b, char c, char d) {

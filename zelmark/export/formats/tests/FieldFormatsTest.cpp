@@ -64,23 +64,23 @@ TEST(FieldFormats, PaperFormatListsOwnTheirFormatsInOrder) {
 
 TEST(FieldFormats, KeywordsAndIndexesOfEverySymbology) {
     std::unique_ptr<CBarcodeFieldFormatBase> all[] = {
-        std::make_unique<CBarcodeFieldFormatAP4SCC>(),     std::make_unique<CBarcodeFieldFormatCodabar>(),
-        std::make_unique<CBarcodeFieldFormatCode39All>(),  std::make_unique<CBarcodeFieldFormatCode39>(),
-        std::make_unique<CBarcodeFieldFormatCode93>(),     std::make_unique<CBarcodeFieldFormatCode128>(),
-        std::make_unique<CBarcodeFieldFormatDataMatrix>(), std::make_unique<CBarcodeFieldFormatEAN8>(),
-        std::make_unique<CBarcodeFieldFormatEAN13>(),      std::make_unique<CBarcodeFieldFormatEANUPC2digit>(),
+        std::make_unique<CBarcodeFieldFormatAP4SCC>(),       std::make_unique<CBarcodeFieldFormatCodabar>(),
+        std::make_unique<CBarcodeFieldFormatCode39All>(),    std::make_unique<CBarcodeFieldFormatCode39>(),
+        std::make_unique<CBarcodeFieldFormatCode93>(),       std::make_unique<CBarcodeFieldFormatCode128>(),
+        std::make_unique<CBarcodeFieldFormatDataMatrix>(),   std::make_unique<CBarcodeFieldFormatEAN8>(),
+        std::make_unique<CBarcodeFieldFormatEAN13>(),        std::make_unique<CBarcodeFieldFormatEANUPC2digit>(),
         std::make_unique<CBarcodeFieldFormatEANUPC5digit>(), std::make_unique<CBarcodeFieldFormatI2of5>(),
-        std::make_unique<CBarcodeFieldFormatJP4SCC>(),     std::make_unique<CBarcodeFieldFormatKIX4SCC>(),
-        std::make_unique<CBarcodeFieldFormatMicroQRcode>(), std::make_unique<CBarcodeFieldFormatMSI>(),
-        std::make_unique<CBarcodeFieldFormatPDF417>(),     std::make_unique<CBarcodeFieldFormatQRcode>(),
-        std::make_unique<CBarcodeFieldFormatRM4SCC>(),     std::make_unique<CBarcodeFieldFormatTelepen>(),
-        std::make_unique<CBarcodeFieldFormatUPCA>(),       std::make_unique<CBarcodeFieldFormatUPCE>(),
-        std::make_unique<CBarcodeFieldFormatPostNet>(),    std::make_unique<CBarcodeFieldFormatMaxiCode>(),
+        std::make_unique<CBarcodeFieldFormatJP4SCC>(),       std::make_unique<CBarcodeFieldFormatKIX4SCC>(),
+        std::make_unique<CBarcodeFieldFormatMicroQRcode>(),  std::make_unique<CBarcodeFieldFormatMSI>(),
+        std::make_unique<CBarcodeFieldFormatPDF417>(),       std::make_unique<CBarcodeFieldFormatQRcode>(),
+        std::make_unique<CBarcodeFieldFormatRM4SCC>(),       std::make_unique<CBarcodeFieldFormatTelepen>(),
+        std::make_unique<CBarcodeFieldFormatUPCA>(),         std::make_unique<CBarcodeFieldFormatUPCE>(),
+        std::make_unique<CBarcodeFieldFormatPostNet>(),      std::make_unique<CBarcodeFieldFormatMaxiCode>(),
     };
-    const char* keywords[] = {"AP4SCC",       "CODABAR", "CODE39ALLASCII", "CODE39", "CODE93",  "CODE128",
-                              "DataMatrix",   "EAN8",    "EAN13",          "EANUPC2DIGIT", "EANUPC5DIGIT", "I2OF5",
-                              "JP4SCC",       "KIX4SCC", "MicroQr",        "MSIPLESSEY", "PDF417", "QrCode",
-                              "RM4SCC",       "TELEPEN", "UPCA",           "UPCE",    "POSTNET", "MaxiCode"};
+    const char* keywords[] = {"AP4SCC",     "CODABAR", "CODE39ALLASCII", "CODE39",       "CODE93",       "CODE128",
+                              "DataMatrix", "EAN8",    "EAN13",          "EANUPC2DIGIT", "EANUPC5DIGIT", "I2OF5",
+                              "JP4SCC",     "KIX4SCC", "MicroQr",        "MSIPLESSEY",   "PDF417",       "QrCode",
+                              "RM4SCC",     "TELEPEN", "UPCA",           "UPCE",         "POSTNET",      "MaxiCode"};
     for (int i = 0; i < 24; ++i) {
         EXPECT_EQ(all[i]->type_index, i);
         EXPECT_EQ(all[i]->type_keyword, keywords[i]);

@@ -33,14 +33,14 @@ TEST(PrinterFontTable, HasItsRows) {
 TEST(PrinterFontTable, MapsBySizeBoldnessFaceAndResolution) {
     const MapCase cases[] = {
         {kTri, 300, 0, 12, 0, "9", "1", "1", "A12", ""},
-        {kTri, 300, 0, 11, 0, "9", "1", "1", "A12", ""},  // the middle takes the upper size
+        {kTri, 300, 0, 11, 0, "9", "1", "1", "A12", ""}, // the middle takes the upper size
         {kTri, 300, 0, 10.9, 0, "9", "1", "1", "A10", ""},
-        {kTri, 300, 0, 55, 0, "9", "2", "2", "A36", ""},  // 72: the 203-only row resets the lower size
+        {kTri, 300, 0, 55, 0, "9", "2", "2", "A36", ""}, // 72: the 203-only row resets the lower size
         {kTri, 203, 0, 3, 0, "9", "1", "1", "A06", ""},
         {kTri, 203, 0, 200, 0, "9", "2", "2", "A72", ""},
         {kTri, 300, 1, 12, 0, "9", "1", "1", "C12", ""},
-        {kTri, 203, 1, 12, 1, "", "", "", "", ""},        // no bold row at 203 dpi
-        {kTri, 300, 1, 72, 1, "", "", "", "", ""},        // 72 normal, no bold row of 72
+        {kTri, 203, 1, 12, 1, "", "", "", "", ""}, // no bold row at 203 dpi
+        {kTri, 300, 1, 72, 1, "", "", "", "", ""}, // 72 normal, no bold row of 72
         {kTri, 600, 0, 12, 1, "", "", "", "", ""},
         {kCjk, 203, 0, 10, 0, "\x1b", "2", "2", "000", "KC16"},
         {kCjk, 203, 0, 8.5, 0, "\x1b", "1", "1", "000", "KC24"},

@@ -38,9 +38,9 @@ TEST_F(XmlTest, PathsSelectByID) {
     EXPECT_EQ(xml.findnode("StaticArray/Static [@ID=3]"), 1);
     EXPECT_EQ(xml.getnodetext("StaticArray/Static [@ID=3]", text), 0);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(xml.findnode("ZelFormat"), 0);                 // the root by its own name
-    EXPECT_EQ(xml.findnode("StaticArray/Static/@ID"), 1);    // an attribute is no element
-    EXPECT_EQ(xml.findnode("StaticArray/Static [@ID="), 1);  // XPath refuses it
+    EXPECT_EQ(xml.findnode("ZelFormat"), 0);                // the root by its own name
+    EXPECT_EQ(xml.findnode("StaticArray/Static/@ID"), 1);   // an attribute is no element
+    EXPECT_EQ(xml.findnode("StaticArray/Static [@ID="), 1); // XPath refuses it
     std::string id = "kept";
     EXPECT_EQ(xml.getnodeattr_value("StaticArray/Static [@ID=2]", "ID", &id), 0);
     EXPECT_EQ(id, "2");
@@ -75,7 +75,7 @@ TEST_F(XmlTest, SavedFileReadsBackTheSame) {
     ASSERT_EQ(xml.addnode("ZelFormat", "Blank", "   ", "", ""), 0);
     xml.setfilename((dir / "command.xml").string());
     ASSERT_EQ(xml.savefile(), 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "command.xml").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
