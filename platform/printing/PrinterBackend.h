@@ -71,6 +71,16 @@ struct ResidentFonts {
     bool operator==(const ResidentFonts&) const = default;
 };
 
+// A label printer's profile in the program's ini, section [Printer:<name>]: Language (the command
+// language it takes, "DPL" or none), Resolution (dots per inch) and ResidentFonts (faces separated
+// by ";"). A raw queue reports none of this, so the profile stands in for it.
+struct LabelPrinterProfile {
+    std::string language; // "DPL", or empty for a printer that takes no printer commands
+    int dpi = 0;          // 0: not set
+    std::vector<std::string> faces;
+    bool operator==(const LabelPrinterProfile&) const = default;
+};
+
 // The outcome of one raw job.
 struct RawJobResult {
     bool ok = false;         // every byte was taken by the spooler
@@ -102,6 +112,9 @@ public:
     // sent, and the result says whether the printer would have taken the job.
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
+
+    // The printer's label-printer profile from the program's ini.
+    virtual LabelPrinterProfile label_profile(const std::string& printer);
 
     // The default printer as the [windows] "device" profile value has it: name, driver and port
     // separated by commas; empty when there is no default printer.

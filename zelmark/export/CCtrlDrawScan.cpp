@@ -440,6 +440,13 @@ int CCtrlDrawScan::send_command_file(CCanvasView* view) {
         const std::string path = work_file(kCommandFile).string();
         std::string bytes;
         if (!read_work_file(path, &bytes)) write_work_file(path, "", true);
+        // DPL commands would print as text on a printer that does not take them.
+        if (!platform::text::iequals(platform::printer_backend().label_profile(printer).language, "DPL")) {
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("This printer does not take DPL printer commands: ") + printer, {},
+                platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
         if (print_raw(view, printer, bytes) != 1) {
             // Nothing is lost: the command file keeps its bytes for another try.
             platform::message_box(zelfeed::CLanguage::TranslateTab_s("The label could not be sent to the printer: ") +

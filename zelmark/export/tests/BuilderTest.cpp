@@ -98,7 +98,8 @@ TEST(Builder, FixedBarcodesAndTheirReadableTextsArePaintedAtThePrintersResolutio
     EXPECT_EQ(out.bitmap.width(), 799); // 100 mm at 203 dpi
     EXPECT_EQ(exporttest::decode(out.bitmap, static_cast<int>(ZXing::BarcodeFormat::Code39)), "EXPORT39");
     ASSERT_EQ(board.doc.paper_format.dynamic_field_formats.size(), 1u);
-    const auto* f = dynamic_cast<const CBarcodeFieldFormatBase*>(board.doc.paper_format.dynamic_field_formats.list[0].get());
+    const auto* f =
+        dynamic_cast<const CBarcodeFieldFormatBase*>(board.doc.paper_format.dynamic_field_formats.list[0].get());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->type_keyword, "CODE128");
     EXPECT_EQ(f->readable_as_text, 0);

@@ -10,11 +10,11 @@
 namespace exporttest {
 
 struct Exported {
-    int built = 0;     // result of build_field_formats
-    int painted = 0;   // controllers that painted into the bitmap
-    int written = 0;   // result of write_command_xml
-    QImage bitmap;     // the whole-label bitmap
-    std::string xml;   // "command.xml" as written
+    int built = 0;   // result of build_field_formats
+    int painted = 0; // controllers that painted into the bitmap
+    int written = 0; // result of write_command_xml
+    QImage bitmap;   // the whole-label bitmap
+    std::string xml; // "command.xml" as written
 };
 
 // A label printer in the fake backend with the table's Latin faces and the CJK face resident.
