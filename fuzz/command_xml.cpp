@@ -1,10 +1,13 @@
 // Command XML files: the input is "command.xml"; it is loaded through the XML wrapper and read the
 // way the command-file generator reads it (frame elements by ID, their Detail texts and data
-// sources), then changed and saved and loaded again.
+// sources), changed, saved and loaded again, and turned into a DPL command file by the export
+// driver's in-process generator.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/export/formats/CXml.h"
 
 namespace {
@@ -53,5 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again.savetext() != saved) __builtin_trap();
     xml.removenode("Added");
     xml.setnodeinfo("ZelFormat", "x", "ID", "1");
+
+    zelmark::CCtrlDrawScan scan;
+    {
+        std::FILE* f = std::fopen(scan.work_file(zelmark::CCtrlDrawScan::kCommandXml).c_str(), "wb");
+        if (!f) __builtin_trap();
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    scan.generate_command_file("");
+    // Every command file starts with the system block and ends a label.
+    std::FILE* out = std::fopen(scan.work_file(zelmark::CCtrlDrawScan::kCommandFile).c_str(), "rb");
+    if (!out) __builtin_trap();
+    char head[3] = {};
+    if (std::fread(head, 1, 3, out) != 3 || head[0] != 0x02 || head[1] != 0x1B || head[2] != 'G') __builtin_trap();
+    std::fclose(out);
     return 0;
 }

@@ -4,9 +4,9 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
+#include "platform/printing/DesktopPrinterBackend.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
-#include "platform/printing/DesktopPrinterBackend.h"
 
 namespace platform {
 

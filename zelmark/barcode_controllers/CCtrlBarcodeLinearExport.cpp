@@ -74,7 +74,7 @@ int CCtrlBarcode_Code39::fill_field_format(CDrawBase* object, CBarcodeFieldForma
         f.stop_char = o.stop_char ? one_char(o.stop_char) : "S";
         f.check_mode = o.check_mode == 1 ? "C" : "U";
         f.readable_orig_msg = std::to_string(static_cast<int>(o.text_width / 2 / this->zoom / 10));
-        f.readable_orig_msg_num = std::to_string(o.data_text.size());
+        f.readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(o.data_text).size());
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
         result = fieldfill::finish_linear(*this, o, f, p, ReadableRow::ascent_leading, ReadableCentre::font_metrics);
     });

@@ -92,7 +92,7 @@ int CCtrlDrawText::fill_text_field_format(CDrawBase* object, CTextFieldFormat* f
         f->center_column_mm = (c.x - left) / zoom / 10;
         f->center_row_mm = (height - (static_cast<double>(c.y) - top)) / zoom / 10;
         f->readable_orig_msg = std::to_string(units::trunc(units::trunc(w / 2) / zoom / 10));
-        f->readable_orig_msg_num = std::to_string(t->data_sources.get_text().size());
+        f->readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(t->data_sources.get_text()).size());
         for (const auto& s : t->data_sources.sources) {
             if (!s) continue;
             f->data_source_texts.push_back(s->get_settings_text());

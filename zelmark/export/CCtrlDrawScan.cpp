@@ -86,7 +86,7 @@ std::string screen_data(CXml& xml, const std::string& element) {
             data +=
                 CBase64::decode(std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
     }
-    return platform::text::utf8_to_gb18030(data);
+    return platform::text::utf8_to_cp936(data);
 }
 
 std::string label_language() {

@@ -220,9 +220,7 @@ std::uint16_t CXml::gbktounicode(const char* two_bytes) {
 }
 
 std::string CXml::unicodetogbk(std::uint16_t unit) {
-    std::string bytes = platform::text::utf8_to_gb18030(platform::text::utf16_to_utf8(std::u16string(1, unit)));
-    if (bytes.size() > 2) bytes = "?"; // only one- and two-byte characters of the ANSI code page
-    return bytes;
+    return platform::text::utf8_to_cp936(platform::text::utf16_to_utf8(std::u16string(1, unit)));
 }
 
 std::string CXml::hextobinary(const std::string& hex) {

@@ -179,7 +179,8 @@ TEST(CommandXml, DatabaseSectionReadsBack) {
         xml.getnodetext(path, t);
         return t;
     };
-    EXPECT_EQ(text(p + "/AllDataBase/Joincondition [@ID=0]"), "people.people,people,id,notequal,stock.items,items,owner;");
+    EXPECT_EQ(text(p + "/AllDataBase/Joincondition [@ID=0]"),
+              "people.people,people,id,notequal,stock.items,items,owner;");
     const std::string d0 = p + "/EachDataBase [@ID=0]", d1 = p + "/EachDataBase [@ID=1]";
     EXPECT_EQ(text(d0 + "/Type"), "TextFile");
     EXPECT_EQ(text(d0 + "/Source"), "/data/people.txt");
