@@ -31,8 +31,8 @@ TEST(CommandFile, WithoutCommandXmlOnlyTheFrame) {
     const std::string bytes = command_file(scan);
     const dpltest::Stream s = dpltest::read(bytes);
     EXPECT_TRUE(s.ok()) << s.error_text();
-    EXPECT_EQ(s.system_commands,
-              (std::vector<std::string>{"\x1bG0", "n", "M0500", "O0214", "V0", "\x1bt1", "Kf0070", "SG", "SOH D", "L"}));
+    EXPECT_EQ(s.system_commands, (std::vector<std::string>{"\x1bG0", "n", "M0500", "O0214", "V0", "\x1bt1", "Kf0070",
+                                                           "SG", "SOH D", "L"}));
     ASSERT_EQ(s.labels.size(), 1u);
     EXPECT_EQ(s.labels[0].quantity, 1);
     EXPECT_TRUE(s.labels[0].records.empty());
