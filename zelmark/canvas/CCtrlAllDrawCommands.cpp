@@ -280,6 +280,9 @@ void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {
     sheet.source = source;
     sheet.request = get_property_request();
     sheet.request.target = live_property_target();
+    sheet.replace_target = [this](CDrawBase* old_object, CDrawBase* replacement) {
+        if (scan.target_object == old_object) set_property_target(scan.target_kind, replacement);
+    };
     const int mask = scan.property_pages;
     int dpi = 0;
     if (CZelmarkDoc* doc = doc_of(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);
