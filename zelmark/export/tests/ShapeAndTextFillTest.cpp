@@ -77,7 +77,8 @@ TEST(ShapeFill, RectanglesByTheirBox) {
     board.paint();
     const exporttest::Exported out = exporttest::run_export(board, 1);
     ASSERT_EQ(board.doc.paper_format.static_field_formats.size(), 1u);
-    const auto* f = dynamic_cast<const CRectangleFieldFormat*>(board.doc.paper_format.static_field_formats.list[0].get());
+    const auto* f =
+        dynamic_cast<const CRectangleFieldFormat*>(board.doc.paper_format.static_field_formats.list[0].get());
     ASSERT_TRUE(f);
     EXPECT_DOUBLE_EQ(f->start_column_mm, 2.0);
     EXPECT_DOUBLE_EQ(f->start_row_mm, 50.0);
