@@ -57,6 +57,8 @@ public:
     void OnViewFull();
     void fit_label() { OnViewFull(); }
     int refresh_rulers();
+    // The rulers at the current scroll position, which stays.
+    void show_rulers_here();
 
     // --- Commands (the view's command table) -----------------------------------------------------
     bool OnCmdMsg(std::uint32_t id);
@@ -94,6 +96,8 @@ public:
     CCtrlRuler m_ruler;
     std::int8_t m_zoomStep = 3;
     bool m_bFirstPaint = true;
+    // The zoom fits the label to the window (not chosen by zooming in or out).
+    bool m_bFitted = true;
     bool m_bHRulerPending = false;
     bool m_bVRulerPending = false;
     int m_bZoomingIn = 0;

@@ -121,6 +121,169 @@ TEST_F(EditorSession, ExportsThePictureFromTheFileMenuAndSaysWhereItWent) {
     EXPECT_EQ(frame().status_text(1), "");
 }
 
+TEST_F(EditorSession, ZoomStepsStayWhateverTheWindowDoes) {
+    ASSERT_TRUE(start());
+    frame().showNormal();
+    frame().resize(1000, 800);
+    QApplication::processEvents();
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    const double fitted = view()->zoom;
+    ASSERT_GT(fitted, 0.25);
+    ASSERT_LT(fitted, 1.0);
+    // Out by the steps below the fitted zoom down to the smallest, and in again.
+    std::vector<double> seen;
+    auto step = [&](std::uint32_t id) {
+        frame().on_command(id);
+        QApplication::processEvents();
+        seen.push_back(view()->zoom);
+    };
+    for (int i = 0; i < 3; ++i) step(ID_ZOOM_OUT);
+    // From the step nearest the fitted zoom (0.25 or 0.5 here) one down, then to the end.
+    EXPECT_EQ(seen, (std::vector<double>{fitted < 0.375 ? 0.14 : 0.25, 0.14, 0.14}));
+    seen.clear();
+    for (int i = 0; i < 6; ++i) step(ID_ZOOM_IN);
+    EXPECT_EQ(seen, (std::vector<double>{0.25, 0.5, 1.0, 2.0, 4.0, 4.0}));
+    // Hiding and showing the tool box and resizing the window keep a chosen zoom.
+    frame().on_command(ID_ZOOM_OUT);
+    frame().on_command(ID_ZOOM_OUT);
+    QApplication::processEvents();
+    ASSERT_EQ(view()->zoom, 1.0);
+    frame().on_command(ID_VIEW_TOOLBOX);
+    QApplication::processEvents();
+    frame().on_command(ID_VIEW_TOOLBOX);
+    QApplication::processEvents();
+    frame().resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(view()->zoom, 1.0);
+    // The fitted zoom follows the window again once chosen.
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    const double refit = view()->zoom;
+    frame().resize(1200, 1000);
+    QApplication::processEvents();
+    EXPECT_GT(view()->zoom, refit);
+}
+
+TEST_F(EditorSession, ZoomInCentresOnTheSelectionElseOnTheViewsCentre) {
+    ASSERT_TRUE(start());
+    frame().showNormal();
+    frame().resize(1000, 800);
+    QApplication::processEvents();
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    // The middle of the viewport in label millimetres.
+    auto middle = [&] {
+        CZelmarkView* v = view();
+        const QSize c = v->viewport()->size();
+        const double margin = 2500 * v->zoom;
+        return QPointF((v->horizontalScrollBar()->value() + c.width() / 2.0 - margin) / (10 * v->zoom),
+                       (v->verticalScrollBar()->value() + c.height() / 2.0 - margin) / (10 * v->zoom));
+    };
+    const QPointF before = middle();
+    frame().on_command(ID_ZOOM_IN);
+    QApplication::processEvents();
+    frame().on_command(ID_ZOOM_IN);
+    QApplication::processEvents();
+    EXPECT_NEAR(middle().x(), before.x(), 2.0);
+    EXPECT_NEAR(middle().y(), before.y(), 2.0);
+    // A rectangle in the label's lower right corner, selected: zoom in brings it to the middle.
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    frame().on_command(ID_DRAW_RECT);
+    drag(at(80, 130), at(90, 140));
+    frame().on_command(ID_MODE_SELECT);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(80, 135));
+    ASSERT_TRUE(view()->m_canvas.has_selection());
+    frame().on_command(ID_ZOOM_IN);
+    QApplication::processEvents();
+    frame().on_command(ID_ZOOM_IN);
+    QApplication::processEvents();
+    EXPECT_NEAR(middle().x(), 85.0, 3.0);
+    EXPECT_NEAR(middle().y(), 135.0, 3.0);
+}
+
+// The first row, in the exported 203 dpi picture, with ink over an object's span.
+int first_ink_row(const QImage& picture, const platform::CRect& bounds_at_1) {
+    auto px = [](int v) { return static_cast<int>((v - 2500) / 254.0 * 203); };
+    const int left = std::max(0, px(bounds_at_1.left)), right = std::min(picture.width(), px(bounds_at_1.right));
+    const int from = std::max(0, px(bounds_at_1.top) - 40), to = std::min(picture.height(), px(bounds_at_1.bottom));
+    for (int y = from; y < to; ++y)
+        for (int x = left; x < right; ++x)
+            if (qGray(picture.pixel(x, y)) < 128) return y;
+    return -1;
+}
+
+TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    CZelmarkDoc* doc = view()->GetDocument();
+    struct Placed {
+        const char* name;
+        std::uint32_t tool;
+        double x0, y0, x1, y1; // a click when x1 is 0
+        bool inked_top;        // the object's ink starts on its top edge
+    };
+    // Two rounds with a QR code as the reference, each object in a column of its own.
+    const std::vector<std::vector<Placed>> rounds = {
+        {{"Code 128", ID_BC_CODE128, 3, 20, 0, 0, true},
+         {"EAN-13", ID_BC_EAN13, 20, 50, 0, 0, true},
+         {"QR Code", ID_BC_QRCODE, 40, 80, 0, 0, true},
+         {"Data Matrix", ID_BC_DATAMATRIX, 57, 110, 0, 0, true},
+         {"rectangle", ID_DRAW_RECT, 74, 10, 84, 20, true},
+         {"ellipse", ID_DRAW_ELLIPSE, 88, 30, 98, 40, true}},
+        {{"line", ID_DRAW_LINE, 3, 50, 13, 60, true},
+         {"text", ID_DRAW_TEXT, 18, 70, 35, 80, false},
+         {"QR Code", ID_BC_QRCODE, 40, 120, 0, 0, true},
+         {"picture", ID_DRAW_IMAGE, 60, 100, 0, 0, false}},
+    };
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        // The previous round's objects go.
+        frame().on_command(ID_SELECT_ALL);
+        QTest::keyClick(view(), Qt::Key_Delete);
+        std::vector<CDrawBase*> objects;
+        CDrawBase* reference = nullptr;
+        for (const Placed& p : rounds[round]) {
+            frame().on_command(p.tool);
+            if (p.x1 == 0) QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(p.x0, p.y0));
+            else drag(at(p.x0, p.y0), at(p.x1, p.y1));
+            frame().on_command(ID_MODE_SELECT);
+            std::vector<CDrawBase*> live;
+            for (CDrawBase* o : doc->all_objects)
+                if (o && !o->deleted && std::find(objects.begin(), objects.end(), o) == objects.end())
+                    live.push_back(o);
+            ASSERT_EQ(live.size(), 1u) << p.name;
+            objects.push_back(live[0]);
+            if (p.tool == ID_BC_QRCODE) reference = live[0];
+        }
+        // Everything selected, the QR code pressed last: the reference.
+        frame().on_command(ID_SELECT_ALL);
+        platform::CRect qr;
+        reference->get_bounds(&qr, view()->zoom, 0);
+        const QPoint on_qr((qr.left + qr.right) / 2 - view()->horizontalScrollBar()->value(),
+                           (qr.top + qr.bottom) / 2 - view()->verticalScrollBar()->value());
+        QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, on_qr);
+        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, on_qr);
+        frame().on_command(ID_ALIGN_TOP);
+        ASSERT_TRUE(view()->OnExportPicture());
+        const QImage picture(QString::fromStdString((home / "exportpicture.bmp").string()));
+        ASSERT_FALSE(picture.isNull());
+        fs::create_directories("shell-screenshots");
+        picture.save(QString("shell-screenshots/align-top-%1.png").arg(round));
+        platform::CRect b;
+        reference->get_bounds(&b, 1.0, 0);
+        const int top = first_ink_row(picture, b);
+        ASSERT_GT(top, 0);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            objects[i]->get_bounds(&b, 1.0, 0);
+            if (rounds[round][i].inked_top) EXPECT_NEAR(first_ink_row(picture, b), top, 2) << rounds[round][i].name;
+            else EXPECT_NEAR((b.top - 2500) / 254.0 * 203, top, 2) << rounds[round][i].name;
+        }
+    }
+}
+
 TEST_F(EditorSession, ReverseTextSurvivesSaveAndReopen) {
     ASSERT_TRUE(start());
     // The keys go to the active window.
