@@ -100,6 +100,7 @@ bool CImageProperty::OnInitDialog() {
     if (m_apply_mode == 0) show_default();
     else if (m_count == 1) show_single();
     else if (m_count > 1) show_several();
+    pagectl::colour_group_captions(this, {1172, 1173, 1174, 1175});
     zelfeed::CLanguage::TranslateDialog(this, IDD_IMAGE_PROPERTY);
     return true;
 }
@@ -113,9 +114,9 @@ void CImageProperty::set_mode_controls(int mode, const CImage* p, bool keep_valu
     switch (mode) {
     case 0:
         keep->setChecked(true);
-        enable({IDC_KEEP, IDC_HEIGHT, IDC_WIDTH, IDC_HEIGHT_PERCENT, IDC_WIDTH_PERCENT, IDC_HEIGHT_LABEL,
-                IDC_WIDTH_LABEL},
-               false);
+        enable(
+            {IDC_KEEP, IDC_HEIGHT, IDC_WIDTH, IDC_HEIGHT_PERCENT, IDC_WIDTH_PERCENT, IDC_HEIGHT_LABEL, IDC_WIDTH_LABEL},
+            false);
         button(IDC_NATURAL)->setChecked(true);
         if (!keep_values) {
             pagectl::set_text(field(IDC_HEIGHT_PERCENT), "100");
@@ -160,7 +161,8 @@ void CImageProperty::show_single() {
             m_file = p->path;
             p->get_picture_size(&m_picture);
             const double z = zoom();
-            m_working = platform::CSize(units::trunc(p->display_size.x / z + 0.5), units::trunc(p->display_size.y / z + 0.5));
+            m_working =
+                platform::CSize(units::trunc(p->display_size.x / z + 0.5), units::trunc(p->display_size.y / z + 0.5));
             pagectl::set_text(field(IDC_WIDTH), mm_text(p->display_size.x / 10.0 / z));
             pagectl::set_text(field(IDC_HEIGHT), mm_text(p->display_size.y / 10.0 / z));
         }
@@ -328,42 +330,50 @@ void CImageProperty::read_threshold() {
 
 int CImageProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
-    return CGlobal::guard(0x293, [&] {
-        auto* images = dynamic_cast<CCtrlDrawImage*>(m_controller);
-        const double z = zoom();
-        const std::string wt = pagectl::text_of(field(IDC_WIDTH)), ht = pagectl::text_of(field(IDC_HEIGHT));
-        for (CImage* p : pictures(0xE400025Eu)) {
-            // An empty file name chooses no file.
-            if (!m_file.empty() && m_file != p->path && images) images->load_image_file(p, m_file);
-            const int width = !wt.empty() ? units::trunc(pagectl::number_of(wt) * 10) : units::trunc(p->display_size.x / z);
-            const int height = !ht.empty() ? units::trunc(pagectl::number_of(ht) * 10) : units::trunc(p->display_size.y / z);
-            platform::CPoint corners[4];
-            p->get_corners(corners);
-            platform::CPoint first;
-            p->scale_point(&first, corners[0].x, corners[0].y, z);
-            p->set_reference_scale(z);
-            p->display_size = platform::CPoint(units::trunc(width * p->reference_scale), units::trunc(height * p->reference_scale));
-            p->place_corners(first.x, first.y);
-            // Boxes a selection of several pictures disables are not written.
-            auto write = [&](int id, int& flag) {
-                QAbstractButton* b = button(id);
-                if (b && b->isEnabled()) flag = b->isChecked() ? 1 : 0;
-            };
-            write(IDC_MIRROR_H, p->mirror);
-            write(IDC_MIRROR_V, p->flip);
-            write(IDC_KEEP, p->keep_proportion);
-            if (QAbstractButton* bw = button(IDC_BLACK_WHITE); bw && bw->isEnabled()) {
-                if (bw->isChecked()) {
-                    p->black_white = 1;
-                    read_threshold();
-                    p->threshold_level = m_threshold;
-                } else {
-                    p->black_white = 0;
-                }
-            }
-            p->apply_effects();
-        }
-    }) ? 0 : 1;
+    return CGlobal::guard(0x293,
+                          [&] {
+                              auto* images = dynamic_cast<CCtrlDrawImage*>(m_controller);
+                              const double z = zoom();
+                              const std::string wt = pagectl::text_of(field(IDC_WIDTH)),
+                                                ht = pagectl::text_of(field(IDC_HEIGHT));
+                              for (CImage* p : pictures(0xE400025Eu)) {
+                                  // An empty file name chooses no file.
+                                  if (!m_file.empty() && m_file != p->path && images)
+                                      images->load_image_file(p, m_file);
+                                  const int width = !wt.empty() ? units::trunc(pagectl::number_of(wt) * 10)
+                                                                : units::trunc(p->display_size.x / z);
+                                  const int height = !ht.empty() ? units::trunc(pagectl::number_of(ht) * 10)
+                                                                 : units::trunc(p->display_size.y / z);
+                                  platform::CPoint corners[4];
+                                  p->get_corners(corners);
+                                  platform::CPoint first;
+                                  p->scale_point(&first, corners[0].x, corners[0].y, z);
+                                  p->set_reference_scale(z);
+                                  p->display_size = platform::CPoint(units::trunc(width * p->reference_scale),
+                                                                     units::trunc(height * p->reference_scale));
+                                  p->place_corners(first.x, first.y);
+                                  // Boxes a selection of several pictures disables are not written.
+                                  auto write = [&](int id, int& flag) {
+                                      QAbstractButton* b = button(id);
+                                      if (b && b->isEnabled()) flag = b->isChecked() ? 1 : 0;
+                                  };
+                                  write(IDC_MIRROR_H, p->mirror);
+                                  write(IDC_MIRROR_V, p->flip);
+                                  write(IDC_KEEP, p->keep_proportion);
+                                  if (QAbstractButton* bw = button(IDC_BLACK_WHITE); bw && bw->isEnabled()) {
+                                      if (bw->isChecked()) {
+                                          p->black_white = 1;
+                                          read_threshold();
+                                          p->threshold_level = m_threshold;
+                                      } else {
+                                          p->black_white = 0;
+                                      }
+                                  }
+                                  p->apply_effects();
+                              }
+                          })
+               ? 0
+               : 1;
 }
 
 void CImageProperty::on_sheet_closing(bool ok_ran) {

@@ -79,6 +79,7 @@ bool CLineProperty::OnInitDialog() {
     } else if (m_count > 1) {
         show_multiple_lines();
     }
+    pagectl::colour_group_captions(this, {1133, 1134});
     zelfeed::CLanguage::TranslateDialog(this, IDD_LINE_PROPERTY);
     return true;
 }
@@ -129,8 +130,8 @@ void CLineProperty::show_multiple_lines() {
         const CPoint p2 = first->second_reference_point;
         m_x1 = p1.x / 10.0, m_y1 = p1.y / 10.0, m_x2 = p2.x / 10.0, m_y2 = p2.y / 10.0;
         m_length = hypot2(m_x2 - m_x1, m_y2 - m_y1);
-        const double d0 = hypot2(first->second_corner.x - first->first_corner.x,
-                                 first->second_corner.y - first->first_corner.y);
+        const double d0 =
+            hypot2(first->second_corner.x - first->first_corner.x, first->second_corner.y - first->first_corner.y);
         bool s_x1 = true, s_y1 = true, s_x2 = true, s_y2 = true, s_len = true, s_width = true, s_colour = true;
         for (CDrawBase* o : m_controller->selection) {
             CLine* l = as_line(o, 0xE4000273u);
@@ -247,9 +248,11 @@ void CLineProperty::on_length_update() {
             const CPoint c = line->second_reference_point;
             const double a = 2 * units::kPiF - line->angle;
             m_controller->set_start_from_label(
-                line, margin(), CPoint(units::trunc(c.x - std::cos(a) * l / 2), units::trunc(c.y + std::sin(a) * l / 2)));
+                line, margin(),
+                CPoint(units::trunc(c.x - std::cos(a) * l / 2), units::trunc(c.y + std::sin(a) * l / 2)));
             m_controller->set_end_from_label(
-                line, margin(), CPoint(units::trunc(c.x + std::cos(a) * l / 2), units::trunc(c.y - std::sin(a) * l / 2)));
+                line, margin(),
+                CPoint(units::trunc(c.x + std::cos(a) * l / 2), units::trunc(c.y - std::sin(a) * l / 2)));
             line->length = float(L * 10 * zoom());
         }
     });
@@ -290,34 +293,38 @@ void CLineProperty::write_colour(CLine& line) {
 
 int CLineProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
-    return CGlobal::guard(0x33C, [&] {
-        const std::string thickness = pagectl::text_of(edit(IDC_THICKNESS));
-        if (m_apply_mode == 0) {
-            CLine* line = as_line(m_target, 0xE4000275u);
-            const std::string length = pagectl::text_of(edit(IDC_LENGTH));
-            if (!length.empty()) line->length = float(pagectl::number_of(length));
-            if (!thickness.empty()) line->line_width = pagectl::number_of(thickness);
-            write_colour(*line);
-            return;
-        }
-        const double z = zoom();
-        for (CDrawBase* o : m_controller->selection) {
-            CLine* line = as_line(o, 0xE4000275u);
-            auto coordinate = [&](int id, int present, double scale_margin) {
-                const std::string t = pagectl::text_of(edit(id));
-                if (!t.empty()) return units::trunc(pagectl::number_of(t) * 10);
-                return units::trunc(units::trunc(present / line->reference_scale * z - scale_margin) / z);
-            };
-            const CPoint a(coordinate(IDC_X1, line->first_corner.x, m_margin_x),
-                           coordinate(IDC_Y1, line->first_corner.y, m_margin_y));
-            const CPoint b(coordinate(IDC_X2, line->second_corner.x, m_margin_x),
-                           coordinate(IDC_Y2, line->second_corner.y, m_margin_y));
-            m_controller->set_start_from_label(line, margin(), a);
-            m_controller->set_end_from_label(line, margin(), b);
-            if (!thickness.empty()) line->line_width = pagectl::number_of(thickness);
-            write_colour(*line);
-        }
-    }) ? 0 : 1;
+    return CGlobal::guard(0x33C,
+                          [&] {
+                              const std::string thickness = pagectl::text_of(edit(IDC_THICKNESS));
+                              if (m_apply_mode == 0) {
+                                  CLine* line = as_line(m_target, 0xE4000275u);
+                                  const std::string length = pagectl::text_of(edit(IDC_LENGTH));
+                                  if (!length.empty()) line->length = float(pagectl::number_of(length));
+                                  if (!thickness.empty()) line->line_width = pagectl::number_of(thickness);
+                                  write_colour(*line);
+                                  return;
+                              }
+                              const double z = zoom();
+                              for (CDrawBase* o : m_controller->selection) {
+                                  CLine* line = as_line(o, 0xE4000275u);
+                                  auto coordinate = [&](int id, int present, double scale_margin) {
+                                      const std::string t = pagectl::text_of(edit(id));
+                                      if (!t.empty()) return units::trunc(pagectl::number_of(t) * 10);
+                                      return units::trunc(
+                                          units::trunc(present / line->reference_scale * z - scale_margin) / z);
+                                  };
+                                  const CPoint a(coordinate(IDC_X1, line->first_corner.x, m_margin_x),
+                                                 coordinate(IDC_Y1, line->first_corner.y, m_margin_y));
+                                  const CPoint b(coordinate(IDC_X2, line->second_corner.x, m_margin_x),
+                                                 coordinate(IDC_Y2, line->second_corner.y, m_margin_y));
+                                  m_controller->set_start_from_label(line, margin(), a);
+                                  m_controller->set_end_from_label(line, margin(), b);
+                                  if (!thickness.empty()) line->line_width = pagectl::number_of(thickness);
+                                  write_colour(*line);
+                              }
+                          })
+               ? 0
+               : 1;
 }
 
 } // namespace zelmark

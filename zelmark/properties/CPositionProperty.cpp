@@ -29,9 +29,9 @@ namespace {
 
 constexpr double kPi = units::kPiF;
 
-constexpr const char* kReferencePoints[] = {"Top left aligned",     "Top center aligned",   "Right top aligned",
-                                            "Center left aligned",  "Center",               "Center right aligned",
-                                            "Bottom left aligned",  "Bottom center aligned", "Bottom right aligned"};
+constexpr const char* kReferencePoints[] = {
+    "Top left aligned",     "Top center aligned",  "Right top aligned",     "Center left aligned", "Center",
+    "Center right aligned", "Bottom left aligned", "Bottom center aligned", "Bottom right aligned"};
 constexpr int kCenter = 4;
 
 // The radians of the angle list's entries.
@@ -74,9 +74,12 @@ std::array<CPoint, 9> box_points(CPoint tl, CPoint tr, CPoint bl, CPoint br) {
 
 // The centre of a box at a zoom, as the controllers keep it: the middle of its diagonal.
 void refresh_centre(CDrawBase* o, double zoom) {
-    if (auto* e = dynamic_cast<CEllipse*>(o)) o->middle_point = units::middle(o->scaled(e->corner[0], zoom), o->scaled(e->corner[3], zoom));
-    else if (auto* t = dynamic_cast<CText*>(o)) o->middle_point = units::middle(o->scaled(t->corners[0], zoom), o->scaled(t->corners[2], zoom));
-    else if (auto* i = dynamic_cast<CImage*>(o)) o->middle_point = units::middle(o->scaled(i->corners[0], zoom), o->scaled(i->corners[2], zoom));
+    if (auto* e = dynamic_cast<CEllipse*>(o))
+        o->middle_point = units::middle(o->scaled(e->corner[0], zoom), o->scaled(e->corner[3], zoom));
+    else if (auto* t = dynamic_cast<CText*>(o))
+        o->middle_point = units::middle(o->scaled(t->corners[0], zoom), o->scaled(t->corners[2], zoom));
+    else if (auto* i = dynamic_cast<CImage*>(o))
+        o->middle_point = units::middle(o->scaled(i->corners[0], zoom), o->scaled(i->corners[2], zoom));
 }
 
 // The ends of a line and their distance at a zoom.
@@ -287,12 +290,12 @@ void CPositionProperty::relayout_line(double a) {
             auto* line = dynamic_cast<CLine*>(o);
             if (!line) platform::throw_code(0xE4000296u);
             const double h = line_length(*line, lines->zoom) / 10 / lines->zoom / 2;
-            lines->set_start_from_label(line, margin(),
-                                        CPoint(units::trunc((X - h * std::cos(a)) * 10),
-                                               units::trunc((Y + h * std::sin(a)) * 10)));
-            lines->set_end_from_label(line, margin(),
-                                      CPoint(units::trunc((X + h * std::cos(a)) * 10),
-                                             units::trunc((Y - h * std::sin(a)) * 10)));
+            lines->set_start_from_label(
+                line, margin(),
+                CPoint(units::trunc((X - h * std::cos(a)) * 10), units::trunc((Y + h * std::sin(a)) * 10)));
+            lines->set_end_from_label(
+                line, margin(),
+                CPoint(units::trunc((X + h * std::cos(a)) * 10), units::trunc((Y - h * std::sin(a)) * 10)));
         }
     });
 }
@@ -369,12 +372,16 @@ int CPositionProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
     // The default object has no position: the page writes nothing in apply mode 0.
     if (m_apply_mode == 0) return 0;
-    return CGlobal::guard(0x349, [&] {
-        const CPoint p(units::trunc(pagectl::number_of(m_x) * 10), units::trunc(pagectl::number_of(m_y) * 10));
-        const CPoint offset(p.x - m_shown.x, p.y - m_shown.y);
-        if (m_count <= 1) apply_single();
-        else apply_multiple(offset);
-    }) ? 0 : 1;
+    return CGlobal::guard(0x349,
+                          [&] {
+                              const CPoint p(units::trunc(pagectl::number_of(m_x) * 10),
+                                             units::trunc(pagectl::number_of(m_y) * 10));
+                              const CPoint offset(p.x - m_shown.x, p.y - m_shown.y);
+                              if (m_count <= 1) apply_single();
+                              else apply_multiple(offset);
+                          })
+               ? 0
+               : 1;
 }
 
 void CPositionProperty::apply_single() {
@@ -415,19 +422,22 @@ void CPositionProperty::apply_single() {
             // Laid out at the entered position, as while typing.
             const double X = p.x / 10.0, Y = p.y / 10.0;
             const double h = line_length(*line, c->zoom) / 10 / c->zoom / 2;
-            c->set_start_from_label(line, margin(),
-                                    CPoint(units::trunc((X - h * std::cos(a)) * 10),
-                                           units::trunc((Y + h * std::sin(a)) * 10)));
-            c->set_end_from_label(line, margin(),
-                                  CPoint(units::trunc((X + h * std::cos(a)) * 10),
-                                         units::trunc((Y - h * std::sin(a)) * 10)));
+            c->set_start_from_label(
+                line, margin(),
+                CPoint(units::trunc((X - h * std::cos(a)) * 10), units::trunc((Y + h * std::sin(a)) * 10)));
+            c->set_end_from_label(
+                line, margin(),
+                CPoint(units::trunc((X + h * std::cos(a)) * 10), units::trunc((Y - h * std::sin(a)) * 10)));
             break;
         }
         default: {
             double W = 0, H = 0;
-            if (auto* e = dynamic_cast<CEllipse*>(o)) W = e->get_scaled_width(c->zoom), H = e->get_scaled_height(c->zoom);
-            else if (auto* t = dynamic_cast<CText*>(o)) W = t->get_scaled_width(c->zoom), H = t->get_scaled_height(c->zoom);
-            else if (auto* i = dynamic_cast<CImage*>(o)) W = i->get_scaled_width(c->zoom), H = i->get_scaled_height(c->zoom);
+            if (auto* e = dynamic_cast<CEllipse*>(o))
+                W = e->get_scaled_width(c->zoom), H = e->get_scaled_height(c->zoom);
+            else if (auto* t = dynamic_cast<CText*>(o))
+                W = t->get_scaled_width(c->zoom), H = t->get_scaled_height(c->zoom);
+            else if (auto* i = dynamic_cast<CImage*>(o))
+                W = i->get_scaled_width(c->zoom), H = i->get_scaled_height(c->zoom);
             else platform::throw_code(0xE400028Cu);
             rotation_centre(o);
             o->angle = stored_angle(d);
@@ -477,9 +487,12 @@ void CPositionProperty::apply_multiple(CPoint offset) {
             }
             default: {
                 double W = 0, H = 0;
-                if (auto* e = dynamic_cast<CEllipse*>(o)) W = e->get_scaled_width(c->zoom), H = e->get_scaled_height(c->zoom);
-                else if (auto* t = dynamic_cast<CText*>(o)) W = t->get_scaled_width(c->zoom), H = t->get_scaled_height(c->zoom);
-                else if (auto* i = dynamic_cast<CImage*>(o)) W = i->get_scaled_width(c->zoom), H = i->get_scaled_height(c->zoom);
+                if (auto* e = dynamic_cast<CEllipse*>(o))
+                    W = e->get_scaled_width(c->zoom), H = e->get_scaled_height(c->zoom);
+                else if (auto* t = dynamic_cast<CText*>(o))
+                    W = t->get_scaled_width(c->zoom), H = t->get_scaled_height(c->zoom);
+                else if (auto* i = dynamic_cast<CImage*>(o))
+                    W = i->get_scaled_width(c->zoom), H = i->get_scaled_height(c->zoom);
                 else platform::throw_code(0xE4000284u + std::uint32_t(code == CDrawBase::kRectangle ? 1 : 0));
                 // The box keeps its turn: it is laid out at the angle the page reads from it.
                 const double a = c->get_angle(o);

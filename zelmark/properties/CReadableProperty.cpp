@@ -77,6 +77,7 @@ void CReadableProperty::DoDataExchange() {
 }
 
 bool CReadableProperty::OnInitDialog() {
+    pagectl::colour_group_captions(this, {1049, 1050, 1054});
     zelfeed::CLanguage::TranslateDialog(this, IDD_READABLE_PROPERTY);
     for (const char* t : {"Bar above", "Bar below"}) m_side->addItem(pagectl::qtr(t));
     for (const char* t : {"Left", "Right", "Center"}) m_alignment->addItem(pagectl::qtr(t));
@@ -268,8 +269,10 @@ void CReadableProperty::show_several() {
     auto& h = m_records[kHOffset];
     auto& v = m_records[kVOffset];
     auto& tpl = m_records[kTemplate];
-    pos.int_value = first->readable_position, pos.all_same = same_int([](CBarcodeBase* b) { return b->readable_position; });
-    align.int_value = first->readable_align, align.all_same = same_int([](CBarcodeBase* b) { return b->readable_align; });
+    pos.int_value = first->readable_position,
+    pos.all_same = same_int([](CBarcodeBase* b) { return b->readable_position; });
+    align.int_value = first->readable_align,
+    align.all_same = same_int([](CBarcodeBase* b) { return b->readable_align; });
     vis.int_value = first->readable_hidden, vis.all_same = same_int([](CBarcodeBase* b) { return b->readable_hidden; });
     h.first_offset = float(first->readable_h_offset_mm);
     h.all_same = same_offset([](CBarcodeBase* b) { return b->readable_h_offset_mm; });
@@ -611,24 +614,27 @@ void CReadableProperty::write_options(CBarcodeBase& b) {
 
 int CReadableProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
-    return CGlobal::guard(0x34F, [&] {
-        if (m_apply_mode == 0) {
-            auto* b = dynamic_cast<CBarcodeBase*>(m_target);
-            if (!b) platform::throw_code(0xE40002F5u);
-            CGlobal::guard(0x13F, [&] { write_common(*b, 0); });
-            write_options(*b);
-            return;
-        }
-        if (!m_controller) return;
-        const int count = int(m_controller->selection.size());
-        for (CDrawBase* o : m_controller->selection) {
-            auto* b = dynamic_cast<CBarcodeBase*>(o);
-            if (!b) platform::throw_code(0xE40002F6u);
-            if (is_two_dimensional(b->type_index)) continue;
-            CGlobal::guard(0x13F, [&] { write_common(*b, count); });
-            if (m_options_apply == 1) write_options(*b);
-        }
-    }) ? 0 : 1;
+    return CGlobal::guard(0x34F,
+                          [&] {
+                              if (m_apply_mode == 0) {
+                                  auto* b = dynamic_cast<CBarcodeBase*>(m_target);
+                                  if (!b) platform::throw_code(0xE40002F5u);
+                                  CGlobal::guard(0x13F, [&] { write_common(*b, 0); });
+                                  write_options(*b);
+                                  return;
+                              }
+                              if (!m_controller) return;
+                              const int count = int(m_controller->selection.size());
+                              for (CDrawBase* o : m_controller->selection) {
+                                  auto* b = dynamic_cast<CBarcodeBase*>(o);
+                                  if (!b) platform::throw_code(0xE40002F6u);
+                                  if (is_two_dimensional(b->type_index)) continue;
+                                  CGlobal::guard(0x13F, [&] { write_common(*b, count); });
+                                  if (m_options_apply == 1) write_options(*b);
+                              }
+                          })
+               ? 0
+               : 1;
 }
 
 } // namespace zelmark

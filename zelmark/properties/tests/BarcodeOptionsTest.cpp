@@ -53,7 +53,8 @@ protected:
 } // namespace
 
 TEST_F(BarcodeOptionsTest, PostalDefaultsSwitchTheSizeGroupOffAndSetTheModule) {
-    for (auto [type, height, per] : {std::tuple{22, "3.2", 6.3}, {18, "5.1", 8.8}, {12, "5.1", 8.8}, {13, "5.1", 8.8}}) {
+    for (auto [type, height, per] :
+         {std::tuple{22, "3.2", 6.3}, {18, "5.1", 8.8}, {12, "5.1", 8.8}, {13, "5.1", 8.8}}) {
         CBarcodeBase* b = run(5, type, [&](CBarcodeProperty* page) {
             EXPECT_EQ(pagectl::text_of(page->height_edit()), height) << type;
             EXPECT_FALSE(page->height_edit()->isEnabled()) << type;

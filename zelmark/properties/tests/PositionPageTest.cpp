@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "platform/text/Text.h"
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPositionProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "platform/text/Text.h"
 #include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
@@ -26,13 +26,19 @@ protected:
 
 std::pair<CPoint, CPoint> ends(const CDrawBase* line) { return {line->first_corner, line->second_corner}; }
 
-CPoint position_centre(const CRectangle* r) { return CPoint((r->corner[0].x + r->corner[3].x) / 2, (r->corner[0].y + r->corner[3].y) / 2); }
+CPoint position_centre(const CRectangle* r) {
+    return CPoint((r->corner[0].x + r->corner[3].x) / 2, (r->corner[0].y + r->corner[3].y) / 2);
+}
 
 } // namespace
 
 TEST(PositionFormulas, StoredAnglesAnchorsAndBarcodeOrigins) {
-    for (auto [d, stored] : {std::pair{0.0, 0.0}, {90.0, 1.5707963705062866}, {180.0, 0.0}, {270.0, -1.5707963705062866},
-                             {45.0, -0.7853981852531433}, {135.0, 0.7853981852531433}})
+    for (auto [d, stored] : {std::pair{0.0, 0.0},
+                             {90.0, 1.5707963705062866},
+                             {180.0, 0.0},
+                             {270.0, -1.5707963705062866},
+                             {45.0, -0.7853981852531433},
+                             {135.0, 0.7853981852531433}})
         EXPECT_NEAR(CPositionProperty::stored_angle(d), stored, 1e-7) << d;
     const double quarter = 1.5707963705062866;
     const CPoint p(1000, 1000);
@@ -41,8 +47,9 @@ TEST(PositionFormulas, StoredAnglesAnchorsAndBarcodeOrigins) {
         int point;
         double a;
         CPoint centre;
-    } anchors[] = {{0, 0, {1200, 1100}}, {4, 0, {1000, 1000}}, {8, 0, {800, 900}},     {1, 0, {1000, 1100}},
-                   {0, quarter, {1100, 800}}, {2, quarter, {1100, 1200}}, {-1, quarter, {1000, 1000}}};
+    } anchors[] = {{0, 0, {1200, 1100}},       {4, 0, {1000, 1000}},      {8, 0, {800, 900}},
+                   {1, 0, {1000, 1100}},       {0, quarter, {1100, 800}}, {2, quarter, {1100, 1200}},
+                   {-1, quarter, {1000, 1000}}};
     for (const auto& c : anchors) {
         const CPoint m = CPositionProperty::anchor_to_center(p, c.point, 200, 400, c.a);
         EXPECT_EQ(m.x, c.centre.x) << c.point << " " << c.a;
@@ -51,7 +58,7 @@ TEST(PositionFormulas, StoredAnglesAnchorsAndBarcodeOrigins) {
     struct {
         int point, degrees;
         CPoint origin;
-    } origins[] = {{0, 0, {1000, 1000}},  {0, 90, {1000, 1000}}, {4, 0, {900, 950}},   {4, 90, {950, 1100}},
+    } origins[] = {{0, 0, {1000, 1000}},   {0, 90, {1000, 1000}}, {4, 0, {900, 950}}, {4, 90, {950, 1100}},
                    {4, 180, {1100, 1050}}, {4, 270, {1050, 900}}, {8, 0, {800, 900}}, {-1, 90, {1000, 1000}}};
     for (const auto& c : origins) {
         const CPoint o = CPositionProperty::barcode_origin(p, c.point, 200, 100, c.degrees);
@@ -71,7 +78,8 @@ TEST_F(PositionPageTest, AngleBoxKeepsWholeDegreesBelow360) {
             const char* typed;
             const char* kept;
             std::size_t messages;
-        } cases[] = {{"12a", "12", 0}, {"360", "", 1}, {"400", "", 1}, {"-30", "", 0}, {" 30", "", 0}, {"359", "359", 0}};
+        } cases[] = {{"12a", "12", 0}, {"360", "", 1}, {"400", "", 1},
+                     {"-30", "", 0},   {" 30", "", 0}, {"359", "359", 0}};
         for (const auto& c : cases) {
             env.messages.messages.clear();
             page->angle_box()->setEditText(c.typed);

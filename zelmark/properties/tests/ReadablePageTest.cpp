@@ -22,7 +22,8 @@ protected:
 
     std::vector<CBarcodeBase*> code128s(int n) {
         std::vector<CBarcodeBase*> out;
-        for (int i = 0; i < n; ++i) out.push_back(dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2600, 2600 + 300 * i, "A1")));
+        for (int i = 0; i < n; ++i)
+            out.push_back(dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2600, 2600 + 300 * i, "A1")));
         return out;
     }
 };

@@ -91,7 +91,8 @@ TEST_F(ShapePagesTest, SeveralLinesReLaidByALengthComeBackOnCancel) {
 TEST_F(ShapePagesTest, RectanglesTakeAWidthAboutTheirOwnCentres) {
     std::vector<CRectangle*> rects;
     for (int i = 0; i < 3; ++i)
-        rects.push_back(dynamic_cast<CRectangle*>(board.make("rect", 2600 + i * 300, 2600, 2800 + i * 300, 2700 + i * 20)));
+        rects.push_back(
+            dynamic_cast<CRectangle*>(board.make("rect", 2600 + i * 300, 2600, 2800 + i * 300, 2700 + i * 20)));
     std::vector<CPoint> centres;
     std::vector<double> heights;
     for (auto* r : rects) centres.push_back(rect_centre(r)), heights.push_back(r->get_scaled_height(1.0));

@@ -33,7 +33,8 @@ using namespace zelmark;
 class OnXServer : public shelltest::ShellTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (zelmark_properties.on_xvfb)";
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "runs on an X server (zelmark_properties.on_xvfb)";
         ShellTest::SetUp();
     }
     // The viewport point over a point in view units.
@@ -44,7 +45,8 @@ protected:
     QPoint at(double x_mm, double y_mm) {
         const double z = view()->zoom;
         const int margin = static_cast<int>(2500 * z);
-        return pixel(platform::CPoint(margin + static_cast<int>(x_mm * 10 * z), margin + static_cast<int>(y_mm * 10 * z)));
+        return pixel(
+            platform::CPoint(margin + static_cast<int>(x_mm * 10 * z), margin + static_cast<int>(y_mm * 10 * z)));
     }
     // Runs `script` on the sheet the next double click opens.
     void on_sheet(std::function<void(CDrawPropertySheet&)> script) {
