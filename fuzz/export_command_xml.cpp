@@ -1,7 +1,6 @@
-// Command XML files for the export driver: the input is "command.xml"; it is loaded through the XML wrapper and read the
-// way the command-file generator reads it (frame elements by ID, their Detail texts and data
-// sources), changed, saved and loaded again, and turned into a DPL command file by the export
-// driver's in-process generator.
+// Command XML files for the export driver: the input is "command.xml"; it is loaded through the XML wrapper and read
+// the way the command-file generator reads it (frame elements by ID, their Detail texts and data sources), changed,
+// saved and loaded again, and turned into a DPL command file by the export driver's in-process generator.
 #include <cstdint>
 #include <cstdio>
 #include <string>
