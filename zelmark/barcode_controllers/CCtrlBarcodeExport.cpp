@@ -146,7 +146,10 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                 bool readable_drawn = false;
                 if (o->variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
-                    text->copy_data_sources(o);
+                    // The readable line of a copy: making it must not touch the user's object.
+                    std::unique_ptr<CDrawBase> source = deep_copy(*o, 0);
+                    source->data_sources.copy_from(o->data_sources);
+                    text->copy_data_sources(source.get());
                     text->angle = o->rotation_degrees / 180.0 * units::kPiF;
                     platform::LOGFONT lf = text->get_logfont();
                     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s",

@@ -93,9 +93,11 @@ TEST(Builder, FixedBarcodesAndTheirReadableTextsArePaintedAtThePrintersResolutio
     c128->readable_hidden = 0;
     c128->readable_font.face_name = "DejaVu Sans";
     board.paint();
+    const std::string before = board.save();
 
     const exporttest::Exported out = exporttest::run_export(board, 1);
-    EXPECT_EQ(out.bitmap.width(), 799); // 100 mm at 203 dpi
+    EXPECT_TRUE(board.save() == before); // painting into the bitmap leaves the objects alone
+    EXPECT_EQ(out.bitmap.width(), 799);  // 100 mm at 203 dpi
     EXPECT_EQ(exporttest::decode(out.bitmap, static_cast<int>(ZXing::BarcodeFormat::Code39)), "EXPORT39");
     ASSERT_EQ(board.doc.paper_format.dynamic_field_formats.size(), 1u);
     const auto* f =
