@@ -48,7 +48,8 @@ std::string records_file() {
     return path;
 }
 
-// A label with a box, a fixed text, and texts of the record's fields or a counter.
+// A label with a box, a fixed text, and texts and a Code 128 barcode of the record's fields or a
+// counter.
 std::string command_xml(bool database, int labels) {
     CommandXml xml("101", "50", "203", "1", database ? "1" : std::to_string(labels));
     xml.add_rectangle("0010", "0010", "002", "300", "150");
@@ -75,6 +76,9 @@ std::string command_xml(bool database, int labels) {
     }
     xml.add_text(a);
     xml.add_text(b);
+    BarcodeSpec code;
+    code.sources = b.sources;
+    xml.add_barcode(code);
     const std::string path =
         folder().folder() + (database ? "database.xml" : "counter" + std::to_string(labels) + ".xml");
     xml.save(path);
