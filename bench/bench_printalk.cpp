@@ -5,6 +5,8 @@
 // job is also run at 1,000 labels: its time per label must be the same as at 10,000.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -145,4 +147,12 @@ BENCHMARK(BM_CupsDatabaseJob)->Unit(benchmark::kSecond)->UseRealTime()->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Texts are measured with the fonts of a Qt application.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
