@@ -74,6 +74,11 @@ TEST(Pdf417, SizingLevelsRowsColumnsAndLimits) {
     EXPECT_EQ(b.security_level, 1);
     EXPECT_EQ(b.rows, 10);
     EXPECT_EQ(b.row_correction, 0);
+    // The program's export writes eight: flag, level, row-height factor, rows, columns.
+    EXPECT_EQ(pdf417(b, "F2021004", "AB"), "F2021004AB");
+    EXPECT_EQ(b.columns, 4);
+    EXPECT_EQ(b.rows, 10);
+    EXPECT_EQ(pdf417(b, "F9020004", std::string(100, 'A')), "F3021704" + std::string(100, 'A'));
     // Pads fill the symbol: 2 columns, level 0 (ec 2), 4 codewords, 3 rows at least.
     pdf417(b, "F0000002", "ABC");
     EXPECT_EQ(b.rows, 3);
