@@ -21,10 +21,10 @@
 #include "zelmark/layout_print/CPrintHost.h"
 #include "zelmark/layout_print/CPrintPage.h"
 #include "zelmark/layout_print/CPrintSetup.h"
-#include "zelmark/layout_print/PageLayout.h"
-#include "zelmark/layout_print/PrinterProperties.h"
 #include "zelmark/layout_print/CPrint_PreView.h"
+#include "zelmark/layout_print/PageLayout.h"
 #include "zelmark/layout_print/PrintalkEntry.h"
+#include "zelmark/layout_print/PrinterProperties.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
@@ -38,8 +38,7 @@ constexpr const char* kProgramTitle = "Zelmark";
 
 // A message of printing: translated, in a box with the program's title.
 void show(const std::string& text, bool translate = true) {
-    platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle,
-                          platform::MB_OK);
+    platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle, platform::MB_OK);
 }
 
 // The default host: no main window around the view.
@@ -208,6 +207,10 @@ int CPrintJob::PreparePrintData() {
             const int status = print_cache->last_status();
             if (status != zelfeed::kJoinsIncomplete && status != zelfeed::kJoinInOneDatabase)
                 show("The database records for printing could not be prepared.");
+            return 1;
+        }
+        if (record_count <= 0) {
+            show("There are no records to print.");
             return 1;
         }
         return 0;
@@ -430,7 +433,8 @@ bool CPrintJob::run_print(bool direct) {
             writer.setResolution(dpi);
             writer.setCreator(QStringLiteral("Zelmark"));
             writer.setTitle(QString::fromStdString(job.document_name));
-            writer.setPageLayout(printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
+            writer.setPageLayout(
+                printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
             QPainter painter;
             if (!painter.begin(&writer)) return failed(job.pdf_path);
             CDevicePage page(&painter, dpi);
@@ -484,7 +488,8 @@ int CPrintJob::setup_label_paper() {
                 dm.set_form_name(stored.form_name());
             } else {
                 // A paper of the label's size.
-                dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERLENGTH | platform::DM_PAPERWIDTH);
+                dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERLENGTH |
+                              platform::DM_PAPERWIDTH);
                 dm.set_paper_size(platform::DMPAPER_USER);
                 dm.set_paper_length(static_cast<short>(trunc_int(format.label_setting.label_height * 10)));
                 dm.set_paper_width(static_cast<short>(trunc_int(format.label_setting.label_width * 10)));

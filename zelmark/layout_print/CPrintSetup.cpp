@@ -66,8 +66,7 @@ CPrintSetup_PrintSetup::CPrintSetup_PrintSetup(QWidget* parent) : QWidget(parent
         QObject::connect(edit, &QLineEdit::editingFinished, spin,
                          [spin, edit] { spin->setValue(edit->text().toInt()); });
     }
-    if (printers_)
-        QObject::connect(printers_, &QComboBox::activated, this, [this](int) { OnSelchangePrinter(); });
+    if (printers_) QObject::connect(printers_, &QComboBox::activated, this, [this](int) { OnSelchangePrinter(); });
     if (auto* b = res::control<QPushButton>(this, IDC_DOCUMENT_PROPERTIES))
         QObject::connect(b, &QPushButton::clicked, this, [this] { OnDocumentProperties(); });
 }
@@ -136,8 +135,7 @@ int CPrintSetup_PrintSetup::fill_printer_list() {
     // The list sorts itself, without regard to case.
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return to_lower(a.text) < to_lower(b.text); });
-    for (const Item& i : items)
-        printers_->addItem(QString::fromStdString(i.text), QString::fromStdString(i.printer));
+    for (const Item& i : items) printers_->addItem(QString::fromStdString(i.text), QString::fromStdString(i.printer));
     int chosen = -1;
     const std::string wanted = document ? to_lower(document->paper_format.printer.printer_name) : std::string();
     for (int i = 0; i < printers_->count() && chosen < 0; ++i)

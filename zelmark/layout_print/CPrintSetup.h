@@ -43,9 +43,8 @@ public:
     static void match_paper_by_code(const platform::DevMode& source, platform::DevMode& target,
                                     const std::string& printer, const std::string& port, int* found);
     // The first paper of the printer of (width, height) tenths of a millimetre into the target.
-    static void match_paper_by_size(int width, int height, const platform::DevMode& source,
-                                    platform::DevMode& target, const std::string& printer, const std::string& port,
-                                    int* found);
+    static void match_paper_by_size(int width, int height, const platform::DevMode& source, platform::DevMode& target,
+                                    const std::string& printer, const std::string& port, int* found);
     // Port, type and status from the printer's description; without one a message, and nothing
     // changes.
     void show_printer_status(const std::optional<platform::PrinterInfo>& info);

@@ -56,8 +56,9 @@ CPrint_PreView::CPrint_PreView(CPrintJob* job) : job_(job) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
     const std::pair<int, const char*> buttons[] = {
-        {AFX_ID_PREVIEW_PRINT, "&Print..."}, {AFX_ID_PREVIEW_NEXT, "&Next Page"},  {AFX_ID_PREVIEW_PREV, "Pre&v Page"},
-        {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"}, {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"}, {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+        {AFX_ID_PREVIEW_PRINT, "&Print..."}, {AFX_ID_PREVIEW_NEXT, "&Next Page"},
+        {AFX_ID_PREVIEW_PREV, "Pre&v Page"}, {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"},
+        {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"}, {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
         {AFX_ID_PREVIEW_CLOSE, "&Close"},
     };
     for (const auto& [id, text] : buttons) {
@@ -267,7 +268,8 @@ bool CPrint_PreView::OnCmdMsg(int id) {
 
 void CPrint_PreView::update_view() {
     if (closing_) return;
-    buttons_[AFX_ID_PREVIEW_NUMPAGE]->setText(QString::fromStdString(translated(m_nPages == 1 ? "&Two Page" : "&One Page")));
+    buttons_[AFX_ID_PREVIEW_NUMPAGE]->setText(
+        QString::fromStdString(translated(m_nPages == 1 ? "&Two Page" : "&One Page")));
     for (auto& [id, button] : buttons_) button->setEnabled(is_enabled(id));
     const QSize view = scroll_->viewport()->size();
     if (m_nZoomState == ZOOM_OUT) {

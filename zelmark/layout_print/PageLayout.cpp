@@ -24,7 +24,8 @@ QPageLayout printer_page_layout(const std::string& printer, const platform::DevM
     if (w <= 0 || l <= 0) w = 2100, l = 2970;
     *width = w;
     *length = l;
-    const platform::PrintableMargins m = backend.printable_margins(printer, w, l).value_or(platform::PrintableMargins{});
+    const platform::PrintableMargins m =
+        backend.printable_margins(printer, w, l).value_or(platform::PrintableMargins{});
     const bool landscape = dm.orientation() == platform::DMORIENT_LANDSCAPE;
     // Turned to landscape, the paper's bottom edge is on the left.
     const QMarginsF margins = landscape ? QMarginsF(m.bottom, m.left, m.top, m.right) / 10.0

@@ -11,7 +11,6 @@
 namespace zelmark {
 
 // `width` and `length` get the paper upright in tenths of a millimetre.
-QPageLayout printer_page_layout(const std::string& printer, const platform::DevMode& devmode, int* width,
-                                int* length);
+QPageLayout printer_page_layout(const std::string& printer, const platform::DevMode& devmode, int* width, int* length);
 
 } // namespace zelmark

@@ -26,9 +26,9 @@ public:
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int, int, zelfeed::CAllDataBase_SQLite*,
                              CPrintInfo* info) override {
         const CPrint_info* p = list->get_at(0);
-        placed.push_back({info->m_nCurPage, page->GetViewportOrg().x, page->GetViewportOrg().y,
-                          p ? p->label_index : 0, list->flag, list->get_count(), record_counter, serial_counter,
-                          copy_counter, p ? p->preview_start : -1});
+        placed.push_back({info->m_nCurPage, page->GetViewportOrg().x, page->GetViewportOrg().y, p ? p->label_index : 0,
+                          list->flag, list->get_count(), record_counter, serial_counter, copy_counter,
+                          p ? p->preview_start : -1});
     }
     std::vector<Placed> placed;
 };

@@ -105,8 +105,7 @@ CDrawBase* Label::make(const char* tool, int x0, int y0, int x1, int y1) {
     const std::size_t before = doc.all_objects.size();
     canvas.on_lbutton_down(&dc, &view, x0, y0);
     if (t != "text" && t != "image")
-        for (int i = 1; i <= 4; ++i)
-            canvas.on_mouse_move(&dc, &view, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        for (int i = 1; i <= 4; ++i) canvas.on_mouse_move(&dc, &view, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
     canvas.on_lbutton_up(&dc, &view, t == "text" || t == "image" ? x0 : x1, t == "text" || t == "image" ? y0 : y1);
     canvas.enter_select_mode(&dc, &view);
     return doc.all_objects.size() > before ? doc.all_objects.back() : nullptr;
@@ -125,15 +124,15 @@ CDrawBase* Label::make_barcode(int symbology, int x, int y, const std::string& d
     return b;
 }
 
-void Label::add_csv_database(const std::string& csv) {
-    const auto path = dir / "Items.txt";
+void Label::add_csv_database(const std::string& csv, const std::string& name) {
+    const auto path = dir / (name + ".txt");
     testsupport::write_file(path, csv);
     auto* db = static_cast<zelfeed::CEachDataBase_File*>(doc.database_set.NewEachDataBase_Base(6));
-    db->alias = "Items";
+    db->alias = name;
     db->first_row_names = 1;
     db->get_setting_from_wizard(path.string(), ",");
     zelfeed::CEachTable* t = nullptr;
-    db->create_table(zelfeed::TableInfo{"Items.txt", "TABLE", ""}, "Items", &t);
+    db->create_table(zelfeed::TableInfo{name + ".txt", "TABLE", ""}, name, &t);
 }
 
 } // namespace printtest

@@ -107,8 +107,9 @@ struct Label {
     // A shape made with its tool by a drag in view units (text and picture: a click).
     zelmark::CDrawBase* make(const char* tool, int x0, int y0, int x1, int y1);
     zelmark::CDrawBase* make_barcode(int symbology, int x, int y, const std::string& data = {});
-    // A text-file database "Items" over `csv` (first row names the fields) in the document's set.
-    void add_csv_database(const std::string& csv);
+    // A text-file database `name` over `csv` (first row names the fields) in the document's set;
+    // its fields are "<name>_<field>".
+    void add_csv_database(const std::string& csv, const std::string& name = "Items");
 
     Environment& env;
     zelmark::CZelmarkDoc doc;
