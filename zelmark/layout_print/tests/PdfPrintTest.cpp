@@ -60,9 +60,9 @@ QImage pdf_page(const std::string& path, int page, const fs::path& dir) {
 // Matrix detector wants the symbol alone: it reads the part of the label where it stands.
 std::set<std::pair<ZXing::BarcodeFormat, std::string>> read_all(const QImage& label) {
     std::set<std::pair<ZXing::BarcodeFormat, std::string>> out;
-    for (ZXing::BarcodeFormat format : {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::Code39,
-                                        ZXing::BarcodeFormat::QRCode, ZXing::BarcodeFormat::DataMatrix,
-                                        ZXing::BarcodeFormat::PDF417}) {
+    for (ZXing::BarcodeFormat format :
+         {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::Code39, ZXing::BarcodeFormat::QRCode,
+          ZXing::BarcodeFormat::DataMatrix, ZXing::BarcodeFormat::PDF417}) {
         const QImage gray = format == ZXing::BarcodeFormat::DataMatrix
                                 ? label.copy(static_cast<int>(75 / 25.4 * 300), 0, static_cast<int>(20 / 25.4 * 300),
                                              static_cast<int>(17 / 25.4 * 300))
@@ -118,8 +118,8 @@ protected:
             const char* field;
         };
         const Symbol symbols[] = {
-            {5, 2530, 2540, "C128-", "Items_Id"},      {3, 2530, 2740, "1001", nullptr},
-            {17, 3080, 2540, "QR ", "Items_Name"},     {6, 3300, 2540, "DM ", "Items_Id"},
+            {5, 2530, 2540, "C128-", "Items_Id"},  {3, 2530, 2740, "1001", nullptr},
+            {17, 3080, 2540, "QR ", "Items_Name"}, {6, 3300, 2540, "DM ", "Items_Id"},
             {16, 3000, 2800, "P417 ", "Items_Id"},
         };
         for (const Symbol& s : symbols) {

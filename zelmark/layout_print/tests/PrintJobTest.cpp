@@ -39,8 +39,7 @@ struct JobFixture : ::testing::Test {
         return static_cast<CDataSource_DataBase*>(s);
     }
     std::size_t dialogs(const std::string& name) const {
-        return static_cast<std::size_t>(
-            std::count(env.messages.dialogs.begin(), env.messages.dialogs.end(), name));
+        return static_cast<std::size_t>(std::count(env.messages.dialogs.begin(), env.messages.dialogs.end(), name));
     }
     Environment env;
     Label label{env};
@@ -238,8 +237,9 @@ TEST_F(SetupFixture, PrinterListStatusAndCounts) {
     EXPECT_EQ(res::control<QLineEdit>(&dialog.page(), IDC_COPIES_EDIT)->text(), "1");
 
     EXPECT_EQ(CPrintSetup_PrintSetup::status_text(0), "Ready");
-    EXPECT_EQ(CPrintSetup_PrintSetup::status_text(platform::PRINTER_STATUS_PAPER_OUT | platform::PRINTER_STATUS_OFFLINE),
-              "OfflinePaper Out");
+    EXPECT_EQ(
+        CPrintSetup_PrintSetup::status_text(platform::PRINTER_STATUS_PAPER_OUT | platform::PRINTER_STATUS_OFFLINE),
+        "OfflinePaper Out");
 
     // Close keeps the counts and prints nothing; Cancel drops them.
     set_edit(IDC_COPIES_EDIT, "3");
