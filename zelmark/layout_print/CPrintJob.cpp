@@ -13,6 +13,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/ui/MessageSink.h"
+#include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
@@ -23,7 +24,6 @@
 #include "zelmark/layout_print/CPrintSetup.h"
 #include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/layout_print/PageLayout.h"
-#include "zelmark/layout_print/PrintalkEntry.h"
 #include "zelmark/layout_print/PrinterProperties.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDrawBase.h"
@@ -456,8 +456,8 @@ bool CPrintJob::run_print(bool direct) {
 // ---- Label printers -------------------------------------------------------------------------------
 
 int CPrintJob::run_printalk_job(printalk::PrintalkJob* job) {
-    int result = -1;
-    CGlobal::guard(0x42A, [&] { result = call_printalk(job); });
+    int result = printalk::kJobNoMemory;
+    CGlobal::guard(0x42A, [&] { result = printalk::printalk(job); });
     return result;
 }
 

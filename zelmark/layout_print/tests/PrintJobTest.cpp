@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/resources/DialogBuilder.h"
+#include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelmark/layout_print/CPrintSetup.h"
@@ -340,6 +341,20 @@ TEST_F(JobFixture, LabelPaperOfTheLabelsSize) {
     EXPECT_EQ(label.job->setup_label_paper(), 0);
     EXPECT_EQ(printer.devmode.paper_size(), 300);
     EXPECT_DOUBLE_EQ(label.doc.paper_format.label_setting.label_width, 101.6);
+}
+
+TEST_F(JobFixture, PrinterCommandJobGoesToPrintalk) {
+    const std::string folder = label.dir.str() + "/";
+    const std::string xml = folder + "command.xml", command = folder + "command.zel";
+    printalk::PrintalkJob record;
+    record.xml_path = xml.c_str();
+    record.command_file = command.c_str();
+    record.command_folder = folder.c_str();
+    record.job_name = "Label";
+    record.printer_name = "Office";
+    // No command XML: nothing is printed and the library says why.
+    EXPECT_EQ(label.job->run_printalk_job(&record), printalk::kJobBadCommandXml);
+    EXPECT_TRUE(env.printers.jobs.empty());
 }
 
 TEST_F(JobFixture, PrintMarginsRiseToWhatThePrinterCannotPrint) {
