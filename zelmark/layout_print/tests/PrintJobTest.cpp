@@ -10,10 +10,14 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include <ZXing/ReadBarcode.h>
+
 #include "platform/resources/DialogBuilder.h"
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/layout_print/CPrintPage.h"
 #include "zelmark/layout_print/CPrintSetup.h"
 #include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/layout_print/resource.h"
@@ -106,6 +110,49 @@ TEST_F(JobFixture, CacheOnlyForLabelsWithFieldsAndAnEmptyFieldNamePasses) {
     EXPECT_EQ(label.job->total_labels, 3);
     EXPECT_EQ(label.job->sequence_mode, 2); // taken before the copies changed
     EXPECT_TRUE(env.texts().empty());
+}
+
+// A page that keeps the label pictures placed on it.
+class KeepingPage : public CPrintPage {
+public:
+    int dpi() const override { return 300; }
+    bool draw_label(int, int, const QImage& label, bool) override {
+        labels.push_back(label.convertToFormat(QImage::Format_Grayscale8));
+        return true;
+    }
+    std::vector<QImage> labels;
+};
+
+std::string read_code128(const QImage& gray) {
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? r.text() : std::string("(none)");
+}
+
+TEST_F(JobFixture, BarcodeCountersStepPerLabelWithoutADatabase) {
+    auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2600, 2700, "1007"));
+    ASSERT_NE(code, nullptr);
+    code->readable_hidden = 1;
+    code->bar_height_mm = 8.0;
+    code->narrow_width_mm = 3 * 25.4 / 300;
+    CDataSourceBase* counter = nullptr;
+    code->data_sources.get_at(0, &counter);
+    counter->sequence().counter_on = 1;
+    label.doc.paper_format.printer.serialized_count = 3;
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    EXPECT_EQ(label.job->print_cache, nullptr);
+    CPrintInfo info;
+    ASSERT_TRUE(label.job->OnPreparePrinting(&info));
+    KeepingPage page;
+    info.m_nCurPage = 1;
+    label.job->OnPrint(&page, &info);
+    ASSERT_EQ(page.labels.size(), 3u);
+    std::vector<std::string> read;
+    for (const QImage& l : page.labels) read.push_back(read_code128(l));
+    EXPECT_EQ(read, (std::vector<std::string>{"1007", "1008", "1009"}));
 }
 
 TEST_F(JobFixture, PreviewPagesTextsPrintingAndEnd) {
