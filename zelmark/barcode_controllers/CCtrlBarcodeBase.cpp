@@ -15,6 +15,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -482,7 +483,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         std::string screen_face = f.face_name;
         double factor = 1.0;
         const bool mapped = map_readable_font(f.face_name, &screen_face, &factor) == 0;
-        platform::CFont first, second;
+        platform::CFont first, second, fitted;
         first.CreateFont(height, 0, o.rotation_degrees * 10, 0, weight, static_cast<platform::BYTE>(f.italic),
                          static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0,
                          mapped ? 4 : 0, mapped ? 1 : 0, mapped ? 2 : 0, mapped ? 0 : 0x20, f.face_name);
@@ -503,13 +504,35 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             dc->SelectObject(&second);
             store_metrics(dc, o);
         }
+        double paint_zoom = zoom;
+        get_zoom(&paint_zoom);
+        // Text wider than its symbol would run past the bars and, for the EAN/UPC digits (seven
+        // modules each), over one another: a smaller font of the same face that fits is used.
+        {
+            const double to_dc = print_in_dots && paint_zoom > 0 ? printer_dpi / (paint_zoom * 254.0) : 1.0;
+            const auto count = static_cast<double>(platform::text::utf8_length(text));
+            const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
+            const double room = (digits ? 7.0 * o.narrow_width * count : static_cast<double>(o.symbol_width)) * to_dc;
+            const platform::CSize wide = dc->GetTextExtent(text);
+            if (room >= 1.0 && wide.cx > room) {
+                const double scale = room / wide.cx;
+                platform::TEXTMETRIC tm;
+                dc->GetTextMetrics(&tm);
+                const int fitted_height = std::min(-1, units::trunc(height * scale));
+                const int fitted_width = factor != 1.0 ? std::max(1, units::trunc(tm.tmAveCharWidth * scale)) : 0;
+                fitted.CreateFont(fitted_height, fitted_width, o.rotation_degrees * 10, 0, weight,
+                                  static_cast<platform::BYTE>(f.italic), static_cast<platform::BYTE>(f.underline),
+                                  static_cast<platform::BYTE>(f.strike_out), 0, 0, 0, 0, 0x20,
+                                  factor != 1.0 ? screen_face : f.face_name);
+                dc->SelectObject(&fitted);
+                store_metrics(dc, o);
+            }
+        }
 
         // Drawing in printer dots, the text is placed by the metrics of its own font, not of the
         // font the caller's device context held.
         if (font_dpi > 0) o.layout_at_handle(handle, zoom, &l, 0);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
-        double paint_zoom = zoom;
-        get_zoom(&paint_zoom);
         if (print_in_dots) view_to_dots(&point, paint_zoom, printer_dpi);
         const unsigned keep_align = dc->SetTextAlign(text_align);
         const int keep_mode = dc->GetBkMode();

@@ -284,6 +284,119 @@ TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
     }
 }
 
+// The ink of a barcode picture split into its bars and its readable text below them: the bars'
+// columns, the text's columns and the text's separate glyph runs along its lowest rows.
+struct SymbolInk {
+    int bars_left = -1, bars_right = -1, text_left = -1, text_right = -1, glyph_runs = 0;
+};
+
+SymbolInk measure_symbol(const QImage& image) {
+    SymbolInk ink;
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // Bar rows change between dark and light many times; the text starts below the last of them.
+    int last_bar_row = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        int changes = 0;
+        for (int x = 1; x < image.width(); ++x) changes += dark(x, y) != dark(x - 1, y);
+        if (changes >= 20) last_bar_row = y;
+        else if (last_bar_row >= 0) break;
+    }
+    if (last_bar_row < 0) return ink;
+    for (int y = 0; y <= last_bar_row; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y)) {
+                if (ink.bars_left < 0 || x < ink.bars_left) ink.bars_left = x;
+                ink.bars_right = std::max(ink.bars_right, x);
+            }
+    int text_bottom = -1, text_top = -1;
+    for (int y = last_bar_row + 1; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y)) {
+                if (text_top < 0) text_top = y;
+                text_bottom = y;
+                if (ink.text_left < 0 || x < ink.text_left) ink.text_left = x;
+                ink.text_right = std::max(ink.text_right, x);
+            }
+    if (text_bottom < 0) return ink;
+    // The lowest third of the text: below any guard bars that reach into it.
+    const int from = text_bottom - (text_bottom - text_top) / 3;
+    bool in_run = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = from; y <= text_bottom && !any; ++y) any = dark(x, y);
+        if (any && !in_run) ++ink.glyph_runs;
+        in_run = any;
+    }
+    return ink;
+}
+
+TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    CZelmarkDoc* doc = view()->GetDocument();
+    struct Symbol {
+        const char* name;
+        std::uint32_t tool;
+        double y;
+        CDrawBase* object = nullptr;
+    } symbols[] = {{"ean13", ID_BC_EAN13, 20}, {"code128", ID_BC_CODE128, 80}};
+    for (Symbol& s : symbols) {
+        frame().on_command(s.tool);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(10, s.y));
+        frame().on_command(ID_MODE_SELECT);
+        s.object = doc->all_objects.back();
+    }
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(95, 145)); // nothing selected
+    fs::create_directories("shell-screenshots");
+    auto check = [&](const Symbol& s, const QImage& picture, const QString& where) {
+        picture.save(QString("shell-screenshots/readable-%1-%2.png").arg(s.name, where));
+        const SymbolInk ink = measure_symbol(picture);
+        SCOPED_TRACE(std::string(s.name) + " " + where.toStdString());
+        ASSERT_GE(ink.bars_left, 0);
+        ASSERT_GE(ink.text_left, 0);
+        const int module = std::max(2, (ink.bars_right - ink.bars_left) / 95);
+        if (s.tool == ID_BC_EAN13) {
+            // The first digit stands in the quiet zone left of the bars; all thirteen apart.
+            EXPECT_GE(ink.text_left, ink.bars_left - 11 * module);
+            EXPECT_LE(ink.text_right, ink.bars_right + module);
+            EXPECT_EQ(ink.glyph_runs, 13);
+        } else {
+            EXPECT_GE(ink.text_left, ink.bars_left);
+            EXPECT_LE(ink.text_right, ink.bars_right);
+        }
+    };
+    // On screen at zooms 0.5, 1 and 2, reached by the zoom steps.
+    for (std::uint32_t id : {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_IN, ID_ZOOM_IN}) frame().on_command(id);
+    for (double zoom : {0.5, 1.0, 2.0}) {
+        ASSERT_EQ(view()->zoom, zoom);
+        for (const Symbol& s : symbols) {
+            platform::CRect b;
+            s.object->get_bounds(&b, zoom, 0);
+            b.InflateRect(static_cast<int>(30 * zoom), static_cast<int>(30 * zoom));
+            view()->set_scroll_position(b.left, b.top);
+            view()->Invalidate();
+            view()->viewport()->repaint();
+            const QImage shown = view()->surface();
+            const platform::CPoint at = view()->get_scroll_position();
+            check(s, shown.copy(b.left - at.x, b.top - at.y, b.Width(), b.Height()), QString("screen-%1").arg(zoom));
+        }
+        frame().on_command(ID_ZOOM_IN);
+    }
+    // Printed at 203 dpi: the exported picture is the printer's rendering of the label.
+    ASSERT_TRUE(view()->OnExportPicture());
+    const QImage printed(QString::fromStdString((home / "exportpicture.bmp").string()));
+    for (const Symbol& s : symbols) {
+        platform::CRect b;
+        s.object->get_bounds(&b, 1.0, 0);
+        auto px = [](int v) { return static_cast<int>((v - 2500) / 254.0 * 203); };
+        check(
+            s,
+            printed.copy(px(b.left) - 24, px(b.top) - 24, px(b.right) - px(b.left) + 48, px(b.bottom) - px(b.top) + 48),
+            "print-203dpi");
+    }
+}
+
 TEST_F(EditorSession, ReverseTextSurvivesSaveAndReopen) {
     ASSERT_TRUE(start());
     // The keys go to the active window.
