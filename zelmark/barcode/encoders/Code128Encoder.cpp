@@ -33,8 +33,8 @@ bool in_set_b(char c) { return c >= 32; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int count_digits_from(std::string_view text, std::size_t i) {
-    return static_cast<int>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(i, text.size())),
-                                          text.end(), is_digit));
+    return static_cast<int>(
+        std::count_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(i, text.size())), text.end(), is_digit));
 }
 
 int find_first_control(std::string_view text) {

@@ -162,9 +162,10 @@ TEST(LinearEncoders, SymbolsReadBack) {
         {"Code 93", modules(code93::encode("zelmark 93").pattern), BarcodeFormat::Code93, "zelmark 93"},
         {"Code 128 automatic", modules(code128::encode(code128::kAuto, "ab1234cd\x01xy56789").pattern),
          BarcodeFormat::Code128, "ab1234cd\x01xy56789"},
-        {"Code 128 from set A", modules(code128::encode(code128::kAutoFromA, "AB\x02"
-                                                                            "12345z")
-                                            .pattern),
+        {"Code 128 from set A",
+         modules(code128::encode(code128::kAutoFromA, "AB\x02"
+                                                      "12345z")
+                     .pattern),
          BarcodeFormat::Code128,
          "AB\x02"
          "12345z"},
@@ -172,10 +173,9 @@ TEST(LinearEncoders, SymbolsReadBack) {
          "0123456789"},
         {"Interleaved 2 of 5", modules(i2of5::encode("00123456"), 3), BarcodeFormat::ITF, "00123456"},
         {"Codabar", modules(codabar::encode("a40156b"), 3), BarcodeFormat::Codabar, "40156"},
-        {"EAN-8", modules(eanupc::ean8("9638507", eanupc::ean8_check("9638507", 0))), BarcodeFormat::EAN8,
-         "96385074"},
-        {"EAN-13", modules(eanupc::ean13("590123412345", eanupc::ean13_check("590123412345", 0))),
-         BarcodeFormat::EAN13, "5901234123457"},
+        {"EAN-8", modules(eanupc::ean8("9638507", eanupc::ean8_check("9638507", 0))), BarcodeFormat::EAN8, "96385074"},
+        {"EAN-13", modules(eanupc::ean13("590123412345", eanupc::ean13_check("590123412345", 0))), BarcodeFormat::EAN13,
+         "5901234123457"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.bits, c.format), c.text) << c.what;
 }
@@ -191,16 +191,15 @@ TEST(PostalEncoders, BarsEqualZint) {
         {"POSTNET", bars(postnet::encode("555551237").pattern, 't'), kPostnet, "555551237"},
         {"Royal Mail", bars(royalmail::encode("SN34RD1A").pattern, 's'), kRoyalMail, "SN34RD1A"},
         {"KIX", bars(kix::encode("2500gg30250"), 's'), kKix, "2500GG30250"},
-        {"Japan Post", bars(japanpost::encode("15400233-16-4-205   ").pattern, 's'), kJapanPost,
-         "15400233-16-4-205"},
+        {"Japan Post", bars(japanpost::encode("15400233-16-4-205   ").pattern, 's'), kJapanPost, "15400233-16-4-205"},
         {"Japan Post letters", bars(japanpost::encode("0700033AKZ" + std::string(7, ' ')).pattern, 's'), kJapanPost,
          "0700033AKZ"},
         {"Australia Post standard", bars(auspost::encode(auspost::kStandard, "39987520").pattern, 's'), kAusPost,
          "39987520"},
         {"Australia Post reply paid", bars(auspost::encode(auspost::kReplyPaid, "56439111").pattern, 's'), kAusReply,
          "56439111"},
-        {"Australia Post customer 2 N",
-         bars(auspost::encode(auspost::kCustomer2, "1234567887654321").pattern, 's'), kAusPost, "1234567887654321"},
+        {"Australia Post customer 2 N", bars(auspost::encode(auspost::kCustomer2, "1234567887654321").pattern, 's'),
+         kAusPost, "1234567887654321"},
         {"Australia Post customer 3 C", bars(auspost::encode(auspost::kCustomer3, "23456789Hello #42y").pattern, 's'),
          kAusPost, "23456789Hello #42y"},
     };
@@ -227,9 +226,8 @@ TEST(LinearEncoders, Code39TablesChecksAndStartStop) {
         const char* data;
         bool start, stop;
     } cases[] = {
-        {'*', "ABC", true, true}, {0, "ABC", false, false}, {1, "*ABC*", false, false},
-        {1, "ABC", false, false}, {1, "abc", true, true},   {1, "", true, true},
-        {1, "aB", true, false},
+        {'*', "ABC", true, true}, {0, "ABC", false, false}, {1, "*ABC*", false, false}, {1, "ABC", false, false},
+        {1, "abc", true, true},   {1, "", true, true},      {1, "aB", true, false},
     };
     for (const StartStop& c : cases) {
         EXPECT_EQ(code39::adds_start(c.setting, c.data), c.start) << c.data;
@@ -250,13 +248,15 @@ TEST(LinearEncoders, Code128StartCodeChangesAndCheck) {
         {3, "12345678", "C12345678", 4},
         {3, "1234567", "C123456&E7", 5},
         {3, "ab1234cd", "Bab&D1234&Ecd", 8},
-        {3, "AB\x01"
-            "C",
+        {3,
+         "AB\x01"
+         "C",
          "BAB&F\x01"
          "C",
          5},
-        {3, "ab\x01"
-            "c",
+        {3,
+         "ab\x01"
+         "c",
          "Bab&C\x01"
          "c",
          5},
@@ -268,13 +268,15 @@ TEST(LinearEncoders, Code128StartCodeChangesAndCheck) {
         {0, "AB\t", "AAB\t", 3},
         {2, "1234", "C1234", 2},
         // DEL has no value in set B: it is not counted, painted or weighted.
-        {1, "ab\x7F"
-            "c",
+        {1,
+         "ab\x7F"
+         "c",
          "Babc", 3},
         {3, "x\x7F", "Bx", 1},
         // A byte outside 0-127 is left out by the automatic modes.
-        {3, "A\xB0\xA1"
-            "B",
+        {3,
+         "A\xB0\xA1"
+         "B",
          "BAB", 2},
         {3, "", "", 0},
         {7, "12", "", 0},
@@ -380,10 +382,17 @@ TEST(EanUpcEncoders, ParitiesChecksAndZeroSuppression) {
         int number_system;
         std::string upca;
     } expansions[] = {
-        {"0123456", 0, "01234500006"}, {"0123450", 0, "01200000345"}, {"0123451", 0, "01210000345"},
-        {"0123453", 0, "01230000045"}, {"0123454", 0, "01234000005"}, {"1123459", 1, "11234500009"},
-        {"123456", 0, "01234500006"},  {"01234565", 0, "01234500006"}, {"012345658", 0, ""},
-        {"012345x", 0, ""},            {"12345", 0, ""},
+        {"0123456", 0, "01234500006"},
+        {"0123450", 0, "01200000345"},
+        {"0123451", 0, "01210000345"},
+        {"0123453", 0, "01230000045"},
+        {"0123454", 0, "01234000005"},
+        {"1123459", 1, "11234500009"},
+        {"123456", 0, "01234500006"},
+        {"01234565", 0, "01234500006"},
+        {"012345658", 0, ""},
+        {"012345x", 0, ""},
+        {"12345", 0, ""},
     };
     for (const Expand& e : expansions) EXPECT_EQ(eanupc::upce_to_upca(e.upce, e.number_system), e.upca) << e.upce;
     EXPECT_EQ(eanupc::upce_check("0000000000012", 0, 0, true), 3);
