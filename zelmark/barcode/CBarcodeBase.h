@@ -11,6 +11,7 @@
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CFontInfo.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;

@@ -24,7 +24,7 @@ constexpr const char* kEndEscape = "\\EOT";
 
 CBarcode_MaxiCode::CBarcode_MaxiCode() {
     kind = kBarcode;
-    type_index = 23;
+    type_index = symbology::kMaxiCode;
     symbol_width = 300;
     bar_height = 300;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "BarcodeControllerFixture.h"
+#include "zelmark/barcode/Barcodes.h"
 
 using namespace zelmark;
 using bcfixture::Env;

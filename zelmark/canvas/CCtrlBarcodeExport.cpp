@@ -8,7 +8,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatI2of5.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatPDF417.h"

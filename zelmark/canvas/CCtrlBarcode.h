@@ -1,43 +1,21 @@
 #pragma once
 // The canvas's controller of every barcode object (object kind 4). It owns one controller of each
-// symbology and finds the one of an object through a table keyed by the symbology index; the
+// symbology and finds the one of an object by its symbology index; the
 // symbology controllers draw, give defaults and resize, this class does what is the same for every
 // symbology: creation at a click, the module width on whole printer dots, handle and outline hit
 // tests, selection, move, resize, quarter-turn rotation, alignment, copies, drops, the position
 // page's conversions, preview and print drawing, the readable-text font commands and the change of
 // symbology of selected barcodes.
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code39.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EAN13.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EANUPC_2digit.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EANUPC_5digit.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_MicroQr.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_QrCode.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_RM4SCC.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_UPCA.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
-#include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CMark.h"
 
 namespace platform {
@@ -52,8 +30,6 @@ namespace zelmark {
 
 class CCtrlBarcode : public CCtrlDrawBase {
 public:
-    // Entries of the symbology table; positions 24 to 29 stay empty.
-    static constexpr int kTableEntries = 30;
     // The dot size without a printer, millimetres.
     static constexpr double kDefaultDotMm = 0.125;
     // The largest narrow module width in printer dots.
@@ -188,33 +164,8 @@ public:
     // ---- State ---------------------------------------------------------------------------------
     CBarcodeBase* hit_object = nullptr;
 
-    CCtrlBarcode_Code39_allASCII code39_all_ascii;
-    CCtrlBarcode_UPCA upca;
-    CCtrlBarcode_UPCE upce;
-    CCtrlBarcode_EAN13 ean13;
-    CCtrlBarcode_EAN8 ean8;
-    CCtrlBarcode_EANUPC_2digit addon2;
-    CCtrlBarcode_EANUPC_5digit addon5;
-    CCtrlBarcode_MSI msi;
-    CCtrlBarcode_PostNet postnet;
-    CCtrlBarcode_RM4SCC rm4scc;
-    CCtrlBarcode_KIX4SCC kix4scc;
-    CCtrlBarcode_Telepen telepen;
-    CCtrlBarcode_JP4SCC jp4scc;
-    CCtrlBarcode_AP4SCC ap4scc;
-    CCtrlBarcode_Code93 code93;
-    CCtrlBarcode_I2of5 i2of5;
-    CCtrlBarcode_Code39 code39;
-    CCtrlBarcode_CodePdf417 pdf417;
-    CCtrlBarcode_Code128 code128;
-    CCtrlBarcode_Codabar codabar;
-    CCtrlBarcode_QrCode qrcode;
-    CCtrlBarcode_DataMatrix datamatrix;
-    CCtrlBarcode_Maxi maxi;
-    CCtrlBarcode_MicroQr microqr;
-
-    CCtrlNameAddressRef::Entry symbology_table[kTableEntries];
-    CCtrlNameAddressRef name_table;
+    // The symbology controllers by type index.
+    std::array<std::unique_ptr<CCtrlBarcodeBase>, symbology::kCount> controllers;
     double printer_dot_size = kDefaultDotMm; // millimetres
     int mark_mode = 0;
     CMark handle_snapshot;
@@ -227,14 +178,10 @@ public:
     std::function<void(CDrawBase* old_object, CDrawBase* replacement)> on_object_replaced;
 
 private:
-    // The 24 symbology controllers in table order.
-    std::vector<CCtrlDrawBase*> symbology_controllers();
     // Shared by paste and copy-drag: a new barcode copying `source`, given an id and name and placed by
     // its symbology controller.
     CBarcodeBase* paste_one(const CDrawBase* source, CCommand* step, int dx, int dy, double zoom, CCanvasView* view,
                             std::uint32_t class_code, std::uint32_t placed_code);
-    // The one-character key of a symbology index.
-    static std::string symbology_key(int type_index);
     // Draws the object through its controller with the mark offsets set around the draw.
     void draw_with_offsets(CCtrlBarcodeBase* controller, platform::CDC* dc, CBarcodeBase* object, double zoom,
                            platform::CRect offsets);

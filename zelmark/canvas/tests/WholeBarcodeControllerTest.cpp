@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "BarcodeControllerFixture.h"
-#include "zelmark/barcode/CBarcode_I2of5.h"
+#include "zelmark/barcode/Barcodes.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 
 using namespace zelmark;
@@ -36,11 +36,7 @@ TEST(BarcodeController, TableFindsTheControllerOfEverySymbology) {
         const auto expected = CSymbologyControllers::create(type);
         EXPECT_EQ(typeid(*found), typeid(*expected)) << type;
     }
-    // Index 0's key is the single byte 0: still the Australia Post controller, not a spare entry.
-    EXPECT_EQ(c.find_controller(0), &c.ap4scc);
     for (int type : {24, 29, 30, 255, -1}) EXPECT_EQ(c.find_controller(type), nullptr) << type;
-    EXPECT_EQ(c.symbology_table[22].controller, &c.ap4scc);
-    for (int i = 24; i < CCtrlBarcode::kTableEntries; ++i) EXPECT_EQ(c.symbology_table[i].controller, nullptr);
 }
 
 TEST(BarcodeController, SnapsTheNarrowWidthToWholePrinterDots) {

@@ -1,4 +1,4 @@
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +17,8 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
+#include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/FollowedObjectRelink.h"
@@ -38,10 +40,10 @@ constexpr double kPiSingle = 3.1415927410125732;
 // `object` as a barcode, or `code` thrown.
 CBarcodeBase& as_barcode(CDrawBase* object, std::uint32_t code) { return barcode_cast<CBarcodeBase>(object, code); }
 
-bool is_2d_type(int type) { return type == 6 || type == 14 || type == 16 || type == 17 || type == 23; }
+bool is_2d_type(int type) { return symbology::is_two_dimensional(type); }
 
 // The symbols whose resize draws nothing afterwards (their controllers draw while resizing).
-bool resize_draws_itself(int type) { return type == 17 || type == 6 || type == 16 || type == 14; }
+bool resize_draws_itself(int type) { return is_2d_type(type) && type != symbology::kMaxiCode; }
 
 // (x * f) truncated toward zero.
 int scaled_int(int v, double f) { return units::trunc(v * f); }
@@ -93,37 +95,14 @@ CCtrlBarcode::CCtrlBarcode() {
     static const int registered = CBarcodeList::register_classes();
     (void)registered;
     kind_code = CDrawBase::kBarcode;
-    struct Entry {
-        int type;
-        CCtrlDrawBase* controller;
-    };
-    const Entry order[] = {
-        {3, &code39},  {4, &code93},           {11, &i2of5},   {16, &pdf417}, {5, &code128},    {1, &codabar},
-        {17, &qrcode}, {2, &code39_all_ascii}, {20, &upca},    {21, &upce},   {8, &ean13},      {7, &ean8},
-        {9, &addon2},  {10, &addon5},          {15, &msi},     {23, &maxi},   {6, &datamatrix}, {22, &postnet},
-        {18, &rm4scc}, {13, &kix4scc},         {19, &telepen}, {12, &jp4scc}, {0, &ap4scc},     {14, &microqr},
-    };
-    int position = 0;
-    for (const Entry& e : order)
-        CCtrlNameAddressRef::set_entry_in(symbology_table, kTableEntries, position++, symbology_key(e.type),
-                                          e.controller);
+    for (int type = 0; type < symbology::kCount; ++type)
+        controllers[static_cast<std::size_t>(type)] = CSymbologyControllers::create(type);
 }
 
 CCtrlBarcode::~CCtrlBarcode() = default;
 
-std::string CCtrlBarcode::symbology_key(int type_index) { return std::string(1, static_cast<char>(type_index)); }
-
 CCtrlBarcodeBase* CCtrlBarcode::find_controller(int type_index) const {
-    if (type_index < 0 || type_index > 255) return nullptr;
-    return static_cast<CCtrlBarcodeBase*>(
-        CCtrlNameAddressRef::find_by_key(symbology_table, kTableEntries, symbology_key(type_index)));
-}
-
-std::vector<CCtrlDrawBase*> CCtrlBarcode::symbology_controllers() {
-    std::vector<CCtrlDrawBase*> out;
-    for (const auto& e : symbology_table)
-        if (e.controller) out.push_back(e.controller);
-    return out;
+    return symbology::valid(type_index) ? controllers[static_cast<std::size_t>(type_index)].get() : nullptr;
 }
 
 // ---- Printer dots and drawing ------------------------------------------------------------------------
@@ -366,33 +345,33 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
             return typed;
         };
         switch (o->type_index) {
-        case 17:
+        case symbology::kQrCode:
             return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)->hit_test_corners(o, x, y, z);
-        case 14:
+        case symbology::kMicroQr:
             return static_cast<CCtrlBarcode_QrCode*>(
                        require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
                 ->hit_test_corners(o, x, y, z);
-        case 6:
+        case symbology::kDataMatrix:
             return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)
                 ->hit_test_corners(o, x, y, z);
-        case 23:
+        case symbology::kMaxiCode:
             return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)->hit_test_corners(o, x, y, z);
-        case 22:
-        case 18:
+        case symbology::kPostNet:
+        case symbology::kRM4SCC:
             return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)->hit_test_handles(o, x, y, z);
-        case 12:
+        case symbology::kJP4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
                 ->hit_test_handles(o, x, y, z);
-        case 0:
+        case symbology::kAP4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
                 ->hit_test_handles(o, x, y, z);
-        case 13:
+        case symbology::kKIX4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
                 ->hit_test_handles(o, x, y, z);
-        case 16:
+        case symbology::kPdf417:
             return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)
                 ->hit_test_corners(o, x, y, z);
         default: break;
@@ -467,7 +446,7 @@ void CCtrlBarcode::resize_selection(CDC* dc, CPoint point, double z, int offsets
         case 270: resize_rotated(dc, point.x, point.y, z, offsets_flag, clip); break;
         default: break;
         }
-        if (o->type_index == 11) {
+        if (o->type_index == symbology::kI2of5) {
             auto& i2of5_object = barcode_cast<CBarcode_I2of5>(o, 0xE4000086u);
             i2of5_object.bearer_width = units::trunc(i2of5_object.bearer_width_modules * i2of5_object.narrow_width);
             i2of5_object.bearer_margin = units::trunc(i2of5_object.bearer_margin_modules * i2of5_object.narrow_width);
@@ -550,20 +529,20 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
                 CPoint* corners = nullptr;
                 o.rotation_degrees = s;
                 switch (o.type_index) {
-                case 17:
-                case 14: {
+                case symbology::kQrCode:
+                case symbology::kMicroQr: {
                     auto& qr = barcode_cast<CBarcode_QrCode>(&o, 0xE400008Bu);
                     qr.set_corners(q.x, q.y);
                     corners = qr.corners;
                     break;
                 }
-                case 6: {
+                case symbology::kDataMatrix: {
                     auto& dm = barcode_cast<CBarcode_DataMatrix>(&o, 0xE400008Cu);
                     dm.set_corners(q.x, q.y);
                     corners = dm.corners;
                     break;
                 }
-                case 23: {
+                case symbology::kMaxiCode: {
                     auto& mc = barcode_cast<CBarcode_MaxiCode>(&o, 0xE400008Du);
                     mc.set_corners(q.x, q.y, z);
                     corners = mc.corners;
@@ -684,7 +663,9 @@ CBarcodeBase* CCtrlBarcode::paste_one(const CDrawBase* source, CCommand* step, i
         return dynamic_cast<CBarcodeBase*>(made);
     }
     CBarcodeBase& o = as_barcode(made, placed_code);
-    controller->place_pasted_object(&o, step, id, dx, dy, z);
+    controller->place_pasted_object(&o, id, dx, dy, z);
+    current_object = &o;
+    record_created_object(step);
     return &o;
 }
 
@@ -819,11 +800,7 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
     std::vector<CDrawBase*> kept, replacements;
     std::vector<std::unique_ptr<CDrawBase>> replaced; // freed when every holder follows the replacement
     const std::vector<CDrawBase*> selected = selection;
-    const std::vector<CCtrlDrawBase*> own = [&] {
-        std::vector<CCtrlDrawBase*> list = symbology_controllers();
-        list.push_back(this);
-        return list;
-    }();
+    const std::vector<CCtrlDrawBase*> own = {this};
     const bool ok = CGlobal::guard(0x18C, [&] {
         for (CDrawBase* object : selected) {
             CBarcodeBase& o = as_barcode(object, 0xE40000ADu);
@@ -855,20 +832,8 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             if (hit_object == &o) hit_object = p;
             controller->init_new_barcode(p, defaults_dc, defaults_point.x, defaults_point.y, o.reference_scale);
             p->CBarcodeBase::copy_from(&o);
-            switch (type) {
-            case 7:
-            case 8:
-            case 9:
-            case 10:
-            case 20:
-            case 21: p->readable_align = CBarcodeBase::kAlignLeft; break;
-            case 6:
-            case 14:
-            case 16:
-            case 17:
-            case 23: p->readable_hidden = 1; break;
-            default: break;
-            }
+            if (symbology::is_ean_upc(type)) p->readable_align = CBarcodeBase::kAlignLeft;
+            else if (symbology::is_two_dimensional(type)) p->readable_hidden = 1;
             p->type_index = type;
             p->handle_color_flag = o.handle_color_flag;
             p->selected = 1;
