@@ -282,7 +282,7 @@ void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {
     const int mask = property_request.pages;
     int dpi = 0;
     if (CZelmarkDoc* doc = doc_of(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);
-    sheet.dot_mm = dpi != 0 ? 25.4 / dpi : 0.125;
+    sheet.dot_mm = dpi != 0 ? units::dot_mm(dpi) : 0.125;
 
     std::vector<CCtrlDrawBase*> selected_kinds;
     each("lretbp", [&](CCtrlDrawBase& c) {

@@ -87,7 +87,7 @@ void CCtrlDrawText::release_objects() {
 double CCtrlDrawText::project_on_axis(CPoint p, CPoint q, double t) { return editing::project_on_axis(p, q, t); }
 
 int CCtrlDrawText::view_height(int points, double z) {
-    return units::trunc(units::trunc(points / 72.0 * 25.4 * 10.0) * z);
+    return units::trunc(units::trunc(units::points_to_tenths(points)) * z);
 }
 
 // ---- Creation ------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -124,7 +125,7 @@ void CZelmarkDoc::create_prototypes() {
         int dpi = 0;
         paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
-        const double dot = dpi > 0 ? 25.4 / dpi : 0.125;
+        const double dot = units::dot_mm_or(dpi, 0.125);
         BarcodeServices::get().init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
     });
     if (!ok) platform::message_box(translate("Program is damaged, please reinstall"), "Error");
