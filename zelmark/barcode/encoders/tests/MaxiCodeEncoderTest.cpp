@@ -1,7 +1,7 @@
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode/encoders/CMaxiMessageFile.h"
 #include "zelmark/barcode/encoders/CountryCodes.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 #include "tests/common/TestSupport.h"
