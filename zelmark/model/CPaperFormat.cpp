@@ -1,6 +1,7 @@
 #include "zelmark/model/CPaperFormat.h"
 
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -72,9 +73,17 @@ void CPaperFormat::Serialize(platform::CArchive& ar) {
               paper_width, paper_height, margin_left, margin_right, margin_top, margin_bottom, gap_h, gap_v,
               start_corner, direction, layout_value, rows, columns, layout_mode, layout_flag, paper_name, paper_text);
     if (ar.IsStoring()) return;
+    using namespace limits;
+    for (double v : {paper_width, paper_height}) check(ar, v, 0.0, kMaxPaperMm);
+    for (double v : {margin_left, margin_right, margin_top, margin_bottom, gap_h, gap_v})
+        check(ar, v, -kMaxPaperMm, kMaxPaperMm);
+    check(ar, rows, 0, kMaxCells);
+    check(ar, columns, 0, kMaxCells);
     if (previous_printer != printer.printer_name) {
         printer.LoadPrinterByName(previous_printer, &paper_width, &paper_height, 0, &paper_name);
         recompute_label_size(paper_width, paper_height, label_setting.label_width, label_setting.label_height);
+        // The label size made from the printer's paper.
+        label_setting.check_loaded(ar);
     } else {
         printer.ApplyLoadedDevMode();
     }
