@@ -3,8 +3,8 @@
 // data the label shows, and the symbols sent in the label's image read back.
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
 #include <QImage>
+#include <ZXing/ReadBarcode.h>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -72,11 +72,12 @@ TEST(ThroughPrintalk, EveryObjectAndSymbologyExportedAndPrinted) {
     auto* text = dynamic_cast<CText*>(board.make("text", 3150, 2505, 0, 0));
     text->data_sources.set_value_at(0, "Every object");
     const std::vector<Symbol> symbols = {
-        {0, "96184209"},      {1, "1234"},          {2, "AB12"},       {3, "CODE39"},        {4, "CODE 93"},
-        {5, "ZM-128 ok"},     {6, "ZM DM"},         {7, "1234567"},    {8, "590123412345"},  {9, "590123412345"},
-        {10, "590123412345"}, {11, "1234567"},      {12, "15400233"},  {13, "1231FZ13XHS"},  {14, "12345"},
-        {15, "80523"},        {16, "PDF417 ok"},    {17, "Zelmark QR"}, {18, "SN34RD1A"},    {19, "Glyph"},
-        {20, "03600029145"},  {21, "123456"},       {22, "12345"},     {23, "Zelmark MaxiCode"},
+        {0, "96184209"},     {1, "1234"},         {2, "AB12"},          {3, "CODE39"},
+        {4, "CODE 93"},      {5, "ZM-128 ok"},    {6, "ZM DM"},         {7, "1234567"},
+        {8, "590123412345"}, {9, "590123412345"}, {10, "590123412345"}, {11, "1234567"},
+        {12, "15400233"},    {13, "1231FZ13XHS"}, {14, "12345"},        {15, "80523"},
+        {16, "PDF417 ok"},   {17, "Zelmark QR"},  {18, "SN34RD1A"},     {19, "Glyph"},
+        {20, "03600029145"}, {21, "123456"},      {22, "12345"},        {23, "Zelmark MaxiCode"},
     };
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         // One symbol a row, 14 mm apart.
@@ -111,9 +112,8 @@ TEST(ThroughPrintalk, EveryObjectAndSymbologyExportedAndPrinted) {
     // Code 128, Data Matrix of a fixed square size, EAN-8, EAN-13, the two add-ons standing alone
     // (their first digits), Interleaved 2 of 5, PDF417 sized by Printalk, UPC-A and UPC-E.
     EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Barcode),
-              (std::vector<std::string>{"a1234a", "CODE 93", "BZM-128 ok", "2000012012ZM DM", "1234567",
-                                        "590123412345", "59", "59012", "01234567", "F2031601PDF417 ok",
-                                        "03600029145", "123456"}));
+              (std::vector<std::string>{"a1234a", "CODE 93", "BZM-128 ok", "2000012012ZM DM", "1234567", "590123412345",
+                                        "59", "59012", "01234567", "F2031601PDF417 ok", "03600029145", "123456"}));
     // The readable lines Printalk prints for them (EAN and UPC print their own), and the text.
     EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Text),
               (std::vector<std::string>{"1234", "CODE 93", "ZM-128 ok", "59", "59012", "01234567", "Every object"}));
@@ -122,8 +122,8 @@ TEST(ThroughPrintalk, EveryObjectAndSymbologyExportedAndPrinted) {
     ASSERT_EQ(st.all_downloads.size(), 1u);
     const QImage image = pcx_image(st.all_downloads[0].bytes);
     if (const char* keep = std::getenv("ZELMARK_KEEP_LABEL_IMAGE")) image.save(keep);
-    EXPECT_EQ(read_all(image, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode |
-                                  ZXing::BarcodeFormat::Code39),
+    EXPECT_EQ(read_all(image,
+                       ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode | ZXing::BarcodeFormat::Code39),
               (std::vector<std::string>{"12345", "AB12", "CODE39", "Zelmark QR"}));
 
     for (const auto& m : env.messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
