@@ -30,6 +30,12 @@ int CShellDialogs::run_new_label_wizard(int mode, CPaperFormat& format, int* com
 
 void CShellDialogs::run_password_wizard() { not_available(); }
 
+int CShellDialogs::run_page_setup(CZelmarkDoc& document) {
+    (void)document;
+    not_available();
+    return platform::IDCANCEL;
+}
+
 void CShellDialogs::print(CZelmarkView& view, bool direct) {
     (void)view, (void)direct;
     not_available();

@@ -27,9 +27,7 @@ constexpr platform::COLORREF kPaperColour = RGB(128, 128, 128); // the grey of d
 int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 // The 12 x 5 pixel font of the texts under the picture.
-void make_text_font(platform::CFont& font) {
-    font.CreateFont(12, 5, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "宋体");
-}
+void make_text_font(platform::CFont& font) { font.CreateFont(12, 5, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "宋体"); }
 
 } // namespace
 
@@ -39,9 +37,7 @@ CRect CDrawPreviewPicture::area_of(const CRect& preview) {
 
 std::uint32_t CDrawPreviewPicture::draw_roll_preview(CDC* dc, const Layout& layout) { return draw(dc, layout, true); }
 
-std::uint32_t CDrawPreviewPicture::draw_sheet_preview(CDC* dc, const Layout& layout) {
-    return draw(dc, layout, false);
-}
+std::uint32_t CDrawPreviewPicture::draw_sheet_preview(CDC* dc, const Layout& layout) { return draw(dc, layout, false); }
 
 std::uint32_t CDrawPreviewPicture::draw(CDC* dc, const Layout& layout, bool roll) {
     m_paper = CRect();
@@ -184,8 +180,7 @@ void CDrawPreviewPicture::draw_texts(CDC* dc, const Layout& in, bool roll, std::
     const std::string label_line = format("标签大小：%.1f × %.1f 毫米", m_label_w, m_label_h);
     if (roll) {
         if (result == kDrawn) {
-            if (in.shape == 3)
-                dc->TextOut(x, y, format("标签直径的大小：%.1f  毫米", std::min(m_label_w, m_label_h)));
+            if (in.shape == 3) dc->TextOut(x, y, format("标签直径的大小：%.1f  毫米", std::min(m_label_w, m_label_h)));
             else dc->TextOut(x, y, label_line);
             if (in.several_labels) dc->TextOut(x, y + line, paper_line);
         }
@@ -205,10 +200,10 @@ void CDrawPreviewPicture::draw_texts(CDC* dc, const Layout& in, bool roll, std::
     case kAbovePrinterExtent:
     case kBelowPrinterExtent:
         if (roll)
-            lines = {"您设置的标签尺寸太大", "无法显示",
-                     format("宽度范围为%.1fmm-%.1fmm", (in.width_range & 0xFFFF) / 10.0, (in.width_range >> 16) / 10.0),
-                     format("高度范围为%.1fmm-%.1fmm", (in.height_range & 0xFFFF) / 10.0,
-                            (in.height_range >> 16) / 10.0)};
+            lines = {
+                "您设置的标签尺寸太大", "无法显示",
+                format("宽度范围为%.1fmm-%.1fmm", (in.width_range & 0xFFFF) / 10.0, (in.width_range >> 16) / 10.0),
+                format("高度范围为%.1fmm-%.1fmm", (in.height_range & 0xFFFF) / 10.0, (in.height_range >> 16) / 10.0)};
         break;
     default: break;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/gdi/CDC.h"
+#include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"
 #include "zelmark/layout_print/setup/resource.h"
@@ -34,7 +35,8 @@ bool CWizard_page_select_label::OnInitDialog() {
     browse = CMyButton::SubclassDlgItem(IDC_BROWSE, this);
     auto* blank = platform::resources::control<QRadioButton>(this, IDC_BLANK);
     auto* existing = platform::resources::control<QRadioButton>(this, IDC_EXISTING);
-    if (blank) QObject::connect(blank, &QRadioButton::clicked, this, [this] { CGlobal::guard(0x620, [&] { on_blank(); }); });
+    if (blank)
+        QObject::connect(blank, &QRadioButton::clicked, this, [this] { CGlobal::guard(0x620, [&] { on_blank(); }); });
     if (existing)
         QObject::connect(existing, &QRadioButton::clicked, this,
                          [this] { CGlobal::guard(0x621, [&] { on_existing(); }); });

@@ -33,7 +33,8 @@ bool CWizard_page_select_label_single_multi::OnInitDialog() {
         QObject::connect(b, &QRadioButton::clicked, this, [this] { CGlobal::guard(0x641, [&] { on_multiple(); }); });
     for (QLineEdit* e : {rows_edit, columns_edit})
         if (e)
-            QObject::connect(e, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x642, [&] { on_edit_changed(); }); });
+            QObject::connect(e, &QLineEdit::textEdited, this,
+                             [this] { CGlobal::guard(0x642, [&] { on_edit_changed(); }); });
     choice = 0;
     set_spin_position(rows_spin, rows_edit, 1);
     set_spin_position(columns_spin, columns_edit, 1);

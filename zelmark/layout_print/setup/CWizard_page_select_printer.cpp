@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "platform/printing/PrinterBackend.h"
+#include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"

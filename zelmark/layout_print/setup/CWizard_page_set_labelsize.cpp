@@ -44,9 +44,11 @@ bool CWizard_page_set_labelsize::OnInitDialog() {
     }
     for (int id : {int(IDC_WIDTH), int(IDC_HEIGHT)})
         if (QLineEdit* e = edit(id))
-            QObject::connect(e, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x6C2, [&] { on_size_changed(); }); });
+            QObject::connect(e, &QLineEdit::textEdited, this,
+                             [this] { CGlobal::guard(0x6C2, [&] { on_size_changed(); }); });
     if (QLineEdit* e = edit(IDC_GAP_H))
-        QObject::connect(e, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x6C3, [&] { on_gap_changed(true); }); });
+        QObject::connect(e, &QLineEdit::textEdited, this,
+                         [this] { CGlobal::guard(0x6C3, [&] { on_gap_changed(true); }); });
     if (QLineEdit* e = edit(IDC_GAP_V))
         QObject::connect(e, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x6C4, [&] { on_gap_changed(false); }); });

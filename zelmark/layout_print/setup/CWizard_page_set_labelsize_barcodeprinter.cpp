@@ -42,7 +42,8 @@ bool CWizard_page_set_labelsize_barcodeprinter::OnInitDialog() {
 
 void CWizard_page_set_labelsize_barcodeprinter::show_orientation() {
     if (orientation < 0) return;
-    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_VERTICAL : IDC_LANDSCAPE)) b->setChecked(true);
+    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_VERTICAL : IDC_LANDSCAPE))
+        b->setChecked(true);
 }
 
 void CWizard_page_set_labelsize_barcodeprinter::show_page() {

@@ -15,8 +15,7 @@ namespace zelmark {
 namespace res = platform::resources;
 using platform::text::format;
 
-CWizard_page_set_margin::CWizard_page_set_margin(CWzdDlg_AppInit* wizard)
-    : CWizardDlgBase(IDD_WZ_SIDE_MARGIN, wizard) {
+CWizard_page_set_margin::CWizard_page_set_margin(CWzdDlg_AppInit* wizard) : CWizardDlgBase(IDD_WZ_SIDE_MARGIN, wizard) {
     m_has_preview = true;
 }
 
@@ -25,12 +24,14 @@ bool CWizard_page_set_margin::OnInitDialog() {
     m_left = res::control<QLineEdit>(this, IDC_LEFT);
     m_right = res::control<QLineEdit>(this, IDC_RIGHT);
     if (auto* b = res::control<QRadioButton>(this, IDC_WITH_MATERIAL))
-        QObject::connect(b, &QRadioButton::clicked, this, [this] { CGlobal::guard(0x660, [&] { on_with_material(); }); });
+        QObject::connect(b, &QRadioButton::clicked, this,
+                         [this] { CGlobal::guard(0x660, [&] { on_with_material(); }); });
     if (auto* b = res::control<QRadioButton>(this, IDC_WITHOUT_MATERIAL))
         QObject::connect(b, &QRadioButton::clicked, this,
                          [this] { CGlobal::guard(0x661, [&] { on_without_material(); }); });
     if (m_left)
-        QObject::connect(m_left, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x662, [&] { on_left_changed(); }); });
+        QObject::connect(m_left, &QLineEdit::textEdited, this,
+                         [this] { CGlobal::guard(0x662, [&] { on_left_changed(); }); });
     if (m_right)
         QObject::connect(m_right, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x663, [&] { on_right_changed(); }); });

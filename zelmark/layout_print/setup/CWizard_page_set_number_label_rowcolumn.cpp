@@ -29,7 +29,8 @@ bool CWizard_page_set_number_label_rowcolumn::OnInitDialog() {
     bind_spin_buddy(m_rows_spin, m_rows, 1, 9999);
     bind_spin_buddy(m_columns_spin, m_columns, 1, 9999);
     if (m_rows)
-        QObject::connect(m_rows, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x6B0, [&] { on_changed(true); }); });
+        QObject::connect(m_rows, &QLineEdit::textEdited, this,
+                         [this] { CGlobal::guard(0x6B0, [&] { on_changed(true); }); });
     if (m_columns)
         QObject::connect(m_columns, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x6B1, [&] { on_changed(false); }); });

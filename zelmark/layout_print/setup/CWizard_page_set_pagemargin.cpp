@@ -15,9 +15,7 @@ CWizard_page_set_pagemargin::CWizard_page_set_pagemargin(CWzdDlg_AppInit* wizard
     m_has_preview = true;
 }
 
-QLineEdit* CWizard_page_set_pagemargin::edit(int id) const {
-    return platform::resources::control<QLineEdit>(this, id);
-}
+QLineEdit* CWizard_page_set_pagemargin::edit(int id) const { return platform::resources::control<QLineEdit>(this, id); }
 
 bool CWizard_page_set_pagemargin::OnInitDialog() {
     CWizardDlgBase::OnInitDialog();

@@ -32,7 +32,8 @@ bool CWizard_page_set_size::OnInitDialog() {
     }
     for (int id : {int(IDC_PORTRAIT), int(IDC_LANDSCAPE)})
         if (auto* b = res::control<QRadioButton>(this, id))
-            QObject::connect(b, &QRadioButton::clicked, this, [this] { CGlobal::guard(0x671, [&] { on_orientation(); }); });
+            QObject::connect(b, &QRadioButton::clicked, this,
+                             [this] { CGlobal::guard(0x671, [&] { on_orientation(); }); });
     if (m_width)
         QObject::connect(m_width, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x672, [&] { on_size_typed(true); }); });
@@ -45,7 +46,8 @@ bool CWizard_page_set_size::OnInitDialog() {
 
 void CWizard_page_set_size::show_orientation() {
     if (orientation < 0) return;
-    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_PORTRAIT : IDC_LANDSCAPE)) b->setChecked(true);
+    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_PORTRAIT : IDC_LANDSCAPE))
+        b->setChecked(true);
 }
 
 void CWizard_page_set_size::select_wizard_paper(int n) {

@@ -113,9 +113,8 @@ bool CWzdDlg::OnInitDialog() {
         connect(close_picture, &QPushButton::pressed, this, [this] {
             close_picture->setIcon(QIcon(QPixmap::fromImage(wizard_bitmap(IDB_WIZARD_CLOSE_DOWN, {}))));
         });
-        connect(close_picture, &QPushButton::released, this, [this] {
-            close_picture->setIcon(QIcon(QPixmap::fromImage(wizard_bitmap(IDB_WIZARD_CLOSE_UP, {}))));
-        });
+        connect(close_picture, &QPushButton::released, this,
+                [this] { close_picture->setIcon(QIcon(QPixmap::fromImage(wizard_bitmap(IDB_WIZARD_CLOSE_UP, {})))); });
     }
     int left = 0, top = 0, width = 0, height = 0;
     get_page_rect(&left, &top, &width, &height);

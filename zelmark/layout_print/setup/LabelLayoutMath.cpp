@@ -36,7 +36,8 @@ void computed_size(const Values& v, bool with_gaps, Outcome& o) {
 // Gaps from the typed label size.
 void computed_gaps(const Values& v, const Page& page, Outcome& o) {
     const double w = page.label_width, h = page.label_height;
-    double gh = v.columns == 1 ? 0 : (v.paper_width - (v.margin_left + v.margin_right) - w * v.columns) / (v.columns - 1);
+    double gh =
+        v.columns == 1 ? 0 : (v.paper_width - (v.margin_left + v.margin_right) - w * v.columns) / (v.columns - 1);
     double gv = v.rows == 1 ? 0 : (v.paper_height - (v.margin_top + v.margin_bottom) - h * v.rows) / (v.rows - 1);
     o.gaps_set = true;
     if (gap_acceptable(gh) && gap_acceptable(gv)) {
