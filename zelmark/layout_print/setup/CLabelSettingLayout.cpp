@@ -32,9 +32,11 @@ bool CLabelSettingLayout::OnInitDialog() {
                              [this] { CGlobal::guard(0x740, [&] { on_count_or_margin_changed(); }); });
     for (int id : {int(IDC_WIDTH), int(IDC_HEIGHT)})
         if (QLineEdit* e = edit(id))
-            QObject::connect(e, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x741, [&] { on_size_changed(); }); });
+            QObject::connect(e, &QLineEdit::textEdited, this,
+                             [this] { CGlobal::guard(0x741, [&] { on_size_changed(); }); });
     if (QLineEdit* e = edit(IDC_GAP_H))
-        QObject::connect(e, &QLineEdit::textEdited, this, [this] { CGlobal::guard(0x742, [&] { on_gap_changed(true); }); });
+        QObject::connect(e, &QLineEdit::textEdited, this,
+                         [this] { CGlobal::guard(0x742, [&] { on_gap_changed(true); }); });
     if (QLineEdit* e = edit(IDC_GAP_V))
         QObject::connect(e, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x743, [&] { on_gap_changed(false); }); });
@@ -139,9 +141,17 @@ int CLabelSettingLayout::store_and_refresh() {
 
 int CLabelSettingLayout::get_layout_values(double out[12]) const {
     const CPaperFormat& pf = *paper_format;
-    const double values[12] = {pf.paper_width, pf.paper_height, pf.margin_left, pf.margin_right,
-                               pf.margin_top,  pf.margin_bottom, pf.gap_h, pf.gap_v,
-                               double(pf.rows), double(pf.columns), pf.label_setting.label_width,
+    const double values[12] = {pf.paper_width,
+                               pf.paper_height,
+                               pf.margin_left,
+                               pf.margin_right,
+                               pf.margin_top,
+                               pf.margin_bottom,
+                               pf.gap_h,
+                               pf.gap_v,
+                               double(pf.rows),
+                               double(pf.columns),
+                               pf.label_setting.label_width,
                                pf.label_setting.label_height};
     std::copy(values, values + 12, out);
     return 0;

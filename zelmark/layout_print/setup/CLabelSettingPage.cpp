@@ -28,7 +28,8 @@ bool CLabelSettingPage::OnInitDialog() {
     m_height = res::control<QLineEdit>(this, IDC_HEIGHT);
     fill_paper_list();
     if (paper_list)
-        QObject::connect(paper_list, &QComboBox::activated, this, [this] { CGlobal::guard(0x750, [&] { select_paper(); }); });
+        QObject::connect(paper_list, &QComboBox::activated, this,
+                         [this] { CGlobal::guard(0x750, [&] { select_paper(); }); });
     if (m_width)
         QObject::connect(m_width, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x751, [&] { enter_paper_size(true); }); });
@@ -41,7 +42,8 @@ bool CLabelSettingPage::OnInitDialog() {
                              [this, value] { CGlobal::guard(0x753, [&] { on_orientation(value); }); });
     enable_size_edits(printer_setting->devmode.paper_size() == platform::DMPAPER_USER);
     orientation = paper_format->label_setting.orientation == 1 ? 0 : 1;
-    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_PORTRAIT : IDC_LANDSCAPE)) b->setChecked(true);
+    if (auto* b = res::control<QRadioButton>(this, orientation == 0 ? IDC_PORTRAIT : IDC_LANDSCAPE))
+        b->setChecked(true);
     show_paper_size();
     return true;
 }

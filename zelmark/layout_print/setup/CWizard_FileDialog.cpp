@@ -80,7 +80,8 @@ CWizard_FileDialog::CWizard_FileDialog(bool open, int preview, const std::string
     m_pane = new PicturePane(this, side);
     column->addWidget(m_check, 0, Qt::AlignRight);
     column->addWidget(m_pane, 1);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
     connect(m_check, &QCheckBox::clicked, this, [this] { CGlobal::guard(0x790, [&] { on_preview_clicked(); }); });
     connect(this, &QFileDialog::currentChanged, this,
             [this](const QString& path) { CGlobal::guard(0x791, [&] { OnFileNameChange(path); }); });

@@ -17,8 +17,8 @@ class CWizard_FileDialog : public QFileDialog {
 public:
     enum Control { IDC_PREVIEW_CHECK = 1113 };
 
-    CWizard_FileDialog(bool open, int preview, const std::string& default_extension,
-                       const std::string& file_name, const std::string& filter, QWidget* parent = nullptr);
+    CWizard_FileDialog(bool open, int preview, const std::string& default_extension, const std::string& file_name,
+                       const std::string& filter, QWidget* parent = nullptr);
     ~CWizard_FileDialog() override;
 
     // Runs the dialog for a request of the shell; true when a file was chosen.

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/layout_print/setup/resource.h"
 #include "zelmark/layout_print/setup/CWizardDlgBase.h"
+#include "zelmark/layout_print/setup/resource.h"
 
 namespace zelmark {
 

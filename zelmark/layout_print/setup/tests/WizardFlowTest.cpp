@@ -101,10 +101,9 @@ TEST_F(WizardFixture, SheetPrinterRoadWithSeveralColumnsAndBackRetracesIt) {
     sheet_printer();
     auto w = start();
     const std::vector<int> road = next_until_finish(*w);
-    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
-                                    IDD_WZ_PAPER_SIZE,   IDD_WZ_LABEL_SHAPE,    IDD_WZ_PAGE_MARGIN,
-                                    IDD_WZ_ROWS_COLUMNS, IDD_WZ_LABEL_SIZE,     IDD_WZ_SEQUENCE,
-                                    IDD_WZ_FINISH};
+    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME, IDD_WZ_PAPER_SIZE,
+                                    IDD_WZ_LABEL_SHAPE,  IDD_WZ_PAGE_MARGIN,    IDD_WZ_ROWS_COLUMNS,  IDD_WZ_LABEL_SIZE,
+                                    IDD_WZ_SEQUENCE,     IDD_WZ_FINISH};
     EXPECT_EQ(road, expected);
     EXPECT_FALSE(w->button(CWzdDlg::IDC_NEXT)->isEnabled());
     // Back returns along the same road, and Back stays enabled on every page but the first.
@@ -184,8 +183,8 @@ TEST_F(WizardFixture, RollPrinterSingleLabelRoad) {
     roll_printer();
     auto w = start();
     const std::vector<int> road = next_until_finish(*w);
-    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
-                                    IDD_WZ_SINGLE_MULTI, IDD_WZ_SIDE_MARGIN,    IDD_WZ_LABEL_SHAPE,
+    const std::vector<int> expected{IDD_WZ_SELECT_LABEL,    IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
+                                    IDD_WZ_SINGLE_MULTI,    IDD_WZ_SIDE_MARGIN,    IDD_WZ_LABEL_SHAPE,
                                     IDD_WZ_ROLL_LABEL_SIZE, IDD_WZ_FINISH};
     EXPECT_EQ(road, expected);
     w->OnOK();
@@ -210,10 +209,9 @@ TEST_F(WizardFixture, RollPrinterWithSeveralColumnsTakesThePaperAndLabelSizePage
             type(&w->single_multi, CWizard_page_select_label_single_multi::IDC_COLUMNS, "2");
         }
     });
-    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
-                                    IDD_WZ_SINGLE_MULTI, IDD_WZ_SIDE_MARGIN,    IDD_WZ_PAPER_SIZE,
-                                    IDD_WZ_LABEL_SHAPE,  IDD_WZ_LABEL_SIZE,     IDD_WZ_SEQUENCE,
-                                    IDD_WZ_FINISH};
+    const std::vector<int> expected{
+        IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME, IDD_WZ_SINGLE_MULTI, IDD_WZ_SIDE_MARGIN,
+        IDD_WZ_PAPER_SIZE,   IDD_WZ_LABEL_SHAPE,    IDD_WZ_LABEL_SIZE,    IDD_WZ_SEQUENCE,     IDD_WZ_FINISH};
     EXPECT_EQ(road, expected);
     EXPECT_EQ(app.columns, 2);
     for (std::size_t i = expected.size() - 1; i > 0; --i) {
