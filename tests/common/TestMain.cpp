@@ -6,8 +6,8 @@
 #include "tests/common/OdbcRegistry.h"
 
 int main(int argc, char** argv) {
-    // Before any Qt object: CI runs without a display, unless a test asks for a real one
-    // (ZELMARK_TEST_QPA=xcb under Xvfb).
+    // Before any Qt object: CI runs without a display. Tests of a real X server name its
+    // platform in ZELMARK_TEST_QPA.
     const char* platform = std::getenv("ZELMARK_TEST_QPA");
     setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     QApplication app(argc, argv);

@@ -66,7 +66,7 @@ TEST_F(SheetTest, OkAppliesInOneUndoStep) {
         type_text(page->line_width_edit(), "1.5");
         sheet.OnOK();
     });
-    EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Ellipse", "Regular"}));
+    EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Ellipse", "Position", "Regular"}));
     EXPECT_NEAR(width_mm(e), 40.0, 0.15);
     EXPECT_DOUBLE_EQ(e->line_width, 1.5);
     EXPECT_EQ(board.steps(), steps + 1);
