@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
