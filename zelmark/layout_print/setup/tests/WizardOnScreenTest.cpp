@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -71,10 +71,9 @@ TEST(WizardOnScreen, EveryPageShowsAndTheSheetOfTenIsMadeOnThePdfPrinter) {
         if (id == IDD_WZ_FINISH) break;
         w.OnNext();
     }
-    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
-                                    IDD_WZ_PAPER_SIZE,   IDD_WZ_LABEL_SHAPE,    IDD_WZ_PAGE_MARGIN,
-                                    IDD_WZ_ROWS_COLUMNS, IDD_WZ_LABEL_SIZE,     IDD_WZ_SEQUENCE,
-                                    IDD_WZ_FINISH};
+    const std::vector<int> expected{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME, IDD_WZ_PAPER_SIZE,
+                                    IDD_WZ_LABEL_SHAPE,  IDD_WZ_PAGE_MARGIN,    IDD_WZ_ROWS_COLUMNS,  IDD_WZ_LABEL_SIZE,
+                                    IDD_WZ_SEQUENCE,     IDD_WZ_FINISH};
     EXPECT_EQ(road, expected);
     EXPECT_TRUE(w.button(CWzdDlg::IDC_FINISH)->isEnabled());
     w.OnFinish();
