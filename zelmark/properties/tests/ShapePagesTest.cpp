@@ -25,6 +25,20 @@ class ShapePagesTest : public ::testing::Test {
 protected:
     Environment env;
     Board board{env};
+
+    // A picture loaded from a black PNG of the given pixel size.
+    CImage* picture(const char* name, int w, int h, int x) {
+        const auto path = env.home / name;
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        EXPECT_TRUE(img.save(QString::fromStdString(path.string())));
+        auto* p = dynamic_cast<CImage*>(board.make("image", x, 2600, 0, 0));
+        EXPECT_NE(p, nullptr);
+        auto* images = dynamic_cast<CCtrlDrawImage*>(board.canvas.get_controller(CDrawBase::kImage));
+        EXPECT_EQ(images->load_image_file(p, path.string()), 1);
+        p->apply_effects();
+        return p;
+    }
 };
 
 CPoint rect_centre(const CRectangle* r) {
@@ -113,15 +127,8 @@ TEST_F(ShapePagesTest, RectanglesTakeAWidthAboutTheirOwnCentres) {
 }
 
 TEST_F(ShapePagesTest, PictureSizesKeepTheProportionAndCancelKeepsTheMode) {
-    const auto path = env.home / "wide.png";
-    QImage wide(200, 100, QImage::Format_RGB32);
-    wide.fill(Qt::black);
-    ASSERT_TRUE(wide.save(QString::fromStdString(path.string())));
-    auto* p = dynamic_cast<CImage*>(board.make("image", 2600, 2600, 0, 0));
+    CImage* p = picture("wide.png", 200, 100, 2600);
     ASSERT_NE(p, nullptr);
-    auto* images = dynamic_cast<CCtrlDrawImage*>(board.canvas.get_controller(CDrawBase::kImage));
-    ASSERT_EQ(images->load_image_file(p, path.string()), 1);
-    p->apply_effects();
     board.select({p});
     const std::string before = board.save();
     board.properties(p, [&](CDrawPropertySheet& sheet) {
@@ -137,4 +144,50 @@ TEST_F(ShapePagesTest, PictureSizesKeepTheProportionAndCancelKeepsTheMode) {
         sheet.OnCancel();
     });
     EXPECT_EQ(board.save(), before);
+}
+
+TEST_F(ShapePagesTest, SeveralPicturesKeepTheirFilesAndFlagsOnAnUntouchedOk) {
+    CImage* a = picture("a.png", 200, 100, 2600);
+    CImage* b = picture("b.png", 100, 100, 3000);
+    ASSERT_TRUE(a && b);
+    a->mirror = 1;
+    b->flip = 1;
+    b->keep_proportion = 0;
+    board.select({a, b});
+    const std::string before = board.save();
+    board.properties(a, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->button(CImageProperty::IDC_MIRROR_H)->isEnabled());
+        EXPECT_TRUE(pagectl::text_of(platform::resources::find_control(page, CImageProperty::IDC_FILE)).empty());
+        sheet.OnOK();
+    });
+    // No file is loaded for the empty name (no error box), and no flag comes from a disabled box.
+    EXPECT_TRUE(env.messages.messages.empty());
+    EXPECT_EQ(board.save(), before);
+    EXPECT_EQ(a->mirror, 1);
+    EXPECT_EQ(b->flip, 1);
+    EXPECT_EQ(b->keep_proportion, 0);
+}
+
+TEST_F(ShapePagesTest, TheDefaultPictureAloneTakesTheDefaultSheet) {
+    CImage* p = picture("sel.png", 200, 100, 2600);
+    ASSERT_NE(p, nullptr);
+    board.select({p});
+    const std::string before = board.save();
+    CImage* proto = board.doc.prototype_image.get();
+    ASSERT_NE(proto, nullptr);
+    board.default_properties(5, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
+        ASSERT_NE(page, nullptr);
+        page->button(CImageProperty::IDC_FIT)->click();
+        type_text(page->field(CImageProperty::IDC_WIDTH), "30");
+        type_text(page->field(CImageProperty::IDC_HEIGHT), "20");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(board.save(), before);
+    EXPECT_EQ(p->size_mode, 0);
+    EXPECT_EQ(proto->size_mode, 2);
+    EXPECT_NEAR(proto->display_size.x / proto->reference_scale, 300, 1);
+    EXPECT_NEAR(proto->display_size.y / proto->reference_scale, 200, 1);
 }
