@@ -63,17 +63,15 @@ void BM_PrintToPdf(benchmark::State& state) {
     const std::string out = (label.dir / "labels.pdf").string();
     for (auto _ : state) {
         label.host.files.push_back(out);
-        if (label.job->PreparePrintData() != 0 || label.job->record_count != records ||
-            !label.job->run_print(false)) {
+        if (label.job->PreparePrintData() != 0 || label.job->record_count != records || !label.job->run_print(false)) {
             state.SkipWithError("the print job failed");
             break;
         }
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["labels/s"] =
-        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["labels/s"] = benchmark::Counter(
+        static_cast<double>(records) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::error_code ec;
     state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(out, ec)) / (1024.0 * 1024.0);
