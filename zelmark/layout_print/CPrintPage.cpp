@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace zelmark {
 
@@ -11,13 +13,16 @@ namespace {
 // The part of the label picture that is not white (empty when it is white all over).
 QRect inked_area(const QImage& label) {
     if (label.format() != QImage::Format_RGB32 && label.format() != QImage::Format_ARGB32) return label.rect();
-    int left = label.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < label.height(); ++y) {
+    const int width = label.width(), height = label.height();
+    const std::vector<QRgb> white(static_cast<std::size_t>(width), 0xFFFFFFFFu);
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        if (std::memcmp(row, white.data(), white.size() * sizeof(QRgb)) == 0) continue;
         int x = 0;
-        while (x < label.width() && (row[x] | 0xFF000000u) == 0xFFFFFFFFu) ++x;
-        if (x == label.width()) continue;
-        int last = label.width() - 1;
+        while (x < width && (row[x] | 0xFF000000u) == 0xFFFFFFFFu) ++x;
+        if (x == width) continue;
+        int last = width - 1;
         while ((row[last] | 0xFF000000u) == 0xFFFFFFFFu) --last;
         left = std::min(left, x);
         right = std::max(right, last);
@@ -31,10 +36,11 @@ QRect inked_area(const QImage& label) {
 // only, grey when it has no colour, else as it is. Pictures go in without loss, so bars stay sharp.
 QImage for_document(const QImage& label) {
     if (label.format() != QImage::Format_RGB32 && label.format() != QImage::Format_ARGB32) return label;
+    const int width = label.width(), height = label.height();
     bool black_white = true, grey = true;
-    for (int y = 0; y < label.height() && grey; ++y) {
+    for (int y = 0; y < height && grey; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
-        for (int x = 0; x < label.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = row[x] | 0xFF000000u;
             if (p == 0xFFFFFFFFu || p == 0xFF000000u) continue;
             black_white = false;
