@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include <QAction>
 #include <QDir>
@@ -284,48 +285,77 @@ TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
     }
 }
 
-// The ink of a barcode picture split into its bars and its readable text below them: the bars'
-// columns, the text's columns and the text's separate glyph runs along its lowest rows.
+// The ink of a barcode picture: the bars' columns and, below them, the readable text in runs of
+// columns. A guard bar (EAN/UPC) runs on from the bars into the text; a run holding both guard
+// and other columns is text touching a guard bar.
 struct SymbolInk {
-    int bars_left = -1, bars_right = -1, text_left = -1, text_right = -1, glyph_runs = 0;
+    struct Run {
+        int left, right;
+    };
+    int bars_left = -1, bars_right = -1, text_left = -1, text_right = -1, touching = 0;
+    std::vector<Run> glyphs, guards;
 };
 
 SymbolInk measure_symbol(const QImage& image) {
     SymbolInk ink;
     auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-    // Bar rows change between dark and light many times; the text starts below the last of them.
-    int last_bar_row = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    // The first row that changes between dark and light many times is the bars'; the rows equal
+    // to it follow down to the end of the shortest bars, where the text may start.
+    int first_bar_row = -1;
+    for (int y = 0; y < image.height() && first_bar_row < 0; ++y) {
         int changes = 0;
         for (int x = 1; x < image.width(); ++x) changes += dark(x, y) != dark(x - 1, y);
-        if (changes >= 20) last_bar_row = y;
-        else if (last_bar_row >= 0) break;
+        if (changes >= 20) first_bar_row = y;
     }
-    if (last_bar_row < 0) return ink;
-    for (int y = 0; y <= last_bar_row; ++y)
+    if (first_bar_row < 0) return ink;
+    int last_bar_row = first_bar_row;
+    auto same_row = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y) != dark(x, first_bar_row)) return false;
+        return true;
+    };
+    while (last_bar_row + 1 < image.height() && same_row(last_bar_row + 1)) ++last_bar_row;
+    if (last_bar_row + 2 >= image.height()) return ink;
+    for (int y = first_bar_row; y <= last_bar_row; ++y)
         for (int x = 0; x < image.width(); ++x)
             if (dark(x, y)) {
                 if (ink.bars_left < 0 || x < ink.bars_left) ink.bars_left = x;
                 ink.bars_right = std::max(ink.bars_right, x);
             }
-    int text_bottom = -1, text_top = -1;
-    for (int y = last_bar_row + 1; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (dark(x, y)) {
-                if (text_top < 0) text_top = y;
-                text_bottom = y;
-                if (ink.text_left < 0 || x < ink.text_left) ink.text_left = x;
-                ink.text_right = std::max(ink.text_right, x);
-            }
-    if (text_bottom < 0) return ink;
-    // The lowest third of the text: below any guard bars that reach into it.
-    const int from = text_bottom - (text_bottom - text_top) / 3;
-    bool in_run = false;
+    // How far each column stays dark from the bars' top: guard bars reach well past the others.
+    std::vector<int> reach(static_cast<std::size_t>(image.width()), 0);
+    int longest = last_bar_row;
     for (int x = 0; x < image.width(); ++x) {
+        int y = first_bar_row;
+        while (y < image.height() && dark(x, y)) ++y;
+        reach[static_cast<std::size_t>(x)] = y - 1;
+        longest = std::max(longest, y - 1);
+    }
+    const bool has_guards = longest - last_bar_row > 4;
+    const int guard_reach = (last_bar_row + longest) / 2;
+    // Per column: 0 light below the bars, 1 text, 2 a guard bar.
+    std::vector<int> kind(static_cast<std::size_t>(image.width()), 0);
+    for (int x = 0; x < image.width(); ++x) {
+        const bool guard = has_guards && reach[static_cast<std::size_t>(x)] >= guard_reach;
         bool any = false;
-        for (int y = from; y <= text_bottom && !any; ++y) any = dark(x, y);
-        if (any && !in_run) ++ink.glyph_runs;
-        in_run = any;
+        for (int y = last_bar_row + 1; y < image.height() && !any; ++y) any = dark(x, y);
+        kind[static_cast<std::size_t>(x)] = guard ? 2 : any ? 1 : 0;
+        if (kind[static_cast<std::size_t>(x)] == 1) {
+            if (ink.text_left < 0) ink.text_left = x;
+            ink.text_right = x;
+        }
+    }
+    for (int x = 0; x < image.width();) {
+        if (kind[static_cast<std::size_t>(x)] == 0) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        bool text = false, guard = false;
+        for (; x < image.width() && kind[static_cast<std::size_t>(x)] != 0; ++x)
+            (kind[static_cast<std::size_t>(x)] == 2 ? guard : text) = true;
+        if (text && guard) ++ink.touching;
+        else (guard ? ink.guards : ink.glyphs).push_back({left, x - 1});
     }
     return ink;
 }
@@ -354,14 +384,37 @@ TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
         const SymbolInk ink = measure_symbol(picture);
         SCOPED_TRACE(std::string(s.name) + " " + where.toStdString());
         ASSERT_GE(ink.bars_left, 0);
-        ASSERT_GE(ink.text_left, 0);
-        const int module = std::max(2, (ink.bars_right - ink.bars_left) / 95);
+        ASSERT_FALSE(ink.glyphs.empty());
         if (s.tool == ID_BC_EAN13) {
-            // The first digit stands in the quiet zone left of the bars; all thirteen apart.
-            EXPECT_GE(ink.text_left, ink.bars_left - 11 * module);
-            EXPECT_LE(ink.text_right, ink.bars_right + module);
-            EXPECT_EQ(ink.glyph_runs, 13);
+            const double module = (ink.bars_right - ink.bars_left + 1) / 95.0;
+            if (module < 1) {
+                // Below a pixel a module, digits are blots: they only stay within the symbol.
+                EXPECT_GE(ink.text_left, ink.bars_left - 11 * module);
+                EXPECT_LE(ink.text_right, ink.bars_right);
+                return;
+            }
+            // The digits as the symbology lays them out: the first in the quiet zone left of the
+            // start guard, six between it and the centre guard, six between that and the end
+            // guard, each apart from the others and from the guard bars. A guard's two bars may
+            // join at a small zoom: the guards are told by their place.
+            EXPECT_EQ(ink.touching, 0);
+            ASSERT_EQ(ink.glyphs.size(), 13u);
+            int start_end = -1, centre_left = -1, centre_right = -1, end_left = -1;
+            for (const SymbolInk::Run& g : ink.guards) {
+                if (g.left < ink.bars_left + 3 * module) start_end = g.right;
+                else if (g.right > ink.bars_right - 3 * module) end_left = end_left < 0 ? g.left : end_left;
+                else centre_left = centre_left < 0 ? g.left : centre_left, centre_right = g.right;
+            }
+            ASSERT_TRUE(start_end >= 0 && centre_left >= 0 && end_left >= 0);
+            EXPECT_GE(ink.glyphs[0].left, ink.bars_left - 11 * module);
+            EXPECT_LT(ink.glyphs[0].right, ink.bars_left);
+            EXPECT_GT(ink.glyphs[1].left, start_end);
+            EXPECT_LT(ink.glyphs[6].right, centre_left);
+            EXPECT_GT(ink.glyphs[7].left, centre_right);
+            EXPECT_LT(ink.glyphs[12].right, end_left);
         } else {
+            EXPECT_EQ(ink.touching, 0);
+            EXPECT_TRUE(ink.guards.empty());
             EXPECT_GE(ink.text_left, ink.bars_left);
             EXPECT_LE(ink.text_right, ink.bars_right);
         }
