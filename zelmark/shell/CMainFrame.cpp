@@ -25,6 +25,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/canvas/CCanvasHost.h"
+#include "zelmark/datasource_ui/CDataTree.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CAboutDlg.h"
@@ -240,7 +241,9 @@ void CMainFrame::build_bars() {
     auto* control_bar = new CCoolBar();
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
-    m_wndToolBox->init_pages();
+    auto* data_tree = new CDataTree();
+    data_tree->fill_datasource_kinds();
+    m_wndToolBox->init_pages(data_tree);
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;
