@@ -110,8 +110,8 @@ int CBrowseGrid::GetColumnWidth(int col) const {
 }
 
 int CBrowseGrid::GetRowHeight(int row) const {
-    if (row < m_fixedRows) return horizontalHeader()->isVisible() ? horizontalHeader()->height()
-                                                                   : horizontalHeader()->sizeHint().height();
+    if (row < m_fixedRows)
+        return horizontalHeader()->isVisible() ? horizontalHeader()->height() : horizontalHeader()->sizeHint().height();
     return verticalHeader()->defaultSectionSize();
 }
 

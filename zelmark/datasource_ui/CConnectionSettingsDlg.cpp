@@ -37,7 +37,8 @@ protected:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && secret(index)) line->setEchoMode(QLineEdit::Password);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && secret(index))
+            line->setEchoMode(QLineEdit::Password);
         return editor;
     }
 };
@@ -118,9 +119,8 @@ std::string CConnectionSettingsDlg::join(const std::vector<std::pair<std::string
 std::string CConnectionSettingsDlg::connection_text() const { return join(pairs()); }
 
 int CConnectionSettingsDlg::DoModal() {
-    return platform::message_sink().modal_dialog("CConnectionSettingsDlg", [this] {
-        return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
-    });
+    return platform::message_sink().modal_dialog(
+        "CConnectionSettingsDlg", [this] { return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL; });
 }
 
 bool CConnectionSettingsDlg::prompt_edit(QWidget* owner, std::string& text) {

@@ -24,8 +24,7 @@ const std::array<CDatasource_ODBC_table_type_dlg::kind_box, 9> CDatasource_ODBC_
     {"ENTER TABLE NAME", 1423},
 }};
 
-CDatasource_ODBC_table_type_dlg::CDatasource_ODBC_table_type_dlg(const std::vector<std::string>& types,
-                                                                 QWidget* parent)
+CDatasource_ODBC_table_type_dlg::CDatasource_ODBC_table_type_dlg(const std::vector<std::string>& types, QWidget* parent)
     : QDialog(parent), table_types(types) {
     res::DialogBuilder::build(this, dsui::resources(), IDD);
 }
@@ -50,7 +49,8 @@ bool CDatasource_ODBC_table_type_dlg::OnInitDialog() {
 void CDatasource_ODBC_table_type_dlg::OnOK() {
     table_types.clear();
     for (const kind_box& k : kKinds)
-        if (auto* box = res::control<QCheckBox>(this, k.control); box && box->isChecked()) table_types.push_back(k.name);
+        if (auto* box = res::control<QCheckBox>(this, k.control); box && box->isChecked())
+            table_types.push_back(k.name);
     done(platform::IDOK);
 }
 

@@ -46,7 +46,9 @@ public:
     void hide_tabs(int first, int last);
 
     int page_count() const { return m_nPageCount; }
-    QWidget* page(int index) const { return index >= 0 && index < m_nPageCount ? m_pages[std::size_t(index)] : nullptr; }
+    QWidget* page(int index) const {
+        return index >= 0 && index < m_nPageCount ? m_pages[std::size_t(index)] : nullptr;
+    }
     // The page tab `n` refers to; nullptr for none.
     QWidget* tab_page(int n) const;
 

@@ -28,7 +28,7 @@ void show_refusal(QWidget* owner, int id) {
     QDialog box(owner);
     res::DialogBuilder::build(&box, dsui::resources(), unsigned(id));
     platform::message_sink().modal_dialog(id == CDatasource_edit_alias_dlg::IDD_IN_USE_CN ? "CDatasource_alias_in_use"
-                                                                                           : "CDatasource_alias_has_dot",
+                                                                                          : "CDatasource_alias_has_dot",
                                           [&] { return box.exec() ? platform::IDOK : platform::IDCANCEL; });
 }
 

@@ -41,8 +41,8 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The titles of the nine pages by page index; all but "SQL" are translated.
-const char* const kTitles[9] = {"Multi-Database Joins", "Connection", "Search", "Table", "Sort",
-                                "SQL",                  "Option",     "State",  "Browse"};
+const char* const kTitles[9] = {
+    "Multi-Database Joins", "Connection", "Search", "Table", "Sort", "SQL", "Option", "State", "Browse"};
 
 // The tree images: a database drum, of which every node shows the first picture.
 QIcon tree_icon() {
@@ -114,10 +114,17 @@ bool CDatasource_property_dialog::event(QEvent* e) {
 bool CDatasource_property_dialog::OnInitDialog() {
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     for (int i = 0; i < 9; ++i) tab_titles[std::size_t(i)] = i == 5 ? std::string(kTitles[i]) : dsui::tr(kTitles[i]);
-    QWidget* pages[9] = {&mult_database_join_page, &connection_page, &search_page, &table_page, &sort_page,
-                         &sql_page,                 &option_page,     &state_page,  &browse_page};
-    const unsigned templates[9] = {IDD_DS_PAGE_MULT_JOIN, IDD_DS_PAGE_JOIN, IDD_DS_PAGE_SEARCH,
-                                   IDD_DS_PAGE_TABLE,     IDD_DS_PAGE_SORT, IDD_DS_PAGE_SQL,
+    QWidget* pages[9] = {&mult_database_join_page,
+                         &connection_page,
+                         &search_page,
+                         &table_page,
+                         &sort_page,
+                         &sql_page,
+                         &option_page,
+                         &state_page,
+                         &browse_page};
+    const unsigned templates[9] = {IDD_DS_PAGE_MULT_JOIN, IDD_DS_PAGE_JOIN,  IDD_DS_PAGE_SEARCH,
+                                   IDD_DS_PAGE_TABLE,     IDD_DS_PAGE_SORT,  IDD_DS_PAGE_SQL,
                                    IDD_DS_PAGE_OPTION,    IDD_DS_PAGE_STATE, IDD_DS_PAGE_BROWSE};
     for (int i = 0; i < 9; ++i) tab_sheet->add_page(tab_titles[std::size_t(i)], pages[i], templates[i]);
     tab_sheet->show_pages_state_browse();

@@ -51,7 +51,9 @@ bool CDatasource_property_page_browse::OnInitDialog() {
     if (grid) grid->set_cell_text([this](int row, int col) { return cell_text(row, col); });
     if (record_edit) record_edit->installEventFilter(this);
     auto on = [this](QPushButton* b, void (CDatasource_property_page_browse::*handler)()) {
-        if (b) connect(b, &QPushButton::clicked, this, [this, handler] { CGlobal::guard(0x3E0, [&] { (this->*handler)(); }); });
+        if (b)
+            connect(b, &QPushButton::clicked, this,
+                    [this, handler] { CGlobal::guard(0x3E0, [&] { (this->*handler)(); }); });
     };
     on(first_button, &CDatasource_property_page_browse::OnFirst);
     on(previous_button, &CDatasource_property_page_browse::OnPrevious);
@@ -82,7 +84,8 @@ std::string CDatasource_property_page_browse::cell_text(int row, int col) {
         switch (dsui::node_depth(node)) {
         case 0: r = set.get_data(out, row, col); break;
         case 1:
-            if (CEachDataBase_Base* db = set.GetEachDataBase_Base(text)) r = db->get_data(out, row, col, nullptr, nullptr);
+            if (CEachDataBase_Base* db = set.GetEachDataBase_Base(text))
+                r = db->get_data(out, row, col, nullptr, nullptr);
             break;
         case 2: {
             zelfeed::CEachTable* table = nullptr;
@@ -183,6 +186,7 @@ int CDatasource_property_page_browse::show_sized(CEachDataBase_Base* database, c
         if (sql->_get_gridSize(&size, select, count) != 0) return kShowFailed;
     }
     database->grid_size = size;
+    database->fetch_count = size.columns;
     return fill_grid_from_database(database, size.rows, size.columns) == 0 ? 0 : kShowFailed;
 }
 
@@ -198,11 +202,12 @@ int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database
             auto* sql = dynamic_cast<zelfeed::CEachDataBase_Sql*>(database);
             if (!sql) platform::throw_code(kWrongDatabase);
             std::string select, count;
-            result = sql->setup_sql(&select, &count) != 0 || sql->_get_gridSize(&size, select, count) != 0 ? kShowFailed
-                                                                                                           : 0;
+            result =
+                sql->setup_sql(&select, &count) != 0 || sql->_get_gridSize(&size, select, count) != 0 ? kShowFailed : 0;
         }
         if (result == 0) {
             database->grid_size = size;
+            database->fetch_count = size.columns;
             result = fill_grid_from_database(database, size.rows, size.columns) == 0 ? 0 : kShowFailed;
         }
     });
@@ -272,7 +277,8 @@ int CDatasource_property_page_browse::show_field(CEachDataBase_Base* database, z
             }
             select = "Select " + dsui::graved(F) + " From " + dsui::bracketed(N);
             if (contains(driver, "SQL")) {
-                select = remove_graves(select);
+                // Without its grave accents the field stays quoted, in brackets.
+                select = "Select " + dsui::bracketed(F) + " From " + dsui::bracketed(N);
                 count = remove_graves(count);
             }
             if (contains(driver, "Oracle")) owner_forms();

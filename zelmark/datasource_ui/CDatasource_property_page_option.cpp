@@ -29,8 +29,9 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The database of the selected node as a `T`; the dialog's and the class's codes are thrown.
-template <class T> T* selected_as(QWidget* page, std::uint32_t dialog_code, std::uint32_t class_code,
-                                  CDatasource_property_dialog** dialog) {
+template <class T>
+T* selected_as(QWidget* page, std::uint32_t dialog_code, std::uint32_t class_code,
+               CDatasource_property_dialog** dialog) {
     CDatasource_property_dialog* dlg = page_dialog(page, dialog_code);
     *dialog = dlg;
     zelfeed::CEachDataBase_Base* db = dlg->selected_database();
@@ -70,15 +71,15 @@ void CDatasource_property_page_option::rebuild(unsigned template_id) {
     create_controls_from_template(template_id, IDC_PLACEHOLDER, &dsui::resources());
     auto on = [this](int id, void (CDatasource_property_page_option::*handler)(), std::uint32_t where) {
         if (auto* b = res::control<QPushButton>(this, id))
-            connect(b, &QPushButton::clicked, this, [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
     };
     on(IDC_ODBC_MANAGER, &CDatasource_property_page_option::OnOdbcManager, 0x3D0);
     on(IDC_SETTINGS, &CDatasource_property_page_option::OnSettings, 0x3D1);
     on(IDC_SELECT_FILE, &CDatasource_property_page_option::OnSelectFile, 0x3D2);
     on(IDC_VIEW_FILE, &CDatasource_property_page_option::OnViewFile, 0x3D3);
     if (auto* c = res::control<QComboBox>(this, IDC_DELIMITER))
-        connect(c, &QComboBox::activated, this,
-                [this] { CGlobal::guard(0x3D4, [&] { OnSelchangeDelimiter(); }); });
+        connect(c, &QComboBox::activated, this, [this] { CGlobal::guard(0x3D4, [&] { OnSelchangeDelimiter(); }); });
 }
 
 void CDatasource_property_page_option::OnOdbcManager() {
@@ -119,8 +120,8 @@ int CDatasource_property_page_option::parse_access_connection(std::string* provi
     key_value(text, "Provider", provider);
     key_value(text, "Data Source", data_source);
     key_value(text, "User ID", user_id);
-    const char* pw_key = text.find("Jet OLEDB:Database Password") != std::string::npos ? "Jet OLEDB:Database Password"
-                                                                                      : "Password";
+    const char* pw_key =
+        text.find("Jet OLEDB:Database Password") != std::string::npos ? "Jet OLEDB:Database Password" : "Password";
     key_value(text, pw_key, password);
     return 0;
 }
@@ -137,8 +138,8 @@ void CDatasource_property_page_option::OnSettings() {
         std::string provider, source, user, password;
         parse_access_connection(&provider, &source, &user, &password, working);
         using zelfeed::conntext::quote_value;
-        working = "Provider=" + quote_value(provider) + ";Persist Security Info=True;Data Source=" +
-                  quote_value(source) + ";User ID=" + quote_value(user) +
+        working = "Provider=" + quote_value(provider) +
+                  ";Persist Security Info=True;Data Source=" + quote_value(source) + ";User ID=" + quote_value(user) +
                   ";Password=;Jet OLEDB:Database Password=" + quote_value(password);
     }
     {

@@ -23,10 +23,10 @@ bool CDatasource_property_page_search::OnInitDialog() {
         connect(delete_all_button, &QPushButton::clicked, this,
                 [this] { CGlobal::guard(0x3B4, [&] { on_delete_all(); }); });
     if (condition_grid) {
-        dsui::grid_setup(*condition_grid,
-                         {"   (   ", dsui::tr("   Domain  "), dsui::tr("Operator"), dsui::tr(" Condition "), "   )   ",
-                          "And/Or"},
-                         "1");
+        dsui::grid_setup(
+            *condition_grid,
+            {"   (   ", dsui::tr("   Domain  "), dsui::tr("Operator"), dsui::tr(" Condition "), "   )   ", "And/Or"},
+            "1");
         condition_grid->SetColumnCombo(3, {"=", ">", "<", "<>", ">=", "<="});
         condition_grid->SetColumnCombo(6, {"end", "And", "Or"});
     }

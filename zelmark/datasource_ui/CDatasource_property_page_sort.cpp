@@ -27,7 +27,9 @@ bool CDatasource_property_page_sort::OnInitDialog() {
     ascending_ = res::control<QRadioButton>(this, IDC_ASCENDING);
     descending_ = res::control<QRadioButton>(this, IDC_DESCENDING);
     auto on = [this](QPushButton* b, void (CDatasource_property_page_sort::*handler)()) {
-        if (b) connect(b, &QPushButton::clicked, this, [this, handler] { CGlobal::guard(0x3B6, [&] { (this->*handler)(); }); });
+        if (b)
+            connect(b, &QPushButton::clicked, this,
+                    [this, handler] { CGlobal::guard(0x3B6, [&] { (this->*handler)(); }); });
     };
     on(add_button, &CDatasource_property_page_sort::on_add);
     on(delete_button, &CDatasource_property_page_sort::on_delete);

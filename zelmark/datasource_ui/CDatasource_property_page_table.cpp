@@ -45,7 +45,8 @@ CDatasource_property_page_table::CDatasource_property_page_table() = default;
 CDatasource_property_page_table::~CDatasource_property_page_table() = default;
 
 bool CDatasource_property_page_table::OnInitDialog() {
-    if (auto* dlg = dynamic_cast<CDatasource_property_dialog*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    if (auto* dlg =
+            dynamic_cast<CDatasource_property_dialog*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
         database_set = &dlg->working_set;
     table_type_button = CMyButton::SubclassDlgItem(IDC_TABLE_TYPE, this);
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
@@ -65,7 +66,9 @@ bool CDatasource_property_page_table::OnInitDialog() {
         list->setColumnWidth(1, 118);
     }
     auto on = [this](QPushButton* b, void (CDatasource_property_page_table::*handler)(), std::uint32_t where) {
-        if (b) connect(b, &QPushButton::clicked, this, [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
+        if (b)
+            connect(b, &QPushButton::clicked, this,
+                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
     };
     on(add_button, &CDatasource_property_page_table::on_add, 0x3C0);
     on(add_all_button, &CDatasource_property_page_table::on_add_all, 0x3C1);

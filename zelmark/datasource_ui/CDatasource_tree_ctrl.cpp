@@ -117,7 +117,8 @@ void CDatasource_tree_ctrl::rebuild_state_and_option(CEachDataBase_Base* db) {
             else if (oledb->kind == 3) res::set_window_text(label, dsui::tr("Server"));
         }
         static const char* const kTypes[] = {"Microsoft Access", "Microsoft Excel", "Microsoft SQL Server", "Oracle"};
-        const std::string type = oledb->kind >= 0 && oledb->kind < 4 ? kTypes[oledb->kind] : dsui::tr("OLE DB provider");
+        const std::string type =
+            oledb->kind >= 0 && oledb->kind < 4 ? kTypes[oledb->kind] : dsui::tr("OLE DB provider");
         if (QWidget* w = res::find_control(&option, CDatasource_property_page_option::IDC_TYPE))
             res::set_window_text(w, type);
         if (QWidget* w = res::find_control(&option, CDatasource_property_page_option::IDC_PATH))

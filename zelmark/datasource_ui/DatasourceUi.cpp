@@ -133,7 +133,10 @@ std::string quoted(const std::string& name, char open, char close) {
 }
 } // namespace
 
-std::string bracketed(const std::string& name) { return quoted(name, '[', ']'); }
+std::string bracketed(const std::string& name) {
+    // Brackets cannot hold "]" for every driver: such a name goes in double quotes.
+    return name.find(']') == std::string::npos ? quoted(name, '[', ']') : quoted(name, '"', '"');
+}
 std::string double_quoted(const std::string& name) { return quoted(name, '"', '"'); }
 std::string graved(const std::string& name) { return quoted(name, '`', '`'); }
 

@@ -58,8 +58,8 @@ void grid_autosize(CGridCtrl& grid);
 int node_depth(const QTreeWidgetItem* item);
 std::string node_text(const QTreeWidgetItem* item);
 
-// SQL names in the browse selects: [name] with "]" doubled, "name" with '"' doubled, `name` with
-// "`" doubled.
+// SQL names in the browse selects: [name] ("name" when it holds "]", which brackets cannot hold in
+// every driver), "name" with '"' doubled, `name` with "`" doubled.
 std::string bracketed(const std::string& name);
 std::string double_quoted(const std::string& name);
 std::string graved(const std::string& name);

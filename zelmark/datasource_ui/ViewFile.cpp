@@ -17,9 +17,9 @@ bool view_text_file(const std::string& path) {
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(target);
     if (!mime.inherits(QStringLiteral("text/plain"))) return false;
     // Text types that a desktop may run rather than show.
-    for (const char* runnable : {"application/x-desktop", "application/x-shellscript", "application/x-executable",
-                                 "text/x-python", "application/x-perl", "application/x-ms-dos-executable",
-                                 "application/x-msdownload", "text/x-script"}) {
+    for (const char* runnable :
+         {"application/x-desktop", "application/x-shellscript", "application/x-executable", "text/x-python",
+          "application/x-perl", "application/x-ms-dos-executable", "application/x-msdownload", "text/x-script"}) {
         if (mime.inherits(QString::fromLatin1(runnable))) return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(canonical));

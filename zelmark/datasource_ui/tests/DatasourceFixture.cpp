@@ -12,6 +12,7 @@
 #include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestServers.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelmark/barcode/CBarcodeList.h"
 
 namespace dstest {
 
@@ -63,6 +64,7 @@ Environment::Environment()
     p.dpi_x = p.dpi_y = 300;
     printers.default_name = "Office";
     testsupport::use_test_odbc();
+    zelmark::CBarcodeList::register_classes();
 }
 
 Environment::~Environment() = default;
@@ -81,8 +83,8 @@ void odbc_exec(const std::string& connection_text, const std::vector<std::string
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     std::string text = connection_text;
-    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                   nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
         ADD_FAILURE() << "cannot connect for setup: " << zelfeed::conntext::mask_passwords(connection_text);
     } else {
@@ -115,6 +117,8 @@ std::string PgServer::odbc_text() const {
            ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(password) + ";";
 }
 
+std::string PgServer::login() const { return "UID=postgres;PWD=" + zelfeed::conntext::quote_value(password) + ";"; }
+
 const PgServer& pg_server() {
     static PgServer server;
     static std::once_flag once;
@@ -134,9 +138,9 @@ const PgServer& pg_server() {
         }
         server.password = get("password");
         server.database = "zmdsui_" + std::to_string(getpid());
-        const std::string admin = "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + std::to_string(port) +
-                                  ";DATABASE=postgres;UID=postgres;PWD=" +
-                                  zelfeed::conntext::quote_value(server.password) + ";";
+        const std::string admin =
+            "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + std::to_string(port) +
+            ";DATABASE=postgres;UID=postgres;PWD=" + zelfeed::conntext::quote_value(server.password) + ";";
         odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
         server.port = port;
         testsupport::use_test_odbc().add_dsn(server.dsn, {{"Driver", "PostgreSQL Unicode"},
@@ -149,14 +153,14 @@ const PgServer& pg_server() {
 
 zelfeed::CEachDataBase_ODBC* add_odbc(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,
                                       const std::string& dsn, const std::string& driver,
-                                      const std::vector<std::string>& tables) {
+                                      const std::vector<std::string>& tables, const std::string& login) {
     auto* db = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
     if (!db) return nullptr;
     db->alias = alias;
     db->name = dsn;
     db->data_source_name = dsn;
     db->driver = driver;
-    db->connection_text = "DSN=" + dsn + ";";
+    db->connection_text = "DSN=" + dsn + ";" + login;
     EXPECT_EQ(db->setup_connection(), 0) << db->connection.last_error();
     db->enum_tables_in_database(db->connection_text, &db->table_infos);
     for (const std::string& t : tables) {

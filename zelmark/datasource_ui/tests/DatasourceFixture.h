@@ -94,13 +94,15 @@ struct PgServer {
     std::string dsn = "zm_dsui_pg";
     bool ok() const { return port != 0; }
     std::string odbc_text() const;
+    // The login for the data source ("UID=...;PWD=...;").
+    std::string login() const;
 };
 const PgServer& pg_server();
 
 // An ODBC database of the set on data source `dsn` with the given tables chosen (fields read).
 zelfeed::CEachDataBase_ODBC* add_odbc(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,
                                       const std::string& dsn, const std::string& driver,
-                                      const std::vector<std::string>& tables);
+                                      const std::vector<std::string>& tables, const std::string& login = {});
 // A text-file database on `path` with its one table.
 zelfeed::CEachDataBase_File* add_file(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,
                                       const std::string& path, const std::string& delimiter, int first_row_names);

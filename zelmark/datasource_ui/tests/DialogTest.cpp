@@ -72,10 +72,10 @@ TEST_F(DialogTest, OpensOnTheDocumentsSetWithTheLastDatabaseSelected) {
     add_shop_and_cities();
     CDatasource_property_dialog dlg;
     dlg.OnInitDialog();
-    EXPECT_EQ(tree_lines(*dlg.tree), (std::vector<std::string>{"All database", "  shop", "    orders", "      id",
-                                                                "      cust", "    items", "      order_id",
-                                                                "      qty", "      name", "  cities", "    cities",
-                                                                "      id", "      city"}));
+    EXPECT_EQ(tree_lines(*dlg.tree),
+              (std::vector<std::string>{"All database", "  shop", "    orders", "      id", "      cust", "    items",
+                                        "      order_id", "      qty", "      name", "  cities", "    cities",
+                                        "      id", "      city"}));
     EXPECT_EQ(dlg.tree->current_alias, "cities");
     EXPECT_EQ(tabs(*dlg.tab_sheet), (std::vector<std::string>{"Search", "Option", "State", "Browse"}));
     EXPECT_EQ(dlg.tab_sheet->get_cur_page_title(), "State");

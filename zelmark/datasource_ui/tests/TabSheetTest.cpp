@@ -24,8 +24,8 @@ struct Sheet {
     QWidget owner;
     CDatasource_TabSheet* sheet = new CDatasource_TabSheet(&owner);
     Page pages[9];
-    const char* titles[9] = {"Multi-Database Joins", "Connection", "Search", "Table", "Sort",
-                             "SQL",                  "Option",     "State",  "Browse"};
+    const char* titles[9] = {
+        "Multi-Database Joins", "Connection", "Search", "Table", "Sort", "SQL", "Option", "State", "Browse"};
     explicit Sheet(int n = 9) {
         owner.resize(700, 500);
         sheet->setGeometry(0, 0, 650, 450);
@@ -128,7 +128,7 @@ TEST(DatasourceTabSheet, HiddenTabsShowNothingAndAreNotSelected) {
     s.sheet->setCurrentIndex(1);
     s.sheet->hide_tabs(0, 2);
     EXPECT_EQ(s.sheet->currentIndex(), 3); // moved off the hidden tabs
-    s.sheet->set_cur_page(1);             // hidden: nothing changes
+    s.sheet->set_cur_page(1);              // hidden: nothing changes
     EXPECT_EQ(s.shown(), (std::vector<int>{5}));
     EXPECT_EQ(s.sheet->select_page_titled("Table"), -1);
     // The hidden list survives a new tab set.
