@@ -22,7 +22,14 @@ bool view_text_file(const std::string& path) {
           "application/x-perl", "application/x-ms-dos-executable", "application/x-msdownload", "text/x-script"}) {
         if (mime.inherits(QString::fromLatin1(runnable))) return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(canonical));
+    return desktop_file_opener()(canonical.toStdString());
+}
+
+std::function<bool(const std::string&)>& desktop_file_opener() {
+    static std::function<bool(const std::string&)> open = [](const std::string& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    };
+    return open;
 }
 
 } // namespace zelmark

@@ -157,10 +157,10 @@ TEST_F(BrowseTest, RecordBoxKeyFilter) {
         bool swallowed;
     };
     const Case cases[] = {
-        {'A', false, true},  {'Z', false, true}, {' ', false, true},  {'0', false, false}, {'9', false, false},
-        {'5', true, true},   {96, false, false}, {105, true, true},   {8, false, false},   {9, false, false},
-        {37, false, false},  {39, false, true},  {45, false, true},   {46, false, false},  {187, false, true},
-        {190, false, true},  {107, false, true}, {0, false, true},
+        {'A', false, true}, {'Z', false, true}, {' ', false, true}, {'0', false, false}, {'9', false, false},
+        {'5', true, true},  {96, false, false}, {105, true, true},  {8, false, false},   {9, false, false},
+        {37, false, false}, {39, false, true},  {45, false, true},  {46, false, false},  {187, false, true},
+        {190, false, true}, {107, false, true}, {0, false, true},
     };
     for (const Case& c : cases) EXPECT_EQ(page.filter_record_key(c.k, c.shift), c.swallowed) << c.k;
     // Enter moves to the typed record and goes no further.

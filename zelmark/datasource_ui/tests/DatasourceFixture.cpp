@@ -40,17 +40,16 @@ Messages::Messages() {
             if (it->first != name) continue;
             Handler h = std::move(it->second);
             handlers_.erase(it);
-            QWidget* dialog = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<QDialog*>(w) && w->isWindow()) dialog = w; // the newest
-            dialog_answer = h(dialog);
+            dialog_answer = h(nullptr);
             return;
         }
         dialog_answer = platform::IDCANCEL;
     };
 }
 
-void Messages::on_next(const std::string& name, Handler handler) { handlers_.emplace_back(name, std::move(handler)); }
+void Messages::add_handler(const std::string& name, Handler handler) {
+    handlers_.emplace_back(name, std::move(handler));
+}
 
 std::vector<std::string> Messages::texts() const {
     std::vector<std::string> out;
@@ -186,6 +185,12 @@ zelfeed::CEachDataBase_File* add_file(zelfeed::CAllDataBase_SQLite& set, const s
     zelfeed::CEachTable* table = nullptr;
     db->create_table(zelfeed::TableInfo{title, "TABLE", ""}, name, &table);
     return db;
+}
+
+std::vector<std::string> children(const QTreeWidgetItem* node) {
+    std::vector<std::string> out;
+    for (int i = 0; i < node->childCount(); ++i) out.push_back(node->child(i)->text(0).toStdString());
+    return out;
 }
 
 void pump() {

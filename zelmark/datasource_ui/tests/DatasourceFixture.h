@@ -5,6 +5,7 @@
 // run's PostgreSQL), and ways to act on the modal dialogs the code under test opens.
 #include <QApplication>
 #include <QDialog>
+#include <QTreeWidgetItem>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,8 +48,16 @@ class Messages : public testsupport::RecordingMessages {
 public:
     Messages();
     using Handler = std::function<int(QWidget* dialog)>;
-    // The next modal dialog of this name runs `handler` (once).
-    void on_next(const std::string& name, Handler handler);
+    // The next modal dialog of this name runs `handler` (once) on the newest window of class T.
+    template <class T> void on_next(const std::string& name, std::function<int(T*)> handler) {
+        add_handler(name, [handler](QWidget*) {
+            T* found = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = dynamic_cast<T*>(w)) found = t;
+            return found ? handler(found) : platform::IDCANCEL;
+        });
+    }
+    void add_handler(const std::string& name, Handler handler);
     std::vector<std::string> texts() const;
 
 private:
@@ -109,5 +118,8 @@ zelfeed::CEachDataBase_File* add_file(zelfeed::CAllDataBase_SQLite& set, const s
 
 // Processes posted events (grid choices).
 void pump();
+
+// The texts of a node's children.
+std::vector<std::string> children(const QTreeWidgetItem* node);
 
 } // namespace dstest

@@ -57,13 +57,13 @@ std::vector<std::string> searches_of(const CEachDataBase_Base& db) {
     return out;
 }
 
-std::vector<std::string> items_of(const QListWidget& list) {
+std::vector<std::string> hand_items(const QListWidget& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count(); ++i) out.push_back(list.item(i)->text().toStdString());
     return out;
 }
 
-std::vector<std::string> items_of(const QTreeWidget& list) {
+std::vector<std::string> hand_items(const QTreeWidget& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.topLevelItemCount(); ++i)
         out.push_back(list.topLevelItem(i)->text(0).toStdString() + ":" + list.topLevelItem(i)->text(1).toStdString());
@@ -229,7 +229,8 @@ TEST_F(HandOverTest, SearchConditionsLoadedAndTaken) {
 
 TEST_F(HandOverTest, AnUnknownTableInSearchStopsWithTheMessageKeepingTheRowsAbove) {
     CComboGridCtrl& grid = *dlg.search_page.condition_grid;
-    const std::vector<Row> rows = {{"", "orders.id", "=", "1"}, {"", "nowhere.id", "=", "2"}, {"", "items.qty", "=", "3"}};
+    const std::vector<Row> rows = {
+        {"", "orders.id", "=", "1"}, {"", "nowhere.id", "=", "2"}, {"", "items.qty", "=", "3"}};
     set_rows(grid, rows);
     EXPECT_EQ(dlg.take_search_page(db), 1);
     EXPECT_EQ(searches_of(*db), (std::vector<std::string>{"orders:id=1|"}));
@@ -259,8 +260,8 @@ TEST_F(HandOverTest, SortConditionsLoadedAndTaken) {
     };
     // The dialog drops the unmatched record; the list is alphabetical, the records keep their order.
     dlg.load_sort_page(db);
-    EXPECT_EQ(items_of(*page.sort_list), (std::vector<std::string>{"items.qty", "orders.id"}));
-    EXPECT_EQ(items_of(*page.available_list),
+    EXPECT_EQ(hand_items(*page.sort_list), (std::vector<std::string>{"items.qty", "orders.id"}));
+    EXPECT_EQ(hand_items(*page.available_list),
               (std::vector<std::string>{"items.name", "items.order_id", "orders.cust"}));
     EXPECT_EQ(recs(), (std::vector<std::string>{"orders.id desc", "items.qty"}));
     EXPECT_TRUE(page.findChild<QRadioButton*>()->isEnabled());
@@ -272,7 +273,7 @@ TEST_F(HandOverTest, SortConditionsLoadedAndTaken) {
     // The tree keeps the unmatched record among the records, not in the list.
     sort("items", "gone", 0);
     dlg.tree->load_sort_page(db);
-    EXPECT_EQ(items_of(*page.sort_list), (std::vector<std::string>{"items.qty", "orders.id"}));
+    EXPECT_EQ(hand_items(*page.sort_list), (std::vector<std::string>{"items.qty", "orders.id"}));
     EXPECT_EQ(recs(), (std::vector<std::string>{"orders.id desc", "items.qty", "items.gone"}));
     dlg.tree->take_sort_page(db);
     EXPECT_EQ(sql->sorts.GetArraySize(), 3);
@@ -294,8 +295,8 @@ TEST_F(HandOverTest, TablesLoadedWithTheirNameMap) {
     for (int variant : {0, 1}) {
         if (variant == 0) dlg.load_table_page(db);
         else dlg.tree->load_table_page(db);
-        EXPECT_EQ(items_of(*page.available_list), (std::vector<std::string>{"orders:TABLE"}));
-        EXPECT_EQ(items_of(*page.used_list), (std::vector<std::string>{"orders:TABLE", "items:TABLE"}));
+        EXPECT_EQ(hand_items(*page.available_list), (std::vector<std::string>{"orders:TABLE"}));
+        EXPECT_EQ(hand_items(*page.used_list), (std::vector<std::string>{"orders:TABLE", "items:TABLE"}));
         EXPECT_EQ(page.name_map["orders"], "orders");
     }
     // The dialog lists an empty list from the outside database first; the tree does not.
@@ -303,7 +304,7 @@ TEST_F(HandOverTest, TablesLoadedWithTheirNameMap) {
     dlg.tree->load_table_page(db);
     EXPECT_EQ(page.available_list->topLevelItemCount(), 0);
     EXPECT_EQ(dlg.load_table_page(db), 0);
-    EXPECT_EQ(items_of(*page.available_list), (std::vector<std::string>{"orders_old:TABLE"}));
+    EXPECT_EQ(hand_items(*page.available_list), (std::vector<std::string>{"orders_old:TABLE"}));
     EXPECT_EQ(db->table_infos.size(), 3u);
     // A text file gives empty lists.
     dlg.load_table_page(dlg.working_set.GetEachDataBase_Base("cities"));
