@@ -1,6 +1,7 @@
 # zm_module(NAME DIR [LIBS ...] [TEST_LIBS ...] [PCH name] [EXPORT_OF deliverable] [TEST_THROUGH_EXPORT])
 # Builds every .cpp directly in DIR as one static PIC library, and every .cpp in DIR/tests as one
-# test executable NAME_tests run by CTest. Sources are globbed, so adding a file needs no edit here.
+# test executable NAME_tests run by CTest. Sources are globbed, so adding a file needs no edit here;
+# a missing DIR, or one without a .cpp, is an error (declare a module when its folder exists).
 # EXPORT_OF names the shared library whose exported API this module's code carries. The modules
 # of the platform layer (EXPORT_OF zmplatform) are used through that library only, their tests
 # included; LIBS of a platform module name the other platform modules it needs and its outside
@@ -68,18 +69,15 @@ endfunction()
 
 function(zm_module name dir)
   cmake_parse_arguments(ZM "TEST_THROUGH_EXPORT" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
+    message(FATAL_ERROR "zm_module(${name}): folder ${dir} does not exist")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  set(has_cpp FALSE)
-  foreach(s IN LISTS srcs)
-    if(s MATCHES "\\.cpp$")
-      set(has_cpp TRUE)
-    endif()
-  endforeach()
-  if(NOT has_cpp)
-    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
-    file(CONFIGURE OUTPUT ${stub} CONTENT "namespace { [[maybe_unused]] int zm_empty_module = 0; }\n")
-    list(APPEND srcs ${stub})
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    message(FATAL_ERROR "zm_module(${name}): folder ${dir} has no source file")
   endif()
   add_library(${name} STATIC ${srcs})
   zm_automoc(${name} ${srcs})

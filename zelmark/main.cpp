@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/ui/MessageSink.h"
+#include "zelmark/datasource_ui/CDatasourceServices.h"
+#include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     if (messages && std::strcmp(messages, "stderr") == 0) sink = std::make_unique<platform::StderrSink>();
     else sink = std::make_unique<platform::QtMessageSink>();
     platform::ScopedMessageSink guard(sink.get());
+    zelmark::CPropertySheetRunner property_sheets;
+    zelmark::PropertySheetServices::Scoped property_sheet_guard(&property_sheets);
+    zelmark::CDatasourceServices data_sources;
+    zelmark::DataSourceServices::Scoped data_source_guard(&data_sources);
     zelmark::CZelmarkApp theApp;
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include <QPrinterInfo>
 
 #include "platform/paths/Paths.h"
+#include "platform/printing/QtPapers.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
 
@@ -21,8 +23,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kPaperNameBytes = 63; // paper names are 64-byte fields with the NUL
-constexpr std::size_t kJobNameBytes = 255;  // IPP name(MAX)
+constexpr std::size_t kJobNameBytes = 255; // IPP name(MAX)
 
 struct HttpClose {
     void operator()(http_t* h) const { httpClose(h); }
@@ -32,6 +33,16 @@ struct IppDelete {
     void operator()(ipp_t* i) const { ippDelete(i); }
 };
 using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
+struct DestFree {
+    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+struct DestInfoFree {
+    void operator()(cups_dinfo_t* d) const { cupsFreeDestInfo(d); }
+};
+struct OptionsFree {
+    int n;
+    void operator()(cups_option_t* o) const { cupsFreeOptions(n, o); }
+};
 struct DestsFree {
     int n;
     void operator()(cups_dest_t* d) const { cupsFreeDests(n, d); }
@@ -80,34 +91,6 @@ std::string attr_text(ipp_t* resp, const char* name) {
 }
 
 QPrinterInfo qt_printer(const std::string& name) { return QPrinterInfo::printerInfo(QString::fromStdString(name)); }
-
-// Tenths of a millimetre of a page size, exact for sizes defined in mm or inches.
-std::pair<int, int> tenths_of_mm(const QPageSize& ps) {
-    QSizeF d = ps.definitionSize();
-    switch (ps.definitionUnits()) {
-    case QPageSize::Millimeter:
-        return {static_cast<int>(std::lround(d.width() * 10)), static_cast<int>(std::lround(d.height() * 10))};
-    case QPageSize::Inch:
-        return {static_cast<int>(std::lround(d.width() * 254)), static_cast<int>(std::lround(d.height() * 254))};
-    default: {
-        QSizeF mm = ps.size(QPageSize::Millimeter);
-        return {static_cast<int>(std::lround(mm.width() * 10)), static_cast<int>(std::lround(mm.height() * 10))};
-    }
-    }
-}
-
-// Standard papers keep the names the program compares with ("A4" exactly).
-std::string standard_paper_name(QPageSize::PageSizeId id) {
-    switch (id) {
-    case QPageSize::A3: return "A3";
-    case QPageSize::A4: return "A4";
-    case QPageSize::A5: return "A5";
-    case QPageSize::A6: return "A6";
-    case QPageSize::Letter: return "Letter";
-    case QPageSize::Legal: return "Legal";
-    default: return {};
-    }
-}
 
 std::vector<std::string> split_reasons(ipp_t* resp) {
     std::vector<std::string> out;
@@ -264,18 +247,7 @@ std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer) {
     if (printer.empty()) return out;
     QPrinterInfo info = qt_printer(printer);
     if (info.isNull()) return out;
-    short next_custom = DMPAPER_USER + 1;
-    for (const QPageSize& ps : info.supportedPageSizes()) {
-        PaperInfo p;
-        p.code = static_cast<short>(ps.windowsId());
-        bool taken = std::any_of(out.begin(), out.end(), [&](const PaperInfo& q) { return q.code == p.code; });
-        if (p.code <= 0 || p.code >= DMPAPER_USER || taken) p.code = next_custom++;
-        std::string name = standard_paper_name(ps.id());
-        if (name.empty()) name = ps.name().toStdString();
-        p.name = text::cut_utf8(name, kPaperNameBytes);
-        std::tie(p.width, p.length) = tenths_of_mm(ps);
-        out.push_back(std::move(p));
-    }
+    for (const QPageSize& ps : info.supportedPageSizes()) qtpapers::append(out, ps);
     return out;
 }
 
@@ -330,7 +302,7 @@ DevMode CupsPrinterBackend::devmode(const std::string& printer) {
     const PaperInfo* def = list.empty() ? nullptr : &list.front();
     QPageSize qdef = qt_printer(printer).defaultPageSize();
     if (qdef.isValid()) {
-        auto size = tenths_of_mm(qdef);
+        auto size = qtpapers::tenths_of_mm(qdef);
         for (const PaperInfo& p : list)
             if (p.width == size.first && p.length == size.second) {
                 def = &p;
@@ -417,6 +389,87 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         return r;
     }
     r.written = bytes.size();
+    r.ok = true;
+    return r;
+}
+
+std::optional<PrintableMargins> CupsPrinterBackend::printable_margins(const std::string& printer, int width,
+                                                                      int length) {
+    if (printer.empty()) return std::nullopt;
+    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
+    if (!dest) return std::nullopt;
+    PrintableMargins m;
+    std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    if (!info) return m;
+    // The media database of the printer gives the margins in hundredths of a millimetre.
+    cups_size_t size{};
+    if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
+                               CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
+        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+        auto tenths = [](int hundredths) { return (std::max(hundredths, 0) + 5) / 10; };
+        m = {tenths(size.left), tenths(size.top), tenths(size.right), tenths(size.bottom)};
+    }
+    return m;
+}
+
+RawJobResult CupsPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {
+    RawJobResult r;
+    std::optional<PrinterInfo> info = printer_info(printer);
+    if (!info) {
+        r.error = "unknown printer: " + printer;
+        return r;
+    }
+    // A stopped queue would hold the job without printing it: report it instead.
+    if (info->status & PRINTER_STATUS_PAUSED) {
+        r.error = "printer is stopped: " + printer;
+        return r;
+    }
+    std::ifstream in(job.pdf_path, std::ios::binary);
+    if (!in) {
+        r.error = "cannot read the document: " + job.pdf_path;
+        return r;
+    }
+    HttpPtr http = connect_server();
+    if (!http) {
+        r.error = "cannot reach the print server";
+        return r;
+    }
+    cups_option_t* options = nullptr;
+    int n = 0;
+    if (job.paper_width > 0 && job.paper_length > 0)
+        if (pwg_media_t* media = pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
+            n = cupsAddOption("media", media->pwg, n, &options);
+    std::unique_ptr<cups_option_t, OptionsFree> options_guard(options, OptionsFree{n});
+    std::string title = text::cut_utf8(job.document_name, kJobNameBytes);
+    int id = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), n, options);
+    if (id <= 0) {
+        r.error = cupsLastErrorString();
+        return r;
+    }
+    if (cupsStartDocument(http.get(), printer.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+        r.error = cupsLastErrorString();
+        cupsCancelJob2(http.get(), printer.c_str(), id, 0);
+        return r;
+    }
+    bool written = true;
+    std::size_t total = 0;
+    std::vector<char> buf(1 << 16);
+    while (written && in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        written = cupsWriteRequestData(http.get(), buf.data(), got) == HTTP_STATUS_CONTINUE;
+        total += got;
+    }
+    written = written && !in.bad();
+    ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
+    if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // Part of a document must not print as if it were the whole job.
+        r.error = written ? cupsLastErrorString() : "the document could not be sent whole";
+        cupsCancelJob2(http.get(), printer.c_str(), id, 0);
+        return r;
+    }
+    r.written = total;
     r.ok = true;
     return r;
 }

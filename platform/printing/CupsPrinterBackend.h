@@ -1,7 +1,8 @@
 #pragma once
-// The printer backend of the program: the CUPS server named by the usual CUPS settings
+// The CUPS printers of the program's backend: the CUPS server named by the usual CUPS settings
 // (CUPS_SERVER, client.conf). Papers, extents and the default paper come from Qt's printer
-// support; printer state, port, resolution, fonts and raw jobs from the CUPS C API. Resident
+// support; printer state, port, resolution, printable margins, fonts, raw jobs and document jobs
+// from the CUPS C API. Resident
 // fonts come from the printer's PPD, else from the program's ini file, which also gives the
 // code page of a label printer's commands.
 #include "platform/printing/PrinterBackend.h"
@@ -21,6 +22,8 @@ public:
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                            std::string_view bytes) override;
+    std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
+    RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 
     // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
     // printer-state-reasons keywords.

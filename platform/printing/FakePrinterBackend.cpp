@@ -1,6 +1,8 @@
 #include "platform/printing/FakePrinterBackend.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace platform {
 
@@ -82,6 +84,35 @@ RawJobResult FakePrinterBackend::print_raw(const std::string& printer, const std
     r.written = n;
     r.ok = n == bytes.size();
     if (!r.ok) r.error = "not every byte was taken";
+    return r;
+}
+
+std::optional<PrintableMargins> FakePrinterBackend::printable_margins(const std::string& printer, int, int) {
+    Printer* p = find(printer);
+    if (!p) return std::nullopt;
+    return p->margins;
+}
+
+RawJobResult FakePrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {
+    RawJobResult r;
+    Printer* p = find(printer);
+    if (!p) {
+        r.error = "unknown printer";
+        return r;
+    }
+    if (!p->accept_jobs) {
+        r.error = "printer does not accept jobs";
+        return r;
+    }
+    std::ifstream in(job.pdf_path, std::ios::binary);
+    if (!in) {
+        r.error = "cannot read the document";
+        return r;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    r.written = bytes.size();
+    r.ok = true;
+    documents.push_back({printer, job, std::move(bytes)});
     return r;
 }
 

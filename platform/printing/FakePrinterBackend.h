@@ -1,6 +1,6 @@
 #pragma once
 // A printer backend held in memory, for tests: printers are set up in `printers_by_name`, raw
-// jobs are recorded in `jobs`.
+// jobs are recorded in `jobs`, document jobs with their bytes in `documents`.
 #include <cstdint>
 #include <map>
 
@@ -18,7 +18,8 @@ public:
         int dpi_x = 203, dpi_y = 203;
         DevMode devmode; // empty: a default block is made from the papers
         ResidentFonts fonts;
-        bool accept_jobs = true;             // false: raw jobs fail
+        PrintableMargins margins;            // the same for every paper
+        bool accept_jobs = true;             // false: raw and document jobs fail
         std::size_t take_at_most = SIZE_MAX; // bytes a raw job can take
     };
     struct Job {
@@ -29,6 +30,12 @@ public:
     std::map<std::string, Printer> printers_by_name;
     std::string default_name;
     std::vector<Job> jobs;
+    struct Document {
+        std::string printer;
+        DocumentJob job;
+        std::string bytes; // the document's file as it was when printed
+    };
+    std::vector<Document> documents;
 
     // Adds a printer (appended to the order) and returns it for further setup.
     Printer& add(const std::string& name, std::vector<PaperInfo> papers = {});
@@ -43,6 +50,8 @@ public:
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                            std::string_view bytes) override;
+    std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
+    RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 
 private:
     Printer* find(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/printing/PrinterBackend.h"
 
 #include "platform/printing/CupsPrinterBackend.h"
+#include "platform/printing/DesktopPrinterBackend.h"
 
 namespace platform {
 
@@ -38,6 +39,19 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm) {
     return true;
 }
 
+std::optional<PrintableMargins> PrinterBackend::printable_margins(const std::string& printer, int, int) {
+    if (!printer_info(printer)) return std::nullopt;
+    return PrintableMargins{};
+}
+
+bool PrinterBackend::prints_to_file(const std::string&) { return false; }
+
+RawJobResult PrinterBackend::print_document(const std::string& printer, const DocumentJob&) {
+    RawJobResult r;
+    r.error = "documents cannot be printed on " + printer;
+    return r;
+}
+
 std::string PrinterBackend::default_device() {
     std::string name = default_printer();
     if (name.empty()) return {};
@@ -49,7 +63,8 @@ std::string PrinterBackend::default_device() {
 PrinterBackend& printer_backend() {
     if (g_backend) return *g_backend;
     static CupsPrinterBackend cups;
-    return cups;
+    static DesktopPrinterBackend desktop(&cups);
+    return desktop;
 }
 
 PrinterBackend* set_printer_backend(PrinterBackend* backend) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the program asks of the print system: the printer list, the default printer, a printer's
-// papers, extents, resolution, state, port and resident fonts, its DEVMODE, and raw jobs. The
-// program uses the CUPS implementation; tests install the fake (FakePrinterBackend.h).
+// papers, extents, printable margins, resolution, state, port and resident fonts, its DEVMODE, raw
+// jobs and document jobs. The program uses the desktop backend (DesktopPrinterBackend.h: the CUPS
+// printers and the "PDF file" printer); tests install the fake (FakePrinterBackend.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,6 +72,22 @@ struct ResidentFonts {
     bool operator==(const ResidentFonts&) const = default;
 };
 
+// The unprintable margins of a paper, in tenths of a millimetre, with the paper upright.
+struct PrintableMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PrintableMargins&) const = default;
+};
+
+// One document printed as one job: a PDF file the program wrote.
+struct DocumentJob {
+    std::string document_name;
+    std::string pdf_path;
+    // The paper, in tenths of a millimetre, upright; 0 when the document's own page size holds.
+    int paper_width = 0, paper_length = 0;
+    // A printer that prints into a file (prints_to_file) writes this file, which the user named.
+    std::string output_file;
+};
+
 // The outcome of one raw job.
 struct RawJobResult {
     bool ok = false;         // every byte was taken by the spooler
@@ -103,6 +120,16 @@ public:
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
 
+    // The margins a printer cannot print in on a paper of `width` x `length` tenths of a
+    // millimetre (upright); none when the printer is not known.
+    virtual std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length);
+    // True for a printer that prints into a file the user names instead of to a device.
+    virtual bool prints_to_file(const std::string& printer);
+    // Prints a PDF file as one job named after the document. The result is ok only when the
+    // whole document was taken; a stopped queue, a printer that refuses jobs and an unknown
+    // printer are failures with their reason.
+    virtual RawJobResult print_document(const std::string& printer, const DocumentJob& job);
+
     // The default printer as the [windows] "device" profile value has it: name, driver and port
     // separated by commas; empty when there is no default printer.
     std::string default_device();
@@ -113,9 +140,10 @@ public:
     virtual bool merge_devmode(const std::string& printer, DevMode& dm);
 };
 
-// The backend of this process: the CUPS backend unless another one is installed.
+// The backend of this process: the desktop backend (the CUPS printers and "PDF file") unless
+// another one is installed.
 ZMPLATFORM_EXPORT PrinterBackend& printer_backend();
-// Installs a backend (not owned) and returns the previous one; nullptr restores CUPS.
+// Installs a backend (not owned) and returns the previous one; nullptr restores the desktop one.
 ZMPLATFORM_EXPORT PrinterBackend* set_printer_backend(PrinterBackend* backend);
 
 // Installs a backend for the lifetime of the guard.

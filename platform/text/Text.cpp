@@ -1,5 +1,6 @@
 #include "platform/text/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -143,7 +144,11 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
-std::string utf8_to_gb18030(std::string_view s) { return convert("GB18030", "UTF-8", s, "?", utf8_skip); }
+std::string utf8_to_cp936(std::string_view s) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) return std::string(s);
+    return convert("CP936", "UTF-8", s, "?", utf8_skip);
+}
 
 std::string from_file_text(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);

@@ -1,5 +1,6 @@
 #pragma once
-// Text helpers: UTF-8 inside, GB18030 for old files and CJK printer fonts, C-locale numbers.
+// Text helpers: UTF-8 inside, GB18030 for old files, code page 936 for the system's "ANSI" bytes,
+// C-locale numbers.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +10,13 @@
 namespace platform::text {
 
 ZMPLATFORM_EXPORT bool is_valid_utf8(std::string_view s);
-// GB18030 <-> UTF-8. Bytes that do not convert become U+FFFD / "?".
+// GB18030 -> UTF-8. Bytes that do not convert become U+FFFD.
 ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
-ZMPLATFORM_EXPORT std::string utf8_to_gb18030(std::string_view s);
+// The system's "ANSI" bytes of a UTF-8 text (barcode data, printer command bytes): code page 936
+// as Windows makes them. ASCII stays one byte, a character of the code page becomes its one or two
+// bytes, and any other character (or a byte that is not UTF-8) becomes "?": never GB18030's
+// four-byte forms, whose ASCII digits byte-wise filters would keep as data.
+ZMPLATFORM_EXPORT std::string utf8_to_cp936(std::string_view s);
 // A text read from a file the system stores: valid UTF-8 as it is, otherwise taken as GB18030.
 ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 

@@ -7,7 +7,7 @@
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CDC.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
+#include "platform/text/Text.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
@@ -119,7 +119,7 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
     });
 }
 
-std::string CBarcodeBase::symbol_text(std::string_view text) { return symbol_bytes(text); }
+std::string CBarcodeBase::symbol_text(std::string_view text) { return platform::text::utf8_to_cp936(text); }
 
 std::string CBarcodeBase::compose_data_text() {
     return print_record ? data_sources.get_print_text(print_record) : data_sources.get_text();

@@ -100,7 +100,7 @@ public:
     const platform::CPoint& mark(int handle) const { return marks.points[mark_index(handle)]; }
     static int mark_index(int handle) { return (handle - 1) % 3 * 3 + (handle - 1) / 3; }
 
-    // The bytes the symbology's byte rules see: the GB18030 form of a text.
+    // The bytes the symbology's byte rules see: the code-page-936 ("ANSI") bytes of a text.
     static std::string symbol_text(std::string_view text);
     // The common metrics of the linear classes: bar height, narrow width and readable offsets.
     void update_common_metrics(double zoom);

@@ -4,6 +4,7 @@
 // holder of the tool box, the property sheet and the context menus. The shell implements them
 // over Qt; without a shell the defaults below run the canvas headless (no cursors, no menus, no
 // dialogs) and tests record what the canvas asked for.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ struct CPropertySheetRequest {
     platform::CSize label;  // label size in view units
     platform::CSize margin; // canvas margin in view units
     double dot_mm = 0.125;  // millimetres per printer dot for the barcode page's module sizes
+    // Told when the sheet replaces the target (a default barcode of another symbology).
+    std::function<void(CDrawBase* old_object, CDrawBase* replacement)> replace_target;
 };
 
 class CCanvasHost {

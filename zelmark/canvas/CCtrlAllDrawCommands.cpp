@@ -280,6 +280,9 @@ void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {
     sheet.source = source;
     sheet.request = property_request;
     sheet.request.target = live_property_target();
+    sheet.replace_target = [this](CDrawBase* old_object, CDrawBase* replacement) {
+        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+    };
     const int mask = property_request.pages;
     int dpi = 0;
     if (CZelmarkDoc* doc = doc_of(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);

@@ -119,11 +119,11 @@ void CColorButton::paintEvent(QPaintEvent*) {
     r.setRight(r.right() - (2 * edge + 1));
     if (!isEnabled()) return;
     p.setPen(Qt::black);
-    if (!m_bHasColor) {
+    if (m_bHasColor == 0) {
         p.setBrush(qcolor(m_DefaultColor));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(m_strDefaultText));
-    } else {
+    } else if (m_bHasColor == 1) {
         p.setBrush(qcolor(shown_color()));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }

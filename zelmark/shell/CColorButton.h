@@ -39,7 +39,11 @@ public:
     const std::string& custom_text() const { return m_strCustomText; }
     bool GetTrackSelection() const { return m_bTrackSelection != 0; }
     void SetTrackSelection(bool track) { m_bTrackSelection = track ? 1 : 0; }
-    bool has_color() const { return m_bHasColor != 0; }
+    bool has_color() const { return m_bHasColor == 1; }
+    // The state word: 0 "None" chosen, 1 a colour (at construction and after a colour was hovered
+    // or chosen), 2 set by a property page for colours that differ (no swatch is shown).
+    int get_color_state() const { return m_bHasColor; }
+    void set_color_state(int state) { m_bHasColor = state; }
     void set_has_color(bool has) {
         m_bHasColor = has ? 1 : 0;
         update();

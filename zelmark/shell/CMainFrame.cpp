@@ -25,11 +25,11 @@
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/canvas/CCanvasHost.h"
-#include "zelmark/datasource_ui/CDataTree.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
+#include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CCoolBar.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
@@ -241,9 +241,7 @@ void CMainFrame::build_bars() {
     auto* control_bar = new CCoolBar();
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
-    auto* data_tree = new CDataTree();
-    data_tree->fill_datasource_kinds();
-    m_wndToolBox->init_pages(data_tree);
+    m_wndToolBox->init_pages(DataSourceServices::get().create_data_tree());
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;

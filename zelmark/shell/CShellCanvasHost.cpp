@@ -11,6 +11,7 @@
 #include "zelmark/components/ComponentServices.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMainFrame.h"
+#include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
@@ -91,7 +92,10 @@ CFontComboBox* CShellCanvasHost::font_size_box() {
     return app && app->main_frame() ? app->main_frame()->font_size_box() : nullptr;
 }
 
-void CShellCanvasHost::run_property_sheet(CPropertySheetRequest&) { CShellDialogs::not_available(); }
+void CShellCanvasHost::run_property_sheet(CPropertySheetRequest& request) {
+    PropertySheetServices::get().run_property_sheet(request);
+    view_.Invalidate();
+}
 
 void CShellCanvasHost::run_page_setup(CCanvasView*) { CShellDialogs::not_available(); }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QPainter>
+#include <QPdfWriter>
+
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/tests/CupsServer.h"
 #include "tests/common/LiveTest.h"
@@ -100,6 +103,58 @@ TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed) {
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "ABC").ok);
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "").ok);
     EXPECT_FALSE(printer.wait_jobs(1, 1));
+}
+
+// A PDF of `pages` pages written by Qt.
+std::string write_pdf(const std::string& path, int pages) {
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i) writer.newPage();
+        painter.fillRect(100, 100 + 50 * i, 300, 40, Qt::black);
+    }
+    painter.end();
+    return testsupport::read_file(path);
+}
+
+TEST_F(CupsBackendTest, DocumentArrivesAsOneJobOnAQueueThatTakesPdf) {
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmPdf", printer.uri(), printtest::pdf_ppd()));
+    testsupport::TempDir dir;
+    const std::string pdf = write_pdf((dir / "doc.pdf").string(), 3);
+    DocumentJob job;
+    job.document_name = "Three pages";
+    job.pdf_path = (dir / "doc.pdf").string();
+    job.paper_width = 2100;
+    job.paper_length = 2970;
+    RawJobResult r = cups.print_document("ZmPdf", job);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.written, pdf.size());
+    ASSERT_TRUE(printer.wait_jobs(1, 30)) << "the job never reached the printer";
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0], pdf);
+
+    // Margins from the printer's media: a quarter inch at the sides, half an inch at top and
+    // bottom; none on the raw queue.
+    EXPECT_EQ(cups.printable_margins("ZmPdf", 2100, 2970), (PrintableMargins{64, 127, 64, 127}));
+    EXPECT_EQ(cups.printable_margins("ZmLabel", 2100, 2970), PrintableMargins{});
+    EXPECT_FALSE(cups.printable_margins("NoSuchPrinter", 2100, 2970));
+
+    // A stopped queue, a queue that refuses jobs, an unknown printer, a missing document.
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable ZmPdf"));
+    r = cups.print_document("ZmPdf", job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("stopped"), std::string::npos) << r.error;
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsenable ZmPdf"));
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject ZmPdf"));
+    r = cups.print_document("ZmPdf", job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(cups.print_document("NoSuchPrinter", job).ok);
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept ZmPdf"));
+    job.pdf_path = (dir / "none.pdf").string();
+    EXPECT_FALSE(cups.print_document("ZmPdf", job).ok);
+    EXPECT_FALSE(printer.wait_jobs(2, 1));
 }
 
 TEST(CupsStatus, MapsStatesAndReasons) {

@@ -109,6 +109,23 @@ std::string test_ppd() {
 )PPD";
 }
 
+std::string pdf_ppd() {
+    std::string ppd = test_ppd();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = ppd.find(from); at != std::string::npos; at = ppd.find(from, at + to.size()))
+            ppd.replace(at, from.size(), to);
+    };
+    replace("*cupsFilter: \"application/vnd.cups-raw 0 -\"", "*cupsFilter: \"application/pdf 0 -\"");
+    replace("ZMLABEL.PPD", "ZMPDF.PPD");
+    replace("203dpi", "300dpi");
+    replace("203 dpi", "300 dpi");
+    replace("\"0 0 595 842\"", "\"18 36 577 806\"");
+    replace("\"0 0 612 792\"", "\"18 36 594 756\"");
+    replace("\"0 0 288 432\"", "\"18 36 270 396\"");
+    replace("*HWMargins: 0 0 0 0", "*HWMargins: 18 36 18 36");
+    return ppd;
+}
+
 CupsServer::CupsServer() {
     const testservers::Facts& facts = testservers::server("cups");
     auto get = [&](const char* key) {
@@ -162,6 +179,12 @@ bool CupsServer::remove_queues() {
 bool CupsServer::admin(const std::string& command) {
     std::string cmd = "CUPS_SERVER=" + address() + " " + command + " >>'" + dir_.str() + "/admin.log' 2>&1";
     return std::system(cmd.c_str()) == 0;
+}
+
+bool CupsServer::add_queue_with_ppd(const std::string& name, const std::string& device_uri, const std::string& ppd) {
+    const std::string path = dir_.str() + "/" + name + ".ppd";
+    testsupport::write_file(path, ppd);
+    return admin("/usr/sbin/lpadmin -p " + name + " -E -v '" + device_uri + "' -P '" + path + "'");
 }
 
 bool CupsServer::add_queue(const std::string& name, const std::string& device_uri) {

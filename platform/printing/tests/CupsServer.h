@@ -42,6 +42,8 @@ public:
     bool admin(const std::string& command);
     // Adds a queue with the test PPD on `device_uri`, enabled and accepting jobs.
     bool add_queue(const std::string& name, const std::string& device_uri);
+    // Adds a queue with the given PPD text on `device_uri`, enabled and accepting jobs.
+    bool add_queue_with_ppd(const std::string& name, const std::string& device_uri, const std::string& ppd);
     const testsupport::TempDir& dir() const { return dir_; }
 
 private:
@@ -56,5 +58,9 @@ private:
 // The PPD of the test queues: raw pass-through, A4, Letter, a 4 x 6 in label, custom sizes,
 // 203 dpi, two resident fonts.
 std::string test_ppd();
+// The PPD of a queue that takes PDF documents as they are, as a driverless printer does: the
+// papers of the test PPD, 300 dpi, and unprintable margins of 1/4 in at the sides and 1/2 in at
+// top and bottom.
+std::string pdf_ppd();
 
 } // namespace printtest

@@ -4,25 +4,53 @@
 
 using namespace platform::text;
 
-TEST(Text, Gb18030RoundTripAndFileFallback) {
+TEST(Text, Gb18030FileFallback) {
     const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87 A\xE2\x82\xAC"; // Chinese text, " A", euro
-    const std::string gb = utf8_to_gb18030(utf8);
-    EXPECT_EQ(gb.substr(0, 4), "\xD6\xD0\xCE\xC4");
+    const std::string gb = "\xD6\xD0\xCE\xC4 A\xA2\xE3";
     EXPECT_EQ(gb18030_to_utf8(gb), utf8);
     // A file text that is not valid UTF-8 is taken as GB18030; valid UTF-8 stays as it is.
     EXPECT_EQ(from_file_text(gb), utf8);
     EXPECT_EQ(from_file_text(utf8), utf8);
     // Four-byte GB18030 characters (outside the two-byte range) convert too.
-    EXPECT_EQ(gb18030_to_utf8(utf8_to_gb18030("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
-    // Bytes that do not convert become U+FFFD / "?" and the rest still converts.
+    EXPECT_EQ(gb18030_to_utf8("\x94\x39\xFC\x36"), "\xF0\x9F\x98\x80");
+    // Bytes that do not convert become U+FFFD and the rest still converts.
     EXPECT_EQ(gb18030_to_utf8("a\xFF"
                               "b"),
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(gb18030_to_utf8("a\xD6"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(utf8_to_gb18030("a\xC3"
-                              "b"),
-              "a?b");
+}
+
+// Code page 936 as Windows writes it: two bytes for a character of the code page, "?" for any
+// other, never a GB18030 four-byte form.
+TEST(Text, Cp936Bytes) {
+    const struct {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {"", ""},
+        {"AZ 09~\x7F", "AZ 09~\x7F"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4"}, // Chinese text
+        {"\xE2\x82\xAC", "\x80"},                         // euro: one byte
+        {"\xC3\xA9\xC3\xBC", "\xA8\xA6\xA8\xB9"},         // e acute, u umlaut: in the code page
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Gr??e"}, // o umlaut, sharp s: outside it
+        {"1\xC3\x88"
+         "2",
+         "1?2"},                     // E grave
+        {"\xF0\x9F\x98\x80!", "?!"}, // outside the Basic Multilingual Plane
+        {"\xEE\x80\x80", "?"},       // private use
+        {"a\xC3"
+         "b",
+         "a?b"}, // not UTF-8
+        {"\xFF\xFE", "??"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8_to_cp936(c.utf8), c.bytes) << c.utf8;
+    // Whatever the text, no byte of 0x30-0x39 follows a lead byte: digit filters see no digits
+    // that the text does not hold.
+    const std::string mixed = utf8_to_cp936("\xC3\x88\xC3\xB6\xE2\x84\x96\xE4\xB8\xAD");
+    EXPECT_EQ(mixed.find_first_of("0123456789"), std::string::npos) << mixed;
 }
 
 TEST(Text, Utf8Validity) {

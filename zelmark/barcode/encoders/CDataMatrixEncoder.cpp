@@ -1,6 +1,6 @@
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
-#include "zelmark/barcode/encoders/SymbolBytes.h"
+#include "platform/text/Text.h"
 
 #include <dmtx.h>
 #include <memory>
@@ -48,7 +48,7 @@ std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::
     dmtxEncodeSetProp(enc.get(), DmtxPropSizeRequest, request);
     dmtxEncodeSetProp(enc.get(), DmtxPropMarginSize, 0);
     dmtxEncodeSetProp(enc.get(), DmtxPropModuleSize, 1);
-    std::string bytes = symbol_bytes(text);
+    std::string bytes = platform::text::utf8_to_cp936(text);
     if (bytes.empty()) {
         error_text_ = "No data";
         return std::nullopt;

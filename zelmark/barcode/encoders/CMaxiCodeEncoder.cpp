@@ -1,7 +1,7 @@
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 
 #include "platform/paths/Paths.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,7 +130,7 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     if (message.mode.size() != 1 || message.mode[0] < '2' || message.mode[0] > '6')
         return fail(Failure::encoder, "Invalid MaxiCode mode");
     const int mode = message.mode[0] - '0';
-    std::string secondary = symbol_bytes(unescape(message.secondary_message));
+    std::string secondary = platform::text::utf8_to_cp936(unescape(message.secondary_message));
     std::string primary;
     if (message.structured()) {
         if (message.postal_code.empty() || message.country_code.empty() || message.service_class.empty())
@@ -139,7 +139,7 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
         if (!country) return fail(Failure::encoder, "The country code must be a number of 1 to 3 digits");
         const std::optional<std::string> service = three_digits(message.service_class);
         if (!service) return fail(Failure::encoder, "The service class must be a number of 1 to 3 digits");
-        primary = symbol_bytes(message.postal_code) + *country + *service;
+        primary = platform::text::utf8_to_cp936(message.postal_code) + *country + *service;
         if (primary.size() >= sizeof(zint_symbol::primary))
             return fail(Failure::encoder, "The postal code is too long");
         // The library needs a secondary message; an empty one ends at once.

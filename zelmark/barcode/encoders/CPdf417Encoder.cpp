@@ -1,7 +1,7 @@
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
 
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/Pdf417Clusters.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -221,7 +221,7 @@ CModuleMatrix CPdf417Encoder::build_matrix(const std::vector<int>& sequence, int
 
 std::optional<CPdf417Symbol> CPdf417Encoder::encode(std::string_view text, const CPdf417Settings& settings) {
     error_text_.clear();
-    const std::string bytes = symbol_bytes(text);
+    const std::string bytes = platform::text::utf8_to_cp936(text);
     if (bytes.size() > kMaxTextLength) {
         error_text_ = kOverCapacity;
         return std::nullopt;

@@ -34,12 +34,12 @@ public:
     // The capacity messages.
     static constexpr const char* kOverCapacity = "数据超过最大容量!";
     static constexpr const char* kOverSetCapacity = "数据超过设置的最大容量!";
-    static constexpr std::size_t kMaxTextLength = 3000; // bytes of the text's GB18030 form
+    static constexpr std::size_t kMaxTextLength = 3000; // bytes of the text's code-page-936 form
     static constexpr int kMaxCodewords = 928;
     static constexpr int kMaxRows = 90;
     static constexpr int kMaxColumns = 90;
 
-    // Encodes a UTF-8 text (its GB18030 bytes). Empty on failure, with error_text() set.
+    // Encodes a UTF-8 text (its code-page-936 bytes). Empty on failure, with error_text() set.
     std::optional<CPdf417Symbol> encode(std::string_view text, const CPdf417Settings& settings);
     const std::string& error_text() const { return error_text_; }
 

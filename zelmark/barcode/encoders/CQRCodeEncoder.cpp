@@ -1,6 +1,6 @@
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 
-#include "zelmark/barcode/encoders/SymbolBytes.h"
+#include "platform/text/Text.h"
 
 #include <cerrno>
 #include <memory>
@@ -62,7 +62,7 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetQrcodeResult(std::string_view te
         error_text_ = "Invalid error-correction level";
         return std::nullopt;
     }
-    const std::string bytes = symbol_bytes(text);
+    const std::string bytes = platform::text::utf8_to_cp936(text);
     if (bytes.empty()) {
         error_text_ = "No data";
         return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view t
         error_text_ = "Invalid error-correction level";
         return std::nullopt;
     }
-    const std::string bytes = symbol_bytes(text);
+    const std::string bytes = platform::text::utf8_to_cp936(text);
     if (bytes.empty()) {
         error_text_ = "No data";
         return std::nullopt;

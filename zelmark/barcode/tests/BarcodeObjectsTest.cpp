@@ -34,7 +34,7 @@ template <class T, class F> Setup as(F f) {
     return [f](CBarcodeBase& o) { f(static_cast<T&>(o)); };
 }
 
-// "啊" is the GB18030 bytes B0 A1; "é" is A8 A6.
+// "啊" is the code-page-936 bytes B0 A1; "é" is A8 A6.
 const std::string kAh = "\xE5\x95\x8A";
 const std::string kE = "\xC3\xA9";
 
@@ -48,7 +48,7 @@ TEST(BarcodeFilters, EncodableTextOfEachSymbology) {
     } cases[] = {
         {"Code 39 keeps its characters, others become 0", [] { return make<CBarcode_Code39>(); }, "abc-12", "000-12"},
         {"Code 39 empty", [] { return make<CBarcode_Code39>(); }, "", "<0>"},
-        {"Code 39 two GB18030 bytes", [] { return make<CBarcode_Code39>(); }, "A" + kAh, "A00"},
+        {"Code 39 two code-page-936 bytes", [] { return make<CBarcode_Code39>(); }, "A" + kAh, "A00"},
         {"full ASCII keeps 7-bit", [] { return make<CBarcode_Code39_allASCII>(); }, "a b\x01", "a b\x01"},
         {"full ASCII empty", [] { return make<CBarcode_Code39_allASCII>(); }, "", "<0>"},
         {"full ASCII odd bytes give 0", [] { return make<CBarcode_Code39_allASCII>(); }, kAh + kAh, "00"},

@@ -100,6 +100,46 @@ std::vector<Case> cases() {
          BarcodeFormat::Codabar, "1234-56:78"},
         {"Interleaved 2 of 5", [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12345678"); }, BarcodeFormat::ITF,
          "12345678"},
+        // Characters outside code page 936 are "?" in the symbol's bytes: never digits of a
+        // GB18030 four-byte form (o umlaut, sharp s, E grave).
+        {"Code 128 outside code page 936",
+         [] {
+             return make<CCtrlBarcode_Code128, CBarcode_Code128>("Gr\xC3\xB6\xC3\x9F"
+                                                                 "e");
+         },
+         BarcodeFormat::Code128, "Gr??e"},
+        {"Code 93 outside code page 936",
+         [] {
+             return make<CCtrlBarcode_Code93, CBarcode_Code93>("1\xC3\x88"
+                                                               "2");
+         },
+         BarcodeFormat::Code93, "1?2"},
+        {"Code 39 outside code page 936",
+         [] {
+             return make<CCtrlBarcode_Code39, CBarcode_Code39>("1\xC3\x88"
+                                                               "2");
+         },
+         BarcodeFormat::Code39, "102"},
+        {"Code 39 full ASCII outside code page 936",
+         [] {
+             return make<CCtrlBarcode_Code39_allASCII, CBarcode_Code39_allASCII>("a\xC3\x88"
+                                                                                 "b");
+         },
+         BarcodeFormat::Code39,
+         "a?b",
+         {true, false, false}},
+        {"Codabar outside code page 936",
+         [] {
+             return make<CCtrlBarcode_Codabar, CBarcode_Codabar>("1\xC3\x88"
+                                                                 "2");
+         },
+         BarcodeFormat::Codabar, "102"},
+        {"Interleaved 2 of 5 outside code page 936",
+         [] {
+             return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("1234\xC3\x88"
+                                                             "56");
+         },
+         BarcodeFormat::ITF, "123456"},
         {"Interleaved 2 of 5 check digit",
          [] { return make<CCtrlBarcode_I2of5, CBarcode_I2of5>("12-34-567", [](auto& o) { o.check_digit_on = 1; }); },
          BarcodeFormat::ITF,
@@ -171,6 +211,10 @@ TEST(LinearDecode, MsiBarsEqualZint) {
         // Modulo 10 and then modulo 11 over the data and the first check digit.
         {"12345", 1, 3, "123455", 3},
         {"4711", 1, 3, "47118", 3},
+        // E grave is "?" in code page 936, not a GB18030 form with the digits 0 and 6.
+        {"12\xC3\x88"
+         "34",
+         1, 0, "1234", 1},
     };
     for (const M& m : cases) {
         CCtrlBarcode_MSI controller;
@@ -192,8 +236,20 @@ TEST(LinearDecode, TelepenBarsEqualZint) {
         int zint_symbology;
         std::string zint_data;
     } cases[] = {
-        {"Telepen 1", 0, 32, "Telepen 1"}, {"AB", 0, 32, "AB"},     {"A>", 0, 32, "A>"},          {"~x{", 0, 32, "~x{"},
-        {"12345", 1, 87, "012345"},        {"4711", 1, 87, "4711"}, {"12a3456", 1, 87, "123456"},
+        {"Telepen 1", 0, 32, "Telepen 1"},
+        {"AB", 0, 32, "AB"},
+        {"A>", 0, 32, "A>"},
+        {"~x{", 0, 32, "~x{"},
+        {"12345", 1, 87, "012345"},
+        {"4711", 1, 87, "4711"},
+        {"12a3456", 1, 87, "123456"},
+        // Outside code page 936: "?" in ASCII mode, nothing in numeric mode.
+        {"1\xC3\x88"
+         "2",
+         0, 32, "1?2"},
+        {"12\xC3\x88"
+         "34",
+         1, 87, "1234"},
     };
     for (const T& t : cases) {
         CCtrlBarcode_Telepen controller;

@@ -202,6 +202,34 @@ TEST(PostalBars, DrawnSymbolsEqualZint) {
         {"Australia Post customer 3 C with fillers",
          [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678x", ap_format(2)); }, kZintAusPost,
          "12345678xzzzzzzzzz"},
+        // E grave is "?" in code page 936: no digits of a GB18030 four-byte form reach the filters.
+        {"POSTNET outside code page 936",
+         [&] {
+             return drawn_bars<CBarcode_PostNet>(postnet, "1234\xC3\x88"
+                                                          "5");
+         },
+         kZintPostnet, "12345"},
+        {"Royal Mail outside code page 936",
+         [&] {
+             return drawn_bars<CBarcode_RM4SCC>(royal, "12\xC3\x88"
+                                                       "34");
+         },
+         kZintRoyalMail, "0001234"},
+        {"KIX outside code page 936",
+         [&] {
+             return drawn_bars<CBarcode_KIX4SCC>(kix, "12\xC3\x88"
+                                                      "34");
+         },
+         kZintKix, "001234"},
+        {"Japan Post outside code page 936",
+         [&] {
+             return drawn_bars<CBarcode_JP4SCC>(japan, "12\xC3\x88"
+                                                       "34");
+         },
+         kZintJapanPost, "1234"},
+        {"Australia Post outside code page 936",
+         [&] { return drawn_bars<CBarcode_AP4SCC>(aus, "12345678\xC3\x88", ap_format(1)); }, kZintAusPost,
+         "12345678zzzzz"},
     };
     for (const Case& c : cases) {
         const ReadBars drawn = c.draw();

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "ControllerTestSupport.h"
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
@@ -153,7 +153,7 @@ constexpr int kRotations[4] = {0, 90, 180, 270};
 TEST(TwoDimensionalDecode, OnScreenAndInPrinterDotsAtEachRotation) {
     testsupport::RecordingMessages messages;
     for (const Case& c : matrix_cases()) {
-        const std::string expected = symbol_bytes(c.text);
+        const std::string expected = platform::text::utf8_to_cp936(c.text);
         QImage upright;
         for (int rotation : kRotations) {
             for (int mode = 0; mode < 3; ++mode) {

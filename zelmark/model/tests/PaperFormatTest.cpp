@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/gdi/CBitmap.h"
+#include "platform/printing/DesktopPrinterBackend.h"
+#include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
 
@@ -114,6 +116,24 @@ TEST(PrinterSetting, NoDefaultPrinter) {
     p.GetPrinterResolution(&dpi);
     EXPECT_EQ(dpi, 0);
     EXPECT_EQ(p.SelectDefaultPrinter(), CPrinter_setting::kNoDefaultPrinter);
+}
+
+TEST(PrinterSetting, WithoutPrintersOfItsOwnTheDesktopPrintsToPdf) {
+    modeltest::DocumentEnvironment env(false);
+    platform::DesktopPrinterBackend desktop(&env.printers);
+    platform::ScopedPrinterBackend guard(&desktop);
+    CPrinter_setting p;
+    EXPECT_EQ(p.printer_name, "PDF file");
+    EXPECT_EQ(p.port, "FILE:");
+    EXPECT_EQ(p.devmode.paper_size(), platform::DMPAPER_A4);
+    int dpi = 0;
+    p.GetPrinterResolution(&dpi);
+    EXPECT_EQ(dpi, 300);
+    int a4 = 0;
+    CGlobal::has_a4_paper(p.printer_name, p.port, a4);
+    EXPECT_EQ(a4, 1);
+    EXPECT_EQ(p.SelectDefaultPrinter(), 0);
+    EXPECT_TRUE(env.messages.messages.empty());
 }
 
 TEST(PrinterSetting, CopyTakesThePublicPartOfTheDevMode) {

@@ -1,6 +1,6 @@
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 
@@ -45,7 +45,7 @@ TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
             const testrender::Decoded d =
                 testrender::decode(testrender::render_matrix(*m, 3, 1, 4), ZXing::BarcodeFormat::QRCode);
             ASSERT_TRUE(d.ok) << c.name << " " << text;
-            EXPECT_EQ(d.bytes, zelmark::symbol_bytes(text)) << c.name;
+            EXPECT_EQ(d.bytes, platform::text::utf8_to_cp936(text)) << c.name;
             EXPECT_EQ(d.ec_level, c.name);
             EXPECT_FALSE(d.mirrored) << c.name;
         }
@@ -97,7 +97,7 @@ TEST(QRCodeEncoder, MicroQrEachVersion) {
         const testrender::Decoded d =
             testrender::decode(testrender::render_matrix(*m, 4, 1, 2), ZXing::BarcodeFormat::MicroQRCode);
         ASSERT_TRUE(d.ok) << c.text;
-        EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.text;
+        EXPECT_EQ(d.bytes, platform::text::utf8_to_cp936(c.text)) << c.text;
         if (c.size > 11) { // M1 has error detection only
             EXPECT_EQ(d.ec_level, c.level == CQRCodeEncoder::kLevelL   ? "L"
                                   : c.level == CQRCodeEncoder::kLevelM ? "M"
@@ -143,7 +143,7 @@ TEST(DataMatrixEncoder, ShapesAndSizesDecodeUpright) {
         const testrender::Decoded d =
             testrender::decode(testrender::render_matrix(*m, 4, 1, 2), ZXing::BarcodeFormat::DataMatrix);
         ASSERT_TRUE(d.ok) << c.name;
-        EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.name;
+        EXPECT_EQ(d.bytes, platform::text::utf8_to_cp936(c.text)) << c.name;
         EXPECT_FALSE(d.mirrored) << c.name;
     }
 }

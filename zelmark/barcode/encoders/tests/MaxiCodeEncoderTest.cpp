@@ -1,6 +1,6 @@
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode/encoders/CMaxiMessageFile.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 #include "tests/common/TestSupport.h"

@@ -1,5 +1,5 @@
+#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
-#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 
@@ -39,7 +39,7 @@ TEST(Pdf417Compaction, CodewordsOfTheEdgeCases) {
         {"中文字A", {8, 901, 359, 894, 845, 109, 338, 65}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CPdf417Encoder::compact(zelmark::symbol_bytes(c.text)), c.codewords) << c.text;
+        EXPECT_EQ(CPdf417Encoder::compact(platform::text::utf8_to_cp936(c.text)), c.codewords) << c.text;
     }
     EXPECT_EQ(CPdf417Encoder::text_values("aBc"), (std::vector<int>{27, 0, 27, 1, 2}));
 }
@@ -112,7 +112,7 @@ TEST(Pdf417Sizing, CapacityMessagesAtTheLimits) {
 
     // Texts over 3000 bytes, and texts of 3000 that compact to two values a character, fail cleanly.
     std::string chinese;
-    for (int i = 0; i < 1500; ++i) chinese += "中"; // 3000 GB18030 bytes
+    for (int i = 0; i < 1500; ++i) chinese += "中"; // 3000 code-page-936 bytes
     const std::string cases[] = {std::string(3001, 'A'), std::string(3000, '!'), chinese};
     for (const std::string& text : cases) {
         EXPECT_FALSE(enc.encode(text, CPdf417Settings{})) << text.size();
@@ -197,6 +197,6 @@ TEST(Pdf417Decode, ZXingReadsTheRenderedSymbols) {
         const QImage img = testrender::render_matrix(s->matrix, 2, 3, 2);
         const testrender::Decoded d = testrender::decode(img, ZXing::BarcodeFormat::PDF417);
         ASSERT_TRUE(d.ok) << c.name;
-        EXPECT_EQ(d.bytes, zelmark::symbol_bytes(c.text)) << c.name;
+        EXPECT_EQ(d.bytes, platform::text::utf8_to_cp936(c.text)) << c.name;
     }
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The printers of a desktop: those of another backend (the CUPS printers in the program) and one
+// more, "PDF file", which is always listed and prints into a PDF file the user names. It has the
+// paper sizes of Qt's page-size table ("A4" first and named exactly so), prints at 300 dpi without
+// unprintable margins, and is the default printer when the other backend has none.
+#include <memory>
+
+#include "platform/printing/PrinterBackend.h"
+#include "zmplatform_export.h"
+
+namespace platform {
+
+class ZMPLATFORM_EXPORT DesktopPrinterBackend : public PrinterBackend {
+public:
+    static constexpr const char* kPdfPrinter = "PDF file";
+    static constexpr int kPdfResolution = 300;
+
+    // `devices` (not owned) answers for every printer but "PDF file".
+    explicit DesktopPrinterBackend(PrinterBackend* devices) : devices_(devices) {}
+
+    std::vector<std::string> printers() override;
+    std::string default_printer() override;
+    std::optional<PrinterInfo> printer_info(const std::string& printer) override;
+    std::vector<PaperInfo> papers(const std::string& printer) override;
+    std::optional<std::pair<int, int>> paper_extent(const std::string& printer, bool maximum) override;
+    std::pair<int, int> resolution(const std::string& printer) override;
+    DevMode devmode(const std::string& printer) override;
+    ResidentFonts resident_fonts(const std::string& printer) override;
+    RawJobResult print_raw(const std::string& printer, const std::string& document_name,
+                           std::string_view bytes) override;
+    std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
+    bool prints_to_file(const std::string& printer) override;
+    RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
+    bool merge_devmode(const std::string& printer, DevMode& dm) override;
+
+    // The papers of the "PDF file" printer.
+    static const std::vector<PaperInfo>& pdf_papers();
+
+private:
+    static bool is_pdf(const std::string& printer) { return printer == kPdfPrinter; }
+    PrinterBackend* devices_;
+};
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Papers of Qt's page-size table as the paper lists give them: sizes in tenths of a millimetre and
+// the names the program compares with ("A4" exactly).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/printing/PrinterBackend.h"
+
+class QPageSize;
+
+namespace platform::qtpapers {
+
+// Tenths of a millimetre of a page size, exact for sizes defined in millimetres or inches.
+std::pair<int, int> tenths_of_mm(const QPageSize& size);
+// The paper name of a page size: the short name of a standard paper, else Qt's name; at most 63
+// bytes.
+std::string paper_name(const QPageSize& size);
+// Appends a paper for `size` to `list`: its code is the page size's DEVMODE code, or the next free
+// code above DMPAPER_USER when it has none or that code is taken.
+void append(std::vector<PaperInfo>& list, const QPageSize& size);
+
+} // namespace platform::qtpapers

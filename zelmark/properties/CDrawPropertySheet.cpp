@@ -1,0 +1,272 @@
+#include "zelmark/properties/CDrawPropertySheet.h"
+
+#include <QKeyEvent>
+#include <map>
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/ui/MessageSink.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCommand.h"
+#include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CText.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+#include "zelmark/properties/CBarcodeProperty.h"
+#include "zelmark/properties/CDrawTabCtrl.h"
+#include "zelmark/properties/CEllipseProperty.h"
+#include "zelmark/properties/CFontProperty.h"
+#include "zelmark/properties/CPropertyPage.h"
+#include "zelmark/properties/CRectangleProperty.h"
+#include "zelmark/properties/CRegularProperty.h"
+#include "zelmark/properties/CTextProperty.h"
+#include "zelmark/properties/PageControls.h"
+#include "zelmark/shell/CMyButton.h"
+
+namespace zelmark {
+
+namespace {
+
+// The slots in their order, by the page kind they hold.
+constexpr int kSlotKinds[CDrawPropertySheet::kSlots] = {
+    CPropertyPage::kBarcode,   CPropertyPage::kDatasource, CPropertyPage::kReadable, CPropertyPage::kEllipse,
+    CPropertyPage::kFont,      CPropertyPage::kPicture,    CPropertyPage::kLine,     CPropertyPage::kPosition,
+    CPropertyPage::kRectangle, CPropertyPage::kRegular,    CPropertyPage::kText};
+
+int slot_of(int kind) {
+    for (int i = 0; i < CDrawPropertySheet::kSlots; ++i)
+        if (kSlotKinds[i] == kind) return i;
+    return -1;
+}
+
+std::map<int, CDrawPropertySheet::PageFactory>& factories() {
+    static std::map<int, CDrawPropertySheet::PageFactory> f;
+    return f;
+}
+
+CDrawPropertySheet*& running_sheet() {
+    static CDrawPropertySheet* s = nullptr;
+    return s;
+}
+
+std::unique_ptr<CPropertyPage> make_page(int kind) {
+    auto& f = factories();
+    if (auto it = f.find(kind); it != f.end() && it->second) return it->second();
+    switch (kind) {
+    case CPropertyPage::kEllipse: return std::make_unique<CEllipseProperty>();
+    case CPropertyPage::kText: return std::make_unique<CTextProperty>();
+    case CPropertyPage::kRegular: return std::make_unique<CRegularProperty>();
+    case CPropertyPage::kBarcode: return std::make_unique<CBarcodeProperty>();
+    case CPropertyPage::kFont: return std::make_unique<CFontProperty>();
+    case CPropertyPage::kRectangle: return std::make_unique<CRectangleProperty>();
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+CDrawPropertySheet::CDrawPropertySheet(const std::string& caption, CCommandEditor* undo_manager,
+                                       CCtrlNameAddressRef* controllers, CCanvasView* parent, int first_page)
+    : CSkinnedSheet(caption, nullptr, first_page), m_view(parent), m_controllers(controllers), m_undo(undo_manager) {}
+
+CDrawPropertySheet::~CDrawPropertySheet() {
+    if (running_sheet() == this) running_sheet() = nullptr;
+    delete_pages();
+}
+
+void CDrawPropertySheet::register_page(int kind, PageFactory factory) {
+    if (factory) factories()[kind] = std::move(factory);
+    else factories().erase(kind);
+}
+
+CDrawPropertySheet* CDrawPropertySheet::running() { return running_sheet(); }
+void CDrawPropertySheet::set_running(CDrawPropertySheet* sheet) { running_sheet() = sheet; }
+
+const char* CDrawPropertySheet::slot_name(int kind) {
+    switch (kind) {
+    case CPropertyPage::kBarcode: return "Barcode";
+    case CPropertyPage::kDatasource: return "Datasource";
+    case CPropertyPage::kReadable: return "Readable";
+    case CPropertyPage::kEllipse: return "Ellipse";
+    case CPropertyPage::kFont: return "Font";
+    case CPropertyPage::kPicture: return "Picture";
+    case CPropertyPage::kLine: return "Line";
+    case CPropertyPage::kPosition: return "Position";
+    case CPropertyPage::kRectangle: return "Rectangle";
+    case CPropertyPage::kRegular: return "Regular";
+    case CPropertyPage::kText: return "Text";
+    default: return "";
+    }
+}
+
+CPropertyPage* CDrawPropertySheet::create_page(int kind, CCtrlDrawBase* controller, int apply_mode) {
+    m_apply_mode = apply_mode;
+    const int slot = slot_of(kind);
+    if (slot < 0) return nullptr;
+    std::unique_ptr<CPropertyPage> page = make_page(kind);
+    if (!page) return nullptr;
+    if (controller && page->controller_kind() >= 0 && controller->kind_code != page->controller_kind())
+        platform::throw_code(0xE4000231u + std::uint32_t(kind));
+    page->set_controller(controller);
+    page->set_flag(apply_mode);
+    page->set_sheet(this);
+    m_slots[std::size_t(slot)] = std::move(page);
+    return m_slots[std::size_t(slot)].get();
+}
+
+void CDrawPropertySheet::delete_pages() {
+    for (auto& p : m_slots) {
+        if (!p) continue;
+        const int index = GetPageIndex(p.get());
+        if (index >= 0) m_pages.erase(m_pages.begin() + index);
+        p->destroy_window();
+        p->setParent(nullptr);
+        p.reset();
+    }
+}
+
+CPropertyPage* CDrawPropertySheet::page_in_slot(int kind) const {
+    const int slot = slot_of(kind);
+    return slot < 0 ? nullptr : m_slots[std::size_t(slot)].get();
+}
+
+void CDrawPropertySheet::name_tabs() {
+    for (int i = 0; i < GetPageCount() && i < m_tab->count(); ++i) {
+        const CPropertyPage* page = GetPage(i);
+        std::string text;
+        for (int s = 0; s < kSlots; ++s)
+            if (m_slots[std::size_t(s)].get() == page) text = pagectl::tr(slot_name(kSlotKinds[s]));
+        m_tab->setTabText(i, QString::fromStdString(text));
+    }
+}
+
+bool CDrawPropertySheet::OnInitDialog() {
+    CSkinnedSheet::OnInitDialog();
+    m_ok = new CMyButton(pagectl::qtr("OK"), this);
+    m_cancel = new CMyButton(pagectl::qtr("Cancel"), this);
+    platform::resources::set_control_id(m_ok, 1);
+    platform::resources::set_control_id(m_cancel, 2);
+    m_ok->setDefault(true);
+    QObject::connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    name_tabs();
+    layout_sheet();
+    const QRect band = button_band();
+    const QSize b(75, 23);
+    m_cancel->setGeometry(
+        QRect(QPoint(band.right() - 12 - b.width(), band.top() + (band.height() - b.height()) / 2), b));
+    m_ok->setGeometry(m_cancel->geometry().translated(-(b.width() + 10), 0));
+    return true;
+}
+
+void CDrawPropertySheet::OnNotify() {
+    // The line page and the position page show a single line that either of them may move.
+    for (int kind : {int(CPropertyPage::kLine), int(CPropertyPage::kPosition)})
+        if (CPropertyPage* p = page_in_slot(kind); p && p->has_window()) p->refresh_from_objects();
+    if (auto* barcode = slot_page<CBarcodeProperty>(CPropertyPage::kBarcode)) {
+        int type = -1;
+        barcode->get_symbology(&type);
+        if (type != 6 && type != 16 && type != 17 && type != 23) symbology_changed(type);
+    }
+}
+
+void CDrawPropertySheet::symbology_changed(int type) {
+    if (CPropertyPage* readable = page_in_slot(CPropertyPage::kReadable)) readable->set_symbology(type);
+}
+
+void CDrawPropertySheet::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        OnCancel();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        OnOK();
+        return;
+    }
+    CSkinnedSheet::keyPressEvent(e);
+}
+
+void CDrawPropertySheet::reject() { OnCancel(); }
+
+void CDrawPropertySheet::OnCancel() { QDialog::done(QDialog::Rejected); }
+
+void CDrawPropertySheet::DestroyWindow() {
+    if (m_destroyed) return;
+    m_destroyed = 1;
+    for (auto& p : m_slots)
+        if (p) p->on_sheet_closing(m_busy != 0);
+}
+
+void CDrawPropertySheet::replace_default_barcode(CDrawBase* old_object, CDrawBase* replacement) {
+    if (m_default_barcode == old_object) m_default_barcode = replacement;
+    for (auto& p : m_slots)
+        if (p && p->property_target() == old_object) p->set_property_target(p->property_target_kind(), replacement);
+    if (on_default_replaced) on_default_replaced(old_object, replacement);
+}
+
+void CDrawPropertySheet::OnOK() {
+    m_busy = 1;
+    CCommand* step = nullptr;
+    double zoom = 1.0;
+    if (m_apply_mode != 0) {
+        if (m_undo) step = m_undo->record();
+        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i) {
+            CCtrlDrawBase* c = m_controllers ? m_controllers->get_by_index(i) : nullptr;
+            if (!c) continue;
+            c->copy_selection_to_step(step, 0);
+            zoom = c->zoom;
+        }
+    }
+    auto* barcode = slot_page<CBarcodeProperty>(CPropertyPage::kBarcode);
+    const bool pages_ok = !barcode || barcode->keeps_pages();
+    auto apply = [&](int kind) {
+        if (CPropertyPage* p = page_in_slot(kind)) p->apply(step);
+    };
+    if (pages_ok) apply(CPropertyPage::kDatasource);
+    apply(CPropertyPage::kLine);
+    apply(CPropertyPage::kFont);
+    if (pages_ok) apply(CPropertyPage::kPosition);
+    if (pages_ok) apply(CPropertyPage::kRegular);
+    apply(CPropertyPage::kBarcode);
+    apply(CPropertyPage::kReadable);
+    apply(CPropertyPage::kText);
+    apply(CPropertyPage::kPicture);
+    apply(CPropertyPage::kRectangle);
+    apply(CPropertyPage::kEllipse);
+    if (m_apply_mode != 0) {
+        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+            if (CCtrlDrawBase* c = m_controllers ? m_controllers->get_by_index(i) : nullptr)
+                c->copy_selection_to_step(step, 1);
+        if (m_view) refit_texts(zoom);
+        else pagectl::show_message(pagectl::tr("Error!"), platform::MB_OK);
+    }
+    auto* regular = slot_page<CRegularProperty>(CPropertyPage::kRegular);
+    if (!regular || (regular->name_given && regular->name_unique)) QDialog::done(QDialog::Accepted);
+}
+
+void CDrawPropertySheet::refit_texts(double zoom) {
+    CZelmarkDoc* doc = m_view->GetDocument();
+    if (!doc) return;
+    platform::CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    for (CDrawBase* o : doc->all_objects) {
+        auto* t = dynamic_cast<CText*>(o);
+        if (!t || o->get_type() != CDrawBase::kText) continue;
+        t->font.lfHeight = t->zoom_height(zoom);
+        t->font.lfWidth = t->zoom_width(zoom);
+        platform::CFont f;
+        if (!f.CreateFontIndirect(&t->font)) continue;
+        platform::CFont* old = dc.SelectObject(&f);
+        t->extent = dc.GetTextExtent(t->data_sources.get_text());
+        dc.SelectObject(old);
+        // The box keeps the middle of its top edge.
+        t->anchor = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
+        t->update_corners(zoom);
+    }
+}
+
+} // namespace zelmark

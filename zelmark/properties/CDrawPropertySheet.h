@@ -1,0 +1,107 @@
+#pragma once
+// The object property sheet: a modal skinned sheet with one page per aspect of the selected
+// objects, or of the default object of one kind from which new objects are made. OK records one
+// undo step (selected objects only), applies the pages in a fixed order, refits every text of the
+// label and closes the sheet unless the name page refused a name.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "zelmark/properties/CSkinnedSheet.h"
+
+class QPushButton;
+
+namespace zelmark {
+
+class CCanvasView;
+class CCommand;
+class CCommandEditor;
+class CCtrlDrawBase;
+class CCtrlNameAddressRef;
+class CDrawBase;
+class CMyButton;
+class CPropertyPage;
+
+class CDrawPropertySheet : public CSkinnedSheet {
+public:
+    static constexpr int kSlots = 11;
+    // A page kind of another module (the data page) is made by the factory registered for it.
+    using PageFactory = std::function<std::unique_ptr<CPropertyPage>()>;
+
+    CDrawPropertySheet(const std::string& caption, CCommandEditor* undo_manager, CCtrlNameAddressRef* controllers,
+                       CCanvasView* parent, int first_page);
+    ~CDrawPropertySheet() override;
+
+    // Registers the maker of a page kind (1-11); null removes it. The registrations last for the
+    // process; a kind without one creates nothing.
+    static void register_page(int kind, PageFactory factory);
+
+    // Makes the page of a kind (1-11) into its slot, with the controller (checked against the
+    // page's kind: 0xE4000231 + kind) and the apply mode, which the sheet keeps too. Null for a
+    // kind outside 1-11 or without a maker. The page is not added to the sheet.
+    CPropertyPage* create_page(int kind, CCtrlDrawBase* controller, int apply_mode);
+    // Deletes every page in slot order.
+    void delete_pages();
+    // The page in the slot of a kind (1-11), or null.
+    CPropertyPage* page_in_slot(int kind) const;
+    template <class T> T* slot_page(int kind) const { return dynamic_cast<T*>(page_in_slot(kind)); }
+    // The tab text of a slot ("Barcode", "Datasource"...), untranslated.
+    static const char* slot_name(int kind);
+    // Names every tab after the slot that holds its page, translated (an empty name for a page in
+    // no slot).
+    void name_tabs();
+
+    // The barcode page's symbology changed (or is told again): the readable page follows it.
+    void symbology_changed(int type);
+    // OK and Cancel, as the buttons and the keys run them.
+    void OnOK();
+    void OnCancel();
+    // The sheet goes away: pages that changed objects while the user typed put them back unless
+    // OK ran.
+    void DestroyWindow();
+
+    int apply_mode() const { return m_apply_mode; }
+    bool busy() const { return m_busy != 0; }
+    CCanvasView* view() const { return m_view; }
+    CCtrlNameAddressRef* controllers() const { return m_controllers; }
+    CCommandEditor* undo_manager() const { return m_undo; }
+    // The default barcode that the font page's apply writes in apply mode 0.
+    CDrawBase* default_barcode() const { return m_default_barcode; }
+    void set_default_barcode(CDrawBase* object) { m_default_barcode = object; }
+    // Told when the barcode page replaces the default barcode by one of another symbology.
+    std::function<void(CDrawBase* old_object, CDrawBase* replacement)> on_default_replaced;
+    // Replaces the default barcode everywhere the sheet and its pages hold it.
+    void replace_default_barcode(CDrawBase* old_object, CDrawBase* replacement);
+
+    // The sheet shown modally by the running sheet service, for scripted runs; null otherwise.
+    static CDrawPropertySheet* running();
+    static void set_running(CDrawPropertySheet* sheet);
+
+    CMyButton* ok_button() const { return m_ok; }
+    CMyButton* cancel_button() const { return m_cancel; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnNotify() override;
+    void on_close_button() override { OnCancel(); }
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    // Measures every text of the document again after OK (font, box and corners).
+    void refit_texts(double zoom);
+
+    std::array<std::unique_ptr<CPropertyPage>, kSlots> m_slots;
+    CCanvasView* m_view = nullptr;
+    CCtrlNameAddressRef* m_controllers = nullptr;
+    CCommandEditor* m_undo = nullptr;
+    int m_apply_mode = 1;
+    int m_busy = 0;
+    int m_destroyed = 0;
+    CDrawBase* m_default_barcode = nullptr;
+    CMyButton* m_ok = nullptr;
+    CMyButton* m_cancel = nullptr;
+};
+
+} // namespace zelmark

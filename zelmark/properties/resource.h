@@ -1,0 +1,14 @@
+// Resource ids of the object property pages (used by properties.rc and the code).
+#pragma once
+
+// Pages of the object property sheet.
+#define IDD_LINE_PROPERTY 140
+#define IDD_ELLIPSE_PROPERTY 141
+#define IDD_RECTANGLE_PROPERTY 142
+#define IDD_IMAGE_PROPERTY 143
+#define IDD_FONT_PROPERTY 144
+#define IDD_TEXT_PROPERTY 146
+#define IDD_BARCODE_PROPERTY 147
+#define IDD_READABLE_PROPERTY 148
+#define IDD_POSITION_PROPERTY 149
+#define IDD_REGULAR_PROPERTY 150

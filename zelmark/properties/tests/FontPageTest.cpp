@@ -1,0 +1,73 @@
+// The font page through the real sheet: what it shows of a text, the size snapping of device
+// fonts, and what OK writes (and leaves) in texts and barcodes.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/CText.h"
+#include "zelmark/properties/CFontProperty.h"
+#include "zelmark/properties/tests/PropertyTestSupport.h"
+
+using namespace zelmark;
+using namespace proptest;
+
+namespace {
+
+class FontPageTest : public ::testing::Test {
+protected:
+    Environment env;
+    Board board{env};
+};
+
+} // namespace
+
+TEST(FontPage, DeviceSizesSnapToTheList) {
+    const std::vector<int> sizes{8, 10, 12, 14};
+    for (auto [size, snapped] : {std::pair{13, 12}, {6, 8}, {20, 14}, {14, 14}, {8, 8}, {11, 10}})
+        EXPECT_EQ(CFontProperty::snap_size(size, sizes), snapped) << size;
+    EXPECT_EQ(CFontProperty::snap_size(13, {}), 13);
+    EXPECT_EQ(CFontProperty::snap_size(3, {9}), 9);
+}
+
+TEST_F(FontPageTest, ShowsATextAndWritesTheStyle) {
+    CDrawBase* t = board.make("text", 2700, 2700, 0, 0);
+    ASSERT_NE(t, nullptr);
+    auto* text = dynamic_cast<CText*>(t);
+    text->font_info.size = 12;
+    text->font.lfUnderline = 1;
+    board.select({t});
+    board.properties(t, [&](CDrawPropertySheet& sheet) {
+        EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Font", "Regular"}));
+        auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->size_list()->currentText().toStdString(), "12");
+        EXPECT_EQ(page->scale_list()->currentText().toStdString(), "100.0%");
+        EXPECT_EQ(page->sample()->text().toStdString(), "AABBCC");
+        EXPECT_EQ(page->underline_box()->isChecked(), true);
+        page->size_list()->setEditText("10.7");
+        page->style_list()->setEditText("Italic");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(text->font_info.size, 10);
+    EXPECT_EQ(text->font.lfItalic, 1);
+    EXPECT_EQ(text->font.lfWeight, 400);
+    EXPECT_EQ(text->font.lfUnderline, 1);
+}
+
+TEST_F(FontPageTest, OnlyBarcodesWithAReadableLineChange) {
+    auto* linear = dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2700, 2700, "A1"));
+    auto* qr = dynamic_cast<CBarcodeBase*>(board.make_barcode(17, 3000, 2700, "A1"));
+    ASSERT_TRUE(linear && qr);
+    const int qr_size = qr->readable_font.size;
+    board.select({linear, qr});
+    board.properties(linear, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
+        ASSERT_NE(page, nullptr);
+        page->size_list()->setEditText("20");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(linear->readable_font.size, 20);
+    EXPECT_EQ(qr->readable_font.size, qr_size);
+}

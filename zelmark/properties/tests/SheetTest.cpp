@@ -1,0 +1,164 @@
+// The property sheet through the real canvas and document: which pages a selection gets, the
+// apply order and undo step of OK, Cancel, a refused name, and pages never shown.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/model/CEllipse.h"
+#include "zelmark/properties/CDrawTabCtrl.h"
+#include "zelmark/properties/CEllipseProperty.h"
+#include "zelmark/properties/CLineNumberEdit.h"
+#include "zelmark/properties/CRegularProperty.h"
+#include "zelmark/properties/tests/PropertyTestSupport.h"
+
+using namespace zelmark;
+using namespace proptest;
+
+namespace {
+
+class SheetTest : public ::testing::Test {
+protected:
+    Environment env;
+    Board board{env};
+};
+
+double width_mm(const CEllipse* e) { return e->get_scaled_width(1.0) / 10; }
+
+} // namespace
+
+TEST_F(SheetTest, CancelAndClosingLeaveTheLabelAsItWas) {
+    CDrawBase* e = board.make("ellipse", 2600, 2600, 2800, 2700);
+    ASSERT_NE(e, nullptr);
+    board.select({e});
+    const std::string before = board.save();
+    const int steps = board.steps();
+    for (int way = 0; way < 2; ++way) {
+        board.properties(e, [&](CDrawPropertySheet& sheet) {
+            auto* page = show<CEllipseProperty>(sheet, CPropertyPage::kEllipse);
+            ASSERT_NE(page, nullptr);
+            type_text(page->width_edit(), "40");
+            if (way == 0) sheet.OnCancel();
+            else sheet.click_close_button();
+        });
+    }
+    EXPECT_EQ(board.host.sheets, 2);
+    EXPECT_EQ(board.save(), before);
+    EXPECT_EQ(board.steps(), steps);
+}
+
+TEST_F(SheetTest, OkAppliesInOneUndoStep) {
+    auto* e = dynamic_cast<CEllipse*>(board.make("ellipse", 2600, 2600, 2800, 2700));
+    ASSERT_NE(e, nullptr);
+    board.select({e});
+    const int steps = board.steps();
+    auto geometry = [&] {
+        std::vector<int> g;
+        for (const auto& c : e->corner) g.insert(g.end(), {c.x, c.y});
+        g.push_back(int(e->line_width * 100));
+        return g;
+    };
+    const std::vector<int> before = geometry();
+    board.properties(e, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CEllipseProperty>(sheet, CPropertyPage::kEllipse);
+        type_text(page->width_edit(), "40");
+        type_text(page->line_width_edit(), "1.5");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Ellipse", "Regular"}));
+    EXPECT_NEAR(width_mm(e), 40.0, 0.15);
+    EXPECT_DOUBLE_EQ(e->line_width, 1.5);
+    EXPECT_EQ(board.steps(), steps + 1);
+    const std::vector<int> after = geometry();
+    board.canvas.undo(&board.dc, &board.view);
+    EXPECT_EQ(geometry(), before);
+    board.canvas.redo(&board.dc, &board.view);
+    EXPECT_EQ(geometry(), after);
+}
+
+TEST_F(SheetTest, APageNeverShownWritesNothing) {
+    auto* e = dynamic_cast<CEllipse*>(board.make("ellipse", 2600, 2600, 2800, 2700));
+    board.select({e});
+    e->property_text = "kept";
+    const std::string before = board.save();
+    // The first page (Ellipse) is shown as the sheet opens; the name page never is.
+    board.properties(e, [&](CDrawPropertySheet& sheet) {
+        auto* regular = sheet.slot_page<CRegularProperty>(CPropertyPage::kRegular);
+        ASSERT_NE(regular, nullptr);
+        EXPECT_FALSE(regular->has_window());
+        EXPECT_EQ(regular->apply(nullptr), 1);
+        sheet.OnOK();
+    });
+    EXPECT_EQ(e->property_text, "kept");
+}
+
+TEST_F(SheetTest, DefaultObjectRecordsNoUndoStep) {
+    const int steps = board.steps();
+    board.default_properties(4, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CEllipseProperty>(sheet, CPropertyPage::kEllipse);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->width_edit()->isEnabled());
+        type_text(page->line_width_edit(), "0.7");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(board.steps(), steps);
+    EXPECT_DOUBLE_EQ(board.doc.prototype_ellipse->line_width, 0.7);
+}
+
+TEST_F(SheetTest, RefusedNameKeepsTheSheetOpenUntilCorrected) {
+    CDrawBase* a = board.make("ellipse", 2600, 2600, 2800, 2700);
+    CDrawBase* b = board.make("rect", 2900, 2600, 3000, 2700);
+    CDrawBase* gone = board.make("line", 2600, 2800, 2800, 2800);
+    gone->name = "Deleted one";
+    gone->deleted = 1;
+    board.select({a});
+    int accepted = -1;
+    board.properties(a, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CRegularProperty>(sheet, CPropertyPage::kRegular);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->name_edit()->text().toStdString(), a->name);
+        // Another kind's name, a deleted object's name, then a free one (the case differs).
+        for (const std::string& taken : {b->name, std::string("Deleted one")}) {
+            page->name_edit()->setText(QString::fromStdString(taken));
+            sheet.OnOK();
+            EXPECT_EQ(sheet.result(), 0) << taken;
+            EXPECT_EQ(page->name_unique, 0);
+        }
+        page->name_edit()->setText("deleted one");
+        sheet.OnOK();
+        accepted = sheet.result();
+    });
+    EXPECT_EQ(accepted, QDialog::Accepted);
+    EXPECT_EQ(a->name, "deleted one");
+    EXPECT_EQ(env.messages.messages.size(), 2u);
+}
+
+TEST_F(SheetTest, SeveralObjectsKeepDifferingFlagsAndTexts) {
+    CDrawBase* a = board.make("rect", 2600, 2600, 2800, 2700);
+    CDrawBase* b = board.make("rect", 2900, 2600, 3000, 2700);
+    a->property_text = "first";
+    b->property_text = "second";
+    b->printable = 0;
+    board.select({a, b});
+    board.properties(a, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CRegularProperty>(sheet, CPropertyPage::kRegular);
+        EXPECT_TRUE(page->property_edit()->toPlainText().isEmpty());
+        EXPECT_EQ(page->non_print_box()->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(page->no_preview_box()->checkState(), Qt::Unchecked);
+        sheet.OnOK();
+    });
+    EXPECT_EQ(a->property_text, "first");
+    EXPECT_EQ(b->property_text, "second");
+    EXPECT_EQ(a->printable, 1);
+    EXPECT_EQ(b->printable, 0);
+}
+
+TEST(DrawTabCtrl, TextMarginAndColours) {
+    EXPECT_EQ(CDrawTabCtrl::text_margin(60, 6, 6), 12);
+    EXPECT_EQ(CDrawTabCtrl::text_margin(61, 6, 6), 12);
+    EXPECT_EQ(CDrawTabCtrl::text_margin(30, 6, 6), 5);
+    EXPECT_EQ(CDrawTabCtrl::text_color(true, false), QColor(0, 0, 0));
+    EXPECT_EQ(CDrawTabCtrl::text_color(true, true), QColor(255, 255, 255));
+    EXPECT_EQ(CDrawTabCtrl::text_color(false, true), QColor(150, 150, 150));
+}
