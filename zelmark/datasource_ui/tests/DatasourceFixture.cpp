@@ -194,7 +194,10 @@ std::vector<std::string> children(const QTreeWidgetItem* node) {
 }
 
 void pump() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace dstest

@@ -38,7 +38,8 @@ struct Opened {
 class OptionPageTest : public ::testing::Test {
 protected:
     OptionPageTest() : label(env) {
-        make_sqlite_dsn("zm_dsui_opt", {"CREATE TABLE orders (id INTEGER, cust TEXT)", "CREATE TABLE items (id INTEGER)"});
+        make_sqlite_dsn("zm_dsui_opt",
+                        {"CREATE TABLE orders (id INTEGER, cust TEXT)", "CREATE TABLE items (id INTEGER)"});
         testsupport::write_file(env.home / "cities.csv", "id,city\n1,Oslo\n");
     }
     ~OptionPageTest() override {
@@ -115,9 +116,9 @@ TEST_F(OptionPageTest, ViewFileOpensOnlyTextFilesThroughTheDesktop) {
     testsupport::write_file(env.home / "run.sh", "#!/bin/sh\necho hi\n");
     ::chmod((env.home / "run.sh").c_str(), 0755);
     testsupport::write_file(env.home / "image.png", std::string("\x89PNG\r\n\x1a\n", 8));
-    for (const std::string& bad : {(env.home / "run.sh").string(), env.home.path().string(),
-                                   (env.home / "missing.txt").string(), (env.home / "image.png").string(),
-                                   std::string("cities.csv; rm -rf /")}) {
+    for (const std::string& bad :
+         {(env.home / "run.sh").string(), env.home.path().string(), (env.home / "missing.txt").string(),
+          (env.home / "image.png").string(), std::string("cities.csv; rm -rf /")}) {
         res::set_window_text(res::find_control(&dlg.option_page, 1301), bad);
         dlg.option_page.OnViewFile();
         EXPECT_EQ(env.messages.texts().back(), "Fail to open the file!") << bad;

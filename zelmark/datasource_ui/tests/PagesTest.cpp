@@ -57,11 +57,12 @@ void select_row(QListWidget& list, const std::string& text) {
 class PagesTest : public ::testing::Test {
 protected:
     PagesTest() : label(env) {
-        make_sqlite_dsn("zm_dsui_pages", {"CREATE TABLE orders (id INTEGER, price INTEGER)",
-                                          "CREATE TABLE items (id INTEGER, price INTEGER, name TEXT)",
-                                          "CREATE TABLE \"sales.2024\" (x INTEGER)", "CREATE TABLE sales_2024 (y INTEGER)",
-                                          "CREATE VIEW cheap AS SELECT * FROM items WHERE price < 5",
-                                          "INSERT INTO orders VALUES (1, 30), (2, 40), (3, 30)"});
+        make_sqlite_dsn("zm_dsui_pages",
+                        {"CREATE TABLE orders (id INTEGER, price INTEGER)",
+                         "CREATE TABLE items (id INTEGER, price INTEGER, name TEXT)",
+                         "CREATE TABLE \"sales.2024\" (x INTEGER)", "CREATE TABLE sales_2024 (y INTEGER)",
+                         "CREATE VIEW cheap AS SELECT * FROM items WHERE price < 5",
+                         "INSERT INTO orders VALUES (1, 30), (2, 40), (3, 30)"});
         shop = add_odbc(label.doc.database_set, "shop", "zm_dsui_pages", "SQLite3", {"orders", "items"});
         auto* j = shop->joins.NewJoin_condition();
         j->left_table = "items";
@@ -374,8 +375,8 @@ TEST_F(PagesTest, RenamingATableAndADatabase) {
         return platform::IDOK;
     });
     dlg.state_page.on_alias();
-    EXPECT_EQ(env.messages.dialogs,
-              (std::vector<std::string>{"CDatasource_edit_alias_dlg", "CDatasource_alias_in_use", "CDatasource_alias_has_dot"}));
+    EXPECT_EQ(env.messages.dialogs, (std::vector<std::string>{"CDatasource_edit_alias_dlg", "CDatasource_alias_in_use",
+                                                              "CDatasource_alias_has_dot"}));
     zelfeed::CEachDataBase_Sql* db = working_shop();
     EXPECT_NE(db->GetEachTable("orders2"), nullptr);
     EXPECT_EQ(db->joins.list[0]->right_table, "orders2");
