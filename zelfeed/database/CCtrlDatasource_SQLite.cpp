@@ -56,12 +56,12 @@ int CCtrlDatasource_SQLite::create_mdb() {
 
 int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
     std::error_code ec;
-    std::filesystem::remove(cache_file_path(), ec);
+    std::filesystem::remove(active_cache_file(), ec);
     return 0;
 }
 
 int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
-    if (database.Open(conntext::sqlite_text(cache_file_path()) + kCacheSettings, "", "", "") != 1) return 1;
+    if (database.Open(conntext::sqlite_text(active_cache_file()) + kCacheSettings, "", "", "") != 1) return 1;
     database.ApplySetting(kCachePageSize);
     return 0;
 }

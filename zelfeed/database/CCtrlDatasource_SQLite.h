@@ -46,8 +46,15 @@ public:
 
     // The cache file of this process (the folder is created on first use).
     static std::string cache_file_path();
+    // A cache file of its own for this connection (a print job's), used in place of the process's
+    // by setup_connection and delete_mdb; empty goes back to the process's file.
+    void use_cache_file(const std::string& path) { own_cache_file_ = path; }
+    std::string active_cache_file() const { return own_cache_file_.empty() ? cache_file_path() : own_cache_file_; }
 
     void Serialize(platform::CArchive& ar) override;
+
+private:
+    std::string own_cache_file_;
 };
 
 } // namespace zelfeed

@@ -1,0 +1,191 @@
+#include "printalk/CBarcode.h"
+
+#include <cmath>
+
+#include "glyphcast/Glyphcast.h"
+#include "platform/text/Text.h"
+#include "printalk/AnsiText.h"
+#include "printalk/CGlobal.h"
+#include "printalk/CXml.h"
+#include "printalk/CommandFile.h"
+
+namespace printalk {
+
+IMPLEMENT_DYNAMIC(CBarcode, CTextBarcodeBase)
+
+CBarcode::~CBarcode() = default;
+
+char CBarcode::digit_char(int v) {
+    if (v >= 0 && v <= 9) return static_cast<char>('0' + v);
+    if (v >= 10 && v <= 24) return static_cast<char>('A' + v - 10);
+    return ' ';
+}
+
+std::string CBarcode::four_digits(int v) {
+    return {digit_char(v / 1000), digit_char(v % 1000 / 100), digit_char(v % 100 / 10), digit_char(v % 10)};
+}
+
+int CBarcode::read_xml(const std::string&, int, CXml& xml, const std::string& path) {
+    xml.getnodetext(path + "/Name", name);
+    xml.read_texts(path + "/Detail/",
+                   {"RotationAngle", "BarcodeType", "WideBarWidth", "NarrowBarWidth", "BarcodeHeight", "RowAddress",
+                    "ColumnAddress", "HasJudgeDirection", "Special", "ReadablePosition", "ReadableAlign",
+                    "ReadableHOffset", "ReadableVOffset", "ReadableFontName", "ReadableFontSize", "ReadableTemplate",
+                    "IsUnderLine", "IsStrikeOut", "IsReverse"},
+                   {&RotationAngle, &BarcodeType, &WideBarWidth, &NarrowBarWidth, &BarcodeHeight, &RowAddress,
+                    &ColumnAddress, &HasJudgeDirection, &Special, &ReadablePosition, &ReadableAlign, &ReadableHOffset,
+                    &ReadableVOffset, &ReadableFontName, &ReadableFontSize, &ReadableTemplate, &IsUnderLine,
+                    &IsStrikeOut, &IsReverse});
+    CGlobal::guard("00000414", [&] { read_data_sources(xml, path, false); });
+    return 0;
+}
+
+int CBarcode::get_check_character(std::string*, std::string) { return 0; }
+
+int CBarcode::filter_data(std::string data, std::string* out, const ObjectList&) {
+    *out = std::move(data);
+    return 0;
+}
+
+int CBarcode::get_readable_text(std::string data, std::string* out, const ObjectList&) {
+    *out = std::move(data);
+    return 0;
+}
+
+int CBarcode::choose_start_code(int, std::string) { return 0; }
+
+int CBarcode::encode_data(std::string, std::string data, std::string*, std::string* record_data) {
+    *record_data = std::move(data);
+    return 0;
+}
+
+int CBarcode::normalize_digits(std::string, std::string*) { return 0; }
+
+std::string CBarcode::compose_print_data(const ObjectList& objects) {
+    return platform::text::trim(source_manager.get_print_text(objects));
+}
+
+bool CBarcode::two_dimensional() const {
+    for (const char* id : {"Z", "z", "W1C", "W1c", "W1D", "W1d", "U", "u"})
+        if (BarcodeType.find(id) != std::string::npos) return true;
+    return false;
+}
+
+std::string CBarcode::build_record(const ObjectList& objects) {
+    if (!two_dimensional() && BarcodeHeight == "000") return {};
+    if (WideBarWidth.empty()) WideBarWidth = "U";
+    if (NarrowBarWidth.empty()) NarrowBarWidth = "U";
+    print_data = compose_print_data(objects);
+    std::string printable, codes, record_data;
+    filter_data(to_ansi(print_data), &printable, objects);
+    encode_data(code_set, printable, &codes, &record_data);
+    std::string row = platform::text::format("%.4d", platform::text::to_int(RowAddress) - row_correction);
+    for (char& c : row)
+        if (c == ' ') c = '0';
+    std::string r;
+    r.reserve(32 + record_data.size());
+    r += RotationAngle;
+    r += BarcodeType;
+    r += WideBarWidth;
+    r += NarrowBarWidth;
+    r += BarcodeHeight;
+    r += row;
+    r += ColumnAddress;
+    r += record_data;
+    r += "\r\n";
+    return r;
+}
+
+int CBarcode::write_record(int pass, int dpi_in, int, int, int* label_started, CommandFile& file,
+                           const ObjectList& objects) {
+    int v = 0;
+    is_variable(&v, objects);
+    if ((pass == 0 && v == 1) || (pass == 1 && v == 0)) return kNothingWritten;
+    int flag = 0;
+    needs_bitmap(&flag, dpi_in);
+    if (flag == 1) return kNeedsBitmap;
+    dpi = dpi_in;
+    const std::string record = build_record(objects);
+    if (record.empty()) return kNothingWritten;
+    write_with_label_start(record, label_started, file);
+    return kRecordWritten;
+}
+
+int CBarcode::apply_label_direction(int dpi_in, int direction, int width_mm, int height_mm) {
+    if (HasJudgeDirection.find('1') == std::string::npos) return 0;
+    int angle = RotationAngle == "1"   ? 0
+                : RotationAngle == "2" ? 270
+                : RotationAngle == "3" ? 180
+                : RotationAngle == "4" ? 90
+                                       : platform::text::to_int(RotationAngle);
+    if (dpi_in <= 0) return 0;
+    const int row = static_cast<int>(std::trunc(parse_digits(RowAddress) * 0.01 * dpi_in));
+    const int column = static_cast<int>(std::trunc(parse_digits(ColumnAddress) * 0.01 * dpi_in));
+    platform::CPoint p;
+    turn_origin(direction, dpi_in, width_mm, height_mm, column, row, &p, &angle);
+    ColumnAddress = four_digits(p.x * 100 / dpi_in);
+    RowAddress = four_digits(p.y * 100 / dpi_in);
+    switch (angle) {
+    case 0: RotationAngle = "1"; break;
+    case 90: RotationAngle = "4"; break;
+    case 180: RotationAngle = "3"; break;
+    case 270: RotationAngle = "2"; break;
+    default: RotationAngle.clear(); break;
+    }
+    return 0;
+}
+
+int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                  const std::string& key, bool force) {
+    print_data = compose_print_data(objects);
+    int flag = 0;
+    needs_bitmap(&flag, params.dpi);
+    if (flag == 0 && !force) {
+        *drawn = 0;
+        return 0;
+    }
+    const std::string rotation = RotationAngle, column = ColumnAddress, row = RowAddress;
+    apply_label_direction(params.dpi, params.direction, params.width_mm, params.height_mm);
+    glyphcast::_s_displaybarcode_param p;
+    p.dpi = params.dpi;
+    p.label_width_mm = params.width_mm;
+    p.label_height_mm = params.height_mm;
+    p.symbology_key = key;
+    p.RotationAngle = RotationAngle;
+    p.BarcodeType = BarcodeType;
+    p.WideBarWidth = WideBarWidth;
+    p.NarrowBarWidth = NarrowBarWidth;
+    p.BarcodeHeight = BarcodeHeight;
+    p.RowAddress = RowAddress;
+    p.ColumnAddress = ColumnAddress;
+    p.ReadableFontName = ReadableFontName;
+    p.ReadableFontSize = ReadableFontSize;
+    p.ReadableHOffset = ReadableHOffset;
+    p.ReadableVOffset = ReadableVOffset;
+    p.ReadablePosition = ReadablePosition;
+    p.ReadableTemplate = ReadableTemplate;
+    p.ReadableAlign = ReadableAlign;
+    p.Special = Special;
+    p.print_data = print_data;
+    p.IsUnderLine = IsUnderLine;
+    p.IsStrikeOut = IsStrikeOut;
+    p.IsReverse = IsReverse;
+    p.LabelDirection = params.direction;
+    glyphcast::draw(dc, &p);
+    *drawn = 1;
+    drawn_as_bitmap = 1;
+    RotationAngle = rotation;
+    ColumnAddress = column;
+    RowAddress = row;
+    return 0;
+}
+
+int CBarcode::get_readable_start(std::string* row, std::string* column, int dpi_in, int width_mm, int height_mm) {
+    glyphcast::get_font_start(nullptr, dpi_in, platform::CSize(width_mm, height_mm), BarcodeType, RotationAngle,
+                              BarcodeType, WideBarWidth, NarrowBarWidth, BarcodeHeight, RowAddress, ColumnAddress,
+                              Special, print_data, ReadableFontName, ReadableFontSize, ReadableHOffset, ReadableVOffset,
+                              ReadablePosition, ReadableTemplate, ReadableAlign, row, column);
+    return 0;
+}
+
+} // namespace printalk

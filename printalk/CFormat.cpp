@@ -1,0 +1,490 @@
+#include "printalk/CFormat.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/errors/Allocate.h"
+#include "platform/ipc/NamedEvent.h"
+#include "platform/ipc/WindowMessage.h"
+#include "platform/text/Text.h"
+#include "platform/ui/MessageSink.h"
+#include "printalk/CCom.h"
+#include "printalk/CGlobal.h"
+#include "printalk/CWholeBitmap.h"
+#include "printalk/CommandFile.h"
+#include "printalk/RawSender.h"
+
+namespace printalk {
+
+namespace {
+
+constexpr double kInchPerMm = 0.03937007874015748;
+// The header gives no usable label size or resolution.
+constexpr std::uint32_t kBadHeader = 0xE4000676u;
+
+std::string path_with_id(const char* array, const char* element, int id) {
+    return std::string(array) + "/" + element + " [@ID=" + std::to_string(id) + "]";
+}
+
+// The handshake's named events of one job; the complete event is set when the job has sent its
+// last commands.
+struct Handshake {
+    std::unique_ptr<platform::ipc::NamedEvent> complete, stop, go_on;
+    int timeout_ms = -1;
+    int wait_mode = 0;
+
+    explicit Handshake(const PrintalkJob& job) : wait_mode(job.wait_mode) {
+        complete = platform::ipc::NamedEvent::create("MIRVEXPRINTEVENTCOMPLETE");
+        stop = platform::ipc::NamedEvent::create("MIRVEXPRINTEVENT");
+        go_on = platform::ipc::NamedEvent::create("MIRVEXPRINTEVENTCONTINUE");
+        if (wait_mode == 1) timeout_ms = job.timeout_seconds > 0 ? job.timeout_seconds * 1000 : 0;
+    }
+    // True to go on with the next label.
+    bool wait_between_labels() {
+        if (wait_mode == 0) return true;
+        if (!go_on || !stop) return false; // the wait fails
+        const int r = platform::ipc::NamedEvent::wait_any({go_on.get(), stop.get()}, timeout_ms);
+        if (r == platform::ipc::NamedEvent::kTimeout) {
+            go_on->reset();
+            stop->reset();
+            return true;
+        }
+        if (r == 0) {
+            go_on->reset();
+            return true;
+        }
+        if (r == 1) stop->reset();
+        return false;
+    }
+    void finish() {
+        if (complete) complete->set();
+    }
+};
+
+} // namespace
+
+CFormat::CFormat() = default;
+
+CFormat::~CFormat() {
+    if (bitmap_ready_) label_dc_.SelectObject(old_bitmap_);
+    objects.clear();
+    database.reset();
+}
+
+int CFormat::object_kind(int dynamic, const std::string& type, int* kind) {
+    static const char* const kStatic[] = {"Line", nullptr, "Ellipse", "Rectangle", nullptr, "Wholebitmap", nullptr};
+    static const char* const kDynamic[] = {nullptr, "Text", nullptr, nullptr, "Barcode", nullptr, "BarcodeFont"};
+    *kind = -1;
+    const char* const* table = dynamic ? kDynamic : kStatic;
+    for (int k = 0; k < 7; ++k)
+        if (table[k] && type == table[k]) *kind = k;
+    return 0;
+}
+
+int CFormat::Read(const std::string& xml_path) {
+    read_error.clear();
+    xml.createdoc();
+    if (!xml.isdoccreated()) {
+        xml.releasedoc();
+        read_error = "no XML document can be made";
+        return 1;
+    }
+    xml.setfilename(xml_path);
+    xml.loadfile();
+    if (!xml.loaded()) {
+        read_error = xml.load_error();
+        xml.releasedoc();
+        return 1;
+    }
+    if (xml.root_name() != "ZelFormat") {
+        read_error = "it is not a label's command XML";
+        xml.releasedoc();
+        return 1;
+    }
+    const bool ok = CGlobal::guard("000003f8", [&] {
+        std::string text;
+        auto header = [&](const char* element) -> bool {
+            if (xml.findnode(element) != 0) return false;
+            xml.getnodetext(element, text);
+            return !text.empty();
+        };
+        if (header("Width")) width = static_cast<std::int32_t>(std::trunc(platform::text::to_double(text)));
+        if (header("Height")) height = platform::text::to_int(text);
+        if (header("PrinterDPI")) dpi = platform::text::to_int(text);
+        if (header("PrinterSameLabel")) same_label_count = platform::text::to_int(text);
+        if (header("LabelDirection")) direction = platform::text::to_int(text);
+        if (header("PrinterSequenceNum")) sequence_count = platform::text::to_int(text);
+        // The writer's language text goes on after its first word ("English ...").
+        if (header("LabelLanguage")) english = text.rfind("English", 0) == 0 ? 1 : 0;
+
+        const std::string bitmap_path = path_with_id("StaticArray", "Static", 0);
+        if (xml.findnode(bitmap_path) == 0) {
+            xml.getnodetext(bitmap_path + "/Detail", text);
+            auto bitmap = platform::allocate<CWholeBitmap>(0xE800063Du);
+            bitmap->set_content(text);
+            objects.push_back(std::move(bitmap));
+        }
+        const std::string database_path = path_with_id("StaticArray", "Static", 1);
+        if (xml.findnode(database_path) == 0) {
+            database = platform::allocate<CAllDataBaseEx>(0xE800063Eu);
+            database->read_from_xml(xml, database_path);
+        }
+        for (int dynamic = 0; dynamic <= 1; ++dynamic) {
+            for (int id = dynamic ? 1 : 2;; ++id) {
+                const std::string p =
+                    dynamic ? path_with_id("DynamicArray", "Dynamic", id) : path_with_id("StaticArray", "Static", id);
+                if (xml.findnode(p) != 0) break;
+                std::string type, sub_type, relation;
+                xml.getnodetext(p + "/Type", type);
+                xml.getnodetext(p + "/SubType", sub_type);
+                xml.getnodetext(p + "/RelationBarcodeName", relation);
+                int kind = -1;
+                object_kind(dynamic, type, &kind);
+                if (kind < 0) break;
+                CCom com;
+                std::unique_ptr<CDrawBase> object;
+                if (com.create_object(kind, sub_type, relation, &object) != 0) continue;
+                object->set_database(database.get());
+                if (dynamic) {
+                    object->english = english;
+                } else {
+                    xml.getnodetext(p + "/Name", object->name);
+                }
+                CDrawBase* o = object.get();
+                objects.push_back(std::move(object));
+                o->read_xml(xml_path, id, xml, p);
+            }
+        }
+    });
+    xml.releasedoc();
+    return ok ? 0 : 1;
+}
+
+int CFormat::Clear() {
+    objects.clear();
+    return 0;
+}
+
+std::string CFormat::system_block(int height_mm) {
+    double l = height_mm * 2.5 * kInchPerMm;
+    if (l > 99.99) l = static_cast<double>(99.99f);
+    long long v = static_cast<long long>(std::trunc(l * 100));
+    if (v <= 500) v = 500;
+    std::string digits = platform::text::format("%4lld", v);
+    for (char& c : digits)
+        if (c == ' ') c = '0';
+    return "\x02\x1bG0\r\n\x02n\r\n\x02M" + digits +
+           "\r\n\x02O0214\r\n\x02V0\r\n\x02\x1bt1\r\n\x02Kf0070\r\n\x02SG\r\n\x01"
+           "D\r\n";
+}
+
+int CFormat::write_system_block(CommandFile& file) {
+    file.empty_file();
+    file.append(system_block(height));
+    return 0;
+}
+
+int CFormat::write_label_start(CommandFile& file, int no_a2) {
+    const std::string recall = format_name.empty() ? std::string() : "rfmt" + std::to_string(format_count - 1);
+    file.append(label_start_bytes(recall, no_a2 == 0));
+    return 0;
+}
+
+int CFormat::write_label_end(CommandFile& file, int quantity) {
+    file.append(platform::text::format("Q%.4d\r\nE\r\n", quantity));
+    return 0;
+}
+
+int CFormat::store_format(CommandFile& file) {
+    file.append("sCfmt" + std::to_string(format_count) + "\r\nX\r\n");
+    format_name = "sCfmt" + std::to_string(format_count);
+    ++format_count;
+    return 0;
+}
+
+int CFormat::delete_stored_format(CommandFile& file) {
+    if (!format_name.empty()) file.append("\x02xCLfmt" + std::to_string(format_count - 1) + "\r\n");
+    return 0;
+}
+
+int CFormat::pass_control_info(const CPrint_ControlInfo& info) {
+    for (auto& o : objects) o->set_control_info(info);
+    return 0;
+}
+
+int CFormat::find_counter(int* flag) {
+    *flag = 0;
+    for (auto& o : objects) {
+        o->has_counter(flag);
+        if (*flag == 1) break;
+    }
+    return 0;
+}
+
+void CFormat::fill_print_info(CPrint_info& info, int label_no, int first_label) const {
+    info.change_kind = change_kind;
+    info.first_label = first_label;
+    info.record_changed = record_changed;
+    info.copy_changed = copy_changed;
+    info.reserved = reserved;
+    info.sequence_no = sequence_no;
+    info.copy_no = copy_no;
+    info.record_no = record_no;
+    info.label_no = label_no;
+    info.same_label_count = same_label_count;
+    info.sequence_count = sequence_count;
+}
+
+int CFormat::create_label_bitmap(int width_mm, int height_mm, int dpi_in) {
+    const int w = static_cast<int>(std::trunc(width_mm * kInchPerMm * dpi_in));
+    const int h = static_cast<int>(std::trunc(height_mm * kInchPerMm * dpi_in));
+    label_dc_.CreateCompatibleDC(nullptr);
+    if (w <= 0 || h <= 0 || !label_bitmap_.CreateCompatibleBitmap(&label_dc_, w, h) || !label_bitmap_.image()) {
+        platform::message_box("\xE5\x88\x9B\xE5\xBB\xBA"
+                              "BMP\xE5\xA4\xB1\xE8\xB4\xA5",
+                              "error"); // 创建BMP失败
+        return 1;
+    }
+    old_bitmap_ = label_dc_.SelectObject(&label_bitmap_);
+    bitmap_ready_ = true;
+    clear_label_bitmap();
+    return 0;
+}
+
+int CFormat::clear_label_bitmap() {
+    if (bitmap_ready_) label_dc_.FillSolidRect(0, 0, label_bitmap_.width(), label_bitmap_.height(), 0xFFFFFF);
+    return 0;
+}
+
+QImage CFormat::rotate_quarter(const QImage& source) {
+    const QImage src = source.format() == QImage::Format_Mono ? source : source.convertToFormat(QImage::Format_Mono);
+    const int w = src.width(), h = src.height();
+    QImage dst(h, w, QImage::Format_Mono);
+    dst.setColorTable(src.colorTable());
+    dst.fill(0);
+    for (int j = 0; j < w; ++j) { // destination row j is the source's column j
+        uchar* out = dst.scanLine(j);
+        for (int i = 0; i < h; ++i) {
+            const uchar* in = src.constScanLine(h - 1 - i);
+            if (in[j >> 3] & (0x80 >> (j & 7))) out[i >> 3] |= static_cast<uchar>(0x80 >> (i & 7));
+        }
+    }
+    return dst;
+}
+
+QImage CFormat::label_picture() const {
+    const QImage* image = label_bitmap_.image();
+    if (!image) return {};
+    return direction == 2 ? rotate_quarter(*image) : *image;
+}
+
+int CFormat::render_label_bitmap(int* label_started, int label_no, CommandFile& file,
+                                 std::unique_ptr<CWholeBitmap>* out) {
+    out->reset();
+    CGlobal::guard("000003f9", [&] {
+        if (!bitmap_ready_) return;
+        LabelParams params{dpi, width, height, direction};
+        int drawn = 0;
+        for (auto& o : objects) {
+            if (o->kind == CDrawBase::kWholeBitmap) continue;
+            int d = 0;
+            o->draw_bitmap(&label_dc_, params, &d, objects);
+            drawn += d;
+        }
+        if (drawn == 0) return;
+        auto image = platform::allocate<CWholeBitmap>(0xE800063Fu);
+        image->per_label = 1;
+        image->label_no = label_no;
+        image->set_image(label_picture());
+        image->write_record(0, dpi, width, height, label_started, file, objects);
+        *out = std::move(image);
+    });
+    return 0;
+}
+
+int CFormat::Generate(const PrintalkJob& job) {
+    const std::string command_file = job.command_file ? job.command_file : "";
+    const std::string folder = job.command_folder ? job.command_folder : "";
+    const std::string job_name = job.job_name ? job.job_name : "";
+    const std::string printer = job.printer_name ? job.printer_name : "";
+
+    // A label without size or resolution cannot be laid out: nothing is written.
+    if (width <= 0 || height <= 0 || dpi <= 0) {
+        CGlobal::show_error(kBadHeader, std::string());
+        return kJobBadHeader;
+    }
+
+    Handshake handshake(job);
+    CommandFile file(command_file);
+    bool spool_failed = false;
+    std::string spool_error;
+    auto spool = [&] {
+        file.flush();
+        bool printed = false;
+        std::string why;
+        RawSender::send_command_file(printer, folder, job_name, &printed, &why);
+        if (!printed && !spool_failed) {
+            spool_failed = true;
+            spool_error = why;
+        }
+        return printed;
+    };
+
+    write_system_block(file);
+
+    CWholeBitmap* static_bitmap = nullptr;
+    for (auto& o : objects)
+        if (o->kind == CDrawBase::kWholeBitmap) {
+            static_bitmap = static_cast<CWholeBitmap*>(o.get());
+            break;
+        }
+    int label_started = 0;
+    if (static_bitmap) static_bitmap->write_record(0, dpi, width, height, &label_started, file, objects);
+
+    bool database_ran = false;
+    std::int32_t records = 0;
+    if (database && database->in_use == 1) {
+        if (database->_judge_join_condition_is_rounded() != 0) return kJobDatabaseFailed;
+        database->cut_connection();
+        const int deleted = database->delete_mdb();
+        database->setup_connection();
+        if (deleted != 0) database->clear_mdb_tables();
+        for (auto& d : database->database_list) d->setup_connection();
+        if (database->put_database_to_local_database() != 0) {
+            for (auto& d : database->database_list) d->cut_connection();
+            return kJobDatabaseFailed;
+        }
+        for (auto& d : database->database_list) d->cut_connection();
+        database->get_record_count(&records);
+        database->open_records();
+        database_ran = true;
+    }
+
+    // The format pass: everything that never changes goes into the stored format.
+    label_started = 0;
+    bool bitmap_needed = false;
+    for (auto& o : objects) {
+        if (o->kind == CDrawBase::kWholeBitmap) continue;
+        int varies = 0;
+        o->varies_by_sequence(&varies, sequence_count);
+        if (varies) continue;
+        const int r = o->write_record(0, dpi, width, height, &label_started, file, objects);
+        if (r == kRecordWritten) format_stored = 1;
+        if (r == kNeedsBitmap) bitmap_needed = true;
+    }
+    if (static_bitmap) {
+        if (format_stored == 0) write_label_start(file, 0);
+        static_bitmap->place_image(file);
+        format_stored = 1;
+    }
+    if (format_stored == 1) store_format(file);
+    create_label_bitmap(width, height, dpi);
+
+    const long long total = static_cast<long long>(same_label_count) * (database_ran ? records : 1) * sequence_count;
+    record_count = database_ran ? records : 0;
+    int n = 1;
+    int counting = 0;
+    find_counter(&counting);
+    const bool loop = (sequence_count >= 1 && counting == 1) || record_count > 0 || bitmap_needed;
+
+    std::unique_ptr<CWholeBitmap> label_image;
+    if (loop) {
+        for (;;) {
+            platform::ipc::post_message(job.notify_window, kProgressMessage, static_cast<std::uintptr_t>(n), 0);
+            if (n == 1) {
+                change_kind = 1;
+                control_info.RemoveAll();
+                CPrint_info first;
+                fill_print_info(first, n, 1);
+                control_info.Add(first);
+            }
+            pass_control_info(control_info);
+            clear_label_bitmap();
+            label_started = 0;
+            std::string recall = format_count > 0 ? "rfmt" + std::to_string(format_count - 1) : std::string();
+            label_image.reset();
+            render_label_bitmap(&label_started, n, file, &label_image);
+            if (label_started != 0) {
+                write_label_start(file, 0);
+                recall.clear();
+            }
+            for (auto& o : objects) {
+                if (o->kind == CDrawBase::kWholeBitmap) continue;
+                o->recall_text = format_stored == 1 ? recall : std::string();
+                o->write_record(1, dpi, width, height, &label_started, file, objects);
+            }
+            if (format_stored == 0 && !label_image) {
+                store_format(file);
+                write_label_start(file, 1);
+                format_name.clear();
+                write_label_end(file, 1);
+            } else if (label_image) {
+                label_image->place_image(file);
+                write_label_end(file, 1);
+            } else {
+                write_label_end(file, 1);
+            }
+            if (label_image) {
+                if (n >= total && static_bitmap) {
+                    delete_stored_format(file);
+                    label_image->delete_image(file, 1);
+                } else {
+                    label_image->delete_image(file, 0);
+                }
+            }
+            ++labels_generated;
+            ++n;
+            if (n > total) break;
+            control_info.RemoveAll();
+            bool advanced = true;
+            if (copy_no < same_label_count) {
+                ++copy_no;
+                change_kind = 0;
+                copy_changed = 0;
+            } else if (sequence_no < sequence_count) {
+                ++sequence_no;
+                record_changed = 0;
+                copy_no = 1;
+                change_kind = 1;
+                copy_changed = 0;
+            } else if (record_no < record_count) {
+                ++record_no;
+                sequence_no = 1;
+                copy_no = 1;
+                record_changed = 1;
+                database->next_record();
+                change_kind = 2;
+            } else {
+                advanced = false;
+            }
+            if (advanced) {
+                CPrint_info info;
+                fill_print_info(info, n, 0);
+                control_info.Add(info);
+            }
+            if (!spool()) break;
+            if (!handshake.wait_between_labels()) break;
+        }
+    }
+
+    label_image.reset();
+    if (!spool_failed) {
+        if (n == 1 && same_label_count >= 1) {
+            write_label_start(file, 1);
+            write_label_end(file, same_label_count);
+        }
+        if (static_bitmap) static_bitmap->delete_image(file, 0);
+        spool();
+    }
+    handshake.finish();
+    if (spool_failed) {
+        platform::message_box("The printer \"" + printer + "\" did not take the labels" +
+                                  (spool_error.empty() ? std::string() : ": " + spool_error) +
+                                  ". Printing has stopped.",
+                              "Error", platform::MB_ICONERROR);
+        return kJobSpoolingFailed;
+    }
+    return kJobDone;
+}
+
+} // namespace printalk

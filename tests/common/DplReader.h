@@ -1,0 +1,76 @@
+#pragma once
+// A reader of Datamax DPL command streams for the tests, written from Datamax's public DPL
+// programmer's manual: system-level commands, image downloads (PCX and BMP, decoded to check their
+// length), label formats with their format records (internal, scalable and CJK fonts, bar codes,
+// graphics, images), stored and recalled formats, quantities and deletions. It keeps the printer's
+// state across the stream (stored formats, images) and lists every label the printer would print
+// with the records it holds. Anything the manual does not allow is reported as an error.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dpltest {
+
+enum class RecordKind { Text, Barcode, Graphic, Image };
+
+// One format record: header fields as sent and the data after them.
+struct Record {
+    RecordKind kind = RecordKind::Text;
+    std::string raw;      // the whole line without its CR LF
+    char rotation = '1';  // '1'..'4'
+    std::string field_id; // font id ("0".."9", "\x1b"), bar code id ("a", "W1c"...), "X", "Y"
+    char c = 0, d = 0;    // width and height multipliers, or wide and narrow bar widths
+    std::string eee;      // font size / bar height / fill pattern
+    int row = 0;          // hundredths of an inch from the label's bottom edge
+    int column = 0;       // hundredths of an inch from the left edge
+    std::string prefix;   // the four-character CJK font code of a CJK text record
+    std::string data;     // text, bar code data, graphic specifier or image name
+};
+
+// One printed label (a label format ended by "E"), with the records of a recalled format first.
+struct Label {
+    std::vector<Record> records;
+    std::string recalled; // name of the recalled format, empty when none
+    int quantity = 1;
+};
+
+struct Image {
+    char module = 0;
+    char format = 0; // 'P', 'p' PCX; 'B', 'b' BMP
+    std::string bytes;
+    int width = 0, height = 0, bits = 0; // as the image's header gives them
+};
+
+struct Stream {
+    std::vector<std::string> system_commands; // e.g. "n", "M0984", "O0214", "SOH D"
+    std::vector<Label> labels;
+    std::vector<std::string> stored_formats;            // "fmt0"... in the order stored
+    std::map<std::string, std::vector<Record>> formats; // stored and not deleted
+    std::vector<std::string> deleted;                   // "CLfmt0", "CG<name>"... as the delete commands name them
+    std::vector<std::string> packed;                    // modules packed ("C")
+    std::map<std::string, Image> images;                // downloaded and not deleted
+    std::vector<std::string> downloaded;                // every image name downloaded, in order
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+    std::string error_text() const;
+};
+
+struct LabelSize {
+    int width = 0;  // hundredths of an inch; 0: positions are not checked against the label
+    int height = 0; // hundredths of an inch
+};
+
+// Reads a whole stream; a printer state carried over from `state` when given (a stream sent as
+// several jobs is read job by job into one state).
+Stream read(std::string_view bytes, LabelSize size = {});
+void read_more(Stream& state, std::string_view bytes, LabelSize size = {});
+
+// Checks the data of one bar code record against the symbology's rules in the manual; empty when
+// valid, else the reason.
+std::string check_barcode_data(const std::string& id, const std::string& data);
+
+// The texts of a label's records of one kind, in order.
+std::vector<std::string> record_data(const Label& label, RecordKind kind);
+
+} // namespace dpltest
