@@ -2,8 +2,8 @@
 
 #include "platform/ui/MessageSink.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CShellDialogs.h"
 
 namespace zelmark {
 
@@ -19,9 +19,9 @@ int run_database_setup(QWidget* parent) {
 }
 
 int run_database_wizard(int mode, zelfeed::CAllDataBase_SQLite* set, QWidget* owner) {
-    (void)mode, (void)set, (void)owner;
-    CShellDialogs::not_available();
-    return platform::IDCANCEL;
+    CWzdDlg_Datasource wizard(mode, set, owner);
+    wizard.background_id = dsui::CWzdDlg::kDefaultBackground;
+    return wizard.DoModal("CWzdDlg_Datasource");
 }
 
 } // namespace zelmark

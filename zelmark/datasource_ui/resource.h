@@ -28,3 +28,20 @@
 #define IDD_DS_READING 311
 // The connection settings editor that stands in for the platform's data link dialog.
 #define IDD_DS_CONNECTION_SETTINGS 5100
+// The database wizard.
+#define IDD_WZ_FRAME 5101
+#define IDD_WZ_WELCOME 229
+#define IDD_WZ_KIND 231
+#define IDD_WZ_TEXT_FILE 232
+#define IDD_WZ_DELIMITER 233
+#define IDD_WZ_FIRST_ROW 234
+#define IDD_WZ_ODBC 265
+#define IDD_WZ_ODBC_LIST 266
+#define IDD_WZ_ODBC_FILE 267
+#define IDD_WZ_TABLE 268
+#define IDD_WZ_OLEDB 303
+#define IDD_WZ_ACCESS 306
+#define IDD_WZ_EXCEL 307
+#define IDD_WZ_SQLSERVER 308
+#define IDD_WZ_ORACLE 310
+#define IDD_WZ_JOIN 314
