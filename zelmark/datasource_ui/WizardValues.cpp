@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include "zelfeed/database/CCtrlDatasource.h"
+#include "zelmark/datasource_ui/CDialog_Prompt.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/model/CIniFile.h"
 
@@ -55,13 +56,6 @@ int get_odbc_datasource(std::map<std::string, std::string>& sources, int directi
     return 0;
 }
 
-std::function<void()>& password_hint() {
-    static std::function<void()> show = [] {
-        dsui::app_message("Note:If require to input password, please select option Allow to save password");
-    };
-    return show;
-}
-
 void password_hint_if_wanted() {
     std::string folder;
     zelfeed::CCtrlDatasource().get_current_file_path(&folder);
@@ -70,7 +64,7 @@ void password_hint_if_wanted() {
     ini.ensure_prompt_section("prompt");
     std::string value;
     ini.read_value("prompt", "IsPrompt", value);
-    if (value == "true") password_hint()();
+    if (value == "true") CDialog_Prompt(ini.path()).DoModal();
 }
 
 } // namespace zelmark

@@ -2,7 +2,6 @@
 // What the database wizard keeps for the whole program run (the ODBC data source and the driver
 // map, the OLE DB provider, the text file's delimiter), the listing of the machine's ODBC data
 // sources, and the password hint of the connection pages.
-#include <functional>
 #include <map>
 #include <string>
 
@@ -24,8 +23,5 @@ int get_odbc_datasource(std::map<std::string, std::string>& sources, int directi
 // The password hint before the connection settings: shown while "Tesmiro.ini" in the program
 // folder says [prompt] IsPrompt=true (the file and section are created so when missing).
 void password_hint_if_wanted();
-// What shows the hint (the data-source editors' hint dialog plugs in here); by default a
-// message box with the hint's text.
-std::function<void()>& password_hint();
 
 } // namespace zelmark

@@ -45,3 +45,5 @@
 #define IDD_WZ_SQLSERVER 308
 #define IDD_WZ_ORACLE 310
 #define IDD_WZ_JOIN 314
+// The password hint of the connection pages.
+#define IDD_DS_PROMPT 419
