@@ -70,7 +70,7 @@ struct LoopFixture : ::testing::Test {
     CPrintInfo info;
 };
 
-// The spec's table: the label index of cell (r, c) of a page of R x C, base excluded.
+// The table of the label index of cell (r, c) of a page of R x C, base excluded.
 int order(int corner, int direction, int r, int c, int R, int C) {
     const int row = corner >= 2 ? R - 1 - r : r;
     const int col = corner == 1 || corner == 3 ? C - 1 - c : c;
