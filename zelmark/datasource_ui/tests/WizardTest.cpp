@@ -387,8 +387,9 @@ TEST_F(WizardTest, PostgresThroughItsDriver) {
     const PgServer& pg = pg_server();
     if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
     ASSERT_TRUE(pg.ok()) << pg.error;
-    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS orders", "DROP TABLE IF EXISTS items",
-                               "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
+    // The process's database holds only this test's two tables (the browse test's "parts" goes).
+    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS parts", "DROP TABLE IF EXISTS orders",
+                               "DROP TABLE IF EXISTS items", "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
                                "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
                                "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
                                "INSERT INTO items VALUES (1, 5, 'nut'), (2, 7, 'bolt')"});
