@@ -524,9 +524,12 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             store_metrics(dc, o);
         }
         // Painted symbol character after symbol character, the bars can end short of the width the
-        // layout gives them: the text then fits and centres on the bars as painted.
+        // layout gives them: the text then fits and centres on the bars as painted. A drawing
+        // with the font at a printer's resolution stands for the text the printer draws in its
+        // resident font at its own size and place: it is neither fitted nor moved.
+        const bool fit = font_dpi == 0;
         const double layout_width = in_device_units(o.symbol_width);
-        const double shortfall = painted_extent_ > 0 ? std::max(0.0, layout_width - painted_extent_) : 0.0;
+        const double shortfall = fit && painted_extent_ > 0 ? std::max(0.0, layout_width - painted_extent_) : 0.0;
         painted_extent_ = 0;
         bool made_smaller = false;
         // Text wider than the room its symbol's layout gives it would run past the bars and, for
@@ -547,7 +550,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             };
             platform::LOGFONT lf;
             const platform::CFont& current = factor != 1.0 ? second : first;
-            if (room >= 1.0 && current.GetLogFont(&lf)) {
+            if (fit && room >= 1.0 && current.GetLogFont(&lf)) {
                 for (int w = wide(); w > room && lf.lfHeight < -1; w = wide()) {
                     const double scale = room / w;
                     lf.lfHeight = std::min(-1, std::max(lf.lfHeight + 1, units::trunc(lf.lfHeight * scale)));

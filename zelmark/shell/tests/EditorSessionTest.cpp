@@ -4,6 +4,7 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -378,9 +380,10 @@ TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
         s.object = doc->all_objects.back();
     }
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(95, 145)); // nothing selected
-    fs::create_directories("shell-screenshots");
+    // Each symbol's pictures side by side, screen at zooms 0.5, 1 and 2, then the print.
+    std::map<std::string, std::vector<QImage>> sheets;
     auto check = [&](const Symbol& s, const QImage& picture, const QString& where) {
-        picture.save(QString("shell-screenshots/readable-%1-%2.png").arg(s.name, where));
+        sheets[s.name].push_back(picture);
         const SymbolInk ink = measure_symbol(picture);
         SCOPED_TRACE(std::string(s.name) + " " + where.toStdString());
         ASSERT_GE(ink.bars_left, 0);
@@ -447,6 +450,18 @@ TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
             s,
             printed.copy(px(b.left) - 24, px(b.top) - 24, px(b.right) - px(b.left) + 48, px(b.bottom) - px(b.top) + 48),
             "print-203dpi");
+    }
+    fs::create_directories("shell-screenshots");
+    for (const auto& [name, pictures] : sheets) {
+        int width = 0, height = 0;
+        for (const QImage& p : pictures) width += p.width() + 10, height = std::max(height, p.height());
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.fill(Qt::lightGray);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (const QImage& p : pictures) painter.drawImage(x, 0, p), x += p.width() + 10;
+        painter.end();
+        EXPECT_TRUE(sheet.save(QString("shell-screenshots/readable-%1.png").arg(QString::fromStdString(name))));
     }
 }
 
