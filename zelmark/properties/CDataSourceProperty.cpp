@@ -35,19 +35,46 @@ using pagectl::text_of;
 
 std::vector<DataSourceKindRow> data_source_kinds;
 
-const char* const date_layout_names[] = {
-    "(Month/Date/Year)", "(Date/Month/Year)", "(Month-Date-Year)", "(Date-Month-Year)", "(Date.Month.Year)",
-    "(Year-Month-Date)", "(Year/Month/Date)", "(Date.Month.Year)", "(Year.Month.Date)", " ", " ", " ", " ", " ",
-    "(Month: abbreviation, year)", "(Julian day:3 digit number)", "(Julian day:1-3 digit number)",
-    "(Year Month Date)", "(Year Month 00)", "(Month:2 digit number)", "(Month:1-2 digit number)", "(Month)",
-    "(Month:abbreviation)", "(Date:2 digit number)", "(Date:1-2 digit number)", "(Year:1 digit number)",
-    "(Year:2 digit number)", "(Year:1-2 digit number)", "(Year:3 digit number)", "(Year:4 digit number)",
-    "(Weekday: 0 is for Sunday)", "(Week of a year:2-digits, Sunday as first day of week 00-53)",
-    "(Week of a year:1-2 digits, Sunday as first day of week 00-53)",
-    "(week of a year:2-digits, Monday as first day of week 00-53)",
-    "(week of a year:1-2 digits, Monday as first day of week 00-53)",
-    "(week of a year:2-digits, Monday as first day of week 01-54)",
-    "(week of a year:1-2 digits, Monday ad first day of week 1-54)", " ", "(Month+year: 2-digit number)", ""};
+const char* const date_layout_names[] = {"(Month/Date/Year)",
+                                         "(Date/Month/Year)",
+                                         "(Month-Date-Year)",
+                                         "(Date-Month-Year)",
+                                         "(Date.Month.Year)",
+                                         "(Year-Month-Date)",
+                                         "(Year/Month/Date)",
+                                         "(Date.Month.Year)",
+                                         "(Year.Month.Date)",
+                                         " ",
+                                         " ",
+                                         " ",
+                                         " ",
+                                         " ",
+                                         "(Month: abbreviation, year)",
+                                         "(Julian day:3 digit number)",
+                                         "(Julian day:1-3 digit number)",
+                                         "(Year Month Date)",
+                                         "(Year Month 00)",
+                                         "(Month:2 digit number)",
+                                         "(Month:1-2 digit number)",
+                                         "(Month)",
+                                         "(Month:abbreviation)",
+                                         "(Date:2 digit number)",
+                                         "(Date:1-2 digit number)",
+                                         "(Year:1 digit number)",
+                                         "(Year:2 digit number)",
+                                         "(Year:1-2 digit number)",
+                                         "(Year:3 digit number)",
+                                         "(Year:4 digit number)",
+                                         "(Weekday: 0 is for Sunday)",
+                                         "(Week of a year:2-digits, Sunday as first day of week 00-53)",
+                                         "(Week of a year:1-2 digits, Sunday as first day of week 00-53)",
+                                         "(week of a year:2-digits, Monday as first day of week 00-53)",
+                                         "(week of a year:1-2 digits, Monday as first day of week 00-53)",
+                                         "(week of a year:2-digits, Monday as first day of week 01-54)",
+                                         "(week of a year:1-2 digits, Monday ad first day of week 1-54)",
+                                         " ",
+                                         "(Month+year: 2-digit number)",
+                                         ""};
 
 const char* const time_layout_names[] = {"(12 hours format)",
                                          "(12 hours format)",
@@ -81,7 +108,8 @@ const int kBasicTemplates[] = {235, 240, 237, 238, 239};
 
 void reset_kind_table() {
     data_source_kinds.clear();
-    for (int i = 0; i < 5; ++i) data_source_kinds.push_back({pagectl::tr(kKindNames[i]), kAdvancedTemplates[i], kBasicTemplates[i]});
+    for (int i = 0; i < 5; ++i)
+        data_source_kinds.push_back({pagectl::tr(kKindNames[i]), kAdvancedTemplates[i], kBasicTemplates[i]});
     data_source_kinds.push_back({"", 0, 0});
 }
 
@@ -94,9 +122,7 @@ template <class T> T* with_id(T* w, int id) {
 }
 
 // The integer at the start of a text: blanks, a sign, digits; 0 without digits.
-int leading_int(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
+int leading_int(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 void set_text_quiet(QLineEdit* e, const std::string& text) {
     const bool old = e->blockSignals(true);
@@ -121,6 +147,11 @@ int find_entry(const QComboBox* box, const std::string& name) {
         if (box->itemText(i).startsWith(q, Qt::CaseInsensitive)) return i;
     }
     return -1;
+}
+
+// A failure of a step started by a control: the error box shows the code and the step ends.
+void fail(std::uint32_t code) {
+    CGlobal::guard(0x2F0, [code] { platform::throw_code(code); });
 }
 
 bool has_cancel(const QComboBox* box) { return box->count() > 0 && box->itemText(0) == "Cancel"; }
@@ -261,7 +292,8 @@ void CDataSourceEditor::fill_date_layouts(CDataSourceBase* source) {
     const bool old = date_layouts->blockSignals(true);
     date_layouts->clear();
     for (int i = 0; date_layout_names[i][0] != '\0'; ++i)
-        date_layouts->addItem(QString::fromStdString((d ? d->format_date(i) : std::string()) + pagectl::tr(date_layout_names[i])));
+        date_layouts->addItem(
+            QString::fromStdString((d ? d->format_date(i) : std::string()) + pagectl::tr(date_layout_names[i])));
     date_layouts->setCurrentIndex(keep);
     date_layouts->blockSignals(old);
 }
@@ -281,7 +313,7 @@ void CDataSourceEditor::fill_time_layouts(CDataSourceBase* source, bool now) {
 
 void CDataSourceEditor::on_date_offset_toggled() {
     auto* d = dynamic_cast<CDataSource_Date*>(current_source());
-    if (!d) platform::throw_code(0xE40001D5u);
+    if (!d) return fail(0xE40001D5u);
     const bool on = date_offset_on->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(date_amount), static_cast<QWidget*>(date_unit),
                        platform::resources::find_control(this, 1271)})
@@ -294,7 +326,7 @@ void CDataSourceEditor::on_date_offset_toggled() {
 
 void CDataSourceEditor::apply_date_offset() {
     auto* d = dynamic_cast<CDataSource_Date*>(current_source());
-    if (!d) platform::throw_code(0xE40001D5u);
+    if (!d) return fail(0xE40001D5u);
     int amount = leading_int(text_of(date_amount));
     // No unit chosen counts in days.
     int unit = date_unit->currentIndex();
@@ -318,7 +350,7 @@ void CDataSourceEditor::apply_date_offset() {
 
 void CDataSourceEditor::on_time_offset_toggled() {
     auto* t = dynamic_cast<CDataSource_Time*>(current_source());
-    if (!t) platform::throw_code(0xE40001D6u);
+    if (!t) return fail(0xE40001D6u);
     const bool on = time_offset_on->isChecked();
     for (int id : {1285, 1242, 1289, 1290, 1291})
         if (QWidget* w = platform::resources::find_control(this, id)) w->setEnabled(on);
@@ -330,7 +362,7 @@ void CDataSourceEditor::on_time_offset_toggled() {
 
 void CDataSourceEditor::apply_time_offset() {
     auto* t = dynamic_cast<CDataSource_Time*>(current_source());
-    if (!t) platform::throw_code(0xE40001D6u);
+    if (!t) return fail(0xE40001D6u);
     t->set_offset_hours(leading_int(text_of(time_hours)));
     t->set_offset_minutes(leading_int(text_of(time_minutes)));
     int layout = 0;
@@ -360,7 +392,8 @@ CDataSourceEditor* CUnitSetting_DataSource_Base::editor(int kind) const {
 
 int CUnitSetting_DataSource_Base::show_editor(int index) {
     for (std::size_t i = 0; i < m_editors.size(); ++i) m_editors[i]->setVisible(int(i) == index);
-    if (auto* stack = m_editors.empty() ? nullptr : dynamic_cast<QStackedLayout*>(m_editors[0]->parentWidget()->layout()))
+    if (auto* stack =
+            m_editors.empty() ? nullptr : dynamic_cast<QStackedLayout*>(m_editors[0]->parentWidget()->layout()))
         if (index >= 0 && std::size_t(index) < m_editors.size()) stack->setCurrentIndex(index);
     return 0;
 }
@@ -788,7 +821,7 @@ void CDataSourceProperty::set_current_date_offset(int amount, int unit) {
     if (sel >= 0) m_working->get_at(sel, &s);
     if (s) {
         auto* d = dynamic_cast<CDataSource_Date*>(s);
-        if (!d) platform::throw_code(0xE40001D5u);
+        if (!d) return fail(0xE40001D5u);
         d->set_offset(amount);
         d->set_offset_unit(unit);
     }
@@ -803,7 +836,7 @@ void CDataSourceProperty::set_current_time_offset(int hours, int minutes) {
     if (sel >= 0) m_working->get_at(sel, &s);
     if (s) {
         auto* t = dynamic_cast<CDataSource_Time*>(s);
-        if (!t) platform::throw_code(0xE40001D6u);
+        if (!t) return fail(0xE40001D6u);
         t->set_offset_hours(hours);
         t->set_offset_minutes(minutes);
     }

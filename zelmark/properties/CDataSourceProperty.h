@@ -57,21 +57,21 @@ public:
     void fill_date_layouts(CDataSourceBase* source);
     void fill_time_layouts(CDataSourceBase* source, bool now);
 
-    QLineEdit* value_edit = nullptr;  // 1360
-    QComboBox* field_box = nullptr;   // 1218
-    QLineEdit* sample_edit = nullptr; // 1219
+    QLineEdit* value_edit = nullptr;     // 1360
+    QComboBox* field_box = nullptr;      // 1218
+    QLineEdit* sample_edit = nullptr;    // 1219
     QPushButton* setup_button = nullptr; // 1220
-    QComboBox* date_layouts = nullptr; // 1284
+    QComboBox* date_layouts = nullptr;   // 1284
     QCheckBox* date_offset_on = nullptr; // 1246
-    QLineEdit* date_amount = nullptr; // 1283
-    QComboBox* date_unit = nullptr;   // 1252
-    QCheckBox* date_printer = nullptr; // 1250
-    QComboBox* time_layouts = nullptr; // 1245
+    QLineEdit* date_amount = nullptr;    // 1283
+    QComboBox* date_unit = nullptr;      // 1252
+    QCheckBox* date_printer = nullptr;   // 1250
+    QComboBox* time_layouts = nullptr;   // 1245
     QCheckBox* time_offset_on = nullptr; // 1286
-    QLineEdit* time_hours = nullptr;  // 1285
-    QLineEdit* time_minutes = nullptr; // 1242
-    QCheckBox* time_printer = nullptr; // 1287
-    QComboBox* object_box = nullptr;  // 1225
+    QLineEdit* time_hours = nullptr;     // 1285
+    QLineEdit* time_minutes = nullptr;   // 1242
+    QCheckBox* time_printer = nullptr;   // 1287
+    QComboBox* object_box = nullptr;     // 1225
 
 private:
     CDataSourceBase* current_source() const;
@@ -121,11 +121,11 @@ public:
     void on_source_closeup();
     int find_kind(const std::string& name) const;
 
-    QListWidget* list = nullptr;     // 1202
-    QLineEdit* total = nullptr;      // 1243
-    QPushButton* new_button = nullptr; // 1206
-    QPushButton* del_button = nullptr; // 1249
-    QPushButton* up_button = nullptr;  // 1403
+    QListWidget* list = nullptr;        // 1202
+    QLineEdit* total = nullptr;         // 1243
+    QPushButton* new_button = nullptr;  // 1206
+    QPushButton* del_button = nullptr;  // 1249
+    QPushButton* up_button = nullptr;   // 1403
     QPushButton* down_button = nullptr; // 1406
 
 private:
