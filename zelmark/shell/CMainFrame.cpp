@@ -328,8 +328,38 @@ void CMainFrame::install_accelerators() {
     }
 }
 
+void CMainFrame::begin_preview(QWidget* preview) {
+    if (!preview || preview_) return;
+    preview_ = preview;
+    hidden_for_preview_.clear();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != mdi_ && w != statusBar() && w->isVisible() && !w->isWindow()) {
+            hidden_for_preview_.push_back(w);
+            w->hide();
+        }
+    takeCentralWidget();
+    mdi_->hide();
+    mdi_->setParent(this);
+    setCentralWidget(preview);
+    preview->show();
+    preview->setFocus();
+}
+
+void CMainFrame::end_preview(QWidget* preview) {
+    if (!preview || preview != preview_) return;
+    takeCentralWidget();
+    preview->hide();
+    preview->setParent(nullptr);
+    preview_ = nullptr;
+    setCentralWidget(mdi_);
+    mdi_->show();
+    for (QWidget* w : hidden_for_preview_) w->show();
+    hidden_for_preview_.clear();
+    if (CZelmarkView* view = active_view()) view->setFocus();
+}
+
 bool CMainFrame::on_command(std::uint32_t id) {
-    if (id == 0) return false;
+    if (id == 0 || preview_) return false;
     bool handled = false;
     CGlobal::guard(0x2C3, [&] {
         if (is_language_command(id)) {

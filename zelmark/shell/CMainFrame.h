@@ -84,6 +84,11 @@ public:
     void update_frame_titles(CZelmarkDoc& doc);
     void update_recent_files();
     QMdiArea* mdi_area() const { return mdi_; }
+    // The print preview takes the place of the labels, the menu and the bars until it ends; the
+    // frame's commands wait meanwhile.
+    void begin_preview(QWidget* preview);
+    void end_preview(QWidget* preview);
+    QWidget* preview() const { return preview_; }
 
     // The quick-menu bar's font boxes.
     void disable_font_boxes();
@@ -118,6 +123,8 @@ private:
     void build_bars();
 
     QMdiArea* mdi_ = nullptr;
+    QWidget* preview_ = nullptr;
+    std::vector<QWidget*> hidden_for_preview_;
     QMenu* menus_[kMenuKinds] = {};
     QMenu* language_menu_ = nullptr;
     MenuKind current_ = kDefaultEn;

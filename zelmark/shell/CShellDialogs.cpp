@@ -30,16 +30,6 @@ int CShellDialogs::run_new_label_wizard(int mode, CPaperFormat& format, int* com
 
 void CShellDialogs::run_password_wizard() { not_available(); }
 
-void CShellDialogs::print(CZelmarkView& view, bool direct) {
-    (void)view, (void)direct;
-    not_available();
-}
-
-void CShellDialogs::print_preview(CZelmarkView& view) {
-    (void)view;
-    not_available();
-}
-
 void CShellDialogs::not_available() {
     platform::message_box(zelfeed::CLanguage::TranslateTab_s("This command is not available yet."), "Zelmark",
                           platform::MB_OK | platform::MB_ICONINFORMATION);

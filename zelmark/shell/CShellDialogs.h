@@ -1,8 +1,8 @@
 #pragma once
-// What the shell asks of the label setup, the wizards and printing: the new-label and password
-// wizards, the program's file dialog, print, preview and direct print. Those subsystems install
-// their own; until then the program starts on a new label with the default paper format, files are
-// chosen in the desktop's file dialog and the other commands say that they are not available.
+// What the shell asks of the label setup and the wizards: the new-label and password wizards and
+// the program's file dialog. Those subsystems install their own; until then the program starts on
+// a new label with the default paper format, files are chosen in the desktop's file dialog and the
+// other commands say that they are not available.
 #include <string>
 #include <vector>
 
@@ -11,7 +11,6 @@
 namespace zelmark {
 
 class CPaperFormat;
-class CZelmarkView;
 
 // One run of the program's file dialog.
 struct file_dialog_request {
@@ -35,8 +34,6 @@ public:
     virtual void run_password_wizard();
     // The file dialog: true when a file was chosen.
     virtual bool run_file_dialog(file_dialog_request& request);
-    virtual void print(CZelmarkView& view, bool direct);
-    virtual void print_preview(CZelmarkView& view);
 
     // The message of a command whose subsystem is not part of the program yet.
     static void not_available();

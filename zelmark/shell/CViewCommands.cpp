@@ -6,7 +6,6 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
-#include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/resource.h"
@@ -145,9 +144,9 @@ bool CZelmarkView::OnCmdMsg(std::uint32_t id) {
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return true;
     case ID_EXPORT_PICTURE: OnExportPicture(); return true;
     case ID_HELP_TOPICS: OnHelp(); return true;
-    case ID_FILE_PRINT: ShellDialogs::get().print(*this, false); return true;
-    case ID_FILE_PRINT_DIRECT: ShellDialogs::get().print(*this, true); return true;
-    case ID_FILE_PRINT_PREVIEW: ShellDialogs::get().print_preview(*this); return true;
+    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_FILE_PRINT_DIRECT: OnFilePrintDirect(); return true;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     default: return false;
     }
 }

@@ -17,6 +17,7 @@
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
+#include "zelmark/shell/CViewPrintHost.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
 namespace zelmark {
@@ -69,6 +70,8 @@ CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollA
     host_ = std::make_unique<CShellCanvasHost>(*this);
     m_canvas.set_host(host_.get());
     m_canvas.set_component_holder(std::make_unique<CComShapesHolder>());
+    print_host_ = std::make_unique<CViewPrintHost>(*this);
+    m_print = std::make_unique<CPrintJob>(this, &m_canvas, print_host_.get());
 }
 
 CZelmarkView* CZelmarkView::s_lastActivated = nullptr;
@@ -76,6 +79,8 @@ CZelmarkView* CZelmarkView::s_lastActivated = nullptr;
 CZelmarkView::~CZelmarkView() {
     if (s_lastActivated == this) s_lastActivated = nullptr;
     if (timer_) killTimer(timer_);
+    // The print job (and a preview still open) ends while the view and its canvas are whole.
+    m_print.reset();
     m_canvas.set_host(nullptr);
     if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && document) app->view_closed(this);
 }

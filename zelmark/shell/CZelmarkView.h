@@ -14,6 +14,7 @@
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
+#include "zelmark/layout_print/CPrintJob.h"
 
 namespace platform {
 class CBitmap;
@@ -23,6 +24,7 @@ namespace zelmark {
 
 class CChildFrame;
 class CShellCanvasHost;
+class CViewPrintHost;
 struct command_state;
 
 class CZelmarkView : public QAbstractScrollArea, public CCanvasView {
@@ -68,6 +70,12 @@ public:
     void set_font_size(const std::string& size);
     // The private message of the tool box's object list: edit the template object of a kind.
     void on_template_properties(int kind, int param);
+
+    // --- Printing (the print job of this view) ---------------------------------------------------
+    void OnFilePrint() { m_print->OnFilePrint(); }
+    void OnFilePrintDirect() { m_print->OnFilePrintDirect(); }
+    void OnFilePrintPreview() { m_print->OnFilePrintPreview(); }
+    CPrintJob& print_job() { return *m_print; }
 
     // --- Saving, picture export and help ---------------------------------------------------------
     void OnFileSave();
@@ -138,6 +146,8 @@ private:
     void capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent);
 
     std::unique_ptr<CShellCanvasHost> host_;
+    std::unique_ptr<CViewPrintHost> print_host_;
+    std::unique_ptr<CPrintJob> m_print;
     QImage surface_;
     static CZelmarkView* s_lastActivated;
     bool dirty_ = true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "platform/resources/MenuBuilder.h"
+#include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrameCaption.h"
@@ -344,12 +346,27 @@ TEST_F(ShellTest, AboutCommandRunsTheAboutBox) {
     EXPECT_EQ(messages.dialogs[0], "CAboutDlg");
 }
 
-TEST_F(ShellTest, NotYetAvailableCommandsSaySo) {
+TEST_F(ShellTest, PrintAndPreviewRunOnTheActiveLabel) {
     ASSERT_TRUE(start());
     frame().on_command(ID_FILE_PRINT);
+    EXPECT_EQ(std::count(messages.dialogs.begin(), messages.dialogs.end(), "CPrintSetup"), 1);
+    ASSERT_EQ(printers.documents.size(), 1u);
+    EXPECT_EQ(printers.documents[0].printer, "Label printer");
+
+    // The preview takes the place of the labels; the frame's commands wait until it ends.
     frame().on_command(ID_FILE_PRINT_PREVIEW);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[0].text.find("not available"), std::string::npos);
+    ASSERT_NE(frame().preview(), nullptr);
+    EXPECT_EQ(frame().m_bPreviewOpen, 1);
+    EXPECT_EQ(frame().centralWidget(), frame().preview());
+    EXPECT_FALSE(frame().on_command(ID_FILE_PRINT));
+    auto* preview = dynamic_cast<zelmark::CPrint_PreView*>(frame().preview());
+    ASSERT_NE(preview, nullptr);
+    preview->OnCmdMsg(zelmark::CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(frame().preview(), nullptr);
+    EXPECT_EQ(frame().m_bPreviewOpen, 0);
+    EXPECT_EQ(frame().centralWidget(), static_cast<QWidget*>(frame().mdi_area()));
+    EXPECT_EQ(printers.documents.size(), 1u);
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowAsksToSave) {
