@@ -230,7 +230,8 @@ TEST_F(DataPageTest, DateOffsetsClampInOrderAndDefaultToDays) {
             int unit;
             const char* typed;
             const char* kept;
-        } cases[] = {{0, "-1000", "-999"}, {1, "-500", "-490"}, {2, "1000", "999"}, {0, "10000", "9999"}, {2, "5", "5"}};
+        } cases[] = {
+            {0, "-1000", "-999"}, {1, "-500", "-490"}, {2, "1000", "999"}, {0, "10000", "9999"}, {2, "5", "5"}};
         env.messages.messages.clear();
         for (const auto& c : cases) {
             e->date_unit->setCurrentIndex(c.unit);
@@ -262,8 +263,8 @@ TEST_F(DataPageTest, DateOffsetsAcrossMonthEndsAndLeapYears) {
     struct {
         int month, year, amount;
         long days;
-    } cases[] = {{1, 2024, 1, 31}, {2, 2024, 1, 29}, {2, 2023, 1, 28}, {3, 2024, -1, -29},
-                 {12, 2023, 2, 31 + 31}, {1, 2024, -1, -31}};
+    } cases[] = {{1, 2024, 1, 31},   {2, 2024, 1, 29},       {2, 2023, 1, 28},
+                 {3, 2024, -1, -29}, {12, 2023, 2, 31 + 31}, {1, 2024, -1, -31}};
     for (const auto& c : cases)
         EXPECT_EQ(CDataSource_Date::months_to_days(c.month, c.year, c.amount), c.days)
             << c.month << "/" << c.year << " " << c.amount;
