@@ -25,6 +25,8 @@
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/properties/CAdvancePropertySheet.h"
+#include "zelmark/properties/CDataSourceMoreOptions_sequence.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
@@ -490,12 +492,13 @@ void CUnitSetting_DataSource_AdvanceNew::on_source_closeup() {
 void CUnitSetting_DataSource_AdvanceNew::on_source_change() {
     m_page->show_advanced_editor(-1);
     m_page->apply_advanced_kind();
-    const int index = kind_box->currentIndex();
-    m_page->more_button()->setEnabled(index != 2 && index != 3);
+    m_page->follow_kind(kind_box->currentIndex());
 }
 
 void CUnitSetting_DataSource_AdvanceNew::on_list_select() {
+    m_page->store_counter(current_index);
     current_index = list->currentRow();
+    m_page->load_counter(current_index);
     CDataSourceBase* s = nullptr;
     m_page->working_copy().get_at(current_index, &s);
     const int k = find_kind(s ? CDataSourceBase::translate(s->get_display_name()) : std::string());
@@ -514,6 +517,8 @@ void CUnitSetting_DataSource_AdvanceNew::on_delete() {
     const bool old = list->blockSignals(true);
     list->setCurrentRow(at < list->count() ? at : -1);
     list->blockSignals(old);
+    current_index = list->currentRow();
+    m_page->load_counter(current_index);
     on_list_select();
     if (list->count() <= 1) {
         del_button->setEnabled(false);
@@ -563,7 +568,7 @@ void CUnitSetting_DataSource_BaseNew::show_kind(int index) {
     if (index < 0 || index > 4) return;
     show_editor(index);
     if (index == 1) editor(1)->setup_button->setEnabled(true);
-    m_page->more_button()->setEnabled(index != 2 && index != 3);
+    m_page->follow_kind(index);
 }
 
 // ---- The page --------------------------------------------------------------------------------------
@@ -576,7 +581,30 @@ CDataSourceProperty::CDataSourceProperty()
 
 CDataSourceProperty::~CDataSourceProperty() = default;
 
+void CDataSourceProperty::store_counter(int index) {
+    CDataSourceBase* s = nullptr;
+    if (m_counter_page && index >= 0 && m_working->get_at(index, &s) == 0 && s) m_counter_page->store(s->sequence());
+}
+
+void CDataSourceProperty::load_counter(int index) {
+    CDataSourceBase* s = nullptr;
+    if (m_counter_page && index >= 0 && m_working->get_at(index, &s) == 0 && s) m_counter_page->load(s->sequence());
+}
+
+void CDataSourceProperty::follow_kind(int kind) {
+    if (m_counter_page) m_counter_page->set_source_kind(kind);
+    const bool counts = kind != 2 && kind != 3;
+    m_more_button->setEnabled(counts);
+    if (!counts && m_options_sheet) m_options_sheet->DestroyWindow();
+}
+
+void CDataSourceProperty::on_more_option() {
+    if (m_options_sheet) m_options_sheet->show_sheet();
+}
+
 void CDataSourceProperty::OnDestroyWindow() {
+    // The sheet is a child window of the page: it goes first, and gives its page back.
+    m_options_sheet.reset();
     delete m_advanced;
     delete m_basic;
     m_advanced = nullptr;
@@ -618,9 +646,17 @@ bool CDataSourceProperty::OnInitDialog() {
             if (m_working->get_count() > 1) enter_advanced_mode();
             else enter_basic_mode();
         }
+        m_options_sheet.reset();
+        m_counter_page = std::make_unique<CDataSourceMoreOptions_sequence>();
+        m_options_sheet = std::make_unique<CAdvancePropertySheet>(pagectl::tr("More Data Source Options"), this, 0);
+        m_options_sheet->set_counter_page(m_counter_page.get());
+        m_options_sheet->AddPage(m_counter_page.get());
+        load_counter(0);
+        QObject::connect(m_more_button, &QPushButton::clicked, this, [this] { on_more_option(); });
         m_opened = true;
         const int kind = object->data_sources.get_count() == 1 ? m_basic->kind_box->currentIndex()
                                                                : m_advanced->kind_box->currentIndex();
+        m_counter_page->set_source_kind(kind);
         if (kind == 2 || kind == 3) m_more_button->setEnabled(false);
     });
     return ok;
@@ -755,6 +791,7 @@ void CDataSourceProperty::apply_basic_kind() {
 void CDataSourceProperty::apply_advanced_kind() {
     QComboBox* box = m_advanced->kind_box;
     QListWidget* list = m_advanced->list;
+    store_counter(m_advanced->current_index);
     const std::string text = box->currentText().toStdString();
     if (has_cancel(box)) {
         box->removeItem(0);
@@ -763,6 +800,7 @@ void CDataSourceProperty::apply_advanced_kind() {
         const int kind = kind_from_name(text);
         if (kind >= 0) m_working->insert_source(kind, at, &created);
         if (created) {
+            m_counter_page->load(created->sequence());
             refresh_substring_list();
             int row = at < 0 || at > m_working->get_count() - 1 ? m_working->get_count() - 1 : at;
             const bool old = list->blockSignals(true);
@@ -1030,6 +1068,7 @@ int CDataSourceProperty::write_back(CUnitSetting_DataSource_Base* panel) {
     CGlobal::guard(0x2E5, [&] {
         const int kind = panel->kind_box->currentIndex();
         const int index = panel->advanced() ? m_advanced->list->currentRow() : 0;
+        store_counter(index);
         if (kind == 4 && panel->editor(4)->object_box->count() == 0) {
             say(pagectl::tr("NO Label Object String!"));
             return;

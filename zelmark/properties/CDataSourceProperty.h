@@ -18,7 +18,9 @@ class QPushButton;
 
 namespace zelmark {
 
+class CAdvancePropertySheet;
 class CDataSourceBase;
+class CDataSourceMoreOptions_sequence;
 class CDataSource_Label;
 class CDataSource_Manager;
 class CDataSourceProperty;
@@ -159,6 +161,15 @@ public:
     QPushButton* mode_button() const { return m_mode_button; }
     QPushButton* more_button() const { return m_more_button; }
     const std::vector<CDrawBase*>& candidates() const { return label_object_candidates; }
+    CDataSourceMoreOptions_sequence* counter_page() const { return m_counter_page.get(); }
+    CAdvancePropertySheet* options_sheet() const { return m_options_sheet.get(); }
+    // The counter page into or from the counter settings of the working-copy source at `index`
+    // (nothing when there is none).
+    void store_counter(int index);
+    void load_counter(int index);
+    // The counter page follows a kind; date and time disable "More option" and hide the sheet.
+    void follow_kind(int kind);
+    void on_more_option();
     CZelmarkDoc* document() const;
 
     void on_toggle_mode();
@@ -200,6 +211,9 @@ private:
     QPushButton* m_mode_button = nullptr;
     QPushButton* m_more_button = nullptr;
     std::vector<CDrawBase*> label_object_candidates;
+    // The sheet goes before its page.
+    std::unique_ptr<CDataSourceMoreOptions_sequence> m_counter_page;
+    std::unique_ptr<CAdvancePropertySheet> m_options_sheet;
     bool m_opened = false;
     bool m_advanced_mode = false;
 };
