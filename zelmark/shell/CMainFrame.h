@@ -69,6 +69,10 @@ public:
     // Applies the update rules to every action of the menus shown and the bars.
     void update_command_ui();
     void switch_language(std::uint32_t id);
+    // Every text of the frame, its bars, the tool box and the status bar again, in the language now
+    // in use.
+    void retranslate();
+    QMenu* language_menu() const { return language_menu_; }
     // The status prompt of a command.
     std::string GetMessageString(std::uint32_t id);
     void set_status_text(int pane, const std::string& text);
@@ -79,6 +83,9 @@ public:
     CZelmarkView* active_view() const;
     CChildFrame* active_frame() const;
     std::vector<CZelmarkView*> views() const;
+    std::vector<CChildFrame*> child_frames() const;
+    // The Window menus' list of the open labels.
+    void update_window_list();
     void activate_document(CZelmarkDoc* doc);
     void on_document_count_changed();
     void update_frame_titles(CZelmarkDoc& doc);
@@ -120,6 +127,7 @@ private:
     void install_accelerators();
     void update_menu(QMenu* menu);
     void toggle_bar(QWidget* bar);
+    void set_language_menu_title();
     void build_bars();
 
     QMdiArea* mdi_ = nullptr;

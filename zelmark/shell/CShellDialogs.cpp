@@ -65,6 +65,8 @@ bool CShellDialogs::run_file_dialog(file_dialog_request& request) {
                    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
                    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
                    dialog.setNameFilters(filters);
+                   if (!request.initial_folder.empty())
+                       dialog.setDirectory(QString::fromStdString(request.initial_folder));
                    if (!request.default_extension.empty())
                        dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
                    if (!request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name));

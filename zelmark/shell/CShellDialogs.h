@@ -19,6 +19,8 @@ struct file_dialog_request {
     std::string initial_name;
     std::string filter; // "text|pattern|...||"
     std::string title;
+    // The folder the dialog starts in; empty for the dialog's own choice.
+    std::string initial_folder;
     // Results: the chosen path and the 1-based index of the chosen filter entry.
     std::string path;
     int filter_index = 1;

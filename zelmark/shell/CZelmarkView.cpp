@@ -250,7 +250,9 @@ void CZelmarkView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     ensure_surface();
     set_scroll_sizes();
-    if (!m_bFirstPaint && !m_bZoomingIn && !m_bZoomingOut) OnViewFull();
+    // A fitted label is fitted again; a zoom the user chose stays, whatever the window does.
+    if (!m_bFirstPaint && m_bFitted && !m_bZoomingIn && !m_bZoomingOut) OnViewFull();
+    else show_rulers_here();
     Invalidate();
 }
 
@@ -271,14 +273,33 @@ void CZelmarkView::after_zoom() {
     Invalidate();
 }
 
+void CZelmarkView::show_rulers_here() {
+    m_ruler.update_ruler(this, 2, get_scroll_position(), platform::CPoint(0, 0));
+    m_ruler.update_ruler(this, 1, get_scroll_position(), platform::CPoint(0, 0));
+}
+
 void CZelmarkView::OnZoomin() {
     m_bZoomingIn = 1;
     CGlobal::guard(0x2D2, [&] {
         std::int8_t step = -1;
         if (m_ruler.find_zoom_step(this, &step) != 0 || step < 0) return;
+        // The point to keep in the middle, unzoomed: the selection's centre, else the view's.
+        const QSize client = viewport()->size();
+        platform::CRect box;
+        if (m_canvas.has_selection()) m_canvas.get_selection_bounds(&box, 0);
+        else {
+            const platform::CPoint s = get_scroll_position();
+            box = platform::CRect(s.x, s.y, s.x + client.width(), s.y + client.height());
+        }
+        const double old_zoom = zoom;
         m_zoomStep = step;
+        m_bFitted = false;
         if (m_zoomStep < zoom_steps::kCount - 1) zoom = zoom_steps::table[++m_zoomStep];
         after_zoom();
+        const double cx = (box.left + box.right) / 2.0 / old_zoom, cy = (box.top + box.bottom) / 2.0 / old_zoom;
+        set_scroll_position(static_cast<int>(cx * zoom - client.width() / 2.0),
+                            static_cast<int>(cy * zoom - client.height() / 2.0));
+        show_rulers_here();
     });
     m_bZoomingIn = 0;
 }
@@ -289,6 +310,7 @@ void CZelmarkView::OnZoomout() {
         std::int8_t step = -1;
         if (m_ruler.find_zoom_step(this, &step) != 0 || step < 0) return;
         m_zoomStep = step;
+        m_bFitted = false;
         if (m_zoomStep > 0) zoom = zoom_steps::table[--m_zoomStep];
         after_zoom();
     });
@@ -302,6 +324,7 @@ void CZelmarkView::OnViewFull() {
     double rounded = 0;
     m_ruler.round_zoom(0, &rounded, fit);
     zoom = rounded;
+    m_bFitted = true;
     after_zoom();
 }
 

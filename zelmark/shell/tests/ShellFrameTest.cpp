@@ -14,6 +14,7 @@
 
 #include "platform/resources/MenuBuilder.h"
 #include "zelmark/layout_print/CPrint_PreView.h"
+#include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrameCaption.h"
@@ -277,21 +278,25 @@ TEST_F(ShellTest, AllFilesFilterStoresVersionZero) {
     EXPECT_EQ(le32(testsupport::read_file(a), 0), 0u);
 }
 
-TEST_F(ShellTest, SavedPictureGrowsWithTheZoom) {
+TEST_F(ShellTest, SavedPictureIsTheSameWhateverTheZoom) {
     ASSERT_TRUE(start());
     CZelmarkView* v = view();
-    v->zoom = 1.0;
-    v->OnUpdate();
-    dialogs.answers.push_back({(files / "one.sav").string(), 1});
-    frame().on_command(ID_FILE_SAVE_AS);
-    const platform::CSize one = v->GetDocument()->paper_format.label_image.size;
-    v->zoom = 2.0;
-    dialogs.answers.push_back({(files / "two.sav").string(), 1});
-    frame().on_command(ID_FILE_SAVE_AS);
-    const platform::CSize two = v->GetDocument()->paper_format.label_image.size;
-    EXPECT_EQ(one.cx, 1015);
-    EXPECT_EQ(two.cx, 2030);
-    EXPECT_EQ(two.cy, 2 * one.cy);
+    auto save_at = [&](double zoom, const std::string& name) {
+        v->zoom = zoom;
+        v->OnUpdate();
+        dialogs.answers.push_back({(files / name).string(), 1});
+        frame().on_command(ID_FILE_SAVE_AS);
+        CDrawBitmap thumbnail;
+        EXPECT_EQ(thumbnail.load_file((files / name).string()), 0);
+        return thumbnail;
+    };
+    const CDrawBitmap one = save_at(1.0, "one.sav");
+    const CDrawBitmap four = save_at(4.0, "four.sav");
+    // The 101.5 x 152.4 mm label: 400 pixels high.
+    EXPECT_EQ(one.height, 400);
+    EXPECT_EQ(one.width, static_cast<int>(1015 * (400.0 / 1524)));
+    EXPECT_EQ(one.header, four.header);
+    EXPECT_EQ(one.bits, four.bits);
 }
 
 TEST_F(ShellTest, PictureExportSizeAndHeader) {
