@@ -11,6 +11,7 @@
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CFontInfo.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -164,6 +165,9 @@ protected:
     int base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag);
     // Refuses a stored value outside [low, high] as a damaged file.
     static void check_range(platform::CArchive& ar, long long value, long long low, long long high);
+    // Loading: the barcode part's places, lengths and angles in their ranges (LoadLimits.h), else
+    // the archive's bad-index error.
+    void check_loaded_barcode(const platform::CArchive& ar) const;
 };
 
 } // namespace zelmark

@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(CBarcode_EAN13, CBarcode_UPCA, 1u)
 
 CBarcode_EAN13::CBarcode_EAN13() {
     kind = kBarcode;
-    type_index = 8;
+    type_index = symbology::kEAN13;
     variable_flag = 1;
 }
 

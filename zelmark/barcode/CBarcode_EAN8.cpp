@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(CBarcode_EAN8, CBarcode_EAN13, 1u)
 
 CBarcode_EAN8::CBarcode_EAN8() {
     kind = kBarcode;
-    type_index = 7;
+    type_index = symbology::kEAN8;
     variable_flag = 1;
 }
 

@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL(CBarcode_EANUPC_2digit, CBarcodeBase, 0x80000001u)
 
 CBarcode_EANUPC_2digit::CBarcode_EANUPC_2digit() {
     kind = kBarcode;
-    type_index = 9;
+    type_index = symbology::kAddon2;
     ratio = 2.0;
 }
 

@@ -7,6 +7,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
+#include "zelmark/barcode/encoders/CountryCodes.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -24,7 +25,7 @@ constexpr const char* kEndEscape = "\\EOT";
 
 CBarcode_MaxiCode::CBarcode_MaxiCode() {
     kind = kBarcode;
-    type_index = 23;
+    type_index = symbology::kMaxiCode;
     symbol_width = 300;
     bar_height = 300;
 }
@@ -107,7 +108,9 @@ int CBarcode_MaxiCode::encode() {
         CMaxiMessage message;
         message.mode = mode;
         message.postal_code = postal_code;
-        message.country_code = country_code;
+        // The encoder takes the country as its ISO 3166 number; the label keeps the text it shows.
+        const std::optional<int> country = iso_country_number(country_code);
+        message.country_code = country ? std::to_string(*country) : country_code;
         message.service_class = service_class;
         message.secondary_message = secondary_message;
         CMaxiCodeEncoder encoder;

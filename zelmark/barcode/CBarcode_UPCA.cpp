@@ -33,7 +33,7 @@ void mark_member(CBarcode_EANUPC_5digit* m) {
 
 CBarcode_UPCA::CBarcode_UPCA() {
     kind = kBarcode;
-    type_index = 20;
+    type_index = symbology::kUPCA;
     variable_flag = 1;
 }
 

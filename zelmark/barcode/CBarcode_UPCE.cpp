@@ -10,7 +10,7 @@ IMPLEMENT_SERIAL(CBarcode_UPCE, CBarcode_UPCA, 0x80000001u)
 
 CBarcode_UPCE::CBarcode_UPCE() {
     kind = kBarcode;
-    type_index = 21;
+    type_index = symbology::kUPCE;
     variable_flag = 1;
 }
 

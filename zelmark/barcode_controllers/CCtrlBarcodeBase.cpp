@@ -113,7 +113,7 @@ void CCtrlBarcodeBase::init_new_barcode(CDrawBase*, CDC*, int, int, double) {}
 
 void CCtrlBarcodeBase::draw_barcode(CDC*, CDrawBase*, double) {}
 
-int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, CCommand*, int, int, int, double) { return 0; }
+int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, int, int, int, double) { return 0; }
 
 int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
@@ -212,7 +212,7 @@ int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1;
 
 } // namespace
 
-void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern, double module, double height) {
+void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(o);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -252,7 +252,7 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern
     pos = module_start(pattern.size());
 }
 
-void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
     const int keep = o.rotation_degrees;
     if (!right_angle(keep)) o.rotation_degrees = 0;
@@ -269,7 +269,7 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& patter
     o.rotation_degrees = keep;
 }
 
-void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
     int& pos = axis(o);
@@ -283,6 +283,16 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, const std::string&
     }
 }
 
+void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
+                                     double height) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) paint_modules(o, pattern.part(i), module, height);
+}
+
+void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
+                                      double wide, double height) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) paint_elements(o, pattern.part(i), narrow, wide, height);
+}
+
 // ---- Preview and print ----
 
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
@@ -292,7 +302,7 @@ int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint ori
         const double keep_scale = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
         const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
         const double r = o.reference_scale;
-        if (o.type_index == 23) scale = dpi / 254.0;
+        if (o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
         o.origin_x = units::trunc((o.origin_x / r - origin.x) * r);
         o.origin_y = units::trunc((o.origin_y / r - origin.y) * r);
         o.selected = 0;
@@ -466,10 +476,10 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
 
         std::string text = o.encodable_text;
         const bool show_ends = o.readable_option2 == 1;
-        if (o.type_index == 3 || o.type_index == 2) {
+        if (o.type_index == symbology::kCode39 || o.type_index == symbology::kCode39Ascii) {
             if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o))
                 text = code39->readable_form(text, false);
-        } else if (o.type_index == 19 && show_ends) {
+        } else if (o.type_index == symbology::kTelepen && show_ends) {
             if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
             if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;
         }

@@ -2,6 +2,7 @@
 // The controller of 2-digit add-on objects, on their own or as the add-on an EAN/UPC object owns
 // (the EAN/UPC controllers then hold one as a member and reset, paint and label the add-on).
 #include <string>
+#include <string_view>
 
 #include "zelmark/barcode/CBarcode_EANUPC_2digit.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -22,16 +23,14 @@ public:
     // EAN/UPC object given (with copies of that object's data sources).
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     // The add-on's readable digits in its own font, alignment and position.
     virtual void layout_readable_text(CBarcodeBase* object, double zoom);
 
     // Start pattern, the two characters by their value mod 4, separator, quiet zone.
     void encode_and_draw(CBarcode_EANUPC_2digit& object, double zoom);
     // Modules as the EAN/UPC painter paints them, without guard bars.
-    void draw_pattern(const std::string& pattern, CBarcodeBase& object, int unused);
-    static std::string get_odd_pattern(char digit);
-    static std::string get_even_pattern(char digit);
+    void draw_pattern(std::string_view pattern, CBarcodeBase& object, int unused);
 
 protected:
     // Gives `target` the add-on defaults: a new screen-data source for a symbol of its own, the

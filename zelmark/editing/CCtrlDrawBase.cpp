@@ -12,6 +12,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CDataTreeServices.h"
+#include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/model/CBarcodeArray.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
@@ -61,6 +62,25 @@ CCtrlDrawBase::~CCtrlDrawBase() {
 }
 
 void CCtrlDrawBase::Serialize(platform::CArchive&) {}
+
+void CCtrlDrawBase::follow_replacement(const CDrawBase* from, CDrawBase* to) {
+    if (!from || from == to) return;
+    for (auto& copy : clipboard) relink_label_sources(copy.get(), from, to);
+    for (auto& copy : drag_snapshot) relink_label_sources(copy.get(), from, to);
+    CDrawBase* old_object = const_cast<CDrawBase*>(from);
+    std::replace(selection.begin(), selection.end(), old_object, to);
+    if (current_object == from) current_object = to;
+    if (grabbed_object == from) grabbed_object = to;
+}
+
+void CCtrlDrawBase::release_objects() {
+    selection.clear();
+    clipboard.clear();
+    drag_snapshot.clear();
+    current_object = nullptr;
+    grabbed_object = nullptr;
+    grab_hidden = 0;
+}
 
 // ---- Default bodies ------------------------------------------------------------------------------
 

@@ -3,19 +3,44 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace zelmark {
 
 namespace {
 
+// The part of the label picture that is not white (empty when it is white all over).
+QRect inked_area(const QImage& label) {
+    if (label.format() != QImage::Format_RGB32 && label.format() != QImage::Format_ARGB32) return label.rect();
+    const int width = label.width(), height = label.height();
+    const std::vector<QRgb> white(static_cast<std::size_t>(width), 0xFFFFFFFFu);
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        if (std::memcmp(row, white.data(), white.size() * sizeof(QRgb)) == 0) continue;
+        int x = 0;
+        while (x < width && (row[x] | 0xFF000000u) == 0xFFFFFFFFu) ++x;
+        if (x == width) continue;
+        int last = width - 1;
+        while ((row[last] | 0xFF000000u) == 0xFFFFFFFFu) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The label picture as the printer's document keeps it: one bit a pixel when it is black and white
 // only, grey when it has no colour, else as it is. Pictures go in without loss, so bars stay sharp.
 QImage for_document(const QImage& label) {
     if (label.format() != QImage::Format_RGB32 && label.format() != QImage::Format_ARGB32) return label;
+    const int width = label.width(), height = label.height();
     bool black_white = true, grey = true;
-    for (int y = 0; y < label.height() && grey; ++y) {
+    for (int y = 0; y < height && grey; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(label.constScanLine(y));
-        for (int x = 0; x < label.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = row[x] | 0xFF000000u;
             if (p == 0xFFFFFFFFu || p == 0xFF000000u) continue;
             black_white = false;
@@ -78,7 +103,17 @@ QImage shrink_black_on_white(const QImage& source, int w, int h) {
 bool CDevicePage::draw_label(int w, int h, const QImage& label, bool turned) {
     if (!painter_ || !painter_->isActive() || label.isNull() || w <= 0 || h <= 0) return false;
     painter_->setRenderHint(QPainter::LosslessImageRendering);
-    place(*painter_, QPointF(origin_.x, origin_.y), w, h, for_document(label), turned);
+    // Only the inked part goes into the document: the paper is white, and the document's size and
+    // the time to write it grow with the pixels it holds.
+    const QRect part = inked_area(label);
+    if (part.isEmpty()) return true;
+    const QImage inked = part == label.rect() ? label : label.copy(part);
+    const double sx = static_cast<double>(w) / label.width(), sy = static_cast<double>(h) / label.height();
+    QPointF at(origin_.x, origin_.y);
+    double pw = part.width() * sx, ph = part.height() * sy;
+    if (turned) at += QPointF(h - (part.y() + part.height()) * sy, part.x() * sx);
+    else at += QPointF(part.x() * sx, part.y() * sy);
+    place(*painter_, at, pw, ph, for_document(inked), turned);
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -127,7 +128,7 @@ void CZelmarkDoc::create_prototypes() {
         int dpi = 0;
         paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
-        const double dot = dpi > 0 ? 25.4 / dpi : 0.125;
+        const double dot = units::dot_mm_or(dpi, 0.125);
         BarcodeServices::get().init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
     });
     if (!ok) platform::message_box(translate("Program is damaged, please reinstall"), "Error");
@@ -136,6 +137,9 @@ void CZelmarkDoc::create_prototypes() {
 CZelmarkDoc::~CZelmarkDoc() {
     auto& docs = registry();
     docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+    // Holders may remove themselves while they are told.
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->objects_released(this, true);
+    holders_.clear();
     delete_contents();
     undo_manager.reset();
     CZelmarkDoc* active = ShellServices::get().active_document();
@@ -148,7 +152,23 @@ CZelmarkDoc::~CZelmarkDoc() {
     font_list.clear();
 }
 
+void CZelmarkDoc::add_holder(CObjectHolder* holder) {
+    if (holder && std::find(holders_.begin(), holders_.end(), holder) == holders_.end()) holders_.push_back(holder);
+}
+
+void CZelmarkDoc::remove_holder(CObjectHolder* holder) {
+    holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+}
+
+void CZelmarkDoc::object_replaced(const CDrawBase* from, CDrawBase* to) {
+    if (!from || from == to) return;
+    for (auto& list : selections) std::replace(list.begin(), list.end(), const_cast<CDrawBase*>(from), to);
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->object_replaced(from, to);
+}
+
 void CZelmarkDoc::delete_contents() {
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->objects_released(this, false);
+    for (auto& list : selections) list.clear();
     save_list.clear();
     all_objects.clear();
     data_objects.clear();

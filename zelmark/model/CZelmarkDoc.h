@@ -18,6 +18,7 @@
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CImage.h"
 #include "zelmark/model/CLine.h"
+#include "zelmark/model/CObjectHolder.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
@@ -73,6 +74,14 @@ public:
     bool load_failed() const { return load_failed_; }
     const std::string& load_error() const { return load_error_; }
 
+    // The holders of object pointers outside the document (one canvas per view); each is told when
+    // an object is replaced and when the objects or the document go.
+    void add_holder(CObjectHolder* holder);
+    void remove_holder(CObjectHolder* holder);
+    const std::vector<CObjectHolder*>& holders() const { return holders_; }
+    // Tells every holder that `from` is replaced by `to` (before `from` is freed).
+    void object_replaced(const CDrawBase* from, CDrawBase* to);
+
     std::vector<std::unique_ptr<CFontPropertyData>> font_list;
     int font_size_pass = 0;
     CPaperFormat paper_format;
@@ -94,6 +103,9 @@ public:
     std::unique_ptr<CImage> prototype_image;
     std::unique_ptr<CDrawBase> prototype_barcode;
     CClassFactory factory;
+    // The label's one selection, shared by every view: per object kind (0-5), the selected objects
+    // in selection order. The controllers of each view work on these lists.
+    std::vector<CDrawBase*> selections[6];
     std::string label_name;
     std::string path;
     std::uint32_t document_version = 1;
@@ -118,6 +130,7 @@ private:
     bool header_read_ = false;
     std::string load_error_;
     std::string title_;
+    std::vector<CObjectHolder*> holders_;
     // Objects read from a file that are not (yet) in a per-kind array.
     platform::OwningList<CDrawBase> unsorted_;
 };

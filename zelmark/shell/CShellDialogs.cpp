@@ -30,6 +30,12 @@ int CShellDialogs::run_new_label_wizard(int mode, CPaperFormat& format, int* com
 
 void CShellDialogs::run_password_wizard() { not_available(); }
 
+int CShellDialogs::run_page_setup(CZelmarkDoc& document) {
+    (void)document;
+    not_available();
+    return platform::IDCANCEL;
+}
+
 void CShellDialogs::not_available() {
     platform::message_box(zelfeed::CLanguage::TranslateTab_s("This command is not available yet."), "Zelmark",
                           platform::MB_OK | platform::MB_ICONINFORMATION);

@@ -11,6 +11,7 @@
 namespace zelmark {
 
 class CPaperFormat;
+class CZelmarkDoc;
 
 // One run of the program's file dialog.
 struct file_dialog_request {
@@ -21,6 +22,8 @@ struct file_dialog_request {
     std::string title;
     // The folder the dialog starts in; empty for the dialog's own choice.
     std::string initial_folder;
+    // Shows the label picture stored in a chosen label file beside the file list.
+    bool preview = false;
     // Results: the chosen path and the 1-based index of the chosen filter entry.
     std::string path;
     int filter_index = 1;
@@ -34,6 +37,8 @@ public:
     // `format`, else IDCANCEL; `completed` tells whether its OK step stored the pages.
     virtual int run_new_label_wizard(int mode, CPaperFormat& format, int* completed);
     virtual void run_password_wizard();
+    // The label setup sheet on the document's paper format: IDOK when it was changed.
+    virtual int run_page_setup(CZelmarkDoc& document);
     // The file dialog: true when a file was chosen.
     virtual bool run_file_dialog(file_dialog_request& request);
 

@@ -36,6 +36,7 @@ std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTa
 file_dialog_request save_request(const CZelmarkDoc& doc) {
     file_dialog_request r;
     r.open = false;
+    r.preview = true;
     r.default_extension = "sav";
     r.initial_name = doc.label_name;
     r.filter = kSaveFilter;

@@ -214,6 +214,7 @@ bool CZelmarkApp::OnCmdMsg(std::uint32_t id) {
 void CZelmarkApp::OnFileOpen() {
     file_dialog_request r;
     r.open = true;
+    r.preview = true;
     r.filter = "sav file (*.sav)|*.sav|all file (*.*)|*.*||";
     if (!run_file_dialog(r)) return;
     const std::string ext = std::filesystem::path(r.path).extension().string();

@@ -3,6 +3,8 @@
 // print-control list each label gets, and stepping on from the last label placed.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <map>
 #include <tuple>
 
@@ -68,7 +70,7 @@ struct LoopFixture : ::testing::Test {
     CPrintInfo info;
 };
 
-// The spec's table: the label index of cell (r, c) of a page of R x C, base excluded.
+// The table of the label index of cell (r, c) of a page of R x C, base excluded.
 int order(int corner, int direction, int r, int c, int R, int C) {
     const int row = corner >= 2 ? R - 1 - r : r;
     const int col = corner == 1 || corner == 3 ? C - 1 - c : c;
@@ -183,6 +185,56 @@ TEST_F(LoopFixture, StoredSettingsLongerThanTheDriversDoNotOverrunIt) {
     // Without stored settings nothing can be printed.
     printer.devmode = platform::DevMode();
     EXPECT_TRUE(run(1).empty());
+}
+
+// A label picture goes on a printer's page where it belongs, stretched and turned, whether it is
+// black and white, grey or in colour; a white one leaves the page as it was.
+TEST(DevicePage, PlacesTheLabelPictureStretchedAndTurned) {
+    QImage label(40, 20, QImage::Format_RGB32);
+    auto paint = [&](QRgb grey_part) {
+        label.fill(0xFFFFFFFFu);
+        for (int y = 3; y < 9; ++y)
+            for (int x = 5; x < 12; ++x) label.setPixel(x, y, 0xFF000000u);
+        for (int y = 12; y < 15; ++y)
+            for (int x = 25; x < 31; ++x) label.setPixel(x, y, grey_part);
+    };
+    for (const QRgb second : {0xFF000000u, 0xFF808080u, 0xFF3080C0u})
+        for (const int scale : {1, 2})
+            for (const bool turned : {false, true}) {
+                paint(second);
+                QImage page(200, 200, QImage::Format_RGB32);
+                page.fill(0xFFFFFFFFu);
+                {
+                    QPainter painter(&page);
+                    CDevicePage device(&painter, 300);
+                    device.SetViewportOrg(30, 50);
+                    ASSERT_TRUE(device.draw_label(40 * scale, 20 * scale, label, turned));
+                }
+                int wrong = 0;
+                for (int y = 0; y < page.height(); ++y)
+                    for (int x = 0; x < page.width(); ++x) {
+                        int lx = (x - 30) / scale, ly = (y - 50) / scale;
+                        if (turned) {
+                            lx = (y - 50) / scale;
+                            ly = 19 - (x - 30) / scale;
+                        }
+                        const bool inside = x >= 30 && y >= 50 && lx >= 0 && ly >= 0 && lx < 40 && ly < 20 &&
+                                            (turned ? x < 30 + 20 * scale : x < 30 + 40 * scale);
+                        const QRgb want = inside ? label.pixel(lx, ly) : 0xFFFFFFFFu;
+                        if (qGray(page.pixel(x, y)) != qGray(want)) ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0) << std::hex << second << std::dec << " scale " << scale << " turned " << turned;
+            }
+
+    label.fill(0xFFFFFFFFu);
+    QImage page(100, 100, QImage::Format_RGB32);
+    page.fill(0xFF00FF00u);
+    {
+        QPainter painter(&page);
+        CDevicePage device(&painter, 300);
+        EXPECT_TRUE(device.draw_label(40, 20, label, false));
+    }
+    EXPECT_EQ(page.pixel(10, 10), 0xFF00FF00u);
 }
 
 } // namespace

@@ -286,9 +286,6 @@ TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
 
 TEST_F(EditorSession, ReverseTextSurvivesSaveAndReopen) {
     ASSERT_TRUE(start());
-    // The keys go to the active window.
-    QApplication::setActiveWindow(&frame());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     frame().on_command(ID_DRAW_TEXT);
     drag(at(10, 10), at(60, 20));
     CZelmarkDoc* doc = view()->GetDocument();
@@ -296,7 +293,7 @@ TEST_F(EditorSession, ReverseTextSurvivesSaveAndReopen) {
     doc->text_array.get_at(0)->font_info.white_on_black = 1;
     const fs::path label = files / "reverse.sav";
     dialogs.answers.push_back({label.string(), 1});
-    QTest::keyClick(view(), Qt::Key_S, Qt::ControlModifier);
+    frame().on_command(ID_FILE_SAVE);
     ASSERT_TRUE(fs::exists(label));
     restart({QString::fromStdString(label.string())});
     ASSERT_EQ(app->documents().size(), 1u);
