@@ -1,6 +1,7 @@
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 
 #include "zelmark/datasource_ui/CDataTree.h"
+#include "zelmark/datasource_ui/DatabaseSetup.h"
 
 namespace zelmark {
 
@@ -9,5 +10,7 @@ QWidget* CDatasourceServices::create_data_tree() {
     tree->fill_datasource_kinds();
     return tree;
 }
+
+int CDatasourceServices::run_database_setup(QWidget* parent) { return zelmark::run_database_setup(parent); }
 
 } // namespace zelmark

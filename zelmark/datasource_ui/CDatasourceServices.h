@@ -8,6 +8,7 @@ class CDatasourceServices : public CDataSourceService {
 public:
     // The tree of data-source kinds, with "Database Setup" on its "Database" node.
     QWidget* create_data_tree() override;
+    int run_database_setup(QWidget* parent) override;
 };
 
 } // namespace zelmark

@@ -151,9 +151,9 @@ void CDataSourceMoreOptions_sequence::update_state() {
     if (!m_bound) return;
     pagectl::set_text(ctl(this, IDC_SEQUENCE), alphabet_text(type));
     const bool on = serialize != 0;
-    for (int id : std::initializer_list<int>{IDC_TYPE, IDC_SEQUENCE, IDC_INCREMENT, IDC_DECREMENT, IDC_STEP, IDC_EVERY, IDC_EVERY_UNIT,
-                   IDC_ROLLOVER, IDC_LIMIT, IDC_RESET, IDC_PRESERVE, IDC_COPIES, IDC_UPDATE, 1659, 1660, 1661, 1662,
-                   1664, 1665})
+    for (int id : std::initializer_list<int>{IDC_TYPE, IDC_SEQUENCE, IDC_INCREMENT, IDC_DECREMENT, IDC_STEP, IDC_EVERY,
+                                             IDC_EVERY_UNIT, IDC_ROLLOVER, IDC_LIMIT, IDC_RESET, IDC_PRESERVE,
+                                             IDC_COPIES, IDC_UPDATE, 1659, 1660, 1661, 1662, 1664, 1665})
         enable(this, id, on);
     if (on) {
         enable(this, IDC_SEQUENCE, type == 6);

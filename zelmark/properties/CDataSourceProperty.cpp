@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CDataSource_DataBase.h"
@@ -30,6 +33,7 @@
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
+#include "zelmark/shell/CDataSourceService.h"
 
 namespace zelmark {
 
@@ -200,6 +204,10 @@ CDataSourceEditor::CDataSourceEditor(int kind, bool advanced, CUnitSetting_DataS
         setup_button = with_id(new QPushButton(pagectl::qtr("&Database setup"), this), 1220);
         lay->addWidget(setup_button);
         QObject::connect(field_box, &QComboBox::activated, this, [this] { on_field_chosen(); });
+        QObject::connect(setup_button, &QPushButton::clicked, this, [this] {
+            on_database_setup();
+            if (m_advanced) on_field_chosen();
+        });
         break;
     case 2:
         label("&Date format");
@@ -282,10 +290,34 @@ CDataSourceBase* CDataSourceEditor::current_source() const {
 }
 
 void CDataSourceEditor::on_field_chosen() {
-    const std::string name = field_box->currentText().toStdString();
+    const std::string name = field_box->currentIndex() >= 0 ? field_box->currentText().toStdString() : std::string();
     m_panel->remembered_field = name;
-    if (sample_edit->text().isEmpty()) sample_edit->setText(QString::fromStdString(name));
-    if (m_advanced && !name.empty()) page()->set_current_value(name);
+    const std::string sample = name.empty() ? std::string() : page()->field_sample(name);
+    sample_edit->setText(QString::fromStdString(sample));
+    if (!m_advanced) return;
+    // The substring's sample goes into the composed total.
+    if (auto* db = dynamic_cast<CDataSource_DataBase*>(current_source())) db->set_current_value(sample);
+    m_panel->set_text(name);
+}
+
+void CDataSourceEditor::on_database_setup() {
+    if (DataSourceServices::get().run_database_setup(page()) != platform::IDOK || !page()->document()) return;
+    page()->forget_first_record();
+    fill_field_list();
+}
+
+void CDataSourceEditor::fill_field_list() {
+    const bool old = field_box->blockSignals(true);
+    field_box->clear();
+    sample_edit->clear();
+    m_panel->remembered_field.clear();
+    for (const std::string& name : page()->database_fields()) field_box->addItem(QString::fromStdString(name));
+    if (field_box->count() > 0) {
+        field_box->setCurrentIndex(0);
+        m_panel->remembered_field = field_box->itemText(0).toStdString();
+        sample_edit->setText(QString::fromStdString(page()->field_sample(m_panel->remembered_field)));
+    }
+    field_box->blockSignals(old);
 }
 
 void CDataSourceEditor::fill_date_layouts(CDataSourceBase* source) {
@@ -612,6 +644,70 @@ void CDataSourceProperty::OnDestroyWindow() {
     m_opened = false;
 }
 
+std::vector<std::string> CDataSourceProperty::database_fields() const {
+    std::vector<std::string> out;
+    if (CZelmarkDoc* doc = document())
+        for (auto& each : doc->database_set.database_list) {
+            std::vector<std::string> names, second;
+            doc->database_set.get_local_fieldArray(each.get(), names, second);
+            out.insert(out.end(), names.begin(), names.end());
+        }
+    return out;
+}
+
+void CDataSourceProperty::forget_first_record() {
+    m_first_record_read = false;
+    m_first_record.clear();
+}
+
+bool CDataSourceProperty::first_record_value(const std::string& field, std::string* value) {
+    if (!m_first_record_read) read_first_record();
+    auto it = m_first_record.find(field);
+    if (it == m_first_record.end()) return false;
+    *value = it->second;
+    return true;
+}
+
+std::string CDataSourceProperty::field_sample(const std::string& field) {
+    if (field.empty()) return "<NULL>";
+    std::string value;
+    return first_record_value(field, &value) ? value : field;
+}
+
+void CDataSourceProperty::read_first_record() {
+    m_first_record_read = true;
+    m_first_record.clear();
+    CZelmarkDoc* doc = document();
+    if (!doc || doc->database_set.GetEachDatabaseCount() == 0) return;
+    // The records are prepared as for printing, on a copy of the set in a cache file of its own;
+    // a label whose records cannot be read shows the field names, and printing says why.
+    QTemporaryDir folder;
+    if (!folder.isValid()) return;
+    platform::RecordingSink quiet;
+    platform::ScopedMessageSink quiet_guard(&quiet);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CGlobal::guard(0x2F1, [&] {
+        zelfeed::CAllDataBase_SQLite records;
+        doc->database_set.copy(records);
+        records.local_cache.use_cache_file(folder.filePath("sample.db3").toStdString());
+        if (records.open() != 0) return;
+        int rows = 0, columns = 0;
+        if (records.build_data(&rows, &columns) == 0 && rows > 0) {
+            unsigned counter = 1;
+            records.first(&counter, rows, columns);
+            records.get_record(&counter, rows, columns);
+            std::vector<std::string> names;
+            records._setup_column_name_array(names);
+            for (const std::string& name : names) {
+                std::string v;
+                if (records.get_field_value(&v, name) == 0) m_first_record[name] = v;
+            }
+        }
+        records.close();
+    });
+    QGuiApplication::restoreOverrideCursor();
+}
+
 CZelmarkDoc* CDataSourceProperty::document() const {
     auto* s = dynamic_cast<CDrawPropertySheet*>(sheet());
     if (s && s->view()) return s->view()->GetDocument();
@@ -899,27 +995,26 @@ void CDataSourceProperty::fill_editor(int mode, CDataSourceBase* source) {
         if (sample.empty()) sample = name.empty() ? "<NULL>" : name;
         const bool old = e->field_box->blockSignals(true);
         e->field_box->clear();
-        if (CZelmarkDoc* doc = document()) {
-            for (auto& each : doc->database_set.database_list) {
-                std::vector<std::string> names, second;
-                doc->database_set.get_local_fieldArray(each.get(), names, second);
-                for (const auto& n : names) e->field_box->addItem(QString::fromStdString(n));
-            }
-        }
+        for (const std::string& n : database_fields()) e->field_box->addItem(QString::fromStdString(n));
         const int found = pagectl::find_prefix(e->field_box, name);
         if (!name.empty() && found >= 0) {
             e->field_box->setCurrentIndex(found);
             panel->remembered_field = e->field_box->itemText(found).toStdString();
-            set_text_quiet(e->sample_edit, sample);
+            // The first record's value where the records can be read, else the stored sample.
+            std::string value;
+            set_text_quiet(e->sample_edit, first_record_value(panel->remembered_field, &value) ? value : sample);
         } else if (e->field_box->count() > 0) {
             e->field_box->setCurrentIndex(0);
             panel->remembered_field = e->field_box->itemText(0).toStdString();
-            set_text_quiet(e->sample_edit, panel->remembered_field.substr(0, 500));
+            set_text_quiet(e->sample_edit, field_sample(panel->remembered_field).substr(0, 500));
         } else {
             set_text_quiet(e->sample_edit, "<NULL>");
         }
         e->field_box->blockSignals(old);
-        if (mode == 1 && !panel->remembered_field.empty()) set_current_value(panel->remembered_field);
+        if (mode == 1 && !panel->remembered_field.empty()) {
+            db->set_current_value(text_of(e->sample_edit));
+            set_current_value(panel->remembered_field);
+        }
         break;
     }
     case 2: {

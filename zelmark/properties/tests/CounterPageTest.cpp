@@ -56,8 +56,9 @@ TEST_F(CounterPageTest, SerializeOffDisablesEverythingElse) {
         t,
         [&](CDataSourceProperty&, Page& p) {
             EXPECT_TRUE(ctl(p, Page::IDC_SERIALIZE)->isEnabled());
-            for (int id : std::initializer_list<int>{Page::IDC_TYPE, Page::IDC_STEP, Page::IDC_EVERY, Page::IDC_ROLLOVER, Page::IDC_LIMIT,
-                           Page::IDC_PRESERVE, Page::IDC_COPIES})
+            for (int id :
+                 std::initializer_list<int>{Page::IDC_TYPE, Page::IDC_STEP, Page::IDC_EVERY, Page::IDC_ROLLOVER,
+                                            Page::IDC_LIMIT, Page::IDC_PRESERVE, Page::IDC_COPIES})
                 EXPECT_FALSE(ctl(p, id)->isEnabled()) << id;
             click(p, Page::IDC_SERIALIZE);
             EXPECT_TRUE(ctl(p, Page::IDC_TYPE)->isEnabled());
@@ -77,7 +78,8 @@ TEST_F(CounterPageTest, EmptyBoxesStoreTheirDefaultsOnOk) {
         [&](CDataSourceProperty& data, Page& p) {
             click(p, Page::IDC_SERIALIZE);
             click(p, Page::IDC_DECREMENT);
-            for (int id : std::initializer_list<int>{Page::IDC_STEP, Page::IDC_LIMIT, Page::IDC_RESET}) pagectl::set_text(ctl(p, id), "");
+            for (int id : std::initializer_list<int>{Page::IDC_STEP, Page::IDC_LIMIT, Page::IDC_RESET})
+                pagectl::set_text(ctl(p, id), "");
             pagectl::set_text(ctl(p, Page::IDC_EVERY), "0");
             // The options sheet hidden again: the page's values still reach the source.
             data.options_sheet()->DestroyWindow();
