@@ -26,7 +26,8 @@ namespace {
 // The print job of the label's view; each label's text of `object` is kept as it is printed.
 class RecordingJob : public CPrintJob {
 public:
-    RecordingJob(CCanvasView* view, CCtrlAllDraw* canvas, CDrawBase* object) : CPrintJob(view, canvas), object_(object) {}
+    RecordingJob(CCanvasView* view, CCtrlAllDraw* canvas, CDrawBase* object)
+        : CPrintJob(view, canvas), object_(object) {}
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                              zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
         texts.push_back(object_->data_sources.get_print_text(cache));
