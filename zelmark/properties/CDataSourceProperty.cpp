@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "platform/errors/ErrorCode.h"
@@ -128,7 +129,10 @@ template <class T> T* with_id(T* w, int id) {
 }
 
 // The integer at the start of a text: blanks, a sign, digits; 0 without digits.
-int leading_int(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+int leading_int(const std::string& text) {
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void set_text_quiet(QLineEdit* e, const std::string& text) {
     const bool old = e->blockSignals(true);
@@ -173,6 +177,29 @@ const Clamp kDateClamps[] = {
 };
 
 } // namespace
+
+int clamped_date_amount(QLineEdit* amount_edit, int unit) {
+    if (unit < 0 || unit > 2) unit = 0;
+    int amount = leading_int(text_of(amount_edit));
+    const Clamp& c = kDateClamps[unit];
+    if (amount < c.low || amount > c.high) {
+        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
+        amount = amount < c.low ? c.low : c.high;
+        set_text_quiet(amount_edit, std::to_string(amount));
+    }
+    return amount;
+}
+
+int clamped_time_offset(QLineEdit* edit) {
+    int value = leading_int(text_of(edit));
+    const Clamp& c = kDateClamps[0]; // hours and minutes share the days' range
+    if (value < c.low || value > c.high) {
+        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
+        value = value < c.low ? c.low : c.high;
+        set_text_quiet(edit, std::to_string(value));
+    }
+    return value;
+}
 
 // ---- Editors ---------------------------------------------------------------------------------------
 
@@ -361,16 +388,10 @@ void CDataSourceEditor::on_date_offset_toggled() {
 void CDataSourceEditor::apply_date_offset() {
     auto* d = dynamic_cast<CDataSource_Date*>(current_source());
     if (!d) return fail(0xE40001D5u);
-    int amount = leading_int(text_of(date_amount));
     // No unit chosen counts in days.
     int unit = date_unit->currentIndex();
     if (unit < 0 || unit > 2) unit = 0;
-    const Clamp& c = kDateClamps[unit];
-    if (amount < c.low || amount > c.high) {
-        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
-        amount = amount < c.low ? c.low : c.high;
-        set_text_quiet(date_amount, std::to_string(amount));
-    }
+    const int amount = clamped_date_amount(date_amount, unit);
     SYSTEMTIME when{};
     CDataSource_Date::apply_offset(&when, amount, unit);
     d->offset_date = when;
@@ -397,8 +418,11 @@ void CDataSourceEditor::on_time_offset_toggled() {
 void CDataSourceEditor::apply_time_offset() {
     auto* t = dynamic_cast<CDataSource_Time*>(current_source());
     if (!t) return fail(0xE40001D6u);
-    t->set_offset_hours(leading_int(text_of(time_hours)));
-    t->set_offset_minutes(leading_int(text_of(time_minutes)));
+    // Hours are checked before minutes: two messages can follow each other.
+    const int hours = clamped_time_offset(time_hours);
+    const int minutes = clamped_time_offset(time_minutes);
+    t->set_offset_hours(hours);
+    t->set_offset_minutes(minutes);
     int layout = 0;
     t->get_layout(&layout);
     fill_time_layouts(t, false);

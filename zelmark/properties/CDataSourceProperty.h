@@ -41,6 +41,12 @@ extern const char* const time_layout_names[];
 constexpr int kDateLayouts = 39;
 constexpr int kTimeLayouts = 22;
 
+// The amount of a date offset edit, clamped to its unit's range after the range message (the
+// limit is then written into the edit); a unit outside 0..2 counts in days.
+int clamped_date_amount(QLineEdit* amount, int unit);
+// An hour or minute offset edit, clamped to -999..9999 the same way.
+int clamped_time_offset(QLineEdit* edit);
+
 class CUnitSetting_DataSource_Base;
 
 // One kind's editor in a panel. It holds no source: every change is written into the page's

@@ -54,7 +54,8 @@ TEST(KindTree, NodesPlaceholdersAndNames) {
     tree.add_item(CDataTree::kLabelObjectNode, "Text1");
     EXPECT_EQ(tree.topLevelItemCount(), 0);
     tree.fill_datasource_kinds();
-    EXPECT_EQ(roots(tree), (std::vector<std::string>{"Date", "Time", "Screen data", "Database", "Label object string"}));
+    EXPECT_EQ(roots(tree),
+              (std::vector<std::string>{"Date", "Time", "Screen data", "Database", "Label object string"}));
     EXPECT_EQ(children(tree.database_node), std::vector<std::string>{"Empty"});
     EXPECT_EQ(children(tree.label_object_node), std::vector<std::string>{"Empty"});
 
