@@ -178,25 +178,34 @@ const Clamp kDateClamps[] = {
 
 } // namespace
 
-int clamped_date_amount(QLineEdit* amount_edit, int unit) {
+namespace {
+// Writes a limit into an offset control without running its change handlers.
+void set_limit_quiet(QWidget* w, int value) {
+    const bool old = w->blockSignals(true);
+    pagectl::set_text(w, std::to_string(value));
+    w->blockSignals(old);
+}
+} // namespace
+
+int clamped_date_amount(QWidget* amount_edit, int unit) {
     if (unit < 0 || unit > 2) unit = 0;
     int amount = leading_int(text_of(amount_edit));
     const Clamp& c = kDateClamps[unit];
     if (amount < c.low || amount > c.high) {
         platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
         amount = amount < c.low ? c.low : c.high;
-        set_text_quiet(amount_edit, std::to_string(amount));
+        set_limit_quiet(amount_edit, amount);
     }
     return amount;
 }
 
-int clamped_time_offset(QLineEdit* edit) {
+int clamped_time_offset(QWidget* edit) {
     int value = leading_int(text_of(edit));
     const Clamp& c = kDateClamps[0]; // hours and minutes share the days' range
     if (value < c.low || value > c.high) {
         platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
         value = value < c.low ? c.low : c.high;
-        set_text_quiet(edit, std::to_string(value));
+        set_limit_quiet(edit, value);
     }
     return value;
 }
@@ -960,6 +969,11 @@ void CDataSourceProperty::apply_advanced_kind() {
     }
     fill_editor(1, s);
     set_total();
+}
+
+int CDataSourceProperty::current_row() const {
+    if (!m_advanced_mode) return 0;
+    return m_advanced ? m_advanced->list->currentRow() : -1;
 }
 
 void CDataSourceProperty::set_current_value(const std::string& value) {

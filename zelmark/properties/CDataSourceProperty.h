@@ -43,9 +43,9 @@ constexpr int kTimeLayouts = 22;
 
 // The amount of a date offset edit, clamped to its unit's range after the range message (the
 // limit is then written into the edit); a unit outside 0..2 counts in days.
-int clamped_date_amount(QLineEdit* amount, int unit);
+int clamped_date_amount(QWidget* amount, int unit);
 // An hour or minute offset edit, clamped to -999..9999 the same way.
-int clamped_time_offset(QLineEdit* edit);
+int clamped_time_offset(QWidget* edit);
 
 class CUnitSetting_DataSource_Base;
 
@@ -199,6 +199,8 @@ public:
     void load_advanced_panel();
     void refresh_substring_list();
 
+    // The current substring: the advanced list's selection (-1 without one); 0 in basic mode.
+    int current_row() const;
     void set_current_value(const std::string& value);
     void set_current_date_offset(int amount, int unit);
     void set_current_time_offset(int hours, int minutes);
