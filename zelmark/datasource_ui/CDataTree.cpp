@@ -15,6 +15,7 @@ namespace zelmark {
 namespace {
 // The placeholder is known by this mark, so that it is found again after translation.
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
+constexpr int kKeyRole = Qt::UserRole + 2;
 
 QTreeWidgetItem* add_placeholder(QTreeWidgetItem* node) {
     auto* item = new QTreeWidgetItem(node, QStringList(QStringLiteral("Empty")));
@@ -47,7 +48,10 @@ int CDataTree::translate_items(QTreeWidgetItem* item) {
     const std::string ini = platform::paths::program_ini().string();
     auto translate_level = [&](auto& self, QTreeWidgetItem* first, QTreeWidgetItem* parent, int index) -> void {
         for (QTreeWidgetItem* it = first; it;) {
-            std::string text = it->text(0).toStdString();
+            // The text the item had before its first translation stays its key, so that a
+            // later translation (another language) starts from it again.
+            if (!it->data(0, kKeyRole).isValid()) it->setData(0, kKeyRole, it->text(0));
+            std::string text = it->data(0, kKeyRole).toString().toStdString();
             // A configured name holds at most 31 characters.
             const std::string configured =
                 platform::text::cut_utf8(platform::profile::GetPrivateProfileString("00000", text, "", ini), 31);

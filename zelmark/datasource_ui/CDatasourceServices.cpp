@@ -27,6 +27,10 @@ template <class F> void CDatasourceServices::each_tree(F f) {
         if (t) f(*t);
 }
 
+void CDatasourceServices::retranslate_data_trees() {
+    each_tree([](CDataTree& t) { t.translate_items(nullptr); });
+}
+
 void CDatasourceServices::add_item(int branch, const std::string& name) {
     each_tree([&](CDataTree& t) { t.add_item(branch, name); });
 }

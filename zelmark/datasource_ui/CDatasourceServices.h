@@ -16,6 +16,7 @@ public:
     // The tree of data-source kinds, translated, with "Database Setup" on its "Database" node.
     QWidget* create_data_tree() override;
     int run_database_setup(QWidget* parent) override;
+    void retranslate_data_trees() override;
     void add_tree_item(int branch, const std::string& name) override { add_item(branch, name); }
     // CDialog_save_file.
     int ask_save_question(const std::string& text) override;

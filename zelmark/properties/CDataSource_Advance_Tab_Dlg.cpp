@@ -39,8 +39,14 @@ const unsigned kKindTemplates[] = {IDD_KIND_SCREEN, IDD_KIND_DATABASE, IDD_KIND_
 
 // The controls each Alt+letter tries, in order.
 const std::map<int, std::vector<int>> kMnemonics = {
-    {Qt::Key_A, {1219}}, {Qt::Key_D, {1220, 1367, 1360, 1284}}, {Qt::Key_F, {1218}}, {Qt::Key_H, {1285}},
-    {Qt::Key_M, {1242}}, {Qt::Key_N, {1367}},       {Qt::Key_O, {1246, 1225, 1286}}, {Qt::Key_P, {1250, 1219, 1287}},
+    {Qt::Key_A, {1219}},
+    {Qt::Key_D, {1220, 1367, 1360, 1284}},
+    {Qt::Key_F, {1218}},
+    {Qt::Key_H, {1285}},
+    {Qt::Key_M, {1242}},
+    {Qt::Key_N, {1367}},
+    {Qt::Key_O, {1246, 1225, 1286}},
+    {Qt::Key_P, {1250, 1219, 1287}},
     {Qt::Key_T, {1284, 1245}},
 };
 
@@ -118,8 +124,10 @@ void CDataSource_Advance_Tab_Dlg::show_kind(int kind) {
             if (owner_advanced()) notify_date_offset();
         });
     }
-    if (QAbstractButton* b = button(1246)) connect(b, &QAbstractButton::clicked, this, [this] { on_date_offset_toggled(); });
-    if (QAbstractButton* b = button(1286)) connect(b, &QAbstractButton::clicked, this, [this] { on_time_offset_toggled(); });
+    if (QAbstractButton* b = button(1246))
+        connect(b, &QAbstractButton::clicked, this, [this] { on_date_offset_toggled(); });
+    if (QAbstractButton* b = button(1286))
+        connect(b, &QAbstractButton::clicked, this, [this] { on_time_offset_toggled(); });
     if (QComboBox* unit = box(1252)) {
         unit->clear();
         for (const char* name : {"Day", "Month", "Year"}) unit->addItem(pagectl::qtr(name));
@@ -161,7 +169,8 @@ void CDataSource_Advance_Tab_Dlg::fill_date_list(bool keep_selection) {
     const int keep = list->currentIndex();
     list->clear();
     for (int i = 0; date_layout_names[i][0] != '\0'; ++i)
-        list->addItem(QString::fromStdString((d ? d->format_date(i) : std::string()) + pagectl::tr(date_layout_names[i])));
+        list->addItem(
+            QString::fromStdString((d ? d->format_date(i) : std::string()) + pagectl::tr(date_layout_names[i])));
     if (keep_selection) list->setCurrentIndex(keep);
 }
 

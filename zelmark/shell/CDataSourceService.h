@@ -20,6 +20,8 @@ public:
         (void)parent;
         return 2;
     }
+    // Translates the kind trees again (the language changed).
+    virtual void retranslate_data_trees() {}
     // A name under a branch of the kind trees (3 databases, 5 label objects), for the document.
     virtual void add_tree_item(int branch, const std::string& name) { (void)branch, (void)name; }
     // The save question of a modified label: 1 save, 4 do not save, 3 its Cancel button, 2 closed

@@ -109,6 +109,11 @@ TEST(KindTree, ConfiguredAndTranslatedTexts) {
     tree.add_item(CDataTree::kLabelObjectNode, "Text1");
     EXPECT_EQ(children(tree.label_object_node), std::vector<std::string>{"Text1"});
     EXPECT_EQ(children(tree.database_node), std::vector<std::string>{"(leer)"});
+    // Back to the built-in texts: the items start again from their first texts.
+    zelfeed::CLanguage::m_tzFileName[0] = 0;
+    tree.translate_items(nullptr);
+    EXPECT_EQ(roots(tree), (std::vector<std::string>{"Print date", std::string(31, 'T'), "Screen data", "Database",
+                                                     "Label object string"}));
 }
 
 TEST(KindTree, RightClickSelectsWithoutAMenuOffTheDatabaseNode) {
