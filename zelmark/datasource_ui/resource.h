@@ -49,3 +49,6 @@
 #define IDD_WZ_JOIN 314
 // The password hint of the connection pages.
 #define IDD_DS_PROMPT 419
+// The save question and the label-count notice.
+#define IDD_DS_SAVE_FILE 354
+#define IDD_DS_LABEL_COUNT 418
