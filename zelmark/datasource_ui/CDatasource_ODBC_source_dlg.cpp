@@ -19,14 +19,12 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 } // namespace
 
-CDatasource_ODBC_source_dlg::CDatasource_ODBC_source_dlg(const std::string& current, QWidget* owner)
-    : QDialog(owner) {
+CDatasource_ODBC_source_dlg::CDatasource_ODBC_source_dlg(const std::string& current, QWidget* owner) : QDialog(owner) {
     res::DialogBuilder::build(this, dsui::resources(), IDD);
     list = res::control<QTreeWidget>(this, IDC_LIST);
     if (list) {
         list->setColumnCount(3);
-        list->setHeaderLabels(
-            {qs(dsui::tr("Data source")), qs(dsui::tr("Driver")), qs(dsui::tr("Kind"))});
+        list->setHeaderLabels({qs(dsui::tr("Data source")), qs(dsui::tr("Driver")), qs(dsui::tr("Kind"))});
         list->header()->setStretchLastSection(true);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         std::map<std::string, std::string> user, system;
