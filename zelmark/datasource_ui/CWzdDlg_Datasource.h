@@ -82,15 +82,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The work of Next on the current page; false keeps the wizard there.
+    virtual bool next_work();
+    // Builds the new database of a kind with tables into the set (`created` as soon as it is
+    // there); false when a chosen table could not be read.
+    virtual bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created);
 
 private:
-    // The work of Next on the current page; false keeps the wizard there.
-    bool next_work();
     // Lists the tables of a connection into a table page; false when the read failed.
     bool read_tables(CWizard_datasource_select_table_odbc& page, zelfeed::CEachDataBase_Base& reader,
                      const std::string& text, bool notice);
     void fill_table_page(CWizard_datasource_select_table_odbc& page);
-    bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created);
     bool finish_text_file(zelfeed::CEachDataBase_Base*& created);
 };
 
