@@ -14,7 +14,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWizard_datasource_separator.h"
 #include "zelmark/datasource_ui/CWizard_datasource_welcome.h"
-#include "zelmark/datasource_ui/CWzdDlg.h"
+#include "zelmark/layout_print/setup/CWzdDlg.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -23,7 +23,7 @@ class CEachDataBase_Base;
 
 namespace zelmark {
 
-class CWzdDlg_Datasource : public dsui::CWzdDlg {
+class CWzdDlg_Datasource : public CWzdDlg {
 public:
     static constexpr std::uint32_t kWrongOwner = 0xE4000317u;
 
@@ -82,6 +82,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The pages are the database wizard's own: made as the database dialogs make their pages.
+    void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
 
 private:
     // The work of Next on the current page; false keeps the wizard there.

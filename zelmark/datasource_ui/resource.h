@@ -29,7 +29,6 @@
 // The connection settings editor that stands in for the platform's data link dialog.
 #define IDD_DS_CONNECTION_SETTINGS 5100
 // The database wizard.
-#define IDD_WZ_FRAME 5101
 #define IDD_WZ_WELCOME 229
 #define IDD_WZ_KIND 231
 #define IDD_WZ_TEXT_FILE 232
