@@ -29,6 +29,7 @@
 #include "platform/printing/DesktopPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
@@ -168,7 +169,7 @@ protected:
 TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (the Xvfb registration)";
     if (run("command -v pdfinfo && command -v pdftoppm").empty())
-        GTEST_SKIP() << "pdfinfo and pdftoppm are not installed (package poppler-utils)";
+        ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
 
     // The start-up wizard is closed; File > New runs it again, driven page by page with Next.
     app = std::make_unique<CZelmarkApp>();
@@ -290,8 +291,8 @@ TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 2; ++c) {
             const int k = r * 2 + c;
-            const QRect cell(dots(pf.margin_left + c * (w + pf.gap_h)), dots(pf.margin_top + r * (h + pf.gap_v)), dots(w),
-                             dots(h));
+            const QRect cell(dots(pf.margin_left + c * (w + pf.gap_h)), dots(pf.margin_top + r * (h + pf.gap_v)),
+                             dots(w), dots(h));
             const std::set<std::pair<ZXing::BarcodeFormat, std::string>> expected{
                 {ZXing::BarcodeFormat::Code128, std::to_string(5001 + k)},
                 {ZXing::BarcodeFormat::QRCode, "QR ZELMARK"}};
