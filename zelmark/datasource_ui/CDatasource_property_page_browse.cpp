@@ -216,58 +216,28 @@ int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database
 }
 
 int CDatasource_property_page_browse::show_table(CEachDataBase_Base* database, zelfeed::CEachTable* table) {
-    int result = 1;
-    CGlobal::guard(0x3E3, [&] {
-        const std::string& N = table->info.table_name;
-        const std::string& O = table->info.table_schema;
-        std::string select = "Select * From " + dsui::bracketed(N);
-        std::string count = "Select Count(*) From " + dsui::bracketed(N);
-        auto owner_forms = [&] {
-            if (!O.empty()) {
-                select = "Select * From " + dsui::double_quoted(O) + "." + N;
-                count = "Select Count(*) From " + dsui::double_quoted(O) + "." + N;
-            } else {
-                select = "Select * From " + N;
-                count = "Select Count(*) From " + N;
-            }
-        };
-        if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(database)) {
-            std::string driver;
-            if (odbc->get_driver(odbc->data_source_name, &driver) != 0) {
-                result = kShowFailed;
-                return;
-            }
-            if (contains(driver, "Oracle")) owner_forms();
-        } else if (auto* oledb = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(database)) {
-            const std::string& p = oledb->provider;
-            if (contains(p, "Oracle") || contains(p, "MSDAORA") || contains(p, "MSDASQL.1")) {
-                if (!O.empty() || !contains(N, "$")) owner_forms();
-            }
-        } else if (database->kind != 6) {
-            platform::throw_code(kWrongDatabase);
-        }
-        result = show_sized(database, select, count);
-    });
-    if (result != 0) clear_grid();
-    return result;
+    return show_selected(0x3E3, database, *table, nullptr);
 }
 
 int CDatasource_property_page_browse::show_field(CEachDataBase_Base* database, zelfeed::CEachTable* table,
                                                  zelfeed::CEachField* field) {
+    return show_selected(0x3E4, database, *table, field);
+}
+
+int CDatasource_property_page_browse::show_selected(std::uint32_t where, CEachDataBase_Base* database,
+                                                    const zelfeed::CEachTable& table,
+                                                    const zelfeed::CEachField* field) {
     int result = 1;
-    CGlobal::guard(0x3E4, [&] {
-        const std::string& N = table->info.table_name;
-        const std::string& O = table->info.table_schema;
-        const std::string& F = field->second_name;
-        std::string select, count = "Select Count(*) From " + dsui::bracketed(N);
+    CGlobal::guard(where, [&] {
+        const std::string& N = table.info.table_name;
+        const std::string& O = table.info.table_schema;
+        const std::string columns = field ? field->second_name : "*";
+        std::string select = field ? std::string() : "Select * From " + dsui::bracketed(N);
+        std::string count = "Select Count(*) From " + dsui::bracketed(N);
         auto owner_forms = [&] {
-            if (!O.empty()) {
-                select = "Select " + F + " From " + dsui::double_quoted(O) + "." + N;
-                count = "Select Count(*) From " + dsui::double_quoted(O) + "." + N;
-            } else {
-                select = "Select " + F + " From " + N;
-                count = "Select Count(*) From " + N;
-            }
+            const std::string from = O.empty() ? N : dsui::double_quoted(O) + "." + N;
+            select = "Select " + columns + " From " + from;
+            count = "Select Count(*) From " + from;
         };
         if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(database)) {
             std::string driver;
@@ -275,15 +245,17 @@ int CDatasource_property_page_browse::show_field(CEachDataBase_Base* database, z
                 result = kShowFailed;
                 return;
             }
-            select = "Select " + dsui::graved(F) + " From " + dsui::bracketed(N);
-            if (contains(driver, "SQL")) {
-                // Without its grave accents the field stays quoted, in brackets.
-                select = "Select " + dsui::bracketed(F) + " From " + dsui::bracketed(N);
-                count = remove_graves(count);
+            if (field) {
+                select = "Select " + dsui::graved(columns) + " From " + dsui::bracketed(N);
+                if (contains(driver, "SQL")) {
+                    // Without its grave accents the field stays quoted, in brackets.
+                    select = "Select " + dsui::bracketed(columns) + " From " + dsui::bracketed(N);
+                    count = remove_graves(count);
+                }
             }
             if (contains(driver, "Oracle")) owner_forms();
         } else if (auto* oledb = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(database)) {
-            select = "Select " + dsui::double_quoted(F) + " From " + dsui::bracketed(N);
+            if (field) select = "Select " + dsui::double_quoted(columns) + " From " + dsui::bracketed(N);
             const std::string& p = oledb->provider;
             if (contains(p, "Oracle") || contains(p, "MSDAORA") || contains(p, "MSDASQL.1")) {
                 if (!O.empty() || !contains(N, "$")) owner_forms();
