@@ -14,7 +14,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWizard_datasource_separator.h"
 #include "zelmark/datasource_ui/CWizard_datasource_welcome.h"
-#include "zelmark/datasource_ui/CWzdDlg.h"
+#include "zelmark/layout_print/setup/CWzdDlg.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -23,7 +23,7 @@ class CEachDataBase_Base;
 
 namespace zelmark {
 
-class CWzdDlg_Datasource : public dsui::CWzdDlg {
+class CWzdDlg_Datasource : public CWzdDlg {
 public:
     static constexpr std::uint32_t kWrongOwner = 0xE4000317u;
 
@@ -87,6 +87,8 @@ protected:
     // Builds the new database of a kind with tables into the set (`created` as soon as it is
     // there); false when a chosen table could not be read.
     virtual bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created);
+    // The pages are the database wizard's own: made as the database dialogs make their pages.
+    void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
 
 private:
     // Lists the tables of a connection into a table page; false when the read failed.

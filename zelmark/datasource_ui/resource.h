@@ -31,7 +31,6 @@
 // The machine's ODBC data sources, one chosen on the Option page of an ODBC database.
 #define IDD_DS_ODBC_SOURCES 5102
 // The database wizard.
-#define IDD_WZ_FRAME 5101
 #define IDD_WZ_WELCOME 229
 #define IDD_WZ_KIND 231
 #define IDD_WZ_TEXT_FILE 232
