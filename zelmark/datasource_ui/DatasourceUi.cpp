@@ -1,5 +1,6 @@
 #include "zelmark/datasource_ui/DatasourceUi.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTreeWidgetItem>
@@ -9,6 +10,7 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CGridCtrl.h"
 #include "zelmark/shell/ZelmarkResources.h"
 
@@ -63,6 +65,12 @@ QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made) {
     QWidget::setTabOrder(old, made);
     delete old;
     return made;
+}
+
+void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler) {
+    if (!button) return;
+    QObject::connect(button, &QAbstractButton::clicked, context,
+                     [where, handler = std::move(handler)] { CGlobal::guard(where, handler); });
 }
 
 void swallow_enter_escape(QWidget* w) { w->installEventFilter(new EnterEscapeFilter(w)); }

@@ -3,10 +3,13 @@
 // put in place of template controls, the page windows inside the tab sheet, the grids' rows and
 // the tree's node depth.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QObject;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -34,6 +37,10 @@ void app_message(const std::string& text);
 // place, id, enabled and visible state); nullptr when there is no such control.
 template <class T> T* replace_control(QWidget* dialog, int id);
 QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made);
+
+// Runs `handler` under the error guard `where` when `button` is clicked (while `context` lives);
+// nothing without a button.
+void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler);
 
 // Builds `page` from its template as a hidden child of `parent` that keeps Enter and Escape to
 // itself (they close nothing). False when the template is missing.
