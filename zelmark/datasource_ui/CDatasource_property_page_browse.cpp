@@ -314,9 +314,7 @@ void CDatasource_property_page_browse::OnNext() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n));
         focus_row(n + 1);
@@ -331,9 +329,7 @@ void CDatasource_property_page_browse::OnPrevious() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n > R) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 2) {
         scroll_to(heights_up_to(n - 2));
         focus_row(n - 1);
@@ -348,9 +344,7 @@ void CDatasource_property_page_browse::go_to_record() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n) - 18);
         focus_row(n);
