@@ -50,15 +50,10 @@ bool CDatasource_property_page_browse::OnInitDialog() {
     grid = dsui::replace_control<CBrowseGrid>(this, IDC_GRID);
     if (grid) grid->set_cell_text([this](int row, int col) { return cell_text(row, col); });
     if (record_edit) record_edit->installEventFilter(this);
-    auto on = [this](QPushButton* b, void (CDatasource_property_page_browse::*handler)()) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler] { CGlobal::guard(0x3E0, [&] { (this->*handler)(); }); });
-    };
-    on(first_button, &CDatasource_property_page_browse::OnFirst);
-    on(previous_button, &CDatasource_property_page_browse::OnPrevious);
-    on(next_button, &CDatasource_property_page_browse::OnNext);
-    on(last_button, &CDatasource_property_page_browse::OnLast);
+    dsui::on_clicked(first_button, this, 0x3E0, [this] { OnFirst(); });
+    dsui::on_clicked(previous_button, this, 0x3E0, [this] { OnPrevious(); });
+    dsui::on_clicked(next_button, this, 0x3E0, [this] { OnNext(); });
+    dsui::on_clicked(last_button, this, 0x3E0, [this] { OnLast(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }

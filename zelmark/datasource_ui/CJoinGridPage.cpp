@@ -25,9 +25,7 @@ CJoinGridPage::~CJoinGridPage() = default;
 bool CJoinGridPage::OnInitDialog() {
     grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
-    if (delete_all_button)
-        connect(delete_all_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(kind_.delete_all_guard, [&] { OnDeleteAll(); }); });
+    dsui::on_clicked(delete_all_button, this, kind_.delete_all_guard, [this] { OnDeleteAll(); });
     if (grid) {
         dsui::grid_setup(*grid,
                          {dsui::tr("Left table"), dsui::tr("Left field"), dsui::tr("Operator"), dsui::tr("Right table"),

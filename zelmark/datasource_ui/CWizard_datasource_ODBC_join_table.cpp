@@ -14,9 +14,7 @@ namespace zelmark {
 bool CWizard_datasource_ODBC_join_table::OnInitDialog() {
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
     grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
-    if (delete_all_button)
-        connect(delete_all_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x550, [&] { delete_all_joins(); }); });
+    dsui::on_clicked(delete_all_button, this, 0x550, [this] { delete_all_joins(); });
     if (grid) {
         dsui::grid_setup(*grid,
                          {dsui::tr("Left table"), dsui::tr("Left field"), dsui::tr("Operator"), dsui::tr("Right table"),
