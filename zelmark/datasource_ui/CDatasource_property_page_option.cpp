@@ -7,12 +7,14 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/MessageSink.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatasource_ODBC_source_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
@@ -81,11 +83,26 @@ void CDatasource_property_page_option::rebuild(unsigned template_id) {
 }
 
 void CDatasource_property_page_option::OnOdbcManager() {
-    if (!odbc_administrator()(this)) return;
     CDatasource_property_dialog* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_ODBC>(this, 0xE40001FBu, 0xE40001FCu, &dlg);
-    std::string text;
-    if (db->setup_connection_sqlstr(&text, db->data_source_name) != 0) {
+    // In place of the platform's administrator: the machine's data sources, one to choose.
+    CDatasource_ODBC_source_dlg sources(db->data_source_name, this);
+    if (sources.DoModal() != platform::IDOK) return;
+    const std::string chosen = sources.chosen();
+    // The connection text of the chosen source, built from what its driver reports when opened;
+    // the database's own driver serves for its own source.
+    std::string text, driver = db->driver;
+    int built = 0;
+    if (chosen == db->data_source_name) {
+        built = db->setup_connection_sqlstr(&text, chosen);
+    } else {
+        driver = sources.chosen_driver();
+        zelfeed::CEachDataBase_ODBC probe;
+        probe.data_source_name = chosen;
+        probe.driver = driver;
+        built = probe.setup_connection_sqlstr(&text, chosen);
+    }
+    if (built != 0) {
         dsui::message("Fail to open connections!");
         return;
     }
@@ -98,6 +115,8 @@ void CDatasource_property_page_option::OnOdbcManager() {
         }
         test.cut_connection();
     }
+    db->data_source_name = chosen;
+    db->driver = driver;
     db->connection_text = text;
     db->cut_connection();
     db->setup_connection();

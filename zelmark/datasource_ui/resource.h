@@ -28,6 +28,8 @@
 #define IDD_DS_READING 311
 // The connection settings editor that stands in for the platform's data link dialog.
 #define IDD_DS_CONNECTION_SETTINGS 5100
+// The machine's ODBC data sources, one chosen on the Option page of an ODBC database.
+#define IDD_DS_ODBC_SOURCES 5102
 // The database wizard.
 #define IDD_WZ_FRAME 5101
 #define IDD_WZ_WELCOME 229
