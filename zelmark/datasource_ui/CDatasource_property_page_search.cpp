@@ -46,10 +46,7 @@ bool CDatasource_property_page_search::event(QEvent* e) {
 }
 
 void CDatasource_property_page_search::on_delete_all() {
-    if (!condition_grid) return;
-    dsui::grid_delete_data_rows(*condition_grid);
-    dsui::grid_append_row(*condition_grid);
-    condition_grid->Redraw();
+    if (condition_grid) dsui::grid_reset(*condition_grid);
 }
 
 void CDatasource_property_page_search::on_choice_made(const GV_DISPINFO& record) {

@@ -19,6 +19,7 @@ class ResourceModule;
 
 namespace zelmark {
 
+class CComboGridCtrl;
 class CGridCtrl;
 
 namespace dsui {
@@ -60,6 +61,15 @@ void grid_delete_data_rows(CGridCtrl& grid);
 int grid_append_row(CGridCtrl& grid, const std::string& heading = " ");
 // Column widths and row heights to the contents.
 void grid_autosize(CGridCtrl& grid);
+// Leaves one empty data row ("Delete all" of the grid pages).
+void grid_reset(CGridCtrl& grid);
+
+// A join grid: left table, left field, operator (with its choices), right table, right field and
+// connection type.
+void join_grid_setup(CComboGridCtrl& grid, const std::string& first_row);
+// A join row that is complete (`with_operator`: the operator counts too) gets "Inner Join" and an
+// empty row below the grid's rows.
+void complete_join_row(CComboGridCtrl& grid, int row, bool with_operator);
 
 // Depth of a tree node: 0 root, 1 database, 2 table, 3 field.
 int node_depth(const QTreeWidgetItem* item);
