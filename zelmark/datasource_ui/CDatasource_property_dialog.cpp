@@ -74,10 +74,8 @@ CDatasource_property_dialog::CDatasource_property_dialog(QWidget* parent) : QDia
     cancel_button = CMyButton::SubclassDlgItem(2, this);
     tree = dsui::replace_control<CDatasource_tree_ctrl>(this, IDC_TREE);
     tab_sheet = dsui::replace_control<CDatasource_TabSheet>(this, IDC_TAB);
-    if (add_button)
-        connect(add_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x3A0, [&] { on_add(); }); });
-    if (delete_button)
-        connect(delete_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x3A1, [&] { on_delete(); }); });
+    dsui::on_clicked(add_button, this, 0x3A0, [this] { on_add(); });
+    dsui::on_clicked(delete_button, this, 0x3A1, [this] { on_delete(); });
 }
 
 CDatasource_property_dialog::~CDatasource_property_dialog() {

@@ -50,15 +50,10 @@ bool CDatasource_property_page_browse::OnInitDialog() {
     grid = dsui::replace_control<CBrowseGrid>(this, IDC_GRID);
     if (grid) grid->set_cell_text([this](int row, int col) { return cell_text(row, col); });
     if (record_edit) record_edit->installEventFilter(this);
-    auto on = [this](QPushButton* b, void (CDatasource_property_page_browse::*handler)()) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler] { CGlobal::guard(0x3E0, [&] { (this->*handler)(); }); });
-    };
-    on(first_button, &CDatasource_property_page_browse::OnFirst);
-    on(previous_button, &CDatasource_property_page_browse::OnPrevious);
-    on(next_button, &CDatasource_property_page_browse::OnNext);
-    on(last_button, &CDatasource_property_page_browse::OnLast);
+    dsui::on_clicked(first_button, this, 0x3E0, [this] { OnFirst(); });
+    dsui::on_clicked(previous_button, this, 0x3E0, [this] { OnPrevious(); });
+    dsui::on_clicked(next_button, this, 0x3E0, [this] { OnNext(); });
+    dsui::on_clicked(last_button, this, 0x3E0, [this] { OnLast(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }
@@ -314,9 +309,7 @@ void CDatasource_property_page_browse::OnNext() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n));
         focus_row(n + 1);
@@ -331,9 +324,7 @@ void CDatasource_property_page_browse::OnPrevious() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n > R) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 2) {
         scroll_to(heights_up_to(n - 2));
         focus_row(n - 1);
@@ -348,9 +339,7 @@ void CDatasource_property_page_browse::go_to_record() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n) - 18);
         focus_row(n);

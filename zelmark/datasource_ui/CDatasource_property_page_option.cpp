@@ -71,15 +71,13 @@ std::function<bool(QWidget*)>& CDatasource_property_page_option::odbc_administra
 void CDatasource_property_page_option::rebuild(unsigned template_id) {
     PostNcDestroy();
     create_controls_from_template(template_id, IDC_PLACEHOLDER, &dsui::resources());
-    auto on = [this](int id, void (CDatasource_property_page_option::*handler)(), std::uint32_t where) {
-        if (auto* b = res::control<QPushButton>(this, id))
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
+    auto on = [this](int id, std::uint32_t where, std::function<void()> handler) {
+        dsui::on_clicked(res::control<QPushButton>(this, id), this, where, std::move(handler));
     };
-    on(IDC_ODBC_MANAGER, &CDatasource_property_page_option::OnOdbcManager, 0x3D0);
-    on(IDC_SETTINGS, &CDatasource_property_page_option::OnSettings, 0x3D1);
-    on(IDC_SELECT_FILE, &CDatasource_property_page_option::OnSelectFile, 0x3D2);
-    on(IDC_VIEW_FILE, &CDatasource_property_page_option::OnViewFile, 0x3D3);
+    on(IDC_ODBC_MANAGER, 0x3D0, [this] { OnOdbcManager(); });
+    on(IDC_SETTINGS, 0x3D1, [this] { OnSettings(); });
+    on(IDC_SELECT_FILE, 0x3D2, [this] { OnSelectFile(); });
+    on(IDC_VIEW_FILE, 0x3D3, [this] { OnViewFile(); });
     if (auto* c = res::control<QComboBox>(this, IDC_DELIMITER))
         connect(c, &QComboBox::activated, this, [this] { CGlobal::guard(0x3D4, [&] { OnSelchangeDelimiter(); }); });
 }

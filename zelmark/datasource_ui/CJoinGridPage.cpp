@@ -13,28 +13,14 @@
 
 namespace zelmark {
 
-namespace {
-
-const std::vector<std::string> kOperators = {"=", ">", "<", "<>", ">=", "<="};
-
-} // namespace
-
 CJoinGridPage::CJoinGridPage(const Kind& kind) : kind_(kind) {}
 CJoinGridPage::~CJoinGridPage() = default;
 
 bool CJoinGridPage::OnInitDialog() {
     grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
-    if (delete_all_button)
-        connect(delete_all_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(kind_.delete_all_guard, [&] { OnDeleteAll(); }); });
-    if (grid) {
-        dsui::grid_setup(*grid,
-                         {dsui::tr("Left table"), dsui::tr("Left field"), dsui::tr("Operator"), dsui::tr("Right table"),
-                          dsui::tr("Right field"), dsui::tr("Connection type")},
-                         kind_.first_row_heading);
-        grid->SetColumnCombo(3, kOperators);
-    }
+    dsui::on_clicked(delete_all_button, this, kind_.delete_all_guard, [this] { OnDeleteAll(); });
+    if (grid) dsui::join_grid_setup(*grid, kind_.first_row_heading);
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(kind_.template_id));
     return true;
 }
@@ -72,22 +58,11 @@ void CJoinGridPage::OnGridChoice(const GV_DISPINFO& record) {
             grid->SetColumnCombo(col + 1, fields);
         }
     }
-    if (col == 5) {
-        bool complete = true;
-        for (int c = 5; c >= 1; --c)
-            if (!(c == 3 && kind_.across_databases) && grid->GetItemText(row, c).empty()) complete = false;
-        if (complete) {
-            grid->SetItemText(row, 6, "Inner Join");
-            dsui::grid_append_row(*grid);
-        }
-    }
+    if (col == 5) dsui::complete_join_row(*grid, row, !kind_.across_databases);
 }
 
 void CJoinGridPage::OnDeleteAll() {
-    if (!grid) return;
-    dsui::grid_delete_data_rows(*grid);
-    dsui::grid_append_row(*grid);
-    grid->Redraw();
+    if (grid) dsui::grid_reset(*grid);
 }
 
 } // namespace zelmark

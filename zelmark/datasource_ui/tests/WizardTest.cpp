@@ -190,21 +190,7 @@ protected:
         EXPECT_TRUE(reopened.OnOpenDocument(file.string()));
         EXPECT_EQ(wizard_archived(reopened.database_set), wizard_archived(label.doc.database_set));
         if (reopened.text_array.get_count() != 1) return {};
-        CText* printed = reopened.text_array.get_at(0);
-        zelfeed::CAllDataBase_SQLite cache;
-        reopened.database_set.copy(cache);
-        EXPECT_EQ(cache.open(), 0);
-        int rows = 0, columns = 0;
-        EXPECT_EQ(cache.build_data(&rows, &columns), 0) << cache.last_status();
-        unsigned counter = 1;
-        cache.first(&counter, rows, columns);
-        std::vector<std::string> labels;
-        for (int r = 0; r < rows; ++r) {
-            labels.push_back(printed->data_sources.get_record_text(&cache));
-            cache.next(&counter, rows, columns);
-        }
-        cache.close();
-        return labels;
+        return printed_records(reopened.database_set, *reopened.text_array.get_at(0));
     }
 
     Environment env;
