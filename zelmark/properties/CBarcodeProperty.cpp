@@ -22,7 +22,7 @@
 #include "zelmark/properties/resource.h"
 #include "zelmark/shell/CBitComboBox.h"
 #include "zelmark/shell/CBitSpin.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
 

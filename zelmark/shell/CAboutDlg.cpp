@@ -10,7 +10,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
 

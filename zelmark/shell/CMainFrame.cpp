@@ -36,7 +36,7 @@
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"

@@ -27,7 +27,7 @@
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
 
 namespace zelmark {

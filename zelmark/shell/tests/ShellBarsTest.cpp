@@ -4,7 +4,7 @@
 #include "zelmark/shell/CToolbarExtend.h"
 #include "zelmark/shell/NotifyEvent.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 #include "platform/resources/MenuBuilder.h"
 #include "tests/common/TestSupport.h"
