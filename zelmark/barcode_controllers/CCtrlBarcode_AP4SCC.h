@@ -13,6 +13,10 @@ namespace zelmark {
 
 class CCtrlBarcode_AP4SCC : public CCtrlBarcode_RM4SCC {
 public:
+    // Printer-command export: the field formats of the symbol.
+    int create_field_format(CDrawBase* object, FieldFormats* out) override;
+    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
+                          int extent, int label_height, double zoom) override;
     static constexpr const char* kStartBars = "asts";
     static constexpr const char* kStopBars = "ast";
     static constexpr const char* kFiller = "ts";

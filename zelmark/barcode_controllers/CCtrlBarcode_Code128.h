@@ -11,6 +11,12 @@ namespace zelmark {
 
 class CCtrlBarcode_Code128 : public CCtrlBarcodeBase {
 public:
+    // Printer-command export: the field formats of the symbol.
+    int create_field_format(CDrawBase* object, FieldFormats* out) override;
+    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
+                          int extent, int label_height, double zoom) override;
+    // The keyword of a code-set mode: "CODESETA", "CODESETB", "CODESETC", "AUTOSET", "AUTOSETA", else "".
+    static std::string get_code_set_keyword(int mode);
     enum { kSetA = 'A', kSetB = 'B', kSetC = 'C' };
     enum {
         kShift = 98,

@@ -11,6 +11,8 @@ namespace zelmark {
 
 class CCtrlBarcode_JP4SCC : public CCtrlBarcode_RM4SCC {
 public:
+    // Printer-command export: the field formats of the symbol.
+    int create_field_format(CDrawBase* object, FieldFormats* out) override;
     static constexpr const char* kStartBars = "csd";
     static constexpr const char* kStopBars = "sdsc";
 

@@ -11,6 +11,8 @@ namespace zelmark {
 
 class CCtrlBarcode_RM4SCC : public CCtrlBarcode_PostNet {
 public:
+    // Printer-command export: the field formats of the symbol.
+    int create_field_format(CDrawBase* object, FieldFormats* out) override;
     static constexpr const char* kStartBar = "a";
     static constexpr const char* kStopBar = "sc";
     // The characters of the 6 x 6 grid, row by row (row = top value, column = bottom value).

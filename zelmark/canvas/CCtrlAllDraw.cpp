@@ -91,7 +91,7 @@ void CCtrlAllDraw::object_replaced(const CDrawBase* from, CDrawBase* to) {
         if (CCtrlDrawBase* c = table.get_by_index(i)) c->follow_replacement(from, to);
     canvas_barcodes::follow_replacement(barcode_controller.get(), from, to);
     if (reference_object == from) set_reference(to);
-    if (property_request.target == from) set_property_target(property_request.target_kind, to);
+    if (scan.target_object == from) set_property_target(scan.target_kind, to);
     if (object_before_create == from) object_before_create = to;
 }
 
@@ -101,7 +101,7 @@ void CCtrlAllDraw::objects_released(CZelmarkDoc* doc, bool closing) {
         if (CCtrlDrawBase* c = table.get_by_index(i)) c->release_objects();
     canvas_barcodes::follow_replacement(barcode_controller.get(), nullptr, nullptr);
     reference_object = nullptr;
-    property_request.target = nullptr;
+    scan.target_object = nullptr;
     object_before_create = nullptr;
     current_step = nullptr;
     if (!closing) return;
