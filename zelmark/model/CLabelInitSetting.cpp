@@ -69,8 +69,8 @@ void CLabelInitSetting::Serialize(platform::CArchive& ar) {
 
 void CLabelInitSetting::check_loaded(const platform::CArchive& ar) const {
     using namespace limits;
-    check(ar, label_width, 0.0, kMaxLabelMm);
-    check(ar, label_height, 0.0, kMaxLabelMm);
+    check(ar, label_width, -kMaxLabelMm, kMaxLabelMm);
+    check(ar, label_height, -kMaxLabelMm, kMaxLabelMm);
     check(ar, left_side_margin, -kMaxPaperMm, kMaxPaperMm);
     check(ar, right_side_margin, -kMaxPaperMm, kMaxPaperMm);
 }

@@ -9,14 +9,15 @@
 
 namespace zelmark::limits {
 
-// Label width and height, millimetres (the setup sheet allows up to 1524).
+// Label width and height either way, millimetres (the setup sheet allows up to 1524; a label
+// laid out on paper smaller than its margins comes out negative).
 inline constexpr double kMaxLabelMm = 2000.0;
 // Paper sizes, margins and gaps, millimetres.
 inline constexpr double kMaxPaperMm = 10000.0;
 // Rows and columns of labels on a sheet.
 inline constexpr int kMaxCells = 1000;
-// The zoom at which an object's coordinates are stored; 0 for an object not placed yet, whose
-// coordinates are all 0.
+// The zoom at which an object's coordinates are stored; 0 for an object not placed yet (its
+// coordinates then count as stored at zoom 1).
 inline constexpr double kMinReferenceScale = 0.01;
 inline constexpr double kMaxReferenceScale = 100.0;
 // An object coordinate, tenths of a millimetre (10 m either way of the label's corner), before the
@@ -43,9 +44,10 @@ inline void check_reference_scale(const platform::CArchive& ar, double reference
     if (reference_scale != 0.0) check(ar, reference_scale, kMinReferenceScale, kMaxReferenceScale);
 }
 
-// A coordinate stored at `reference_scale` (0 at a reference scale of 0).
+// A coordinate stored at `reference_scale` (a scale below 1 counts as 1).
 inline void check_coordinate(const platform::CArchive& ar, double value, double reference_scale) {
-    check(ar, value, -kMaxTenths * reference_scale, kMaxTenths * reference_scale);
+    const double scale = reference_scale > 1.0 ? reference_scale : 1.0;
+    check(ar, value, -kMaxTenths * scale, kMaxTenths * scale);
 }
 
 // A length in object units that drawing measures again at its zoom before it uses it.

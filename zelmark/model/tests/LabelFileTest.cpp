@@ -344,6 +344,12 @@ TEST_F(LabelFile, ValuesOutsideTheirRangesAreADamagedFile) {
         {"as made", [](CZelmarkDoc&, CDrawBase&) {}, true},
         {"label width 2000 mm", [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_width = 2000; },
          true},
+        // Paper smaller than its margins lays out a negative label.
+        {"label size -3.2 mm by -5.08 mm",
+         [](CZelmarkDoc& d, CDrawBase&) {
+             d.paper_format.label_setting.label_width = -3.2, d.paper_format.label_setting.label_height = -5.08;
+         },
+         true},
         {"label width near INT_MAX",
          [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_width = 2.1e8; }, false},
         {"negative label height", [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_height = -2e9; },
@@ -359,9 +365,15 @@ TEST_F(LabelFile, ValuesOutsideTheirRangesAreADamagedFile) {
              o.second_corner = {-2147483000, 0};
          },
          false},
+        // Objects made outside a view (components, tests) keep a reference scale of 0.
         {"reference scale 0 with a corner",
          [](CZelmarkDoc&, CDrawBase& o) {
              o.reference_scale = 0, o.first_corner = {10, 0};
+         },
+         true},
+        {"reference scale 0, corner near INT_MAX",
+         [](CZelmarkDoc&, CDrawBase& o) {
+             o.reference_scale = 0, o.first_corner = {2147483000, 0};
          },
          false},
         {"reference scale 0, not placed",
