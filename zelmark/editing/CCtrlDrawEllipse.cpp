@@ -231,8 +231,7 @@ int CCtrlDrawEllipse::object_bounds_query(CRect* out, CDrawBase* object, double 
 }
 
 int CCtrlDrawEllipse::outline_hit(CEllipse* e, CPoint point, double z) {
-    // The outline test works from the pen width, foci and sizes of a drawing at the zoom.
-    e->device_pen_width = units::trunc(e->line_width * 10.0 * z);
+    // The outline test works from the foci and sizes of a drawing at the zoom.
     CPoint bezier[13];
     e->build_bezier(bezier, z);
     e->compute_foci(&e->focus1, &e->focus2);

@@ -150,7 +150,7 @@ int CCtrlDrawLine::object_bounds_query(CRect* out, CDrawBase* object, double z) 
     auto* line = static_cast<CLine*>(object);
     const CPoint a = line->scaled(line->first_corner, z), b = line->scaled(line->second_corner, z);
     out->SetRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    const int grow = line->device_pen_width + 4;
+    const int grow = line->pen_width_at(z) + 4;
     out->InflateRect(grow, grow);
     return 0;
 }

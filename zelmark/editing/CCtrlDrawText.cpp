@@ -438,8 +438,9 @@ double CCtrlDrawText::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawText::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x246,
-                   [&] { checked<CText>(object, 0xE40001B1u)->draw_on_device(CDrawContext::device(dc, scale, origin, dpi)); });
+    CGlobal::guard(0x246, [&] {
+        checked<CText>(object, 0xE40001B1u)->draw_on_device(CDrawContext::device(dc, scale, origin, dpi));
+    });
     return 0;
 }
 

@@ -155,7 +155,7 @@ int selection_bounds(CCtrlDrawBase& c, std::uint32_t location, const platform::C
             CDrawBase* t = checked_as<CDrawBase>(o, cls, code);
             platform::CRect r;
             bounds(&r, t, z);
-            const int pen = units::trunc(t->line_width * 10.0 * z);
+            const int pen = t->pen_width_at(z);
             r.InflateRect(pen, pen);
             all.UnionRect(all, r);
             *out = all;

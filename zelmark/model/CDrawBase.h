@@ -51,6 +51,8 @@ public:
     // The handles of a barcode object, drawn by its controller.
     virtual void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll);
     virtual void draw_extra() {}
+    // The pen's width in view units at `zoom`.
+    int pen_width_at(double zoom) const { return units::trunc(line_width * 10.0 * zoom); }
     virtual double get_angle() { return angle; }
     virtual void on_idle() {}
     // The handle under `point` (view units at `zoom`): kResizeHandle (its position through
@@ -106,12 +108,12 @@ public:
     int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
     int rotation_handle_flag = 1;
-    double angle = 0.0;                           // radians
+    double angle = 0.0;                                   // radians
     mutable std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
     platform::COLORREF color = 0;
     platform::COLORREF background_color = 0xFFFFFF;
     double line_width = 0.2;  // millimetres
-    int device_pen_width = 0; // of the last drawing
+    int device_pen_width = 0; // stored as read; drawing takes the pen from `line_width`
     int pen_style = kPenStyle;
     int id = 0;
     int deleted = 0;

@@ -55,7 +55,7 @@ public:
     mutable double width_cache = 0.0;
     mutable double height_cache = 0.0;
     mutable platform::CPoint focus1, focus2;
-    int circle = 0; // edge-middle handles inactive; not saved
+    int circle = 0;             // edge-middle handles inactive; not saved
     platform::CPoint corner[4]; // corners 1 to 4
 
 protected:

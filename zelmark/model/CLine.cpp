@@ -56,8 +56,8 @@ void CLine::draw(const CDrawContext& ctx) const {
 
 void CLine::draw_at(const CDrawContext& ctx) const {
     if (deleted || !outline) return;
-    draw_segment(ctx.dc, ctx.to_device(scaled(first_corner, ctx.scale)), ctx.to_device(scaled(second_corner, ctx.scale)),
-                 ctx.pen_width(line_width));
+    draw_segment(ctx.dc, ctx.to_device(scaled(first_corner, ctx.scale)),
+                 ctx.to_device(scaled(second_corner, ctx.scale)), ctx.pen_width(line_width));
 }
 
 void CLine::draw_print(const CDrawContext& ctx) const { draw_at(ctx); }

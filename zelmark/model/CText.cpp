@@ -62,7 +62,6 @@ private:
     platform::CFont* old_;
 };
 
-
 } // namespace
 
 CText::CText() {

@@ -14,11 +14,11 @@
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/CZelmarkApp.h"
-#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 

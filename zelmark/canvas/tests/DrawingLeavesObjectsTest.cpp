@@ -65,3 +65,17 @@ TEST(DrawingLeavesObjects, SavedBytesOfShapesTextsAndPictures) {
     draw_every_way(b);
     EXPECT_EQ(first_difference(b.save(), before), "");
 }
+
+TEST(DrawingLeavesObjects, SavedBytesOfBarcodes) {
+    Environment env;
+    Board b(env);
+    // Code 128, EAN-13, QR Code and POSTNET: linear, guarded, 2-D and postal drawing.
+    ASSERT_NE(b.make_barcode(5, 2600, 2600, "DRAW128"), nullptr);
+    ASSERT_NE(b.make_barcode(8, 2600, 3000, "590123412345"), nullptr);
+    ASSERT_NE(b.make_barcode(17, 3200, 2600, "DRAWN QR"), nullptr);
+    ASSERT_NE(b.make_barcode(22, 3200, 3200, "12345"), nullptr);
+    b.paint();
+    const std::string before = b.save();
+    draw_every_way(b);
+    EXPECT_EQ(first_difference(b.save(), before), "");
+}

@@ -63,7 +63,7 @@ TEST(ObjectDrawing, LineAtTwoZoomsAndInPrinterDots) {
         line.first_corner = {10, 20};
         line.second_corner = {110, 20};
         line.draw_at(CDrawContext::at(&c.dc, zoom));
-        EXPECT_EQ(line.device_pen_width, static_cast<int>(zoom));
+        EXPECT_EQ(line.pen_width_at(zoom), static_cast<int>(zoom));
         const int y = static_cast<int>(20 * zoom), mid = static_cast<int>(60 * zoom);
         EXPECT_EQ(c.at(mid, y), kBlack) << zoom;
         EXPECT_EQ(c.at(mid, y + 3), kWhite) << zoom;
@@ -76,7 +76,7 @@ TEST(ObjectDrawing, LineAtTwoZoomsAndInPrinterDots) {
     line.first_corner = {100, 100};
     line.second_corner = {300, 100};
     line.draw_print(CDrawContext::device(&c.dc, 1.0, {}, 300));
-    EXPECT_EQ(line.device_pen_width, 2);
+    EXPECT_EQ(CDrawContext::device(&c.dc, 1.0, {}, 300).pen_width(line.line_width), 2);
     EXPECT_EQ(c.at(200, 118), kBlack);
     EXPECT_EQ(c.at(200, 125), kWhite);
     // A deleted line draws nothing, not even its handles.
@@ -193,7 +193,7 @@ TEST(ObjectDrawing, PictureLeavesOutTheKeyColour) {
         p.place_corners(10, 10);
         p.draw(CDrawContext::view(&c.dc, zoom, {}));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
-        EXPECT_EQ(p.display_size, CPoint(60, 40)); // drawing leaves the stored size alone
+        EXPECT_EQ(p.display_size, CPoint(60, 40));   // drawing leaves the stored size alone
         EXPECT_EQ(c.at(z(14), z(14)), kRed) << zoom; // key-coloured pixel: transparent
         EXPECT_EQ(c.at(z(40), z(30)), kBlue) << zoom;
         EXPECT_EQ(c.at(z(66), z(46)), kWhite) << zoom; // pure white is drawn
