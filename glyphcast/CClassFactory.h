@@ -7,36 +7,15 @@
 
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace glyphcast {
 
-// Glyphcast's own symbology numbers (not the editor's type index).
-enum SymbologyId : int {
-    kIdAP4SCC = 0,
-    kIdCodabar = 2,
-    kIdCode39Ascii = 3,
-    kIdCode39 = 4,
-    kIdCode93 = 5,
-    kIdCode128 = 6,
-    kIdDataMatrix = 8,
-    kIdEAN8 = 9,
-    kIdEAN13 = 10,
-    kIdAddon2 = 11,
-    kIdAddon5 = 12,
-    kIdI2of5 = 14,
-    kIdJP4SCC = 15,
-    kIdKIX4SCC = 16,
-    kIdMaxiCode = 17,
-    kIdMSI = 20,
-    kIdQrCode = 22,
-    kIdRM4SCC = 23,
-    kIdTelepen = 25,
-    kIdUPCA = 26,
-    kIdUPCE = 27,
-    kIdPostNet = 28,
-    kIdMicroQr = 29,
-    kIdNone = -1,
-};
+// Glyphcast's own symbology numbers (not the editor's type index), from the symbology rows;
+// PDF417 has none.
+#define ZM_GLYPHCAST_ID(index, Name, Object, Controller, list_name, family, key, key2, id, ...) kId##Name = id,
+enum SymbologyId : int { ZM_SYMBOLOGIES(ZM_GLYPHCAST_ID) kIdNone = -1 };
+#undef ZM_GLYPHCAST_ID
 
 class CClassFactory {
 public:

@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL(CBarcode_AP4SCC, CBarcode_RM4SCC, 0x80000001u)
 
 CBarcode_AP4SCC::CBarcode_AP4SCC() {
     kind = kBarcode;
-    type_index = 0;
+    type_index = symbology::kAP4SCC;
 }
 
 void CBarcode_AP4SCC::Serialize(platform::CArchive& ar) {

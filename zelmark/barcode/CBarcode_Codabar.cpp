@@ -12,7 +12,7 @@ IMPLEMENT_SERIAL(CBarcode_Codabar, CBarcodeBase, 0x80000001u)
 
 CBarcode_Codabar::CBarcode_Codabar() {
     kind = kBarcode;
-    type_index = 1;
+    type_index = symbology::kCodabar;
 }
 
 void CBarcode_Codabar::Serialize(platform::CArchive& ar) {

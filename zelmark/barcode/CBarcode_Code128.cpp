@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL(CBarcode_Code128, CBarcodeBase, 0x80000001u)
 
 CBarcode_Code128::CBarcode_Code128() {
     kind = kBarcode;
-    type_index = 5;
+    type_index = symbology::kCode128;
 }
 
 void CBarcode_Code128::Serialize(platform::CArchive& ar) {

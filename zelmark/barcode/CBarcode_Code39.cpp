@@ -1,8 +1,7 @@
 #include "zelmark/barcode/CBarcode_Code39.h"
 
-#include <cstring>
-
 #include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/encoders/Code39Encoder.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -10,13 +9,11 @@ namespace zelmark {
 
 IMPLEMENT_SERIAL(CBarcode_Code39, CBarcodeBase, 0x80000001u)
 
-namespace {
-constexpr char kCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-}
+namespace code39 = encoders::code39;
 
 CBarcode_Code39::CBarcode_Code39() {
     kind = kBarcode;
-    type_index = 3;
+    type_index = symbology::kCode39;
     data_text = encodable_text = "12345678";
     narrow_width_mm = 0.13;
     ratio = 2.0;
@@ -48,21 +45,17 @@ void CBarcode_Code39::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_Code39::char_value(char c) {
-    if (c == 0) return -1;
-    const char* p = std::strchr(kCharacters, c);
-    return p ? static_cast<int>(p - kCharacters) : -1;
-}
+int CBarcode_Code39::char_value(char c) { return code39::value(c); }
 
-int CBarcode_Code39::is_valid_char(char c) const { return c == '*' || char_value(c) >= 0 ? 1 : 0; }
+int CBarcode_Code39::is_valid_char(char c) const { return code39::carries(c) ? 1 : 0; }
 
 void CBarcode_Code39::add_check_value(char c, int* sum) {
-    const int v = char_value(c);
+    const int v = code39::value(c);
     if (v > 0) *sum += v;
 }
 
 void CBarcode_Code39::value_to_char(int value, char* out) {
-    if (value >= 0 && value <= 42) *out = kCharacters[value];
+    if (const char c = code39::character(value)) *out = c;
 }
 
 int CBarcode_Code39::filter_data() {
@@ -83,10 +76,7 @@ int CBarcode_Code39::get_data_length(int* out) {
 
 int CBarcode_Code39::added_start_stop() const {
     const std::string data = symbol_text(data_text);
-    int n = 0;
-    if (start_char == '*' || (start_char == kFromData && (data.empty() || !is_valid_char(data.front())))) ++n;
-    if (stop_char == '*' || (stop_char == kFromData && (data.empty() || !is_valid_char(data.back())))) ++n;
-    return n;
+    return (code39::adds_start(start_char, data) ? 1 : 0) + (code39::adds_stop(stop_char, data) ? 1 : 0);
 }
 
 int CBarcode_Code39::get_module_count() {
@@ -107,24 +97,18 @@ int CBarcode_Code39::update_metrics(double zoom) {
 }
 
 std::string CBarcode_Code39::readable_form(std::string text, bool check) const {
-    if (check && check_mode != 0) {
-        int sum = 0;
-        for (char c : text) add_check_value(c, &sum);
-        char ch = 0;
-        value_to_char(sum % 43, &ch);
-        if (readable_option1 != 1) text += ch;
-    }
+    if (check && check_mode != 0 && readable_option1 != 1) text += code39::check_character(text);
     const std::string data = symbol_text(data_text);
-    const bool first_valid = !data.empty() && is_valid_char(data.front());
-    const bool last_valid = !data.empty() && is_valid_char(data.back());
+    // With the start (stop) character taken from the data, the data's own first (last) character
+    // serves as one and is not shown as data.
     if (readable_option2 == 1) {
-        if (start_char == '*' || (start_char == kFromData && !first_valid)) text.insert(text.begin(), '*');
-    } else if (start_char == kFromData && first_valid && !text.empty()) {
+        if (code39::adds_start(start_char, data)) text.insert(text.begin(), code39::kStartStop);
+    } else if (start_char == kFromData && !code39::adds_start(start_char, data) && !text.empty()) {
         text.erase(text.begin());
     }
     if (readable_option2 == 1) {
-        if (stop_char == '*' || (stop_char == kFromData && !last_valid)) text += '*';
-    } else if (stop_char == kFromData && last_valid && !text.empty()) {
+        if (code39::adds_stop(stop_char, data)) text += code39::kStartStop;
+    } else if (stop_char == kFromData && !code39::adds_stop(stop_char, data) && !text.empty()) {
         text.pop_back();
     }
     return text;

@@ -1,34 +1,22 @@
 #include "zelmark/barcode/CBarcode_Code39_allASCII.h"
 
+#include "zelmark/barcode/encoders/Code39Encoder.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
 IMPLEMENT_SERIAL(CBarcode_Code39_allASCII, CBarcode_Code39, 0x80000001u)
 
-namespace {
+CBarcode_Code39_allASCII::CBarcode_Code39_allASCII() { type_index = symbology::kCode39Ascii; }
 
-// The full-ASCII forms of the characters 0-127.
-constexpr const char* kForms[128] = {
-    "%U", "$A", "$B", "$C", "$D", "$E", "$F", "$G", "$H", "$I", "$J", "$K", "$L", "$M", "$N", "$O", "$P", "$Q", "$R",
-    "$S", "$T", "$U", "$V", "$W", "$X", "$Y", "$Z", "%A", "%B", "%C", "%D", "%E", " ",  "/A", "/B", "/C", "/D", "/E",
-    "/F", "/G", "/H", "/I", "/J", "/K", "/L", "-",  ".",  "/O", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-    "9",  "/Z", "%F", "%G", "%H", "%I", "%J", "%V", "A",  "B",  "C",  "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",
-    "L",  "M",  "N",  "O",  "P",  "Q",  "R",  "S",  "T",  "U",  "V",  "W",  "X",  "Y",  "Z",  "%K", "%L", "%M", "%N",
-    "%O", "%W", "+A", "+B", "+C", "+D", "+E", "+F", "+G", "+H", "+I", "+J", "+K", "+L", "+M", "+N", "+O", "+P", "+Q",
-    "+R", "+S", "+T", "+U", "+V", "+W", "+X", "+Y", "+Z", "%P", "%Q", "%R", "%S", "%T",
-};
-
-} // namespace
-
-CBarcode_Code39_allASCII::CBarcode_Code39_allASCII() { type_index = 2; }
-
-const char* CBarcode_Code39_allASCII::full_ascii_form(unsigned char c) { return c < 128 ? kForms[c] : ""; }
+std::string_view CBarcode_Code39_allASCII::full_ascii_form(unsigned char c) {
+    return encoders::code39::full_ascii_form(c);
+}
 
 void CBarcode_Code39_allASCII::add_check_values(char c, int* sum) {
     const auto u = static_cast<unsigned char>(c);
-    if (u == 0 || u >= 128) return;
-    for (const char* p = kForms[u]; *p; ++p) add_check_value(*p, sum);
+    if (u == 0) return;
+    for (char f : full_ascii_form(u)) add_check_value(f, sum);
 }
 
 int CBarcode_Code39_allASCII::filter_data() {

@@ -1,5 +1,7 @@
 #pragma once
 // Code 39 full ASCII: every 7-bit character, written as one or two Code 39 characters.
+#include <string_view>
+
 #include "zelmark/barcode/CBarcode_Code39.h"
 
 namespace zelmark {
@@ -14,7 +16,7 @@ public:
     int update_metrics(double zoom) override;
 
     // The Code 39 character or pair that stands for a character 0-127; empty for other codes.
-    static const char* full_ascii_form(unsigned char c);
+    static std::string_view full_ascii_form(unsigned char c);
     // Adds the modulo-43 values of both characters of the character's full-ASCII form.
     static void add_check_values(char c, int* sum);
 };

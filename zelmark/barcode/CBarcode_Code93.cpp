@@ -1,6 +1,7 @@
 #include "zelmark/barcode/CBarcode_Code93.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/encoders/Code93Encoder.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -10,7 +11,7 @@ IMPLEMENT_SERIAL(CBarcode_Code93, CBarcodeBase, 0x80000001u)
 
 CBarcode_Code93::CBarcode_Code93() {
     kind = kBarcode;
-    type_index = 4;
+    type_index = symbology::kCode93;
 }
 
 void CBarcode_Code93::Serialize(platform::CArchive& ar) {
@@ -27,33 +28,7 @@ void CBarcode_Code93::copy_from(const CDrawBase* source) {
 }
 
 void CBarcode_Code93::get_full_ascii_pair(int c, int* first, int* second) {
-    if (c < 0 || c > 127) return;
-    constexpr int kDollar = 43, kPercent = 44, kSlash = 45, kPlus = 46;
-    int f = -1, s = -1;
-    if (c >= '0' && c <= '9') f = c - '0';
-    else if (c >= 'A' && c <= 'Z') f = c - 'A' + 10;
-    else if (c == '-') f = 36;
-    else if (c == '.') f = 37;
-    else if (c == ' ') f = 38;
-    else if (c == '$') f = 39;
-    else if (c == '/') f = 40;
-    else if (c == '+') f = 41;
-    else if (c == '%') f = 42;
-    else if (c == 0) f = kPercent, s = 30;
-    else if (c <= 26) f = kDollar, s = c - 1 + 10;
-    else if (c <= 31) f = kPercent, s = c - 27 + 10;
-    else if (c >= '!' && c <= '#') f = kSlash, s = c - '!' + 10;
-    else if (c >= '&' && c <= '*') f = kSlash, s = c - '&' + 15;
-    else if (c == ',') f = kSlash, s = 21;
-    else if (c == ':') f = kSlash, s = 35;
-    else if (c >= ';' && c <= '?') f = kPercent, s = c - ';' + 15;
-    else if (c == '@') f = kPercent, s = 31;
-    else if (c >= '[' && c <= '_') f = kPercent, s = c - '[' + 20;
-    else if (c == '`') f = kPercent, s = 32;
-    else if (c >= 'a' && c <= 'z') f = kPlus, s = c - 'a' + 10;
-    else f = kPercent, s = c - '{' + 25; // '{' to DEL
-    *first = f;
-    *second = s;
+    encoders::code93::full_ascii_pair(c, first, second);
 }
 
 int CBarcode_Code93::filter_data() {
@@ -71,15 +46,7 @@ int CBarcode_Code93::filter_data() {
 // Bytes of 128 and above carry no Code 93 character: they are neither painted nor counted, so the
 // width matches the symbol drawn.
 int CBarcode_Code93::get_module_count() {
-    int count = 0;
-    for (char c : symbol_text(data_text)) {
-        const int code = static_cast<unsigned char>(c);
-        if (code > 127) continue;
-        int first = -1, second = -1;
-        get_full_ascii_pair(code, &first, &second);
-        count += second == -1 ? 1 : 2;
-    }
-    return (count + 4) * 9 + 1;
+    return (static_cast<int>(encoders::code93::data_values(symbol_text(data_text)).size()) + 4) * 9 + 1;
 }
 
 int CBarcode_Code93::update_metrics(double zoom) {

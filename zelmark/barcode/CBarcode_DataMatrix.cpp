@@ -14,7 +14,7 @@ IMPLEMENT_SERIAL(CBarcode_DataMatrix, CBarcodeBase, 0x80000001u)
 
 CBarcode_DataMatrix::CBarcode_DataMatrix() {
     kind = kBarcode;
-    type_index = 6;
+    type_index = symbology::kDataMatrix;
 }
 
 CBarcode_DataMatrix::~CBarcode_DataMatrix() { data_sources.remove_all(); }

@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL(CBarcode_EANUPC_5digit, CBarcode_EANUPC_2digit, 1u)
 
 CBarcode_EANUPC_5digit::CBarcode_EANUPC_5digit() {
     kind = kBarcode;
-    type_index = 10;
+    type_index = symbology::kAddon5;
 }
 
 void CBarcode_EANUPC_5digit::copy_from(const CDrawBase* source) {

@@ -1,6 +1,7 @@
 #include "zelmark/barcode/CBarcode_I2of5.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "zelmark/barcode/encoders/Interleaved2of5Encoder.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -10,7 +11,7 @@ IMPLEMENT_SERIAL(CBarcode_I2of5, CBarcodeBase, 0x80000001u)
 
 CBarcode_I2of5::CBarcode_I2of5() {
     kind = kBarcode;
-    type_index = 11;
+    type_index = symbology::kI2of5;
 }
 
 void CBarcode_I2of5::Serialize(platform::CArchive& ar) {
@@ -38,9 +39,7 @@ void CBarcode_I2of5::copy_from(const CDrawBase* source) {
 }
 
 int CBarcode_I2of5::mod10_check(const std::string& digits, int* out) {
-    int even = 0, odd = 0, k = 0;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it, ++k) (k % 2 == 0 ? even : odd) += *it - '0';
-    *out = (10 - (3 * even + odd) % 10) % 10;
+    *out = encoders::i2of5::check_digit(digits);
     return 0;
 }
 

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CBarcode_JP4SCC, CBarcode_RM4SCC, 1u)
 
 CBarcode_JP4SCC::CBarcode_JP4SCC() {
     kind = kBarcode;
-    type_index = 12;
+    type_index = symbology::kJP4SCC;
 }
 
 int CBarcode_JP4SCC::filter_data() {

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CBarcode_KIX4SCC, CBarcode_RM4SCC, 1u)
 
 CBarcode_KIX4SCC::CBarcode_KIX4SCC() {
     kind = kBarcode;
-    type_index = 13;
+    type_index = symbology::kKIX4SCC;
 }
 
 int CBarcode_KIX4SCC::filter_data() {

@@ -10,7 +10,7 @@ IMPLEMENT_SERIAL(CBarcode_MSI, CBarcodeBase, 0x80000001u)
 
 CBarcode_MSI::CBarcode_MSI() {
     kind = kBarcode;
-    type_index = 15;
+    type_index = symbology::kMSI;
 }
 
 void CBarcode_MSI::Serialize(platform::CArchive& ar) {

@@ -25,7 +25,7 @@ constexpr const char* kEndEscape = "\\EOT";
 
 CBarcode_MaxiCode::CBarcode_MaxiCode() {
     kind = kBarcode;
-    type_index = 23;
+    type_index = symbology::kMaxiCode;
     symbol_width = 300;
     bar_height = 300;
 }
@@ -87,13 +87,18 @@ void CBarcode_MaxiCode::compose_fields() {
     const bool structured = mode == "2" || mode == "3";
     int k = 0;
     for (auto& source : data_sources.sources) {
+        // Each field takes the object's print-control list, as the manager's own texts do, so that
+        // it steps with the label being printed.
+        source->print_control = data_sources.print_control;
         const std::string text = print_record ? source->get_print_text(print_record) : source->get_text();
+        source->print_control.flag = 1;
         if (structured && k == 0) postal_code = text;
         else if (structured && k == 1) country_code = text;
         else if (structured && k == 2) service_class = text;
         else secondary_message += text + kGroupEscape;
         ++k;
     }
+    data_sources.print_control.flag = 1;
     if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
 }
 

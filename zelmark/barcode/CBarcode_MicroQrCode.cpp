@@ -4,7 +4,7 @@ namespace zelmark {
 
 IMPLEMENT_SERIAL(CBarcode_MicroQrCode, CBarcode_QrCode, 1u)
 
-CBarcode_MicroQrCode::CBarcode_MicroQrCode() { type_index = 14; }
+CBarcode_MicroQrCode::CBarcode_MicroQrCode() { type_index = symbology::kMicroQr; }
 
 int CBarcode_MicroQrCode::encode(int level) { return encode_symbol(level, true); }
 

@@ -16,7 +16,7 @@ IMPLEMENT_SERIAL(CBarcode_Pdf417, CBarcodeBase, 0x80000001u)
 
 CBarcode_Pdf417::CBarcode_Pdf417() {
     kind = kBarcode;
-    type_index = 16;
+    type_index = symbology::kPdf417;
 }
 
 CBarcode_Pdf417::~CBarcode_Pdf417() { data_sources.remove_all(); }

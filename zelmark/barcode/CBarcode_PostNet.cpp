@@ -13,7 +13,7 @@ IMPLEMENT_SERIAL(CBarcode_PostNet, CBarcodeBase, 0x80000001u)
 
 CBarcode_PostNet::CBarcode_PostNet() {
     kind = kBarcode;
-    type_index = 22;
+    type_index = symbology::kPostNet;
 }
 
 void CBarcode_PostNet::Serialize(platform::CArchive& ar) {

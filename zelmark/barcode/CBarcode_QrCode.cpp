@@ -14,7 +14,7 @@ IMPLEMENT_SERIAL(CBarcode_QrCode, CBarcodeBase, 0x80000001u)
 
 CBarcode_QrCode::CBarcode_QrCode() {
     kind = kBarcode;
-    type_index = 17;
+    type_index = symbology::kQrCode;
 }
 
 CBarcode_QrCode::~CBarcode_QrCode() { data_sources.remove_all(); }

@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL(CBarcode_RM4SCC, CBarcode_PostNet, 0x80000001u)
 
 CBarcode_RM4SCC::CBarcode_RM4SCC() {
     kind = kBarcode;
-    type_index = 18;
+    type_index = symbology::kRM4SCC;
 }
 
 void CBarcode_RM4SCC::Serialize(platform::CArchive& ar) {

@@ -10,7 +10,7 @@ IMPLEMENT_SERIAL(CBarcode_Telepen, CBarcodeBase, 0x80000001u)
 
 CBarcode_Telepen::CBarcode_Telepen() {
     kind = kBarcode;
-    type_index = 19;
+    type_index = symbology::kTelepen;
 }
 
 void CBarcode_Telepen::Serialize(platform::CArchive& ar) {

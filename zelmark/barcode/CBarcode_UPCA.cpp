@@ -33,7 +33,7 @@ void mark_member(CBarcode_EANUPC_5digit* m) {
 
 CBarcode_UPCA::CBarcode_UPCA() {
     kind = kBarcode;
-    type_index = 20;
+    type_index = symbology::kUPCA;
     variable_flag = 1;
 }
 
@@ -173,14 +173,14 @@ ZM_ADDON_LAYOUT_SLOT(8)
 ZM_ADDON_LAYOUT_SLOT(9)
 #undef ZM_ADDON_LAYOUT_SLOT
 
-int CBarcode_UPCA::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                                      int* extent) {
+int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
+                                      double zoom, int dpi, int* extent) {
     // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
     // under its symbol character.
     static constexpr int kInQuietZone[12] = {0, 19, 7, 7, 7, 7, 12, 7, 7, 7, 7, 19};
     static constexpr int kUnderBars[12] = {12, 7, 7, 7, 7, 7, 12, 7, 7, 7, 7, 7};
     const bool quiet = outer_digits_in_quiet_zone == 1;
-    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi,
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi,
                         {quiet ? kInQuietZone : kUnderBars, 12, 11, quiet && outer_digits_small == 1}, extent);
     return 0;
 }

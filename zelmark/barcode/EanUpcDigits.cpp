@@ -10,8 +10,8 @@
 
 namespace zelmark::eanupc {
 
-void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                 const DigitSteps& layout, int* extent) {
+void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
+                 double zoom, int dpi, const DigitSteps& layout, int* extent) {
     const int rotation = o.rotation_degrees;
     int direction = 0;
     const bool along_x = rotation == 0 || rotation == 180;
@@ -22,12 +22,12 @@ void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int pri
         return;
     }
     double m = o.narrow_width;
-    if (print_in_dots) m = o.narrow_width / zoom / 10 / 25.4 * dpi;
+    if (print_in_dots) m = units::view_to_dots(o.narrow_width, zoom, dpi);
 
     platform::CFont small;
     if (layout.small_outer) {
         const CFontInfo& f = o.readable_font;
-        const int height = units::trunc(units::trunc(f.size / 72.0 * 25.4 * 10 * 4 / 5) * o.reference_scale);
+        const int height = units::trunc(units::trunc(units::points_to_tenths(f.size) * 4 / 5) * o.reference_scale);
         small.CreateFont(height, 0, rotation * 10, 0, 400, static_cast<platform::BYTE>(f.italic),
                          static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0, 0, 0,
                          0, platform::FF_SWISS, f.face_name);
@@ -41,11 +41,11 @@ void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int pri
         p = units::trunc(p + direction * layout.steps[i] * m);
         if (i == layout.check_index && o.readable_option1 == 1) continue;
         last = p;
-        if (!o.draw_dc) continue;
+        if (!dc) continue;
         const bool use_small = layout.small_outer && (i == 0 || i == layout.count - 1);
-        platform::CFont* previous = use_small ? o.draw_dc->SelectObject(&small) : nullptr;
-        o.draw_dc->TextOut(along_x ? p : x, along_x ? y : p, std::string(1, text[i]));
-        if (use_small) o.draw_dc->SelectObject(previous);
+        platform::CFont* previous = use_small ? dc->SelectObject(&small) : nullptr;
+        dc->TextOut(along_x ? p : x, along_x ? y : p, std::string(1, text[i]));
+        if (use_small) dc->SelectObject(previous);
     }
     if (extent) *extent = std::abs(last - origin);
 }

@@ -15,6 +15,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
+#include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -107,13 +108,11 @@ int CCtrlBarcodeBase::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcodeBase::set_target_dc(CDC*, int, CDrawBase*) {}
-
 void CCtrlBarcodeBase::init_new_barcode(CDrawBase*, CDC*, int, int, double) {}
 
 void CCtrlBarcodeBase::draw_barcode(CDC*, CDrawBase*, double) {}
 
-int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, CCommand*, int, int, int, double) { return 0; }
+int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, int, int, int, double) { return 0; }
 
 int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
@@ -127,7 +126,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
         float f = static_cast<float>(*v);
         f = static_cast<float>(f / zoom / 10.0);
-        f = static_cast<float>(f / 25.4 * dpi);
+        f = static_cast<float>(f / units::kMmPerInch * dpi);
         *v = units::trunc(f);
     }
     return 0;
@@ -135,7 +134,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
 
 int CCtrlBarcodeBase::dots_to_view(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
-        float f = static_cast<float>(static_cast<double>(*v) / dpi * 25.4);
+        float f = static_cast<float>(static_cast<double>(*v) / dpi * units::kMmPerInch);
         f = static_cast<float>(f * zoom * 10.0);
         *v = units::trunc(f);
     }
@@ -155,7 +154,7 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    const double dots = value / z / 10 / 25.4 * printer_dpi;
+    const double dots = units::view_to_dots(value, z, printer_dpi);
     const double whole = std::round(dots);
     return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
 }
@@ -179,7 +178,7 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
 // pixels.
 void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
-    if (n <= 0 || !o.draw_dc) return;
+    if (n <= 0 || !device_) return;
     CRect r;
     const int x0 = o.origin_x, y0 = o.origin_y;
     switch (o.rotation_degrees) {
@@ -200,7 +199,7 @@ void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
         line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
         break;
     }
-    if (!r.IsRectEmpty()) o.draw_dc->FillRect(r, &black_brush_);
+    if (!r.IsRectEmpty()) device_->FillRect(r, &black_brush_);
 }
 
 namespace {
@@ -212,7 +211,7 @@ int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1;
 
 } // namespace
 
-void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern, double module, double height) {
+void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(o);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -252,7 +251,7 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const std::string& pattern
     pos = module_start(pattern.size());
 }
 
-void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
     const int keep = o.rotation_degrees;
     if (!right_angle(keep)) o.rotation_degrees = 0;
@@ -269,7 +268,7 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const std::string& patter
     o.rotation_degrees = keep;
 }
 
-void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, const std::string& pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
     int& pos = axis(o);
@@ -283,32 +282,50 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, const std::string&
     }
 }
 
+void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
+                                     double height) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) paint_modules(o, pattern.part(i), module, height);
+}
+
+void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
+                                      double wide, double height) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) paint_elements(o, pattern.part(i), narrow, wide, height);
+}
+
 // ---- Preview and print ----
+
+// The object as a device draws it: a working copy, so that drawing at the device's origin, without
+// the selection and for the record being printed leaves the label's object as it was.
+std::unique_ptr<CBarcodeBase> CCtrlBarcodeBase::working_copy(const CBarcodeBase& o) {
+    CClassFactory factory;
+    std::unique_ptr<CDrawBase> made = factory.create_object(o.get_type(), o.type_index);
+    auto* copy = dynamic_cast<CBarcodeBase*>(made.get());
+    if (!copy) platform::throw_code(0xE40000BDu);
+    made.release();
+    std::unique_ptr<CBarcodeBase> work(copy);
+    work->copy_from(&o);
+    work->data_sources.print_control = o.data_sources.print_control;
+    work->dot_size_mm = o.dot_size_mm;
+    work->selected = 0;
+    return work;
+}
 
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     const bool ok = CGlobal::guard(0xC02, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
-        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
-        if (o.type_index == 23) scale = dpi / 254.0;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) * r);
-        o.selected = 0;
+        if (o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) * r);
+        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
         print_in_dots = 1, printer_dpi = dpi;
-        auto restore = [&] {
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected;
-            o.reference_scale = keep_scale, o.bar_height_mm = keep_height, o.narrow_width_mm = keep_width;
-            print_in_dots = keep_dots, printer_dpi = keep_dpi;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct Restore {
+            CCtrlBarcodeBase& c;
+            int dots, dpi;
+            ~Restore() { c.print_in_dots = dots, c.printer_dpi = dpi; }
+        } restore{*this, keep_dots, keep_dpi};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -316,29 +333,19 @@ int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint ori
 int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         zelfeed::CAllDataBase_SQLite* record, CDC*) {
     const bool ok = CGlobal::guard(0xC03, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
         if (o.printable == 0) return;
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale;
-        zelfeed::CAllDataBase_SQLite* keep_record = o.print_record;
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
-        o.selected = 0;
-        if (record) o.set_print_record(record);
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
+        work->set_print_record(record ? record : o.print_record);
         begin_print_in_dots(dpi);
-        auto restore = [&] {
-            end_print_in_dots();
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected, o.reference_scale = keep_scale;
-            o.print_record = keep_record;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct End {
+            CCtrlBarcodeBase& c;
+            ~End() { c.end_print_in_dots(); }
+        } end{*this};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -356,6 +363,13 @@ void CCtrlBarcodeBase::copy_corner_points(platform::CRgn* region, CBarcodeBase* 
 void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) {
     CRect bounds;
     o->get_bounds(&bounds, zoom, 0);
+    if (print_in_dots) {
+        // The bounds in the printer dots being drawn in, not in view units.
+        CPoint top_left(bounds.left, bounds.top), bottom_right(bounds.right, bounds.bottom);
+        view_to_dots(&top_left, zoom, printer_dpi);
+        view_to_dots(&bottom_right, zoom, printer_dpi);
+        bounds = CRect(top_left.x, top_left.y, bottom_right.x, bottom_right.y);
+    }
     const CPoint centre((bounds.left + bounds.right) / 2 - o->mark_offsets.left,
                         (bounds.top + bounds.bottom) / 2 - o->mark_offsets.top);
     const int d = std::min(30, bounds.Width());
@@ -440,14 +454,14 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CGlobal::guard(0xC04, [&] {
         CBarcodeBase& o = *object;
-        if (o.readable_hidden != 0 || !o.draw_dc) return;
-        CDC* dc = o.draw_dc;
+        if (o.readable_hidden != 0 || !device_) return;
+        CDC* dc = device_;
         const CFontInfo& f = o.readable_font;
         const int weight = f.bold ? 700 : 400;
         const int dots_dpi = print_in_dots ? printer_dpi : font_dpi;
         const int height = print_in_dots || font_dpi > 0
                                ? -units::trunc(std::round(static_cast<double>(f.size) * dots_dpi / 72.0))
-                               : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
+                               : -units::trunc(units::points_to_tenths(f.size) * zoom);
         store_metrics(dc, o);
 
         int handle = 0;
@@ -459,10 +473,10 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
 
         std::string text = o.encodable_text;
         const bool show_ends = o.readable_option2 == 1;
-        if (o.type_index == 3 || o.type_index == 2) {
+        if (o.type_index == symbology::kCode39 || o.type_index == symbology::kCode39Ascii) {
             if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o))
                 text = code39->readable_form(text, false);
-        } else if (o.type_index == 19 && show_ends) {
+        } else if (o.type_index == symbology::kTelepen && show_ends) {
             if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
             if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;
         }
@@ -530,7 +544,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             draw = false;
         }
         int extra = 0;
-        if (draw) o.draw_readable_text(text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        if (draw) o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
         dc->SetBkMode(keep_mode);
         dc->SetBkColor(keep_back);
         dc->SetTextColor(keep_text);
@@ -666,12 +680,11 @@ void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, cons
 
 // ---- New objects ----
 
-void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC* dc, int x, int y, double zoom, const char* sample,
+void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC*, int x, int y, double zoom, const char* sample,
                                    std::uint32_t alloc_code) {
     std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
     source->set_value(sample);
     o.data_sources.sources.append(std::move(source));
-    o.draw_dc = dc;
     o.set_reference_scale(zoom);
     o.origin_x = x;
     o.origin_y = y;

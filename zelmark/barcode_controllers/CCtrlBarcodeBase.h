@@ -1,10 +1,13 @@
 #pragma once
 // The base of the symbology controllers: the drawing pipeline of a barcode, the painters of its
 // bar patterns, the readable text, the handle resizing, and drawing in printer dots for previews
-// and print. A controller owns no object: each operation works on the object it is given.
+// and print. A controller owns no object: each operation works on the object it is given. The
+// controllers belong to no editing layer: the canvas's barcode controller (CCtrlBarcode) does the
+// selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/archive/TypedCopy.h"
@@ -12,7 +15,8 @@
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/barcode/encoders/LinearPattern.h"
+#include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -27,11 +31,10 @@ class CAllDataBase_SQLite;
 namespace zelmark {
 
 class CBarcodeFieldFormatBase;
-class CCommand;
 class CMark;
 class CText;
 
-class CCtrlBarcodeBase : public CCtrlDrawBase {
+class CCtrlBarcodeBase {
 public:
     // Handle hit codes of the eight size handles.
     enum HandleHit {
@@ -46,21 +49,22 @@ public:
     };
 
     CCtrlBarcodeBase();
-    ~CCtrlBarcodeBase() override;
+    virtual ~CCtrlBarcodeBase();
+    CCtrlBarcodeBase(const CCtrlBarcodeBase&) = delete;
+    CCtrlBarcodeBase& operator=(const CCtrlBarcodeBase&) = delete;
 
-    using CCtrlDrawBase::query_option;
     // 1: the printer-command export may write the barcode as a printer field.
     virtual int query_option(int* answer, CDrawBase* object);
     // The barcode in printer dots at `dpi`, its canvas position moved back by `origin` (tenths
     // of a millimetre at zoom 1). 0, or 1 after a shown error.
-    int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
-                            int dpi) override;
-    // The same for a printed label cell, with the record of the label being printed.
-    int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                          zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc) override;
+    virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
+                                    int dpi);
+    // The same for a printed label cell, with the record of the label being printed. Both draw a
+    // working copy: the object keeps its place, selection, record and measures.
+    virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
+                                  zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc);
 
     // The symbology operations.
-    virtual void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object);
     virtual int check_data(std::string text) {
         (void)text;
         return 0;
@@ -79,8 +83,8 @@ public:
                                   double zoom, int flag, platform::CRect offsets);
     virtual void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
                                           int y, double zoom, int flag, platform::CRect offsets);
-    // A pasted or duplicated object at its new place, recorded as created in the step.
-    virtual int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom);
+    // A pasted or duplicated object at its new place (the caller records it in the undo step).
+    virtual int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom);
     // Printer dots from view units at `zoom` and back, in single precision.
     virtual int view_to_dots(platform::CPoint* point, double zoom, int dpi);
     virtual int dots_to_view(platform::CPoint* point, double zoom, int dpi);
@@ -119,14 +123,47 @@ public:
 
     // Pattern painters; each starts at the object's origin and leaves it at the pattern's end.
     // Modules: 'b' bar, 's' space, each `module` wide.
-    void paint_modules(CBarcodeBase& object, const std::string& pattern, double module, double height);
+    void paint_modules(CBarcodeBase& object, std::string_view pattern, double module, double height);
     // Elements: 'n' narrow, 'w' wide, alternating bar and space from a bar; each element's end
     // is taken from the pattern's start.
-    void paint_elements(CBarcodeBase& object, const std::string& pattern, double narrow, double wide, double height);
+    void paint_elements(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
     // The same with the position carried as a running sum; another rotation paints nothing.
-    void paint_elements_summed(CBarcodeBase& object, const std::string& pattern, double narrow, double wide,
+    void paint_elements_summed(CBarcodeBase& object, std::string_view pattern, double narrow, double wide,
                                double height);
+    // An encoder's symbol, part after part, each part painted as one pattern.
+    void paint_modules(CBarcodeBase& object, const encoders::LinearPattern& pattern, double module, double height);
+    void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
+                        double height);
 
+    // The zoom the painters last drew at; the readable text converts its position with it.
+    int set_zoom(double z) {
+        zoom = z;
+        return 0;
+    }
+    int get_zoom(double* out) const {
+        *out = zoom;
+        return 0;
+    }
+
+    // The device of the drawing in progress, null between drawings: the painters, the readable
+    // text and the marks draw on it.
+    platform::CDC* device() const { return device_; }
+    // Gives a controller the device for one drawing and takes it back when the drawing ends.
+    class DeviceScope {
+    public:
+        DeviceScope(CCtrlBarcodeBase& controller, platform::CDC* dc) : c_(controller), keep_(controller.device_) {
+            c_.device_ = dc;
+        }
+        ~DeviceScope() { c_.device_ = keep_; }
+        DeviceScope(const DeviceScope&) = delete;
+        DeviceScope& operator=(const DeviceScope&) = delete;
+
+    private:
+        CCtrlBarcodeBase& c_;
+        platform::CDC* keep_;
+    };
+
+    double zoom = 1.0;
     // The printer resolution of the export, set by the barcode controller before a fill.
     int export_dpi = 0;
     // 1 when the last fill found the symbol above the label's top edge.
@@ -138,6 +175,8 @@ public:
     int font_dpi = 0;
 
 protected:
+    // A copy of the object to draw on a device, not selected.
+    static std::unique_ptr<CBarcodeBase> working_copy(const CBarcodeBase& object);
     // A view-unit length in printer dots while drawing in dots, else unchanged.
     double in_device_units(double value) const;
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
@@ -149,8 +188,7 @@ protected:
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
     // The common paste: the origin at `zoom` moved by (dx, dy), the new id and reference scale.
-    template <class T>
-    int place_pasted(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom, std::uint32_t code);
+    template <class T> int place_pasted(CDrawBase* object, int id, int dx, int dy, double zoom, std::uint32_t code);
     // The defaults every linear symbology gives a new object.
     void init_common(CBarcodeBase& object, platform::CDC* dc, int x, int y, double zoom, const char* sample,
                      std::uint32_t alloc_code);
@@ -161,6 +199,7 @@ private:
     void paint_run(CBarcodeBase& object, int s, int n, double height);
 
     platform::CBrush black_brush_{0x000000};
+    platform::CDC* device_ = nullptr;
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
 };
 
@@ -180,7 +219,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         const platform::CPoint keep(o.origin_x, o.origin_y);
         const platform::CPoint start = drawing_origin(o, zoom);
@@ -199,8 +238,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
 }
 
 template <class T>
-int CCtrlBarcodeBase::place_pasted(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom,
-                                   std::uint32_t code) {
+int CCtrlBarcodeBase::place_pasted(CDrawBase* object, int id, int dx, int dy, double zoom, std::uint32_t code) {
     int result = 0;
     CGlobal::guard(0xC01, [&] {
         T& o = barcode_cast<T>(object, code);
@@ -211,8 +249,6 @@ int CCtrlBarcodeBase::place_pasted(CDrawBase* object, CCommand* step, int id, in
         o.set_reference_scale(zoom);
         o.set_id(id);
         o.selected = 0;
-        current_object = &o;
-        record_created_object(step);
     });
     return result;
 }

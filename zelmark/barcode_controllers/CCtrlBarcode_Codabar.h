@@ -1,7 +1,6 @@
 #pragma once
 // The controller of Codabar objects: every character of the encodable text (start, data, stop)
-// painted as narrow and wide elements with a narrow gap after it.
-#include <string>
+// painted as the Codabar encoder's narrow and wide elements with a narrow gap after it.
 
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -16,11 +15,7 @@ public:
                           int extent, int label_height, double zoom) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
-
-    // The eight elements of a character ('n' narrow, 'w' wide, bar first, the gap last); empty
-    // for a character outside the table.
-    static std::string get_char_pattern(char c);
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     void encode_and_draw(CBarcode_Codabar& object, double zoom);
 };

@@ -1,8 +1,7 @@
 #pragma once
-// The controller of Code 39 objects: defaults, the start character, one pattern of narrow and
-// wide elements per character, the modulo-43 check character and the stop character.
-#include <string>
-#include <vector>
+// The controller of Code 39 objects: defaults, and the symbol of the Code 39 encoder (start
+// character, one pattern of narrow and wide elements per character, the modulo-43 check character
+// and the stop character) painted from the object's origin.
 
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -16,23 +15,16 @@ public:
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
     int query_option(int* answer, CDrawBase* object) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The ten elements of a character ('n' narrow, 'w' wide, bar first, the gap last); the
-    // pattern of 'A' for a character outside the table.
-    static std::string char_to_pattern(char c);
-    // The patterns of the symbol in painting order. The check character, when there is one,
-    // enters the encodable text unless it is hidden.
-    virtual std::vector<std::string> symbol_patterns(CBarcode_Code39& object);
+    // The symbol of the object's encodable text. The check character, when there is one, enters
+    // the encodable text unless it is hidden.
+    virtual encoders::LinearPattern symbol_pattern(CBarcode_Code39& object);
 
     // Paints the symbol from the object's origin.
     void paint_bars(CBarcode_Code39& object, double zoom);
-    void paint_pattern(const std::string& pattern, CBarcode_Code39& object);
-    // The check character's pattern; the character is appended to the encodable text.
-    std::string paint_check_character(CBarcode_Code39& object);
 };
 
 } // namespace zelmark

@@ -15,13 +15,9 @@ public:
     int query_option(int* answer, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    std::vector<std::string> symbol_patterns(CBarcode_Code39& object) override;
-
-    // The patterns of a character's full-ASCII form; empty for codes outside 0-127.
-    static std::string full_ascii_pattern(char c);
-    // The check character: appended to the encodable text, its single Code 39 pattern returned,
-    // and the symbol width grown by one character.
-    std::string paint_full_ascii_check(CBarcode_Code39_allASCII& object);
+    // The full-ASCII symbol. The check character, one Code 39 character whatever its value,
+    // enters the encodable text unless it is hidden and grows the symbol width by one character.
+    encoders::LinearPattern symbol_pattern(CBarcode_Code39& object) override;
     // With the plain-readable flag cleared, the readable line shows the full-ASCII forms.
     static void expand_to_full_ascii(CBarcode_Code39_allASCII& object);
 };

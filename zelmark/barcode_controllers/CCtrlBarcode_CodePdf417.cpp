@@ -8,7 +8,7 @@ namespace zelmark {
 using platform::CPoint;
 using Support = CTwoDimensionalSupport;
 
-void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD9, [&] {
         auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F8u);
         o.columns = 3;
@@ -17,9 +17,8 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
         o.security_level = 1;
         o.auto_level = 1;
         o.truncated = 0;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
-        o.type_index = 16;
+        o.type_index = symbology::kPdf417;
         o.narrow_width_mm = 0.38;
         o.readable_hidden = 1;
         Support::append_screen_data(o, "12345678", 0xE8000285u);
@@ -85,9 +84,8 @@ void CCtrlBarcode_CodePdf417::resize_by_handle_rotated(int hit, CDrawBase* objec
     });
 }
 
-int CCtrlBarcode_CodePdf417::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
-                                                 double zoom) {
-    return place_pasted<CBarcode_Pdf417>(object, step, id, dx, dy, zoom, 0xE40000FEu);
+int CCtrlBarcode_CodePdf417::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_Pdf417>(object, id, dx, dy, zoom, 0xE40000FEu);
 }
 
 } // namespace zelmark

@@ -18,14 +18,13 @@ int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
     return 0;
 }
 
-void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD5, [&] {
         auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE40000FFu);
         o.narrow_width_mm = 0.86;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
         o.readable_hidden = 1;
-        o.type_index = 6;
+        o.type_index = symbology::kDataMatrix;
         o.data_text = "12345678";
         o.shape = CBarcode_DataMatrix::kAutoSquare;
         Support::append_screen_data(o, "12345678", 0xE8000289u);
@@ -85,9 +84,8 @@ void CCtrlBarcode_DataMatrix::resize_by_handle_rotated(int hit, CDrawBase* objec
     });
 }
 
-int CCtrlBarcode_DataMatrix::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy,
-                                                 double zoom) {
-    return place_pasted<CBarcode_DataMatrix>(object, step, id, dx, dy, zoom, 0xE4000106u);
+int CCtrlBarcode_DataMatrix::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_DataMatrix>(object, id, dx, dy, zoom, 0xE4000106u);
 }
 
 } // namespace zelmark

@@ -2,6 +2,7 @@
 // The controller of 2-digit add-on objects, on their own or as the add-on an EAN/UPC object owns
 // (the EAN/UPC controllers then hold one as a member and reset, paint and label the add-on).
 #include <string>
+#include <string_view>
 
 #include "zelmark/barcode/CBarcode_EANUPC_2digit.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -17,21 +18,18 @@ public:
     int create_field_format(CDrawBase* object, FieldFormats* out) override;
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     // The add-on defaults, given to an add-on object itself or to the 2-digit add-on of the
     // EAN/UPC object given (with copies of that object's data sources).
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     // The add-on's readable digits in its own font, alignment and position.
     virtual void layout_readable_text(CBarcodeBase* object, double zoom);
 
     // Start pattern, the two characters by their value mod 4, separator, quiet zone.
     void encode_and_draw(CBarcode_EANUPC_2digit& object, double zoom);
     // Modules as the EAN/UPC painter paints them, without guard bars.
-    void draw_pattern(const std::string& pattern, CBarcodeBase& object, int unused);
-    static std::string get_odd_pattern(char digit);
-    static std::string get_even_pattern(char digit);
+    void draw_pattern(std::string_view pattern, CBarcodeBase& object, int unused);
 
 protected:
     // Gives `target` the add-on defaults: a new screen-data source for a symbol of its own, the
@@ -72,7 +70,7 @@ void CCtrlBarcode_EANUPC_2digit::draw_addon_symbol(platform::CDC* dc, CDrawBase*
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         encode(o);
         layout_readable_text(&o, zoom);

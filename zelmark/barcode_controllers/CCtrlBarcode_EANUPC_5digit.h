@@ -15,15 +15,12 @@ public:
     // add-on of the EAN/UPC object given.
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     void layout_readable_text(CBarcodeBase* object, double zoom) override;
 
     // Start pattern, five characters with parities chosen by the checksum and separators between
     // them, quiet zone.
     void encode_and_draw(CBarcode_EANUPC_5digit& object, double zoom);
-    static std::string get_even_pattern(char digit);
-    // (3 x (d1 + d3 + d5) + 9 x (d2 + d4)) mod 10 of the first five digits.
-    static int checksum(const std::string& digits);
 };
 
 } // namespace zelmark

@@ -2,23 +2,9 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "zelmark/barcode/encoders/Interleaved2of5Encoder.h"
 
 namespace zelmark {
-
-namespace {
-constexpr const char* kDigits[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                                     "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
-}
-
-std::string CCtrlBarcode_I2of5::get_pair_pattern(int value) {
-    if (value < 0 || value > 99) return {};
-    std::string pattern;
-    for (int i = 0; i < 5; ++i) {
-        pattern += kDigits[value / 10][i];
-        pattern += kDigits[value % 10][i];
-    }
-    return pattern;
-}
 
 int CCtrlBarcode_I2of5::query_option(int* answer, CDrawBase* object) {
     CGlobal::guard(0xC50, [&] {
@@ -28,16 +14,12 @@ int CCtrlBarcode_I2of5::query_option(int* answer, CDrawBase* object) {
     return 0;
 }
 
-void CCtrlBarcode_I2of5::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xC51, [&] { barcode_cast<CBarcode_I2of5>(object, 0xE40000C8u).draw_dc = dc; });
-}
-
 void CCtrlBarcode_I2of5::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC52, [&] {
         auto& o = barcode_cast<CBarcode_I2of5>(object, 0xE40000C9u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE800024Cu);
         o.data_text = o.encodable_text = "12345678";
-        o.type_index = 11;
+        o.type_index = symbology::kI2of5;
         o.ratio = 2.0;
         o.narrow_width_mm = 0.27;
         o.bar_height_mm = 6.2;
@@ -60,8 +42,8 @@ void CCtrlBarcode_I2of5::draw_barcode(platform::CDC* dc, CDrawBase* object, doub
     });
 }
 
-int CCtrlBarcode_I2of5::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcode_I2of5>(object, step, id, dx, dy, zoom, 0xE40000CCu);
+int CCtrlBarcode_I2of5::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_I2of5>(object, id, dx, dy, zoom, 0xE40000CCu);
 }
 
 void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
@@ -70,14 +52,10 @@ void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
     else draw_bearer_frame(o);
     const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
     const double height = in_device_units(o.bar_height);
-    paint_elements(o, "nnnn", narrow, wide, height);
-    const std::string& digits = o.encodable_text;
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-        paint_elements(o, get_pair_pattern((digits[i] - '0') * 10 + (digits[i + 1] - '0')), narrow, wide, height);
-    paint_elements(o, "wnn", narrow, wide, height);
+    paint_elements(o, encoders::i2of5::encode(o.encodable_text), narrow, wide, height);
     o.origin_x = start.x, o.origin_y = start.y;
     if (print_in_dots) {
-        auto back = [&](int v) { return units::trunc(v * 25.4 / printer_dpi * zoom * 10); };
+        auto back = [&](int v) { return units::trunc(units::dots_to_view(v, printer_dpi, zoom)); };
         o.bearer_frame = platform::CRect(back(o.bearer_frame.left), back(o.bearer_frame.top),
                                          back(o.bearer_frame.right), back(o.bearer_frame.bottom));
     }
@@ -104,7 +82,7 @@ void CCtrlBarcode_I2of5::draw_bearer_bars(CBarcode_I2of5& o) {
     if (across_x) r.InflateRect(thickness, 0);
     else r.InflateRect(0, thickness);
     o.bearer_frame = r;
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
     platform::CPen* old = dc->SelectObject(&pen);
@@ -126,7 +104,7 @@ void CCtrlBarcode_I2of5::draw_bearer_frame(CBarcode_I2of5& o) {
     platform::CRect r = bearer_rect(o, gap);
     r.InflateRect(thickness, thickness);
     o.bearer_frame = r;
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
     platform::CPen* old_pen = dc->SelectObject(&pen);

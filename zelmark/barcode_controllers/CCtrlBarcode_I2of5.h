@@ -1,6 +1,6 @@
 #pragma once
-// The controller of Interleaved 2 of 5 objects: bearer bars or frame, start, interleaved digit
-// pairs and stop.
+// The controller of Interleaved 2 of 5 objects: bearer bars or frame, and the symbol of the
+// Interleaved 2 of 5 encoder (start, interleaved digit pairs, stop).
 #include <string>
 
 #include "zelmark/barcode/CBarcode_I2of5.h"
@@ -15,14 +15,9 @@ public:
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
     int query_option(int* answer, CDrawBase* object) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
-
-    // The ten elements of a digit pair 0-99: the first digit's bars between the second digit's
-    // spaces. Empty above 99.
-    static std::string get_pair_pattern(int value);
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     void encode_and_draw(CBarcode_I2of5& object, double zoom);
     // Bars above and below the symbol (style 1), or the frame around it (any other style); both

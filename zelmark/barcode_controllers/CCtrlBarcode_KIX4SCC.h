@@ -16,11 +16,6 @@ public:
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
 
-    // The Royal Mail pattern of '0'-'9', 'A'-'Z', and of 'a'-'z' as their capitals.
-    static std::string get_char_pattern(char c);
-    // One pattern per character; the encodable text is left as it is.
-    static std::vector<std::string> symbol_patterns(const CBarcode_KIX4SCC& object);
-
     void encode_and_draw(CBarcode_KIX4SCC& object, double zoom);
 };
 

@@ -36,7 +36,7 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
     CGlobal::guard(0xCDD, [&] {
         auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000125u);
         Support::place_new_object(o, x, y, zoom);
-        o.type_index = 23;
+        o.type_index = symbology::kMaxiCode;
         Support::append_screen_data(o, "12345678", 0xE800029Fu);
         Support::append_screen_data(o, "United States", 0xE80002A0u);
         Support::append_screen_data(o, "012", 0xE80002A1u);
@@ -65,7 +65,7 @@ CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
 }
 
 void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
-    platform::CDC* dc = o->draw_dc;
+    platform::CDC* dc = device();
     const int n = std::min({o->point_count, static_cast<int>(o->xs.size()), static_cast<int>(o->ys.size())});
     if (!dc || n <= 0) return;
     const CPoint keep(o->origin_x, o->origin_y);
@@ -84,7 +84,7 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     const double shape_zoom = print_in_dots && printer_dpi > 0 ? printer_dpi / 254.0 : zoom;
     for (int k = 0; k < n; ++k) {
         CPoint p(o->xs[k], o->ys[k]);
-        if (angle != 0) CCtrlDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
+        if (angle != 0) CDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
         p = scale_maxi_point(p, zoom) + start;
         if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
         if (k < n - 1) draw_hexagon(dc, p.x, p.y, shape_zoom);
@@ -122,8 +122,8 @@ int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double 
     return o ? Support::hit_test_corners(*o, x, y, zoom, false) : CDrawBase::kNoHandle;
 }
 
-int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcodeBase>(object, step, id, dx, dy, zoom, 0xE40000BDu);
+int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcodeBase>(object, id, dx, dy, zoom, 0xE40000BDu);
 }
 
 } // namespace zelmark

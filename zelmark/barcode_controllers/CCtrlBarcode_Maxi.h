@@ -23,7 +23,7 @@ public:
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     int prepare_barcode(CDrawBase* object, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     // The hexagons and the bullseye of the object's points; nothing without points.
     void draw_hexagons(CBarcode_MaxiCode* object, double zoom);

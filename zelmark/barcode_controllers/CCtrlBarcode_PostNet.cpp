@@ -4,6 +4,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "zelmark/barcode/encoders/PostalEncoder.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/CViewServices.h"
 
@@ -28,37 +29,15 @@ bool postnet_extent(char element, const double* heights, double* from, double* t
 
 } // namespace
 
-std::string CCtrlBarcode_PostNet::get_digit_pattern(char c) {
-    static constexpr const char* kDigits[10] = {"btbtststst", "stststbtbt", "ststbtstbt", "ststbtbtst", "stbtststbt",
-                                                "stbtstbtst", "stbtbtstst", "btstststbt", "btststbtst", "btstbtstst"};
-    if (c < '0' || c > '9') return {};
-    return kDigits[c - '0'];
-}
-
-int CCtrlBarcode_PostNet::calc_check_digit(const CBarcode_PostNet& o) {
-    int sum = 0;
-    for (char c : o.encodable_text)
-        if (c >= '0' && c <= '9') sum += c - '0';
-    return (10 - sum % 10) % 10;
-}
-
-std::vector<std::string> CCtrlBarcode_PostNet::symbol_patterns(CBarcode_PostNet& o) {
-    std::vector<std::string> patterns{kStartFrame};
-    for (char c : o.encodable_text) patterns.push_back(get_digit_pattern(c));
-    const char check = static_cast<char>('0' + calc_check_digit(o));
-    o.encodable_text += check;
-    patterns.push_back(get_digit_pattern(check));
-    patterns.push_back(kStopFrame);
-    return patterns;
+encoders::LinearPattern CCtrlBarcode_PostNet::symbol_pattern(CBarcode_PostNet& o) {
+    encoders::postnet::Symbol s = encoders::postnet::encode(o.encodable_text);
+    o.encodable_text += s.check;
+    return std::move(s.pattern);
 }
 
 int CCtrlBarcode_PostNet::query_option(int* answer, CDrawBase*) {
     *answer = 0;
     return 0;
-}
-
-void CCtrlBarcode_PostNet::set_target_dc(CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xCB0, [&] { barcode_cast<CBarcode_PostNet>(object, 0xE4000129u).draw_dc = dc; });
 }
 
 void CCtrlBarcode_PostNet::init_postal(CBarcode_PostNet& o, CDC* dc, int x, int y, double zoom,
@@ -77,7 +56,7 @@ void CCtrlBarcode_PostNet::init_new_barcode(CDrawBase* object, CDC* dc, int x, i
         auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
         init_postal(o, dc, x, y, zoom, 0xE80002A4u);
         o.data_text = o.encodable_text = "12345";
-        o.type_index = 22;
+        o.type_index = symbology::kPostNet;
         o.bar_height_mm = 3.17;
         o.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
         o.narrow_width_mm = 317.0 / 630.0;
@@ -91,26 +70,27 @@ void CCtrlBarcode_PostNet::draw_barcode(CDC* dc, CDrawBase* object, double zoom)
                                   [&](CBarcode_PostNet& o) { encode_and_draw(o, zoom); });
 }
 
-int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcode_PostNet>(object, step, id, dx, dy, zoom, 0xE400012Bu);
+int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_PostNet>(object, id, dx, dy, zoom, 0xE400012Bu);
 }
 
 void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
-    for (const std::string& pattern : symbol_patterns(o)) draw_pattern(pattern, o);
+    const encoders::LinearPattern p = symbol_pattern(o);
+    for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o);
 }
 
 double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    return units::trunc(value / z / 10 / 25.4 * printer_dpi + 0.5);
+    return units::trunc(units::view_to_dots(value, z, printer_dpi) + 0.5);
 }
 
-void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, const std::string& pattern, double module,
+void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
                                          const double* heights, Extent extent) {
     const int rotation = o.rotation_degrees;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
-    CDC* dc = o.draw_dc;
+    CDC* dc = device();
     const bool upright = rotation == 0 || rotation == 180;
     // The reading direction and the direction the bars hang in.
     const int read = rotation == 90 || rotation == 180 ? -1 : 1;
@@ -140,7 +120,7 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, const std::string& pat
     if (dc) dc->SelectObject(old_pen);
 }
 
-int CCtrlBarcode_PostNet::draw_pattern(const std::string& pattern, CBarcode_PostNet& o) {
+int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNet& o) {
     const double module = to_whole_dots(o.narrow_width);
     const double heights[1] = {to_whole_dots(o.bar_height)};
     sweep_pattern(o, pattern, module, heights, postnet_extent);

@@ -3,8 +3,7 @@
 // POSTNET symbol with its check digit, the postal hit test that offers only the corner handles,
 // and the postal resize that changes the module width by whole printer dots and keeps the bar
 // height at 6.3 module widths.
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "zelmark/barcode/CBarcode_PostNet.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -17,17 +16,13 @@ public:
     int create_field_format(CDrawBase* object, FieldFormats* out) override;
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
-    static constexpr const char* kStartFrame = "bt";
-    static constexpr const char* kStopFrame = "b";
     // The full bar height in module widths that the postal resize keeps.
     static constexpr double kHeightModules = 6.3;
     // Where a half bar begins, as a share of the full bar from the pen line.
     static constexpr double kHalfBarStart = 0.6;
 
-    using CCtrlBarcodeBase::query_option;
     // Postal symbols are never written as printer fields: 0.
     int query_option(int* answer, CDrawBase* object) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // Only the corner codes act: the module width by one printer dot per call, the bar height
@@ -36,16 +31,11 @@ public:
                           int flag, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int flag, platform::CRect offsets) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The ten elements of a digit ('b' full bar, 's' half bar, each followed by a 't' gap); empty
-    // for any other character.
-    static std::string get_digit_pattern(char c);
-    // The check digit 0-9 of the encodable text.
-    static int calc_check_digit(const CBarcode_PostNet& object);
-    // The patterns of the symbol: start frame, digits, check digit, stop frame. The check digit
-    // is appended to the encodable text.
-    static std::vector<std::string> symbol_patterns(CBarcode_PostNet& object);
+    // The symbol of the POSTNET encoder: start frame, digits, check digit, stop frame. The check
+    // digit is appended to the encodable text.
+    static encoders::LinearPattern symbol_pattern(CBarcode_PostNet& object);
     // The corner handle under (x, y) at `zoom`: its hit code, 4 in rotate or data-edit mode, -1
     // for none (always -1 while the symbol holds to its specification).
     int hit_test_handles(CDrawBase* object, int x, int y, double zoom);
@@ -53,7 +43,7 @@ public:
     void encode_and_draw(CBarcode_PostNet& object, double zoom);
     // Paints one POSTNET pattern from the pen position (the object's origin) and leaves the pen
     // at its end.
-    int draw_pattern(const std::string& pattern, CBarcode_PostNet& object);
+    int draw_pattern(std::string_view pattern, CBarcode_PostNet& object);
 
 protected:
     // The defaults every postal symbol starts from, with `sample` in a new screen-data source.
@@ -64,7 +54,7 @@ protected:
     using Extent = bool (*)(char element, const double* heights, double* from, double* to);
     // Sweeps each element of `pattern` over one module, column by column, with a one-pixel black
     // pen; the pen position after element i is the start plus (i + 1) modules, truncated.
-    void sweep_pattern(CBarcodeBase& object, const std::string& pattern, double module, const double* heights,
+    void sweep_pattern(CBarcodeBase& object, std::string_view pattern, double module, const double* heights,
                        Extent extent);
 
 private:

@@ -12,14 +12,13 @@ int CCtrlBarcode_QrCode::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD0, [&] {
         auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Eu);
         o.narrow_width_mm = 0.38;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
         o.error_level = 0;
-        o.type_index = 17;
+        o.type_index = symbology::kQrCode;
         o.data_text = "01234567";
         Support::append_screen_data(o, "12345678", 0xE80002A6u);
     });
@@ -96,8 +95,8 @@ void CCtrlBarcode_QrCode::resize_by_handle_rotated(int hit, CDrawBase* object, c
     resize_by_handle(hit, object, start, dc, x, y, zoom, preview, offsets);
 }
 
-int CCtrlBarcode_QrCode::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcode_QrCode>(object, step, id, dx, dy, zoom, 0xE4000132u);
+int CCtrlBarcode_QrCode::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_QrCode>(object, id, dx, dy, zoom, 0xE4000132u);
 }
 
 } // namespace zelmark

@@ -27,7 +27,7 @@ public:
                           int preview, platform::CRect offsets) override;
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int preview, platform::CRect offsets) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     void draw_matrix(CBarcode_QrCode* object, double zoom);
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors/Allocate.h"
-#include "zelmark/barcode_controllers/EanUpcPatterns.h"
+#include "zelmark/barcode/encoders/EanUpcEncoder.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -11,17 +11,10 @@ namespace zelmark {
 CCtrlBarcode_UPCA::CCtrlBarcode_UPCA() = default;
 CCtrlBarcode_UPCA::~CCtrlBarcode_UPCA() = default;
 
-std::string CCtrlBarcode_UPCA::get_odd_pattern(char digit) { return eanupc::set_a(eanupc::digit_value(digit)); }
-std::string CCtrlBarcode_UPCA::get_right_pattern(char digit) { return eanupc::set_c(eanupc::digit_value(digit)); }
-
-void CCtrlBarcode_UPCA::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xD40, [&] { barcode_cast<CBarcode_UPCA>(object, 0xE400013Au).draw_dc = dc; });
-}
-
 void CCtrlBarcode_UPCA::init_family(CBarcode_UPCA& o, platform::CDC* dc, int x, int y, double zoom) {
     init_common(o, dc, x, y, zoom, "12345678", 0xE80002AEu);
     o.data_text = "1234567890";
-    o.type_index = 20;
+    o.type_index = symbology::kUPCA;
     o.narrow_width_mm = 2 * o.dot_size_mm;
     o.bar_height_mm = 4.0;
     o.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
@@ -49,29 +42,16 @@ void CCtrlBarcode_UPCA::draw_barcode(platform::CDC* dc, CDrawBase* object, doubl
                                [&](CBarcode_UPCA& o) { encode_and_draw(o, zoom); });
 }
 
-int CCtrlBarcode_UPCA::place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcode_UPCA>(object, step, id, dx, dy, zoom, 0xE400013Cu);
+int CCtrlBarcode_UPCA::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
+    return place_pasted<CBarcode_UPCA>(object, id, dx, dy, zoom, 0xE400013Cu);
 }
 
-int CCtrlBarcode_UPCA::weighted_check(const std::string& digits) {
-    int sum = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 3 : 1);
-    return (10 - (sum % 10 + 10) % 10) % 10;
+int CCtrlBarcode_UPCA::addon_digits(const CBarcode_UPCA& o) {
+    return o.addon_kind == CBarcode_UPCA::kAddon2 ? 2 : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
 }
-
-namespace {
-
-// The text without the `count` add-on digits that follow `index`.
-std::string without_addon(std::string t, std::size_t index, int addon_kind) {
-    const std::size_t count = addon_kind == CBarcode_UPCA::kAddon2 ? 2 : addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
-    if (count && index < t.size()) t.erase(index, count);
-    return t;
-}
-
-} // namespace
 
 int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) {
-    return weighted_check(without_addon(o.encodable_text, 11, o.addon_kind));
+    return encoders::eanupc::upca_check(o.encodable_text, addon_digits(o));
 }
 
 void CCtrlBarcode_UPCA::show_check_digit(CBarcode_UPCA& o, int index, int check) {
@@ -80,7 +60,7 @@ void CCtrlBarcode_UPCA::show_check_digit(CBarcode_UPCA& o, int index, int check)
     o.encodable_text.insert(at, 1, static_cast<char>('0' + check));
 }
 
-void CCtrlBarcode_UPCA::draw_pattern(const std::string& pattern, CBarcodeBase& o, int extend) {
+void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, CBarcodeBase& o, int extend) {
     const double module = in_device_units(o.narrow_width);
     const int r = o.rotation_degrees;
     if (!extend || o.readable_position != CBarcodeBase::kAbove) {
@@ -98,32 +78,25 @@ void CCtrlBarcode_UPCA::draw_pattern(const std::string& pattern, CBarcodeBase& o
     across = keep;
 }
 
-void CCtrlBarcode_UPCA::draw_extended(const std::string& pattern, CBarcode_UPCA& o) {
+void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o) {
     const int keep = o.bar_height;
     o.bar_height = units::trunc(keep + o.guard_extension);
     draw_pattern(pattern, o, 1);
     o.bar_height = keep;
 }
 
+void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.tall(i)) draw_extended(pattern.part(i), o);
+        else draw_pattern(pattern.part(i), o, 0);
+    }
+}
+
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        const std::string t = o.encodable_text;
-        auto digit = [&](std::size_t i) { return i < t.size() ? t[i] : '\0'; };
-        const bool long_outer = o.outer_digits_in_quiet_zone == 1;
-        draw_pattern(std::string(9, 's'), o, 0);
-        draw_extended("bsb", o);
-        if (long_outer) draw_extended(get_odd_pattern(digit(0)), o);
-        else draw_pattern(get_odd_pattern(digit(0)), o, 0);
-        for (std::size_t i = 1; i <= 5; ++i) draw_pattern(get_odd_pattern(digit(i)), o, 0);
-        draw_extended("sbsbs", o);
-        for (std::size_t i = 6; i <= 10; ++i) draw_pattern(get_right_pattern(digit(i)), o, 0);
         const int check = calc_check_digit(o);
-        const char c = static_cast<char>('0' + check);
-        if (long_outer) draw_extended(get_right_pattern(c), o);
-        else draw_pattern(get_right_pattern(c), o, 0);
+        draw_symbol(encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1), o);
         show_check_digit(o, 11, check);
-        draw_extended("bsb", o);
-        draw_pattern(std::string(9, 's'), o, 0);
         attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
     });
 }
@@ -158,7 +131,8 @@ template <class T, class C>
 void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
     a.dot_size_mm = o.dot_size_mm;
     const platform::CPoint pen(o.origin_x, o.origin_y);
-    controller.init_new_barcode(&o, o.draw_dc, pen.x, pen.y, zoom);
+    const DeviceScope scope(controller, device());
+    controller.init_new_barcode(&o, device(), pen.x, pen.y, zoom);
     a.narrow_width_mm = o.narrow_width_mm;
     a.rotation_degrees = o.rotation_degrees;
     a.readable_align = o.readable_align;
@@ -171,7 +145,7 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     // Height and text side of the add-on, and the moves of its pen along the bars: the font
     // height f and the guard extension e, in printer dots while printing.
     const double h = o.bar_height_mm, ext = o.guard_extension_mm;
-    const int f = units::trunc(o.readable_font.size / 72.0 * 25.4 * 10);
+    const int f = units::trunc(units::points_to_tenths(o.readable_font.size));
     const double s = f * zoom / o.reference_scale, e = o.guard_extension;
     const bool main_above = o.readable_position == CBarcodeBase::kAbove;
     double moves[2] = {0, 0};

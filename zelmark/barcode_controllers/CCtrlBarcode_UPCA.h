@@ -4,6 +4,7 @@
 // printer dots, the UPC-A check digit, and the add-on symbol attached after the main symbol.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -20,10 +21,9 @@ public:
     CCtrlBarcode_UPCA();
     ~CCtrlBarcode_UPCA() override;
 
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     // The UPC-A check digit 0-9 of the eleven data digits.
     virtual int calc_check_digit(CBarcode_UPCA& object);
 
@@ -33,9 +33,9 @@ public:
     // Paints the modules from the object's pen; with `extend` and the readable text above the
     // bars, each bar reaches the guard extension beyond the baseline toward the text. Callers
     // raise the bar height by the extension for guard elements.
-    void draw_pattern(const std::string& pattern, CBarcodeBase& object, int extend);
-    static std::string get_odd_pattern(char digit);
-    static std::string get_right_pattern(char digit);
+    void draw_pattern(std::string_view pattern, CBarcodeBase& object, int extend);
+    // An encoder's symbol part after part, its tall parts as guard elements.
+    void draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& object);
 
     // The add-on after the main symbol's right quiet zone, from the object's pen.
     void draw_addon_2digit(CBarcode_UPCA& object, double zoom);
@@ -55,14 +55,14 @@ protected:
     // back.
     template <class Paint> void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
     // A guard element: painted with the bar height raised by the guard extension.
-    void draw_extended(const std::string& pattern, CBarcode_UPCA& object);
+    void draw_extended(std::string_view pattern, CBarcode_UPCA& object);
     // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
     // allocation code), names it after the object and draws it.
     void attach_addon(CBarcode_UPCA& object, double zoom, std::uint32_t code2, std::uint32_t code5);
     // Inserts the check digit into the encodable text after the data digits unless it is hidden.
     static void show_check_digit(CBarcode_UPCA& object, int index, int check);
-    // Sum of the digits weighted 3, 1, 3, ... from the left, and its check digit.
-    static int weighted_check(const std::string& digits);
+    // The add-on digits (0, 2 or 5) that follow the main symbol's digits in the encodable text.
+    static int addon_digits(const CBarcode_UPCA& object);
 
 private:
     template <class T, class C>
@@ -75,7 +75,7 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         encode(o);
         draw_readable_text(&o, zoom);

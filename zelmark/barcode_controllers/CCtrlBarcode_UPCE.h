@@ -17,22 +17,13 @@ public:
     // The UPC-A defaults with type index 21 and number system 0.
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
-    int place_pasted_object(CDrawBase* object, CCommand* step, int id, int dx, int dy, double zoom) override;
+    int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     // Quiet zone, start guard, the six characters, end guard, quiet zone and the add-on. A check
     // value without a parity entry draws the invalid-symbol mark in place of the symbol.
     void encode_and_draw(CBarcode_UPCE& object, double zoom);
     // The check digit by the add-on kind and the data form; -1 when there is nothing to check.
     int calc_upce_check_digit(CBarcode_UPCE& object);
-    // The eleven-digit UPC-A number of the UPC-E digits in `text` (6 to 8 characters); empty when
-    // the sixth digit is missing or not a digit.
-    std::string expand_to_upca(const std::string& text, const CBarcode_UPCE& object);
-    // The check values of the eleven-digit data form, without and with the 5-digit add-on.
-    int check_digit_11digit(const std::string& text, const CBarcode_UPCE& object);
-    int check_digit_11digit_addon5(std::string text, const CBarcode_UPCE& object);
-    static std::string get_parity_pattern(int number_system, int check);
-    static std::string get_odd_pattern(int value);
-    static std::string get_even_pattern(int value);
 };
 
 } // namespace zelmark

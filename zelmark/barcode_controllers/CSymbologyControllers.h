@@ -10,8 +10,7 @@ namespace zelmark {
 
 class CSymbologyControllers {
 public:
-    // A new controller of symbology 0-23; null for another index or a symbology whose
-    // controller is not part of the program yet.
+    // A new controller of symbology 0-23; null for another index.
     static std::unique_ptr<CCtrlBarcodeBase> create(int type);
 };
 

@@ -1,7 +1,7 @@
 #include "zelmark/canvas/CanvasBarcodes.h"
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 
 namespace zelmark::canvas_barcodes {
 
@@ -16,9 +16,9 @@ CCtrlBarcode* as_barcode(CCtrlDrawBase* controller) { return dynamic_cast<CCtrlB
 
 std::unique_ptr<CCtrlDrawBase> make_controller() { return std::make_unique<CCtrlBarcode>(); }
 
-bool is_two_dimensional(int t) { return t == 6 || t == 14 || t == 16 || t == 17 || t == 23; }
+bool is_two_dimensional(int t) { return symbology::is_two_dimensional(t); }
 
-bool keeps_rotation_centre(int t) { return t == 17 || t == 6 || t == 23 || t == 16; }
+bool keeps_rotation_centre(int t) { return is_two_dimensional(t) && t != symbology::kMicroQr; }
 
 void draw(CCtrlDrawBase* controller, CDC* dc, CCanvasView* view, CDrawBase* object, double zoom, CRect clip) {
     if (CCtrlBarcode* c = as_barcode(controller))

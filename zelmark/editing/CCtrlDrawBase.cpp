@@ -380,10 +380,25 @@ void CCtrlDrawBase::referrers_all_selected(CCanvasView* view, CDrawBase* object,
     });
 }
 
+namespace {
+
+// What alignment lines up: an object's bounds, for a barcode the outline of its marks (the bars
+// with their readable text; a 2-D symbol's box without the margin its bounds keep for picking).
+CRect align_bounds(CDrawBase* o, double z) {
+    CRect r;
+    o->get_bounds(&r, z, 0);
+    if (o->get_type() == CDrawBase::kBarcode) {
+        // The marks run column by column (1, 4, 7, 2, 5, 8, 3, 6, 9), as get_bounds left them.
+        const CPoint p1 = o->marks.points[0], p9 = o->marks.points[8];
+        r = CRect(std::min(p1.x, p9.x), std::min(p1.y, p9.y), std::max(p1.x, p9.x), std::max(p1.y, p9.y));
+    }
+    return r;
+}
+
+} // namespace
+
 int CCtrlDrawBase::calc_align_offset(CDrawBase* a, CDrawBase* b, double z, int align_kind, int* dx, int* dy) {
-    CRect A, B;
-    a->get_bounds(&A, z, 0);
-    b->get_bounds(&B, z, 0);
+    const CRect A = align_bounds(a, z), B = align_bounds(b, z);
     switch (align_kind) {
     case 0: *dx = B.left - A.left, *dy = 0; break;
     case 1: *dx = B.right - A.right, *dy = 0; break;

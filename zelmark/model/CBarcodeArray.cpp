@@ -3,6 +3,7 @@
 #include "platform/errors/Allocate.h"
 
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace zelmark {
 
@@ -13,32 +14,12 @@ struct Symbology {
     std::uint32_t alloc_code; // thrown by create_by_type
 };
 
-constexpr Symbology kTable[CBarcodeArray::kSymbologies] = {
-    {"CBarcode_AP4SCC", 0xE8000238u},
-    {"CBarcode_Codabar", 0xE800023Cu},
-    {"CBarcode_Code39_allASCII", 0xE800022Cu},
-    {"CBarcode_Code39", 0xE800022Bu},
-    {"CBarcode_Code93", 0xE800022Au},
-    {"CBarcode_Code128", 0xE800023Au},
-    {"CBarcode_DataMatrix", 0xE800023Eu},
-    {"CBarcode_EAN8", 0xE8000230u},
-    {"CBarcode_EAN13", 0xE800022Fu},
-    {"CBarcode_EANUPC_2digit", 0xE8000231u},
-    {"CBarcode_EANUPC_5digit", 0xE8000232u},
-    {"CBarcode_I2of5", 0xE800023Bu},
-    {"CBarcode_JP4SCC", 0xE8000237u},
-    {"CBarcode_KIX4SCC", 0xE8000236u},
-    {"CBarcode_MicroQrCode", 0xE8000240u},
-    {"CBarcode_MSI", 0xE8000233u},
-    {"CBarcode_Pdf417", 0xE8000241u},
-    {"CBarcode_QrCode", 0xE800023Du},
-    {"CBarcode_RM4SCC", 0xE8000235u},
-    {"CBarcode_Telepen", 0xE8000239u},
-    {"CBarcode_UPCA", 0xE800022Du},
-    {"CBarcode_UPCE", 0xE800022Eu},
-    {"CBarcode_PostNet", 0xE8000234u},
-    {"CBarcode_MaxiCode", 0xE800023Fu},
-};
+#define ZM_BARCODE_CLASS(index, Name, Object, Controller, list_name, family, key, key2, id, object_code, ctrl_code, \
+                         factory_code, list_code)                                                                   \
+    {#Object, list_code},
+constexpr Symbology kTable[] = {ZM_SYMBOLOGIES(ZM_BARCODE_CLASS)};
+#undef ZM_BARCODE_CLASS
+static_assert(sizeof kTable / sizeof kTable[0] == CBarcodeArray::kSymbologies, "one class per symbology");
 
 } // namespace
 

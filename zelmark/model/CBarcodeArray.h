@@ -3,12 +3,13 @@
 // the list makes them by their registered run-time class names, so the model needs none of them.
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CObjectArray.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace zelmark {
 
 class CBarcodeArray : public CObjectArray<CDrawBase> {
 public:
-    static constexpr int kSymbologies = 24;
+    static constexpr int kSymbologies = symbology::kCount;
     // The run-time class name of the barcode object base.
     static constexpr const char* kBaseClassName = "CBarcodeBase";
 

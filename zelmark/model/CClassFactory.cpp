@@ -10,16 +10,18 @@
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/Symbologies.h"
 
 namespace zelmark {
 
 namespace {
 
-constexpr std::uint32_t kBarcodeCodes[CBarcodeArray::kSymbologies] = {
-    0xE8000271u, 0xE8000263u, 0xE800025Fu, 0xE800025Eu, 0xE8000260u, 0xE8000261u, 0xE8000266u, 0xE800026Au,
-    0xE800026Bu, 0xE800026Cu, 0xE800026Du, 0xE8000264u, 0xE8000275u, 0xE8000273u, 0xE8000270u, 0xE800026Eu,
-    0xE8000262u, 0xE8000265u, 0xE8000272u, 0xE8000274u, 0xE8000268u, 0xE8000269u, 0xE800026Fu, 0xE8000267u,
-};
+#define ZM_FACTORY_CODE(index, Name, Object, Controller, list_name, family, key, key2, id, object_code, ctrl_code, \
+                        factory_code, list_code)                                                                   \
+    factory_code,
+constexpr std::uint32_t kBarcodeCodes[] = {ZM_SYMBOLOGIES(ZM_FACTORY_CODE)};
+#undef ZM_FACTORY_CODE
+static_assert(sizeof kBarcodeCodes / sizeof kBarcodeCodes[0] == CBarcodeArray::kSymbologies, "one code per symbology");
 constexpr std::uint32_t kBarcodeBaseCode = 0xE8000276u;
 
 template <class T> std::unique_ptr<CDrawBase> make_plain() {

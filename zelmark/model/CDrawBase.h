@@ -130,7 +130,9 @@ public:
     platform::LOGBRUSH pen_brush; // not saved
     int printable = 1;
     int preview = 1;
-    CDataSource_Manager data_sources;
+    // Composing the text steps the sources' counters for the label being printed, which a const
+    // drawing does.
+    mutable CDataSource_Manager data_sources;
     std::string kind_name;     // "line", "rect", ...; not saved, not copied
     int controller_hidden = 0; // not saved, not copied
 

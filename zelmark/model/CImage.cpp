@@ -42,7 +42,6 @@ CImage::CImage() {
     reset_defaults();
     kind = kImage;
     kind_name = "image";
-    cached_zoom = reference_scale;
     image_version = 1;
 }
 
@@ -234,7 +233,7 @@ void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src,
     mask_dc.SelectObject(old_mask);
 }
 
-void CImage::blit_display(CDC* dc, const CxImage& picture, int x, int y, int w, int h) {
+void CImage::blit_display(CDC* dc, const CxImage& picture, int x, int y, int w, int h) const {
     if (!paintable(w, h)) return;
     CDC mem;
     mem.CreateCompatibleDC(dc);

@@ -109,7 +109,7 @@ private:
     void paint(const CDrawContext& ctx) const;
     // Draws the picture into a key-coloured memory bitmap of the size and copies it to (x, y)
     // without the key colour.
-    static void blit_display(platform::CDC* dc, const platform::CxImage& picture, int x, int y, int w, int h);
+    void blit_display(platform::CDC* dc, const platform::CxImage& picture, int x, int y, int w, int h) const;
 
     unsigned generation_ = 0; // counts the source pictures made
     mutable platform::CxImage drawn_picture_;

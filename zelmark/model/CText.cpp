@@ -113,14 +113,20 @@ void CText::Serialize(platform::CArchive& ar) {
         font.lfEscapement = font.lfOrientation = corrected_escapement(false);
     }
     std::string face = ar.IsStoring() ? std::string(font.lfFaceName) : std::string();
+    // The record has no field for white on black: the second background colour, which no drawing
+    // reads, carries it as black; a white-on-black text's colour cell is black.
+    platform::COLORREF background = second_background;
+    if (ar.IsStoring())
+        background = font_info.white_on_black ? kReverseBackground : stored_background(second_background);
     ar.fields(points(corners, static_cast<int>(platform::record_version_number(text_version))), text, font.lfCharSet,
               font.lfClipPrecision, font.lfEscapement, font.lfHeight, font.lfItalic, font.lfOrientation,
               font.lfOutPrecision, font.lfPitchAndFamily, font.lfQuality, font_info.char_width, font.lfWeight,
-              font.lfUnderline, font.lfStrikeOut, font_info.size, face, second_background, width_scale,
-              font_info.device_font);
+              font.lfUnderline, font.lfStrikeOut, font_info.size, face, background, width_scale, font_info.device_font);
     if (ar.IsStoring()) return;
     // A face longer than the font record holds is cut at a character boundary.
     platform::set_face_name(font, face);
+    second_background = background;
+    font_info.white_on_black = background == kReverseBackground ? 1 : 0;
     using namespace limits;
     check_loaded_points(ar, corners, 4);
     check(ar, font_info.size, -kMaxPoints, kMaxPoints);

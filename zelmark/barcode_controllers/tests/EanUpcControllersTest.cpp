@@ -12,6 +12,7 @@
 #include "ControllerTestSupport.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode/encoders/EanUpcEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
@@ -170,51 +171,6 @@ TEST(EanUpcChecks, CheckDigits) {
                 static_cast<CCtrlBarcode_UPCA&>(*s.controller).calc_check_digit(static_cast<CBarcode_UPCA&>(*s.object));
         EXPECT_EQ(check, c.check) << c.what;
     }
-}
-
-TEST(EanUpcChecks, ParitiesAndZeroSuppression) {
-    EXPECT_EQ(CCtrlBarcode_EAN13::get_parity_pattern(0), "OOOOO");
-    EXPECT_EQ(CCtrlBarcode_EAN13::get_parity_pattern(7), "EOEOE");
-    EXPECT_EQ(CCtrlBarcode_EAN13::get_parity_pattern(-1), "");
-    EXPECT_EQ(CCtrlBarcode_UPCE::get_parity_pattern(0, 5), "EOOEEO");
-    EXPECT_EQ(CCtrlBarcode_UPCE::get_parity_pattern(1, 2), "OOEEOE");
-    EXPECT_EQ(CCtrlBarcode_UPCE::get_parity_pattern(1, 10), "");
-    EXPECT_EQ(CCtrlBarcode_EAN13::get_even_pattern(0), "sbssbbb");
-    EXPECT_EQ(CCtrlBarcode_UPCA::get_odd_pattern('0'), "sssbbsb");
-    EXPECT_EQ(CCtrlBarcode_UPCA::get_right_pattern('0'), "bbbssbs");
-    EXPECT_EQ(CCtrlBarcode_UPCA::get_right_pattern('x'), "");
-    EXPECT_EQ(CCtrlBarcode_EANUPC_5digit::checksum("12345"), 1);
-    EXPECT_EQ(CCtrlBarcode_EANUPC_5digit::checksum("00000"), 0);
-
-    struct Expand {
-        std::string upce;
-        int number_system;
-        std::string upca;
-    } expansions[] = {
-        {"0123456", 0, "01234500006"},
-        {"0123450", 0, "01200000345"},
-        {"0123451", 0, "01210000345"},
-        {"0123453", 0, "01230000045"},
-        {"0123454", 0, "01234000005"},
-        {"1123459", 1, "11234500009"},
-        {"123456", 0, "01234500006"},
-        {"01234565", 0, "01234500006"},
-        {"012345658", 0, ""},
-        {"012345x", 0, ""},
-        {"12345", 0, ""},
-    };
-    CCtrlBarcode_UPCE controller;
-    CBarcode_UPCE o;
-    for (const Expand& e : expansions) {
-        o.number_system = e.number_system;
-        EXPECT_EQ(controller.expand_to_upca(e.upce, o), e.upca) << e.upce;
-    }
-    o.number_system = 0;
-    EXPECT_EQ(controller.check_digit_11digit("0000000000012", o), 3);
-    EXPECT_EQ(controller.check_digit_11digit("0123456", o), 5);
-    EXPECT_EQ(controller.check_digit_11digit_addon5("", o), -1);
-    EXPECT_EQ(controller.check_digit_11digit_addon5("0123450", o), 5);
-    EXPECT_EQ(controller.check_digit_11digit_addon5("01234x6", o), 4);
 }
 
 TEST(EanUpcPainting, BarsEqualZint) {
@@ -544,12 +500,11 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
     EXPECT_EQ(s.object->encodable_text, "1000009912345");
     std::string pattern = "bsb";
-    const std::string parity = CCtrlBarcode_UPCE::get_parity_pattern(1, 9);
+    const std::string parity = encoders::eanupc::upce_parity(1, 9);
     EXPECT_EQ(parity, "OEEOEO");
     for (int i = 0; i < 6; ++i) {
         const int value = i < 5 ? 0 : 9;
-        pattern +=
-            parity[i] == 'O' ? CCtrlBarcode_UPCE::get_odd_pattern(value) : CCtrlBarcode_UPCE::get_even_pattern(value);
+        pattern += parity[i] == 'O' ? encoders::eanupc::set_a(value) : encoders::eanupc::set_b(value);
     }
     pattern += "sbsbsb";
     const std::string row = from_first_bar(ctrltest::bar_row(canvas.image, 0, 55));
@@ -559,10 +514,12 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     // cannot be read.
     auto& o = static_cast<CBarcode_UPCE&>(*s.object);
     Canvas blank(400, 200);
-    o.draw_dc = &blank.dc;
     o.encodable_text.clear();
     o.origin_x = 150, o.origin_y = 100;
-    static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, 1.0);
+    {
+        const CCtrlBarcodeBase::DeviceScope device(*s.controller, &blank.dc);
+        static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, 1.0);
+    }
     bool red = false;
     for (int y = 0; y < 200 && !red; ++y)
         for (int x = 0; x < 400 && !red; ++x) red = blank.image.pixelColor(x, y) == QColor(255, 0, 0);

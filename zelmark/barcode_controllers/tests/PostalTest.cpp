@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ControllerTestSupport.h"
-#include "zelmark/barcode/encoders/CReedSolomon.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
@@ -289,26 +288,11 @@ TEST(PostalBars, CountsAndExtents) {
 }
 
 TEST(PostalBars, AustraliaPostCustomerFields) {
-    using C = CCtrlBarcode_AP4SCC;
     CCtrlBarcode_AP4SCC aus;
-    // N patterns: '0' is two full bars, a blank two trackers; C 'z' three trackers.
-    EXPECT_EQ(C::get_n_pattern('0'), "cscs");
-    EXPECT_EQ(C::get_n_pattern(' '), "tsts");
-    EXPECT_EQ(C::get_n_pattern('A'), "");
-    EXPECT_EQ(C::get_c_pattern('z'), "tststs");
-    EXPECT_EQ(C::get_c_pattern('A'), "cscscs");
-    EXPECT_EQ(C::get_c_pattern('!'), "");
-    EXPECT_EQ(C::get_parity_pattern(0), "cscscs");
-    EXPECT_EQ(C::get_parity_pattern(5), "csasas");
-    EXPECT_EQ(C::get_parity_pattern(63), "tststs");
-    EXPECT_EQ(C::get_parity_pattern(64), "");
-
     // Information 123 is numeric: padded with five blanks, ten trackers after the digits.
     ReadBars n = drawn_bars<CBarcode_AP4SCC>(aus, "12345678123", ap_format(1));
     EXPECT_EQ(n.bars.substr(22, 16), "cacdactttttttttt");
     EXPECT_EQ(n.bars.substr(28, 10), "tttttttttt");
-    EXPECT_EQ(aus.numeric_info, 1);
-    EXPECT_EQ(aus.bar_source_text, "12345678123     ");
     // ABC is text: the C bars of A, B, C, two 'z' fillers and the filler tracker.
     ReadBars t = drawn_bars<CBarcode_AP4SCC>(aus, "12345678ABC", ap_format(1));
     EXPECT_EQ(t.bars.substr(22, 16), "ccc"
@@ -316,15 +300,6 @@ TEST(PostalBars, AustraliaPostCustomerFields) {
                                      "ccd"
                                      "tttttt"
                                      "t");
-    EXPECT_EQ(aus.numeric_info, 0);
-    EXPECT_EQ(aus.bar_source_text, "12345678ABCzz");
-    // One letter makes the whole field text.
-    drawn_bars<CBarcode_AP4SCC>(aus, "123456781234A", ap_format(2));
-    EXPECT_EQ(aus.numeric_info, 0);
-    EXPECT_EQ(aus.bar_source_text, "123456781234Azzzzz");
-    // Customer 3 with 20 digits keeps the first 15.
-    drawn_bars<CBarcode_AP4SCC>(aus, "1234567801234567890123456789", ap_format(2));
-    EXPECT_EQ(aus.bar_source_text, "12345678012345678901234");
     // An unknown format paints nothing.
     EXPECT_TRUE(drawn_bars<CBarcode_AP4SCC>(aus, "12345678", ap_format(9)).bars.empty());
 }
@@ -360,24 +335,6 @@ TEST(PostalChecks, CheckCharactersAndReadableLines) {
          "12345678" + std::string(12, ' ')},
     };
     for (const Case& c : cases) EXPECT_EQ(c.readable(), c.expected) << c.what;
-
-    // Check values of the grid and the Japan Post codes.
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::check_char_from_values(5, 2), 'P');
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::check_char_from_values(0, 0), 'Z');
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::check_char_from_values(1, 1), '0');
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('0'), "ststscsc");
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('A'), "sdsasdsa");
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('Z'), "scscstst");
-    EXPECT_EQ(CCtrlBarcode_RM4SCC::get_char_pattern('a'), "");
-    EXPECT_EQ(CCtrlBarcode_KIX4SCC::get_char_pattern('a'), CCtrlBarcode_RM4SCC::get_char_pattern('A'));
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_char_pattern('A'), "sdsast"
-                                                          "scstst"); // CC1 then 0
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_char_pattern('-'), "stscst");
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('5'), "scstsc");
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('F'), "sastsd");
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('0'), "scstst");
-    EXPECT_EQ(CCtrlBarcode_JP4SCC::get_check_pattern('J'), "");
-    EXPECT_EQ(CCtrlBarcode_PostNet::get_digit_pattern('x'), "");
 }
 
 TEST(PostalChecks, AustraliaPostParityAndReadableLine) {
@@ -414,17 +371,6 @@ TEST(PostalChecks, AustraliaPostParityAndReadableLine) {
         };
         EXPECT_EQ(drawn_readable<CBarcode_AP4SCC>(aus, c.data, hide), c.prefix) << c.what;
     }
-    // The standard example: the parity symbols straight from the object.
-    auto o = ctrltest::new_object<CBarcode_AP4SCC>(aus, "12345678");
-    o->data_text = o->data_sources.get_text();
-    o->filter_data();
-    aus.bar_source_text = o->encodable_text;
-    int p[4] = {-1, -1, -1, -1};
-    aus.calc_parity(p, *o);
-    EXPECT_EQ(o->encodable_text, "1112345678");
-    const CApBars bars = CReedSolomon::encode_standard("11", "12345678");
-    const std::array<int, 4> expected = CReedSolomon::add_parity(bars.bars);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], expected[static_cast<std::size_t>(i)]);
 }
 
 namespace {
@@ -751,14 +697,13 @@ TEST(PostalDefaults, ObjectsOfAnotherClass) {
     Canvas canvas(100, 100);
     japan.draw_barcode(&canvas.dc, &kix, 1.0);
     royal.draw_barcode(&canvas.dc, &plain, 1.0);
-    postnet.set_target_dc(&canvas.dc, 0, nullptr);
+    postnet.draw_barcode(&canvas.dc, nullptr, 1.0);
     ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_NE(messages.messages[0].text.find("011D"), std::string::npos);
     EXPECT_NE(messages.messages[1].text.find("0135"), std::string::npos);
-    EXPECT_NE(messages.messages[2].text.find("0129"), std::string::npos);
+    EXPECT_NE(messages.messages[2].text.find("012A"), std::string::npos);
     // A Royal Mail object is a POSTNET object: its controller base takes it.
     CBarcode_RM4SCC rm;
-    postnet.set_target_dc(&canvas.dc, 0, &rm);
-    EXPECT_EQ(rm.draw_dc, &canvas.dc);
+    postnet.draw_barcode(&canvas.dc, &rm, 1.0);
     EXPECT_EQ(messages.messages.size(), 3u);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CClassFactory.h"

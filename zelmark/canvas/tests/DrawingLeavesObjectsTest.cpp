@@ -1,11 +1,12 @@
 // Drawing reads the label's objects and writes only the device: the label file written after the
-// label was painted at several zooms, with and without its selection, printed and exported is the
-// file written before.
+// label was painted at several zooms, with and without its selection, printed and rendered for
+// the picture export (which previews) is the file written before.
 #include <gtest/gtest.h>
 
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CText.h"
+#include "zelmark/model/Symbologies.h"
 
 using namespace zelmark;
 using canvastest::Board;
@@ -66,16 +67,36 @@ TEST(DrawingLeavesObjects, SavedBytesOfShapesTextsAndPictures) {
     EXPECT_EQ(first_difference(b.save(), before), "");
 }
 
-TEST(DrawingLeavesObjects, SavedBytesOfBarcodes) {
+TEST(DrawingLeavesObjects, SavedBytesOfBarcodesOfALabelFile) {
     Environment env;
+    const std::string path = (env.home / "barcodes.sav").string();
+    {
+        Board maker(env);
+        // Linear, guarded, bearer-barred, 2-D, hexagonal and postal drawing.
+        const struct {
+            int symbology, x, y;
+            const char* data;
+        } made[] = {
+            {symbology::kCode39, 2600, 2600, "DRAW39"},      {symbology::kCode128, 2600, 2800, "DRAW128"},
+            {symbology::kEAN13, 2600, 3000, "590123412345"}, {symbology::kI2of5, 2600, 3200, "12345670"},
+            {symbology::kQrCode, 3300, 2600, "DRAWN QR"},    {symbology::kDataMatrix, 3300, 2900, "DRAWN DM"},
+            {symbology::kPdf417, 3300, 3200, "PDF 417"},     {symbology::kMaxiCode, 3800, 2600, "MAXI"},
+            {symbology::kPostNet, 3800, 3200, "12345"},
+        };
+        for (const auto& m : made) ASSERT_NE(maker.make_barcode(m.symbology, m.x, m.y, m.data), nullptr) << m.symbology;
+        maker.paint();
+        ASSERT_TRUE(maker.doc.OnSaveDocument(path));
+    }
     Board b(env);
-    // Code 128, EAN-13, QR Code and POSTNET: linear, guarded, 2-D and postal drawing.
-    ASSERT_NE(b.make_barcode(5, 2600, 2600, "DRAW128"), nullptr);
-    ASSERT_NE(b.make_barcode(8, 2600, 3000, "590123412345"), nullptr);
-    ASSERT_NE(b.make_barcode(17, 3200, 2600, "DRAWN QR"), nullptr);
-    ASSERT_NE(b.make_barcode(22, 3200, 3200, "12345"), nullptr);
+    ASSERT_TRUE(b.doc.OnOpenDocument(path));
+    ASSERT_EQ(b.doc.barcode_array.get_count(), 9);
+    // Selecting a barcode records where a move of it starts, which the file holds: the label is
+    // selected once before its bytes are taken.
+    b.canvas.select_all(&b.dc, &b.view);
+    b.canvas.deselect_all(&b.dc, &b.view);
     b.paint();
     const std::string before = b.save();
     draw_every_way(b);
     EXPECT_EQ(first_difference(b.save(), before), "");
+    for (const auto& m : env.messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CDataSource_Label.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "zelmark/barcode_controllers/CCtrlBarcode.h"
+#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawRectangle.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEAN13.h"

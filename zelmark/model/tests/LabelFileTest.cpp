@@ -188,6 +188,36 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
     }
 }
 
+TEST_F(LabelFile, WhiteOnBlackTextsComeBackReversed) {
+    // The text record carries white on black in its second background colour, as black.
+    CZelmarkDoc doc("W");
+    auto* reversed = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    reversed->font_info.white_on_black = 1;
+    auto* normal = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    normal->second_background = 0x00FF00;
+    auto* black = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    black->second_background = CText::kReverseBackground;
+    const std::string saved = modeltest::save_to_bytes(doc);
+
+    CZelmarkDoc read("R");
+    modeltest::load_from_bytes(read, saved);
+    ASSERT_EQ(read.text_array.get_count(), 3);
+    EXPECT_EQ(read.text_array.get_at(0)->font_info.white_on_black, 1);
+    EXPECT_EQ(read.text_array.get_at(0)->second_background, 0u);
+    EXPECT_EQ(read.text_array.get_at(1)->font_info.white_on_black, 0);
+    EXPECT_EQ(read.text_array.get_at(1)->second_background, 0x00FF00u);
+    // A text that is not reversed never stores the mark.
+    EXPECT_EQ(read.text_array.get_at(2)->font_info.white_on_black, 0);
+    EXPECT_EQ(read.text_array.get_at(2)->second_background, 0xFFFFFFu);
+    EXPECT_EQ(modeltest::save_to_bytes(read), saved);
+    // Cleared again, the text stores white.
+    read.text_array.get_at(0)->font_info.white_on_black = 0;
+    CZelmarkDoc again("A");
+    modeltest::load_from_bytes(again, modeltest::save_to_bytes(read));
+    EXPECT_EQ(again.text_array.get_at(0)->font_info.white_on_black, 0);
+    EXPECT_EQ(again.text_array.get_at(0)->second_background, 0xFFFFFFu);
+}
+
 TEST_F(LabelFile, DeletedObjectsAreLeftOutAndKindsKeepFileOrder) {
     CZelmarkDoc doc("D");
     for (int i = 0; i < 4; ++i) {

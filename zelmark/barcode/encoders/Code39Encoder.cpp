@@ -1,0 +1,114 @@
+#include "zelmark/barcode/encoders/Code39Encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace zelmark::encoders::code39 {
+
+namespace {
+
+// Bars and spaces of the 43 characters in check-value order, then '*'; the gap last.
+constexpr std::array<std::string_view, 44> kPatterns = {
+    "nnnwwnwnnn", "wnnwnnnnwn", "nnwwnnnnwn", "wnwwnnnnnn", "nnnwwnnnwn", "wnnwwnnnnn", "nnwwwnnnnn", "nnnwnnwnwn",
+    "wnnwnnwnnn", "nnwwnnwnnn", "wnnnnwnnwn", "nnwnnwnnwn", "wnwnnwnnnn", "nnnnwwnnwn", "wnnnwwnnnn", "nnwnwwnnnn",
+    "nnnnnwwnwn", "wnnnnwwnnn", "nnwnnwwnnn", "nnnnwwwnnn", "wnnnnnnwwn", "nnwnnnnwwn", "wnwnnnnwnn", "nnnnwnnwwn",
+    "wnnnwnnwnn", "nnwnwnnwnn", "nnnnnnwwwn", "wnnnnnwwnn", "nnwnnnwwnn", "nnnnwnwwnn", "wwnnnnnnwn", "nwwnnnnnwn",
+    "wwwnnnnnnn", "nwnnwnnnwn", "wwnnwnnnnn", "nwwnwnnnnn", "nwnnnnwnwn", "wwnnnnwnnn", "nwwnnnwnnn", "nwnwnwnnnn",
+    "nwnwnnnwnn", "nwnnnwnwnn", "nnnwnwnwnn", "nwnnwnwnnn",
+};
+static_assert(kPatterns.size() == kCharacters.size() + 1, "one pattern per character and '*'");
+
+// The full-ASCII forms of the bytes 0-127.
+constexpr std::array<std::string_view, 128> kForms = {
+    "%U", "$A", "$B", "$C", "$D", "$E", "$F", "$G", "$H", "$I", "$J", "$K", "$L", "$M", "$N", "$O", "$P", "$Q", "$R",
+    "$S", "$T", "$U", "$V", "$W", "$X", "$Y", "$Z", "%A", "%B", "%C", "%D", "%E", " ",  "/A", "/B", "/C", "/D", "/E",
+    "/F", "/G", "/H", "/I", "/J", "/K", "/L", "-",  ".",  "/O", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+    "9",  "/Z", "%F", "%G", "%H", "%I", "%J", "%V", "A",  "B",  "C",  "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",
+    "L",  "M",  "N",  "O",  "P",  "Q",  "R",  "S",  "T",  "U",  "V",  "W",  "X",  "Y",  "Z",  "%K", "%L", "%M", "%N",
+    "%O", "%W", "+A", "+B", "+C", "+D", "+E", "+F", "+G", "+H", "+I", "+J", "+K", "+L", "+M", "+N", "+O", "+P", "+Q",
+    "+R", "+S", "+T", "+U", "+V", "+W", "+X", "+Y", "+Z", "%P", "%Q", "%R", "%S", "%T",
+};
+static_assert(kForms.size() == 128, "one form per 7-bit byte");
+
+constexpr std::size_t kStarRow = 43;
+constexpr std::size_t kPatternOfA = 10;
+
+} // namespace
+
+int value(char c) {
+    if (c == 0) return -1;
+    const std::size_t at = kCharacters.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+char character(int v) { return v >= 0 && v < static_cast<int>(kCharacters.size()) ? kCharacters[v] : 0; }
+
+bool carries(char c) { return c == kStartStop || value(c) >= 0; }
+
+std::string_view pattern(char c) {
+    if (c == kStartStop) return kPatterns[kStarRow];
+    const int v = value(c);
+    return kPatterns[v >= 0 ? static_cast<std::size_t>(v) : kPatternOfA];
+}
+
+char check_character(std::string_view text) {
+    int sum = 0;
+    for (char c : text) sum += std::max(value(c), 0);
+    return character(sum % 43);
+}
+
+bool adds_start(char setting, std::string_view data) {
+    return setting == kStartStop || (setting == kFromData && (data.empty() || !carries(data.front())));
+}
+
+bool adds_stop(char setting, std::string_view data) {
+    return setting == kStartStop || (setting == kFromData && (data.empty() || !carries(data.back())));
+}
+
+Symbol encode(std::string_view text, bool start, bool check, bool stop) {
+    Symbol s;
+    s.pattern.elements.reserve((text.size() + 3) * 10);
+    if (start) s.pattern.add(pattern(kStartStop));
+    for (char c : text) s.pattern.add(pattern(c));
+    if (check) {
+        s.check = check_character(text);
+        s.pattern.add(pattern(s.check));
+    }
+    if (stop) s.pattern.add(pattern(kStartStop));
+    return s;
+}
+
+std::string_view full_ascii_form(unsigned char c) { return c < kForms.size() ? kForms[c] : std::string_view(); }
+
+char full_ascii_check_character(std::string_view text) {
+    int sum = 0;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) continue;
+        for (char f : full_ascii_form(u)) sum += std::max(value(f), 0);
+    }
+    return character(sum % 43);
+}
+
+Symbol encode_full_ascii(std::string_view text, bool start, bool check, bool stop) {
+    Symbol s;
+    s.pattern.elements.reserve((2 * text.size() + 3) * 10);
+    if (start) s.pattern.add(pattern(kStartStop));
+    std::string both;
+    for (char c : text) {
+        const std::string_view form = full_ascii_form(static_cast<unsigned char>(c));
+        if (form.empty()) continue;
+        both.clear();
+        for (char f : form) both += pattern(f);
+        s.pattern.add(both);
+    }
+    if (check) {
+        s.check = full_ascii_check_character(text);
+        s.pattern.add(pattern(s.check));
+    }
+    if (stop) s.pattern.add(pattern(kStartStop));
+    return s;
+}
+
+} // namespace zelmark::encoders::code39
