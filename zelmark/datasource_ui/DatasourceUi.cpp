@@ -9,8 +9,8 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CGridCtrl.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark::dsui {
 
