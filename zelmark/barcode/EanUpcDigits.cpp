@@ -1,6 +1,7 @@
 #include "zelmark/barcode/EanUpcDigits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/CDC.h"
@@ -9,6 +10,12 @@
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark::eanupc {
+
+namespace {
+// How far from a whole number of dots a converted module still is that whole number (as for the
+// bars' painter).
+constexpr double kWholeDotTolerance = 0.02;
+} // namespace
 
 void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
                  double zoom, int dpi, const DigitSteps& layout, int* extent) {
@@ -21,8 +28,13 @@ void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& te
         if (extent) *extent = 0;
         return;
     }
+    // The module as the bars are painted with it: in printer dots, a width the view units'
+    // truncation left just short of a whole number of dots is that whole number.
     double m = o.narrow_width;
-    if (print_in_dots) m = units::view_to_dots(o.narrow_width, zoom, dpi);
+    if (print_in_dots) {
+        m = units::view_to_dots(o.narrow_width, zoom, dpi);
+        if (std::fabs(m - std::round(m)) < kWholeDotTolerance) m = std::round(m);
+    }
 
     platform::CFont small;
     if (layout.small_outer) {
@@ -38,13 +50,24 @@ void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& te
     int last = origin;
     const int n = std::min<int>(layout.count, static_cast<int>(text.size()));
     for (int i = 0; i < n; ++i) {
-        p = units::trunc(p + direction * layout.steps[i] * m);
+        for (int part : layout.steps[i]) {
+            if (part == 0) break;
+            p = units::trunc(p + direction * part * m);
+        }
         if (i == layout.check_index && o.readable_option1 == 1) continue;
         last = p;
         if (!dc) continue;
         const bool use_small = layout.small_outer && (i == 0 || i == layout.count - 1);
         platform::CFont* previous = use_small ? dc->SelectObject(&small) : nullptr;
-        dc->TextOut(along_x ? p : x, along_x ? y : p, std::string(1, text[i]));
+        // Drawn from its left edge, a digit stands in the middle of its symbol character of
+        // seven modules, clear of the bars beside it.
+        const std::string digit(1, text[i]);
+        int at = p;
+        if ((dc->GetTextAlign() & (platform::TA_CENTER | platform::TA_RIGHT)) == 0) {
+            const double spare = 7 * m - dc->GetTextExtent(digit).cx;
+            if (spare > 1) at += direction * static_cast<int>(std::ceil(spare / 2));
+        }
+        dc->TextOut(along_x ? at : x, along_x ? y : at, digit);
         if (use_small) dc->SelectObject(previous);
     }
     if (extent) *extent = std::abs(last - origin);

@@ -1,6 +1,7 @@
 #pragma once
 // The readable digits of the EAN/UPC family: each digit drawn alone at a fixed module step from
 // the previous one, along the reading direction of the object's rotation.
+#include <array>
 #include <string>
 
 namespace platform {
@@ -13,11 +14,15 @@ class CBarcodeBase;
 
 namespace eanupc {
 
-// How one symbology places its digits: the step in modules before each digit, the index of the
-// check digit (skipped when the object hides it; -1 for none) and whether the first and the last
-// digit use the small font.
+// The modules before a digit, part of the symbol by part of the symbol (a 0 ends the list): the
+// digits move on as the bars' painter does, whole device units at the end of each part.
+using DigitStep = std::array<int, 4>;
+
+// How one symbology places its digits: the step before each digit, the index of the check digit
+// (skipped when the object hides it; -1 for none) and whether the first and the last digit use
+// the small font.
 struct DigitSteps {
-    const int* steps;
+    const DigitStep* steps;
     int count;
     int check_index;
     bool small_outer;

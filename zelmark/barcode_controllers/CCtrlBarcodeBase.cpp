@@ -15,6 +15,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
@@ -208,6 +209,8 @@ bool right_angle(int rotation) { return rotation == 0 || rotation == 90 || rotat
 // Along the reading direction: the coordinate and its sign.
 int& axis(CBarcodeBase& o) { return o.rotation_degrees == 90 || o.rotation_degrees == 270 ? o.origin_y : o.origin_x; }
 int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1; }
+// Whether the reading direction runs along y.
+bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270; }
 
 } // namespace
 
@@ -249,6 +252,13 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
         k = last + 1;
     }
     pos = module_start(pattern.size());
+}
+
+void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) {
+    const int r = o.rotation_degrees;
+    painted_extent_ = !right_angle(r)         ? 0
+                      : right_angle_axis_y(r) ? std::abs(o.origin_y - start.y)
+                                              : std::abs(o.origin_x - start.x);
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
@@ -489,7 +499,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         std::string screen_face = f.face_name;
         double factor = 1.0;
         const bool mapped = map_readable_font(f.face_name, &screen_face, &factor) == 0;
-        platform::CFont first, second;
+        platform::CFont first, second, fitted;
         first.CreateFont(height, 0, o.rotation_degrees * 10, 0, weight, static_cast<platform::BYTE>(f.italic),
                          static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0,
                          mapped ? 4 : 0, mapped ? 1 : 0, mapped ? 2 : 0, mapped ? 0 : 0x20, f.face_name);
@@ -510,14 +520,57 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             dc->SelectObject(&second);
             store_metrics(dc, o);
         }
+        // Painted symbol character after symbol character, the bars can end short of the width the
+        // layout gives them: the text then fits and centres on the bars as painted. A drawing
+        // with the font at a printer's resolution stands for the text the printer draws in its
+        // resident font at its own size and place: it is neither fitted nor moved.
+        const bool fit = font_dpi == 0;
+        const double layout_width = in_device_units(o.symbol_width);
+        const double shortfall = fit && painted_extent_ > 0 ? std::max(0.0, layout_width - painted_extent_) : 0.0;
+        painted_extent_ = 0;
+        bool made_smaller = false;
+        // Text wider than the room its symbol's layout gives it would run past the bars and, for
+        // the EAN/UPC digits, over one another and the guard bars: the font of the same face is
+        // made smaller until it fits. The room is the symbol's width or, for a digit of the
+        // EAN/UPC family, its symbol character of seven modules less one clear at each side and
+        // less what a bar painted in whole pixels spills over into the next module.
+        {
+            const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
+            const double module = in_device_units(o.narrow_width);
+            const double room =
+                digits ? std::max(1.0, 5.0 * module - (std::ceil(module) - module)) : layout_width - shortfall;
+            auto wide = [&] {
+                if (!digits) return dc->GetTextExtent(text).cx;
+                int widest = 0;
+                for (char c : text) widest = std::max(widest, dc->GetTextExtent(std::string(1, c)).cx);
+                return widest;
+            };
+            platform::LOGFONT lf;
+            const platform::CFont& current = factor != 1.0 ? second : first;
+            if (fit && room >= 1.0 && current.GetLogFont(&lf)) {
+                for (int w = wide(); w > room && lf.lfHeight < -1; w = wide()) {
+                    const double scale = room / w;
+                    lf.lfHeight = std::min(-1, std::max(lf.lfHeight + 1, units::trunc(lf.lfHeight * scale)));
+                    if (lf.lfWidth > 0) lf.lfWidth = std::max(1, units::trunc(lf.lfWidth * scale));
+                    fitted.CreateFontIndirect(&lf);
+                    dc->SelectObject(&fitted);
+                    made_smaller = true;
+                }
+                store_metrics(dc, o);
+            }
+        }
 
-        // Drawing in printer dots, the text is placed by the metrics of its own font, not of the
-        // font the caller's device context held.
-        if (font_dpi > 0) o.layout_at_handle(handle, zoom, &l, 0);
+        // Drawing in printer dots or in a smaller font, the text is placed by the metrics of its
+        // own font, not of the font the caller's device context held.
+        if (font_dpi > 0 || made_smaller) o.layout_at_handle(handle, zoom, &l, 0);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
         double paint_zoom = zoom;
         get_zoom(&paint_zoom);
         if (print_in_dots) view_to_dots(&point, paint_zoom, printer_dpi);
+        if (shortfall > 0 && o.readable_align != CBarcodeBase::kAlignLeft) {
+            const int back = units::trunc(o.readable_align == CBarcodeBase::kAlignCentre ? shortfall / 2 : shortfall);
+            (right_angle_axis_y(o.rotation_degrees) ? point.y : point.x) -= direction(o.rotation_degrees) * back;
+        }
         const unsigned keep_align = dc->SetTextAlign(text_align);
         const int keep_mode = dc->GetBkMode();
         const platform::COLORREF keep_back = dc->GetBkColor(), keep_text = dc->GetTextColor();
@@ -550,6 +603,12 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         dc->SetTextColor(keep_text);
         dc->SetTextAlign(keep_align);
 
+        // The object keeps the measures of the text at its own size: the printer-command export
+        // places the text the printer draws in its resident font at that size.
+        if (made_smaller) {
+            dc->SelectObject(factor != 1.0 ? &second : &first);
+            store_metrics(dc, o);
+        }
         const platform::CSize extent = dc->GetTextExtent(text);
         o.text_height = extent.cy;
         const auto chars = static_cast<int>(platform::text::utf8_length(text));

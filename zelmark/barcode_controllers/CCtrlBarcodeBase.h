@@ -187,6 +187,9 @@ protected:
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
+    // Keeps how far the painters moved the pen from `start` along the reading direction: the
+    // length the bars were painted in, in device units, for the next readable text.
+    void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
     // The common paste: the origin at `zoom` moved by (dx, dy), the new id and reference scale.
     template <class T> int place_pasted(CDrawBase* object, int id, int dx, int dy, double zoom, std::uint32_t code);
     // The defaults every linear symbology gives a new object.
@@ -200,6 +203,9 @@ private:
 
     platform::CBrush black_brush_{0x000000};
     platform::CDC* device_ = nullptr;
+    // The painted length note_painted_extent kept; 0 when none was, as for a symbol painted
+    // another way. The readable text takes it and clears it.
+    int painted_extent_ = 0;
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
 };
 
@@ -230,6 +236,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
             o.origin_x = keep.x, o.origin_y = keep.y;
             throw;
         }
+        note_painted_extent(o, start);
         o.origin_x = keep.x, o.origin_y = keep.y;
         draw_readable_text(&o, zoom);
         o.update_handles(zoom, 0);

@@ -2,19 +2,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CDataSource_DataBase.h"
@@ -30,6 +34,7 @@
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
+#include "zelmark/shell/CDataSourceService.h"
 
 namespace zelmark {
 
@@ -124,7 +129,10 @@ template <class T> T* with_id(T* w, int id) {
 }
 
 // The integer at the start of a text: blanks, a sign, digits; 0 without digits.
-int leading_int(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+int leading_int(const std::string& text) {
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void set_text_quiet(QLineEdit* e, const std::string& text) {
     const bool old = e->blockSignals(true);
@@ -170,6 +178,38 @@ const Clamp kDateClamps[] = {
 
 } // namespace
 
+namespace {
+// Writes a limit into an offset control without running its change handlers.
+void set_limit_quiet(QWidget* w, int value) {
+    const bool old = w->blockSignals(true);
+    pagectl::set_text(w, std::to_string(value));
+    w->blockSignals(old);
+}
+} // namespace
+
+int clamped_date_amount(QWidget* amount_edit, int unit) {
+    if (unit < 0 || unit > 2) unit = 0;
+    int amount = leading_int(text_of(amount_edit));
+    const Clamp& c = kDateClamps[unit];
+    if (amount < c.low || amount > c.high) {
+        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
+        amount = amount < c.low ? c.low : c.high;
+        set_limit_quiet(amount_edit, amount);
+    }
+    return amount;
+}
+
+int clamped_time_offset(QWidget* edit) {
+    int value = leading_int(text_of(edit));
+    const Clamp& c = kDateClamps[0]; // hours and minutes share the days' range
+    if (value < c.low || value > c.high) {
+        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
+        value = value < c.low ? c.low : c.high;
+        set_limit_quiet(edit, value);
+    }
+    return value;
+}
+
 // ---- Editors ---------------------------------------------------------------------------------------
 
 CDataSourceEditor::CDataSourceEditor(int kind, bool advanced, CUnitSetting_DataSource_Base* panel)
@@ -200,6 +240,10 @@ CDataSourceEditor::CDataSourceEditor(int kind, bool advanced, CUnitSetting_DataS
         setup_button = with_id(new QPushButton(pagectl::qtr("&Database setup"), this), 1220);
         lay->addWidget(setup_button);
         QObject::connect(field_box, &QComboBox::activated, this, [this] { on_field_chosen(); });
+        QObject::connect(setup_button, &QPushButton::clicked, this, [this] {
+            on_database_setup();
+            if (m_advanced) on_field_chosen();
+        });
         break;
     case 2:
         label("&Date format");
@@ -282,10 +326,34 @@ CDataSourceBase* CDataSourceEditor::current_source() const {
 }
 
 void CDataSourceEditor::on_field_chosen() {
-    const std::string name = field_box->currentText().toStdString();
+    const std::string name = field_box->currentIndex() >= 0 ? field_box->currentText().toStdString() : std::string();
     m_panel->remembered_field = name;
-    if (sample_edit->text().isEmpty()) sample_edit->setText(QString::fromStdString(name));
-    if (m_advanced && !name.empty()) page()->set_current_value(name);
+    const std::string sample = name.empty() ? std::string() : page()->field_sample(name);
+    sample_edit->setText(QString::fromStdString(sample));
+    if (!m_advanced) return;
+    // The substring's sample goes into the composed total.
+    if (auto* db = dynamic_cast<CDataSource_DataBase*>(current_source())) db->set_current_value(sample);
+    m_panel->set_text(name);
+}
+
+void CDataSourceEditor::on_database_setup() {
+    if (DataSourceServices::get().run_database_setup(page()) != platform::IDOK || !page()->document()) return;
+    page()->forget_first_record();
+    fill_field_list();
+}
+
+void CDataSourceEditor::fill_field_list() {
+    const bool old = field_box->blockSignals(true);
+    field_box->clear();
+    sample_edit->clear();
+    m_panel->remembered_field.clear();
+    for (const std::string& name : page()->database_fields()) field_box->addItem(QString::fromStdString(name));
+    if (field_box->count() > 0) {
+        field_box->setCurrentIndex(0);
+        m_panel->remembered_field = field_box->itemText(0).toStdString();
+        sample_edit->setText(QString::fromStdString(page()->field_sample(m_panel->remembered_field)));
+    }
+    field_box->blockSignals(old);
 }
 
 void CDataSourceEditor::fill_date_layouts(CDataSourceBase* source) {
@@ -329,16 +397,10 @@ void CDataSourceEditor::on_date_offset_toggled() {
 void CDataSourceEditor::apply_date_offset() {
     auto* d = dynamic_cast<CDataSource_Date*>(current_source());
     if (!d) return fail(0xE40001D5u);
-    int amount = leading_int(text_of(date_amount));
     // No unit chosen counts in days.
     int unit = date_unit->currentIndex();
     if (unit < 0 || unit > 2) unit = 0;
-    const Clamp& c = kDateClamps[unit];
-    if (amount < c.low || amount > c.high) {
-        platform::message_box(pagectl::tr(c.message), "Zelmark", platform::MB_OK);
-        amount = amount < c.low ? c.low : c.high;
-        set_text_quiet(date_amount, std::to_string(amount));
-    }
+    const int amount = clamped_date_amount(date_amount, unit);
     SYSTEMTIME when{};
     CDataSource_Date::apply_offset(&when, amount, unit);
     d->offset_date = when;
@@ -365,8 +427,11 @@ void CDataSourceEditor::on_time_offset_toggled() {
 void CDataSourceEditor::apply_time_offset() {
     auto* t = dynamic_cast<CDataSource_Time*>(current_source());
     if (!t) return fail(0xE40001D6u);
-    t->set_offset_hours(leading_int(text_of(time_hours)));
-    t->set_offset_minutes(leading_int(text_of(time_minutes)));
+    // Hours are checked before minutes: two messages can follow each other.
+    const int hours = clamped_time_offset(time_hours);
+    const int minutes = clamped_time_offset(time_minutes);
+    t->set_offset_hours(hours);
+    t->set_offset_minutes(minutes);
     int layout = 0;
     t->get_layout(&layout);
     fill_time_layouts(t, false);
@@ -612,6 +677,70 @@ void CDataSourceProperty::OnDestroyWindow() {
     m_opened = false;
 }
 
+std::vector<std::string> CDataSourceProperty::database_fields() const {
+    std::vector<std::string> out;
+    if (CZelmarkDoc* doc = document())
+        for (auto& each : doc->database_set.database_list) {
+            std::vector<std::string> names, second;
+            doc->database_set.get_local_fieldArray(each.get(), names, second);
+            out.insert(out.end(), names.begin(), names.end());
+        }
+    return out;
+}
+
+void CDataSourceProperty::forget_first_record() {
+    m_first_record_read = false;
+    m_first_record.clear();
+}
+
+bool CDataSourceProperty::first_record_value(const std::string& field, std::string* value) {
+    if (!m_first_record_read) read_first_record();
+    auto it = m_first_record.find(field);
+    if (it == m_first_record.end()) return false;
+    *value = it->second;
+    return true;
+}
+
+std::string CDataSourceProperty::field_sample(const std::string& field) {
+    if (field.empty()) return "<NULL>";
+    std::string value;
+    return first_record_value(field, &value) ? value : field;
+}
+
+void CDataSourceProperty::read_first_record() {
+    m_first_record_read = true;
+    m_first_record.clear();
+    CZelmarkDoc* doc = document();
+    if (!doc || doc->database_set.GetEachDatabaseCount() == 0) return;
+    // The records are prepared as for printing, on a copy of the set in a cache file of its own;
+    // a label whose records cannot be read shows the field names, and printing says why.
+    QTemporaryDir folder;
+    if (!folder.isValid()) return;
+    platform::RecordingSink quiet;
+    platform::ScopedMessageSink quiet_guard(&quiet);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CGlobal::guard(0x2F1, [&] {
+        zelfeed::CAllDataBase_SQLite records;
+        doc->database_set.copy(records);
+        records.local_cache.use_cache_file(folder.filePath("sample.db3").toStdString());
+        if (records.open() != 0) return;
+        int rows = 0, columns = 0;
+        if (records.build_data(&rows, &columns) == 0 && rows > 0) {
+            unsigned counter = 1;
+            records.first(&counter, rows, columns);
+            records.get_record(&counter, rows, columns);
+            std::vector<std::string> names;
+            records._setup_column_name_array(names);
+            for (const std::string& name : names) {
+                std::string v;
+                if (records.get_field_value(&v, name) == 0) m_first_record[name] = v;
+            }
+        }
+        records.close();
+    });
+    QGuiApplication::restoreOverrideCursor();
+}
+
 CZelmarkDoc* CDataSourceProperty::document() const {
     auto* s = dynamic_cast<CDrawPropertySheet*>(sheet());
     if (s && s->view()) return s->view()->GetDocument();
@@ -842,6 +971,11 @@ void CDataSourceProperty::apply_advanced_kind() {
     set_total();
 }
 
+int CDataSourceProperty::current_row() const {
+    if (!m_advanced_mode) return 0;
+    return m_advanced ? m_advanced->list->currentRow() : -1;
+}
+
 void CDataSourceProperty::set_current_value(const std::string& value) {
     if (!m_advanced) return;
     const int sel = m_advanced->list->currentRow();
@@ -899,27 +1033,26 @@ void CDataSourceProperty::fill_editor(int mode, CDataSourceBase* source) {
         if (sample.empty()) sample = name.empty() ? "<NULL>" : name;
         const bool old = e->field_box->blockSignals(true);
         e->field_box->clear();
-        if (CZelmarkDoc* doc = document()) {
-            for (auto& each : doc->database_set.database_list) {
-                std::vector<std::string> names, second;
-                doc->database_set.get_local_fieldArray(each.get(), names, second);
-                for (const auto& n : names) e->field_box->addItem(QString::fromStdString(n));
-            }
-        }
+        for (const std::string& n : database_fields()) e->field_box->addItem(QString::fromStdString(n));
         const int found = pagectl::find_prefix(e->field_box, name);
         if (!name.empty() && found >= 0) {
             e->field_box->setCurrentIndex(found);
             panel->remembered_field = e->field_box->itemText(found).toStdString();
-            set_text_quiet(e->sample_edit, sample);
+            // The first record's value where the records can be read, else the stored sample.
+            std::string value;
+            set_text_quiet(e->sample_edit, first_record_value(panel->remembered_field, &value) ? value : sample);
         } else if (e->field_box->count() > 0) {
             e->field_box->setCurrentIndex(0);
             panel->remembered_field = e->field_box->itemText(0).toStdString();
-            set_text_quiet(e->sample_edit, panel->remembered_field.substr(0, 500));
+            set_text_quiet(e->sample_edit, field_sample(panel->remembered_field).substr(0, 500));
         } else {
             set_text_quiet(e->sample_edit, "<NULL>");
         }
         e->field_box->blockSignals(old);
-        if (mode == 1 && !panel->remembered_field.empty()) set_current_value(panel->remembered_field);
+        if (mode == 1 && !panel->remembered_field.empty()) {
+            db->set_current_value(text_of(e->sample_edit));
+            set_current_value(panel->remembered_field);
+        }
         break;
     }
     case 2: {

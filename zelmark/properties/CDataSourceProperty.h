@@ -2,6 +2,7 @@
 // The "Datasource" page of texts and barcodes: composes an object's content from its ordered list
 // of data sources. The page edits a working copy of the list - in basic mode its first source, in
 // advanced mode every source as a substring - and replaces the object's list by it on OK.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ extern const char* const time_layout_names[];
 constexpr int kDateLayouts = 39;
 constexpr int kTimeLayouts = 22;
 
+// The amount of a date offset edit, clamped to its unit's range after the range message (the
+// limit is then written into the edit); a unit outside 0..2 counts in days.
+int clamped_date_amount(QWidget* amount, int unit);
+// An hour or minute offset edit, clamped to -999..9999 the same way.
+int clamped_time_offset(QWidget* edit);
+
 class CUnitSetting_DataSource_Base;
 
 // One kind's editor in a panel. It holds no source: every change is written into the page's
@@ -58,6 +65,11 @@ public:
     // The layout lists with each layout's sample (date: the source's; time: now when `now`).
     void fill_date_layouts(CDataSourceBase* source);
     void fill_time_layouts(CDataSourceBase* source, bool now);
+    // Database-field editor: "Database setup" opens the Database set dialog; on OK the field
+    // list is filled again from the label's databases.
+    void on_database_setup();
+    void fill_field_list();
+    void on_field_chosen();
 
     QLineEdit* value_edit = nullptr;     // 1360
     QComboBox* field_box = nullptr;      // 1218
@@ -78,7 +90,6 @@ public:
 private:
     CDataSourceBase* current_source() const;
     CDataSourceProperty* page() const;
-    void on_field_chosen();
     int m_kind;
     bool m_advanced;
     CUnitSetting_DataSource_Base* m_panel;
@@ -171,6 +182,14 @@ public:
     void follow_kind(int kind);
     void on_more_option();
     CZelmarkDoc* document() const;
+    // The field names of the label's databases, database by database.
+    std::vector<std::string> database_fields() const;
+    // The sample of a field: its value in the first record the label prints, else the field's
+    // name ("<NULL>" for no field). The records are read once, until forget_first_record.
+    std::string field_sample(const std::string& field);
+    void forget_first_record();
+    // The value of a field in the first record; false when the records give none.
+    bool first_record_value(const std::string& field, std::string* value);
 
     void on_toggle_mode();
     void apply_basic_kind();
@@ -180,6 +199,8 @@ public:
     void load_advanced_panel();
     void refresh_substring_list();
 
+    // The current substring: the advanced list's selection (-1 without one); 0 in basic mode.
+    int current_row() const;
     void set_current_value(const std::string& value);
     void set_current_date_offset(int amount, int unit);
     void set_current_time_offset(int hours, int minutes);
@@ -202,6 +223,7 @@ private:
     void enter_basic_mode();
     void enter_advanced_mode();
     int write_back(CUnitSetting_DataSource_Base* panel);
+    void read_first_record();
     void set_total();
     CDrawBase* edited() const { return m_target; }
 
@@ -216,6 +238,8 @@ private:
     std::unique_ptr<CAdvancePropertySheet> m_options_sheet;
     bool m_opened = false;
     bool m_advanced_mode = false;
+    bool m_first_record_read = false;
+    std::map<std::string, std::string> m_first_record;
 };
 
 } // namespace zelmark

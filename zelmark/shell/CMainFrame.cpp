@@ -250,6 +250,7 @@ void CMainFrame::build_bars() {
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
     m_wndToolBox->init_pages(DataSourceServices::get().create_data_tree());
+    m_wndToolBox->on_retranslate = [] { DataSourceServices::get().retranslate_data_trees(); };
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;

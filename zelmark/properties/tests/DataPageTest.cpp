@@ -259,6 +259,36 @@ TEST_F(DataPageTest, DateOffsetsClampInOrderAndDefaultToDays) {
     EXPECT_EQ(date->offset_unit, 0);
 }
 
+TEST_F(DataPageTest, TimeOffsetsClampHoursBeforeMinutes) {
+    CDrawBase* t = text(2700, "T1");
+    board.select({t});
+    board.properties(t, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource);
+        choose(page->basic_panel()->kind_box, 3);
+        auto* e = page->basic_panel()->editor(3);
+        e->time_offset_on->click();
+        env.messages.messages.clear();
+        e->time_minutes->setText("-1000");
+        type_text(e->time_hours, "10000");
+        EXPECT_EQ(message_texts(),
+                  (std::vector<std::string>{"The number range exceeded,re-enter the numbers among (-999)-(9999)!",
+                                            "The number range exceeded,re-enter the numbers among (-999)-(9999)!"}));
+        EXPECT_EQ(pagectl::text_of(e->time_hours), "9999");
+        EXPECT_EQ(pagectl::text_of(e->time_minutes), "-999");
+        // Digits past the int range count as the largest number, not as a negative one.
+        type_text(e->time_minutes, "99999999999999999999");
+        EXPECT_EQ(pagectl::text_of(e->time_minutes), "9999");
+        type_text(e->time_minutes, "12abc");
+        sheet.OnOK();
+    });
+    CDataSourceBase* s = nullptr;
+    t->data_sources.get_at(0, &s);
+    auto* time = dynamic_cast<CDataSource_Time*>(s);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->offset_hours, 9999);
+    EXPECT_EQ(time->offset_minutes, 12);
+}
+
 TEST_F(DataPageTest, DateOffsetsAcrossMonthEndsAndLeapYears) {
     struct {
         int month, year, amount;
