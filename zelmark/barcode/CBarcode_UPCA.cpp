@@ -173,8 +173,8 @@ ZM_ADDON_LAYOUT_SLOT(8)
 ZM_ADDON_LAYOUT_SLOT(9)
 #undef ZM_ADDON_LAYOUT_SLOT
 
-int CBarcode_UPCA::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                                      int* extent) {
+int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
+                                      double zoom, int dpi, int* extent) {
     // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
     // under its symbol character.
     static constexpr eanupc::DigitStep kInQuietZone[12] = {{0},    {9, 3, 7}, {7}, {7}, {7}, {7},
@@ -182,7 +182,7 @@ int CBarcode_UPCA::draw_readable_text(const std::string& text, int x, int y, int
     static constexpr eanupc::DigitStep kUnderBars[12] = {{9, 3}, {7}, {7}, {7}, {7}, {7},
                                                          {7, 5}, {7}, {7}, {7}, {7}, {7}};
     const bool quiet = outer_digits_in_quiet_zone == 1;
-    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi,
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi,
                         {quiet ? kInQuietZone : kUnderBars, 12, 11, quiet && outer_digits_small == 1}, extent);
     return 0;
 }

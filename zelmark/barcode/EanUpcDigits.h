@@ -4,6 +4,10 @@
 #include <array>
 #include <string>
 
+namespace platform {
+class CDC;
+}
+
 namespace zelmark {
 
 class CBarcodeBase;
@@ -24,12 +28,12 @@ struct DigitSteps {
     bool small_outer;
 };
 
-// Draws the digits of `text` into the object's device context from (x, y) and stores through
+// Draws the digits of `text` on `dc` (none without one) from (x, y) and stores through
 // `extent` the distance from the origin to the last digit drawn (0 when none is, or for a
 // rotation other than 0, 90, 180 and 270). In printer dots the module width is converted with
 // `zoom` and `dpi`.
-void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                 const DigitSteps& layout, int* extent);
+void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
+                 double zoom, int dpi, const DigitSteps& layout, int* extent);
 
 // The digit count of a filter: `text` reduced to its digits, padded on the left with '0' or cut to
 // its first `length` digits.

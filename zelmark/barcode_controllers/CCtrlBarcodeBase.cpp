@@ -16,6 +16,7 @@
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
+#include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -108,8 +109,6 @@ int CCtrlBarcodeBase::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcodeBase::set_target_dc(CDC*, int, CDrawBase*) {}
-
 void CCtrlBarcodeBase::init_new_barcode(CDrawBase*, CDC*, int, int, double) {}
 
 void CCtrlBarcodeBase::draw_barcode(CDC*, CDrawBase*, double) {}
@@ -128,7 +127,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
         float f = static_cast<float>(*v);
         f = static_cast<float>(f / zoom / 10.0);
-        f = static_cast<float>(f / 25.4 * dpi);
+        f = static_cast<float>(f / units::kMmPerInch * dpi);
         *v = units::trunc(f);
     }
     return 0;
@@ -136,7 +135,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
 
 int CCtrlBarcodeBase::dots_to_view(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
-        float f = static_cast<float>(static_cast<double>(*v) / dpi * 25.4);
+        float f = static_cast<float>(static_cast<double>(*v) / dpi * units::kMmPerInch);
         f = static_cast<float>(f * zoom * 10.0);
         *v = units::trunc(f);
     }
@@ -156,7 +155,7 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    const double dots = value / z / 10 / 25.4 * printer_dpi;
+    const double dots = units::view_to_dots(value, z, printer_dpi);
     const double whole = std::round(dots);
     return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
 }
@@ -180,7 +179,7 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
 // pixels.
 void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
-    if (n <= 0 || !o.draw_dc) return;
+    if (n <= 0 || !device_) return;
     CRect r;
     const int x0 = o.origin_x, y0 = o.origin_y;
     switch (o.rotation_degrees) {
@@ -201,7 +200,7 @@ void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
         line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
         break;
     }
-    if (!r.IsRectEmpty()) o.draw_dc->FillRect(r, &black_brush_);
+    if (!r.IsRectEmpty()) device_->FillRect(r, &black_brush_);
 }
 
 namespace {
@@ -305,30 +304,38 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPat
 
 // ---- Preview and print ----
 
+// The object as a device draws it: a working copy, so that drawing at the device's origin, without
+// the selection and for the record being printed leaves the label's object as it was.
+std::unique_ptr<CBarcodeBase> CCtrlBarcodeBase::working_copy(const CBarcodeBase& o) {
+    CClassFactory factory;
+    std::unique_ptr<CDrawBase> made = factory.create_object(o.get_type(), o.type_index);
+    auto* copy = dynamic_cast<CBarcodeBase*>(made.get());
+    if (!copy) platform::throw_code(0xE40000BDu);
+    made.release();
+    std::unique_ptr<CBarcodeBase> work(copy);
+    work->copy_from(&o);
+    work->data_sources.print_control = o.data_sources.print_control;
+    work->dot_size_mm = o.dot_size_mm;
+    work->selected = 0;
+    return work;
+}
+
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     const bool ok = CGlobal::guard(0xC02, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
-        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
         if (o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) * r);
-        o.selected = 0;
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) * r);
+        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
         print_in_dots = 1, printer_dpi = dpi;
-        auto restore = [&] {
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected;
-            o.reference_scale = keep_scale, o.bar_height_mm = keep_height, o.narrow_width_mm = keep_width;
-            print_in_dots = keep_dots, printer_dpi = keep_dpi;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct Restore {
+            CCtrlBarcodeBase& c;
+            int dots, dpi;
+            ~Restore() { c.print_in_dots = dots, c.printer_dpi = dpi; }
+        } restore{*this, keep_dots, keep_dpi};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -336,29 +343,19 @@ int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint ori
 int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         zelfeed::CAllDataBase_SQLite* record, CDC*) {
     const bool ok = CGlobal::guard(0xC03, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
         if (o.printable == 0) return;
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale;
-        zelfeed::CAllDataBase_SQLite* keep_record = o.print_record;
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
-        o.selected = 0;
-        if (record) o.set_print_record(record);
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
+        work->set_print_record(record ? record : o.print_record);
         begin_print_in_dots(dpi);
-        auto restore = [&] {
-            end_print_in_dots();
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected, o.reference_scale = keep_scale;
-            o.print_record = keep_record;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct End {
+            CCtrlBarcodeBase& c;
+            ~End() { c.end_print_in_dots(); }
+        } end{*this};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -467,14 +464,14 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CGlobal::guard(0xC04, [&] {
         CBarcodeBase& o = *object;
-        if (o.readable_hidden != 0 || !o.draw_dc) return;
-        CDC* dc = o.draw_dc;
+        if (o.readable_hidden != 0 || !device_) return;
+        CDC* dc = device_;
         const CFontInfo& f = o.readable_font;
         const int weight = f.bold ? 700 : 400;
         const int dots_dpi = print_in_dots ? printer_dpi : font_dpi;
         const int height = print_in_dots || font_dpi > 0
                                ? -units::trunc(std::round(static_cast<double>(f.size) * dots_dpi / 72.0))
-                               : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
+                               : -units::trunc(units::points_to_tenths(f.size) * zoom);
         store_metrics(dc, o);
 
         int handle = 0;
@@ -600,7 +597,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             draw = false;
         }
         int extra = 0;
-        if (draw) o.draw_readable_text(text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        if (draw) o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
         dc->SetBkMode(keep_mode);
         dc->SetBkColor(keep_back);
         dc->SetTextColor(keep_text);
@@ -742,12 +739,11 @@ void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, cons
 
 // ---- New objects ----
 
-void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC* dc, int x, int y, double zoom, const char* sample,
+void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC*, int x, int y, double zoom, const char* sample,
                                    std::uint32_t alloc_code) {
     std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
     source->set_value(sample);
     o.data_sources.sources.append(std::move(source));
-    o.draw_dc = dc;
     o.set_reference_scale(zoom);
     o.origin_x = x;
     o.origin_y = y;

@@ -59,12 +59,12 @@ public:
     // of a millimetre at zoom 1). 0, or 1 after a shown error.
     virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                                     int dpi);
-    // The same for a printed label cell, with the record of the label being printed.
+    // The same for a printed label cell, with the record of the label being printed. Both draw a
+    // working copy: the object keeps its place, selection, record and measures.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                                   zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc);
 
     // The symbology operations.
-    virtual void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object);
     virtual int check_data(std::string text) {
         (void)text;
         return 0;
@@ -145,6 +145,24 @@ public:
         return 0;
     }
 
+    // The device of the drawing in progress, null between drawings: the painters, the readable
+    // text and the marks draw on it.
+    platform::CDC* device() const { return device_; }
+    // Gives a controller the device for one drawing and takes it back when the drawing ends.
+    class DeviceScope {
+    public:
+        DeviceScope(CCtrlBarcodeBase& controller, platform::CDC* dc) : c_(controller), keep_(controller.device_) {
+            c_.device_ = dc;
+        }
+        ~DeviceScope() { c_.device_ = keep_; }
+        DeviceScope(const DeviceScope&) = delete;
+        DeviceScope& operator=(const DeviceScope&) = delete;
+
+    private:
+        CCtrlBarcodeBase& c_;
+        platform::CDC* keep_;
+    };
+
     double zoom = 1.0;
     // The printer resolution of the export, set by the barcode controller before a fill.
     int export_dpi = 0;
@@ -157,6 +175,8 @@ public:
     int font_dpi = 0;
 
 protected:
+    // A copy of the object to draw on a device, not selected.
+    static std::unique_ptr<CBarcodeBase> working_copy(const CBarcodeBase& object);
     // A view-unit length in printer dots while drawing in dots, else unchanged.
     double in_device_units(double value) const;
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
@@ -182,6 +202,7 @@ private:
     void paint_run(CBarcodeBase& object, int s, int n, double height);
 
     platform::CBrush black_brush_{0x000000};
+    platform::CDC* device_ = nullptr;
     // The painted length note_painted_extent kept; 0 when none was, as for a symbol painted
     // another way. The readable text takes it and clears it.
     int painted_extent_ = 0;
@@ -204,7 +225,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         const platform::CPoint keep(o.origin_x, o.origin_y);
         const platform::CPoint start = drawing_origin(o, zoom);

@@ -40,10 +40,6 @@ int CCtrlBarcode_PostNet::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_PostNet::set_target_dc(CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xCB0, [&] { barcode_cast<CBarcode_PostNet>(object, 0xE4000129u).draw_dc = dc; });
-}
-
 void CCtrlBarcode_PostNet::init_postal(CBarcode_PostNet& o, CDC* dc, int x, int y, double zoom,
                                        std::uint32_t alloc_code) {
     init_common(o, dc, x, y, zoom, "12345678", alloc_code);
@@ -87,14 +83,14 @@ double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    return units::trunc(value / z / 10 / 25.4 * printer_dpi + 0.5);
+    return units::trunc(units::view_to_dots(value, z, printer_dpi) + 0.5);
 }
 
 void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
                                          const double* heights, Extent extent) {
     const int rotation = o.rotation_degrees;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
-    CDC* dc = o.draw_dc;
+    CDC* dc = device();
     const bool upright = rotation == 0 || rotation == 180;
     // The reading direction and the direction the bars hang in.
     const int read = rotation == 90 || rotation == 180 ? -1 : 1;

@@ -29,7 +29,7 @@ constexpr platform::COLORREF kBlack = 0x000000;
 } // namespace
 
 void CTwoDimensionalSupport::set_printer_resolution(int dpi) {
-    set_printer_dot_mm(dpi > 0 ? 25.4 / dpi : kDefaultDotMm);
+    set_printer_dot_mm(units::dot_mm_or(dpi, kDefaultDotMm));
 }
 
 void CTwoDimensionalSupport::set_printer_dot_mm(double mm) { dot_setting() = static_cast<float>(mm); }
@@ -41,7 +41,7 @@ double CTwoDimensionalSupport::printer_dot_mm() {
 
 void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix, double zoom,
                                          double row_ratio, std::uint32_t alloc_code) {
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = c.device();
     if (!dc) return;
     const CPoint keep(o.origin_x, o.origin_y);
     CPoint start = o.scaled(keep, zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
@@ -50,7 +50,7 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     o.origin_x = start.x, o.origin_y = start.y;
 
     double m = o.narrow_width_mm * 10 * zoom;
-    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / 25.4;
+    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / units::kMmPerInch;
     const int mi = units::trunc(m + 0.5);
     if (m > 1.0 && m < 1.5) m = 1.0;
 

@@ -13,7 +13,6 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CComboGridCtrl.h"
 #include "zelmark/shell/CGridCtrl.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark::dsui {
 

@@ -25,8 +25,8 @@
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CDataSourceService.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -23,12 +23,12 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
 
 namespace zelmark {

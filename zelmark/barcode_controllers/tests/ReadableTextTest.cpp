@@ -16,10 +16,11 @@ namespace {
 template <class T> struct Recording : T {
     std::vector<std::string> texts;
     std::vector<CPoint> points;
-    int draw_readable_text(const std::string& text, int x, int y, int dots, double zoom, int dpi, int* extra) override {
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int dots, double zoom, int dpi,
+                           int* extra) override {
         texts.push_back(text);
         points.emplace_back(x, y);
-        return T::draw_readable_text(text, x, y, dots, zoom, dpi, extra);
+        return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra);
     }
 };
 
@@ -143,7 +144,9 @@ TEST(ReadableText, FontSizeAtZoomAndInDots) {
     EXPECT_EQ(o->mark(8).y, 100 + o->bar_height + o->font_height - o->font_internal_leading);
     Canvas print(1200, 600);
     controller.draw_object_print(&print.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
-    EXPECT_EQ(o->font_height - o->font_internal_leading, 50);
+    // Printing draws in dots without changing the object's measures on the screen.
+    EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
+    EXPECT_EQ(o->texts.size(), 1u);
 }
 
 // Text wider than its bars (12 points under a 0.2 mm module) is drawn smaller, within the bars'

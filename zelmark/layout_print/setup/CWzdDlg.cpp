@@ -13,8 +13,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/WizardArt.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CMyButton.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -439,7 +439,12 @@ TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
         }
         frame().on_command(ID_ZOOM_IN);
     }
-    // Printed at 203 dpi: the exported picture is the printer's rendering of the label.
+    // Printed at 203 dpi: the exported picture is the printer's rendering of the label. Printing
+    // draws a copy of each object, so the objects' bounds are taken from a drawing at zoom 1.
+    while (view()->zoom > 1.0) frame().on_command(ID_ZOOM_OUT);
+    ASSERT_EQ(view()->zoom, 1.0);
+    view()->Invalidate();
+    view()->viewport()->repaint();
     ASSERT_TRUE(view()->OnExportPicture());
     const QImage printed(QString::fromStdString((home / "exportpicture.bmp").string()));
     for (const Symbol& s : symbols) {
