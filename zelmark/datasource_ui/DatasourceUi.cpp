@@ -11,6 +11,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CComboGridCtrl.h"
 #include "zelmark/shell/CGridCtrl.h"
 
