@@ -36,15 +36,25 @@ void CBarcodeBase::Serialize(CArchive& ar) {
     CDrawBase::Serialize(ar);
     // The slot of the device context: a value that means nothing outside the running program.
     std::uint32_t dc_slot = 0;
+    CBarcodeMeasures m = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
+    platform::CPoint origin =
+        ar.IsStoring() && member_ && member_off_scale_ ? stored_origin_ : platform::CPoint(origin_x, origin_y);
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), record_version), readable_font,
-              platform::stored_only(dc_slot), data_text, encodable_text, bar_height_mm, bar_height, narrow_width_mm,
-              narrow_width, symbol_width, origin_x, origin_y, type_index, wide_width, ratio, readable_hidden,
-              readable_position, readable_align, readable_template, readable_h_offset_mm, readable_h_offset, start_char,
-              stop_char, readable_v_offset_mm, readable_v_offset, mark_offsets.left, mark_offsets.top,
-              mark_offsets.right, mark_offsets.bottom, text_height, text_width, template_on, font_descent, font_ascent,
-              platform::as<std::uint32_t>(font_internal_leading), platform::as<std::uint32_t>(font_external_leading),
-              platform::as<std::uint32_t>(font_height), saved_origin.x, saved_origin.y, saved_rotation, guard_extension,
-              guard_extension_mm, valid, readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
+              platform::stored_only(dc_slot), data_text, encodable_text, bar_height_mm, m.bar_height, narrow_width_mm,
+              m.narrow_width, m.symbol_width, origin.x, origin.y, type_index, m.wide_width, ratio, readable_hidden,
+              readable_position, readable_align, readable_template, readable_h_offset_mm, m.readable_h_offset,
+              start_char, stop_char, readable_v_offset_mm, m.readable_v_offset, mark_offsets.left, mark_offsets.top,
+              mark_offsets.right, mark_offsets.bottom, m.text_height, m.text_width, template_on, m.font_descent,
+              m.font_ascent, platform::as<std::uint32_t>(m.font_internal_leading),
+              platform::as<std::uint32_t>(m.font_external_leading), platform::as<std::uint32_t>(m.font_height),
+              saved_origin.x, saved_origin.y, saved_rotation, m.guard_extension, guard_extension_mm, valid,
+              readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
+    if (ar.IsLoading()) {
+        origin_x = origin.x, origin_y = origin.y;
+        m.rotation_center = rotation_center;
+        set_measures(m);
+        layout_zoom_ = 0.0;
+    }
     // The symbology index chooses the controller: a damaged index is a damaged file.
     if (ar.IsLoading()) {
         check_range(ar, type_index, 0, 23);
@@ -82,6 +92,57 @@ void CBarcodeBase::check_loaded_barcode(const CArchive& ar) const {
     check(ar, ratio, 0.0, 100.0);
     check(ar, saved_rotation, -kMaxDegrees, kMaxDegrees);
     check(ar, max_module_multiple, 0, 1000);
+}
+
+CBarcodeMeasures CBarcodeBase::measures() const {
+    CBarcodeMeasures m{bar_height,        narrow_width,      symbol_width,          wide_width,
+                       readable_h_offset, readable_v_offset, text_height,           text_width,
+                       font_descent,      font_ascent,       font_internal_leading, font_external_leading,
+                       font_height,       guard_extension,   rotation_center,       {0, 0}};
+    get_extra_measures(m.extra);
+    return m;
+}
+
+void CBarcodeBase::set_measures(const CBarcodeMeasures& m) {
+    bar_height = m.bar_height;
+    narrow_width = m.narrow_width;
+    symbol_width = m.symbol_width;
+    wide_width = m.wide_width;
+    readable_h_offset = m.readable_h_offset;
+    readable_v_offset = m.readable_v_offset;
+    text_height = m.text_height;
+    text_width = m.text_width;
+    font_descent = m.font_descent;
+    font_ascent = m.font_ascent;
+    font_internal_leading = m.font_internal_leading;
+    font_external_leading = m.font_external_leading;
+    font_height = m.font_height;
+    guard_extension = m.guard_extension;
+    rotation_center = m.rotation_center;
+    set_extra_measures(m.extra);
+}
+
+CBarcodeMeasures CBarcodeBase::stored_measures() const {
+    if (member_) return member_off_scale_ ? stored_ : measures();
+    return own_measures() ? measures() : stored_;
+}
+
+void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
+    if (!member_ || !member_off_scale_) {
+        stored_ = measures();
+        stored_origin_ = platform::CPoint(origin_x, origin_y);
+    }
+    member_ = true;
+    member_off_scale_ = !at_owner_scale;
+}
+
+void CBarcodeBase::begin_layout(double zoom) {
+    if (member_) return;
+    // A drawing may move the reference scale to its zoom while it lasts (the two-dimensional
+    // symbols do): only a change of zoom takes the measures that are the object's own.
+    if (zoom == layout_zoom_) return;
+    if (own_measures()) stored_ = measures();
+    layout_zoom_ = zoom;
 }
 
 void CBarcodeBase::check_range(CArchive& ar, long long value, long long low, long long high) {
@@ -146,6 +207,11 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         max_module_multiple = s.max_module_multiple;
         data_sources.copy_from(s.data_sources);
         rotation_center = s.rotation_center;
+        layout_zoom_ = s.layout_zoom_;
+        stored_ = s.stored_;
+        member_ = s.member_;
+        member_off_scale_ = s.member_off_scale_;
+        stored_origin_ = s.stored_origin_;
         if (const CZelmarkDoc* doc = ShellServices::get().active_document()) {
             int device = 0;
             get_font_flag(doc, readable_font.face_name, &device);
@@ -288,6 +354,7 @@ ZM_LAYOUT_SLOT(9)
 #undef ZM_LAYOUT_SLOT
 
 int CBarcodeBase::update_handles(double zoom, int scale_flag) {
+    begin_layout(zoom);
     const int keep_x = origin_x, keep_y = origin_y;
     for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
         CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};
@@ -314,17 +381,17 @@ void CBarcodeBase::set_rotation_center(int handle, int x, int y) {
     rotation_center_mode = handle;
     if (handle == 0) rotation_center = CPoint(x, y);
     else if (handle >= 1 && handle <= 9) rotation_center = handle_points[handle - 1];
+    // The centre chosen is the object's own, at whatever zoom it was chosen.
+    stored_.rotation_center = rotation_center;
 }
 
 void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    const CPoint keep = rotation_center;
     CGlobal::guard(0xB02, [&] {
         static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
         auto points = platform::on_bad_alloc(0xE8000242u, [] { return std::vector<CPoint>(9); });
         for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - CPoint(scroll.left, scroll.top);
         marks.draw_outline(dc, points.data(), 9, handle_color_flag);
         const CPoint centre = rotation_center - CPoint(scroll.left, scroll.top);
-        rotation_center = centre;
         if (get_view_edit_mode() == 1) {
             marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
             for (int i : {0, 2, 4, 6}) marks.draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
@@ -334,7 +401,6 @@ void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll)
             for (int i = 0; i < 8; ++i) marks.draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
         }
     });
-    rotation_center = keep;
 }
 
 } // namespace zelmark

@@ -27,6 +27,28 @@ struct CHandleLayout {
     platform::CPoint mark;
 };
 
+// The measures in view units that a layout derives from the millimetre sizes, the readable font
+// and the handles at one zoom.
+struct CBarcodeMeasures {
+    int bar_height = 0;
+    double narrow_width = 0.0;
+    int symbol_width = 0;
+    double wide_width = 0.0;
+    int readable_h_offset = 0;
+    int readable_v_offset = 0;
+    int text_height = 0;
+    int text_width = 0;
+    int font_descent = 0;
+    int font_ascent = 0;
+    int font_internal_leading = 0;
+    int font_external_leading = 0;
+    int font_height = 0;
+    double guard_extension = 0.0;
+    platform::CPoint rotation_center;
+    // A symbology's own: module, symbol or bar sizes in view units.
+    int extra[2] = {0, 0};
+};
+
 class CBarcodeBase : public CDrawBase, public CBarcodeAccess {
     DECLARE_SERIAL(CBarcodeBase)
 public:
@@ -46,6 +68,7 @@ public:
     // Copies the barcode fields of another barcode object (0xE4000072 for any other object).
     void copy_from(const CDrawBase* source) override;
     void set_rotation_center(int handle, int x, int y) override;
+    platform::CPoint stored_rotation_center() const override { return stored_measures().rotation_center; }
     // The rectangle spanned by marks 1 and 9 after the handles are laid out at `zoom`.
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
 
@@ -91,6 +114,20 @@ public:
         data_text = value;
         return true;
     }
+
+    // The measures of the last layout, and those the file holds: the measures of the last layout
+    // at the object's reference scale (the zoom of its last placing edit), those read, or those an
+    // edit gave.
+    CBarcodeMeasures measures() const;
+    void set_measures(const CBarcodeMeasures& m);
+    CBarcodeMeasures stored_measures() const;
+    // Called before the measures are laid out at `zoom`: a layout at another zoom than the
+    // reference scale keeps the stored measures as they are.
+    void begin_layout(double zoom);
+    // For a member its owner lays out (an add-on) instead, whose place follows the owner's too:
+    // called by the owner before each layout, with whether it lays out at its own scale. The
+    // file then holds the member's measures and place of the owner's last layout at that scale.
+    void begin_member_layout(bool at_owner_scale);
 
     // The text of the data sources: the display text, or that of the label being printed.
     std::string compose_data_text();
@@ -167,6 +204,22 @@ protected:
     // Loading: the barcode part's places, lengths and angles in their ranges (LoadLimits.h), else
     // the archive's bad-index error.
     void check_loaded_barcode(const platform::CArchive& ar) const;
+
+    // The symbology's own measures (CBarcodeMeasures::extra).
+    virtual void get_extra_measures(int* two) const { (void)two; }
+    virtual void set_extra_measures(const int* two) { (void)two; }
+
+private:
+    bool own_measures() const { return layout_zoom_ == 0.0 || layout_zoom_ == reference_scale; }
+    // The zoom the measures were last laid out at, 0 while they are those read or given; when it
+    // is not the reference scale, `stored_` holds the object's own. Not saved; copied with the
+    // object.
+    double layout_zoom_ = 0.0;
+    CBarcodeMeasures stored_;
+    // A member: laid out by its owner, off the owner's scale since the last layout.
+    bool member_ = false;
+    bool member_off_scale_ = false;
+    platform::CPoint stored_origin_;
 };
 
 } // namespace zelmark

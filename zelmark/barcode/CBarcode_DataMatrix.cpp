@@ -22,9 +22,12 @@ CBarcode_DataMatrix::~CBarcode_DataMatrix() { data_sources.remove_all(); }
 void CBarcode_DataMatrix::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_DataMatrix), version), narrow_width_mm, pixel_width,
-              pixel_height, columns, rows, fixed_columns, fixed_rows, shape);
+    const CBarcodeMeasures stored = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
+    int width = stored.extra[0], height = stored.extra[1];
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_DataMatrix), version), narrow_width_mm, width, height,
+              columns, rows, fixed_columns, fixed_rows, shape);
     if (ar.IsLoading()) {
+        pixel_width = width, pixel_height = height;
         // The shape and sizes go to the encoder as they stand: a size is none (0 x 0) or one of
         // the symbol's sizes.
         check_range(ar, shape, kFixed, kAutoSquare);
@@ -105,6 +108,7 @@ void CBarcode_DataMatrix::set_corners(int x, int y) {
 }
 
 int CBarcode_DataMatrix::update_handles(double zoom, int) {
+    begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
     CSymbolBox::lay_out_handles(*this, corners);

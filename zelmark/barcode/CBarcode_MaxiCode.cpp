@@ -157,6 +157,7 @@ void CBarcode_MaxiCode::set_corners(int x, int y, double zoom) {
 }
 
 int CBarcode_MaxiCode::update_handles(double zoom, int) {
+    begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y, zoom);
     CSymbolBox::lay_out_handles(*this, corners);

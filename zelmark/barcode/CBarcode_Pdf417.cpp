@@ -24,9 +24,12 @@ CBarcode_Pdf417::~CBarcode_Pdf417() { data_sources.remove_all(); }
 void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
+    const CBarcodeMeasures stored = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
+    int width = stored.extra[0], height = stored.extra[1];
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Pdf417), version), row_minimum, columns, security_level,
-              truncated, auto_columns, auto_level, row_height, narrow_width_mm, pixel_width, pixel_height);
+              truncated, auto_columns, auto_level, row_height, narrow_width_mm, width, height);
     if (ar.IsLoading()) {
+        pixel_width = width, pixel_height = height;
         // The settings go to the encoder as they stand.
         check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
         limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
@@ -125,6 +128,7 @@ void CBarcode_Pdf417::set_corners(int x, int y) {
 }
 
 int CBarcode_Pdf417::update_handles(double zoom, int) {
+    begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
     CSymbolBox::lay_out_handles(*this, corners);

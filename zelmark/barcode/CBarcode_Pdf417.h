@@ -56,6 +56,12 @@ public:
     int matrix_rows = 0;
     int pixel_width = 0;
     int pixel_height = 0;
+
+protected:
+    void get_extra_measures(int* two) const override { two[0] = pixel_width, two[1] = pixel_height; }
+    void set_extra_measures(const int* two) override { pixel_width = two[0], pixel_height = two[1]; }
+
+public:
     platform::CPoint corners[4];
     std::string error_text;
     int auto_columns = 1;

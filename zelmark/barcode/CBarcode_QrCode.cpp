@@ -22,8 +22,10 @@ CBarcode_QrCode::~CBarcode_QrCode() { data_sources.remove_all(); }
 void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixel_size, error_level);
+    int pixels = ar.IsStoring() ? stored_measures().extra[0] : 0;
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixels, error_level);
     if (ar.IsLoading()) {
+        pixel_size = pixels;
         check_range(ar, error_level, 0, 3);
         limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
         check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
@@ -94,6 +96,7 @@ void CBarcode_QrCode::set_corners(int x, int y) {
 }
 
 int CBarcode_QrCode::update_handles(double zoom, int) {
+    begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
     CSymbolBox::lay_out_handles(*this, corners);

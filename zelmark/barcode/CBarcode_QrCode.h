@@ -38,6 +38,12 @@ public:
     CModuleMatrix matrix; // square, row 0 at the top, 1 = dark
     int size = 0;         // modules per side; 0 while nothing of the matrix is to be drawn
     int pixel_size = 0;
+
+protected:
+    void get_extra_measures(int* two) const override { two[0] = pixel_size; }
+    void set_extra_measures(const int* two) override { pixel_size = two[0]; }
+
+public:
     platform::CPoint corners[4];
     std::string error_text;
 

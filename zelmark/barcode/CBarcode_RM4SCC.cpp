@@ -16,9 +16,12 @@ CBarcode_RM4SCC::CBarcode_RM4SCC() {
 
 void CBarcode_RM4SCC::Serialize(platform::CArchive& ar) {
     CBarcode_PostNet::Serialize(ar);
+    const CBarcodeMeasures stored = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
+    int ascender = stored.extra[0], tracker = stored.extra[1];
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_RM4SCC), record_version), ascender_height_mm,
-              tracker_height_mm, ascender_height, tracker_height);
+              tracker_height_mm, ascender, tracker);
     if (ar.IsLoading()) {
+        ascender_height = ascender, tracker_height = tracker;
         for (double mm : {ascender_height_mm, tracker_height_mm})
             limits::check(ar, mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
         for (int h : {ascender_height, tracker_height}) limits::check_length(ar, h, reference_scale);

@@ -25,6 +25,8 @@ public:
     int ascender_height = 0;
 
 protected:
+    void get_extra_measures(int* two) const override { two[0] = ascender_height, two[1] = tracker_height; }
+    void set_extra_measures(const int* two) override { ascender_height = two[0], tracker_height = two[1]; }
     // The postal metrics and the ascender and tracker heights of the 4-state bars.
     void update_four_state_metrics(double zoom, int width_modules, bool thousandths_cut = true);
 };

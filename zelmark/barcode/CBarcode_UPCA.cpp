@@ -99,6 +99,7 @@ int CBarcode_UPCA::update_metrics(double zoom) {
 }
 
 int CBarcode_UPCA::update_handles(double zoom, int) {
+    begin_layout(zoom);
     const int keep_x = origin_x, keep_y = origin_y;
     for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
         CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};

@@ -117,6 +117,7 @@ int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, int, int, int, double) { r
 
 int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+    o.begin_layout(zoom);
     o.data_text = o.compose_data_text();
     o.filter_data();
     o.update_metrics(zoom);

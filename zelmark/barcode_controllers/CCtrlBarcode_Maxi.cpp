@@ -45,6 +45,7 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
 
 int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
+    o.begin_layout(zoom);
     o.encode();
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
     o.origin_x = p.x, o.origin_y = p.y;

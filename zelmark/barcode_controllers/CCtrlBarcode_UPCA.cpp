@@ -129,6 +129,7 @@ void CCtrlBarcode_UPCA::draw_addon_5digit(CBarcode_UPCA& o, double zoom) {
 
 template <class T, class C>
 void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
+    a.begin_member_layout(zoom == o.reference_scale);
     a.dot_size_mm = o.dot_size_mm;
     const platform::CPoint pen(o.origin_x, o.origin_y);
     const DeviceScope scope(controller, device());

@@ -67,11 +67,13 @@ void CDrawBase::reset_defaults() {
 }
 
 void CDrawBase::Serialize(CArchive& ar) {
+    CPoint centre = ar.IsStoring() ? stored_rotation_center() : CPoint();
     ar.fields(platform::record_head(RUNTIME_CLASS(CDrawBase), record_version), color, background_color,
               device_pen_width, pen_style, kind, point(first_corner), point(second_corner), reference_scale, id, angle,
               deleted, rotation_degrees, name, property_text, line_width, fill, outline, rotation_center_mode,
-              point(rotation_center), rotation_handle_flag, point(second_reference_point), preview, printable);
+              point(centre), rotation_handle_flag, point(second_reference_point), preview, printable);
     if (ar.IsLoading()) {
+        rotation_center = centre;
         check_loaded(ar);
         data_sources.remove_all();
     }

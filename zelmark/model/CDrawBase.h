@@ -64,6 +64,8 @@ public:
     // A new region of the object at `zoom`, owned by the caller; null after a failure.
     virtual std::unique_ptr<platform::CRgn> create_region(double zoom);
     virtual void set_rotation_center(int mode, int x, int y) { (void)mode, (void)x, (void)y; }
+    // The rotation centre the file holds.
+    virtual platform::CPoint stored_rotation_center() const { return rotation_center; }
     // Deletes an object that no list owns (a copy made through the factory).
     virtual void delete_self() { delete this; }
     virtual void get_bounds(platform::CRect* out, double zoom, int unused) { (void)out, (void)zoom, (void)unused; }

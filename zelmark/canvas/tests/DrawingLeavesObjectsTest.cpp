@@ -3,6 +3,8 @@
 // the picture export (which previews) is the file written before.
 #include <gtest/gtest.h>
 
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CText.h"
@@ -45,6 +47,24 @@ void draw_every_way(Board& b) {
     dc.AttachImage(&page, 300);
     b.canvas.render_all_objects(&b.view, &dc, 2500, 2500, 300);
     dc.DeleteDC();
+}
+
+// Paints the board at `zoom` with nothing selected, everything selected and nothing again.
+void paint_at(Board& b, double zoom) {
+    b.view.zoom = zoom;
+    b.canvas.set_zoom(zoom);
+    b.paint();
+    b.canvas.select_all(&b.dc, &b.view);
+    b.paint();
+    b.canvas.deselect_all(&b.dc, &b.view);
+    b.paint();
+}
+
+// The stored record of one object.
+std::string object_bytes(CDrawBase& o) {
+    platform::CArchive ar(platform::CArchive::store);
+    o.Serialize(ar);
+    return ar.GetBuffer();
 }
 
 } // namespace
@@ -98,5 +118,50 @@ TEST(DrawingLeavesObjects, SavedBytesOfBarcodesOfALabelFile) {
     const std::string before = b.save();
     draw_every_way(b);
     EXPECT_EQ(first_difference(b.save(), before), "");
+    for (const auto& m : env.messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
+// Every symbology with its readable text shown and moved off the bars, painted at 2 and at 0.5
+// (selected and not) and saved there without a painting at 1 in between: the stored measures are
+// those of the objects' own scale, not the zoom's.
+TEST(DrawingLeavesObjects, SavedBytesOfBarcodesPaintedAtAnotherZoom) {
+    Environment env;
+    Board b(env);
+    const struct {
+        int symbology;
+        const char* data;
+    } made[] = {
+        {symbology::kAP4SCC, "3945678901"},   {symbology::kCodabar, "A12345B"},  {symbology::kCode39Ascii, "Draw+39"},
+        {symbology::kCode39, "DRAW39"},       {symbology::kCode93, "DRAW93"},    {symbology::kCode128, "Draw128"},
+        {symbology::kDataMatrix, "DRAWN DM"}, {symbology::kEAN8, "9638507"},     {symbology::kEAN13, "590123412345"},
+        {symbology::kAddon2, "12"},           {symbology::kAddon5, "52495"},     {symbology::kI2of5, "12345670"},
+        {symbology::kJP4SCC, "15400233"},     {symbology::kKIX4SCC, "2500GG30"}, {symbology::kMicroQr, "MQR1"},
+        {symbology::kMSI, "123456"},          {symbology::kPdf417, "PDF 417"},   {symbology::kQrCode, "DRAWN QR"},
+        {symbology::kRM4SCC, "LU17 8RT"},     {symbology::kTelepen, "Telepen"},  {symbology::kUPCA, "03600029145"},
+        {symbology::kUPCE, "0123456"},        {symbology::kPostNet, "12345"},    {symbology::kMaxiCode, "MAXI"},
+    };
+    std::vector<CBarcodeBase*> barcodes;
+    for (std::size_t i = 0; i < std::size(made); ++i) {
+        const int x = 2600 + static_cast<int>(i % 4) * 700, y = 2600 + static_cast<int>(i / 4) * 450;
+        auto* o = dynamic_cast<CBarcodeBase*>(b.make_barcode(made[i].symbology, x, y, made[i].data));
+        ASSERT_NE(o, nullptr) << made[i].symbology;
+        o->readable_hidden = 0;
+        o->readable_h_offset_mm = 0.7, o->readable_v_offset_mm = 1.3;
+        // The add-ons, members of their main symbol, are laid out with it.
+        if (auto* upc = dynamic_cast<CBarcode_UPCA*>(o))
+            upc->addon_kind = made[i].symbology == symbology::kUPCA ? CBarcode_UPCA::kAddon2 : CBarcode_UPCA::kAddon5;
+        barcodes.push_back(o);
+    }
+    paint_at(b, 1.0);
+    for (double zoom : {2.0, 0.5}) {
+        std::vector<std::string> before;
+        for (auto* o : barcodes) before.push_back(object_bytes(*o));
+        const std::string label = b.save();
+        paint_at(b, zoom);
+        for (std::size_t i = 0; i < barcodes.size(); ++i)
+            EXPECT_EQ(first_difference(object_bytes(*barcodes[i]), before[i]), "")
+                << "symbology " << barcodes[i]->type_index << " at zoom " << zoom;
+        EXPECT_EQ(first_difference(b.save(), label), "") << "at zoom " << zoom;
+    }
     for (const auto& m : env.messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
 }
