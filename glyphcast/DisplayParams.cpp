@@ -70,7 +70,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         // Dots of the label height and of the hundredths of an inch, each product taken whole
         // first so that a whole number of dots stays whole (113 hundredths at 100 dpi are 113
         // dots, not 112.99...).
-        const double hd = dpi * static_cast<double>(label_height_mm) / 25.4;
+        const double hd = units::dots_of_mm(static_cast<double>(label_height_mm), dpi);
         auto dots = [&](int hundredths) {
             return static_cast<double>(static_cast<long long>(dpi) * hundredths) / 100.0;
         };
@@ -122,11 +122,11 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         o.wide_width = wide;
         o.bar_height_mm = dots(height);
         o.bar_height = units::trunc(o.bar_height_mm);
-        o.readable_h_offset_mm = dpi * h_mm / 25.4;
-        o.readable_v_offset_mm = dpi * v_mm / 25.4;
+        o.readable_h_offset_mm = units::dots_of_mm(h_mm, dpi);
+        o.readable_v_offset_mm = units::dots_of_mm(v_mm, dpi);
         o.readable_h_offset = units::trunc(o.readable_h_offset_mm);
         o.readable_v_offset = units::trunc(o.readable_v_offset_mm);
-        o.guard_extension_mm = o.guard_extension_mm * dpi / 25.4;
+        o.guard_extension_mm = units::dots_of_mm(o.guard_extension_mm, dpi);
         o.guard_extension = units::trunc(o.guard_extension_mm);
 
         o.readable_hidden = 0;

@@ -173,7 +173,7 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
     }
 
     const float a = static_cast<float>(o.font_ascent);
-    const float hd = static_cast<float>(label_size.cy / 25.4 * dpi);
+    const float hd = static_cast<float>(units::mm_to_dots(label_size.cy, dpi));
     const float px = static_cast<float>(start.x), py = static_cast<float>(start.y);
     float column = px, row = hd - py;
     switch (o.rotation_degrees) {

@@ -415,7 +415,7 @@ int CCtrlDrawScan::write_line_command_file(CCanvasView* view, const std::string&
     for (const auto& f : doc->paper_format.static_field_formats.list) {
         const auto* line = dynamic_cast<const CLineFieldFormat*>(f.get());
         if (!line || line->object_kind != CDrawBase::kLine) continue;
-        auto v = [](double mm) { return platform::text::format("%.4d", units::trunc(mm / 25.4 * 100)); };
+        auto v = [](double mm) { return platform::text::format("%.4d", units::trunc(units::mm_to_inches(mm) * 100)); };
         b += "1X11001" + v(line->start_y1) + v(line->start_x1) + "P0010001" + v(line->start_y2) + v(line->start_x2) +
              v(line->end_y1) + v(line->end_x1) + v(line->end_y2) + v(line->end_x2) + CRLF;
     }

@@ -29,6 +29,7 @@
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -356,7 +357,7 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
                 }
                 double x = 0;
                 format.get_column_x(c, &x);
-                page->SetViewportOrg(trunc_int(dpi * x / 25.4), trunc_int(dpi * y / 25.4));
+                page->SetViewportOrg(trunc_int(units::dots_of_mm(x, dpi)), trunc_int(units::dots_of_mm(y, dpi)));
                 const CLabelInitSetting& label = format.label_setting;
                 RenderLabelForPrint(page, &print_control, trunc_int(label.label_width * 10),
                                     trunc_int(label.label_height * 10), print_cache.get(), info);
@@ -379,8 +380,8 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         doc->paper_format.printer.GetPrinterResolution(&dpi);
         // The label picture: the label's whole millimetres at the printer's resolution, white.
         const CLabelInitSetting& label = doc->paper_format.label_setting;
-        const int w = static_cast<int>(dpi * std::trunc(label.label_width) / 25.4 + 0.5);
-        const int h = static_cast<int>(dpi * std::trunc(label.label_height) / 25.4 + 0.5);
+        const int w = static_cast<int>(units::dots_of_mm(std::trunc(label.label_width), dpi) + 0.5);
+        const int h = static_cast<int>(units::dots_of_mm(std::trunc(label.label_height), dpi) + 0.5);
         if (!label_image_ || label_image_->width() != w || label_image_->height() != h) {
             label_image_.reset();
             if (w > 0 && h > 0) {

@@ -18,6 +18,7 @@
 #include "zelmark/layout_print/PageLayout.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -118,14 +119,15 @@ void CPrint_PreView::close_preview() {
 }
 
 QSize CPrint_PreView::page_pixels(double s) const {
-    return QSize(static_cast<int>(paper_mm_.width() / 25.4 * dpi_ * s + 0.5),
-                 static_cast<int>(paper_mm_.height() / 25.4 * dpi_ * s + 0.5));
+    return QSize(static_cast<int>(units::mm_to_dots(paper_mm_.width(), dpi_) * s + 0.5),
+                 static_cast<int>(units::mm_to_dots(paper_mm_.height(), dpi_) * s + 0.5));
 }
 
 double CPrint_PreView::scale() const {
     if (dpi_ <= 0 || paper_mm_.isEmpty()) return 1.0;
     const QSize view = scroll_->viewport()->size();
-    const double page_w = paper_mm_.width() / 25.4 * dpi_, page_h = paper_mm_.height() / 25.4 * dpi_;
+    const double page_w = units::mm_to_dots(paper_mm_.width(), dpi_),
+                 page_h = units::mm_to_dots(paper_mm_.height(), dpi_);
     const double fit = std::max(1e-3, std::min((view.width() - (m_nPages + 1) * kGap) / (m_nPages * page_w),
                                                (view.height() - 2.0 * kGap) / page_h));
     const double actual = std::max(fit * 2, logicalDpiX() / static_cast<double>(dpi_));
@@ -147,8 +149,8 @@ QImage CPrint_PreView::page_image(int page) {
     QImage image(page_pixels(s), QImage::Format_RGB32);
     if (image.isNull()) return image;
     image.fill(Qt::white);
-    const platform::CPoint offset(static_cast<int>(printable_mm_.x() / 25.4 * dpi_ * s + 0.5),
-                                  static_cast<int>(printable_mm_.y() / 25.4 * dpi_ * s + 0.5));
+    const platform::CPoint offset(static_cast<int>(units::mm_to_dots(printable_mm_.x(), dpi_) * s + 0.5),
+                                  static_cast<int>(units::mm_to_dots(printable_mm_.y(), dpi_) * s + 0.5));
     CScreenPage target(&image, dpi_, s, offset);
     m_pPreviewInfo.m_nCurPage = page;
     // The page is not clipped: a label reaching past it is drawn as far as the picture goes.

@@ -142,7 +142,7 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
         t.font_info.size = snap_size(t.font_info.size, sizes);
     }
     const int size = t.font_info.size;
-    const int height = units::trunc(-units::trunc(size / 72.0 * 25.4 * 10) * zoom);
+    const int height = units::trunc(-units::trunc(units::points_to_tenths(size)) * zoom);
     platform::CDC dc;
     dc.CreateCompatibleDC(nullptr);
     platform::LOGFONT lf = t.font;
@@ -161,7 +161,7 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
     const int points = units::trunc(t.width_scale * average / 100 * 0.2834645669291339 / zoom);
     t.font_info.char_width = points;
     t.font.lfHeight = height;
-    t.font.lfWidth = units::trunc(units::trunc(points / 72.0 * 25.4 * 10) * zoom);
+    t.font.lfWidth = units::trunc(units::trunc(units::points_to_tenths(points)) * zoom);
     {
         platform::CDC measure;
         measure.CreateCompatibleDC(nullptr);

@@ -1,5 +1,7 @@
 #include "zelmark/export/formats/FieldFormatText.h"
 
+#include "zelmark/model/ObjectUnits.h"
+
 namespace zelmark {
 
 std::string qr_characters(char a, char b, char c, char d) {
@@ -22,7 +24,7 @@ std::string four_digits(int v) {
 std::string three_digits(int v) { return {digit_char(v / 100), digit_char(v % 100 / 10), digit_char(v % 10)}; }
 
 int mm_to_hundredths(double mm) {
-    const double v = mm * 100.0 / 25.4 + 0.5;
+    const double v = units::mm_to_inches(mm * 100.0) + 0.5;
     // Far outside a label: kept within int, still far beyond every limit the writers apply.
     if (!(v > -1e9)) return -1000000000;
     if (v > 1e9) return 1000000000;

@@ -15,7 +15,8 @@ char digit_char(int value);
 std::string four_digits(int value);
 // The same with three places: v / 100, (v % 100) / 10, v % 10.
 std::string three_digits(int value);
-// Millimetres as hundredths of an inch, rounded: mm x 100 / 25.4 + 0.5, truncated toward zero.
+// Millimetres as hundredths of an inch, rounded: the inches of mm x 100, plus 0.5, truncated
+// toward zero.
 int mm_to_hundredths(double mm);
 
 } // namespace zelmark
