@@ -276,6 +276,8 @@ std::optional<std::pair<int, int>> CupsPrinterBackend::paper_extent(const std::s
 
 std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer) {
     if (printer.empty()) return {0, 0};
+    // A label printer's profile names the resolution its raw queue cannot report.
+    if (const int dpi = label_profile(printer).dpi; dpi > 0) return {dpi, dpi};
     HttpPtr http = connect_server();
     if (!http) return {0, 0};
     IppPtr resp = get_printer_attributes(http.get(), printer);

@@ -87,6 +87,12 @@ RawJobResult FakePrinterBackend::print_raw(const std::string& printer, const std
     return r;
 }
 
+LabelPrinterProfile FakePrinterBackend::label_profile(const std::string& printer) {
+    Printer* p = find(printer);
+    if (!p) return {};
+    return {p->language, p->dpi_y, p->fonts.faces};
+}
+
 std::optional<PrintableMargins> FakePrinterBackend::printable_margins(const std::string& printer, int, int) {
     Printer* p = find(printer);
     if (!p) return std::nullopt;

@@ -18,6 +18,7 @@ public:
         int dpi_x = 203, dpi_y = 203;
         DevMode devmode; // empty: a default block is made from the papers
         ResidentFonts fonts;
+        std::string language;                // the label-printer profile's command language ("DPL" or empty)
         PrintableMargins margins;            // the same for every paper
         bool accept_jobs = true;             // false: raw and document jobs fail
         std::size_t take_at_most = SIZE_MAX; // bytes a raw job can take
@@ -50,6 +51,8 @@ public:
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                            std::string_view bytes) override;
+    // The printer's language, resolution and resident faces as its profile.
+    LabelPrinterProfile label_profile(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 

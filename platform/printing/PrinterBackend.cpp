@@ -1,7 +1,12 @@
 #include "platform/printing/PrinterBackend.h"
 
+#include <algorithm>
+
+#include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/DesktopPrinterBackend.h"
+#include "platform/profile/Profile.h"
+#include "platform/text/Text.h"
 
 namespace platform {
 
@@ -37,6 +42,25 @@ bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm) {
         dm.set_fields(dm.fields() | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME);
     }
     return true;
+}
+
+LabelPrinterProfile PrinterBackend::label_profile(const std::string& printer) {
+    LabelPrinterProfile p;
+    if (printer.empty()) return p;
+    const std::string ini = paths::program_ini().string();
+    const std::string section = "Printer:" + printer;
+    p.language = text::trim(profile::GetPrivateProfileString(section, "Language", "", ini));
+    if (text::iequals(p.language, "none")) p.language.clear();
+    p.dpi = std::max(0, profile::GetPrivateProfileInt(section, "Resolution", 0, ini));
+    const std::string list = profile::GetPrivateProfileString(section, "ResidentFonts", "", ini);
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string face = text::trim(list.substr(start, end - start));
+        if (!face.empty()) p.faces.push_back(face);
+        start = end + 1;
+    }
+    return p;
 }
 
 std::optional<PrintableMargins> PrinterBackend::printable_margins(const std::string& printer, int, int) {

@@ -72,6 +72,16 @@ struct ResidentFonts {
     bool operator==(const ResidentFonts&) const = default;
 };
 
+// A label printer's profile in the program's ini, section [Printer:<name>]: Language (the command
+// language it takes, "DPL" or none), Resolution (dots per inch) and ResidentFonts (faces separated
+// by ";"). A raw queue reports none of this, so the profile stands in for it.
+struct LabelPrinterProfile {
+    std::string language; // "DPL", or empty for a printer that takes no printer commands
+    int dpi = 0;          // 0: not set
+    std::vector<std::string> faces;
+    bool operator==(const LabelPrinterProfile&) const = default;
+};
+
 // The unprintable margins of a paper, in tenths of a millimetre, with the paper upright.
 struct PrintableMargins {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -120,6 +130,8 @@ public:
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
 
+    // The printer's label-printer profile from the program's ini.
+    virtual LabelPrinterProfile label_profile(const std::string& printer);
     // The margins a printer cannot print in on a paper of `width` x `length` tenths of a
     // millimetre (upright); none when the printer is not known.
     virtual std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length);

@@ -57,7 +57,7 @@ CCtrlAllDraw::CCtrlAllDraw()
     // target; the old object is freed after this call.
     canvas_barcodes::on_replaced(barcode_controller.get(), [this](CDrawBase* old_object, CDrawBase* replacement) {
         if (reference_object == old_object) set_reference(replacement);
-        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+        if (scan.target_object == old_object) set_property_target(scan.target_kind, replacement);
     });
 }
 

@@ -25,6 +25,7 @@
 #include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/export/CCtrlDrawScan.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -264,7 +265,13 @@ public:
     CCtrlDrawBase* get_controller(int kind) { return table.get_by_index(kind); }
     CCtrlDrawBase* get_barcode_controller();
     CCtrlDrawText& get_text_controller() { return text_controller; }
-    const CPropertyRequest& get_property_request() const { return property_request; }
+    // The property-request state the export driver keeps.
+    CPropertyRequest get_property_request() const {
+        return {scan.property_request, static_cast<int>(scan.property_pages), static_cast<int>(scan.target_kind),
+                scan.target_object};
+    }
+    // The export driver: property-request state and the printer-command export.
+    CCtrlDrawScan& get_scan() { return scan; }
     CDrawBase* get_reference_object() const { return reference_object; }
     platform::CPoint get_rotation_center() const { return rotation_center; }
 
@@ -308,7 +315,7 @@ private:
     CCanvasHost* host_ = &default_host_;
 
     CCtrlLabelFormat label_format;
-    CPropertyRequest property_request;
+    CCtrlDrawScan scan;
     platform::CPoint label_origin;
     platform::CSize label_size;
     CCanvasLayer selection_layer;

@@ -51,15 +51,15 @@ int CCtrlAllDraw::kind_bit_of(const CDrawBase* object) {
 }
 
 void CCtrlAllDraw::set_property_target(int kind_bits, CDrawBase* object) {
-    property_request.target_kind = kind_bits;
-    property_request.target = object;
+    scan.target_kind = kind_bits;
+    scan.target_object = object;
     property_target_kind = object ? object->get_type() : -1;
     property_target_id = object ? object->get_id() : 0;
 }
 
 // The property target as a live object; a template object is taken as it is.
 CDrawBase* CCtrlAllDraw::live_property_target() {
-    CDrawBase* t = property_request.target;
+    CDrawBase* t = scan.target_object;
     if (!t || !document_) return t;
     const auto& all = document_->all_objects;
     if (std::find(all.begin(), all.end(), t) != all.end()) return t;
@@ -68,8 +68,8 @@ CDrawBase* CCtrlAllDraw::live_property_target() {
                                     document_->prototype_image.get(),     document_->prototype_barcode.get()};
     for (const CDrawBase* p : templates)
         if (p == t) return t;
-    property_request.target = resolve_live(t, property_target_kind, property_target_id);
-    return property_request.target;
+    scan.target_object = resolve_live(t, property_target_kind, property_target_id);
+    return scan.target_object;
 }
 
 void CCtrlAllDraw::delete_selection(CCanvasView* view) {
@@ -232,15 +232,15 @@ void CCtrlAllDraw::on_rbutton_up(CDC* dc, CCanvasView* view, int x, int y) {
     if (none || !bits) {
         deselect_all(dc, view);
         base_dirty = 0;
-        property_request.request = 0;
+        scan.property_request = 0;
     } else {
-        property_request.request = 1;
-        property_request.pages = kinds;
+        scan.property_request = 1;
+        scan.property_pages = kinds;
         set_property_target(bits, hit_object);
     }
     ctrl_held = 0;
 
-    const int menu_id = property_request.request ? 139 : 137;
+    const int menu_id = scan.property_request ? 139 : 137;
     std::vector<int> grayed;
     if (menu_id == 137) {
         if (query_command_state(4, view) != 1) grayed.push_back(32778);
@@ -278,12 +278,12 @@ void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {
     sheet.table = &table;
     sheet.view = view;
     sheet.source = source;
-    sheet.request = property_request;
+    sheet.request = get_property_request();
     sheet.request.target = live_property_target();
     sheet.replace_target = [this](CDrawBase* old_object, CDrawBase* replacement) {
-        if (property_request.target == old_object) set_property_target(property_request.target_kind, replacement);
+        if (scan.target_object == old_object) set_property_target(scan.target_kind, replacement);
     };
-    const int mask = property_request.pages;
+    const int mask = scan.property_pages;
     int dpi = 0;
     if (CZelmarkDoc* doc = doc_of(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);
     sheet.dot_mm = dpi != 0 ? 25.4 / dpi : 0.125;
@@ -344,10 +344,10 @@ int CCtrlAllDraw::edit_template_properties(CCanvasView* view, int kind, int) {
     static const int masks[] = {0x102, 0x1000, 0x200, 0x800, 0x400, 0x2000};
     static const int targets[] = {0x100, 0x1000, 0x200, 0x800, 0x400, 0x2000};
     if (kind < 0 || kind > 5) return 0;
-    property_request.request = 1;
-    property_request.pages = masks[kind];
-    property_request.target_kind = targets[kind];
-    property_request.target = templates[kind];
+    scan.property_request = 1;
+    scan.property_pages = masks[kind];
+    scan.target_kind = targets[kind];
+    scan.target_object = templates[kind];
     property_target_kind = templates[kind] ? templates[kind]->get_type() : -1;
     property_target_id = templates[kind] ? templates[kind]->get_id() : 0;
     return 0;

@@ -421,7 +421,7 @@ void CCtrlAllDraw::on_lbutton_dblclk(CDC*, CCanvasView* view, int x, int y) {
     set_property_target(kind_bit_of(hit_object), hit_object);
     int kinds = 0;
     get_selection_kinds(&kinds);
-    property_request.pages = kinds;
+    scan.property_pages = kinds;
     show_property_sheet(view, 1);
 }
 

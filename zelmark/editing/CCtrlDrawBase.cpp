@@ -162,7 +162,9 @@ int CCtrlDrawBase::query_option(int* out_flag, int) {
     return 0;
 }
 
-int CCtrlDrawBase::get_print_origin(int, int, int, double, double, double*, int, int*, platform::CObject*) { return 0; }
+int CCtrlDrawBase::to_printer_origin(int, int, int, double, double, double*, int, int*, platform::CObject*) {
+    return 0;
+}
 
 void CCtrlDrawBase::reserved_29(int) {}
 

@@ -33,6 +33,7 @@ namespace zelmark {
 class CCanvasView;
 class CCommand;
 class CXml;
+struct CPrinterFontSelector;
 class CZelmarkDoc;
 
 class CCtrlDrawBase : public platform::CObject {
@@ -96,9 +97,10 @@ public:
     virtual int set_object_selected(CDrawBase* object, int select);
     // Sets the flag to 1; returns 0.
     virtual int query_option(int* out_flag, int unused);
-    // The printer origin and angle of a field format (printer-command export).
-    virtual int get_print_origin(int label_direction, int label_width, int label_height, double column, double row,
-                                 double* out, int rotation, int* out_angle, platform::CObject* field_format);
+    // The printer position and angle of a point of a field format for the label direction (the
+    // printer-command export): direction 1 keeps them; `out` receives two values. Nothing here.
+    virtual int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
+                                  double* out, int angle, int* out_angle, platform::CObject* field_format);
     virtual void reserved_29(int unused);
     // Position page: the object's label position (tenths of a millimetre from the label's top-left
     // corner) from its first point, its second point or its centre; `margin` is the canvas margin
@@ -172,6 +174,22 @@ public:
     // The offset that aligns a's bounds with b's by the align kind (0 left, 1 right, 2 top,
     // 3 bottom, 4 centres horizontally, 5 centres vertically); 1 when it is not (0, 0).
     static int calc_align_offset(CDrawBase* a, CDrawBase* b, double zoom, int align_kind, int* dx, int* dy);
+
+    // ---- Printer-command export ------------------------------------------------------------------
+    // A digit value as a printer character: 0-9, then 'A'-'O' for 10-24, else a blank.
+    static char digit_char(int value);
+    // The printer font table's rules (the export's resident-font choice).
+    static double match_printer_font_size(int resolution, const std::string& face, double size);
+    static int map_printer_font(const std::vector<std::string>& device_fonts, int resolution, int weight,
+                                const std::string& face, double size, CPrinterFontSelector* out);
+    static int nearest_printer_font_size(const std::vector<std::string>& device_fonts, const std::string& face,
+                                         int resolution, int weight, double size, CPrinterFontSelector* out);
+    // The resident (device) fonts of the document's printer: 0, or 1 after the error box when the
+    // printer cannot be asked (the list is then empty).
+    static int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out);
+    // Paints one object into the whole-label bitmap at the printer's resolution (draw_object_preview
+    // at scale 1), leaving the object's saved values as they were.
+    int paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi);
 
     // The side bar's data trees: 3 the Database branch, 5 the label-object branch.
     static void add_name_to_data_tree(int branch, const std::string& name);

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/archive/Archive.h"
+#include "zelmark/model/CLabelDynamicFieldFormatArray.h"
 #include "zelmark/model/CLabelImage.h"
 #include "zelmark/model/CLabelInitSetting.h"
+#include "zelmark/model/CLabelStaticFieldFormatArray.h"
 #include "zelmark/model/CPrinter_setting.h"
 
 namespace zelmark {
@@ -51,6 +53,9 @@ public:
     CLabelImage label_image;
     CPrinter_setting printer;
     CLabelInitSetting label_setting;
+    // The printer field formats of the current printer-command export (never saved or copied).
+    CLabelStaticFieldFormatArray static_field_formats;
+    CLabelDynamicFieldFormatArray dynamic_field_formats;
 
 private:
     // The label size of the label setting recomputed from the paper (portrait paper sizes).

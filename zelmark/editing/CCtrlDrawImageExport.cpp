@@ -1,0 +1,24 @@
+// The picture controller's share of the printer-command export: every picture goes into the label
+// picture.
+#include "zelmark/editing/CCtrlDrawImage.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+
+namespace zelmark {
+
+int CCtrlDrawImage::render_field_formats(CCanvasView* view, platform::CDC* dc, int, int, int offset_x, int offset_y,
+                                         int dpi, int, int, int* picture_count) {
+    if (picture_count) *picture_count = 0;
+    CZelmarkDoc* doc = get_document(view);
+    if (!doc) return 0;
+    const bool done = CGlobal::guard(0x212, [&] {
+        for (const auto& image : doc->image_array.list) {
+            if (!image || image->deleted || !image->printable) continue;
+            paint_for_export(dc, image.get(), platform::CPoint(offset_x, offset_y), dpi);
+            if (picture_count) *picture_count = 1;
+        }
+    });
+    return done ? 0 : 1;
+}
+
+} // namespace zelmark

@@ -1,0 +1,8 @@
+#include "zelmark/export/formats/CLineFieldFormat.h"
+
+namespace zelmark {
+
+CLineFieldFormat::CLineFieldFormat() = default;
+CLineFieldFormat::~CLineFieldFormat() = default;
+
+} // namespace zelmark

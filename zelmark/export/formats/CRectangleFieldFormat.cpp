@@ -1,0 +1,8 @@
+#include "zelmark/export/formats/CRectangleFieldFormat.h"
+
+namespace zelmark {
+
+CRectangleFieldFormat::CRectangleFieldFormat() = default;
+CRectangleFieldFormat::~CRectangleFieldFormat() = default;
+
+} // namespace zelmark
