@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +80,20 @@ const std::vector<Family>& families() {
          ZXing::BarcodeFormat::DataMatrix, 60, 60},
         {"RoyalMail", symbology::kRM4SCC, "SN34RD1A", nullptr, BARCODE_RM4SCC, nullptr, "SN34RD1A",
          ZXing::BarcodeFormat::None, 100, 20},
+        // MaxiCode is drawn at its fixed size: ours at the zoom that makes its box about as wide as
+        // zint's bitmap; the same symbol is the same dark modules of the 33 x 30 grid.
+        {"MaxiCode", symbology::kMaxiCode, "152382802",
+         [](CBarcodeBase& o) {
+             o.data_sources.set_value_at(1, "840");
+             o.data_sources.set_value_at(2, "001");
+         },
+         BARCODE_MAXICODE,
+         [](zint_symbol* s) {
+             s->option_1 = 2;
+             std::strcpy(s->primary, "152382802840001");
+         },
+         std::string("\x04"),
+         ZXing::BarcodeFormat::None, 80, 80},
     };
     return list;
 }
@@ -97,8 +112,12 @@ struct Ours {
         object->narrow_width_mm = 0.1;
         object->bar_height_mm = f.type == symbology::kRM4SCC ? 0.8 : 4.0;
         if (f.set) f.set(*object);
+        if (f.type == symbology::kMaxiCode) zoom = kMaxiZoom;
     }
-    void draw(platform::CDC& dc) { controller->draw_barcode(&dc, object.get(), 1.0); }
+    void draw(platform::CDC& dc) { controller->draw_barcode(&dc, object.get(), zoom); }
+    double zoom = 1.0;
+    // About 30 modules across at one pixel a module, as zint's bitmap.
+    static constexpr double kMaxiZoom = 0.12;
 };
 
 // A memory context on a 1-bit bitmap, or on a 32-bit image.
@@ -124,7 +143,8 @@ struct Target {
     QImage picture() const { return mono ? bitmap.image()->convertToFormat(QImage::Format_RGB32) : image; }
 };
 
-// zint's symbol of the family at one pixel a module (scale 0.5), without readable text.
+// zint's symbol of the family at one pixel a module (scale 0.5), without readable text; MaxiCode's
+// structured message of mode 2 is the primary message and an empty secondary one.
 void zint_encode(zint_symbol* s, const Family& f, bool intermediate) {
     ZBarcode_Clear(s);
     s->symbology = f.zint_symbology;
@@ -187,6 +207,24 @@ std::string four_state_bars(const QImage& img) {
     return bars;
 }
 
+// The dark modules of our last MaxiCode encoding and of zint's symbol, as "row,column" lines.
+std::string maxi_modules(const CBarcode_MaxiCode& o) {
+    std::string out;
+    for (int i = 0; i + 1 < o.point_count; ++i) {
+        const int r = (o.ys[i] - 1) / 9, c = (o.xs[i] - 5 * (r % 2)) / 10;
+        out += std::to_string(r) + "," + std::to_string(c) + "\n";
+    }
+    return out;
+}
+
+std::string maxi_modules(const zint_symbol* s) {
+    std::string out;
+    for (int r = 0; r < s->rows; ++r)
+        for (int c = 0; c < s->width; ++c)
+            if ((s->encoded_data[r][c / 8] >> (c % 8)) & 1) out += std::to_string(r) + "," + std::to_string(c) + "\n";
+    return out;
+}
+
 // Each family's symbols the same on both sides, in both kinds of bitmap.
 bool same_symbols(std::string* why) {
     zint_symbol* z = ZBarcode_Create();
@@ -200,6 +238,14 @@ bool same_symbols(std::string* why) {
             t.clear();
             ours.draw(t.dc);
             const QImage mine = t.picture();
+            if (f.type == symbology::kMaxiCode) {
+                const auto& o = static_cast<const CBarcode_MaxiCode&>(*ours.object);
+                if (o.valid != 1 || maxi_modules(o).empty() || maxi_modules(o) != maxi_modules(z)) {
+                    *why += std::string(f.name) + ": the modules differ from zint's\n";
+                    ok = false;
+                }
+                continue;
+            }
             const std::string a = f.format == ZXing::BarcodeFormat::None ? four_state_bars(mine) : read(mine, f.format);
             const std::string b =
                 f.format == ZXing::BarcodeFormat::None ? four_state_bars(theirs) : read(theirs, f.format);
