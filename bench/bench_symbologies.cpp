@@ -152,7 +152,7 @@ void zint_encode(zint_symbol* s, const Family& f, bool intermediate) {
     s->scale = 0.5f;
     s->input_mode = DATA_MODE;
     if (f.zint_symbology == BARCODE_RM4SCC) s->height = 8.0f;
-    else if (f.zint_symbology != BARCODE_PDF417) s->height = 40.0f;
+    else if (f.zint_symbology != BARCODE_PDF417 && f.zint_symbology != BARCODE_MAXICODE) s->height = 40.0f;
     s->output_options = intermediate ? OUT_BUFFER_INTERMEDIATE : 0;
     if (f.zint_set) f.zint_set(s);
     ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(f.zint_data.data()),
@@ -169,7 +169,9 @@ QImage zint_picture(const zint_symbol* s) {
 }
 
 std::string read(const QImage& image, ZXing::BarcodeFormat format) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    // Four pixels a module: the reader wants more than one.
+    const QImage gray = image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
     hints.setFormats(format);
     hints.setTryHarder(true);
@@ -227,9 +229,11 @@ std::string maxi_modules(const zint_symbol* s) {
 
 // Each family's symbols the same on both sides, in both kinds of bitmap.
 bool same_symbols(std::string* why) {
-    zint_symbol* z = ZBarcode_Create();
     bool ok = true;
     for (const Family& f : families()) {
+        // A fresh symbol: ZBarcode_Clear keeps the options of the family before.
+        std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+        zint_symbol* z = symbol.get();
         zint_encode(z, f, false);
         const QImage theirs = zint_picture(z);
         for (bool mono : {true, false}) {
@@ -241,7 +245,9 @@ bool same_symbols(std::string* why) {
             if (f.type == symbology::kMaxiCode) {
                 const auto& o = static_cast<const CBarcode_MaxiCode&>(*ours.object);
                 if (o.valid != 1 || maxi_modules(o).empty() || maxi_modules(o) != maxi_modules(z)) {
-                    *why += std::string(f.name) + ": the modules differ from zint's\n";
+                    *why += std::string(f.name) + ": " + std::to_string(o.point_count) + " points, valid " +
+                            std::to_string(o.valid) + ", " + o.error_text + "; zint " + std::to_string(z->rows) +
+                            " rows: " + z->errtxt + "\n";
                     ok = false;
                 }
                 continue;
@@ -255,7 +261,6 @@ bool same_symbols(std::string* why) {
             }
         }
     }
-    ZBarcode_Delete(z);
     return ok;
 }
 
