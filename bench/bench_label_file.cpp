@@ -10,8 +10,8 @@
 #include <QImage>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <filesystem>
+#include <malloc.h>
 
 #include <fstream>
 #include <map>
@@ -118,7 +118,8 @@ void fill(zelmark::CZelmarkDoc& doc, int objects) {
             b->origin_x = x, b->origin_y = y;
             b->data_sources.set_value_at(0, type == symbology::kEAN13 ? "590123412345" : std::to_string(100000 + i));
             if (auto* qr = dynamic_cast<CBarcode_QrCode*>(b)) qr->encode(qr->error_level);
-            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b)) dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
+            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b))
+                dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
             if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b)) pdf->encode();
             break;
         }
@@ -185,7 +186,7 @@ void BM_OpenPeak(benchmark::State& state) {
     const std::string& file = label_file(objects);
     double ratio = 0, peak_mb = 0;
     for (auto _ : state) {
-        malloc_trim(0); // what earlier runs freed goes back first
+        malloc_trim(0);                                // what earlier runs freed goes back first
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const long before = status_kb("VmRSS:");
         {

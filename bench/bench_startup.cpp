@@ -17,9 +17,9 @@
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterBackend.h"

@@ -92,8 +92,7 @@ const std::vector<Family>& families() {
              s->option_1 = 2;
              std::strcpy(s->primary, "152382802840001");
          },
-         std::string("\x04"),
-         ZXing::BarcodeFormat::None, 80, 80},
+         std::string("\x04"), ZXing::BarcodeFormat::None, 80, 80},
     };
     return list;
 }
