@@ -5,6 +5,8 @@
 // job is also run at 1,000 labels: its time per label must be the same as at 10,000.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,7 +50,8 @@ std::string records_file() {
     return path;
 }
 
-// A label with a box, a fixed text, and texts of the record's fields or a counter.
+// A label with a box, a fixed text, and texts and a Code 128 barcode of the record's fields or a
+// counter.
 std::string command_xml(bool database, int labels) {
     CommandXml xml("101", "50", "203", "1", database ? "1" : std::to_string(labels));
     xml.add_rectangle("0010", "0010", "002", "300", "150");
@@ -75,6 +78,9 @@ std::string command_xml(bool database, int labels) {
     }
     xml.add_text(a);
     xml.add_text(b);
+    BarcodeSpec code;
+    code.sources = b.sources;
+    xml.add_barcode(code);
     const std::string path =
         folder().folder() + (database ? "database.xml" : "counter" + std::to_string(labels) + ".xml");
     xml.save(path);
@@ -141,4 +147,12 @@ BENCHMARK(BM_CupsDatabaseJob)->Unit(benchmark::kSecond)->UseRealTime()->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Texts are measured with the fonts of a Qt application.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -295,8 +295,9 @@ void telepen_options(CBarcodeBase* object, const std::string& s) {
         auto& o = barcode_cast<zelmark::CBarcode_Telepen>(object, 0xE4000363u);
         if (at(s, 0) == zelmark::CBarcode_Telepen::kStart) o.start_char = zelmark::CBarcode_Telepen::kStart;
         if (at(s, 1) == zelmark::CBarcode_Telepen::kStop) o.stop_char = zelmark::CBarcode_Telepen::kStop;
-        // The check character is always drawn; "0" shows it in the readable text.
-        o.readable_option1 = at(s, 3) == '0' ? 0 : 1;
+        // The check character is always drawn; the writer's check flag "0" leaves it out of the
+        // readable text, any other shows it, as the printer-command data has it.
+        o.readable_option1 = at(s, 3) == '0' ? 1 : 0;
         o.readable_option2 = at(s, 4) == '0' ? 0 : 1; // 1 shows the start and stop characters
         o.numeric_mode = (s.size() > 5 ? s.substr(5) : std::string()) == "CHARACTOR" ? 0 : 1;
     });

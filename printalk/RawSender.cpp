@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/errors/Allocate.h"
 #include "platform/printing/PrinterBackend.h"
@@ -17,6 +20,12 @@ int RawSender::print_raw(const std::string& printer, std::string_view bytes, con
                          std::string* error) {
     const std::string document = platform::text::cut_utf8(job_name, 1023);
     platform::RawJobResult r = platform::printer_backend().print_raw(printer, document, bytes);
+    // A queue that holds as many jobs as it may takes the label once the printer has caught up.
+    const auto give_up = std::chrono::steady_clock::now() + kBusyWait;
+    for (int pause = 10; r.busy && std::chrono::steady_clock::now() < give_up; pause = std::min(pause * 2, 500)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        r = platform::printer_backend().print_raw(printer, document, bytes);
+    }
     if (error) *error = r.error;
     return r.ok && r.written == bytes.size() ? 1 : 0;
 }

@@ -374,6 +374,10 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
     int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
     if (job <= 0) {
         r.error = cupsLastErrorString();
+        // The scheduler's job limits ("Too many active jobs.") and a busy server pass.
+        const ipp_status_t st = cupsLastError();
+        r.busy = st == IPP_STATUS_ERROR_NOT_POSSIBLE || st == IPP_STATUS_ERROR_TOO_MANY_JOBS ||
+                 st == IPP_STATUS_ERROR_BUSY || st == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return r;
     }
     if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=

@@ -79,6 +79,12 @@ RawJobResult FakePrinterBackend::print_raw(const std::string& printer, const std
         r.error = "printer does not accept jobs";
         return r;
     }
+    if (p->busy_jobs > 0) {
+        --p->busy_jobs;
+        r.error = "too many jobs";
+        r.busy = true;
+        return r;
+    }
     std::size_t n = std::min(bytes.size(), p->take_at_most);
     jobs.push_back({printer, document_name, std::string(bytes.substr(0, n))});
     r.written = n;
@@ -108,6 +114,12 @@ RawJobResult FakePrinterBackend::print_document(const std::string& printer, cons
     }
     if (!p->accept_jobs) {
         r.error = "printer does not accept jobs";
+        return r;
+    }
+    if (p->busy_jobs > 0) {
+        --p->busy_jobs;
+        r.error = "too many jobs";
+        r.busy = true;
         return r;
     }
     std::ifstream in(job.pdf_path, std::ios::binary);

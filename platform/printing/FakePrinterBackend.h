@@ -22,6 +22,7 @@ public:
         PrintableMargins margins;            // the same for every paper
         bool accept_jobs = true;             // false: raw and document jobs fail
         std::size_t take_at_most = SIZE_MAX; // bytes a raw job can take
+        int busy_jobs = 0;                   // raw jobs refused as busy before one is taken
     };
     struct Job {
         std::string printer, document_name, bytes;

@@ -103,6 +103,7 @@ struct RawJobResult {
     bool ok = false;         // every byte was taken by the spooler
     std::size_t written = 0; // bytes the spooler took
     std::string error;       // why not, for the log; empty on success
+    bool busy = false;       // the queue holds as many jobs as it may: the job can be sent again later
 };
 
 class ZMPLATFORM_EXPORT PrinterBackend {

@@ -44,6 +44,14 @@ TEST(RawSender, AnUnknownPrinterLosesNothingSilentlyAndStillEmptiesTheFile) {
     EXPECT_EQ(RawSender::send_command_file(job.printer, job.dir.str() + "/missing/", "doc", &printed), 1);
 }
 
+TEST(RawSender, AFullQueueIsAskedAgain) {
+    JobRun job;
+    job.backend.printers_by_name[job.printer].busy_jobs = 3;
+    EXPECT_EQ(RawSender::print_raw(job.printer, "abc", "doc"), 1);
+    ASSERT_EQ(job.backend.jobs.size(), 1u);
+    EXPECT_EQ(job.backend.jobs[0].bytes, "abc");
+}
+
 TEST(RawSender, TheDocumentNameIsCutAt1023Bytes) {
     JobRun job;
     EXPECT_EQ(RawSender::print_raw(job.printer, "x", std::string(1023, 'n')), 1);

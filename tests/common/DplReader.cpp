@@ -230,6 +230,7 @@ struct Reader {
         else at += 2;
         st.images[name] = img;
         st.downloaded.push_back(name);
+        st.all_downloads.push_back(img);
     }
 
     void formatting_line() {

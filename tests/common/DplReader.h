@@ -51,6 +51,7 @@ struct Stream {
     std::vector<std::string> packed;                    // modules packed ("C")
     std::map<std::string, Image> images;                // downloaded and not deleted
     std::vector<std::string> downloaded;                // every image name downloaded, in order
+    std::vector<Image> all_downloads;                   // every image downloaded, in order
     std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
     std::string error_text() const;

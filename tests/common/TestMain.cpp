@@ -6,8 +6,10 @@
 #include "tests/common/OdbcRegistry.h"
 
 int main(int argc, char** argv) {
-    // Before any Qt object: CI runs without a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Before any Qt object: CI runs without a display. Tests of a real X server name its
+    // platform in ZELMARK_TEST_QPA.
+    const char* platform = std::getenv("ZELMARK_TEST_QPA");
+    setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     // A program with ODBC never reads the machine's driver registry or data sources.

@@ -427,7 +427,8 @@ int CCtrlAllDraw::get_selection_kinds(int* out) {
             for (CDrawBase* o : c.selection) {
                 const auto* b = dynamic_cast<const CBarcodeBase*>(o);
                 if (!b) platform::throw_code(0xE40000E3);
-                bits += canvas_barcodes::is_two_dimensional(b->type_index) ? kTwoDimensionalBit : kLinearBit;
+                // A bit each: several barcodes of a group must not add up into other kinds' bits.
+                bits |= canvas_barcodes::is_two_dimensional(b->type_index) ? kTwoDimensionalBit : kLinearBit;
             }
         });
     });

@@ -67,8 +67,8 @@ public:
     };
     // Object kind bits of selections and hit tests.
     enum KindBit {
-        kTwoDimensionalBit = 0x001, // added per selected 2-D barcode
-        kLinearBit = 0x002,         // added per selected linear or postal barcode
+        kTwoDimensionalBit = 0x001, // some selected barcode is two-dimensional
+        kLinearBit = 0x002,         // some selected barcode is linear or postal
         kBarcodeBit = 0x100,
         kLineBit = 0x200,
         kEllipseBit = 0x400,

@@ -140,6 +140,7 @@ bool CBarcodeProperty::OnInitDialog() {
             break;
         }
     }
+    pagectl::colour_group_captions(this, {1028, 1029});
     zelfeed::CLanguage::TranslateDialog(this, IDD_BARCODE_PROPERTY);
     // The first ratio entry is the translated "Auto"; as the system's list does when its selected
     // first entry is replaced, the selection is then cleared.

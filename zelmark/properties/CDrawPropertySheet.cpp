@@ -20,7 +20,11 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CFontProperty.h"
+#include "zelmark/properties/CImageProperty.h"
+#include "zelmark/properties/CLineProperty.h"
+#include "zelmark/properties/CPositionProperty.h"
 #include "zelmark/properties/CPropertyPage.h"
+#include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/CRegularProperty.h"
 #include "zelmark/properties/CTextProperty.h"
@@ -63,6 +67,10 @@ std::unique_ptr<CPropertyPage> make_page(int kind) {
     case CPropertyPage::kBarcode: return std::make_unique<CBarcodeProperty>();
     case CPropertyPage::kFont: return std::make_unique<CFontProperty>();
     case CPropertyPage::kRectangle: return std::make_unique<CRectangleProperty>();
+    case CPropertyPage::kPosition: return std::make_unique<CPositionProperty>();
+    case CPropertyPage::kLine: return std::make_unique<CLineProperty>();
+    case CPropertyPage::kPicture: return std::make_unique<CImageProperty>();
+    case CPropertyPage::kReadable: return std::make_unique<CReadableProperty>();
     default: return nullptr;
     }
 }
@@ -146,6 +154,13 @@ void CDrawPropertySheet::name_tabs() {
 
 bool CDrawPropertySheet::OnInitDialog() {
     CSkinnedSheet::OnInitDialog();
+    if (m_apply_mode != 0 && m_controllers)
+        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+            if (CCtrlDrawBase* c = m_controllers->get_by_index(i))
+                for (CDrawBase* o : c->selection)
+                    m_opening.push_back({o, o->second_reference_point, o->first_corner, o->second_corner, o->angle});
+    for (auto& p : m_slots)
+        if (p) p->on_sheet_opening();
     m_ok = new CMyButton(pagectl::qtr("OK"), this);
     m_cancel = new CMyButton(pagectl::qtr("Cancel"), this);
     platform::resources::set_control_id(m_ok, 1);
@@ -199,6 +214,15 @@ void CDrawPropertySheet::DestroyWindow() {
     m_destroyed = 1;
     for (auto& p : m_slots)
         if (p) p->on_sheet_closing(m_busy != 0);
+    if (m_busy) return;
+    for (const OpeningState& s : m_opening) {
+        s.object->second_reference_point = s.reference;
+        s.object->angle = s.angle;
+        if (s.object->get_type() == CDrawBase::kLine) {
+            s.object->first_corner = s.first;
+            s.object->second_corner = s.second;
+        }
+    }
 }
 
 void CDrawPropertySheet::replace_default_barcode(CDrawBase* old_object, CDrawBase* replacement) {
@@ -227,7 +251,11 @@ void CDrawPropertySheet::OnOK() {
         if (CPropertyPage* p = page_in_slot(kind)) p->apply(step);
     };
     if (pages_ok) apply(CPropertyPage::kDatasource);
-    apply(CPropertyPage::kLine);
+    if (auto* line = slot_page<CLineProperty>(CPropertyPage::kLine)) {
+        // A single line moved while the user typed is put back before the page writes it.
+        if (line->single_line()) line->restore_recorded_ends();
+        line->apply(step);
+    }
     apply(CPropertyPage::kFont);
     if (pages_ok) apply(CPropertyPage::kPosition);
     if (pages_ok) apply(CPropertyPage::kRegular);

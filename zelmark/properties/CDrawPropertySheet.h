@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/gdi/CPoint.h"
 
 #include "zelmark/properties/CSkinnedSheet.h"
 
@@ -92,6 +95,15 @@ private:
     // Measures every text of the document again after OK (font, box and corners).
     void refit_texts(double zoom);
 
+    // What showing the pages writes into the selected objects (their label positions, and the ends
+    // of lines the pages move while the user types, the angle a line stores when it is read), as the sheet opened:
+    // Cancel puts it back.
+    struct OpeningState {
+        CDrawBase* object;
+        platform::CPoint reference, first, second;
+        double angle;
+    };
+    std::vector<OpeningState> m_opening;
     std::array<std::unique_ptr<CPropertyPage>, kSlots> m_slots;
     CCanvasView* m_view = nullptr;
     CCtrlNameAddressRef* m_controllers = nullptr;

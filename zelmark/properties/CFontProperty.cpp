@@ -190,6 +190,7 @@ bool CFontProperty::OnInitDialog() {
             if (QWidget* l = res::find_control(this, IDC_SCALE_LABEL)) l->setEnabled(false);
         }
         update_preview();
+        pagectl::colour_group_captions(this, {5010, 1123, 5011});
         zelfeed::CLanguage::TranslateDialog(this, IDD_FONT_PROPERTY);
     });
 }

@@ -74,6 +74,9 @@ public:
     // Writes the page into the objects; `step` is OK's undo step (null in apply mode 0). 1 when
     // nothing was written (the window was never made, or a failure was shown), else 0.
     virtual int apply(CCommand* step) = 0;
+    // The sheet's window is made, before any page is shown: a page that may change objects while
+    // the user types records them here.
+    virtual void on_sheet_opening() {}
     // The sheet goes away; `ok_ran` tells whether OK ran. A page that changed objects while the
     // user typed puts them back here when it did not.
     virtual void on_sheet_closing(bool ok_ran) { (void)ok_ran; }

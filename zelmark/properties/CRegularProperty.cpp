@@ -78,6 +78,7 @@ bool CRegularProperty::OnInitDialog() {
         show_several_objects();
     }
     m_property_edited = false;
+    pagectl::colour_group_captions(this, {1122});
     zelfeed::CLanguage::TranslateDialog(this, IDD_REGULAR_PROPERTY);
     return true;
 }

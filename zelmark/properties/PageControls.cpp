@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
@@ -92,6 +93,16 @@ void show_message(const std::string& text, unsigned flags) { platform::message_b
 
 void show_range_message() {
     show_message(tr("Height range exceeded, re-enter the numbers among 0.1-1524!"), platform::MB_ICONERROR);
+}
+
+void colour_group_captions(QWidget* page, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        QWidget* w = platform::resources::find_control(page, id);
+        if (!w) continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 70, 213));
+        w->setPalette(p);
+    }
 }
 
 void set_and_select(QWidget* edit, const std::string& text) {

@@ -3,6 +3,7 @@
 // a template's, read and write texts and numbers, three-state check boxes, list selections, and
 // the messages they show.
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 
 #include "platform/resources/DialogBuilder.h"
@@ -59,6 +60,8 @@ int find_exact(const QComboBox* list, const std::string& text);
 void show_range_message();
 // A message box with the program's name as caption.
 void show_message(const std::string& text, unsigned flags);
+// The captions of the page's group boxes in the pages' blue, RGB(0, 70, 213).
+void colour_group_captions(QWidget* page, std::initializer_list<int> ids);
 // Replaces an edit's text and selects it all.
 void set_and_select(QWidget* edit, const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/properties/CFontProperty.h"
 #include "zelmark/properties/tests/PropertyTestSupport.h"
@@ -39,7 +40,7 @@ TEST_F(FontPageTest, ShowsATextAndWritesTheStyle) {
     text->font.lfUnderline = 1;
     board.select({t});
     board.properties(t, [&](CDrawPropertySheet& sheet) {
-        EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Font", "Regular"}));
+        EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Font", "Position", "Regular"}));
         auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->size_list()->currentText().toStdString(), "12");
@@ -70,4 +71,26 @@ TEST_F(FontPageTest, OnlyBarcodesWithAReadableLineChange) {
     });
     EXPECT_EQ(linear->readable_font.size, 20);
     EXPECT_EQ(qr->readable_font.size, qr_size);
+}
+
+TEST_F(FontPageTest, AFaceNotInAOneEntryListFallsBackToThatEntry) {
+    board.doc.font_list.clear();
+    auto face = std::make_unique<CFontPropertyData>();
+    face->name = "Only Face";
+    face->styles = {"Regular"};
+    face->sizes = {8, 10, 12};
+    board.doc.font_list.push_back(std::move(face));
+    const std::string only = "Only Face";
+    auto* text = dynamic_cast<CText*>(board.make("text", 2700, 2700, 0, 0));
+    ASSERT_NE(text, nullptr);
+    platform::set_face_name(text->font, "No Such Face");
+    board.select({text});
+    board.properties(text, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->face_list()->count(), 1);
+        EXPECT_EQ(page->face_list()->currentIndex(), 0);
+        EXPECT_EQ(page->face_list()->currentText().toStdString(), only);
+        sheet.OnCancel();
+    });
 }

@@ -66,7 +66,7 @@ TEST_F(SheetTest, OkAppliesInOneUndoStep) {
         type_text(page->line_width_edit(), "1.5");
         sheet.OnOK();
     });
-    EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Ellipse", "Regular"}));
+    EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Ellipse", "Position", "Regular"}));
     EXPECT_NEAR(width_mm(e), 40.0, 0.15);
     EXPECT_DOUBLE_EQ(e->line_width, 1.5);
     EXPECT_EQ(board.steps(), steps + 1);
@@ -91,6 +91,37 @@ TEST_F(SheetTest, APageNeverShownWritesNothing) {
         sheet.OnOK();
     });
     EXPECT_EQ(e->property_text, "kept");
+    EXPECT_EQ(board.save(), before);
+}
+
+TEST_F(SheetTest, PagesFollowTheSelection) {
+    CDrawBase* code128 = board.make_barcode(5, 2700, 2700, "A1");
+    CDrawBase* qr = board.make_barcode(17, 3000, 2700, "A1");
+    CDrawBase* text = board.make("text", 2700, 3000, 0, 0);
+    CDrawBase* line = board.make("line", 2600, 3200, 2800, 3200);
+    CDrawBase* ellipse = board.make("ellipse", 2600, 3300, 2800, 3400);
+    CDrawBase* rect = board.make("rect", 2900, 3300, 3100, 3400);
+    ASSERT_TRUE(code128 && qr && text && line && ellipse && rect);
+    using Tabs = std::vector<std::string>;
+    const struct {
+        std::vector<CDrawBase*> selection;
+        Tabs tabs;
+    } cases[] = {
+        {{code128}, {"Barcode", "Readable", "Font", "Position", "Regular"}},
+        {{qr}, {"Barcode", "Position", "Regular"}},
+        {{qr, code128}, {"Barcode", "Readable", "Font", "Position", "Regular"}},
+        {{text}, {"Font", "Position", "Regular"}},
+        {{line}, {"Line", "Position", "Regular"}},
+        {{ellipse}, {"Ellipse", "Position", "Regular"}},
+        {{rect}, {"Rectangle", "Position", "Regular"}},
+        {{line, code128}, {"Barcode", "Readable", "Font", "Line", "Position", "Regular"}},
+        {{rect, ellipse, line, text}, {"Font", "Line", "Ellipse", "Rectangle", "Position", "Regular"}},
+    };
+    for (const auto& c : cases) {
+        board.select(c.selection);
+        board.properties(c.selection.front(), [](CDrawPropertySheet& sheet) { sheet.OnCancel(); });
+        EXPECT_EQ(board.host.tabs, c.tabs) << c.tabs.front() << " " << c.selection.size();
+    }
 }
 
 TEST_F(SheetTest, DefaultObjectRecordsNoUndoStep) {
@@ -125,6 +156,16 @@ TEST_F(SheetTest, RefusedNameKeepsTheSheetOpenUntilCorrected) {
             EXPECT_EQ(sheet.result(), 0) << taken;
             EXPECT_EQ(page->name_unique, 0);
         }
+        // Back to its own name: accepted, though no walk of the objects sets the flag again.
+        page->name_edit()->setText(QString::fromStdString(a->name));
+        sheet.OnOK();
+        accepted = sheet.result();
+    });
+    EXPECT_EQ(accepted, QDialog::Accepted);
+    EXPECT_EQ(env.messages.messages.size(), 2u);
+    accepted = -1;
+    board.properties(a, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CRegularProperty>(sheet, CPropertyPage::kRegular);
         page->name_edit()->setText("deleted one");
         sheet.OnOK();
         accepted = sheet.result();

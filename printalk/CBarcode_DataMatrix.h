@@ -1,0 +1,27 @@
+#pragma once
+// Data Matrix ECC 200: a printer record for square symbols (a fixed size or the automatic square
+// size, which is found for each label's data), otherwise drawn by Glyphcast.
+#include "printalk/CBarcode.h"
+
+namespace printalk {
+
+class CBarcode_DataMatrix : public CBarcode {
+    DECLARE_DYNAMIC(CBarcode_DataMatrix)
+public:
+    CBarcode_DataMatrix() = default;
+    ~CBarcode_DataMatrix() override;
+    int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int needs_bitmap(int* flag, int dpi) override;
+    // The option text with the symbol's size, then the data.
+    int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
+    int get_readable_text(std::string data, std::string* out, const ObjectList& objects) override {
+        return filter_data(std::move(data), out, objects);
+    }
+
+    std::string last_six() const { return Special.size() > 6 ? Special.substr(Special.size() - 6) : Special; }
+
+    std::string option;
+};
+
+} // namespace printalk

@@ -1,0 +1,26 @@
+#include "printalk/CBarcode_EAN8.h"
+
+namespace printalk {
+
+IMPLEMENT_DYNAMIC(CBarcode_EAN8, CBarcode)
+
+CBarcode_EAN8::~CBarcode_EAN8() = default;
+
+int CBarcode_EAN8::read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) {
+    CBarcode::read_xml(xml_path, id, xml, path);
+    addon = Special;
+    return 0;
+}
+
+int CBarcode_EAN8::normalize_digits(std::string data, std::string* out) {
+    *out = digits_to_length(data, addon == "BIT2" ? 9 : addon == "BIT5" ? 12 : 7);
+    return 0;
+}
+
+int CBarcode_EAN8::filter_data(std::string data, std::string* out, const ObjectList&) {
+    normalize_digits(std::move(data), out);
+    out->resize(7);
+    return 0;
+}
+
+} // namespace printalk

@@ -1,0 +1,206 @@
+// Two-dimensional and postal printer barcodes: record or bitmap, PDF417 sizing, Data Matrix sizes,
+// Australia Post printer data.
+#include <gtest/gtest.h>
+
+#include "platform/text/Text.h"
+#include "printalk/CBarcode_AP4SCC.h"
+#include "printalk/CBarcode_Code128.h"
+#include "printalk/CBarcode_DataMatrix.h"
+#include "printalk/CBarcode_KIX4SCC.h"
+#include "printalk/CBarcode_Maxi.h"
+#include "printalk/CBarcode_MicroQrCode.h"
+#include "printalk/CBarcode_PDF417.h"
+#include "printalk/CBarcode_PostNet.h"
+#include "printalk/CCom.h"
+#include "printalk/tests/PrintalkTestSupport.h"
+#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
+
+namespace {
+
+using namespace printalk;
+using Codewords = std::vector<std::int32_t>;
+
+std::string pdf417(CBarcode_PDF417& b, const std::string& option, const std::string& data) {
+    b.option = option;
+    b.dpi = 203;
+    b.NarrowBarWidth = "2";
+    std::string out;
+    b.filter_data(data, &out, {});
+    return out;
+}
+
+TEST(Pdf417, TextCompactionSubModes) {
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("ABC"), (Codewords{4, 900, 1, 89}));
+    // abcd: 27 0 1 2 3 29.
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("abcd"), (Codewords{5, 900, 27 * 30 + 0, 1 * 30 + 2, 3 * 30 + 29}));
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("ABCD"), (Codewords{4, 900, 1, 2 * 30 + 3}));
+    // aBc: 27 0 27 1 2 (29): the upper-case letter by the one-character shift.
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("aBc"), (Codewords{5, 900, 27 * 30, 27 * 30 + 1, 2 * 30 + 29}));
+    // A1b: 0, 28 1 (mixed latch), 27 1 (lower latch).
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("A1b"), (Codewords{5, 900, 0 * 30 + 28, 1 * 30 + 27, 1 * 30 + 29}));
+    // A;B: punctuation shift, the sub-mode stays.
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("A;B"), (Codewords{4, 900, 0 * 30 + 29, 0 * 30 + 1}));
+    // 1A: mixed latch then alpha latch.
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("1A"), (Codewords{4, 900, 28 * 30 + 1, 28 * 30 + 0}));
+    // Bytes outside the table are skipped.
+    EXPECT_EQ(CBarcode_PDF417::text_compaction("A\x01"
+                                               "B"),
+              (Codewords{3, 900, 1}));
+}
+
+TEST(Pdf417, ByteCompactionOfDoubleByteText) {
+    EXPECT_EQ(CBarcode_PDF417::byte_compaction("\xD6\xD0"), (Codewords{4, 901, 0xD6, 0xD0}));
+    const Codewords six = CBarcode_PDF417::byte_compaction("\xD6\xD0\xCE\xC4\xD7\xD6");
+    ASSERT_EQ(six.size(), 7u);
+    EXPECT_EQ(six[0], 7);
+    EXPECT_EQ(six[1], 924);
+    // The five base-900 digits give back the 48-bit number.
+    std::uint64_t v = 0;
+    for (int i = 2; i < 7; ++i) v = v * 900 + static_cast<std::uint64_t>(six[i]);
+    EXPECT_EQ(v, 0xD6D0CEC4D7D6ull);
+}
+
+TEST(Pdf417, SizingLevelsRowsColumnsAndLimits) {
+    CBarcode_PDF417 b;
+    EXPECT_EQ(pdf417(b, "F2000002", "ABC"), "F2000602ABC");
+    EXPECT_EQ(b.rows, 6);
+    EXPECT_EQ(b.capacity, 12);
+    EXPECT_EQ(b.row_correction, static_cast<int>(6 * 2 * 100.0 / 203));
+    EXPECT_EQ(b.codewords, (Codewords{4, 900, 1, 89}));
+    // Automatic level.
+    EXPECT_EQ(pdf417(b, "F9000002", "ABC").substr(0, 2), "F2");
+    // The writer's ten characters: flag, level, row-height factor, rows, columns, columns again.
+    EXPECT_EQ(pdf417(b, "T103100404", "AB"), "T1031004AB");
+    EXPECT_EQ(b.security_level, 1);
+    EXPECT_EQ(b.rows, 10);
+    EXPECT_EQ(b.row_correction, 0);
+    // The program's export writes eight: flag, level, row-height factor, rows, columns.
+    EXPECT_EQ(pdf417(b, "F2021004", "AB"), "F2021004AB");
+    EXPECT_EQ(b.columns, 4);
+    EXPECT_EQ(b.rows, 10);
+    EXPECT_EQ(pdf417(b, "F9020004", std::string(100, 'A')), "F3021704" + std::string(100, 'A'));
+    // Pads fill the symbol: 2 columns, level 0 (ec 2), 4 codewords, 3 rows at least.
+    pdf417(b, "F0000002", "ABC");
+    EXPECT_EQ(b.rows, 3);
+    EXPECT_EQ(b.codewords, (Codewords{4, 900, 1, 89}));
+    pdf417(b, "F0000003", "ABC");
+    EXPECT_EQ(b.capacity, 9);
+    EXPECT_EQ(b.codewords, (Codewords{7, 900, 1, 89, 900, 900, 900}));
+    // Automatic columns.
+    pdf417(b, "F2000000", std::string(600, 'A'));
+    EXPECT_GT(b.columns, 1);
+    EXPECT_LE(b.rows, 90);
+    EXPECT_EQ(b.error_text, "");
+    // Limits.
+    pdf417(b, "F2000000", std::string(3001, 'A'));
+    EXPECT_EQ(b.error_text, "Data is too large!");
+    pdf417(b, "F0000001", std::string(178, 'A')); // 89 data codewords + 2 in one column
+    EXPECT_EQ(b.error_text, "\xE6\x95\xB0\xE6\x8D\xAE\xE8\xB6\x85\xE8\xBF\x87\xE8\xAE\xBE\xE7\xBD\xAE\xE7\x9A\x84"
+                            "\xE6\x9C\x80\xE5\xA4\xA7\xE5\xAE\xB9\xE9\x87\x8F!");
+    pdf417(b, "F0000001", std::string(172, 'A')); // 86 codewords + 2: fits
+    EXPECT_EQ(b.error_text, "");
+    pdf417(b, "F8000000", std::string(2900, '1'));
+    EXPECT_EQ(b.error_text, "\xE6\x95\xB0\xE6\x8D\xAE\xE8\xB6\x85\xE8\xBF\x87\xE6\x9C\x80\xE5\xA4\xA7\xE5\xAE\xB9"
+                            "\xE9\x87\x8F!");
+    // No option, no resolution: nothing.
+    std::string out = "x";
+    CBarcode_PDF417 empty;
+    EXPECT_EQ(empty.filter_data("A", &out, {}), 1);
+    EXPECT_EQ(out, "");
+}
+
+TEST(TwoDimensional, RecordOrBitmapByOptions) {
+    auto needs = [](CBarcode& b) {
+        int f = -1;
+        b.needs_bitmap(&f, 203);
+        return f;
+    };
+    CBarcode_DataMatrix dm;
+    for (auto [special, bitmap] : std::vector<std::pair<std::string, int>>{
+             {"2000AUTOSQ", 0}, {"2000016016", 0}, {"2000AUTORE", 1}, {"2000012036", 1}, {"AUTOSQ", 0}}) {
+        dm.Special = special;
+        EXPECT_EQ(needs(dm), bitmap) << special;
+    }
+    CBarcode_QrCode qr;
+    CBarcode_MicroQrCode micro;
+    CBarcode_Maxi maxi;
+    CBarcode_PDF417 pdf;
+    CBarcode_PostNet postnet;
+    CBarcode_KIX4SCC kix;
+    EXPECT_EQ(needs(qr), 1);
+    EXPECT_EQ(needs(micro), 1);
+    EXPECT_EQ(needs(maxi), 1);
+    EXPECT_EQ(needs(pdf), 0);
+    EXPECT_EQ(needs(postnet), 1);
+    EXPECT_EQ(needs(kix), 1);
+    EXPECT_EQ(kix.postal_option, "KIX4SCC");
+}
+
+TEST(TwoDimensional, DataMatrixRecordsCarryTheSizeChosenForTheData) {
+    pttest::JobRun job;
+    pttest::CommandXml xml;
+    pttest::BarcodeSpec b;
+    b.sub_type = "DataMatrix";
+    b.type = "W1c";
+    b.wide = "2";
+    b.narrow = "2";
+    b.height = "000";
+    b.special = "2000AUTOSQ";
+    b.sources = {pttest::screen("Hello")};
+    xml.add_barcode(b);
+    pttest::BarcodeSpec fixed = b;
+    fixed.name = "Fixed";
+    fixed.special = "2000016016";
+    fixed.column = "0200";
+    xml.add_barcode(fixed);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    dpltest::Stream st = job.read(pttest::label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    zelmark::CDataMatrixEncoder encoder;
+    auto m = encoder.GetDataMatrixEcc200Result("Hello", 0, 0, true);
+    ASSERT_TRUE(m);
+    const std::string size = platform::text::format("%.3d%.3d", m->columns(), m->rows());
+    EXPECT_EQ(dpltest::record_data(st.labels.at(0), dpltest::RecordKind::Barcode),
+              (std::vector<std::string>{"2000" + size + "Hello", "2000016016Hello"}));
+}
+
+TEST(Postal, AustraliaPostPrinterData) {
+    CBarcode_AP4SCC b;
+    auto data = [&](const std::string& mode, const std::string& text) {
+        b.customer_mode = mode;
+        std::string out;
+        b.filter_data(text, &out, {});
+        return out;
+    };
+    EXPECT_EQ(data("STANDUSER", "12-345678"), "1234567 ");
+    EXPECT_EQ(data("REPLYPAY", "87654321"), "87654321");
+    EXPECT_EQ(data("USER2", "12345678A#b c!123456"), "12345678A#b c123");
+    EXPECT_EQ(data("USER3", "12345678A#b c!123456"), "12345678A#b c123456");
+    EXPECT_EQ(data("USER2", "1234-56"), "123456  ");
+    EXPECT_EQ(data("OTHER", "12345678"), "");
+}
+
+TEST(Factory, BarcodesBySubTypeKeyword) {
+    CCom com;
+    struct Case {
+        const char* key;
+        const platform::CRuntimeClass* cls;
+    };
+    const Case cases[] = {
+        {"CODE128", RUNTIME_CLASS(CBarcode_Code128)},
+        {"code128", RUNTIME_CLASS(CBarcode)},
+        {"KIX4SCC", RUNTIME_CLASS(CBarcode_KIX4SCC)},
+        {"AP4SCC", RUNTIME_CLASS(CBarcode_AP4SCC)},
+        {"MicroQr", RUNTIME_CLASS(CBarcode_MicroQrCode)},
+        {"PDF417", RUNTIME_CLASS(CBarcode_PDF417)},
+        {"", RUNTIME_CLASS(CBarcode)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDrawBase> o;
+        ASSERT_EQ(com.create_barcode(c.key, &o), 0) << c.key;
+        EXPECT_EQ(o->GetRuntimeClass(), c.cls) << c.key;
+        EXPECT_EQ(o->kind, CDrawBase::kBarcode);
+    }
+}
+
+} // namespace
