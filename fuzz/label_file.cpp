@@ -3,6 +3,9 @@
 // the label name and the objects of every kind, barcodes of every class among them, with their
 // data sources), and the thumbnail reader reads the same bytes. A label that loads whole is
 // written, read into a second document and written again: both writings must be the same bytes.
+// Whatever was read is then edited as the program would: drawn on the canvas, every object
+// selected, moved by a recorded step that is undone, and printed.
+#include <QImage>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -14,8 +17,15 @@
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
+#include "zelmark/canvas/CCtrlAllDraw.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CDataTreeServices.h"
+#include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
+#include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
 namespace {
@@ -51,6 +61,64 @@ bool settles_later(const zelmark::CZelmarkDoc& doc) {
     return false;
 }
 
+// The services a document and its canvas use in the program.
+struct Services {
+    Services() {
+        zelmark::CanvasServices::set(&editing);
+        zelmark::DataTreeServices::set(&tree);
+        zelmark::BarcodeServices::set(&barcodes);
+    }
+    zelmark::CEditingServices editing;
+    zelmark::CDataTreeServices tree;
+    zelmark::CBarcodeControllerServices barcodes;
+};
+
+// The label on a canvas: drawn, every object selected and drawn with its marks, moved by a recorded
+// step that is undone again, drawn again and printed at 300 dpi.
+void edit_on_canvas(zelmark::CZelmarkDoc& doc) {
+    using platform::CRect;
+    zelmark::CCanvasView view(&doc);
+    view.client_rect = CRect(2400, 2400, 2720, 2640);
+    QImage screen(320, 240, QImage::Format_RGB32);
+    screen.fill(0xFFFFFFFF);
+    platform::CDC dc;
+    dc.AttachImage(&screen);
+    dc.SetViewportOrg(-2400, -2400);
+    zelmark::CCtrlAllDraw canvas;
+    canvas.attach_command_editor(&view);
+    canvas.set_zoom(1.0);
+    platform::CSize margin, label;
+    zelmark::CCtrlLabelFormat format;
+    format.get_label_extent(&view, &margin, &label);
+    canvas.on_draw(&dc, &view, margin.cx, margin.cy, label.cx, label.cy);
+    canvas.select_all(&dc, &view);
+    if (canvas.has_selection()) {
+        CRect bounds;
+        canvas.get_selection_bounds(&bounds, 0);
+        zelmark::CCommandEditor* editor = canvas.get_command_editor();
+        zelmark::CCommand* step = editor ? editor->record() : nullptr;
+        for (int i = 0; i < 6; ++i) {
+            zelmark::CCtrlDrawBase* c = canvas.get_controller(i);
+            c->copy_selection_to_step(step, 0);
+            c->move_selection(&dc, 30, -20, 1.0, 1, 1, view.client_rect);
+            c->copy_selection_to_step(step, 1);
+        }
+        canvas.refresh_canvas(&view, &dc);
+        canvas.undo(&dc, &view);
+    }
+    canvas.on_draw(&dc, &view, margin.cx, margin.cy, label.cx, label.cy);
+    dc.DeleteDC();
+
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(0xFFFFFFFF);
+    platform::CDC print_dc;
+    print_dc.AttachImage(&page, 300);
+    zelmark::CPrint_ControlInfo info;
+    canvas.print_objects(&view, &print_dc, &info, margin.cx, margin.cy, 300, nullptr, nullptr);
+    canvas.render_all_objects(&view, &print_dc, margin.cx, margin.cy, 300);
+    print_dc.DeleteDC();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         zelmark::CClock::set_fixed(zelmark::CClock::make(2026, 3, 5, 14, 5, 9)),
                         zelmark::CBarcodeList::register_classes(), true);
     (void)once;
+    static Services services;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
         zelmark::CZelmarkDoc doc("fuzz");
@@ -81,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             again.Serialize(back);
             if (again.load_failed() || back.BytesLeft() != 0 || written(again) != first) __builtin_trap();
         }
+        edit_on_canvas(doc);
     }
     std::istringstream file(bytes);
     zelmark::CDrawBitmap thumbnail;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/MessageSink.h"
+#include "zelmark/layout_print/setup/CSetupDialogs.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     platform::ScopedMessageSink guard(sink.get());
     zelmark::CPropertySheetRunner property_sheets;
     zelmark::PropertySheetServices::Scoped property_sheet_guard(&property_sheets);
+    zelmark::CSetupDialogs setup_dialogs;
+    zelmark::ShellDialogs::Scoped setup_dialogs_guard(&setup_dialogs);
     zelmark::CZelmarkApp theApp;
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();

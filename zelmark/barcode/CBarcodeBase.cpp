@@ -12,6 +12,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -45,7 +46,42 @@ void CBarcodeBase::Serialize(CArchive& ar) {
               platform::as<std::uint32_t>(font_height), saved_origin.x, saved_origin.y, saved_rotation, guard_extension,
               guard_extension_mm, valid, readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
     // The symbology index chooses the controller: a damaged index is a damaged file.
-    if (ar.IsLoading()) check_range(ar, type_index, 0, 23);
+    if (ar.IsLoading()) {
+        check_range(ar, type_index, 0, 23);
+        check_loaded_barcode(ar);
+    }
+}
+
+void CBarcodeBase::check_loaded_barcode(const CArchive& ar) const {
+    using namespace limits;
+    // Places at the reference scale, and lengths in object units.
+    const double places[] = {double(origin_x), double(origin_y), double(saved_origin.x), double(saved_origin.y)};
+    for (double v : places) check_coordinate(ar, v, reference_scale);
+    const double lengths[] = {double(bar_height),
+                              narrow_width,
+                              double(symbol_width),
+                              wide_width,
+                              double(readable_h_offset),
+                              double(readable_v_offset),
+                              double(mark_offsets.left),
+                              double(mark_offsets.top),
+                              double(mark_offsets.right),
+                              double(mark_offsets.bottom),
+                              double(text_height),
+                              double(text_width),
+                              double(font_descent),
+                              double(font_ascent),
+                              double(font_internal_leading),
+                              double(font_external_leading),
+                              double(font_height),
+                              guard_extension};
+    for (double v : lengths) check_length(ar, v, reference_scale);
+    const double millimetres[] = {bar_height_mm,        narrow_width_mm,    readable_h_offset_mm,
+                                  readable_v_offset_mm, guard_extension_mm, min_module_width_mm};
+    for (double mm : millimetres) check(ar, mm, -kMaxLengthMm, kMaxLengthMm);
+    check(ar, ratio, 0.0, 100.0);
+    check(ar, saved_rotation, -kMaxDegrees, kMaxDegrees);
+    check(ar, max_module_multiple, 0, 1000);
 }
 
 void CBarcodeBase::check_range(CArchive& ar, long long value, long long low, long long high) {

@@ -165,6 +165,9 @@ protected:
     int base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag);
     // Refuses a stored value outside [low, high] as a damaged file.
     static void check_range(platform::CArchive& ar, long long value, long long low, long long high);
+    // Loading: the barcode part's places, lengths and angles in their ranges (LoadLimits.h), else
+    // the archive's bad-index error.
+    void check_loaded_barcode(const platform::CArchive& ar) const;
 };
 
 } // namespace zelmark

@@ -5,6 +5,7 @@
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -27,6 +28,7 @@ void CBarcode_DataMatrix::Serialize(platform::CArchive& ar) {
         // The shape and sizes go to the encoder as they stand: a size is none (0 x 0) or one of
         // the symbol's sizes.
         check_range(ar, shape, kFixed, kAutoSquare);
+        limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
         for (int side : {columns, rows, fixed_columns, fixed_rows}) check_range(ar, side, 0, kMaxSide);
         for (int extent : {pixel_width, pixel_height})
             check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);

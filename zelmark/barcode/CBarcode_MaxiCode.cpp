@@ -7,6 +7,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
+#include "zelmark/barcode/encoders/CountryCodes.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -86,13 +87,18 @@ void CBarcode_MaxiCode::compose_fields() {
     const bool structured = mode == "2" || mode == "3";
     int k = 0;
     for (auto& source : data_sources.sources) {
+        // Each field takes the object's print-control list, as the manager's own texts do, so that
+        // it steps with the label being printed.
+        source->print_control = data_sources.print_control;
         const std::string text = print_record ? source->get_print_text(print_record) : source->get_text();
+        source->print_control.flag = 1;
         if (structured && k == 0) postal_code = text;
         else if (structured && k == 1) country_code = text;
         else if (structured && k == 2) service_class = text;
         else secondary_message += text + kGroupEscape;
         ++k;
     }
+    data_sources.print_control.flag = 1;
     if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
 }
 
@@ -102,7 +108,9 @@ int CBarcode_MaxiCode::encode() {
         CMaxiMessage message;
         message.mode = mode;
         message.postal_code = postal_code;
-        message.country_code = country_code;
+        // The encoder takes the country as its ISO 3166 number; the label keeps the text it shows.
+        const std::optional<int> country = iso_country_number(country_code);
+        message.country_code = country ? std::to_string(*country) : country_code;
         message.service_class = service_class;
         message.secondary_message = secondary_message;
         CMaxiCodeEncoder encoder;

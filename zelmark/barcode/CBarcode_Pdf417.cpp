@@ -7,6 +7,7 @@
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -28,6 +29,7 @@ void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
     if (ar.IsLoading()) {
         // The settings go to the encoder as they stand.
         check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
+        limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
         check_range(ar, columns, 0, kMaxColumns);
         check_range(ar, security_level, 0, 8);
         for (int extent : {pixel_width, pixel_height})

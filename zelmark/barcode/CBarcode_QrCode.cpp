@@ -5,6 +5,7 @@
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -24,6 +25,7 @@ void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixel_size, error_level);
     if (ar.IsLoading()) {
         check_range(ar, error_level, 0, 3);
+        limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
         check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         if (valid == 0) CGlobal::guard(0xB12, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
         encode(error_level);

@@ -2,6 +2,7 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -17,6 +18,11 @@ void CBarcode_RM4SCC::Serialize(platform::CArchive& ar) {
     CBarcode_PostNet::Serialize(ar);
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_RM4SCC), record_version), ascender_height_mm,
               tracker_height_mm, ascender_height, tracker_height);
+    if (ar.IsLoading()) {
+        for (double mm : {ascender_height_mm, tracker_height_mm})
+            limits::check(ar, mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
+        for (int h : {ascender_height, tracker_height}) limits::check_length(ar, h, reference_scale);
+    }
 }
 
 void CBarcode_RM4SCC::copy_from(const CDrawBase* source) {

@@ -366,6 +366,13 @@ void CCtrlBarcodeBase::copy_corner_points(platform::CRgn* region, CBarcodeBase* 
 void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) {
     CRect bounds;
     o->get_bounds(&bounds, zoom, 0);
+    if (print_in_dots) {
+        // The bounds in the printer dots being drawn in, not in view units.
+        CPoint top_left(bounds.left, bounds.top), bottom_right(bounds.right, bounds.bottom);
+        view_to_dots(&top_left, zoom, printer_dpi);
+        view_to_dots(&bottom_right, zoom, printer_dpi);
+        bounds = CRect(top_left.x, top_left.y, bottom_right.x, bottom_right.y);
+    }
     const CPoint centre((bounds.left + bounds.right) / 2 - o->mark_offsets.left,
                         (bounds.top + bounds.bottom) / 2 - o->mark_offsets.top);
     const int d = std::min(30, bounds.Width());

@@ -1,5 +1,7 @@
 #include "zelmark/canvas/CCanvasDocumentServices.h"
 
+#include <algorithm>
+
 #include <QImage>
 
 #include "platform/gdi/CDC.h"
@@ -9,7 +11,17 @@
 
 namespace zelmark {
 
+double CCanvasDocumentServices::picture_zoom(const CZelmarkDoc& doc) {
+    int w = 0, h = 0;
+    if (doc.paper_format.label_setting.get_width(&w) != 0 || doc.paper_format.label_setting.get_height(&h) != 0)
+        return 0;
+    const int side = std::max(w, h);
+    return side > 0 ? static_cast<double>(kPictureSide) / side : 0;
+}
+
 std::unique_ptr<platform::CBitmap> CCanvasDocumentServices::draw_label_picture(CZelmarkDoc& doc) {
+    const double zoom = picture_zoom(doc);
+    if (zoom <= 0) return nullptr;
     CCanvasView view(&doc);
     view.zoom = zoom;
     CCtrlLabelFormat format;

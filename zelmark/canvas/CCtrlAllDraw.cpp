@@ -31,8 +31,6 @@ float g_printer_dot_mm = 0.0f;
 
 CRect centre_square(CPoint p, int half) { return CRect(p.x - half, p.y - half, p.x + half + 1, p.y + half + 1); }
 
-CZelmarkDoc* doc_of(CCanvasView* view) { return view ? view->GetDocument() : nullptr; }
-
 } // namespace
 
 void CCanvasLayer::reset() {
@@ -53,17 +51,13 @@ CCtrlAllDraw::CCtrlAllDraw()
     table.set_entry(1, "rect", &rectangle_controller);
     table.set_entry(3, "text", &text_controller);
     table.set_entry(5, "image", &picture_controller);
-    // A barcode replaced by one of another symbology keeps its place as reference and property
-    // target; the old object is freed after this call.
-    canvas_barcodes::on_replaced(barcode_controller.get(), [this](CDrawBase* old_object, CDrawBase* replacement) {
-        if (reference_object == old_object) set_reference(replacement);
-        if (scan.target_object == old_object) set_property_target(scan.target_kind, replacement);
-    });
 }
 
 CCtrlAllDraw::~CCtrlAllDraw() {
-    // The component's objects may still be in the selections: they go before the holder's.
-    if (component_holder) drag_leave_component();
+    // A component being dragged in may still have its objects in the label's selection: they go
+    // before the holder's. The label's own selection stays for its other views.
+    if (component_holder && !component_holder->get_objects().empty()) drag_leave_component();
+    attach_document(nullptr);
     composition_layer.reset();
     selection_layer.reset();
     base_layer.reset();
@@ -74,6 +68,45 @@ void CCtrlAllDraw::set_host(CCanvasHost* h) { host_ = h ? h : &default_host_; }
 void CCtrlAllDraw::set_component_holder(std::unique_ptr<CComponentHolder> holder) {
     if (component_holder) drag_leave_component();
     component_holder = std::move(holder);
+}
+
+void CCtrlAllDraw::attach_document(CZelmarkDoc* doc) {
+    if (doc == document_) return;
+    if (document_) document_->remove_holder(this);
+    document_ = doc;
+    if (doc) doc->add_holder(this);
+    for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+        if (CCtrlDrawBase* c = table.get_by_index(i))
+            c->selection.bind(doc && i < static_cast<int>(std::size(doc->selections)) ? &doc->selections[i] : nullptr);
+}
+
+CZelmarkDoc* CCtrlAllDraw::doc_of(CCanvasView* view) {
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (doc) attach_document(doc);
+    return doc;
+}
+
+void CCtrlAllDraw::object_replaced(const CDrawBase* from, CDrawBase* to) {
+    for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+        if (CCtrlDrawBase* c = table.get_by_index(i)) c->follow_replacement(from, to);
+    canvas_barcodes::follow_replacement(barcode_controller.get(), from, to);
+    if (reference_object == from) set_reference(to);
+    if (scan.target_object == from) set_property_target(scan.target_kind, to);
+    if (object_before_create == from) object_before_create = to;
+}
+
+void CCtrlAllDraw::objects_released(CZelmarkDoc* doc, bool closing) {
+    if (doc != document_) return;
+    for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+        if (CCtrlDrawBase* c = table.get_by_index(i)) c->release_objects();
+    canvas_barcodes::follow_replacement(barcode_controller.get(), nullptr, nullptr);
+    reference_object = nullptr;
+    scan.target_object = nullptr;
+    object_before_create = nullptr;
+    current_step = nullptr;
+    if (!closing) return;
+    command_editor = nullptr;
+    attach_document(nullptr);
 }
 
 void CCtrlAllDraw::attach_command_editor(CCanvasView* view) {
@@ -146,7 +179,7 @@ CCommand* CCtrlAllDraw::start_step() {
 
 void CCtrlAllDraw::resolve_client_rect(CCanvasView* view) {
     if (view) client_rect = view->get_client_rect();
-    if (CZelmarkDoc* doc = doc_of(view)) document_ = doc;
+    doc_of(view);
 }
 
 void CCtrlAllDraw::forget_reference() {
@@ -156,8 +189,20 @@ void CCtrlAllDraw::forget_reference() {
 
 // The reference object as a live object of the document: a pointer the document no longer holds
 // (an object replaced by another of its kind and id) is looked up again by kind and id.
+// A reference that has left the label's selection (another view changed it) is let go.
 CDrawBase* CCtrlAllDraw::live_reference() {
     reference_object = resolve_live(reference_object, reference_kind, reference_id);
+    if (reference_object) {
+        bool selected = false;
+        each("lretbp", [&](CCtrlDrawBase& c) {
+            selected =
+                selected || std::find(c.selection.begin(), c.selection.end(), reference_object) != c.selection.end();
+        });
+        if (!selected) {
+            reference_object->handle_color_flag = 1;
+            reference_object = nullptr;
+        }
+    }
     return reference_object;
 }
 
@@ -229,6 +274,7 @@ void CCtrlAllDraw::transparent_blit(CDC* dst, int x, int y, int w, int h, CDC* s
 void CCtrlAllDraw::on_draw(CDC* dc, CCanvasView* view, int x, int y, int cx, int cy) {
     base_dirty = 1;
     resolve_client_rect(view);
+    live_reference();
     prepare_memory_dc(base_layer, dc, client_rect, kCanvasGrey);
     if (base_layer.dc) {
         CDC* base = base_layer.dc.get();
@@ -257,6 +303,7 @@ void CCtrlAllDraw::draw_marks_of(CDC* dc, CDrawBase* o, CRect clip) {
 
 void CCtrlAllDraw::refresh_canvas(CCanvasView* view, CDC* dc) {
     resolve_client_rect(view);
+    live_reference();
     if (base_dirty || !base_layer.dc) rebuild_base(view, dc, 3, 1);
     CDrawBase* single = nullptr;
     if (get_single_selected(&single) && single) single->set_rotation_center(single->rotation_center_mode, 0, 0);
@@ -299,7 +346,6 @@ void CCtrlAllDraw::refresh_canvas(CCanvasView* view, CDC* dc) {
 void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_marks, CRect clip) {
     CZelmarkDoc* doc = doc_of(view);
     if (!doc || !dc || pass < 0 || pass > 4) return;
-    document_ = doc;
     for (CDrawBase* o : doc->all_objects) {
         if (!o || o->deleted) continue;
         const bool barcode = o->get_type() == CDrawBase::kBarcode;

@@ -26,6 +26,7 @@
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/export/CCtrlDrawScan.h"
+#include "zelmark/model/CObjectHolder.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -49,7 +50,7 @@ struct CCanvasLayer {
     void reset();
 };
 
-class CCtrlAllDraw {
+class CCtrlAllDraw : public CObjectHolder {
 public:
     // canvas_mode.
     enum Mode {
@@ -79,7 +80,7 @@ public:
     static constexpr platform::COLORREF kCanvasGrey = 0x707070;
 
     CCtrlAllDraw();
-    virtual ~CCtrlAllDraw();
+    ~CCtrlAllDraw() override;
     CCtrlAllDraw(const CCtrlAllDraw&) = delete;
     CCtrlAllDraw& operator=(const CCtrlAllDraw&) = delete;
 
@@ -92,6 +93,14 @@ public:
     CComponentHolder* get_component_holder() { return component_holder.get(); }
     // Takes the undo manager of the view's document.
     void attach_command_editor(CCanvasView* view);
+    // Works on the document from now on: its holder, its one selection shared by every view.
+    // Every call with a view attaches the view's document.
+    void attach_document(CZelmarkDoc* doc);
+    CZelmarkDoc* get_document() const { return document_; }
+    // CObjectHolder: an object replaced (a barcode of another symbology), or the document's
+    // objects or the document itself gone.
+    void object_replaced(const CDrawBase* from, CDrawBase* to) override;
+    void objects_released(CZelmarkDoc* doc, bool closing) override;
     CCommandEditor* get_command_editor() { return command_editor; }
     void set_mode(int mode) { canvas_mode = mode; }
     int get_mode() const { return canvas_mode; }
@@ -288,6 +297,8 @@ private:
             if (CCtrlDrawBase* ctl = by_letter(*c)) f(*ctl);
     }
     CCtrlDrawBase* by_letter(char c);
+    // The view's document, attached.
+    CZelmarkDoc* doc_of(CCanvasView* view);
     CCommand* start_step();
     void rebuild_base(CCanvasView* view, platform::CDC* dc, int pass, int with_marks);
     void copy_to_screen(platform::CDC* dc, CCanvasLayer& layer);

@@ -33,8 +33,6 @@ namespace {
 constexpr double kHalfPi = 1.5707963705062866;
 constexpr double kPi = 3.1415927410125732;
 
-CZelmarkDoc* doc_of(CCanvasView* view) { return view ? view->GetDocument() : nullptr; }
-
 } // namespace
 
 int CCtrlAllDraw::kind_bit_of(const CDrawBase* object) {
@@ -111,6 +109,7 @@ void CCtrlAllDraw::copy() {
 }
 
 void CCtrlAllDraw::cut(CDC*, CCanvasView* view) {
+    doc_of(view);
     copy();
     base_dirty = 1;
     delete_selection(view);
@@ -286,7 +285,7 @@ void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {
     const int mask = scan.property_pages;
     int dpi = 0;
     if (CZelmarkDoc* doc = doc_of(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);
-    sheet.dot_mm = dpi != 0 ? 25.4 / dpi : 0.125;
+    sheet.dot_mm = dpi != 0 ? units::dot_mm(dpi) : 0.125;
 
     std::vector<CCtrlDrawBase*> selected_kinds;
     each("lretbp", [&](CCtrlDrawBase& c) {
@@ -338,7 +337,6 @@ int CCtrlAllDraw::kind_bit_for_code(int code) {
 int CCtrlAllDraw::edit_template_properties(CCanvasView* view, int kind, int) {
     CZelmarkDoc* doc = doc_of(view);
     if (!doc) return 0;
-    document_ = doc;
     CDrawBase* templates[] = {doc->prototype_barcode.get(),   doc->prototype_text.get(),    doc->prototype_line.get(),
                               doc->prototype_rectangle.get(), doc->prototype_ellipse.get(), doc->prototype_image.get()};
     static const int masks[] = {0x102, 0x1000, 0x200, 0x800, 0x400, 0x2000};

@@ -144,25 +144,29 @@ int CCtrlAllDraw::on_update_font_size(CCmdUI*, CDC*, CCanvasView* view) {
     return 0;
 }
 
-int CCtrlAllDraw::toggle_bold(CCanvasView*, int on) {
+int CCtrlAllDraw::toggle_bold(CCanvasView* view, int on) {
+    doc_of(view);
     text_controller.set_bold(on);
     canvas_barcodes::set_bold(barcode_controller.get(), on);
     return 0;
 }
 
-int CCtrlAllDraw::toggle_italic(CCanvasView*, int on) {
+int CCtrlAllDraw::toggle_italic(CCanvasView* view, int on) {
+    doc_of(view);
     text_controller.set_italic(on);
     canvas_barcodes::set_italic(barcode_controller.get(), on);
     return 0;
 }
 
-int CCtrlAllDraw::toggle_underline(CCanvasView*, int on) {
+int CCtrlAllDraw::toggle_underline(CCanvasView* view, int on) {
+    doc_of(view);
     text_controller.set_underline(on);
     canvas_barcodes::set_underline(barcode_controller.get(), on);
     return 0;
 }
 
-int CCtrlAllDraw::toggle_reverse(CCanvasView*, int on) {
+int CCtrlAllDraw::toggle_reverse(CCanvasView* view, int on) {
+    doc_of(view);
     text_controller.set_reverse(on);
     canvas_barcodes::set_reverse(barcode_controller.get(), on);
     return 0;
@@ -171,12 +175,14 @@ int CCtrlAllDraw::toggle_reverse(CCanvasView*, int on) {
 int CCtrlAllDraw::toggle_strikeout(CCanvasView* view, int on) { return toggle_reverse(view, on); }
 
 int CCtrlAllDraw::apply_font_face(CCanvasView* view, const std::string& face) {
+    doc_of(view);
     text_controller.set_face(view, face);
     canvas_barcodes::set_face(barcode_controller.get(), view, face);
     return 0;
 }
 
 int CCtrlAllDraw::apply_font_size(CCanvasView* view, const std::string& size) {
+    doc_of(view);
     text_controller.set_size(view, size);
     canvas_barcodes::set_size(barcode_controller.get(), view, size);
     return 0;

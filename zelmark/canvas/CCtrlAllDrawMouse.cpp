@@ -428,6 +428,7 @@ void CCtrlAllDraw::on_lbutton_dblclk(CDC*, CCanvasView* view, int x, int y) {
 void CCtrlAllDraw::on_rbutton_down(CDC*, CCanvasView*, int, int) {}
 
 void CCtrlAllDraw::on_key_down(CDC* dc, CCanvasView* view, int key) {
+    doc_of(view);
     int dx = 0, dy = 0;
     switch (key) {
     case 0x25: dx = -1; break;

@@ -97,8 +97,8 @@ int CCtrlAllDraw::export_picture(CCanvasView* view, const std::string& path) {
     }
     int dpi = 0;
     doc->paper_format.printer.GetPrinterResolution(&dpi);
-    const int w = units::trunc(label.cx / 10.0 / 25.4 * dpi + 0.5);
-    const int h = units::trunc(label.cy / 10.0 / 25.4 * dpi + 0.5);
+    const int w = units::trunc(units::mm_to_dots(label.cx / 10.0, dpi) + 0.5);
+    const int h = units::trunc(units::mm_to_dots(label.cy / 10.0, dpi) + 0.5);
     if (w <= 0 || h <= 0) {
         report("The picture could not be exported: the printer has no resolution.");
         return 1;

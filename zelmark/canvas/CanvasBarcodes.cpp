@@ -80,8 +80,11 @@ void set_size(CCtrlDrawBase* controller, CCanvasView* view, const std::string& s
     if (CCtrlBarcode* c = as_barcode(controller)) c->set_size(view, size);
 }
 
-void on_replaced(CCtrlDrawBase* controller, std::function<void(CDrawBase*, CDrawBase*)> follow) {
-    if (CCtrlBarcode* c = as_barcode(controller)) c->on_object_replaced = std::move(follow);
+void follow_replacement(CCtrlDrawBase* controller, const CDrawBase* from, CDrawBase* to) {
+    CCtrlBarcode* c = as_barcode(controller);
+    if (!c) return;
+    if (!from) c->hit_object = nullptr;
+    else if (c->hit_object == from) c->hit_object = dynamic_cast<CBarcodeBase*>(to);
 }
 
 } // namespace zelmark::canvas_barcodes

@@ -2,7 +2,6 @@
 // What the canvas asks of its barcode controller beyond the controller base: drawing one barcode
 // with its marks, the rectangle of the selected barcodes, the handle being dragged, and the
 // readable-text style of the text-format tool bar.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,8 +47,8 @@ void set_underline(CCtrlDrawBase* controller, int on);
 void set_reverse(CCtrlDrawBase* controller, int on);
 void set_face(CCtrlDrawBase* controller, CCanvasView* view, const std::string& face);
 void set_size(CCtrlDrawBase* controller, CCanvasView* view, const std::string& size);
-// Tells `follow` of each barcode a change of symbology replaces, before the old one is freed.
-void on_replaced(CCtrlDrawBase* controller, std::function<void(CDrawBase*, CDrawBase*)> follow);
+// The barcode hit last follows a replaced barcode (`from` null: lets go of it).
+void follow_replacement(CCtrlDrawBase* controller, const CDrawBase* from, CDrawBase* to);
 
 } // namespace canvas_barcodes
 } // namespace zelmark

@@ -12,6 +12,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CDataTreeServices.h"
+#include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/model/CBarcodeArray.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
@@ -61,6 +62,25 @@ CCtrlDrawBase::~CCtrlDrawBase() {
 }
 
 void CCtrlDrawBase::Serialize(platform::CArchive&) {}
+
+void CCtrlDrawBase::follow_replacement(const CDrawBase* from, CDrawBase* to) {
+    if (!from || from == to) return;
+    for (auto& copy : clipboard) relink_label_sources(copy.get(), from, to);
+    for (auto& copy : drag_snapshot) relink_label_sources(copy.get(), from, to);
+    CDrawBase* old_object = const_cast<CDrawBase*>(from);
+    std::replace(selection.begin(), selection.end(), old_object, to);
+    if (current_object == from) current_object = to;
+    if (grabbed_object == from) grabbed_object = to;
+}
+
+void CCtrlDrawBase::release_objects() {
+    selection.clear();
+    clipboard.clear();
+    drag_snapshot.clear();
+    current_object = nullptr;
+    grabbed_object = nullptr;
+    grab_hidden = 0;
+}
 
 // ---- Default bodies ------------------------------------------------------------------------------
 
@@ -366,10 +386,25 @@ void CCtrlDrawBase::referrers_all_selected(CCanvasView* view, CDrawBase* object,
     });
 }
 
+namespace {
+
+// What alignment lines up: an object's bounds, for a barcode the outline of its marks (the bars
+// with their readable text; a 2-D symbol's box without the margin its bounds keep for picking).
+CRect align_bounds(CDrawBase* o, double z) {
+    CRect r;
+    o->get_bounds(&r, z, 0);
+    if (o->get_type() == CDrawBase::kBarcode) {
+        // The marks run column by column (1, 4, 7, 2, 5, 8, 3, 6, 9), as get_bounds left them.
+        const CPoint p1 = o->marks.points[0], p9 = o->marks.points[8];
+        r = CRect(std::min(p1.x, p9.x), std::min(p1.y, p9.y), std::max(p1.x, p9.x), std::max(p1.y, p9.y));
+    }
+    return r;
+}
+
+} // namespace
+
 int CCtrlDrawBase::calc_align_offset(CDrawBase* a, CDrawBase* b, double z, int align_kind, int* dx, int* dy) {
-    CRect A, B;
-    a->get_bounds(&A, z, 0);
-    b->get_bounds(&B, z, 0);
+    const CRect A = align_bounds(a, z), B = align_bounds(b, z);
     switch (align_kind) {
     case 0: *dx = B.left - A.left, *dy = 0; break;
     case 1: *dx = B.right - A.right, *dy = 0; break;

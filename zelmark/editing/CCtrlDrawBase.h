@@ -17,6 +17,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
+#include "zelmark/editing/CSelectionList.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDrawBase.h"
 
@@ -156,6 +157,13 @@ public:
     // A copy of the grabbed object shown again (selected, deleted and drag-hidden flags 0).
     void record_grabbed_object(CCommand* step, int which);
 
+    // Follows an object that `to` replaces: the selection, the current and grabbed objects and the
+    // label-object sources of the clipboard and snapshot copies.
+    virtual void follow_replacement(const CDrawBase* from, CDrawBase* to);
+    // Lets go of every object of the document (its objects are about to be freed): selection,
+    // current and grabbed objects, and the copies whose sources could show them.
+    virtual void release_objects();
+
     int clipboard_has_objects() const { return clipboard.empty() ? 0 : 1; }
     void copy_to_clipboard();
     void snapshot_selection();
@@ -211,7 +219,7 @@ public:
     static std::string make_name(const char* word, int id);
 
     int flag = 1;
-    std::vector<CDrawBase*> selection;                     // not owned, in selection order
+    CSelectionList selection;                              // not owned, in selection order
     std::vector<std::unique_ptr<CDrawBase>> clipboard;     // owned copies
     std::vector<std::unique_ptr<CDrawBase>> drag_snapshot; // owned copies
     CDrawBase* current_object = nullptr;

@@ -78,10 +78,16 @@ CCtrlDrawText::CCtrlDrawText() {
 
 CCtrlDrawText::~CCtrlDrawText() { delete edit_window.data(); }
 
+void CCtrlDrawText::release_objects() {
+    // The text being edited goes: its editor closes without writing back.
+    delete edit_window.data();
+    CCtrlDrawBase::release_objects();
+}
+
 double CCtrlDrawText::project_on_axis(CPoint p, CPoint q, double t) { return editing::project_on_axis(p, q, t); }
 
 int CCtrlDrawText::view_height(int points, double z) {
-    return units::trunc(units::trunc(points / 72.0 * 25.4 * 10.0) * z);
+    return units::trunc(units::trunc(units::points_to_tenths(points)) * z);
 }
 
 // ---- Creation ------------------------------------------------------------------------------------

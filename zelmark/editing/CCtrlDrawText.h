@@ -28,6 +28,8 @@ public:
     CCtrlDrawText();
     // Deletes an open edit window without writing it back.
     ~CCtrlDrawText() override;
+    // Also closes an open edit window without writing it back.
+    void release_objects() override;
 
     // Makes a text of the translated sample text centred on the point.
     void on_create_button_down(platform::CDC* dc, CCanvasView* view, platform::CPoint point) override;

@@ -33,16 +33,6 @@ void relink_editor(CCommandEditor* editor, const CDrawBase* from, CDrawBase* to)
         }
 }
 
-void relink_controller(CCtrlDrawBase* c, const CDrawBase* from, CDrawBase* to) {
-    if (!c) return;
-    for (auto& copy : c->clipboard) relink_label_sources(copy.get(), from, to);
-    for (auto& copy : c->drag_snapshot) relink_label_sources(copy.get(), from, to);
-    CDrawBase* old_object = const_cast<CDrawBase*>(from);
-    std::replace(c->selection.begin(), c->selection.end(), old_object, to);
-    if (c->current_object == from) c->current_object = to;
-    if (c->grabbed_object == from) c->grabbed_object = to;
-}
-
 } // namespace
 
 void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase* from, CDrawBase* to,
@@ -53,6 +43,8 @@ void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase
         for (CDrawBase* p : {static_cast<CDrawBase*>(doc->prototype_text.get()), doc->prototype_barcode.get()})
             relink_label_sources(p, from, to);
         relink_editor(doc->undo_manager.get(), from, to);
+        // The label's selection and every view's controllers.
+        doc->object_replaced(from, to);
     }
     if (extra_editor && (!doc || extra_editor != doc->undo_manager.get())) relink_editor(extra_editor, from, to);
     std::vector<CCtrlDrawBase*> controllers;
@@ -61,7 +53,7 @@ void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase
             if (CCtrlDrawBase* c = table->get_by_index(i)) controllers.push_back(c);
     for (CCtrlDrawBase* c : extra_controllers)
         if (c && std::find(controllers.begin(), controllers.end(), c) == controllers.end()) controllers.push_back(c);
-    for (CCtrlDrawBase* c : controllers) relink_controller(c, from, to);
+    for (CCtrlDrawBase* c : controllers) c->follow_replacement(from, to);
 }
 
 } // namespace zelmark

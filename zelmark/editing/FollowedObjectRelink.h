@@ -17,8 +17,9 @@ class CZelmarkDoc;
 // Points every label-object source of `holder` that shows `from` at `to`.
 void relink_label_sources(CDrawBase* holder, const CDrawBase* from, CDrawBase* to);
 
-// Re-points every holder reachable from the document, its undo manager, the view's controller
-// table and the further controllers given. `extra_editor` names an undo manager that is not (or
+// Re-points every holder reachable from the document (its objects, prototypes, undo manager, the
+// label's selection and the canvas of every view on it), the view's controller table and the
+// further controllers given. `extra_editor` names an undo manager that is not (or
 // not yet) the document's.
 void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase* from, CDrawBase* to,
                             const std::vector<CCtrlDrawBase*>& extra_controllers = {},

@@ -8,6 +8,7 @@
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CViewServices.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
 
@@ -70,8 +71,33 @@ void CDrawBase::Serialize(CArchive& ar) {
               device_pen_width, pen_style, kind, point(first_corner), point(second_corner), reference_scale, id, angle,
               deleted, rotation_degrees, name, property_text, line_width, fill, outline, rotation_center_mode,
               point(rotation_center), rotation_handle_flag, point(second_reference_point), preview, printable);
-    if (ar.IsLoading()) data_sources.remove_all();
+    if (ar.IsLoading()) {
+        check_loaded(ar);
+        data_sources.remove_all();
+    }
     data_sources.serialize_sources(ar);
+}
+
+void CDrawBase::check_loaded(const CArchive& ar) const {
+    using namespace limits;
+    check_reference_scale(ar, reference_scale);
+    for (CPoint p : {first_corner, second_corner, rotation_center}) {
+        check_coordinate(ar, p.x, reference_scale);
+        check_coordinate(ar, p.y, reference_scale);
+    }
+    check(ar, second_reference_point.x, -kMaxTenths, kMaxTenths);
+    check(ar, second_reference_point.y, -kMaxTenths, kMaxTenths);
+    check(ar, line_width, 0.0, kMaxLengthMm);
+    check(ar, device_pen_width, -kMaxFontUnits, kMaxFontUnits);
+    check(ar, angle, -kMaxRadians, kMaxRadians);
+    check(ar, rotation_degrees, -kMaxDegrees, kMaxDegrees);
+}
+
+void CDrawBase::check_loaded_points(const CArchive& ar, const CPoint* points, int count) const {
+    for (int i = 0; i < count; ++i) {
+        limits::check_coordinate(ar, points[i].x, reference_scale);
+        limits::check_coordinate(ar, points[i].y, reference_scale);
+    }
 }
 
 void CDrawBase::draw(platform::CDC*, double, platform::CRect) {}
@@ -105,6 +131,9 @@ void CDrawBase::copy_from(const CDrawBase* s) {
     rotation_degrees = s->rotation_degrees;
     name = s->name;
     property_text = s->property_text;
+    // The general page's flags: undo and redo restore them like every other property.
+    printable = s->printable;
+    preview = s->preview;
 }
 
 std::unique_ptr<platform::CRgn> CDrawBase::create_region(double) {

@@ -50,7 +50,8 @@ public:
     // The handle under `point` (view units at `zoom`): kResizeHandle (its position through
     // `position` when given), kRotateCorner, kRotationCentre or kNoHandle.
     virtual int hit_test_handle(platform::CPoint point, double zoom, int* position);
-    // Copies the shared fields (not the marks, data sources, printable and preview flags).
+    // Copies the shared fields, the printable and preview flags included (not the marks nor the
+    // data sources).
     virtual void copy_from(const CDrawBase* source);
     // A new region of the object at `zoom`, owned by the caller; null after a failure.
     virtual std::unique_ptr<platform::CRgn> create_region(double zoom);
@@ -126,6 +127,12 @@ public:
     int controller_hidden = 0; // not saved, not copied
 
 protected:
+    // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's
+    // bad-index error: the file is damaged.
+    void check_loaded(const platform::CArchive& ar) const;
+    // The same for further points of a subclass, stored at the reference scale.
+    void check_loaded_points(const platform::CArchive& ar, const platform::CPoint* points, int count) const;
+
     // Sets the cursor of a handle id through the view.
     static void set_handle_cursor(int handle_id);
 };

@@ -10,6 +10,7 @@
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CLine.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
 
@@ -52,6 +53,7 @@ CEllipse::~CEllipse() = default;
 void CEllipse::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
     ar.fields(platform::record_head(RUNTIME_CLASS(CEllipse), ellipse_version), points(corner));
+    if (ar.IsLoading()) check_loaded_points(ar, corner, 4);
 }
 
 double CEllipse::get_scaled_width(double zoom) const {
@@ -157,12 +159,13 @@ void CEllipse::draw_at(CDC* dc, double zoom) {
 }
 
 void CEllipse::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
-    device_pen_width = units::trunc(dpi * line_width / 25.4);
+    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
     if (deleted) return;
     CPoint pts[13];
     bezier_at(pts, zoom, [&](CPoint p) {
         p -= origin.TopLeft();
-        return CPoint(units::trunc(p.x / zoom / 10.0 / 25.4 * dpi), units::trunc(p.y / zoom / 10.0 / 25.4 * dpi));
+        return CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
+                      units::trunc(units::view_to_dots(p.y, zoom, dpi)));
     });
     if (fill) paint_fill(dc, pts);
     if (outline) paint_outline(dc, pts);
@@ -238,6 +241,7 @@ void CEllipse::copy_from(const CDrawBase* source) {
     if (!source) return;
     const CEllipse& s = platform::kind_cast<CEllipse>(*source, 0xE400023Eu);
     std::copy(std::begin(s.corner), std::end(s.corner), std::begin(corner));
+    circle = s.circle;
 }
 
 void CEllipse::handle_positions(CPoint (&pos)[8], double zoom) const {

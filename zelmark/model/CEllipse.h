@@ -48,7 +48,7 @@ public:
     std::uint32_t ellipse_version = 1;
     double width_cache = 0.0;
     double height_cache = 0.0;
-    int circle = 0; // edge-middle handles inactive; not saved, not copied
+    int circle = 0; // edge-middle handles inactive; not saved
     platform::CPoint focus1, focus2;
     platform::CPoint corner[4]; // corners 1 to 4
 

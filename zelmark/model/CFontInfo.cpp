@@ -1,6 +1,7 @@
 #include "zelmark/model/CFontInfo.h"
 
 #include "platform/text/Text.h"
+#include "zelmark/model/LoadLimits.h"
 
 namespace zelmark {
 
@@ -31,7 +32,10 @@ void CFontInfo::Serialize(platform::CArchive& ar) {
               string_setting, back_color, fore_color, white_on_black, underline, strike_out, size, italic, bold,
               face_name);
     // A face longer than a LOGFONT holds is cut at a character boundary.
-    if (ar.IsLoading()) face_name = platform::text::cut_utf8(face_name, kMaxFaceBytes);
+    if (ar.IsLoading()) {
+        face_name = platform::text::cut_utf8(face_name, kMaxFaceBytes);
+        limits::check(ar, size, -limits::kMaxPoints, limits::kMaxPoints);
+    }
 }
 
 } // namespace zelmark

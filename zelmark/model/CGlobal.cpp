@@ -1,4 +1,5 @@
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/ObjectUnits.h"
 
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -80,14 +81,14 @@ int CGlobal::str_to_number(std::string text, int* out) {
 }
 
 int CGlobal::mm_to_inch(double a, double b, double& a_inch, double& b_inch) {
-    a_inch = a / 25.4;
-    b_inch = b / 25.4;
+    a_inch = units::mm_to_inches(a);
+    b_inch = units::mm_to_inches(b);
     return 0;
 }
 
 int CGlobal::mm_to_device(double a, double b, double& a_dots, double& b_dots, int dpi) {
-    a_dots = a / 25.4 * dpi;
-    b_dots = b / 25.4 * dpi;
+    a_dots = units::mm_to_dots(a, dpi);
+    b_dots = units::mm_to_dots(b, dpi);
     return 0;
 }
 

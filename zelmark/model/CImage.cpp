@@ -9,6 +9,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
 
@@ -32,7 +33,7 @@ bool paintable(long long w, long long h) {
 }
 
 int to_dots(long long v, double zoom, int dpi) {
-    return units::trunc(static_cast<double>(v) / zoom / 10.0 / 25.4 * dpi);
+    return units::trunc(units::view_to_dots(static_cast<double>(v), zoom, dpi));
 }
 
 } // namespace
@@ -61,6 +62,10 @@ void CImage::Serialize(platform::CArchive& ar) {
         ar.Write(png.data(), png.size());
         return;
     }
+    check_loaded_points(ar, corners, 4);
+    limits::check_length(ar, display_size.x, limits::kMaxReferenceScale);
+    limits::check_length(ar, display_size.y, limits::kMaxReferenceScale);
+    limits::check(ar, threshold_level, 0, 255);
     // The byte count comes from the file: it must fit in what is left of it.
     ar.CheckCount(n, 1);
     auto bytes = platform::on_bad_alloc(0xE8000403u, [n] { return std::make_shared<std::vector<std::uint8_t>>(n); });

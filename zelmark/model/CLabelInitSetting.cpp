@@ -1,5 +1,6 @@
 #include "zelmark/model/CLabelInitSetting.h"
 
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -63,6 +64,15 @@ void CLabelInitSetting::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CLabelInitSetting), version), label_height, left_side_margin,
               right_side_margin, label_width, platform::as<std::uint8_t>(shape), orientation, text, product_text[0],
               product_text[1], product_text[2], product_text[3]);
+    if (ar.IsLoading()) check_loaded(ar);
+}
+
+void CLabelInitSetting::check_loaded(const platform::CArchive& ar) const {
+    using namespace limits;
+    check(ar, label_width, -kMaxLabelMm, kMaxLabelMm);
+    check(ar, label_height, -kMaxLabelMm, kMaxLabelMm);
+    check(ar, left_side_margin, -kMaxPaperMm, kMaxPaperMm);
+    check(ar, right_side_margin, -kMaxPaperMm, kMaxPaperMm);
 }
 
 } // namespace zelmark

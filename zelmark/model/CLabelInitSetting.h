@@ -32,6 +32,9 @@ public:
         return 0;
     }
     // A 101.5 x 152.4 mm rounded rectangle in portrait; version and product texts stay.
+    // Loading: the sizes and margins in their ranges (LoadLimits.h), else the archive's bad-index
+    // error.
+    void check_loaded(const platform::CArchive& ar) const;
     int reset();
     int set_product_strings(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
 

@@ -61,11 +61,12 @@ void CLine::draw_at(CDC* dc, double zoom) {
 }
 
 void CLine::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
-    device_pen_width = units::trunc(dpi * line_width / 25.4);
+    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
     if (deleted || !outline) return;
     auto to_dots = [&](CPoint p) {
         p = scaled(p, zoom) - origin.TopLeft();
-        return CPoint(units::trunc(p.x / zoom / 10.0 / 25.4 * dpi), units::trunc(p.y / zoom / 10.0 / 25.4 * dpi));
+        return CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
+                      units::trunc(units::view_to_dots(p.y, zoom, dpi)));
     };
     draw_segment(dc, to_dots(first_corner), to_dots(second_corner));
 }

@@ -9,6 +9,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
@@ -39,6 +40,7 @@ CRectangle::~CRectangle() = default;
 void CRectangle::Serialize(platform::CArchive& ar) {
     CEllipse::Serialize(ar);
     ar.fields(platform::record_head(RUNTIME_CLASS(CRectangle), rectangle_version), corner_radius);
+    if (ar.IsLoading()) limits::check(ar, corner_radius, 0.0, limits::kMaxLengthMm);
 }
 
 void CRectangle::build_rounded_path(CDC* dc, const CPoint* P, int r) {
@@ -135,13 +137,14 @@ void CRectangle::draw_at(CDC* dc, double zoom) {
 
 void CRectangle::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
     if (deleted) return;
-    device_pen_width = units::trunc(dpi * line_width / 25.4);
-    const double r = corner_radius / 25.4 * dpi;
+    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
+    const double r = units::mm_to_dots(corner_radius, dpi);
     const int order[6] = {0, 1, 3, 2, 0, 1};
     CPoint six[6];
     for (int i = 0; i < 6; ++i) {
         const CPoint p = scaled(corner[order[i]], zoom) - origin.TopLeft();
-        six[i] = CPoint(units::trunc(p.x / zoom / 10.0 / 25.4 * dpi), units::trunc(p.y / zoom / 10.0 / 25.4 * dpi));
+        six[i] = CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
+                        units::trunc(units::view_to_dots(p.y, zoom, dpi)));
     }
     paint(dc, six, r);
 }

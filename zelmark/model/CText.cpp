@@ -13,6 +13,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
 
@@ -61,7 +62,7 @@ private:
     platform::CFont* old_;
 };
 
-int to_dots(int v, double zoom, int dpi) { return units::trunc(v / zoom / 10.0 / 25.4 * dpi); }
+int to_dots(int v, double zoom, int dpi) { return units::trunc(units::view_to_dots(v, zoom, dpi)); }
 
 } // namespace
 
@@ -109,22 +110,38 @@ void CText::Serialize(platform::CArchive& ar) {
         ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, 3));
     }
     std::string face = ar.IsStoring() ? std::string(font.lfFaceName) : std::string();
+    // The record has no field for white on black: the second background colour, which no drawing
+    // reads, carries it as black; a white-on-black text's colour cell is black.
+    platform::COLORREF background = second_background;
+    if (ar.IsStoring())
+        background = font_info.white_on_black ? kReverseBackground : stored_background(second_background);
     ar.fields(points(corners, static_cast<int>(platform::record_version_number(text_version))), text, font.lfCharSet,
               font.lfClipPrecision, font.lfEscapement, font.lfHeight, font.lfItalic, font.lfOrientation,
               font.lfOutPrecision, font.lfPitchAndFamily, font.lfQuality, font_info.char_width, font.lfWeight,
-              font.lfUnderline, font.lfStrikeOut, font_info.size, face, second_background, width_scale,
-              font_info.device_font);
+              font.lfUnderline, font.lfStrikeOut, font_info.size, face, background, width_scale, font_info.device_font);
+    if (ar.IsStoring()) return;
     // A face longer than the font record holds is cut at a character boundary.
-    if (ar.IsLoading()) platform::set_face_name(font, face);
+    platform::set_face_name(font, face);
+    second_background = background;
+    font_info.white_on_black = background == kReverseBackground ? 1 : 0;
+    using namespace limits;
+    check_loaded_points(ar, corners, 4);
+    check(ar, font_info.size, -kMaxPoints, kMaxPoints);
+    check(ar, font_info.char_width, -kMaxPoints, kMaxPoints);
+    check(ar, font.lfHeight, -kMaxFontUnits, kMaxFontUnits);
+    check(ar, font.lfEscapement, -kMaxEscapement, kMaxEscapement);
+    check(ar, font.lfOrientation, -kMaxEscapement, kMaxEscapement);
+    check(ar, font.lfWeight, 0, 1000);
+    check(ar, width_scale, 0.0, 10000.0);
 }
 
 int CText::zoom_height(double zoom) const {
-    const int h10 = units::trunc(font_info.size / 72.0 * 25.4 * 10.0);
+    const int h10 = units::trunc(units::points_to_tenths(font_info.size));
     return units::trunc(h10 * zoom);
 }
 
 int CText::zoom_width(double zoom) const {
-    const int w10 = units::trunc(font_info.char_width / 72.0 * 25.4 * 10.0);
+    const int w10 = units::trunc(units::points_to_tenths(font_info.char_width));
     return units::trunc(w10 * zoom);
 }
 
@@ -265,7 +282,8 @@ void CText::draw_print_at_point(CDC* dc, double, platform::CRect, int dpi, doubl
         SelectedFont selected_font(dc, &f);
         extent = dc->GetTextExtent(text);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, CPoint(units::trunc(x_mm / 25.4 * dpi), units::trunc(y_mm / 25.4 * dpi)), true);
+        paint_text(dc, CPoint(units::trunc(units::mm_to_dots(x_mm, dpi)), units::trunc(units::mm_to_dots(y_mm, dpi))),
+                   true);
     }
     anchor = saved_anchor;
 }
@@ -442,6 +460,7 @@ void CText::copy_from(const CDrawBase* source) {
         std::copy(std::begin(s->corners), std::end(s->corners), std::begin(corners));
         font_info = s->font_info;
         width_scale = s->width_scale;
+        text = s->text;
         if (const CZelmarkDoc* doc = ShellServices::get().active_document()) {
             int device = font_info.device_font;
             get_font_flag(doc, font_info.face_name, &device);

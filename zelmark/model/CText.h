@@ -85,6 +85,11 @@ public:
     int escapement = 0;
     platform::CPoint corners[4];
     platform::COLORREF second_background = 0xFFFFFF;
+    // The second background colour that marks a stored text as white on black.
+    static constexpr platform::COLORREF kReverseBackground = 0x000000;
+    // What a text that is not white on black stores as its second background colour: its own, or
+    // white when its own would read back as the mark.
+    static platform::COLORREF stored_background(platform::COLORREF c) { return c == kReverseBackground ? 0xFFFFFF : c; }
     double width_scale = 100.0;
 
 private:

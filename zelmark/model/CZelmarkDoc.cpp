@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -22,6 +25,7 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
+#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 
@@ -124,7 +128,7 @@ void CZelmarkDoc::create_prototypes() {
         int dpi = 0;
         paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
-        const double dot = dpi > 0 ? 25.4 / dpi : 0.125;
+        const double dot = units::dot_mm_or(dpi, 0.125);
         BarcodeServices::get().init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
     });
     if (!ok) platform::message_box(translate("Program is damaged, please reinstall"), "Error");
@@ -133,6 +137,9 @@ void CZelmarkDoc::create_prototypes() {
 CZelmarkDoc::~CZelmarkDoc() {
     auto& docs = registry();
     docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+    // Holders may remove themselves while they are told.
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->objects_released(this, true);
+    holders_.clear();
     delete_contents();
     undo_manager.reset();
     CZelmarkDoc* active = ShellServices::get().active_document();
@@ -145,7 +152,23 @@ CZelmarkDoc::~CZelmarkDoc() {
     font_list.clear();
 }
 
+void CZelmarkDoc::add_holder(CObjectHolder* holder) {
+    if (holder && std::find(holders_.begin(), holders_.end(), holder) == holders_.end()) holders_.push_back(holder);
+}
+
+void CZelmarkDoc::remove_holder(CObjectHolder* holder) {
+    holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+}
+
+void CZelmarkDoc::object_replaced(const CDrawBase* from, CDrawBase* to) {
+    if (!from || from == to) return;
+    for (auto& list : selections) std::replace(list.begin(), list.end(), const_cast<CDrawBase*>(from), to);
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->object_replaced(from, to);
+}
+
 void CZelmarkDoc::delete_contents() {
+    for (CObjectHolder* h : std::vector<CObjectHolder*>(holders_)) h->objects_released(this, false);
+    for (auto& list : selections) list.clear();
     save_list.clear();
     all_objects.clear();
     data_objects.clear();
@@ -391,11 +414,13 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
     ar.m_pDocument = this;
     // The paper format and the database set: a failure inside them puts back the defaults of the
     // label picture, label setting and printer and ends the reading.
+    std::exception_ptr header_failure;
     auto guarded_records = [&] {
         try {
             paper_format.Serialize(ar);
             database_set.Serialize(ar);
         } catch (...) {
+            header_failure = std::current_exception();
             int empty = 1;
             paper_format.label_image.is_empty(&empty);
             if (!empty) paper_format.label_image.reset();
@@ -404,8 +429,12 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
             throw CArchiveException(CArchiveException::badIndex, "sav");
         }
     };
-    if (ar.IsLoading()) load_failed_ = true;
-    const bool ok = CGlobal::guard(0x2A4, [&] {
+    if (ar.IsLoading()) {
+        load_failed_ = true;
+        header_read_ = false;
+        load_error_.clear();
+    }
+    auto body = [&] {
         if (ar.IsStoring()) {
             ar << document_version;
             guarded_records();
@@ -416,20 +445,56 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
         ar >> document_version;
         guarded_records();
         ar >> label_name;
+        header_read_ = true;
         read_objects(ar);
         load_failed_ = false;
-        distribute_loaded_objects();
-        relink_label_sources();
-        paper_format.label_image.reset();
-        paper_format.printer.resolution = 0;
-        CShellServices& shell = ShellServices::get();
-        for (CDrawBase* o : all_objects) {
-            if (o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode) data_objects.push_back(o);
-            shell.add_data_tree_item(5, o->name);
+        finish_loading();
+    };
+    bool ok = false;
+    if (ar.IsLoading() && quiet_load_) {
+        // Opening a file: the opener names the file and the reason; the objects read before a
+        // damaged record are sorted in so that the label shows them.
+        try {
+            body();
+            ok = true;
+        } catch (...) {
+            load_error_ = describe_load_failure(header_failure ? header_failure : std::current_exception());
+            if (header_read_) finish_loading();
         }
-    });
+    } else {
+        ok = CGlobal::guard(0x2A4, body);
+    }
     if (ar.IsStoring()) store_failed_ = !ok;
     refresh_database_tree();
+}
+
+void CZelmarkDoc::finish_loading() {
+    distribute_loaded_objects();
+    relink_label_sources();
+    paper_format.label_image.reset();
+    paper_format.printer.resolution = 0;
+    CShellServices& shell = ShellServices::get();
+    for (CDrawBase* o : all_objects) {
+        if (o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode) data_objects.push_back(o);
+        shell.add_data_tree_item(5, o->name);
+    }
+}
+
+std::string CZelmarkDoc::describe_load_failure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CArchiveException& e) {
+        return translate(e.m_cause == CArchiveException::endOfFile ? "the file ends before the label does"
+                                                                   : "a record of the file is damaged");
+    } catch (const platform::ErrorCode& e) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%08X", e.code());
+        return platform::text::fill_s(translate("error code %s"), code);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return translate("an unknown error");
+    }
 }
 
 bool CZelmarkDoc::OnNewDocument() {
@@ -445,25 +510,52 @@ bool CZelmarkDoc::OnNewDocument() {
 }
 
 bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
+    auto refuse = [&](const std::string& reason) {
+        load_failed_ = true;
+        load_error_ = reason;
+        platform::message_box(
+            platform::text::fill_s(platform::text::fill_s(translate("The label file %s cannot be opened: %s."), file),
+                                   reason),
+            "Zelmark", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    };
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        platform::message_box(translate("Failed to open document."));
-        return false;
-    }
+    if (!in) return refuse(std::strerror(errno));
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        platform::message_box(translate("Failed to open document."));
-        return false;
-    }
+    if (in.bad()) return refuse(std::strerror(errno));
+    if (bytes.empty()) return refuse(translate("the file is empty"));
+    // A label file starts with its format version and the paper format's class record.
+    static constexpr std::string_view kPaperFormatRecord("\x0C\x00"
+                                                         "CPaperFormat",
+                                                         14);
+    if (bytes.size() < 22 || bytes.compare(8, kPaperFormatRecord.size(), kPaperFormatRecord) != 0)
+        return refuse(translate("it is not a label file"));
     delete_contents();
     CArchive ar(std::move(bytes), file);
+    quiet_load_ = true;
     Serialize(ar);
-    // A damaged file opens with what was read, but saving must not overwrite it silently.
-    path = load_failed_ ? std::string() : file;
-    SetModifiedFlag(false);
-    SetTitle(label_name);
+    quiet_load_ = false;
+    if (load_failed_ && !header_read_) return refuse(load_error_);
     font_list.clear();
     load_printer_fonts();
+    SetModifiedFlag(false);
+    if (load_failed_) {
+        // What was read opens as a label of its own: without the file's name and path, so that
+        // saving it asks for a new name and never overwrites the damaged file.
+        path.clear();
+        label_name = make_default_name();
+        SetTitle(label_name);
+        platform::message_box(
+            platform::text::fill_s(
+                platform::text::fill_s(translate("The label file %s is damaged (%s): what could be read opens as a "
+                                                 "new label."),
+                                       file),
+                load_error_),
+            "Zelmark", platform::MB_OK | platform::MB_ICONWARNING);
+        return true;
+    }
+    path = file;
+    SetTitle(label_name);
     return true;
 }
 
@@ -510,9 +602,17 @@ bool CZelmarkDoc::SaveModified() {
         if (path.empty()) {
             std::string chosen, file_title;
             if (!shell.choose_save_path(label_name, &chosen, &file_title)) return;
+            // The label takes the file's name and path only when the file is written.
+            const std::string old_name = label_name;
             label_name = file_title;
-            SetTitle(label_name);
+            allow = OnSaveDocument(chosen);
+            if (!allow) {
+                label_name = old_name;
+                return;
+            }
             path = chosen;
+            SetTitle(label_name);
+            return;
         }
         allow = OnSaveDocument(path);
     });

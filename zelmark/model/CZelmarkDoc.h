@@ -4,6 +4,7 @@
 // of the canvas, the prototype objects, the label name and path, the document version and the
 // fonts of the chosen printer; it reads and writes the label file ".sav".
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CImage.h"
 #include "zelmark/model/CLine.h"
+#include "zelmark/model/CObjectHolder.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
@@ -53,8 +55,10 @@ public:
     void Serialize(platform::CArchive& ar);
     // The framework's steps, each true on success.
     bool OnNewDocument();
-    // Reads a label file. A file that is damaged after its start opens with what was read, after
-    // the error box, and without a path, so that saving asks for a new name.
+    // Reads a label file; false, after a message naming the file and the reason, for a file that
+    // cannot be read, is empty, is not a label file or is damaged in its paper format or databases.
+    // A file damaged in its objects opens with the objects read before the damage, after the
+    // message, under a new label name and without a path, so that saving asks for a new file.
     bool OnOpenDocument(const std::string& path);
     // Writes the objects not flagged deleted to a temporary file beside `path`, then renames it
     // over `path`; the old file stays when anything fails.
@@ -66,8 +70,17 @@ public:
     void SetModifiedFlag(bool modified = true);
     const std::string& GetTitle() const { return title_; }
     void SetTitle(const std::string& title);
-    // Whether the last read of a label file ended early.
+    // Whether the last read of a label file ended early, and why (for OnOpenDocument).
     bool load_failed() const { return load_failed_; }
+    const std::string& load_error() const { return load_error_; }
+
+    // The holders of object pointers outside the document (one canvas per view); each is told when
+    // an object is replaced and when the objects or the document go.
+    void add_holder(CObjectHolder* holder);
+    void remove_holder(CObjectHolder* holder);
+    const std::vector<CObjectHolder*>& holders() const { return holders_; }
+    // Tells every holder that `from` is replaced by `to` (before `from` is freed).
+    void object_replaced(const CDrawBase* from, CDrawBase* to);
 
     std::vector<std::unique_ptr<CFontPropertyData>> font_list;
     int font_size_pass = 0;
@@ -90,6 +103,9 @@ public:
     std::unique_ptr<CImage> prototype_image;
     std::unique_ptr<CDrawBase> prototype_barcode;
     CClassFactory factory;
+    // The label's one selection, shared by every view: per object kind (0-5), the selected objects
+    // in selection order. The controllers of each view work on these lists.
+    std::vector<CDrawBase*> selections[6];
     std::string label_name;
     std::string path;
     std::uint32_t document_version = 1;
@@ -101,11 +117,20 @@ private:
     void create_prototypes();
     // Deletes every object and empties every list.
     void delete_contents();
+    // The steps after the objects are read: per-kind arrays, links, data tree.
+    void finish_loading();
+    static std::string describe_load_failure(std::exception_ptr failure);
 
     bool modified_ = false;
     bool load_failed_ = false;
     bool store_failed_ = false;
+    // OnOpenDocument's reading: failures are described, not shown.
+    bool quiet_load_ = false;
+    // The format version, paper format, databases and label name were read.
+    bool header_read_ = false;
+    std::string load_error_;
     std::string title_;
+    std::vector<CObjectHolder*> holders_;
     // Objects read from a file that are not (yet) in a per-kind array.
     platform::OwningList<CDrawBase> unsorted_;
 };

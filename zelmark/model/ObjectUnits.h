@@ -1,6 +1,10 @@
 #pragma once
-// Arithmetic shared by the label objects: truncation toward zero as the objects' integer
-// coordinates need it, and the single-precision constants their angle rules use.
+// Arithmetic shared by the label objects: the units (millimetres, printer dots, points and view
+// units) and their conversions, truncation toward zero as the objects' integer coordinates need it,
+// and the single-precision constants their angle rules use.
+//
+// View units are tenths of a millimetre times the zoom; a printer dot is 25.4 / dpi millimetres.
+// Each conversion keeps the order of its operations, so that every caller gets the same bits.
 #include <climits>
 #include <cmath>
 
@@ -13,6 +17,27 @@ inline constexpr double kPiF = 3.1415927410125732;
 inline constexpr double kHalfPiF = 1.5707963705062866;
 inline constexpr double kThirdPiF = 1.0471975803375244;
 inline constexpr double kSixthPiF = 0.5235987901687622;
+
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kPointsPerInch = 72.0;
+
+// One printer dot at `dpi` in millimetres.
+inline double dot_mm(double dpi) { return kMmPerInch / dpi; }
+// The same, or `fallback` when the printer gives no resolution.
+inline double dot_mm_or(int dpi, double fallback) { return dpi > 0 ? kMmPerInch / dpi : fallback; }
+inline double mm_to_inches(double mm) { return mm / kMmPerInch; }
+// Millimetres to dots at `dpi` (places and sizes).
+inline double mm_to_dots(double mm, double dpi) { return mm / kMmPerInch * dpi; }
+// A pen's width in millimetres to dots at `dpi`.
+inline double pen_mm_to_dots(double mm, double dpi) { return dpi * mm / kMmPerInch; }
+// Dots at `dpi` to millimetres.
+inline double dots_to_mm(double dots, double dpi) { return dots / dpi * kMmPerInch; }
+// View units at `zoom` to dots at `dpi`.
+inline double view_to_dots(double v, double zoom, double dpi) { return v / zoom / 10.0 / kMmPerInch * dpi; }
+// Dots at `dpi` to view units at `zoom`.
+inline double dots_to_view(double dots, double dpi, double zoom) { return dots * kMmPerInch / dpi * zoom * 10; }
+// A font size in points to tenths of a millimetre.
+inline double points_to_tenths(double points) { return points / kPointsPerInch * kMmPerInch * 10.0; }
 
 // Truncation toward zero into a 32-bit coordinate; values outside the range saturate and a NaN
 // gives 0, so numbers read from a damaged file never make an undefined conversion.

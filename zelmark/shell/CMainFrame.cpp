@@ -51,11 +51,16 @@ constexpr int kMenuIds[CMainFrame::kMenuKinds] = {IDR_ZELMARKTYPE_CN, IDR_MAINFR
                                                   IDR_MENU_DEFAULT_EN};
 constexpr const char* kMruProperty = "zmRecentFile";
 constexpr const char* kCheckProperty = "zmCheckState";
+constexpr const char* kWindowItemProperty = "zmWindowItem";
 
+// A string resource in the language in use.
 std::string load_string(std::uint32_t id) {
+    if (auto s = zelfeed::CLanguage::TranslateString_s(id)) return *s;
     auto s = zelmark_resources().load_string(id);
     return s ? *s : std::string();
 }
+
+std::string translate_tab(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
 
 bool is_language_command(std::uint32_t id) { return id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST; }
 
@@ -204,11 +209,14 @@ void CMainFrame::build_menus() {
             if (QMenu* sub = a->menu()) sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
         });
     // The language commands: the built-in texts, then one per language file.
-    language_menu_ = new QMenu("Language", this);
+    language_menu_ = new QMenu("&Language", this);
+    // The built-in texts come with the Chinese or the English menus.
     auto* builtin = new QAction(QString::fromUtf8("中文"), language_menu_);
     res::set_command_id(builtin, ID_LANGUAGE_FIRST);
-    builtin->setCheckable(true);
     language_menu_->addAction(builtin);
+    auto* english = new QAction(QStringLiteral("English"), language_menu_);
+    res::set_command_id(english, ID_LANGUAGE_ENGLISH);
+    language_menu_->addAction(english);
     zelfeed::CLanguage::List(language_menu_);
     for (QAction* a : language_menu_->actions()) {
         a->setCheckable(!a->isSeparator());
@@ -294,6 +302,7 @@ void CMainFrame::show_menu(MenuKind kind) {
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QAction* a : menus_[kind]->actions()) bar->addAction(a);
+    set_language_menu_title();
 }
 
 void CMainFrame::build_status_bar() {
@@ -328,11 +337,43 @@ void CMainFrame::install_accelerators() {
     }
 }
 
+void CMainFrame::begin_preview(QWidget* preview) {
+    if (!preview || preview_) return;
+    preview_ = preview;
+    hidden_for_preview_.clear();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != mdi_ && w != statusBar() && w->isVisible() && !w->isWindow()) {
+            hidden_for_preview_.push_back(w);
+            w->hide();
+        }
+    takeCentralWidget();
+    mdi_->hide();
+    mdi_->setParent(this);
+    setCentralWidget(preview);
+    preview->show();
+    preview->setFocus();
+}
+
+void CMainFrame::end_preview(QWidget* preview) {
+    if (!preview || preview != preview_) return;
+    takeCentralWidget();
+    preview->hide();
+    preview->setParent(nullptr);
+    preview_ = nullptr;
+    setCentralWidget(mdi_);
+    mdi_->show();
+    for (QWidget* w : hidden_for_preview_) w->show();
+    hidden_for_preview_.clear();
+    if (CZelmarkView* view = active_view()) view->setFocus();
+}
+
 bool CMainFrame::on_command(std::uint32_t id) {
-    if (id == 0) return false;
+    if (id == 0 || preview_) return false;
+    // The wide pane tells what the last command did (where a picture went) until the next one.
+    set_status_text(1, std::string());
     bool handled = false;
     CGlobal::guard(0x2C3, [&] {
-        if (is_language_command(id)) {
+        if (is_language_command(id) || id == ID_LANGUAGE_ENGLISH) {
             handled = OnCmdMsg(id);
             return;
         }
@@ -360,9 +401,15 @@ bool CMainFrame::on_command(std::uint32_t id) {
 }
 
 bool CMainFrame::OnCmdMsg(std::uint32_t id) {
+    if (id == ID_LANGUAGE_ENGLISH) {
+        shared_ = kDocumentEn, default_ = kDefaultEn;
+        show_menu(active_view() ? shared_ : default_);
+        switch_language(ID_LANGUAGE_FIRST);
+        return true;
+    }
     if (is_language_command(id)) {
-        QAction* item = res::find_command(menus_[current_], id);
-        if (!item || !item->isChecked()) switch_language(id);
+        // The item's check mark as the update rule gives it: a click has toggled the action's own.
+        if (query_state(id).check != 1) switch_language(id);
         switch (current_) {
         case kDocumentEn:
             if (id == ID_LANGUAGE_FIRST) shared_ = kDocumentCn, default_ = kDefaultCn, show_menu(kDocumentCn);
@@ -408,12 +455,23 @@ void CMainFrame::toggle_bar(QWidget* bar) {
 command_state CMainFrame::query_state(std::uint32_t id) {
     command_state state;
     state.id = id;
-    if (is_language_command(id)) {
-        state.SetCheck(id == zelfeed::CLanguage::m_uLang ? 1 : 0);
+    if (is_language_command(id) || id == ID_LANGUAGE_ENGLISH) {
+        // The built-in texts are checked under the menus shown, a language file by its command.
+        const bool builtin = zelfeed::CLanguage::m_uLang == ID_LANGUAGE_FIRST;
+        const bool chinese = current_ == kDocumentCn || current_ == kDefaultCn;
+        if (id == ID_LANGUAGE_FIRST) state.SetCheck(builtin && chinese ? 1 : 0);
+        else if (id == ID_LANGUAGE_ENGLISH) state.SetCheck(builtin && !chinese ? 1 : 0);
+        else state.SetCheck(id == zelfeed::CLanguage::m_uLang ? 1 : 0);
         return state;
     }
-    if (CZelmarkView* view = active_view())
+    if (CZelmarkView* view = active_view()) {
         if (view->OnUpdateCmdUI(state)) return state;
+    } else if (CZelmarkView::is_view_command(id) && id != ID_FILE_PAGE_SETUP && id != ID_HELP_TOPICS) {
+        // The label's commands wait for a label; page setup is then the application's print
+        // setup, and help needs no label.
+        state.Enable(false);
+        return state;
+    }
     switch (id) {
     case ID_VIEW_TOOLBOX: state.SetCheck(m_pToolboxBar && !m_pToolboxBar->isHidden()); break;
     case ID_VIEW_MAIN_TOOLBAR:
@@ -487,10 +545,31 @@ void CMainFrame::switch_language(std::uint32_t id) {
     mdi_->cascadeSubWindows();
     zelfeed::CLanguage::Set(menus_[current_], id);
     for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
-    if (m_wndToolBox) m_wndToolBox->retranslate();
+    retranslate();
     set_status_text(0, GetMessageString(id));
     for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMaximized();
     update();
+}
+
+void CMainFrame::retranslate() {
+    // The menus' own lists, which the translation of the menus does not know.
+    update_recent_files();
+    update_window_list();
+    set_language_menu_title();
+    setWindowTitle(QString::fromStdString(load_string(IDR_MAINFRAME)));
+    if (m_pToolboxBar) m_pToolboxBar->setWindowTitle(QString::fromStdString(translate_tab("Control Bar")));
+    if (m_wndToolBarBox) m_wndToolBarBox->setWindowTitle(QString::fromStdString(translate_tab("ToolBar Box")));
+    if (m_wndToolBox) m_wndToolBox->retranslate();
+    retranslate_tips(m_wndToolBar, CReToolBar::buttons());
+    retranslate_tips(m_wndQuickMenu, CToolbarExtend::buttons());
+    if (m_wndQuickMenu) m_wndQuickMenu->update();
+    if (panes_.size() > 2) panes_[2]->setText(QString::fromStdString(load_string(IDS_SERVICE_LINE)));
+}
+
+void CMainFrame::set_language_menu_title() {
+    if (!language_menu_) return;
+    const bool chinese = current_ == kDocumentCn || current_ == kDefaultCn;
+    language_menu_->setTitle(QString::fromStdString(translate_tab(chinese ? "语言(&L)" : "&Language")));
 }
 
 std::string CMainFrame::GetMessageString(std::uint32_t id) {
@@ -561,7 +640,50 @@ void CMainFrame::activate_document(CZelmarkDoc* doc) {
 void CMainFrame::on_document_count_changed() {
     const MenuKind want = active_view() ? shared_ : default_;
     if (want != current_) show_menu(want);
+    update_window_list();
     update_command_ui();
+}
+
+std::vector<CChildFrame*> CMainFrame::child_frames() const {
+    std::vector<CChildFrame*> out;
+    if (!mdi_) return out;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && !frame->closed()) out.push_back(frame);
+    return out;
+}
+
+void CMainFrame::update_window_list() {
+    const std::vector<CChildFrame*> frames = child_frames();
+    CChildFrame* active = active_frame();
+    for (QMenu* root : menus_) {
+        if (!root) continue;
+        QAction* first = res::find_command(root, ID_WINDOW_NEW);
+        auto* popup = first ? qobject_cast<QMenu*>(first->parent()) : nullptr;
+        if (!popup) continue;
+        // Later: the list is rebuilt from the handler of one of its own items.
+        for (QAction* a : popup->actions())
+            if (a->property(kWindowItemProperty).isValid()) {
+                popup->removeAction(a);
+                a->deleteLater();
+            }
+        // The open labels under the window commands, the active one checked.
+        if (frames.empty()) continue;
+        QAction* separator = popup->addSeparator();
+        separator->setProperty(kWindowItemProperty, -1);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            CChildFrame* frame = frames[i];
+            auto* a = new QAction(QString("&%1 %2").arg(i + 1).arg(frame->windowTitle()), popup);
+            a->setProperty(kWindowItemProperty, static_cast<int>(i));
+            a->setCheckable(true);
+            a->setChecked(frame == active);
+            QObject::connect(a, &QAction::triggered, this, [this, frame] {
+                for (CChildFrame* f : child_frames())
+                    if (f == frame) mdi_->setActiveSubWindow(f);
+                update_window_list();
+            });
+            popup->addAction(a);
+        }
+    }
 }
 
 void CMainFrame::update_frame_titles(CZelmarkDoc& doc) {
@@ -569,6 +691,7 @@ void CMainFrame::update_frame_titles(CZelmarkDoc& doc) {
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (auto* frame = dynamic_cast<CChildFrame*>(w); frame && frame->view() && frame->view()->GetDocument() == &doc)
             frame->setWindowTitle(QString::fromStdString(doc.GetTitle()));
+    update_window_list();
 }
 
 void CMainFrame::update_recent_files() {

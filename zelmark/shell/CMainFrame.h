@@ -69,6 +69,10 @@ public:
     // Applies the update rules to every action of the menus shown and the bars.
     void update_command_ui();
     void switch_language(std::uint32_t id);
+    // Every text of the frame, its bars, the tool box and the status bar again, in the language now
+    // in use.
+    void retranslate();
+    QMenu* language_menu() const { return language_menu_; }
     // The status prompt of a command.
     std::string GetMessageString(std::uint32_t id);
     void set_status_text(int pane, const std::string& text);
@@ -79,11 +83,19 @@ public:
     CZelmarkView* active_view() const;
     CChildFrame* active_frame() const;
     std::vector<CZelmarkView*> views() const;
+    std::vector<CChildFrame*> child_frames() const;
+    // The Window menus' list of the open labels.
+    void update_window_list();
     void activate_document(CZelmarkDoc* doc);
     void on_document_count_changed();
     void update_frame_titles(CZelmarkDoc& doc);
     void update_recent_files();
     QMdiArea* mdi_area() const { return mdi_; }
+    // The print preview takes the place of the labels, the menu and the bars until it ends; the
+    // frame's commands wait meanwhile.
+    void begin_preview(QWidget* preview);
+    void end_preview(QWidget* preview);
+    QWidget* preview() const { return preview_; }
 
     // The quick-menu bar's font boxes.
     void disable_font_boxes();
@@ -115,9 +127,12 @@ private:
     void install_accelerators();
     void update_menu(QMenu* menu);
     void toggle_bar(QWidget* bar);
+    void set_language_menu_title();
     void build_bars();
 
     QMdiArea* mdi_ = nullptr;
+    QWidget* preview_ = nullptr;
+    std::vector<QWidget*> hidden_for_preview_;
     QMenu* menus_[kMenuKinds] = {};
     QMenu* language_menu_ = nullptr;
     MenuKind current_ = kDefaultEn;

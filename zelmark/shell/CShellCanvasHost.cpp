@@ -97,7 +97,9 @@ void CShellCanvasHost::run_property_sheet(CPropertySheetRequest& request) {
     view_.Invalidate();
 }
 
-void CShellCanvasHost::run_page_setup(CCanvasView*) { CShellDialogs::not_available(); }
+void CShellCanvasHost::run_page_setup(CCanvasView* view) {
+    if (CZelmarkDoc* doc = view ? view->GetDocument() : nullptr) ShellDialogs::get().run_page_setup(*doc);
+}
 
 std::string CShellCanvasHost::create_component_file() { return ComponentTreeServices::get().create_component_file(); }
 

@@ -30,14 +30,10 @@ int CShellDialogs::run_new_label_wizard(int mode, CPaperFormat& format, int* com
 
 void CShellDialogs::run_password_wizard() { not_available(); }
 
-void CShellDialogs::print(CZelmarkView& view, bool direct) {
-    (void)view, (void)direct;
+int CShellDialogs::run_page_setup(CZelmarkDoc& document) {
+    (void)document;
     not_available();
-}
-
-void CShellDialogs::print_preview(CZelmarkView& view) {
-    (void)view;
-    not_available();
+    return platform::IDCANCEL;
 }
 
 void CShellDialogs::not_available() {
@@ -75,6 +71,8 @@ bool CShellDialogs::run_file_dialog(file_dialog_request& request) {
                    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
                    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
                    dialog.setNameFilters(filters);
+                   if (!request.initial_folder.empty())
+                       dialog.setDirectory(QString::fromStdString(request.initial_folder));
                    if (!request.default_extension.empty())
                        dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
                    if (!request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name));

@@ -1,8 +1,8 @@
 #pragma once
-// What the shell asks of the label setup, the wizards and printing: the new-label and password
-// wizards, the program's file dialog, print, preview and direct print. Those subsystems install
-// their own; until then the program starts on a new label with the default paper format, files are
-// chosen in the desktop's file dialog and the other commands say that they are not available.
+// What the shell asks of the label setup and the wizards: the new-label and password wizards and
+// the program's file dialog. Those subsystems install their own; until then the program starts on
+// a new label with the default paper format, files are chosen in the desktop's file dialog and the
+// other commands say that they are not available.
 #include <string>
 #include <vector>
 
@@ -11,7 +11,7 @@
 namespace zelmark {
 
 class CPaperFormat;
-class CZelmarkView;
+class CZelmarkDoc;
 
 // One run of the program's file dialog.
 struct file_dialog_request {
@@ -20,6 +20,10 @@ struct file_dialog_request {
     std::string initial_name;
     std::string filter; // "text|pattern|...||"
     std::string title;
+    // The folder the dialog starts in; empty for the dialog's own choice.
+    std::string initial_folder;
+    // Shows the label picture stored in a chosen label file beside the file list.
+    bool preview = false;
     // Results: the chosen path and the 1-based index of the chosen filter entry.
     std::string path;
     int filter_index = 1;
@@ -33,10 +37,10 @@ public:
     // `format`, else IDCANCEL; `completed` tells whether its OK step stored the pages.
     virtual int run_new_label_wizard(int mode, CPaperFormat& format, int* completed);
     virtual void run_password_wizard();
+    // The label setup sheet on the document's paper format: IDOK when it was changed.
+    virtual int run_page_setup(CZelmarkDoc& document);
     // The file dialog: true when a file was chosen.
     virtual bool run_file_dialog(file_dialog_request& request);
-    virtual void print(CZelmarkView& view, bool direct);
-    virtual void print_preview(CZelmarkView& view);
 
     // The message of a command whose subsystem is not part of the program yet.
     static void not_available();

@@ -6,7 +6,6 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
-#include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/resource.h"
@@ -145,9 +144,9 @@ bool CZelmarkView::OnCmdMsg(std::uint32_t id) {
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return true;
     case ID_EXPORT_PICTURE: OnExportPicture(); return true;
     case ID_HELP_TOPICS: OnHelp(); return true;
-    case ID_FILE_PRINT: ShellDialogs::get().print(*this, false); return true;
-    case ID_FILE_PRINT_DIRECT: ShellDialogs::get().print(*this, true); return true;
-    case ID_FILE_PRINT_PREVIEW: ShellDialogs::get().print_preview(*this); return true;
+    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_FILE_PRINT_DIRECT: OnFilePrintDirect(); return true;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     default: return false;
     }
 }
@@ -167,10 +166,17 @@ void CZelmarkView::check_text_state(command_state& s, int state, int* shown) {
 
 bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
     const std::uint32_t id = s.id;
+    // A drawing tool stays in force after placing an object: its button shows pressed meanwhile,
+    // and the mode buttons do not.
+    const int canvas_mode = m_canvas.get_mode();
+    const bool tool_active = canvas_mode == CCtrlAllDraw::kShapeTool || canvas_mode == CCtrlAllDraw::kBarcodeTool;
     auto mode_rule = [&](int mode) {
         const bool on = edit_mode == mode;
-        s.SetCheck(on ? 1 : 0);
+        s.SetCheck(on && !tool_active ? 1 : 0);
         if (on) m_nRestoreMode = mode;
+    };
+    auto tool_rule = [&](const char* tool) {
+        s.SetCheck(canvas_mode == CCtrlAllDraw::kShapeTool && m_canvas.tool_name == tool ? 1 : 0);
     };
     auto canvas_rule = [&](auto member) {
         CStateCmdUI ui(s);
@@ -182,7 +188,23 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
         auto dc = get_client_dc();
         (m_canvas.*member)(&ui, dc.get(), this);
     };
+    if (const int type = symbology_of(id); type >= 0) {
+        // The toolbar's barcode button shows the barcode tool of any symbology, a menu item its own.
+        const bool any = id == ID_DRAW_BARCODE_MENU || id == ID_DRAW_BARCODE;
+        s.SetCheck(canvas_mode == CCtrlAllDraw::kBarcodeTool && (any || current_symbology == type) ? 1 : 0);
+        return true;
+    }
     switch (id) {
+    case ID_DRAW_LINE:
+    case ID_DRAW_LINE_MENU: tool_rule("line"); return true;
+    case ID_DRAW_ELLIPSE:
+    case ID_DRAW_ELLIPSE_MENU: tool_rule("ellipse"); return true;
+    case ID_DRAW_RECT:
+    case ID_DRAW_RECT_MENU: tool_rule("rect"); return true;
+    case ID_DRAW_TEXT:
+    case ID_DRAW_TEXT_MENU: tool_rule("text"); return true;
+    case ID_DRAW_IMAGE:
+    case ID_DRAW_IMAGE_MENU: tool_rule("image"); return true;
     case ID_MODE_ROTATE: mode_rule(1); return true;
     case ID_MODE_SELECT: mode_rule(0); return true;
     case ID_MODE_DATA_EDIT: mode_rule(2); return true;
@@ -214,6 +236,10 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
     default: break;
     }
     // Every other command of the view's table is always enabled and never checked.
+    return is_view_command(id);
+}
+
+bool CZelmarkView::is_view_command(std::uint32_t id) {
     if (symbology_of(id) >= 0) return true;
     switch (id) {
     case ID_ZOOM_IN:
@@ -233,15 +259,40 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
     case ID_DRAW_IMAGE:
     case ID_DRAW_IMAGE_MENU:
     case ID_MODE_INITIAL:
+    case ID_MODE_ROTATE:
+    case ID_MODE_SELECT:
+    case ID_MODE_DATA_EDIT:
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
     case ID_PASTE_AT_POINT:
     case ID_PASTE_AT_POINT_2:
+    case ID_SELECT_ALL:
     case ID_CLEAR:
+    case ID_ROTATE_LEFT:
+    case ID_ROTATE_RIGHT:
+    case ID_ROTATE_180:
+    case ID_ALIGN_LEFT:
+    case ID_ALIGN_RIGHT:
+    case ID_ALIGN_TOP:
+    case ID_ALIGN_BOTTOM:
+    case ID_ALIGN_CENTER_VERT:
+    case ID_ALIGN_CENTER_HORZ:
+    case ID_CENTER_AREA_VERT:
+    case ID_CENTER_AREA_HORZ:
     case ID_MOVE_FORE:
     case ID_MOVE_BACK:
     case ID_PROPERTY:
     case ID_CREATE_MODULE:
     case ID_PAGE_SETUP_MENU:
-    case ID_FILE_PAGE_SETUP:
+    case ID_TEXT_BOLD:
+    case ID_TEXT_ITALIC:
+    case ID_TEXT_UNDERLINE:
+    case ID_TEXT_STRIKEOUT:
+    case ID_FONT_FACE:
+    case ID_FONT_SIZE:
     case ID_NOTHING:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
@@ -250,10 +301,7 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
     case ID_FILE_PRINT_PREVIEW:
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_APP_ABOUT:
-    case ID_APP_EXIT: return true;
+    case ID_FILE_PAGE_SETUP: return true;
     default: return false;
     }
 }

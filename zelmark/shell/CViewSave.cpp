@@ -16,9 +16,11 @@
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
+#include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
@@ -34,6 +36,7 @@ std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTa
 file_dialog_request save_request(const CZelmarkDoc& doc) {
     file_dialog_request r;
     r.open = false;
+    r.preview = true;
     r.default_extension = "sav";
     r.initial_name = doc.label_name;
     r.filter = kSaveFilter;
@@ -45,27 +48,11 @@ std::string file_title(const std::string& path) { return std::filesystem::path(p
 
 } // namespace
 
-void CZelmarkView::capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent) {
-    CCtrlLabelFormat format;
-    platform::CSize margin, label;
-    if (format.get_label_extent(this, &margin, &label) != 0 || label.cx <= 0 || label.cy <= 0) return;
-    *extent = label;
-    auto screen = get_client_dc();
-    platform::CDC memory;
-    memory.CreateCompatibleDC(screen.get());
-    auto bmp = std::make_unique<platform::CBitmap>();
-    if (!bmp->CreateBitmap(label.cx, label.cy, 1, 32)) return;
-    platform::CBitmap* old = memory.SelectObject(bmp.get());
-    // The label's top-left corner lands on the bitmap's origin.
-    memory.SetViewportOrg(-margin.cx, -margin.cy);
-    const platform::CRect area(margin.cx, margin.cy, margin.cx + label.cx, margin.cy + label.cy);
-    const platform::CRect saved = m_canvas.drawing_rect;
-    m_canvas.drawing_rect = area;
-    m_canvas.draw_label_background(&memory, this, margin.cx, margin.cy, label.cx, label.cy);
-    m_canvas.draw_objects(&memory, this, 0, 0, area);
-    m_canvas.drawing_rect = saved;
-    memory.SelectObject(old);
-    *bitmap = std::move(bmp);
+void CZelmarkView::capture_label_picture(CLabelImage& picture) {
+    CZelmarkDoc* doc = document;
+    if (!doc) return;
+    if (std::unique_ptr<platform::CBitmap> bitmap = CanvasServices::get().draw_label_picture(*doc))
+        picture.capture(*bitmap, platform::CSize(bitmap->width(), bitmap->height()));
 }
 
 void CZelmarkView::OnFileSave() {
@@ -73,24 +60,36 @@ void CZelmarkView::OnFileSave() {
     if (!doc) return;
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E0, [&] {
-        std::unique_ptr<platform::CBitmap> bitmap;
-        platform::CSize extent;
-        capture_label_picture(&bitmap, &extent);
-        if (bitmap) picture.capture(*bitmap, extent);
+        capture_label_picture(picture);
         if (!doc->path.empty()) {
             if (doc->OnSaveDocument(doc->path)) CZelmarkApp::instance().add_to_recent_files(doc->path);
             return;
         }
         file_dialog_request r = save_request(*doc);
-        if (!ShellDialogs::get().run_file_dialog(r)) return;
-        doc->document_version = static_cast<std::uint32_t>(2 - r.filter_index);
-        doc->label_name = file_title(r.path);
-        doc->SetTitle(doc->label_name);
-        OnInitialUpdate();
-        doc->path = r.path;
-        if (doc->OnSaveDocument(r.path)) CZelmarkApp::instance().add_to_recent_files(r.path);
+        if (!CZelmarkApp::instance().run_file_dialog(r)) return;
+        save_to(r.path, static_cast<std::uint32_t>(2 - r.filter_index));
     });
     picture.free_buffers();
+}
+
+bool CZelmarkView::save_to(const std::string& path, std::uint32_t version) {
+    CZelmarkDoc* doc = document;
+    // The label takes the new name, version and path only when the file is written: a failed
+    // write leaves the label as it was, and a later Save goes where it went before.
+    const std::uint32_t old_version = doc->document_version;
+    const std::string old_name = doc->label_name;
+    doc->document_version = version;
+    doc->label_name = file_title(path);
+    if (!doc->OnSaveDocument(path)) {
+        doc->document_version = old_version;
+        doc->label_name = old_name;
+        return false;
+    }
+    doc->path = path;
+    doc->SetTitle(doc->label_name);
+    OnInitialUpdate();
+    CZelmarkApp::instance().add_to_recent_files(path);
+    return true;
 }
 
 void CZelmarkView::OnFileSaveAs() {
@@ -98,12 +97,8 @@ void CZelmarkView::OnFileSaveAs() {
     if (!doc) return;
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E1, [&] {
-        std::unique_ptr<platform::CBitmap> bitmap;
-        platform::CSize extent;
-        capture_label_picture(&bitmap, &extent);
-        picture.size = extent;
         file_dialog_request r = save_request(*doc);
-        if (!ShellDialogs::get().run_file_dialog(r)) return;
+        if (!CZelmarkApp::instance().run_file_dialog(r)) return;
         const std::uint32_t chosen_version = static_cast<std::uint32_t>(2 - r.filter_index);
         std::uint32_t version = 0;
         std::ifstream old(r.path, std::ios::binary);
@@ -124,16 +119,8 @@ void CZelmarkView::OnFileSaveAs() {
             }
             version = chosen_version;
         }
-        doc->document_version = version;
-        doc->label_name = file_title(r.path);
-        doc->SetTitle(doc->label_name);
-        OnInitialUpdate();
-        if (bitmap) picture.capture(*bitmap, extent);
-        // The document now belongs to the new file: a later Save writes there.
-        if (doc->OnSaveDocument(r.path)) {
-            doc->path = r.path;
-            CZelmarkApp::instance().add_to_recent_files(r.path);
-        }
+        capture_label_picture(picture);
+        save_to(r.path, version);
     });
     picture.free_buffers();
 }
@@ -221,6 +208,9 @@ bool CZelmarkView::OnExportPicture() {
         if (!written)
             platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
                                   "Error", platform::MB_OK | platform::MB_ICONERROR);
+        else if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+            app->main_frame()->set_status_text(
+                1, platform::text::fill_s(translate("The label was exported as picture %s."), path));
     });
     return written;
 }

@@ -83,7 +83,7 @@ public:
         r.initial_name = file_name;
         r.filter = "sav file (*.sav)|*.sav|all file (*.*)|*.*||";
         r.title = translate("Save as");
-        if (!ShellDialogs::get().run_file_dialog(r)) return false;
+        if (!app_.run_file_dialog(r)) return false;
         *path = r.path;
         *title = std::filesystem::path(r.path).stem().string();
         return true;
@@ -167,8 +167,9 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
             if (!wizard_completed) main_frame_->OnCmdMsg(ID_VIEW_TOOLBOX);
         }
         if (!arguments.isEmpty()) {
+            // A label that cannot be opened has said why; the program goes on with a new label.
             command_line_file = arguments.front().toStdString();
-            if (!OpenDocumentFile(command_line_file)) return;
+            if (!OpenDocumentFile(command_line_file)) OnFileNewDocument();
         } else if (make_new) {
             OnFileNewDocument();
         }
@@ -213,8 +214,9 @@ bool CZelmarkApp::OnCmdMsg(std::uint32_t id) {
 void CZelmarkApp::OnFileOpen() {
     file_dialog_request r;
     r.open = true;
+    r.preview = true;
     r.filter = "sav file (*.sav)|*.sav|all file (*.*)|*.*||";
-    if (!ShellDialogs::get().run_file_dialog(r)) return;
+    if (!run_file_dialog(r)) return;
     const std::string ext = std::filesystem::path(r.path).extension().string();
     if (ext != ".sav") {
         platform::message_box(translate("Label format is not correct,must save as 'sav' file!"));
@@ -263,7 +265,8 @@ CZelmarkDoc* CZelmarkApp::OpenDocumentFile(const std::string& path) {
     CZelmarkDoc* raw = doc.get();
     documents_.push_back(std::move(doc));
     create_frame(raw);
-    add_to_recent_files(full);
+    // A damaged label that opened with what could be read is not that file: no recent entry.
+    if (!raw->load_failed()) add_to_recent_files(full);
     main_frame_->on_document_count_changed();
     return raw;
 }
@@ -283,12 +286,10 @@ void CZelmarkApp::new_window() {
 
 bool CZelmarkApp::can_close_document(CZelmarkDoc* doc) {
     int views = 0;
-    double zoom = 1.0;
     for (CZelmarkView* v : main_frame_ ? main_frame_->views() : std::vector<CZelmarkView*>())
-        if (v->GetDocument() == doc) ++views, zoom = v->zoom;
-    // Only the last window of a document asks; a save then stores the label picture at its zoom.
+        if (v->GetDocument() == doc) ++views;
+    // Only the last window of a document asks.
     if (views > 1) return true;
-    static_cast<CCanvasDocumentServices&>(*canvas_services_).zoom = zoom;
     return doc->SaveModified();
 }
 
@@ -306,6 +307,21 @@ void CZelmarkApp::view_closed(CZelmarkView* view) {
 }
 
 CZelmarkView* CZelmarkApp::active_view() const { return main_frame_ ? main_frame_->active_view() : nullptr; }
+
+bool CZelmarkApp::run_file_dialog(file_dialog_request& request) {
+    request.initial_folder = last_folder();
+    if (!ShellDialogs::get().run_file_dialog(request)) return false;
+    const std::filesystem::path folder = std::filesystem::path(request.path).parent_path();
+    if (!folder.empty()) recent_settings().setValue("Settings/LastFolder", QString::fromStdString(folder.string()));
+    return true;
+}
+
+std::string CZelmarkApp::last_folder() const {
+    const std::string folder = recent_settings().value("Settings/LastFolder").toString().toStdString();
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder;
+    return QDir::homePath().toStdString();
+}
 
 std::vector<std::string> CZelmarkApp::recent_files() const {
     QSettings s = recent_settings();

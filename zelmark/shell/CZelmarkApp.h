@@ -25,6 +25,7 @@ class CMainFrame;
 class CShellServicesImpl;
 class CZelmarkDoc;
 class CZelmarkView;
+struct file_dialog_request;
 
 class CZelmarkApp {
 public:
@@ -67,6 +68,11 @@ public:
     // Called by a view when it goes away: closes its document when no other view shows it.
     void view_closed(CZelmarkView* view);
     const std::vector<std::unique_ptr<CZelmarkDoc>>& documents() const { return documents_; }
+
+    // The program's file dialog, started in the folder last used (else the user's home); a chosen
+    // file's folder becomes the folder last used.
+    bool run_file_dialog(file_dialog_request& request);
+    std::string last_folder() const;
 
     // The recent-file list, newest first.
     std::vector<std::string> recent_files() const;

@@ -17,6 +17,7 @@
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
+#include "zelmark/shell/CViewPrintHost.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
 namespace zelmark {
@@ -69,6 +70,8 @@ CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollA
     host_ = std::make_unique<CShellCanvasHost>(*this);
     m_canvas.set_host(host_.get());
     m_canvas.set_component_holder(std::make_unique<CComShapesHolder>());
+    print_host_ = std::make_unique<CViewPrintHost>(*this);
+    m_print = std::make_unique<CPrintJob>(this, &m_canvas, print_host_.get());
 }
 
 CZelmarkView* CZelmarkView::s_lastActivated = nullptr;
@@ -76,6 +79,8 @@ CZelmarkView* CZelmarkView::s_lastActivated = nullptr;
 CZelmarkView::~CZelmarkView() {
     if (s_lastActivated == this) s_lastActivated = nullptr;
     if (timer_) killTimer(timer_);
+    // The print job (and a preview still open) ends while the view and its canvas are whole.
+    m_print.reset();
     m_canvas.set_host(nullptr);
     if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && document) app->view_closed(this);
 }
@@ -245,7 +250,9 @@ void CZelmarkView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     ensure_surface();
     set_scroll_sizes();
-    if (!m_bFirstPaint && !m_bZoomingIn && !m_bZoomingOut) OnViewFull();
+    // A fitted label is fitted again; a zoom the user chose stays, whatever the window does.
+    if (!m_bFirstPaint && m_bFitted && !m_bZoomingIn && !m_bZoomingOut) OnViewFull();
+    else show_rulers_here();
     Invalidate();
 }
 
@@ -266,14 +273,33 @@ void CZelmarkView::after_zoom() {
     Invalidate();
 }
 
+void CZelmarkView::show_rulers_here() {
+    m_ruler.update_ruler(this, 2, get_scroll_position(), platform::CPoint(0, 0));
+    m_ruler.update_ruler(this, 1, get_scroll_position(), platform::CPoint(0, 0));
+}
+
 void CZelmarkView::OnZoomin() {
     m_bZoomingIn = 1;
     CGlobal::guard(0x2D2, [&] {
         std::int8_t step = -1;
         if (m_ruler.find_zoom_step(this, &step) != 0 || step < 0) return;
+        // The point to keep in the middle, unzoomed: the selection's centre, else the view's.
+        const QSize client = viewport()->size();
+        platform::CRect box;
+        if (m_canvas.has_selection()) m_canvas.get_selection_bounds(&box, 0);
+        else {
+            const platform::CPoint s = get_scroll_position();
+            box = platform::CRect(s.x, s.y, s.x + client.width(), s.y + client.height());
+        }
+        const double old_zoom = zoom;
         m_zoomStep = step;
+        m_bFitted = false;
         if (m_zoomStep < zoom_steps::kCount - 1) zoom = zoom_steps::table[++m_zoomStep];
         after_zoom();
+        const double cx = (box.left + box.right) / 2.0 / old_zoom, cy = (box.top + box.bottom) / 2.0 / old_zoom;
+        set_scroll_position(static_cast<int>(cx * zoom - client.width() / 2.0),
+                            static_cast<int>(cy * zoom - client.height() / 2.0));
+        show_rulers_here();
     });
     m_bZoomingIn = 0;
 }
@@ -284,6 +310,7 @@ void CZelmarkView::OnZoomout() {
         std::int8_t step = -1;
         if (m_ruler.find_zoom_step(this, &step) != 0 || step < 0) return;
         m_zoomStep = step;
+        m_bFitted = false;
         if (m_zoomStep > 0) zoom = zoom_steps::table[--m_zoomStep];
         after_zoom();
     });
@@ -297,6 +324,7 @@ void CZelmarkView::OnViewFull() {
     double rounded = 0;
     m_ruler.round_zoom(0, &rounded, fit);
     zoom = rounded;
+    m_bFitted = true;
     after_zoom();
 }
 

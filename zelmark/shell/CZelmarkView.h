@@ -14,6 +14,7 @@
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
+#include "zelmark/layout_print/CPrintJob.h"
 
 namespace platform {
 class CBitmap;
@@ -22,7 +23,9 @@ class CBitmap;
 namespace zelmark {
 
 class CChildFrame;
+class CLabelImage;
 class CShellCanvasHost;
+class CViewPrintHost;
 struct command_state;
 
 class CZelmarkView : public QAbstractScrollArea, public CCanvasView {
@@ -56,11 +59,15 @@ public:
     void OnViewFull();
     void fit_label() { OnViewFull(); }
     int refresh_rulers();
+    // The rulers at the current scroll position, which stays.
+    void show_rulers_here();
 
     // --- Commands (the view's command table) -----------------------------------------------------
     bool OnCmdMsg(std::uint32_t id);
     // The update rule of a command of the view's table; false when the view has none.
     bool OnUpdateCmdUI(command_state& state);
+    // Whether `id` is a command of the view's table: such a command needs an open label.
+    static bool is_view_command(std::uint32_t id);
     void update_status_pane();
     // The font face and size boxes of the main frame from the selection.
     void update_font_boxes();
@@ -68,6 +75,12 @@ public:
     void set_font_size(const std::string& size);
     // The private message of the tool box's object list: edit the template object of a kind.
     void on_template_properties(int kind, int param);
+
+    // --- Printing (the print job of this view) ---------------------------------------------------
+    void OnFilePrint() { m_print->OnFilePrint(); }
+    void OnFilePrintDirect() { m_print->OnFilePrintDirect(); }
+    void OnFilePrintPreview() { m_print->OnFilePrintPreview(); }
+    CPrintJob& print_job() { return *m_print; }
 
     // --- Saving, picture export and help ---------------------------------------------------------
     void OnFileSave();
@@ -91,6 +104,8 @@ public:
     CCtrlRuler m_ruler;
     std::int8_t m_zoomStep = 3;
     bool m_bFirstPaint = true;
+    // The zoom fits the label to the window (not chosen by zooming in or out).
+    bool m_bFitted = true;
     bool m_bHRulerPending = false;
     bool m_bVRulerPending = false;
     int m_bZoomingIn = 0;
@@ -135,9 +150,15 @@ private:
     void ensure_surface();
     void toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int));
     void check_text_state(command_state& s, int state, int* shown);
-    void capture_label_picture(std::unique_ptr<platform::CBitmap>* bitmap, platform::CSize* extent);
+    // The bounded label picture into the document's picture, for the file being written.
+    void capture_label_picture(CLabelImage& picture);
+    // Writes the label to `path` in format `version`; the label takes the file's name and path only
+    // when the write succeeds.
+    bool save_to(const std::string& path, std::uint32_t version);
 
     std::unique_ptr<CShellCanvasHost> host_;
+    std::unique_ptr<CViewPrintHost> print_host_;
+    std::unique_ptr<CPrintJob> m_print;
     QImage surface_;
     static CZelmarkView* s_lastActivated;
     bool dirty_ = true;

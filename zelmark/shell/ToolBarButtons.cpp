@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -37,6 +38,21 @@ QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const Co
     if (!tip.isEmpty()) a->setToolTip(tip);
     if (a->text().isEmpty()) a->setText(tip);
     return a;
+}
+
+void retranslate_tips(QWidget* bar, const std::vector<ToolBarButton>& buttons) {
+    if (!bar) return;
+    for (QAction* a : bar->actions()) {
+        const std::uint32_t id = platform::resources::command_id(a);
+        for (const ToolBarButton& b : buttons) {
+            if (b.id == 0 || b.id != id) continue;
+            const QString tip = toolbar_tip(b);
+            a->setToolTip(tip);
+            // A bar's own action is named by its tip; a menu's keeps its text.
+            if (a->parent() == bar) a->setText(tip);
+            break;
+        }
+    }
 }
 
 } // namespace zelmark

@@ -8,6 +8,7 @@ class QAction;
 class QObject;
 class QSize;
 class QString;
+class QWidget;
 
 namespace zelmark {
 
@@ -31,5 +32,9 @@ QString toolbar_tip(const ToolBarButton& b);
 // that calls `handler`.
 QAction* toolbar_action(const ToolBarButton& b, const QSize& icon_size, const CommandLookup& lookup, QObject* owner,
                         const std::function<void(std::uint32_t)>& handler);
+
+// Gives the actions of `bar` that carry the buttons' command ids their tips again, in the
+// language now in use.
+void retranslate_tips(QWidget* bar, const std::vector<ToolBarButton>& buttons);
 
 } // namespace zelmark

@@ -45,6 +45,8 @@
 // Language commands: the first is the built-in texts, the rest come from the language files.
 #define ID_LANGUAGE_FIRST 30058
 #define ID_LANGUAGE_LAST 30107
+// The built-in texts with the English menus, beside the built-in Chinese menus of 30058.
+#define ID_LANGUAGE_ENGLISH 30110
 
 // Application commands
 #define ID_RESET_PASSWORD 32961

@@ -25,6 +25,7 @@
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CPrint_info.h"
 #include "zelmark/model/ObjectUnits.h"
 
 using namespace zelmark;
@@ -355,6 +356,28 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         EXPECT_EQ(o.country_code, c.cc);
         EXPECT_EQ(o.service_class, c.sc);
         EXPECT_EQ(o.secondary_message, c.sm);
+    }
+
+    // A counter among the fields steps with the object's print-control list (the label being
+    // printed), as the texts of other barcodes do; an empty list leaves it at its start.
+    {
+        CBarcode_MaxiCode m;
+        m.mode = "4";
+        set_sources(m, {"A", "100"});
+        CDataSourceBase* counter = nullptr;
+        m.data_sources.get_at(1, &counter);
+        counter->sequence().counter_on = 1;
+        m.compose_fields();
+        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
+        CPrint_info r;
+        r.set_defaults();
+        r.serial_number = 3, r.serialized_count = 5, r.copies_count = 1;
+        m.data_sources.print_control.RemoveAll();
+        m.data_sources.print_control.flag = 0;
+        m.data_sources.print_control.Add(r);
+        m.compose_fields();
+        EXPECT_EQ(m.secondary_message, "A\\GS102\\EOT");
+        EXPECT_EQ(m.data_sources.print_control.flag, 1);
     }
 
     CBarcode_MaxiCode o;

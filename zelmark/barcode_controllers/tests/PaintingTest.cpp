@@ -290,4 +290,24 @@ TEST(Pipeline, DotConversionsOutlineAndInvalidMark) {
         for (int x = 0; x < 300; ++x) white += canvas.image.pixel(x, 70 - side / 2 + 1) == qRgb(255, 255, 255);
         EXPECT_EQ(white, side - 2) << width;
     }
+
+    // Drawn in printer dots, the placeholder stands on the symbol's bounds in dots.
+    o.symbol_width = 20;
+    CPoint top_left(100, 50), bottom_right(120, 90);
+    controller.view_to_dots(&top_left, 1.0, 600);
+    controller.view_to_dots(&bottom_right, 1.0, 600);
+    const CPoint centre((top_left.x + bottom_right.x) / 2, (top_left.y + bottom_right.y) / 2);
+    Canvas canvas(400, 400);
+    canvas.image.fill(Qt::black);
+    controller.begin_print_in_dots(600);
+    controller.draw_invalid_mark(&canvas.dc, &o, 1.0);
+    controller.end_print_in_dots();
+    int first = -1, white = 0;
+    for (int x = 0; x < 400; ++x)
+        if (canvas.image.pixel(x, centre.y - 30 + 1) == qRgb(255, 255, 255)) {
+            if (first < 0) first = x;
+            ++white;
+        }
+    EXPECT_EQ(white, 58);
+    EXPECT_EQ(first, centre.x - 30 + 1);
 }

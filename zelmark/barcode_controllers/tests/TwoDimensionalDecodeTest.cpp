@@ -276,3 +276,22 @@ TEST(TwoDimensionalDecode, MaxiCodeModesUprightAndTurned) {
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
+
+// A new MaxiCode keeps its default country text "United States" and encodes it as the country's
+// ISO 3166 number: the symbol reads upright with 840 in the country field.
+TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
+    testsupport::RecordingMessages messages;
+    CCtrlBarcode_Maxi controller;
+    CBarcode_MaxiCode o;
+    controller.init_new_barcode(&o, nullptr, 60, 60, 1.0);
+    Canvas screen(800, 800);
+    controller.draw_barcode(&screen.dc, &o, 2.0);
+    ASSERT_EQ(o.valid, 1) << o.error_text;
+    EXPECT_EQ(o.data_sources.get_text(), "12345678United States012");
+    const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.text.substr(0, 16), "12345678\x1d"
+                                    "840\x1d"
+                                    "012");
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}

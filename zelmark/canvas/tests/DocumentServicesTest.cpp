@@ -20,12 +20,15 @@ TEST(CanvasDocumentServices, LabelPictureHoldsTheObjectsWithoutMarks) {
     int w = 0, h = 0;
     b.doc.paper_format.label_setting.get_width(&w);
     b.doc.paper_format.label_setting.get_height(&h);
-    EXPECT_EQ(picture->width(), w);
-    EXPECT_EQ(picture->height(), h);
-    const QImage& img = *picture->image();
-    EXPECT_NE(img.pixel(200, 100) & 0xFFFFFF, 0xFFFFFFu); // the top edge at (2700, 2600)
-    EXPECT_EQ(img.pixel(200, 150) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(img.pixel(101, 101) & 0xFFFFFF, 0xFFFFFFu); // no handle at the corner
+    // The longer side is bounded whatever the zoom of a view: 400 pixels for the 1018 x 543 label.
+    ASSERT_GT(w, h);
+    EXPECT_EQ(picture->width(), CCanvasDocumentServices::kPictureSide);
+    EXPECT_EQ(picture->height(), static_cast<int>(h * (400.0 / w)));
+    const double z = 400.0 / w;
+    auto at = [&](int x, int y) { return picture->image()->pixel(int(x * z), int(y * z)) & 0xFFFFFF; };
+    EXPECT_NE(at(200, 100), 0xFFFFFFu); // the top edge at (2700, 2600)
+    EXPECT_EQ(at(200, 150), 0xFFFFFFu);
+    EXPECT_EQ(picture->image()->pixel(int(100 * z) + 2, int(100 * z) + 2) & 0xFFFFFF, 0xFFFFFFu); // no handle
     EXPECT_EQ(r->selected, 1);
 }
 

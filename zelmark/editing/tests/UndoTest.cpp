@@ -14,6 +14,8 @@
 #include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/editing/tests/EditingTestSupport.h"
 #include "zelmark/model/CDataSource_Label.h"
+#include "zelmark/model/CEllipse.h"
+#include "zelmark/model/CText.h"
 
 using namespace zelmark;
 using editingtest::Canvas;
@@ -224,6 +226,43 @@ TEST(Undo, DeletedTextComesBackToTheLabelObjectsAndTheTree) {
     s.editor().undo(nullptr, &label.view);
     s.editor().undo(nullptr, &label.view);
     EXPECT_EQ(text->deleted, 1);
+}
+
+// What the general page and the text editor change (print and preview flags, the composed text, an
+// ellipse's circle flag) is written back by undo and again by redo, like every other property.
+TEST(Undo, RestoresThePrintFlagsTheComposedTextAndTheCircleFlag) {
+    Environment env;
+    Label label(env);
+    Session s(label);
+    s.texts.on_create_button_down(&s.canvas.dc, &label.view, {100, 100});
+    auto* text = dynamic_cast<CText*>(s.texts.current_object);
+    ASSERT_NE(text, nullptr);
+    s.texts.record_created_object(s.editor().record());
+    auto* ellipse = dynamic_cast<CEllipse*>(s.create(s.ellipses, {300, 100}, {400, 180}));
+    ASSERT_NE(ellipse, nullptr);
+    const std::string composed = text->text;
+    s.select_only(text);
+    s.ellipses.set_object_selected(ellipse, 1);
+    s.recorded([&] {
+        for (CDrawBase* o : {static_cast<CDrawBase*>(text), static_cast<CDrawBase*>(ellipse)}) {
+            o->printable = 0;
+            o->preview = 0;
+        }
+        text->text = "typed in place";
+        ellipse->circle = 1;
+    });
+    ASSERT_EQ(s.editor().undo(nullptr, &label.view), 1);
+    for (CDrawBase* o : {static_cast<CDrawBase*>(text), static_cast<CDrawBase*>(ellipse)}) {
+        EXPECT_EQ(o->printable, 1);
+        EXPECT_EQ(o->preview, 1);
+    }
+    EXPECT_EQ(text->text, composed);
+    EXPECT_EQ(ellipse->circle, 0);
+    ASSERT_EQ(s.editor().redo(nullptr, &label.view), 1);
+    EXPECT_EQ(text->printable, 0);
+    EXPECT_EQ(ellipse->preview, 0);
+    EXPECT_EQ(text->text, "typed in place");
+    EXPECT_EQ(ellipse->circle, 1);
 }
 
 TEST(Undo, RecordingDiscardsUndoneStepsAndMarksTheLabel) {

@@ -174,7 +174,7 @@ TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
     EXPECT_FALSE(doc.OnSaveDocument((env.home / "no such folder" / "x.sav").string()));
 }
 
-TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsPath) {
+TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsNameAndPath) {
     DocumentEnvironment env;
     CZelmarkDoc doc("Whole");
     doc.add_object(CDrawBase::kText)->name = "kept";
@@ -186,16 +186,54 @@ TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsPath) {
     CZelmarkDoc read;
     EXPECT_TRUE(read.OnOpenDocument(file));
     EXPECT_TRUE(read.load_failed());
-    EXPECT_TRUE(shown(env.messages, "000002A4"));
+    // One message names the file and the reason, no error code.
+    ASSERT_EQ(env.messages.messages.size(), 1u);
+    EXPECT_TRUE(shown(env.messages, file));
+    EXPECT_TRUE(shown(env.messages, "ends before the label does"));
     EXPECT_TRUE(read.path.empty());
+    EXPECT_EQ(read.label_name, read.make_default_name());
     ASSERT_EQ(read.all_objects.size(), 1u);
     EXPECT_EQ(read.all_objects[0]->name, "kept");
+    EXPECT_EQ(read.text_array.get_count(), 1); // shown on the canvas
     // The save question then asks for a new name instead of overwriting the damaged file.
     read.SetModifiedFlag(true);
     env.shell.answer = 1;
     EXPECT_FALSE(read.SaveModified());
-    EXPECT_EQ(env.shell.proposed, std::vector<std::string>{"Whole"});
+    EXPECT_EQ(env.shell.proposed, std::vector<std::string>{read.label_name});
     EXPECT_EQ(testsupport::read_file(file), bytes);
+}
+
+TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Whole");
+    doc.add_object(CDrawBase::kText);
+    const std::string good = modeltest::save_to_bytes(doc);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.sav", "", "the file is empty"},
+        {"text.sav", "This is a text file, not a label.\n", "it is not a label file"},
+        {"short.sav", good.substr(0, 10), "it is not a label file"},
+        {"cut.sav", good.substr(0, 60), "ends before the label does"},
+    };
+    for (const Case& c : cases) {
+        env.messages.messages.clear();
+        const std::string file = (env.home / c.name).string();
+        testsupport::write_file(file, c.bytes);
+        CZelmarkDoc read;
+        EXPECT_FALSE(read.OnOpenDocument(file)) << c.name;
+        EXPECT_TRUE(read.load_failed()) << c.name;
+        ASSERT_EQ(env.messages.messages.size(), 1u) << c.name;
+        EXPECT_TRUE(shown(env.messages, file)) << c.name;
+        EXPECT_TRUE(shown(env.messages, c.reason)) << c.name;
+    }
+    env.messages.messages.clear();
+    CZelmarkDoc missing;
+    EXPECT_FALSE(missing.OnOpenDocument((env.home / "missing.sav").string()));
+    EXPECT_TRUE(shown(env.messages, "missing.sav"));
+    EXPECT_TRUE(shown(env.messages, "No such file"));
 }
 
 TEST(Document, SaveQuestionAnswers) {
@@ -213,6 +251,12 @@ TEST(Document, SaveQuestionAnswers) {
     EXPECT_TRUE(doc.SaveModified());
     for (const std::string& f : files_in(env.home.path())) EXPECT_EQ(f.find(".sav"), std::string::npos) << f;
     env.shell.answer = 1;
+    // A file that cannot be written keeps the label open under its own name, without a path.
+    env.shell.chosen_path = (env.home / "no such folder" / "lost.sav").string();
+    env.shell.chosen_title = "lost";
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(doc.label_name, "Q");
+    EXPECT_TRUE(doc.path.empty());
     env.shell.chosen_path = (env.home / "chosen.sav").string();
     env.shell.chosen_title = "chosen";
     EXPECT_TRUE(doc.SaveModified());

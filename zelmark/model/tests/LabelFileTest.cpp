@@ -1,7 +1,10 @@
 // The label file ".sav": golden bytes, round trips, refused versions and classes, damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 
 #include "zelmark/model/CDataSource_Label.h"
@@ -161,6 +164,7 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
         CZelmarkDoc doc("T");
         doc.document_version = c.document_version;
         auto* text = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+        text->reference_scale = 1.0;
         const platform::CPoint corners[4] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
         text->set_corners(corners);
         const std::string saved = modeltest::save_to_bytes(doc);
@@ -182,6 +186,36 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
         EXPECT_TRUE(std::equal(std::begin(back), std::end(back), std::begin(corners)));
         EXPECT_EQ(modeltest::save_to_bytes(read), saved);
     }
+}
+
+TEST_F(LabelFile, WhiteOnBlackTextsComeBackReversed) {
+    // The text record carries white on black in its second background colour, as black.
+    CZelmarkDoc doc("W");
+    auto* reversed = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    reversed->font_info.white_on_black = 1;
+    auto* normal = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    normal->second_background = 0x00FF00;
+    auto* black = static_cast<CText*>(doc.add_object(CDrawBase::kText));
+    black->second_background = CText::kReverseBackground;
+    const std::string saved = modeltest::save_to_bytes(doc);
+
+    CZelmarkDoc read("R");
+    modeltest::load_from_bytes(read, saved);
+    ASSERT_EQ(read.text_array.get_count(), 3);
+    EXPECT_EQ(read.text_array.get_at(0)->font_info.white_on_black, 1);
+    EXPECT_EQ(read.text_array.get_at(0)->second_background, 0u);
+    EXPECT_EQ(read.text_array.get_at(1)->font_info.white_on_black, 0);
+    EXPECT_EQ(read.text_array.get_at(1)->second_background, 0x00FF00u);
+    // A text that is not reversed never stores the mark.
+    EXPECT_EQ(read.text_array.get_at(2)->font_info.white_on_black, 0);
+    EXPECT_EQ(read.text_array.get_at(2)->second_background, 0xFFFFFFu);
+    EXPECT_EQ(modeltest::save_to_bytes(read), saved);
+    // Cleared again, the text stores white.
+    read.text_array.get_at(0)->font_info.white_on_black = 0;
+    CZelmarkDoc again("A");
+    modeltest::load_from_bytes(again, modeltest::save_to_bytes(read));
+    EXPECT_EQ(again.text_array.get_at(0)->font_info.white_on_black, 0);
+    EXPECT_EQ(again.text_array.get_at(0)->second_background, 0xFFFFFFu);
 }
 
 TEST_F(LabelFile, DeletedObjectsAreLeftOutAndKindsKeepFileOrder) {
@@ -322,5 +356,95 @@ TEST_F(LabelFile, DamagedFilesEndCleanly) {
         }
         CZelmarkDoc read("F");
         modeltest::load_from_bytes(read, bytes);
+    }
+}
+
+// Values that no label holds are a damaged file: the reading stops at the object that holds one
+// (the objects before it stay), or in the paper format (its defaults come back), so that drawing
+// never sees them. Values at the edges of the ranges still load.
+TEST_F(LabelFile, ValuesOutsideTheirRangesAreADamagedFile) {
+    testsupport::RecordingMessages quiet;
+    struct Case {
+        const char* what;
+        std::function<void(CZelmarkDoc&, CDrawBase&)> set;
+        bool loads;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"as made", [](CZelmarkDoc&, CDrawBase&) {}, true},
+        {"label width 2000 mm", [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_width = 2000; },
+         true},
+        // Paper smaller than its margins lays out a negative label.
+        {"label size -3.2 mm by -5.08 mm",
+         [](CZelmarkDoc& d, CDrawBase&) {
+             d.paper_format.label_setting.label_width = -3.2, d.paper_format.label_setting.label_height = -5.08;
+         },
+         true},
+        {"label width near INT_MAX",
+         [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_width = 2.1e8; }, false},
+        {"negative label height", [](CZelmarkDoc& d, CDrawBase&) { d.paper_format.label_setting.label_height = -2e9; },
+         false},
+        {"paper width NaN", [&](CZelmarkDoc& d, CDrawBase&) { d.paper_format.paper_width = std::nan(""); }, false},
+        {"corner 10 m away",
+         [](CZelmarkDoc&, CDrawBase& o) {
+             o.first_corner = {100000, -100000};
+         },
+         true},
+        {"corner near INT_MIN",
+         [](CZelmarkDoc&, CDrawBase& o) {
+             o.second_corner = {-2147483000, 0};
+         },
+         false},
+        // Objects made outside a view (components, tests) keep a reference scale of 0.
+        {"reference scale 0 with a corner",
+         [](CZelmarkDoc&, CDrawBase& o) {
+             o.reference_scale = 0, o.first_corner = {10, 0};
+         },
+         true},
+        {"reference scale 0, corner near INT_MAX",
+         [](CZelmarkDoc&, CDrawBase& o) {
+             o.reference_scale = 0, o.first_corner = {2147483000, 0};
+         },
+         false},
+        {"reference scale 0, not placed",
+         [](CZelmarkDoc&, CDrawBase& o) { o.reference_scale = 0, o.first_corner = {}, o.second_corner = {}; }, true},
+        {"reference scale 1000", [](CZelmarkDoc&, CDrawBase& o) { o.reference_scale = 1000; }, false},
+        {"infinite angle", [&](CZelmarkDoc&, CDrawBase& o) { o.angle = inf; }, false},
+        {"line width 1e9 mm", [](CZelmarkDoc&, CDrawBase& o) { o.line_width = 1e9; }, false},
+        {"ellipse corner far",
+         [](CZelmarkDoc& d, CDrawBase&) {
+             d.ellipse_array.list.back()->corner[2] = {0, 2000000};
+         },
+         false},
+        {"rectangle corner radius",
+         [](CZelmarkDoc& d, CDrawBase&) { d.rectangle_array.list.back()->corner_radius = 1e12; }, false},
+        {"text font size INT_MIN",
+         [](CZelmarkDoc& d, CDrawBase&) { d.text_array.list.back()->font_info.size = -2147483647 - 1; }, false},
+        {"text font size 3000 points",
+         [](CZelmarkDoc& d, CDrawBase&) { d.text_array.list.back()->font_info.size = 3000; }, true},
+        {"picture corner far",
+         [](CZelmarkDoc& d, CDrawBase&) {
+             d.image_array.list.back()->corners[1] = {2000000000, 0};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        CZelmarkDoc doc("Range");
+        CDrawBase* line = doc.add_object(CDrawBase::kLine);
+        line->reference_scale = 1.0;
+        modeltest::fill_every_kind(doc);
+        for (CDrawBase* o : doc.all_objects)
+            if (o->reference_scale == 0) o->reference_scale = 1.0;
+        c.set(doc, *line);
+        CZelmarkDoc read("Read");
+        modeltest::load_from_bytes(read, modeltest::save_to_bytes(doc));
+        EXPECT_EQ(read.load_failed(), !c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(read.all_objects.size(), doc.all_objects.size()) << c.what;
+        } else {
+            EXPECT_LT(read.all_objects.size(), doc.all_objects.size()) << c.what;
+            EXPECT_GE(read.paper_format.label_setting.label_width, 0.0) << c.what;
+            EXPECT_LE(read.paper_format.label_setting.label_width, 2000.0) << c.what;
+        }
     }
 }

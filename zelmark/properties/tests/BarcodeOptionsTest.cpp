@@ -153,6 +153,10 @@ TEST_F(BarcodeOptionsTest, MaxiCodeReaderProgrammingIsModeSix) {
         EXPECT_EQ(page->symbology_list()->currentIndex(), -1);
         EXPECT_EQ(page->option_list(1299)->currentIndex(), 3);
         EXPECT_FALSE(page->size_edit()->isEnabled());
+        // The write-back of the entry stores mode 6.
+        m->mode = "2";
+        page->write_options_to_object(m);
+        EXPECT_EQ(m->mode, "6");
         page->option_list(1299)->setCurrentIndex(2);
         sheet.OnOK();
     });

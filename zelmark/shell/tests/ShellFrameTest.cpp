@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include "platform/resources/MenuBuilder.h"
+#include "zelmark/layout_print/CPrint_PreView.h"
+#include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrameCaption.h"
@@ -275,21 +278,25 @@ TEST_F(ShellTest, AllFilesFilterStoresVersionZero) {
     EXPECT_EQ(le32(testsupport::read_file(a), 0), 0u);
 }
 
-TEST_F(ShellTest, SavedPictureGrowsWithTheZoom) {
+TEST_F(ShellTest, SavedPictureIsTheSameWhateverTheZoom) {
     ASSERT_TRUE(start());
     CZelmarkView* v = view();
-    v->zoom = 1.0;
-    v->OnUpdate();
-    dialogs.answers.push_back({(files / "one.sav").string(), 1});
-    frame().on_command(ID_FILE_SAVE_AS);
-    const platform::CSize one = v->GetDocument()->paper_format.label_image.size;
-    v->zoom = 2.0;
-    dialogs.answers.push_back({(files / "two.sav").string(), 1});
-    frame().on_command(ID_FILE_SAVE_AS);
-    const platform::CSize two = v->GetDocument()->paper_format.label_image.size;
-    EXPECT_EQ(one.cx, 1015);
-    EXPECT_EQ(two.cx, 2030);
-    EXPECT_EQ(two.cy, 2 * one.cy);
+    auto save_at = [&](double zoom, const std::string& name) {
+        v->zoom = zoom;
+        v->OnUpdate();
+        dialogs.answers.push_back({(files / name).string(), 1});
+        frame().on_command(ID_FILE_SAVE_AS);
+        CDrawBitmap thumbnail;
+        EXPECT_EQ(thumbnail.load_file((files / name).string()), 0);
+        return thumbnail;
+    };
+    const CDrawBitmap one = save_at(1.0, "one.sav");
+    const CDrawBitmap four = save_at(4.0, "four.sav");
+    // The 101.5 x 152.4 mm label: 400 pixels high.
+    EXPECT_EQ(one.height, 400);
+    EXPECT_EQ(one.width, static_cast<int>(1015 * (400.0 / 1524)));
+    EXPECT_EQ(one.header, four.header);
+    EXPECT_EQ(one.bits, four.bits);
 }
 
 TEST_F(ShellTest, PictureExportSizeAndHeader) {
@@ -344,12 +351,27 @@ TEST_F(ShellTest, AboutCommandRunsTheAboutBox) {
     EXPECT_EQ(messages.dialogs[0], "CAboutDlg");
 }
 
-TEST_F(ShellTest, NotYetAvailableCommandsSaySo) {
+TEST_F(ShellTest, PrintAndPreviewRunOnTheActiveLabel) {
     ASSERT_TRUE(start());
     frame().on_command(ID_FILE_PRINT);
+    EXPECT_EQ(std::count(messages.dialogs.begin(), messages.dialogs.end(), "CPrintSetup"), 1);
+    ASSERT_EQ(printers.documents.size(), 1u);
+    EXPECT_EQ(printers.documents[0].printer, "Label printer");
+
+    // The preview takes the place of the labels; the frame's commands wait until it ends.
     frame().on_command(ID_FILE_PRINT_PREVIEW);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[0].text.find("not available"), std::string::npos);
+    ASSERT_NE(frame().preview(), nullptr);
+    EXPECT_EQ(frame().m_bPreviewOpen, 1);
+    EXPECT_EQ(frame().centralWidget(), frame().preview());
+    EXPECT_FALSE(frame().on_command(ID_FILE_PRINT));
+    auto* preview = dynamic_cast<zelmark::CPrint_PreView*>(frame().preview());
+    ASSERT_NE(preview, nullptr);
+    preview->OnCmdMsg(zelmark::CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(frame().preview(), nullptr);
+    EXPECT_EQ(frame().m_bPreviewOpen, 0);
+    EXPECT_EQ(frame().centralWidget(), static_cast<QWidget*>(frame().mdi_area()));
+    EXPECT_EQ(printers.documents.size(), 1u);
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowAsksToSave) {

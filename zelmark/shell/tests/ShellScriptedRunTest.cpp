@@ -10,13 +10,17 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMdiArea>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/printing/DesktopPrinterBackend.h"
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
+#include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CShellCanvasHost.h"
@@ -297,6 +301,66 @@ TEST_F(ScriptedRun, DragFromTheToolBoxOnlyWithItsOwnPayload) {
                                            encode_drag_payload(object_drag_payload::kComponentFile, outside.string())));
     EXPECT_FALSE(drop(stray));
     EXPECT_EQ(kinds(*doc).size(), 2u);
+}
+
+TEST_F(ScriptedRun, PreviewsPagesThroughAndPrintsToAPdfFile) {
+    platform::DesktopPrinterBackend desktop(&printers);
+    platform::ScopedPrinterBackend with_pdf(&desktop);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    CZelmarkDoc* doc = view()->GetDocument();
+    tool_drag(ID_DRAW_RECT, at(5, 5), at(60, 40));
+    tool_drag(ID_DRAW_TEXT, at(10, 50), at(50, 60));
+    frame().on_command(ID_BC_CODE128);
+    click(at(10, 80));
+    frame().on_command(ID_MODE_SELECT);
+    // Three copies, one label a page, on the "PDF file" printer.
+    CPrinter_setting& printer = doc->paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    printer.identical_copies = 3;
+
+    frame().on_command(ID_FILE_PRINT_PREVIEW);
+    auto* preview = dynamic_cast<CPrint_PreView*>(frame().preview());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    auto button = [&](int id) {
+        for (QPushButton* b : preview->findChildren<QPushButton*>())
+            if (b->property("command_id").toInt() == id) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QApplication::processEvents();
+    EXPECT_EQ(frame().status_text(0), "Page 1");
+    QTest::mouseClick(button(CPrint_PreView::AFX_ID_PREVIEW_NEXT), Qt::LeftButton);
+    QTest::mouseClick(button(CPrint_PreView::AFX_ID_PREVIEW_NEXT), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->current_page(), 3);
+    EXPECT_FALSE(button(CPrint_PreView::AFX_ID_PREVIEW_NEXT)->isEnabled());
+    QTest::mouseClick(button(CPrint_PreView::AFX_ID_PREVIEW_PREV), Qt::LeftButton);
+    QTest::mouseClick(button(CPrint_PreView::AFX_ID_PREVIEW_NUMPAGE), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frame().status_text(0), "Pages 2-3");
+    fs::create_directories("shell-screenshots");
+    const QImage shot = frame().grab().toImage();
+    shot.save("shell-screenshots/print-preview.png");
+    EXPECT_GT(colour_count(shot), 3u);
+
+    // Print from the preview, into the file the user names.
+    const fs::path pdf = files / "labels.pdf";
+    dialogs.answers.push_back({pdf.string(), 1});
+    QTest::mouseClick(button(CPrint_PreView::AFX_ID_PREVIEW_PRINT), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frame().preview(), nullptr);
+    EXPECT_EQ(frame().centralWidget(), static_cast<QWidget*>(frame().mdi_area()));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string bytes = testsupport::read_file(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 3u);
+    for (const auto& m : messages.messages) ADD_FAILURE() << "message: " << m.text;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM=xcb ZELMARK_MESSAGES=stderr
 cp "$label" "$work/label.sav"
 
 run() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$(dirname "$0")/../../../tests/with-xvfb" bash -c '
     set -u
     ZELMARK_EXIT_WHEN_IDLE=0 "$@" &
     pid=$!

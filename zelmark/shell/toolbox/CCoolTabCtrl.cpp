@@ -34,7 +34,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 CCoolTabCtrl::CCoolTabCtrl(QWidget* parent)
     : QWidget(parent), m_pComponentTree(new CKWTreeCtrl(this)), m_pObjectList(new CDropList(this)),
       m_pSymbologyTree(new CKWTreeCtrl1(this)) {
-    for (int i = 0; i < kTextCount; ++i) m_szSource[i] = translated_in(kSourceTexts[i], 100);
+    for (int i = 0; i < kTextCount; ++i) m_szSource[i] = kSourceTexts[i];
     m_TabFont = QFont(QStringLiteral("MS Serif"));
     m_TabFont.setStyleHint(QFont::Serif);
     m_TabFont.setPixelSize(12);
@@ -87,6 +87,7 @@ CCoolTabCtrl::tab_page_record* CCoolTabCtrl::add_page(QWidget* page, const std::
     auto rec = std::make_unique<tab_page_record>();
     rec->page = page;
     rec->title = title;
+    rec->source_title = title;
     page->setParent(this);
     page->setGeometry(page_area());
     page->hide();
@@ -118,7 +119,7 @@ int CCoolTabCtrl::retranslate() {
     if (on_retranslate) on_retranslate();
     m_szShown[7] = translated_in(m_szSource[7], 100);
     m_pSymbologyTree->set_root_text(m_szShown[7]);
-    for (auto& rec : m_listPages) rec->title = translated_in(rec->title, 500);
+    for (auto& rec : m_listPages) rec->title = translated_in(rec->source_title, 500);
     update();
     return 1;
 }

@@ -26,6 +26,7 @@ public:
     struct tab_page_record {
         QWidget* page = nullptr;
         std::string title;
+        std::string source_title; // the built-in title, which every translation starts from
         QRect rect;
     };
 

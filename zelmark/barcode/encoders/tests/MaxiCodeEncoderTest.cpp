@@ -1,6 +1,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode/encoders/CMaxiMessageFile.h"
+#include "zelmark/barcode/encoders/CountryCodes.h"
 
 #include "SymbolRender.h"
 #include "tests/common/TestSupport.h"
@@ -176,4 +177,29 @@ TEST(MaxiCodeEncoder, ModesDecodeWithZXing) {
         ASSERT_TRUE(d.ok) << c.m.mode;
         EXPECT_EQ(d.text, c.text) << c.m.mode;
     }
+}
+
+TEST(CountryCodes, NamesAndCodesGiveTheIsoNumber) {
+    const struct {
+        const char* text;
+        std::optional<int> number;
+    } cases[] = {
+        {"United States", 840},
+        {" united states ", 840},
+        {"United States of America", 840},
+        {"US", 840},
+        {"usa", 840},
+        {"美国", 840},
+        {"China", 156},
+        {"中国", 156},
+        {"Germany", 276},
+        {"Bolivia, Plurinational State of", 68},
+        {"840", 840},
+        {"56", 56},
+        {"", std::nullopt},
+        {"1234", std::nullopt},
+        {"Atlantis", std::nullopt},
+        {"U S", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zelmark::iso_country_number(c.text), c.number) << c.text;
 }

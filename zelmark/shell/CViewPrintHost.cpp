@@ -1,0 +1,48 @@
+#include "zelmark/shell/CViewPrintHost.h"
+
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/shell/CMainFrame.h"
+#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/shell/CZelmarkView.h"
+
+namespace zelmark {
+
+namespace {
+CMainFrame* main_frame(CZelmarkView& view) { return dynamic_cast<CMainFrame*>(view.window()); }
+} // namespace
+
+bool CViewPrintHost::ask_output_file(const std::string& document_name, std::string* path) {
+    file_dialog_request r;
+    r.open = false;
+    r.default_extension = "pdf";
+    r.initial_name = document_name + ".pdf";
+    r.filter = "PDF file (*.pdf)|*.pdf||";
+    r.title = zelfeed::CLanguage::TranslateTab_s("Print to File");
+    if (!ShellDialogs::get().run_file_dialog(r)) return false;
+    *path = r.path;
+    return !path->empty();
+}
+
+void CViewPrintHost::show_preview(QWidget* preview) {
+    if (CMainFrame* frame = main_frame(view_)) frame->begin_preview(preview);
+    else CPrintHost::show_preview(preview);
+}
+
+void CViewPrintHost::end_preview(QWidget* preview) {
+    if (CMainFrame* frame = main_frame(view_)) frame->end_preview(preview);
+    else CPrintHost::end_preview(preview);
+}
+
+void CViewPrintHost::set_preview_open(int open) {
+    if (CMainFrame* frame = main_frame(view_)) frame->m_bPreviewOpen = open;
+}
+
+void CViewPrintHost::set_status_text(int pane, const std::string& text) {
+    if (CMainFrame* frame = main_frame(view_)) frame->set_status_text(pane, text);
+}
+
+void CViewPrintHost::fit_label() { view_.fit_label(); }
+
+void CViewPrintHost::invalidate_view() { view_.Invalidate(); }
+
+} // namespace zelmark
