@@ -21,6 +21,7 @@ endif()
 # Tests on the shared CUPS server change its queues, so they hold it alone.
 set(ZM_TEST_SERVERS_DIR ${CMAKE_BINARY_DIR}/test-servers)
 set(ZM_TEST_SERVERS_zelfeed_database_tests postgres)
+set(ZM_TEST_SERVERS_zelmark_datasource_ui_tests postgres)
 set(ZM_TEST_SERVERS_platform_printing_tests cups)
 set(ZM_TEST_SERVERS_zelmark_export_tests cups)
 set(ZM_TEST_SERVERS_zelmark_layout_print_tests cups)

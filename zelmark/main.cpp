@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/MessageSink.h"
+#include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/layout_print/setup/CSetupDialogs.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/shell/CZelmarkApp.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     zelmark::PropertySheetServices::Scoped property_sheet_guard(&property_sheets);
     zelmark::CSetupDialogs setup_dialogs;
     zelmark::ShellDialogs::Scoped setup_dialogs_guard(&setup_dialogs);
+    zelmark::CDatasourceServices data_sources;
+    zelmark::DataSourceServices::Scoped data_source_guard(&data_sources);
     zelmark::CZelmarkApp theApp;
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();

@@ -196,6 +196,14 @@ int CAllDataBase_SQLite::setup_sql(std::string* select, std::string* count) {
         s += where;
         c += where;
     }
+    // The records keep each database's own order (its sort conditions), in which its rows were
+    // copied into its cache table: a join would otherwise give them in the order its plan reads.
+    std::string order = " Order By ";
+    for (std::size_t i = 0; i < database_list.size(); ++i) {
+        if (i > 0) order += ",";
+        order += sql::table(database_list[i]->get_database_alias()) + ".rowid";
+    }
+    if (!database_list.empty()) s += order;
     *select = s;
     *count = c;
     return 0;

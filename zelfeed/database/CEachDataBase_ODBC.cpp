@@ -1,5 +1,10 @@
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
 #include "platform/archive/TypedCopy.h"
 #include "zelfeed/database/AdoErrors.h"
 #include "zelfeed/database/ConnectionText.h"
@@ -106,10 +111,20 @@ const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kTexts; }
 
 int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name,
                                                 std::string* out) {
-    auto has = [&](const char* key) { return reported.find(key) != std::string::npos; };
+    // ODBC keys are not case-sensitive: drivers report "Database" as well as "DATABASE".
+    auto find = [&](const char* key) {
+        const std::string_view k(key);
+        auto it = std::search(reported.begin(), reported.end(), k.begin(), k.end(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        });
+        return it == reported.end() ? std::string::npos : static_cast<std::size_t>(it - reported.begin());
+    };
+    auto has = [&](const char* key) { return find(key) != std::string::npos; };
     auto value = [&](const char* key) {
         std::string v;
-        conntext::key_value(reported, key, &v);
+        const std::size_t at = find(key);
+        if (at != std::string::npos)
+            conntext::key_value(std::string_view(reported).substr(at), reported.substr(at, std::strlen(key)), &v);
         return v;
     };
     auto q = [](const std::string& v) { return conntext::quote_value(v); };
@@ -124,7 +139,7 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     };
     auto file_form = [&](const std::string& file) {
         if (has("FILEDSN") && driver_name.empty()) {
-            std::size_t d = reported.find("Driver");
+            std::size_t d = find("Driver");
             if (d != std::string::npos) {
                 std::size_t open = reported.find("={", d);
                 if (open != std::string::npos) {

@@ -1,7 +1,9 @@
 #include "zelmark/shell/CComboGridCtrl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <algorithm>
 
 #include "zelmark/model/CGlobal.h"
@@ -10,20 +12,45 @@ namespace zelmark {
 
 namespace {
 
-// The in-place drop-down list of a cell.
+// The in-place drop-down list of a cell: a pick ends the editing and reaches the grid as a choice.
 class CInPlaceList : public QComboBox {
 public:
-    CInPlaceList(QWidget* parent, const QRect& rect, const std::vector<std::string>& choices, const std::string& text)
+    CInPlaceList(CComboGridCtrl* grid, QWidget* parent, const QRect& rect, const std::vector<std::string>& choices,
+                 const std::string& text, int row, int col)
         : QComboBox(parent) {
         setGeometry(rect);
         for (const std::string& c : choices) addItem(QString::fromStdString(c));
         setCurrentIndex(findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        QPointer<CComboGridCtrl> owner(grid);
+        connect(this, &QComboBox::activated, this, [this, owner, row, col](int index) {
+            if (!owner) return;
+            const std::string picked = itemText(index).toStdString();
+            owner->close_in_place_editor(this);
+            owner->on_list_choice(row, col, picked);
+        });
     }
 };
 
 } // namespace
 
+GridChoiceEvent::GridChoiceEvent(std::unique_ptr<GV_DISPINFO> r)
+    : NotifyEvent(r->hdr.idFrom, r->hdr, r.get()), record(std::move(r)) {}
+
 CComboGridCtrl::CComboGridCtrl(QWidget* parent) : CGridCtrl(parent) {}
+
+void CComboGridCtrl::on_list_choice(int row, int col, const std::string& text, int last_key) {
+    SetItemText(row, col, text);
+    auto record = std::make_unique<GV_DISPINFO>();
+    record->hdr = NMHDR{this, kInPlaceListId, GVN_SELCHANGING};
+    record->item.row = row;
+    record->item.col = col;
+    record->item.mask = GVIF_TEXT | GVIF_PARAM;
+    record->item.lParam = last_key;
+    record->item.strText = text;
+    if (QWidget* parent = parentWidget()) QCoreApplication::postEvent(parent, new GridChoiceEvent(std::move(record)));
+}
+
+void CComboGridCtrl::close_in_place_editor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
 
 const std::vector<std::string>* CComboGridCtrl::column_choices(int col) const {
     for (const _combocol& c : m_arColCombo)
@@ -60,7 +87,8 @@ bool CComboGridCtrl::SetItem(const GV_ITEM* item) {
 
 QWidget* CComboGridCtrl::CreateInPlaceEditControl(QWidget* parent, const QRect& rect, unsigned style, int id, int row,
                                                   int col, const std::string& text, int first_char) {
-    if (const auto* choices = column_choices(col)) return new CInPlaceList(parent, rect, *choices, text);
+    if (const auto* choices = column_choices(col))
+        return new CInPlaceList(this, parent, rect, *choices, text, row, col);
     return CGridCtrl::CreateInPlaceEditControl(parent, rect, style, id, row, col, text, first_char);
 }
 

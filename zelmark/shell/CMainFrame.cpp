@@ -30,6 +30,7 @@
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
+#include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
@@ -248,7 +249,7 @@ void CMainFrame::build_bars() {
     auto* control_bar = new CCoolBar();
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
-    m_wndToolBox->init_pages();
+    m_wndToolBox->init_pages(DataSourceServices::get().create_data_tree());
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;

@@ -56,7 +56,8 @@ TEST_F(CacheFill, TwoFilesJoinedAndReadRecordByRecord) {
 
     std::string select, count;
     ASSERT_EQ(set.setup_sql(&select, &count), 0);
-    EXPECT_EQ(select, "Select * From [Orders],[Cust] Where [Orders].`Orders_CustID`=[Cust].`Cust_List_ID`");
+    EXPECT_EQ(select, "Select * From [Orders],[Cust] Where [Orders].`Orders_CustID`=[Cust].`Cust_List_ID` Order By "
+                      "[Orders].rowid,[Cust].rowid");
     EXPECT_EQ(count, "Select Count(*) From [Orders],[Cust] Where [Orders].`Orders_CustID`=[Cust].`Cust_List_ID`");
 
     ASSERT_EQ(set.open(), 0);
@@ -117,7 +118,7 @@ TEST_F(CacheFill, SingleDatabaseFiltersAndStoresEmptyValuesAsNull) {
     s->connective = "end";
     std::string select, count;
     ASSERT_EQ(set.setup_sql(&select, &count), 0);
-    EXPECT_EQ(select, "Select * From [Text1]");
+    EXPECT_EQ(select, "Select * From [Text1] Order By [Text1].rowid");
     EXPECT_EQ(count, "Select Count(*) From [Text1]");
     ASSERT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
@@ -173,7 +174,8 @@ TEST_F(CacheFill, AwkwardNamesAreQuoted) {
     join("A]x.it's $a`b", "k\"ey", " = ", "B.t", "k2");
     std::string select, count;
     ASSERT_EQ(set.setup_sql(&select, &count), 0);
-    EXPECT_EQ(select, "Select * From \"A]x\",[B] Where \"A]x\".`it_s__a_b_k\"ey` = [B].`t_k2`");
+    EXPECT_EQ(select, "Select * From \"A]x\",[B] Where \"A]x\".`it_s__a_b_k\"ey` = [B].`t_k2` Order By "
+                      "\"A]x\".rowid,[B].rowid");
     ASSERT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
     ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;

@@ -56,7 +56,10 @@ TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
         {"FILEDSN=/x/f.dsn;DBQ=/d/a.mdb;Driver={MDBTools};UID=u;PWD=p", "", 0,
          "Driver={MDBTools};DBQ=/d/a.mdb;UID=u;PWD=p"},
         {"DefaultDir=/data;Driver={Text}", "Text Driver", 0, "Driver={Text Driver};DBQ=/data;\"\";\"\""},
-        {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", kConnectionTextUnknown, ""},
+        // Keys in any case, as drivers report them.
+        {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", 0, "DSN=lite;DATABASE=/tmp/x.db;Trusted_Connection=yes"},
+        {"dsn=a;database=b;uid=u;pwd=p", "x", 0, "DSN=a;DATABASE=b;PWD=p;UID=u;"},
+        {"StepAPI=0;Timeout=100", "SQLite3", kConnectionTextUnknown, ""},
     };
     for (const auto& c : cases) {
         std::string out = "untouched";

@@ -1,0 +1,236 @@
+#include "zelmark/datasource_ui/CDatasource_property_page_option.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/resources/DialogBuilder.h"
+#include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
+#include "zelfeed/database/ConnectionText.h"
+#include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/ViewFile.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/shell/CShellDialogs.h"
+
+namespace zelmark {
+
+namespace res = platform::resources;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The database of the selected node as a `T`; the dialog's and the class's codes are thrown.
+template <class T>
+T* selected_as(QWidget* page, std::uint32_t dialog_code, std::uint32_t class_code,
+               CDatasource_property_dialog** dialog) {
+    CDatasource_property_dialog* dlg = page_dialog(page, dialog_code);
+    *dialog = dlg;
+    zelfeed::CEachDataBase_Base* db = dlg->selected_database();
+    auto* typed = dynamic_cast<T*>(db);
+    if (!typed) platform::throw_code(class_code);
+    return typed;
+}
+
+// A table node with its field nodes as the last child of `node`.
+void insert_table_node(QTreeWidgetItem* node, const zelfeed::CEachTable& table) {
+    auto* t = new QTreeWidgetItem(node, QStringList(qs(table.name)));
+    for (const auto& f : table.fields)
+        if (f) new QTreeWidgetItem(t, QStringList(qs(f->name)));
+}
+
+void delete_children(QTreeWidgetItem* node) {
+    if (node)
+        while (node->childCount() > 0) delete node->takeChild(0);
+}
+
+} // namespace
+
+CDatasource_property_page_option::CDatasource_property_page_option() = default;
+CDatasource_property_page_option::~CDatasource_property_page_option() = default;
+
+std::function<bool(QWidget*)>& CDatasource_property_page_option::odbc_administrator() {
+    static std::function<bool(QWidget*)> run = [](QWidget*) {
+        dsui::message("There is no ODBC administrator window on this system: data sources are set up in the "
+                      "odbc.ini files.");
+        return false;
+    };
+    return run;
+}
+
+void CDatasource_property_page_option::rebuild(unsigned template_id) {
+    PostNcDestroy();
+    create_controls_from_template(template_id, IDC_PLACEHOLDER, &dsui::resources());
+    auto on = [this](int id, void (CDatasource_property_page_option::*handler)(), std::uint32_t where) {
+        if (auto* b = res::control<QPushButton>(this, id))
+            connect(b, &QPushButton::clicked, this,
+                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
+    };
+    on(IDC_ODBC_MANAGER, &CDatasource_property_page_option::OnOdbcManager, 0x3D0);
+    on(IDC_SETTINGS, &CDatasource_property_page_option::OnSettings, 0x3D1);
+    on(IDC_SELECT_FILE, &CDatasource_property_page_option::OnSelectFile, 0x3D2);
+    on(IDC_VIEW_FILE, &CDatasource_property_page_option::OnViewFile, 0x3D3);
+    if (auto* c = res::control<QComboBox>(this, IDC_DELIMITER))
+        connect(c, &QComboBox::activated, this, [this] { CGlobal::guard(0x3D4, [&] { OnSelchangeDelimiter(); }); });
+}
+
+void CDatasource_property_page_option::OnOdbcManager() {
+    if (!odbc_administrator()(this)) return;
+    CDatasource_property_dialog* dlg = nullptr;
+    auto* db = selected_as<zelfeed::CEachDataBase_ODBC>(this, 0xE40001FBu, 0xE40001FCu, &dlg);
+    std::string text;
+    if (db->setup_connection_sqlstr(&text, db->data_source_name) != 0) {
+        dsui::message("Fail to open connections!");
+        return;
+    }
+    if (text == db->connection_text) return;
+    {
+        zelfeed::CCtrlDatasource test;
+        if (test.setup_connection(text) != 0) {
+            dsui::message("Fail to open connections!");
+            return;
+        }
+        test.cut_connection();
+    }
+    db->connection_text = text;
+    db->cut_connection();
+    db->setup_connection();
+    db->table_infos.clear();
+    if (db->enum_tables_in_database(text, &db->table_infos) != 0) return;
+    db->connection_text = text;
+    db->get_setting_from_wizard(std::string(), ",");
+    delete_children(dlg->tree->currentItem());
+    db->tables.clear();
+    dlg->working_set.join_list.clear();
+    db->joins.clear();
+}
+
+int CDatasource_property_page_option::parse_access_connection(std::string* provider, std::string* data_source,
+                                                              std::string* user_id, std::string* password,
+                                                              const std::string& text) {
+    using zelfeed::conntext::key_value;
+    key_value(text, "Provider", provider);
+    key_value(text, "Data Source", data_source);
+    key_value(text, "User ID", user_id);
+    const char* pw_key =
+        text.find("Jet OLEDB:Database Password") != std::string::npos ? "Jet OLEDB:Database Password" : "Password";
+    key_value(text, pw_key, password);
+    return 0;
+}
+
+void CDatasource_property_page_option::OnSettings() {
+    CDatasource_property_dialog* dlg = nullptr;
+    auto* db = selected_as<zelfeed::CEachDataBase_OLEDB>(this, 0xE40001FDu, 0xE40001FEu, &dlg);
+    const std::string old_text = db->connection_text;
+    std::string working = old_text;
+    if (!CConnectionSettingsDlg::prompt_edit(this, working)) return;
+    db->connection_text = working;
+    if (working == old_text) return;
+    if (db->kind == 0 && working.find("Password") != std::string::npos) {
+        std::string provider, source, user, password;
+        parse_access_connection(&provider, &source, &user, &password, working);
+        using zelfeed::conntext::quote_value;
+        working = "Provider=" + quote_value(provider) +
+                  ";Persist Security Info=True;Data Source=" + quote_value(source) + ";User ID=" + quote_value(user) +
+                  ";Password=;Jet OLEDB:Database Password=" + quote_value(password);
+    }
+    {
+        zelfeed::CCtrlDatasource test;
+        if (test.setup_connection(working) != 0) {
+            dsui::message("Fail to open the connections\r\n if require for ID validation, please be sure to press "
+                          "'allow to save password' button in connection setting");
+            return;
+        }
+        test.cut_connection();
+    }
+    db->connection_text = working;
+    db->cut_connection();
+    db->setup_connection();
+    db->get_setting_from_wizard(std::string(), ",");
+    std::string name;
+    zelfeed::CEachDataBase_OLEDB::get_database_from_connStr(&name, working);
+    db->name = name;
+    db->alias.clear();
+    std::string alias;
+    dlg->working_set.modify_database_name(name, alias);
+    db->alias = alias;
+    QTreeWidgetItem* node = dlg->tree->currentItem();
+    delete_children(node);
+    if (node) node->setText(0, qs(alias));
+    dlg->tree->current_alias = alias;
+    db->tables.clear();
+    db->table_infos.clear();
+    dlg->working_set.join_list.clear();
+    db->joins.clear();
+}
+
+void CDatasource_property_page_option::OnSelectFile() {
+    CDatasource_property_dialog* dlg = nullptr;
+    auto* db = selected_as<zelfeed::CEachDataBase_File>(this, 0xE40001FFu, 0xE4000200u, &dlg);
+    file_dialog_request request;
+    request.open = true;
+    request.filter = "txt file (*.txt)|*.txt|all file (*.*)|*.*||";
+    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    QWidget* edit = res::find_control(this, IDC_PATH);
+    if (!edit) platform::throw_code(0xE80003B5u);
+    res::set_window_text(edit, request.path);
+    if (request.path == db->source) return;
+    db->source = request.path;
+    zelfeed::CEachTable* table = db->GetOnlyEachTable();
+    if (!table) return;
+    const std::string title = QFileInfo(qs(request.path)).completeBaseName().toStdString();
+    table->info.table_name = title;
+    table->name.clear();
+    std::string name;
+    dlg->working_set.modify_table_name(title, &name);
+    table->name = name;
+    db->init_field_name_type_size_Array(nullptr);
+    table->searches.clear();
+    QTreeWidgetItem* node = dlg->tree->currentItem();
+    if (node) {
+        if (node->childCount() > 0) delete node->takeChild(0);
+        insert_table_node(node, *table);
+    }
+    dlg->working_set.join_list.clear();
+}
+
+void CDatasource_property_page_option::OnViewFile() {
+    QWidget* edit = res::find_control(this, IDC_PATH);
+    if (!edit) platform::throw_code(0xE80003B6u);
+    if (!view_text_file(res::window_text(edit))) dsui::message("Fail to open the file!");
+}
+
+void CDatasource_property_page_option::OnSelchangeDelimiter() {
+    CDatasource_property_dialog* dlg = nullptr;
+    auto* db = selected_as<zelfeed::CEachDataBase_File>(this, 0xE4000201u, 0xE4000202u, &dlg);
+    auto* combo = res::control<QComboBox>(this, IDC_DELIMITER);
+    if (!combo) platform::throw_code(0xE80003B7u);
+    const int sel = combo->currentIndex();
+    const std::string delimiter = sel == 1 ? "\t" : sel == 2 ? " " : ",";
+    if (delimiter == db->delimiter || delimiter.empty()) return;
+    db->delimiter = delimiter;
+    dlg->working_set.join_list.clear();
+    zelfeed::CEachTable* table = db->GetOnlyEachTable();
+    if (table) table->searches.clear();
+    db->init_field_name_type_size_Array(nullptr);
+    QTreeWidgetItem* node = dlg->tree->current_item;
+    if (node && table) {
+        if (node->childCount() > 0) delete node->takeChild(0);
+        insert_table_node(node, *table);
+    }
+}
+
+void CDatasource_property_page_option::paintEvent(QPaintEvent* e) {
+    CMulti_CDialog::paintEvent(e);
+    if (isVisible() && !hasFocus()) setFocus();
+}
+
+} // namespace zelmark

@@ -1,0 +1,77 @@
+#include "zelmark/datasource_ui/CDatasource_property_page_search.h"
+
+#include <QTreeWidgetItem>
+
+#include "platform/errors/ErrorCode.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/shell/CComboGridCtrl.h"
+#include "zelmark/shell/CMyButton.h"
+
+namespace zelmark {
+
+CDatasource_property_page_search::CDatasource_property_page_search() = default;
+CDatasource_property_page_search::~CDatasource_property_page_search() = default;
+
+bool CDatasource_property_page_search::OnInitDialog() {
+    condition_grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
+    delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
+    if (delete_all_button)
+        connect(delete_all_button, &QPushButton::clicked, this,
+                [this] { CGlobal::guard(0x3B4, [&] { on_delete_all(); }); });
+    if (condition_grid) {
+        dsui::grid_setup(
+            *condition_grid,
+            {"   (   ", dsui::tr("   Domain  "), dsui::tr("Operator"), dsui::tr(" Condition "), "   )   ", "And/Or"},
+            "1");
+        condition_grid->SetColumnCombo(3, {"=", ">", "<", "<>", ">=", "<="});
+        condition_grid->SetColumnCombo(6, {"end", "And", "Or"});
+    }
+    zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
+    return true;
+}
+
+bool CDatasource_property_page_search::event(QEvent* e) {
+    if (e->type() == NotifyEvent::notify_type()) {
+        auto* n = static_cast<NotifyEvent*>(e);
+        if (n->hdr.idFrom == CComboGridCtrl::kInPlaceListId && n->hdr.code == CComboGridCtrl::GVN_SELCHANGING &&
+            n->extra) {
+            const auto& record = *static_cast<const GV_DISPINFO*>(n->extra);
+            CGlobal::guard(0x3B5, [&] { on_choice_made(record); });
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void CDatasource_property_page_search::on_delete_all() {
+    if (!condition_grid) return;
+    dsui::grid_delete_data_rows(*condition_grid);
+    dsui::grid_append_row(*condition_grid);
+    condition_grid->Redraw();
+}
+
+void CDatasource_property_page_search::on_choice_made(const GV_DISPINFO& record) {
+    CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
+    const int row = record.item.row;
+    const int col = record.item.col;
+    const std::string& text = record.item.strText;
+    const QTreeWidgetItem* selected = dlg->tree->currentItem();
+    if (selected && dsui::node_depth(selected) == 1 && col == 2) {
+        const auto [table_name, field_name] = dsui::split_domain(text);
+        zelfeed::CEachTable* table = nullptr;
+        zelfeed::CEachDataBase_Base* db = dlg->working_set.GetEachDataBase_Base(table_name, &table);
+        if (!db) platform::throw_code(kNoDatabase);
+        std::vector<std::string> values;
+        db->get_column_data(table_name, field_name, values);
+        condition_grid->SetColumnCombo(col + 2, values);
+    }
+    if (col == 6 && condition_grid->GetItemText(row, 6) != "end" && !condition_grid->GetItemText(row, 4).empty() &&
+        !condition_grid->GetItemText(row, 3).empty() && !condition_grid->GetItemText(row, 2).empty())
+        dsui::grid_append_row(*condition_grid);
+}
+
+} // namespace zelmark

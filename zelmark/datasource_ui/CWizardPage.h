@@ -1,0 +1,28 @@
+#pragma once
+// What the database wizard's pages share: a child dialog of the wizard frame that keeps Enter
+// and Escape to itself, erases no background, and on painting gives the keyboard focus to its
+// first control when the focus is outside the page.
+#include <QWidget>
+#include <cstdint>
+
+#include "zelmark/datasource_ui/CSheetPage.h"
+
+namespace zelmark {
+
+class CWzdDlg_Datasource;
+
+class CWizardPage : public QWidget, public CSheetPage {
+public:
+    CWizardPage();
+    ~CWizardPage() override;
+
+    // The wizard that is this page's parent; `code` is thrown when the parent is another window.
+    CWzdDlg_Datasource* wizard(std::uint32_t code) const;
+
+protected:
+    // The control that takes the focus on painting; none by default.
+    virtual QWidget* first_control() const { return nullptr; }
+    void paintEvent(QPaintEvent* e) override;
+};
+
+} // namespace zelmark

@@ -1,0 +1,102 @@
+#include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
+
+#include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/WizardValues.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/shell/CComboGridCtrl.h"
+#include "zelmark/shell/CMyButton.h"
+
+namespace zelmark {
+
+bool CWizard_datasource_ODBC_join_table::OnInitDialog() {
+    delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
+    grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
+    if (delete_all_button)
+        connect(delete_all_button, &QPushButton::clicked, this,
+                [this] { CGlobal::guard(0x550, [&] { delete_all_joins(); }); });
+    if (grid) {
+        dsui::grid_setup(*grid,
+                         {dsui::tr("Left table"), dsui::tr("Left field"), dsui::tr("Operator"), dsui::tr("Right table"),
+                          dsui::tr("Right field"), dsui::tr("Connection type")},
+                         "1");
+        grid->SetColumnCombo(3, {"=", ">", "<", "<>", ">=", "<="});
+    }
+    zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
+    return true;
+}
+
+bool CWizard_datasource_ODBC_join_table::event(QEvent* e) {
+    if (e->type() == NotifyEvent::notify_type()) {
+        auto* n = static_cast<NotifyEvent*>(e);
+        if (n->hdr.idFrom == CComboGridCtrl::kInPlaceListId && n->hdr.code == CComboGridCtrl::GVN_SELCHANGING &&
+            n->extra) {
+            const auto& record = *static_cast<const GV_DISPINFO*>(n->extra);
+            CGlobal::guard(0x551, [&] { on_cell_choice(record.item.row, record.item.col, record.item.strText); });
+            return true;
+        }
+    }
+    return CWizardPage::event(e);
+}
+
+void CWizard_datasource_ODBC_join_table::delete_all_joins() {
+    if (!grid) return;
+    dsui::grid_delete_data_rows(*grid);
+    dsui::grid_append_row(*grid);
+    grid->Redraw();
+}
+
+std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const std::string& source_name,
+                                                             const std::string& owner, const std::string& odbc_driver,
+                                                             const std::string& oledb_provider) {
+    const bool oracle = kind == 3 || (kind == 5 && odbc_driver.find("Oracle") != std::string::npos) ||
+                        (kind == 4 && (oledb_provider == "OraOLEDB.Oracle" || oledb_provider == "MSDAORA"));
+    if (!oracle) return "Select * From " + dsui::bracketed(source_name);
+    if (!owner.empty()) return "Select * From " + dsui::double_quoted(owner) + "." + source_name;
+    return "Select * From " + source_name;
+}
+
+void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const std::string& text) {
+    CWzdDlg_Datasource* w = wizard(kWrongParent);
+    if (col == 1 || col == 4) {
+        const int kind = w->kind_page.get_selected_kind();
+        CWizard_datasource_select_table_odbc* tables = w->table_page_of(kind);
+        if (!tables) return;
+        std::string source;
+        if (auto it = tables->name_map.find(text); it != tables->name_map.end()) source = it->second;
+        std::string driver;
+        if (kind == 5)
+            if (auto it = wizard_odbc_drivers().find(wizard_odbc_source()); it != wizard_odbc_drivers().end())
+                driver = it->second;
+        std::string owner;
+        for (const zelfeed::TableInfo& t : w->oracle_table_page.table_infos)
+            if (t.table_name == source) {
+                owner = t.table_schema;
+                break;
+            }
+        const std::string select = field_select(kind, source, owner, driver, wizard_oledb_provider());
+        zelfeed::CCtrlDatasource c;
+        if (c.setup_connection(w->connection_text_of(kind)) != 0) return;
+        if (c.setup_recordset(select) != 0) {
+            c.cut_connection();
+            return;
+        }
+        std::vector<std::string> names;
+        for (long i = 0; i < c.recordset->FieldCount(); ++i) names.push_back(c.recordset->GetField(i).Name);
+        grid->SetColumnCombo(col + 1, names);
+        c.cut_recordset();
+        c.cut_connection();
+    } else if (col == 5) {
+        bool complete = true;
+        for (int c = 1; c <= 5; ++c)
+            if (grid->GetItemText(row, c).empty()) complete = false;
+        if (complete) {
+            grid->SetItemText(row, 6, "Inner Join");
+            dsui::grid_append_row(*grid);
+        }
+    }
+}
+
+} // namespace zelmark

@@ -1,0 +1,124 @@
+#include "zelmark/datasource_ui/CWizard_datasource_select_ODBC.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/errors/ErrorCode.h"
+#include "platform/resources/DialogBuilder.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_option.h"
+#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/WizardValues.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/shell/CMyButton.h"
+#include "zelmark/shell/CShellDialogs.h"
+
+namespace zelmark {
+
+namespace res = platform::resources;
+
+CWizard_datasource_select_ODBC::CWizard_datasource_select_ODBC() = default;
+CWizard_datasource_select_ODBC::~CWizard_datasource_select_ODBC() = default;
+
+bool CWizard_datasource_select_ODBC::OnInitDialog() {
+    table_type_button = CMyButton::SubclassDlgItem(IDC_TABLE_TYPE, this);
+    manager_button = CMyButton::SubclassDlgItem(IDC_MANAGER, this);
+    type_combo = res::control<QComboBox>(this, IDC_TYPE);
+    if (table_type_button)
+        connect(table_type_button, &QPushButton::clicked, this,
+                [this] { CGlobal::guard(0x530, [&] { choose_table_types(); }); });
+    if (manager_button)
+        connect(manager_button, &QPushButton::clicked, this,
+                [this] { CGlobal::guard(0x531, [&] { manage_datasources(); }); });
+    if (type_combo) {
+        for (const char* entry : {"User datasource", "System datasource", "File datasource"})
+            type_combo->addItem(QString::fromStdString(dsui::tr(entry)));
+        type_combo->setCurrentIndex(0);
+        connect(type_combo, &QComboBox::activated, this,
+                [this] { CGlobal::guard(0x532, [&] { select_datasource_type(); }); });
+    }
+    select_datasource_type();
+    zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
+    return true;
+}
+
+void CWizard_datasource_select_ODBC::select_datasource_type() {
+    const int index = type_combo ? type_combo->currentIndex() : 0;
+    PostNcDestroy();
+    int direction = kOdbcFirstUser;
+    unsigned area = IDD_LIST_AREA;
+    if (index == 1) direction = kOdbcFirstSystem;
+    if (index == 2) {
+        direction = kOdbcFirst;
+        area = IDD_FILE_AREA;
+        m_erase_once = 1;
+    }
+    create_controls_from_template(area, IDC_PLACEHOLDER, &dsui::resources());
+    auto& drivers = wizard_odbc_drivers();
+    drivers.clear();
+    const int result = get_odbc_datasource(drivers, direction);
+    if (auto* list = res::control<QListWidget>(this, IDC_LIST)) {
+        connect(list, &QListWidget::currentRowChanged, this, [this] { choose_datasource(); });
+        list->viewport()->installEventFilter(this);
+        if (result == 0) {
+            for (int i = list->count() - 1; i >= 0; --i) delete list->takeItem(i);
+            int at = 0;
+            for (const auto& source : drivers) list->insertItem(at++, QString::fromStdString(source.first));
+        }
+    }
+    if (auto* browse = res::control<QPushButton>(this, IDC_BROWSE))
+        connect(browse, &QPushButton::clicked, this,
+                [this] { CGlobal::guard(0x533, [&] { browse_file_datasource(); }); });
+}
+
+void CWizard_datasource_select_ODBC::choose_datasource() {
+    auto* list = res::control<QListWidget>(this, IDC_LIST);
+    if (list && list->currentItem()) wizard_odbc_source() = list->currentItem()->text().toStdString();
+}
+
+void CWizard_datasource_select_ODBC::manage_datasources() {
+    // The platform's administrator: on this one there is none, which the button says.
+    CDatasource_property_page_option::odbc_administrator()(this);
+}
+
+void CWizard_datasource_select_ODBC::browse_file_datasource() {
+    file_dialog_request request;
+    request.open = true;
+    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    if (QWidget* field = res::find_control(this, IDC_FILE)) res::set_window_text(field, request.path);
+    wizard_odbc_source() = "FileDSN=" + request.path;
+}
+
+void CWizard_datasource_select_ODBC::choose_table_types() {
+    CDatasource_ODBC_table_type_dlg dlg(m_table_types);
+    if (dlg.DoModal() != platform::IDOK) return;
+    m_table_types = dlg.table_types;
+}
+
+bool CWizard_datasource_select_ODBC::eventFilter(QObject* watched, QEvent* e) {
+    auto* list = res::control<QListWidget>(this, IDC_LIST);
+    if (list && watched == list->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        CGlobal::guard(0x534, [&] {
+            auto* wizard = dynamic_cast<CWzdDlg_Datasource*>(parentWidget());
+            if (!wizard) platform::throw_code(kWrongParent);
+            wizard->OnNext();
+            wizard->update();
+        });
+        return true;
+    }
+    return CMultiDialog::eventFilter(watched, e);
+}
+
+void CWizard_datasource_select_ODBC::paintEvent(QPaintEvent* e) {
+    CMultiDialog::paintEvent(e);
+    QWidget* focus = QApplication::focusWidget();
+    if (type_combo && isVisible() && (!focus || focus->parentWidget() != this)) type_combo->setFocus();
+}
+
+} // namespace zelmark

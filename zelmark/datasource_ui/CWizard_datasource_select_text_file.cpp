@@ -1,0 +1,53 @@
+#include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "platform/resources/DialogBuilder.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/ViewFile.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/shell/CMyButton.h"
+#include "zelmark/shell/CShellDialogs.h"
+
+namespace zelmark {
+
+void view_wizard_text_file(const std::string& path) {
+    if (!view_text_file(path)) dsui::app_message("Fail to open the file!");
+}
+
+bool CWizard_datasource_select_text_file::OnInitDialog() {
+    select_button = CMyButton::SubclassDlgItem(IDC_SELECT, this);
+    view_button = CMyButton::SubclassDlgItem(IDC_VIEW, this);
+    file_edit = platform::resources::control<QLineEdit>(this, IDC_FILE);
+    if (select_button)
+        connect(select_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x511, [&] { select_file(); }); });
+    if (view_button)
+        connect(view_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x512, [&] { view_file(); }); });
+    zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
+    return true;
+}
+
+void CWizard_datasource_select_text_file::select_file() {
+    file_dialog_request request;
+    request.open = true;
+    request.filter = "txt file (*.txt)|*.txt|all file (*.*)|*.*||";
+    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    if (file_edit) file_edit->setText(QString::fromStdString(request.path));
+    m_path = request.path;
+    m_file_title = QFileInfo(QString::fromStdString(request.path)).completeBaseName().toStdString();
+}
+
+void CWizard_datasource_select_text_file::view_file() {
+    m_path = file_edit ? file_edit->text().toStdString() : std::string();
+    if (m_path.empty() || !QFileInfo::exists(QString::fromStdString(m_path))) {
+        dsui::app_message("You must enter a valid filename");
+        return;
+    }
+    view_wizard_text_file(m_path);
+}
+
+QWidget* CWizard_datasource_select_text_file::first_control() const { return file_edit; }
+
+} // namespace zelmark

@@ -1,0 +1,143 @@
+#include "zelmark/datasource_ui/DatasourceUi.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTreeWidgetItem>
+#include <QWidget>
+#include <vector>
+
+#include "platform/resources/DialogBuilder.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/shell/CGridCtrl.h"
+#include "zelmark/shell/ZelmarkResources.h"
+
+namespace zelmark::dsui {
+
+namespace res = platform::resources;
+
+namespace {
+
+// Keeps Enter and Escape that reach a page from its dialog's default and cancel buttons.
+class EnterEscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+                e->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+} // namespace
+
+const res::ResourceModule& resources() { return zelmark_resources(); }
+
+std::string tr(const std::string& text, std::size_t size) {
+    std::vector<char> buffer(size, 0);
+    text.copy(buffer.data(), size - 1);
+    zelfeed::CLanguage::TranslateTab(buffer.data(), size);
+    return buffer.data();
+}
+
+void message(const std::string& text) { platform::message_box(tr(text), tr("Error"), platform::MB_OK); }
+
+void app_message(const std::string& text) { platform::message_box(tr(text), "Zelmark", platform::MB_OK); }
+
+QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made) {
+    QWidget* old = res::find_control(dialog, id);
+    if (!old) return nullptr;
+    QWidget* parent = old->parentWidget();
+    made->setParent(parent);
+    made->setGeometry(old->geometry());
+    res::set_control_id(made, id);
+    made->setEnabled(old->isEnabled());
+    made->setVisible(old->isVisibleTo(parent));
+    QWidget::setTabOrder(old, made);
+    delete old;
+    return made;
+}
+
+void swallow_enter_escape(QWidget* w) { w->installEventFilter(new EnterEscapeFilter(w)); }
+
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent) {
+    page->setParent(parent, Qt::Widget);
+    page->hide();
+    const bool built = res::DialogBuilder::build(page, resources(), template_id);
+    // A page is as large as its sheet makes it.
+    page->setMinimumSize(0, 0);
+    page->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    swallow_enter_escape(page);
+    return built;
+}
+
+std::pair<std::string, std::string> split_domain(const std::string& text) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos) return {std::string(), text};
+    return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+void grid_setup(CGridCtrl& grid, const std::vector<std::string>& headings, const std::string& first_row) {
+    grid.SetRowCount(1);
+    grid.SetColumnCount(int(headings.size()) + 1);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    for (std::size_t c = 0; c < headings.size(); ++c) {
+        GV_ITEM item;
+        item.row = 0;
+        item.col = int(c) + 1;
+        item.mask = GVIF_TEXT | GVIF_FORMAT;
+        item.nFormat = DT_CENTER;
+        item.strText = headings[c];
+        grid.CGridCtrl::SetItem(&item);
+    }
+    grid.InsertRow(first_row);
+    grid_autosize(grid);
+}
+
+void grid_delete_data_rows(CGridCtrl& grid) {
+    for (int r = grid.GetRowCount() - 1; r >= 1; --r) grid.DeleteRow(r);
+}
+
+int grid_append_row(CGridCtrl& grid, const std::string& heading) { return grid.InsertRow(heading); }
+
+void grid_autosize(CGridCtrl& grid) {
+    grid.resizeColumnsToContents();
+    grid.resizeRowsToContents();
+}
+
+int node_depth(const QTreeWidgetItem* item) {
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++depth;
+    return depth;
+}
+
+std::string node_text(const QTreeWidgetItem* item) { return item ? item->text(0).toStdString() : std::string(); }
+
+namespace {
+std::string quoted(const std::string& name, char open, char close) {
+    std::string out(1, open);
+    for (char c : name) {
+        out += c;
+        if (c == close) out += c;
+    }
+    out += close;
+    return out;
+}
+} // namespace
+
+std::string bracketed(const std::string& name) {
+    // Brackets cannot hold "]" for every driver: such a name goes in double quotes.
+    return name.find(']') == std::string::npos ? quoted(name, '[', ']') : quoted(name, '"', '"');
+}
+std::string double_quoted(const std::string& name) { return quoted(name, '"', '"'); }
+std::string graved(const std::string& name) { return quoted(name, '`', '`'); }
+
+} // namespace zelmark::dsui

@@ -1,0 +1,78 @@
+#pragma once
+// What the database dialogs share: translated texts and their message boxes, the controls they
+// put in place of template controls, the page windows inside the tab sheet, the grids' rows and
+// the tree's node depth.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTreeWidgetItem;
+class QWidget;
+
+namespace platform::resources {
+class ResourceModule;
+}
+
+namespace zelmark {
+
+class CGridCtrl;
+
+namespace dsui {
+
+// The resources the dialogs are built from.
+const platform::resources::ResourceModule& resources();
+
+// A text translated in a buffer of `size` bytes (a longer translation is cut).
+std::string tr(const std::string& text, std::size_t size = 500);
+// A message box with an OK button and the system's default caption, the text translated first.
+void message(const std::string& text);
+// The same with the program's name as caption (the database wizard's messages).
+void app_message(const std::string& text);
+
+// Puts a widget of class T in place of the template control `id` of `dialog` (same parent,
+// place, id, enabled and visible state); nullptr when there is no such control.
+template <class T> T* replace_control(QWidget* dialog, int id);
+QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made);
+
+// Builds `page` from its template as a hidden child of `parent` that keeps Enter and Escape to
+// itself (they close nothing). False when the template is missing.
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent);
+// Lets Enter and Escape reaching `w` go no further.
+void swallow_enter_escape(QWidget* w);
+
+// Splits a "table.field" text at its first ".": (table, field); without a "." the table is empty
+// and the whole text is the field.
+std::pair<std::string, std::string> split_domain(const std::string& text);
+
+// Grid rows: row 0 is the heading row, column 0 the row headings.
+void grid_setup(CGridCtrl& grid, const std::vector<std::string>& headings, const std::string& first_row);
+// Deletes the rows from the last down to row 1.
+void grid_delete_data_rows(CGridCtrl& grid);
+// Appends a row with heading " "; its index.
+int grid_append_row(CGridCtrl& grid, const std::string& heading = " ");
+// Column widths and row heights to the contents.
+void grid_autosize(CGridCtrl& grid);
+
+// Depth of a tree node: 0 root, 1 database, 2 table, 3 field.
+int node_depth(const QTreeWidgetItem* item);
+std::string node_text(const QTreeWidgetItem* item);
+
+// SQL names in the browse selects: [name] ("name" when it holds "]", which brackets cannot hold in
+// every driver), "name" with '"' doubled, `name` with "`" doubled.
+std::string bracketed(const std::string& name);
+std::string double_quoted(const std::string& name);
+std::string graved(const std::string& name);
+
+} // namespace dsui
+
+template <class T> T* dsui::replace_control(QWidget* dialog, int id) {
+    T* made = new T();
+    if (!replace_control_with(dialog, id, made)) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+} // namespace zelmark

@@ -1,0 +1,243 @@
+// The Browse page on real databases: the joined cache, one database, one table, one field through
+// the SQLite and PostgreSQL drivers; rows read on demand; record navigation and the record box.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "tests/common/LiveTest.h"
+#include "zelmark/datasource_ui/CBrowseGrid.h"
+#include "zelmark/datasource_ui/CDatasource_TabSheet.h"
+#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/tests/DatasourceFixture.h"
+
+using namespace zelmark;
+using namespace dstest;
+
+namespace {
+
+constexpr int kBigRows = 10000;
+
+class BrowseTest : public ::testing::Test {
+protected:
+    BrowseTest() : label(env) {}
+    ~BrowseTest() override {
+        if (dlg) dlg->OnCancel();
+    }
+    // Opens the dialog on the document and shows it, the Browse tab current.
+    void open() {
+        dlg = std::make_unique<CDatasource_property_dialog>();
+        dlg->OnInitDialog();
+        dlg->resize(1100, 620);
+        dlg->show();
+        pump();
+    }
+    void select(QTreeWidgetItem* node) {
+        dlg->tree->setCurrentItem(node);
+        const std::string browse = "Browse";
+        CDatasource_TabSheet& sheet = *dlg->tab_sheet;
+        if (sheet.get_cur_page_title() != browse)
+            for (int i = 0; i < sheet.count(); ++i)
+                if (sheet.get_page_title(i) == browse) sheet.set_active_tab(i);
+        draw();
+    }
+    void draw() {
+        grid().viewport()->repaint();
+        pump();
+    }
+    CBrowseGrid& grid() { return *dlg->browse_page.grid; }
+    std::string cell(int r, int c) { return dlg->browse_page.cell_text(r, c); }
+    std::string box() { return dlg->browse_page.record_edit->text().toStdString(); }
+    void type_box(const std::string& t) { dlg->browse_page.record_edit->setText(QString::fromStdString(t)); }
+
+    Environment env;
+    Label label;
+    std::unique_ptr<CDatasource_property_dialog> dlg;
+};
+
+void make_big_dsn() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    make_sqlite_dsn("zm_dsui_big",
+                    {"CREATE TABLE big (n INTEGER, label TEXT, note TEXT)",
+                     "INSERT INTO big WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 10000) "
+                     "SELECT x, 'row' || x, CASE WHEN x % 2 = 0 THEN NULL ELSE 'odd' END FROM c",
+                     "CREATE TABLE \"odd name\" (\"my field\" INTEGER)", "INSERT INTO \"odd name\" VALUES (7), (8)"});
+}
+
+} // namespace
+
+TEST_F(BrowseTest, TenThousandRowsAreReadOnlyWhereTheGridLooks) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
+    open();
+    select(dlg->root_item->child(0)->child(0));
+    ASSERT_EQ(grid().GetRowCount(), kBigRows + 1);
+    ASSERT_EQ(grid().GetColumnCount(), 4);
+    EXPECT_EQ(cell(0, 1), "n");
+    EXPECT_EQ(cell(1, 2), "row1");
+    EXPECT_EQ(cell(2, 3), ""); // NULL shows empty
+    EXPECT_EQ(cell(1, 3), "odd");
+    // One screen asks for the cells on screen, whatever the table's size.
+    grid().reset_counters();
+    draw();
+    const long first_screen = grid().cells_asked;
+    EXPECT_GT(first_screen, 0);
+    EXPECT_LT(first_screen, 400);
+    grid().reset_counters();
+    dlg->browse_page.OnLast();
+    draw();
+    EXPECT_LT(grid().cells_asked, 400);
+    EXPECT_EQ(box(), std::to_string(kBigRows));
+    EXPECT_EQ(grid().GetFocusCell().row, kBigRows);
+    EXPECT_EQ(cell(kBigRows, 1), "10000");
+    EXPECT_EQ(cell(kBigRows, 2), "row10000");
+    // A row of the middle, reached through the record box.
+    type_box("5000");
+    dlg->browse_page.go_to_record();
+    EXPECT_EQ(grid().GetFocusCell().row, 5000);
+    int above = 0;
+    for (int i = 0; i < 5000; ++i) above += grid().GetRowHeight(i);
+    EXPECT_EQ(grid().GetScrollPos(), above - 18);
+    EXPECT_EQ(cell(5000, 2), "row5000");
+}
+
+TEST_F(BrowseTest, NavigationByRecordNumber) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
+    zelfeed::CEachTable* t = label.doc.database_set.GetEachDataBase_Base("big")->GetEachTable("big");
+    auto* s = t->searches.NewSearch_condition();
+    s->field = "n";
+    s->operate = "<";
+    s->value = "20";
+    open();
+    select(dlg->root_item->child(0)); // the database's own select: 19 records
+    CDatasource_property_page_browse& page = dlg->browse_page;
+    ASSERT_EQ(grid().GetRowCount(), 20);
+    // Empty box and no focus cell: "-1" is read, then the first record.
+    type_box("");
+    page.OnNext();
+    EXPECT_EQ(box(), "1");
+    EXPECT_EQ(grid().GetFocusCell().row, 1);
+    page.OnNext();
+    EXPECT_EQ(box(), "2");
+    page.OnPrevious();
+    EXPECT_EQ(box(), "1");
+    page.OnPrevious(); // on record 1: the first record
+    EXPECT_EQ(box(), "1");
+    page.OnLast();
+    EXPECT_EQ(box(), "19");
+    page.OnNext(); // on the last: stays
+    EXPECT_EQ(box(), "19");
+    EXPECT_EQ(grid().GetFocusCell().row, 19);
+    type_box("1000");
+    page.go_to_record();
+    EXPECT_EQ(box(), "19");
+    type_box("5");
+    page.go_to_record();
+    EXPECT_EQ(box(), "5");
+    EXPECT_EQ(grid().GetFocusCell().row, 5);
+    page.OnFirst();
+    EXPECT_EQ(grid().GetScrollPos(), 0);
+    EXPECT_EQ(grid().GetFocusCell().row, 1);
+}
+
+TEST_F(BrowseTest, RecordBoxKeyFilter) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
+    open();
+    select(dlg->root_item->child(0)->child(0));
+    CDatasource_property_page_browse& page = dlg->browse_page;
+    struct Case {
+        int k;
+        bool shift;
+        bool swallowed;
+    };
+    const Case cases[] = {
+        {'A', false, true}, {'Z', false, true}, {' ', false, true}, {'0', false, false}, {'9', false, false},
+        {'5', true, true},  {96, false, false}, {105, true, true},  {8, false, false},   {9, false, false},
+        {37, false, false}, {39, false, true},  {45, false, true},  {46, false, false},  {187, false, true},
+        {190, false, true}, {107, false, true}, {0, false, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(page.filter_record_key(c.k, c.shift), c.swallowed) << c.k;
+    // Enter moves to the typed record and goes no further.
+    type_box("42");
+    EXPECT_TRUE(page.filter_record_key(13, false));
+    EXPECT_EQ(grid().GetFocusCell().row, 42);
+    // The key codes of Qt's keys.
+    EXPECT_EQ(CDatasource_property_page_browse::key_code(Qt::Key_7, false), '7');
+    EXPECT_EQ(CDatasource_property_page_browse::key_code(Qt::Key_7, true), 103);
+    EXPECT_EQ(CDatasource_property_page_browse::key_code(Qt::Key_Q, false), 'Q');
+    EXPECT_EQ(CDatasource_property_page_browse::key_code(Qt::Key_Right, false), 39);
+}
+
+TEST_F(BrowseTest, SelectsPerDriverKindWithQuotedNames) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "odd", "zm_dsui_big", "SQLite3", {"odd name"});
+    open();
+    QTreeWidgetItem* table = dlg->root_item->child(0)->child(0);
+    ASSERT_EQ(table->text(0).toStdString(), "odd name");
+    select(table);
+    EXPECT_EQ(grid().GetRowCount(), 3);
+    EXPECT_EQ(cell(2, 1), "8");
+    select(table->child(0)); // the field "my field": quoted also where grave accents are left out
+    EXPECT_EQ(grid().GetRowCount(), 3);
+    EXPECT_EQ(grid().GetColumnCount(), 2);
+    EXPECT_EQ(cell(1, 1), "7");
+}
+
+TEST(BrowseSelects, NamesKeepTheirFormsWithTheClosingQuoteDoubled) {
+    EXPECT_EQ(dsui::bracketed("orders"), "[orders]");
+    EXPECT_EQ(dsui::bracketed("a]b"), "\"a]b\""); // brackets cannot hold "]" everywhere
+    EXPECT_EQ(dsui::double_quoted("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(dsui::graved("we`ird"), "`we``ird`");
+}
+
+TEST_F(BrowseTest, TheJoinedSetAndIncompleteJoins) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
+    testsupport::write_file(env.home / "tags.csv", "n,tag\n1,first\n3,third\n");
+    add_file(label.doc.database_set, "tags", (env.home / "tags.csv").string(), ",", 1);
+    open();
+    select(dlg->root_item);
+    EXPECT_EQ(grid().GetRowCount(), 0);
+    EXPECT_EQ(env.messages.texts().back(), "Database connecting conditions are incomplete.");
+    auto* j = dlg->working_set.join_list.NewJoin_condition();
+    j->left_table = "big.big";
+    j->left_field = "n";
+    j->operate = "=";
+    j->right_table = "tags.tags";
+    j->right_field = "n";
+    dlg->tree->setCurrentItem(dlg->root_item->child(0));
+    select(dlg->root_item);
+    ASSERT_EQ(grid().GetRowCount(), 3);
+    std::vector<std::string> tags = {cell(1, 5), cell(2, 5)};
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(cell(1, 0), "1");
+}
+
+TEST_F(BrowseTest, PostgresTableAndFieldThroughItsDriver) {
+    const PgServer& pg = pg_server();
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS parts", "CREATE TABLE parts (id INTEGER, name VARCHAR(20))",
+                               "INSERT INTO parts SELECT g, 'part' || g FROM generate_series(1, 1200) g"});
+    add_odbc(label.doc.database_set, "pg", pg.dsn, "PostgreSQL Unicode", {"parts"}, pg.login());
+    open();
+    QTreeWidgetItem* table = dlg->root_item->child(0)->child(0);
+    select(table);
+    ASSERT_EQ(grid().GetRowCount(), 1201);
+    EXPECT_EQ(cell(0, 2), "name");
+    std::vector<std::string> names;
+    for (int r : {1, 600, 1200}) names.push_back(cell(r, 2));
+    for (const auto& n : names) EXPECT_EQ(n.rfind("part", 0), 0u) << n;
+    select(table->child(1));
+    EXPECT_EQ(grid().GetRowCount(), 1201);
+    EXPECT_EQ(grid().GetColumnCount(), 2);
+    select(dlg->root_item->child(0));
+    EXPECT_EQ(grid().GetRowCount(), 1201);
+}

@@ -1,0 +1,236 @@
+// The Option page: the text file and its delimiter, "View file" through the desktop, the
+// connection settings of the OLE DB kinds, and the ODBC kind after its data source changed.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <sys/stat.h>
+
+#include "platform/resources/DialogBuilder.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
+#include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatasource_TabSheet.h"
+#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/ViewFile.h"
+#include "zelmark/datasource_ui/tests/DatasourceFixture.h"
+
+using namespace zelmark;
+using namespace dstest;
+namespace res = platform::resources;
+
+namespace {
+
+// Opens the desktop viewer nowhere: records the paths.
+struct Opened {
+    std::vector<std::string> paths;
+    std::function<bool(const std::string&)> saved = desktop_file_opener();
+    Opened() {
+        desktop_file_opener() = [this](const std::string& p) {
+            paths.push_back(p);
+            return true;
+        };
+    }
+    ~Opened() { desktop_file_opener() = saved; }
+};
+
+class OptionPageTest : public ::testing::Test {
+protected:
+    OptionPageTest() : label(env) {
+        make_sqlite_dsn("zm_dsui_opt",
+                        {"CREATE TABLE orders (id INTEGER, cust TEXT)", "CREATE TABLE items (id INTEGER)"});
+        testsupport::write_file(env.home / "cities.csv", "id,city\n1,Oslo\n");
+    }
+    ~OptionPageTest() override {
+        if (opened) dlg.OnCancel();
+    }
+    void open(int node) {
+        dlg.OnInitDialog();
+        opened = true;
+        dlg.tree->setCurrentItem(dlg.root_item->child(node));
+        for (int i = 0; i < dlg.tab_sheet->count(); ++i)
+            if (dlg.tab_sheet->get_page_title(i) == "Option") dlg.tab_sheet->set_active_tab(i);
+    }
+    std::string option_text(int id) {
+        QWidget* w = res::find_control(&dlg.option_page, id);
+        return w ? res::window_text(w) : "<missing>";
+    }
+    Environment env;
+    Label label;
+    CDatasource_property_dialog dlg;
+    bool opened = false;
+};
+
+} // namespace
+
+TEST_F(OptionPageTest, ChoosingTheTextFileAndItsDelimiter) {
+    auto* file = add_file(label.doc.database_set, "cities", (env.home / "cities.csv").string(), ",", 1);
+    ASSERT_NE(file, nullptr);
+    auto* j = label.doc.database_set.join_list.NewJoin_condition();
+    j->left_table = "cities.cities";
+    open(0);
+    EXPECT_EQ(option_text(1301), (env.home / "cities.csv").string());
+    auto* combo = res::control<QComboBox>(&dlg.option_page, 1260);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    // The same file again changes nothing.
+    env.dialogs.paths = {(env.home / "cities.csv").string()};
+    dlg.option_page.OnSelectFile();
+    EXPECT_EQ(dlg.working_set.join_list.GetArraySize(), 1);
+    EXPECT_EQ(env.dialogs.filters.back(), "txt file (*.txt)|*.txt|all file (*.*)|*.*||");
+
+    // Another file: the table takes its title, made unique, and its fields.
+    testsupport::write_file(env.home / "my.parts.txt", "a\tb\tc\n1\t2\t3\n");
+    env.dialogs.paths = {(env.home / "my.parts.txt").string()};
+    dlg.option_page.OnSelectFile();
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_File*>(dlg.working_set.GetEachDataBase_Base("cities"));
+    EXPECT_EQ(db->source, (env.home / "my.parts.txt").string());
+    EXPECT_EQ(db->GetOnlyEachTable()->name, "my_parts");
+    EXPECT_EQ(db->GetOnlyEachTable()->info.table_name, "my.parts");
+    EXPECT_EQ(dlg.working_set.join_list.GetArraySize(), 0);
+    QTreeWidgetItem* node = dlg.root_item->child(0);
+    EXPECT_EQ(children(node), (std::vector<std::string>{"my_parts"}));
+    EXPECT_EQ(children(node->child(0)), (std::vector<std::string>{"a\tb\tc"}));
+
+    // The tab delimiter splits the fields.
+    combo->setCurrentIndex(1);
+    dlg.option_page.OnSelchangeDelimiter();
+    EXPECT_EQ(db->delimiter, "\t");
+    EXPECT_EQ(children(node->child(0)), (std::vector<std::string>{"a", "b", "c"}));
+    // Choosing it again changes nothing.
+    db->GetOnlyEachTable()->searches.NewSearch_condition();
+    dlg.option_page.OnSelchangeDelimiter();
+    EXPECT_EQ(db->GetOnlyEachTable()->searches.GetArraySize(), 1);
+}
+
+TEST_F(OptionPageTest, ViewFileOpensOnlyTextFilesThroughTheDesktop) {
+    add_file(label.doc.database_set, "cities", (env.home / "cities.csv").string(), ",", 1);
+    open(0);
+    Opened opened_files;
+    dlg.option_page.OnViewFile();
+    EXPECT_EQ(opened_files.paths, (std::vector<std::string>{(env.home / "cities.csv").string()}));
+    // A program, a folder, a missing file: nothing opens, the message says so.
+    testsupport::write_file(env.home / "run.sh", "#!/bin/sh\necho hi\n");
+    ::chmod((env.home / "run.sh").c_str(), 0755);
+    testsupport::write_file(env.home / "image.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    for (const std::string& bad :
+         {(env.home / "run.sh").string(), env.home.path().string(), (env.home / "missing.txt").string(),
+          (env.home / "image.png").string(), std::string("cities.csv; rm -rf /")}) {
+        res::set_window_text(res::find_control(&dlg.option_page, 1301), bad);
+        dlg.option_page.OnViewFile();
+        EXPECT_EQ(env.messages.texts().back(), "Fail to open the file!") << bad;
+    }
+    EXPECT_EQ(opened_files.paths.size(), 1u);
+}
+
+TEST_F(OptionPageTest, OleDbSettingsRenameTheDatabaseAfterATest) {
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(label.doc.database_set.NewEachDataBase_Base(4));
+    ASSERT_NE(db, nullptr);
+    db->alias = "oledb";
+    db->provider = "MSDASQL.1";
+    db->connection_text = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=zm_dsui_opt";
+    ASSERT_EQ(db->setup_connection(), 0) << db->connection.last_error();
+    zelfeed::CEachTable* t = nullptr;
+    ASSERT_EQ(db->create_table({"orders", "TABLE", ""}, "orders", &t), 0);
+    db->cut_connection();
+    add_file(label.doc.database_set, "Sales", (env.home / "cities.csv").string(), ",", 1);
+    open(0);
+    EXPECT_EQ(option_text(1322), "OLE DB provider");
+    auto* working = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(dlg.working_set.GetEachDataBase_Base("oledb"));
+
+    // Cancel changes nothing.
+    env.messages.on_next<CConnectionSettingsDlg>("CConnectionSettingsDlg", [](auto*) { return platform::IDCANCEL; });
+    dlg.option_page.OnSettings();
+    EXPECT_EQ(working->GetEachTableCount(), 1);
+
+    // A source that does not open: the message; the text is kept, tables and name stay.
+    env.messages.on_next<CConnectionSettingsDlg>("CConnectionSettingsDlg", [](auto* s) {
+        auto pairs = s->pairs();
+        EXPECT_EQ(pairs.size(), 3u);
+        pairs[2].second = "zm_dsui_nowhere";
+        s->set_pairs(pairs);
+        return platform::IDOK;
+    });
+    dlg.option_page.OnSettings();
+    EXPECT_NE(env.messages.texts().back().find("Fail to open the connections"), std::string::npos);
+    EXPECT_NE(working->connection_text.find("zm_dsui_nowhere"), std::string::npos);
+    EXPECT_EQ(working->GetEachTableCount(), 1);
+    EXPECT_EQ(dlg.root_item->child(0)->text(0).toStdString(), "oledb");
+
+    // A catalogue named like another database's alias: the name, the alias made unique.
+    env.messages.on_next<CConnectionSettingsDlg>("CConnectionSettingsDlg", [](auto* s) {
+        s->set_pairs({{"Provider", "MSDASQL.1"}, {"Data Source", "zm_dsui_opt"}, {"Initial Catalog", "Sales"}});
+        return platform::IDOK;
+    });
+    dlg.option_page.OnSettings();
+    EXPECT_EQ(working->connection_text, "Provider=MSDASQL.1;Data Source=zm_dsui_opt;Initial Catalog=Sales");
+    EXPECT_EQ(working->name, "Sales");
+    EXPECT_EQ(working->alias, "Sales1");
+    EXPECT_EQ(dlg.root_item->child(0)->text(0).toStdString(), "Sales1");
+    EXPECT_EQ(dlg.tree->current_alias, "Sales1");
+    EXPECT_EQ(working->GetEachTableCount(), 0);
+    EXPECT_EQ(dlg.root_item->child(0)->childCount(), 0);
+}
+
+TEST_F(OptionPageTest, OdbcAfterTheAdministrator) {
+    add_odbc(label.doc.database_set, "shop", "zm_dsui_opt", "SQLite3", {"orders", "items"});
+    open(0);
+    auto* working = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.GetEachDataBase_Base("shop"));
+    // There is no administrator here: the message, nothing changes.
+    dlg.option_page.OnOdbcManager();
+    EXPECT_NE(env.messages.texts().back().find("ODBC administrator"), std::string::npos);
+    EXPECT_EQ(working->GetEachTableCount(), 2);
+    // One that reports success: the text is rebuilt from the data source; unchanged, nothing more.
+    auto saved = CDatasource_property_page_option::odbc_administrator();
+    CDatasource_property_page_option::odbc_administrator() = [](QWidget*) { return true; };
+    std::string built;
+    ASSERT_EQ(working->setup_connection_sqlstr(&built, "zm_dsui_opt"), 0);
+    working->connection_text = built;
+    dlg.option_page.OnOdbcManager();
+    EXPECT_EQ(working->GetEachTableCount(), 2);
+    // A changed one is tested, and the tables and joins start over.
+    working->connection_text = "DSN=zm_dsui_opt;";
+    dlg.option_page.OnOdbcManager();
+    CDatasource_property_page_option::odbc_administrator() = saved;
+    EXPECT_EQ(working->connection_text, built);
+    EXPECT_EQ(working->GetEachTableCount(), 0);
+    EXPECT_EQ(working->joins.GetArraySize(), 0);
+    EXPECT_EQ(working->table_infos.size(), 2u);
+    EXPECT_EQ(dlg.root_item->child(0)->childCount(), 0);
+}
+
+TEST(ConnectionText, AccessValuesAndTheSettingsText) {
+    struct Case {
+        std::string text, provider, source, user, password;
+    };
+    const Case cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb;User ID=admin;Password=x", "Microsoft.Jet.OLEDB.4.0",
+         "c:\\a.mdb", "admin", "x"},
+        {"Provider=P;Data Source=a.mdb;User ID=u;Password=;Jet OLEDB:Database Password=secret", "P", "a.mdb", "u",
+         "secret"},
+        {"Provider=P;Jet OLEDB:Database Password={a;b=c}", "P", "", "", "a;b=c"},
+        {"Data Source=a.mdb", "", "a.mdb", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string provider, source, user, password;
+        CDatasource_property_page_option::parse_access_connection(&provider, &source, &user, &password, c.text);
+        EXPECT_EQ(provider, c.provider) << c.text;
+        EXPECT_EQ(source, c.source) << c.text;
+        EXPECT_EQ(user, c.user) << c.text;
+        EXPECT_EQ(password, c.password) << c.text;
+    }
+    // The settings text: values with ";", braces or outer blanks go in braces; read back the same.
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"Provider", "MSDASQL.1"}, {"Password", "a;b=c}"}, {"Data Source", " x"}};
+    const std::string text = CConnectionSettingsDlg::join(pairs);
+    EXPECT_EQ(text, "Provider=MSDASQL.1;Password={a;b=c}}};Data Source={ x}");
+    CConnectionSettingsDlg dlg(text);
+    EXPECT_EQ(dlg.pairs(), pairs);
+    EXPECT_EQ(dlg.grid->rowCount(), 4); // and a free row
+    for (const char* key : {"PWD", "Password", "Jet OLEDB:Database Password", "pwd"})
+        EXPECT_TRUE(CConnectionSettingsDlg::is_password_key(key)) << key;
+    EXPECT_FALSE(CConnectionSettingsDlg::is_password_key("User ID"));
+}

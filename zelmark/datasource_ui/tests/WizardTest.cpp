@@ -1,0 +1,459 @@
+// The database wizard: the connection texts of its pages, its page flow and buttons, and whole
+// runs that add a database to the Database set dialog's working copy (an SQLite file and the test
+// run's PostgreSQL through their ODBC drivers, a text file); the label is saved, reopened, and
+// its records print.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "platform/archive/Archive.h"
+#include "platform/resources/DialogBuilder.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/OdbcRegistry.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/WizardTexts.h"
+#include "zelmark/datasource_ui/WizardValues.h"
+#include "zelmark/datasource_ui/tests/DatasourceFixture.h"
+#include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/model/CText.h"
+#include "zelmark/shell/CComboGridCtrl.h"
+#include "zelmark/shell/CMyButton.h"
+
+using namespace zelmark;
+using namespace dstest;
+namespace res = platform::resources;
+namespace wt = zelmark::wizard_texts;
+
+namespace {
+
+std::string text_value(const std::string& text, const std::string& key) {
+    std::string out = "<absent>";
+    wt::value_of(text, key, &out);
+    return out;
+}
+
+std::string wizard_archived(zelfeed::CAllDataBase_SQLite& set) {
+    platform::CArchive ar(platform::CArchive::store);
+    set.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+std::vector<std::string> list_rows(const QTreeWidget* list) {
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        out.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST(WizardTexts, BuiltPerKindAndReadBack) {
+    const std::string nasty = "p;w=d}{ ";
+    struct Case {
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    const std::vector<Case> cases = {
+        {wt::access("/d/a.mdb", "", ""), {{"Provider", "Microsoft.Jet.OLEDB.4.0"}, {"Data Source", "/d/a.mdb"}}},
+        {wt::access("/d/a;b.mdb", "admin", nasty),
+         {{"Data Source", "/d/a;b.mdb"}, {"User ID", "admin"}, {"Jet OLEDB:Database Password", nasty}}},
+        {wt::excel("/d/book=1.xls"), {{"Data Source", "/d/book=1.xls"}, {"Extended Properties", "Excel 8.0"}}},
+        {wt::sql_server(0, "srv", "db;x", "u", "p"),
+         {{"Integrated Security", "SSPI"},
+          {"Initial Catalog", "db;x"},
+          {"Data Source", "srv"},
+          {"User ID", "<absent>"}}},
+        {wt::sql_server(1, "srv", "db", "us;er", nasty),
+         {{"Password", nasty}, {"User ID", "us;er"}, {"Initial Catalog", "db"}, {"Data Source", "srv"}}},
+        {wt::oracle(0, "orcl", "", ""), {{"Provider", "MSDAORA.1.Oracle"}, {"Data Source", "orcl"}}},
+        {wt::oracle(1, "orcl", "scott", "t=i;ger"),
+         {{"Password", "t=i;ger"}, {"User ID", "scott"}, {"Data Source", "orcl"}, {"Persist Security Info", "True"}}},
+        {wt::oracle_test(1, "orcl", "scott", "tiger"), {{"Provider", "MSDAORA"}, {"Password", "tiger"}}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [key, expected] : c.values)
+            EXPECT_EQ(text_value(c.text, key), expected) << c.text << " / " << key;
+    // The plain forms stay as the stored texts have them.
+    EXPECT_EQ(wt::access("/d/a.mdb", "admin", ""),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=/d/a.mdb");
+    EXPECT_EQ(wt::sql_server(0, "srv", "db", "", ""), "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security "
+                                                      "Info=False;Initial Catalog=db;Data Source=srv");
+}
+
+TEST(WizardTexts, AccessRewriteTouchesOnlyTheStandAlonePasswordKey) {
+    EXPECT_EQ(wt::access_password_rewrite("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.mdb;Password=secret"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.mdb;Password=;Jet OLEDB:Database Password=secret");
+    const std::string kept = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.mdb;Jet OLEDB:Database Password=x";
+    EXPECT_EQ(wt::access_password_rewrite(kept), kept);
+    EXPECT_EQ(text_value(wt::access_password_rewrite("Data Source=/a;Password={a;b}"), "Jet OLEDB:Database Password"),
+              "a;b");
+}
+
+namespace {
+
+class WizardTest : public ::testing::Test {
+protected:
+    WizardTest() : label(env) {
+        wizard_odbc_source().clear();
+        wizard_text_delimiter().clear();
+        dlg.OnInitDialog(); // on an empty set it offers the wizard once, which the recorder cancels
+        env.messages.messages.clear();
+    }
+    std::unique_ptr<CWzdDlg_Datasource> open(int mode) {
+        auto w = std::make_unique<CWzdDlg_Datasource>(mode, &dlg.working_set, &dlg);
+        w->OnInitDialog();
+        return w;
+    }
+    static void choose_kind(CWzdDlg_Datasource& w, int kind) {
+        w.kind_page.list->setCurrentItem(w.kind_page.list->topLevelItem(kind));
+    }
+    static bool enabled(QPushButton* b) { return b && b->isEnabled(); }
+    // Back, Next, Finish as "bnf" with capitals for the enabled ones.
+    static std::string buttons(CWzdDlg_Datasource& w) {
+        return std::string(1, enabled(w.back_button) ? 'B' : 'b') + (enabled(w.next_button) ? 'N' : 'n') +
+               (enabled(w.finish_button) ? 'F' : 'f');
+    }
+    // Runs the ODBC kind on data source `dsn` up to its table page.
+    void odbc_to_tables(CWzdDlg_Datasource& w, const std::string& dsn) {
+        w.OnNext();
+        choose_kind(w, 5);
+        w.OnNext();
+        ASSERT_EQ(w.current_index, 5);
+        auto* list = res::control<QListWidget>(&w.odbc_page, CWizard_datasource_select_ODBC::IDC_LIST);
+        ASSERT_NE(list, nullptr);
+        auto found = list->findItems(QString::fromStdString(dsn), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << dsn;
+        list->setCurrentItem(found.front());
+        ASSERT_EQ(wizard_odbc_source(), dsn);
+        w.OnNext();
+        ASSERT_EQ(w.current_index, 6) << ::testing::PrintToString(env.messages.texts());
+    }
+    // Picks a cell of the join grid as the user does: the grid holds the pick, then the page hears of it.
+    static void pick(CWizard_datasource_ODBC_join_table& join, int row, int col, const std::string& text) {
+        join.grid->SetItemText(row, col, text);
+        join.on_cell_choice(row, col, text);
+    }
+    // Two tables, orders and items, joined on the order number; Finish.
+    void two_tables_and_a_join(CWzdDlg_Datasource& w) {
+        CWizard_datasource_select_table_odbc& tables = w.odbc_table_page;
+        std::vector<std::string> available = list_rows(tables.available_list);
+        ASSERT_EQ(available.size(), 2u);
+        tables.add_all_tables();
+        // The chosen list takes them from the last to the first.
+        EXPECT_EQ(list_rows(tables.chosen_list), (std::vector<std::string>{available[1], available[0]}));
+        EXPECT_EQ(buttons(w), "BNf");
+        w.OnNext();
+        ASSERT_EQ(w.current_index, 7);
+        EXPECT_EQ(buttons(w), "BnF");
+        CWizard_datasource_ODBC_join_table& join = w.odbc_join_page;
+        ASSERT_EQ(join.grid->GetRowCount(), 2);
+        EXPECT_EQ(*join.grid->column_choices(1), list_rows(tables.chosen_list));
+        pick(join, 1, 1, "orders");
+        EXPECT_EQ(*join.grid->column_choices(2), (std::vector<std::string>{"id", "cust"}));
+        pick(join, 1, 2, "id");
+        pick(join, 1, 3, "=");
+        pick(join, 1, 4, "items");
+        EXPECT_EQ(*join.grid->column_choices(5), (std::vector<std::string>{"order_id", "qty", "name"}));
+        pick(join, 1, 5, "order_id");
+        EXPECT_EQ(join.grid->GetItemText(1, 6), "Inner Join");
+        EXPECT_EQ(join.grid->GetRowCount(), 3);
+        w.OnOK();
+        EXPECT_EQ(w.result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());
+    }
+    // OK on the dialog, a text printing `fields`, the label saved and reopened with the same set;
+    // the reopened label's records.
+    std::vector<std::string> save_reopen_and_print(const std::vector<std::string>& fields) {
+        dlg.OnOK();
+        auto* text = dynamic_cast<CText*>(label.doc.add_object(3));
+        EXPECT_NE(text, nullptr);
+        if (!text) return {};
+        text->data_sources.sources.clear();
+        for (const std::string& field : fields) {
+            auto source = std::make_unique<CDataSource_DataBase>();
+            source->field_name = field;
+            text->data_sources.sources.push_back(std::move(source));
+        }
+        const std::filesystem::path file = env.home / "wizard.sav";
+        EXPECT_TRUE(label.doc.OnSaveDocument(file.string()));
+        CZelmarkDoc reopened;
+        EXPECT_TRUE(reopened.OnOpenDocument(file.string()));
+        EXPECT_EQ(wizard_archived(reopened.database_set), wizard_archived(label.doc.database_set));
+        if (reopened.text_array.get_count() != 1) return {};
+        CText* printed = reopened.text_array.get_at(0);
+        zelfeed::CAllDataBase_SQLite cache;
+        reopened.database_set.copy(cache);
+        EXPECT_EQ(cache.open(), 0);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(cache.build_data(&rows, &columns), 0) << cache.last_status();
+        unsigned counter = 1;
+        cache.first(&counter, rows, columns);
+        std::vector<std::string> labels;
+        for (int r = 0; r < rows; ++r) {
+            labels.push_back(printed->data_sources.get_record_text(&cache));
+            cache.next(&counter, rows, columns);
+        }
+        cache.close();
+        return labels;
+    }
+
+    Environment env;
+    Label label;
+    CDatasource_property_dialog dlg;
+};
+
+const std::vector<std::string> kWizardShop = {
+    "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
+    "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
+    "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
+    "INSERT INTO items VALUES (1, 5, 'nut'), (2, 7, 'bolt')",
+};
+
+} // namespace
+
+TEST_F(WizardTest, PagesInOrderWithTheirTitles) {
+    auto w = open(1);
+    ASSERT_EQ(w->page_count(), 23);
+    EXPECT_EQ(w->page_title(0), "Welcome");
+    EXPECT_EQ(w->page_title(5), "Select Datasource");
+    EXPECT_EQ(w->page_title(21), "Select table");
+    EXPECT_EQ(w->page_title(22), "Connection table");
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(CWzdDlg_Datasource::last_page(k) - CWzdDlg_Datasource::first_page(k), 2);
+}
+
+TEST_F(WizardTest, FlowAndButtonsOfTheTextFileKind) {
+    const std::filesystem::path csv = env.home / "a.txt";
+    testsupport::write_file(csv, "x\n1\n");
+    auto w = open(1);
+    struct Step {
+        const char* action;
+        int index;
+        const char* buttons;
+        const char* message;
+    };
+    const std::vector<Step> steps = {
+        {"start", 0, "bNf", ""},
+        {"next", 1, "BNf", ""},
+        {"back", 0, "bNf", ""},
+        {"next", 1, "BNf", ""},
+        {"kind6", 1, "BNf", ""},
+        {"next", 2, "BNf", ""},
+        {"next", 2, "BNf", "Plsease select text file!"},
+        {"file", 2, "BNf", ""},
+        {"next", 3, "BNf", ""},
+        {"custom", 3, "BNf", ""},
+        {"next", 3, "BNf", "Please fill in cusomized delimiters!"},
+        {"custom|", 3, "BNf", ""},
+        {"enter", 3, "BNf", ""},
+        {"next", 4, "BnF", ""},
+        {"back", 3, "BNf", ""},
+        {"back", 2, "BNf", ""},
+        {"back", 1, "BNf", ""},
+    };
+    for (const Step& s : steps) {
+        env.messages.messages.clear();
+        const std::string a = s.action;
+        if (a == "next") w->OnNext();
+        if (a == "back") w->OnBack();
+        if (a == "kind6") choose_kind(*w, 6);
+        if (a == "file") {
+            env.dialogs.paths = {csv.string()};
+            w->text_file_page.select_file();
+        }
+        if (a == "custom") {
+            w->separator_page.delimiter_combo->setCurrentIndex(3);
+            w->separator_page.select_delimiter();
+            EXPECT_TRUE(w->separator_page.custom_edit->isEnabled());
+        }
+        if (a == "custom|") w->separator_page.custom_edit->setText("|");
+        if (a == "enter") {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w.get(), &key);
+        }
+        EXPECT_EQ(w->current_index, s.index) << a;
+        EXPECT_EQ(buttons(*w), s.buttons) << a << " at " << s.index;
+        const std::vector<std::string> expected =
+            *s.message ? std::vector<std::string>{s.message} : std::vector<std::string>{};
+        EXPECT_EQ(env.messages.texts(), expected) << a;
+    }
+    EXPECT_EQ(wizard_text_delimiter(), "|");
+    EXPECT_EQ(w->result(), 0);
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
+    // Back on the first-row page, where Finish is offered, Enter finishes.
+    for (int i = 0; i < 3; ++i) w->OnNext();
+    ASSERT_EQ(w->current_index, 4);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &key);
+    EXPECT_EQ(w->result(), platform::IDOK);
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 1);
+}
+
+TEST_F(WizardTest, ConnectionKindsStartOnTheirOwnPageAndBackReturnsToTheKinds) {
+    auto w = open(0);
+    w->OnNext();
+    EXPECT_EQ(buttons(*w), "bNf"); // from "&Add" the kind page does not go back to the welcome page
+    const int first[6] = {11, 14, 17, 20, 8, 5};
+    for (int k = 0; k < 6; ++k) {
+        choose_kind(*w, k);
+        w->OnNext();
+        EXPECT_EQ(w->current_index, first[k]) << k;
+        w->OnBack();
+        EXPECT_EQ(w->current_index, 1) << k;
+    }
+    // Next on a connection page that names nothing stays there with its message.
+    const std::vector<std::pair<int, std::string>> empty = {{5, "Please select data source!"},
+                                                            {4, "Please set database to be connected!"},
+                                                            {2, "Fail to open connections!"},
+                                                            {3, "Fail to open connections!"},
+                                                            {0, "Fail to open connections!"}};
+    for (const auto& [k, message] : empty) {
+        choose_kind(*w, k);
+        w->OnNext();
+        env.messages.messages.clear();
+        const int at = w->current_index;
+        w->OnNext();
+        EXPECT_EQ(w->current_index, at) << k;
+        EXPECT_EQ(env.messages.texts(), std::vector<std::string>{message}) << k;
+        w->OnBack();
+    }
+}
+
+TEST_F(WizardTest, SqliteTwoTablesAndAJoinSavedReopenedAndPrinted) {
+    make_sqlite_dsn("zm_wz_shop", kWizardShop);
+    auto w = open(0);
+    odbc_to_tables(*w, "zm_wz_shop");
+    two_tables_and_a_join(*w);
+
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.GetEachDataBase_Base("zm_wz_shop"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->name, "zm_wz_shop");
+    EXPECT_EQ(db->driver, "SQLite3");
+    ASSERT_EQ(db->tables.size(), 2u);
+    EXPECT_EQ(db->tables[1]->name, "orders"); // listed orders, items; chosen in reverse
+    ASSERT_EQ(db->joins.GetArraySize(), 1);
+    const zelfeed::CJoin_condition& j = *db->joins.list[0];
+    EXPECT_EQ(std::vector<std::string>({j.left_table, j.left_table_source, j.left_field, j.operate, j.right_table,
+                                        j.right_table_source, j.right_field}),
+              (std::vector<std::string>{"orders", "orders", "id", "=", "items", "items", "order_id"}));
+    QTreeWidgetItem* node = dlg.tree->currentItem();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), "zm_wz_shop");
+    EXPECT_EQ(children(node), (std::vector<std::string>{"items", "orders"}));
+
+    EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
+}
+
+TEST_F(WizardTest, AFailingTableRollsTheDatabaseBackAndAStaleJoinRowIsNotStored) {
+    make_sqlite_dsn("zm_wz_fail", kWizardShop);
+    auto w = open(0);
+    odbc_to_tables(*w, "zm_wz_fail");
+    CWizard_datasource_select_table_odbc& tables = w->odbc_table_page;
+    tables.add_all_tables();
+    // The source loses a table after it was listed: its fields cannot be read any more.
+    odbc_exec("DSN=zm_wz_fail;", {"DROP TABLE orders"});
+    w->OnNext();
+    w->OnOK();
+    EXPECT_EQ(w->result(), 0);
+    EXPECT_TRUE((dlg.working_set.GetEachDatabaseCount() == 0));
+    odbc_exec("DSN=zm_wz_fail;", {"CREATE TABLE orders (id INTEGER, cust VARCHAR(20))"});
+    // A complete row left from before names a table that is no longer chosen.
+    pick(w->odbc_join_page, 1, 1, "orders");
+    pick(w->odbc_join_page, 1, 2, "id");
+    pick(w->odbc_join_page, 1, 3, "=");
+    pick(w->odbc_join_page, 1, 4, "items");
+    pick(w->odbc_join_page, 1, 5, "order_id");
+    w->OnBack();
+    tables.chosen_list->topLevelItem(0)->setSelected(true); // items
+    tables.remove_table();
+    EXPECT_EQ(buttons(*w), "BnF");
+    w->OnOK();
+    EXPECT_EQ(w->result(), platform::IDOK);
+    auto* db = dlg.working_set.GetEachDataBase_Base("zm_wz_fail");
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->tables.size(), 1u);
+    EXPECT_EQ(db->joins.GetArraySize(), 0);
+}
+
+TEST_F(WizardTest, PostgresThroughItsDriver) {
+    const PgServer& pg = pg_server();
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+    // The process's database holds only this test's two tables (the browse test's "parts" goes).
+    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS parts", "DROP TABLE IF EXISTS orders",
+                               "DROP TABLE IF EXISTS items", "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
+                               "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
+                               "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
+                               "INSERT INTO items VALUES (1, 5, 'nut'), (2, 7, 'bolt')"});
+    // A data source that holds its login, as the driver's own set-up writes it.
+    testsupport::use_test_odbc().add_dsn("zm_wz_pg", {{"Driver", "PostgreSQL Unicode"},
+                                                      {"Servername", "127.0.0.1"},
+                                                      {"Port", std::to_string(pg.port)},
+                                                      {"Database", pg.database},
+                                                      {"Username", "postgres"},
+                                                      {"Password", pg.password}});
+    auto w = open(0);
+    odbc_to_tables(*w, "zm_wz_pg");
+    two_tables_and_a_join(*w);
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.GetEachDataBase_Base("zm_wz_pg"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->driver, "PostgreSQL Unicode");
+    ASSERT_EQ(db->joins.GetArraySize(), 1);
+    EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
+}
+
+TEST_F(WizardTest, TabDelimitedTextFileWithADottedName) {
+    const std::filesystem::path file = env.home / "sales.2024.txt";
+    testsupport::write_file(file, "id\tcity\n1\tOslo\n2\tRome\n");
+    // A table of that shown name is in the set already.
+    add_file(dlg.working_set, "textfile1", (env.home / "sales_2024.txt").string(), ",", 1);
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 6);
+    w->OnNext();
+    env.dialogs.paths = {file.string()};
+    w->text_file_page.select_file();
+    EXPECT_EQ(w->text_file_page.m_file_title, "sales.2024");
+    w->OnNext();
+    w->separator_page.delimiter_combo->setCurrentIndex(1);
+    w->separator_page.select_delimiter();
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 4);
+    res::control<QRadioButton>(&w->first_row_page, 1257)->setChecked(true);
+    w->OnOK();
+    ASSERT_EQ(w->result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_File*>(dlg.working_set.GetEachDataBase_Base("textfile2"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->name, "textfile2");
+    EXPECT_EQ(db->delimiter, "\t");
+    EXPECT_EQ(db->first_row_names, 1);
+    EXPECT_EQ(db->source, file.string());
+    ASSERT_EQ(db->tables.size(), 1u);
+    EXPECT_EQ(db->tables[0]->name, "sales_2025");
+    EXPECT_EQ(db->tables[0]->info.table_name, "sales.2024");
+    std::vector<std::string> fields;
+    for (const auto& f : db->tables[0]->fields) fields.push_back(f->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"id", "city"}));
+    // The old text file goes; the new one's records print.
+    dlg.working_set.DeleteEachDataBase_Base(dlg.working_set.GetEachDataBase_Base("textfile1"));
+    EXPECT_EQ(save_reopen_and_print({"sales_2025_city"}), (std::vector<std::string>{"Oslo", "Rome"}));
+}
+
+TEST_F(WizardTest, ViewFileOpensOnlyAnExistingTextFile) {
+    auto w = open(0);
+    w->text_file_page.file_edit->setText("/no/such/file.txt");
+    w->text_file_page.view_file();
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"You must enter a valid filename"});
+    env.messages.messages.clear();
+    w->text_file_page.file_edit->setText("/bin/sh");
+    w->text_file_page.view_file();
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!"});
+}
