@@ -1,12 +1,16 @@
 // Filling the local cache from a 100,000-row, 8-column delimited file and reading every joined
-// record back, beside sqlite3's own ".import" of the same file into ":memory:". Prints the ratio
-// of the two times (sqlite3 / cache; higher is better): the median over the repetitions when
-// run with --benchmark_repetitions.
+// record back, beside sqlite3's own shell doing the same work the same way: ".import" of the file
+// into a database file with the cache's settings (64 KiB pages, synchronous off, the journal in
+// memory), then every row read back. Both run on the cores this process may use (run it under
+// `taskset -c <core>`: the sqlite3 process inherits the pinning). Prints the ratio of the two
+// times (sqlite3 / cache; higher is better, the aim is 0.5 or more): the median and the spread
+// over the repetitions when run with --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <map>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,13 +82,33 @@ void BM_CacheFillAndRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_Sqlite3MemoryImport(benchmark::State& state) {
+void BM_Sqlite3FileImportAndRead(benchmark::State& state) {
     const std::string path = data_file().string();
+    const std::string db = (data_file().parent_path() / "anchor.db3").string();
     const std::string import = ".import " + path + " t";
     for (auto _ : state) {
-        std::vector<const char*> argv = {"sqlite3", "-batch", ":memory:", "-cmd", ".mode csv", import.c_str(), nullptr};
+        std::filesystem::remove(db);
+        std::vector<const char*> argv = {"sqlite3",
+                                         "-batch",
+                                         "-csv",
+                                         "-cmd",
+                                         "PRAGMA page_size=65536",
+                                         "-cmd",
+                                         "PRAGMA synchronous=OFF",
+                                         "-cmd",
+                                         "PRAGMA journal_mode=MEMORY",
+                                         db.c_str(),
+                                         import.c_str(),
+                                         "SELECT * FROM t;",
+                                         nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
-        if (posix_spawnp(&pid, "sqlite3", nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
+        const int spawned =
+            posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
             state.SkipWithError("sqlite3 not found");
             break;
         }
@@ -111,31 +135,30 @@ public:
     std::map<std::string, std::vector<double>> times;
 };
 
-// sqlite3's time over the cache's, run by run; the median of those ratios. 0 without both.
-double median_ratio(const std::map<std::string, std::vector<double>>& times) {
-    auto cache = times.find("BM_CacheFillAndRead"), import = times.find("BM_Sqlite3MemoryImport");
-    if (cache == times.end() || import == times.end()) return 0;
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < cache->second.size() && i < import->second.size(); ++i)
-        if (cache->second[i] > 0) ratios.push_back(import->second[i] / cache->second[i]);
-    if (ratios.empty()) return 0;
-    std::sort(ratios.begin(), ratios.end());
-    std::size_t n = ratios.size();
-    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+// sqlite3's time over the cache's, run by run, sorted; empty without both.
+std::vector<double> ratios(const std::map<std::string, std::vector<double>>& times) {
+    auto cache = times.find("BM_CacheFillAndRead"), anchor = times.find("BM_Sqlite3FileImportAndRead");
+    if (cache == times.end() || anchor == times.end()) return {};
+    std::vector<double> r;
+    for (std::size_t i = 0; i < cache->second.size() && i < anchor->second.size(); ++i)
+        if (cache->second[i] > 0) r.push_back(anchor->second[i] / cache->second[i]);
+    std::sort(r.begin(), r.end());
+    return r;
 }
 
 } // namespace
 
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Sqlite3MemoryImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Sqlite3FileImportAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (double ratio = median_ratio(reporter.times); ratio > 0)
-        std::printf("ratio (sqlite3 .import / cache fill and read): %.2f\n", ratio);
+    if (const std::vector<double> r = ratios(reporter.times); !r.empty())
+        std::printf("ratio (sqlite3 import and read / cache fill and read): %.2f (%.2f-%.2f)\n", r[r.size() / 2],
+                    r.front(), r.back());
     std::error_code ec;
     std::filesystem::remove_all(data_file().parent_path(), ec);
     return 0;

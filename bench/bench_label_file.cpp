@@ -1,20 +1,35 @@
-// Opening and saving a label file of 1,000 objects: lines, rectangles, ellipses, texts with data
-// sources and pictures, 200 of each. Reported as objects per second.
+// Opening and saving label files of 1,000, 10,000 and 100,000 objects: lines, rectangles, ellipses,
+// texts with data sources, pictures and barcodes of several symbologies, a sixth of each, with the
+// barcode classes and services registered as the program registers them. Open is timed without
+// making and destroying the document; save from the document to the file. Reported as objects
+// per second (save should stay linear: the same rate at every size). BM_OpenPeak reports the
+// peak memory of opening the largest file over the file's size (aim: 3 or less).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <malloc.h>
+
+#include <fstream>
+#include <map>
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/ui/MessageSink.h"
+#include "zelmark/barcode/Barcodes.h"
+#include "zelmark/barcode/CBarcodeList.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
 namespace {
 
-constexpr int kObjects = 1000;
+// The symbologies of the barcodes, in turn.
+constexpr int kSymbologies[] = {zelmark::symbology::kCode128, zelmark::symbology::kEAN13,
+                                zelmark::symbology::kCode39,  zelmark::symbology::kQrCode,
+                                zelmark::symbology::kPdf417,  zelmark::symbology::kDataMatrix};
 
 // A private program folder, a printer and no message boxes for the whole run.
 struct Environment {
@@ -30,6 +45,8 @@ struct Environment {
         printers.default_name = "Office";
         platform::set_printer_backend(&printers);
         platform::set_message_sink(&messages);
+        zelmark::CBarcodeList::register_classes();
+        zelmark::CBarcodeControllerServices::install();
     }
     ~Environment() {
         platform::set_printer_backend(nullptr);
@@ -43,14 +60,14 @@ Environment& environment() {
     return env;
 }
 
-void fill(zelmark::CZelmarkDoc& doc) {
+void fill(zelmark::CZelmarkDoc& doc, int objects) {
     using namespace zelmark;
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(qRgb(20, 40, 200));
     CText* previous = nullptr;
-    for (int i = 0; i < kObjects; ++i) {
-        const int x = (i % 40) * 20, y = (i / 40) * 20;
-        switch (i % 5) {
+    for (int i = 0; i < objects; ++i) {
+        const int x = (i % 40) * 20, y = (i / 40 % 100) * 20;
+        switch (i % 6) {
         case 0: {
             auto* l = static_cast<CLine*>(doc.add_object(CDrawBase::kLine));
             l->first_corner = {x, y};
@@ -61,7 +78,7 @@ void fill(zelmark::CZelmarkDoc& doc) {
         }
         case 1:
         case 2: {
-            auto* e = static_cast<CEllipse*>(doc.add_object(i % 5 == 1 ? CDrawBase::kRectangle : CDrawBase::kEllipse));
+            auto* e = static_cast<CEllipse*>(doc.add_object(i % 6 == 1 ? CDrawBase::kRectangle : CDrawBase::kEllipse));
             e->corner[0] = {x, y}, e->corner[1] = {x + 15, y}, e->corner[2] = {x, y + 10},
             e->corner[3] = {x + 15, y + 10};
             e->reference_scale = 1.0;
@@ -92,44 +109,98 @@ void fill(zelmark::CZelmarkDoc& doc) {
             p->name = "Picture" + std::to_string(i);
             break;
         }
+        case 5: {
+            const int type = kSymbologies[i / 6 % std::size(kSymbologies)];
+            auto* b = static_cast<CBarcodeBase*>(doc.add_object(CDrawBase::kBarcode, type));
+            b->id = doc.barcode_array.get_next_id();
+            b->name = "Barcode" + std::to_string(i);
+            b->reference_scale = 1.0;
+            b->origin_x = x, b->origin_y = y;
+            b->data_sources.set_value_at(0, type == symbology::kEAN13 ? "590123412345" : std::to_string(100000 + i));
+            if (auto* qr = dynamic_cast<CBarcode_QrCode*>(b)) qr->encode(qr->error_level);
+            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b))
+                dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
+            if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b)) pdf->encode();
+            break;
+        }
         }
     }
 }
 
-const std::string& label_file() {
-    static const std::string path = [] {
-        environment();
-        zelmark::CZelmarkDoc doc("Bench");
-        fill(doc);
-        std::string file = (environment().home / "bench.sav").string();
-        doc.OnSaveDocument(file);
-        return file;
-    }();
-    return path;
+// The label file of `objects` objects, made once.
+const std::string& label_file(int objects) {
+    static std::map<int, std::string> files;
+    auto it = files.find(objects);
+    if (it != files.end()) return it->second;
+    environment();
+    zelmark::CZelmarkDoc doc("Bench");
+    fill(doc, objects);
+    std::string file = (environment().home / ("bench" + std::to_string(objects) + ".sav")).string();
+    if (!doc.OnSaveDocument(file)) std::fprintf(stderr, "the label file was not written\n");
+    return files[objects] = file;
 }
 
 void BM_OpenLabel(benchmark::State& state) {
-    const std::string& file = label_file();
+    const int objects = static_cast<int>(state.range(0));
+    const std::string& file = label_file(objects);
     for (auto _ : state) {
-        zelmark::CZelmarkDoc doc;
-        const bool ok = doc.OnOpenDocument(file);
-        if (!ok || doc.all_objects.size() != kObjects) state.SkipWithError("the label did not open whole");
-        benchmark::DoNotOptimize(doc.all_objects.data());
+        state.PauseTiming();
+        auto doc = std::make_unique<zelmark::CZelmarkDoc>();
+        state.ResumeTiming();
+        const bool ok = doc->OnOpenDocument(file);
+        state.PauseTiming();
+        if (!ok || static_cast<int>(doc->all_objects.size()) != objects)
+            state.SkipWithError("the label did not open whole");
+        doc.reset();
+        state.ResumeTiming();
     }
-    state.counters["objects/s"] = benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
-BENCHMARK(BM_OpenLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveLabel(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
     zelmark::CZelmarkDoc doc;
-    doc.OnOpenDocument(label_file());
+    doc.OnOpenDocument(label_file(objects));
     const std::string out = (environment().home / "saved.sav").string();
     for (auto _ : state) {
         if (!doc.OnSaveDocument(out)) state.SkipWithError("the label was not saved");
     }
-    state.counters["objects/s"] = benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SaveLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A line of /proc/self/status in kB.
+long status_kb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// The peak resident memory that opening the file adds, over the file's size.
+void BM_OpenPeak(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const std::string& file = label_file(objects);
+    double ratio = 0, peak_mb = 0;
+    for (auto _ : state) {
+        malloc_trim(0);                                // what earlier runs freed goes back first
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const long before = status_kb("VmRSS:");
+        {
+            zelmark::CZelmarkDoc doc;
+            if (!doc.OnOpenDocument(file)) state.SkipWithError("the label did not open");
+            peak_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
+        }
+        ratio = peak_mb * 1024 * 1024 / static_cast<double>(std::filesystem::file_size(file));
+    }
+    state.counters["peak_MB"] = peak_mb;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+    state.counters["peak/file"] = ratio;
+}
+BENCHMARK(BM_OpenPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,18 +1,25 @@
 // Start-up to an idle main window: the application object's start (language, services, main
 // frame with menus, bars, tool box and status bar, a new label in its child frame, first paint),
-// in this process and as the whole program started from its binary. The aim is under 1 s.
+// in this process and as the whole program started from its binary, beside a plain Qt main window
+// started the same way (bench_plain_window). The aim is under 1 s, and the program within 1.5
+// times the plain window: the ratio is printed with its spread. Run it pinned with repetitions:
+//   taskset -c 2 build-bench/bench/bench_startup --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QSettings>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterBackend.h"
@@ -62,8 +69,8 @@ void BM_StartToIdleMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToIdleMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_ProgramStartToIdle(benchmark::State& state) {
-    const std::string program = ZELMARK_BINARY;
+// Starts a binary with the environment of the program's scripted runs until it exits once idle.
+void start_to_idle(benchmark::State& state, const std::string& program) {
     if (!fs::exists(program)) {
         state.SkipWithError("the program is not built");
         return;
@@ -95,7 +102,24 @@ void BM_ProgramStartToIdle(benchmark::State& state) {
     }
     posix_spawn_file_actions_destroy(&actions);
 }
+
+void BM_ProgramStartToIdle(benchmark::State& state) { start_to_idle(state, ZELMARK_BINARY); }
 BENCHMARK(BM_ProgramStartToIdle)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_PlainWindowStartToIdle(benchmark::State& state) { start_to_idle(state, PLAIN_WINDOW_BINARY); }
+BENCHMARK(BM_PlainWindowStartToIdle)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The console output, plus every repetition's real time of each benchmark.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> times;
+};
 
 } // namespace
 
@@ -107,8 +131,19 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The program's time over the plain window's, repetition by repetition.
+    const auto& ours = reporter.times["BM_ProgramStartToIdle"];
+    const auto& plain = reporter.times["BM_PlainWindowStartToIdle"];
+    std::vector<double> r;
+    for (std::size_t i = 0; i < ours.size() && i < plain.size(); ++i)
+        if (plain[i] > 0) r.push_back(ours[i] / plain[i]);
+    std::sort(r.begin(), r.end());
+    if (!r.empty())
+        std::printf("ratio (program / plain window, start to idle): %.2f (%.2f-%.2f)\n", r[r.size() / 2], r.front(),
+                    r.back());
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

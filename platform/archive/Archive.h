@@ -116,8 +116,12 @@ public:
     bool IsLoading() const { return mode_ == load; }
     const std::string& GetFileName() const { return fileName_; }
 
-    // Storing: the bytes written so far.
+    // Storing: the bytes written so far, and room for `n` of them, so that a large archive is not
+    // copied again and again as it grows.
     const std::string& GetBuffer() const { return buf_; }
+    void Reserve(std::size_t n) {
+        if (IsStoring()) buf_.reserve(n);
+    }
     // Loading: bytes not yet read, and the read position.
     std::size_t BytesLeft() const { return buf_.size() - pos_; }
     std::size_t Position() const { return pos_; }

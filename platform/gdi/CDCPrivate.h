@@ -132,6 +132,9 @@ struct CDC::Impl {
     QBrush qbrush() const;
     void fill_path(const QPainterPath& dp, int rop2);
     void fill_rect(const QRect& r, const QBrush& b, int rop2);
+    // A polygon of four device points that is an upright box, drawn with a one-pixel solid pen of
+    // the solid brush's colour into our own pixels, as one fill. False: not such a polygon.
+    bool fill_upright_box(const QPoint* pts);
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
     bool fill_solid(const QRect& r, QRgb c, int rop2);

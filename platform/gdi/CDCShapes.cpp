@@ -263,6 +263,26 @@ QPainterPath CDC::Impl::map_path(const QPainterPath& logical) const {
     return p;
 }
 
+bool CDC::Impl::fill_upright_box(const QPoint* pts) {
+    // The four corners of an upright box, in either turn.
+    const bool across =
+        pts[0].y() == pts[1].y() && pts[1].x() == pts[2].x() && pts[2].y() == pts[3].y() && pts[3].x() == pts[0].x();
+    const bool down =
+        pts[0].x() == pts[1].x() && pts[1].y() == pts[2].y() && pts[2].x() == pts[3].x() && pts[3].y() == pts[0].y();
+    if (!across && !down) return false;
+    const QRect box(QPoint(std::min(pts[0].x(), pts[2].x()), std::min(pts[0].y(), pts[2].y())),
+                    QPoint(std::max(pts[0].x(), pts[2].x()), std::max(pts[0].y(), pts[2].y())));
+    if (s.rop2 != R2_COPYPEN || !own_pixels()) return false;
+    // A solid one-pixel pen of the brush's own colour: the outline's pixels and the inside are the
+    // whole box, its right and bottom edges included; a box of no width or height is its line,
+    // one of a single point nothing.
+    const BrushData& b = brush();
+    const bool solid = b.style != BS_NULL && b.style != BS_HATCHED && b.style != BS_PATTERN;
+    if (!solid || pen_null() || pen_width() != 1 || pen().line_style() != PS_SOLID || rgb(b.color) != rgb(pen().color))
+        return false;
+    return box.width() == 1 && box.height() == 1 ? true : fill_solid(box, rgb(b.color), R2_COPYPEN);
+}
+
 // --- shapes --------------------------------------------------------------------------------------
 
 void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) {
@@ -422,7 +442,12 @@ bool CDC::Polyline(const CPoint* points, int count) {
 
 bool CDC::Polygon(const CPoint* points, int count) {
     if (!points || count < 2) return false;
+    if (count == 4 && !d->path_open) {
+        const QPoint box[4] = {d->dev(points[0]), d->dev(points[1]), d->dev(points[2]), d->dev(points[3])};
+        if (d->fill_upright_box(box)) return true;
+    }
     QPolygon pts;
+    pts.reserve(count);
     for (int i = 0; i < count; ++i) pts << d->dev(points[i]);
     if (d->path_open) {
         d->path.addPolygon(QPolygonF(pts));

@@ -25,6 +25,25 @@ constexpr int kHexagon[4][4][2] = {
 
 int rounded(double v) { return units::trunc(v + 0.5); }
 
+// The quadrilaterals of a dark module scaled once for every module of a drawing.
+struct HexagonShape {
+    CPoint quads[4][4];
+    explicit HexagonShape(double zoom) {
+        for (int q = 0; q < 4; ++q)
+            for (int i = 0; i < 4; ++i)
+                quads[q][i] = CCtrlBarcode_Maxi::scale_maxi_point(CPoint(kHexagon[q][i][0], kHexagon[q][i][1]), zoom);
+    }
+};
+
+// One dark module at (x, y) with the brush selected.
+void paint_hexagon(platform::CDC* dc, int x, int y, const HexagonShape& shape) {
+    const CPoint at(x, y);
+    for (const auto& quad : shape.quads) {
+        const CPoint v[4] = {at + quad[0], at + quad[1], at + quad[2], at + quad[3]};
+        dc->Polygon(v, 4);
+    }
+}
+
 } // namespace
 
 int CCtrlBarcode_Maxi::query_option(int* answer, CDrawBase*) {
@@ -83,25 +102,32 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     // Positions go to printer dots one by one; the shapes are scaled to the same dot size, so the
     // symbol keeps its proportions at any resolution and scale.
     const double shape_zoom = print_in_dots && printer_dpi > 0 ? printer_dpi / 254.0 : zoom;
-    for (int k = 0; k < n; ++k) {
+    auto place = [&](int k) {
         CPoint p(o->xs[k], o->ys[k]);
         if (angle != 0) CDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
         p = scale_maxi_point(p, zoom) + start;
         if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
-        if (k < n - 1) draw_hexagon(dc, p.x, p.y, shape_zoom);
-        else draw_bullseye(dc, p.x, p.y, shape_zoom);
+        return p;
+    };
+    {
+        const HexagonShape shape(shape_zoom);
+        platform::CBrush black(0x000000);
+        platform::CBrush* old = dc->SelectObject(&black);
+        for (int k = 0; k < n - 1; ++k) {
+            const CPoint p = place(k);
+            paint_hexagon(dc, p.x, p.y, shape);
+        }
+        dc->SelectObject(old);
     }
+    const CPoint bullseye = place(n - 1);
+    draw_bullseye(dc, bullseye.x, bullseye.y, shape_zoom);
     o->origin_x = keep.x, o->origin_y = keep.y;
 }
 
 void CCtrlBarcode_Maxi::draw_hexagon(platform::CDC* dc, int x, int y, double zoom) {
     platform::CBrush black(0x000000);
     platform::CBrush* old = dc->SelectObject(&black);
-    for (const auto& quad : kHexagon) {
-        CPoint v[4];
-        for (int i = 0; i < 4; ++i) v[i] = CPoint(x, y) + scale_maxi_point(CPoint(quad[i][0], quad[i][1]), zoom);
-        dc->Polygon(v, 4);
-    }
+    paint_hexagon(dc, x, y, HexagonShape(zoom));
     dc->SelectObject(old);
 }
 

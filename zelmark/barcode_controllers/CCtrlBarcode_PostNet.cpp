@@ -1,9 +1,10 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
 #include "zelmark/barcode/encoders/PostalEncoder.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/CViewServices.h"
@@ -12,6 +13,7 @@ namespace zelmark {
 
 using platform::CDC;
 using platform::CPoint;
+using platform::CRect;
 
 namespace {
 
@@ -98,26 +100,25 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     int& pen = upright ? o.origin_x : o.origin_y;
     const int line = upright ? o.origin_y : o.origin_x;
     const int start = pen;
-    platform::CPen black(platform::PS_SOLID, 1, 0x000000);
-    platform::CPen* old_pen = dc ? dc->SelectObject(&black) : nullptr;
+    // Each bar is `module` pixel columns (at most kMaxElementPixels) of a line from `from` to
+    // `to` that leaves out its end point, painted as one fill.
+    platform::CBrush black(0x000000);
+    const int columns = module > 0 ? static_cast<int>(std::min<double>(std::ceil(module), kMaxElementPixels)) : 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         double from = 0, to = 0;
-        if (dc && extent(pattern[i], heights, &from, &to)) {
+        if (dc && columns > 0 && extent(pattern[i], heights, &from, &to)) {
             const int a = units::trunc(line + hang * from), b = units::trunc(line + hang * to);
-            for (int k = 0; k < module && k < kMaxElementPixels; ++k) {
-                const int p = pen + read * k;
-                if (upright) {
-                    dc->MoveTo(p, a);
-                    dc->LineTo(p, b);
-                } else {
-                    dc->MoveTo(a, p);
-                    dc->LineTo(b, p);
-                }
+            const int first = read > 0 ? pen : pen - columns + 1, last = first + columns;
+            int lo = a, hi = a;
+            if (b > a) hi = b;
+            else if (b < a) lo = b + 1, hi = a + 1;
+            if (lo < hi) {
+                const CRect r = upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last);
+                dc->FillRect(r, &black);
             }
         }
         pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
     }
-    if (dc) dc->SelectObject(old_pen);
 }
 
 int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNet& o) {

@@ -57,63 +57,68 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     const int rotation = o.rotation_degrees;
     const bool turned = rotation == 90 || rotation == 270;
     const int w = matrix.columns(), h = matrix.rows();
-    // The symbol as it is drawn: W x H modules, H x W when turned a quarter.
-    CModuleMatrix drawn =
-        platform::on_bad_alloc(alloc_code, [&] { return turned ? CModuleMatrix(h, w) : CModuleMatrix(w, h); });
-    for (int r = 0; r < h; ++r)
-        for (int col = 0; col < w; ++col) {
-            if (!matrix.at(r, col)) continue;
-            switch (rotation) {
-            case 0: drawn.set(r, col, true); break;
-            case 90: drawn.set(w - 1 - col, r, true); break;
-            case 180: drawn.set(h - 1 - r, w - 1 - col, true); break;
-            case 270: drawn.set(col, h - 1 - r, true); break;
-            default: break;
-            }
-        }
-
-    platform::CBrush black(kBlack);
-    platform::CBrush* old_brush = dc->SelectObject(&black);
-    const double x0 = start.x, y0 = start.y;
-    if (row_ratio <= 0) {
-        for (int y = 0; y < drawn.rows(); ++y)
-            for (int x = 0; x < drawn.columns(); ++x) {
-                if (!drawn.at(y, x)) continue;
-                if (mi <= 1) {
-                    dc->SetPixel(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * m + 0.5), kBlack);
-                } else {
-                    const int left = units::trunc(x0 + static_cast<double>(x) * mi);
-                    const int top = units::trunc(y0 + static_cast<double>(y) * mi);
-                    dc->Rectangle(left, top, left + mi, top + mi);
-                }
-            }
-    } else {
-        // Modules `row_ratio` module widths tall: across the rows when turned a quarter.
-        int mw = mi, mh = units::trunc(mi * row_ratio);
-        const int r = units::trunc(row_ratio);
-        if (turned) std::swap(mw, mh);
-        const int r2 = r == 1 ? 2 : r;
-        for (int y = 0; y < drawn.rows(); ++y)
-            for (int x = 0; x < drawn.columns(); ++x) {
-                if (!drawn.at(y, x)) continue;
-                if (std::min(mw, mh) > 1) {
-                    const int left = units::trunc(x0 + static_cast<double>(x) * mw);
-                    const int top = units::trunc(y0 + static_cast<double>(y) * mh);
-                    dc->Rectangle(left, top, left + mw, top + mh);
-                    continue;
-                }
-                const CPoint p =
-                    turned ? CPoint(units::trunc(x0 + x * (r2 - 1) * m + 0.5), units::trunc(y0 + y * m + 0.5))
-                           : CPoint(units::trunc(x0 + x * m + 0.5), units::trunc(y0 + y * (r2 - 1) * m + 0.5));
-                if (r > 1) {
-                    dc->MoveTo(p);
-                    dc->LineTo(turned ? CPoint(p.x + r - 1, p.y) : CPoint(p.x, p.y + r - 1));
-                } else {
-                    dc->SetPixel(p, kBlack);
+    // The symbol as it is drawn: W x H modules, H x W when turned a quarter; another rotation
+    // draws nothing.
+    CModuleMatrix turned_copy;
+    if (rotation != 0) {
+        turned_copy =
+            platform::on_bad_alloc(alloc_code, [&] { return turned ? CModuleMatrix(h, w) : CModuleMatrix(w, h); });
+        for (int r = 0; r < h; ++r)
+            for (int col = 0; col < w; ++col) {
+                if (!matrix.at(r, col)) continue;
+                switch (rotation) {
+                case 90: turned_copy.set(w - 1 - col, r, true); break;
+                case 180: turned_copy.set(h - 1 - r, w - 1 - col, true); break;
+                case 270: turned_copy.set(col, h - 1 - r, true); break;
+                default: break;
                 }
             }
     }
-    dc->SelectObject(old_brush);
+    const CModuleMatrix& drawn = rotation == 0 ? matrix : turned_copy;
+
+    // Module (x, y) covers the pixels from trunc(x0 + x * pitch_x + round) and trunc(y0 + y *
+    // pitch_y + round), `size_x` by `size_y` of them: a square of `mi` pixels, a PDF417 module
+    // `row_ratio` widths tall, or at the smallest sizes one pixel, or a line of the row's pixels.
+    const double x0 = start.x, y0 = start.y;
+    double pitch_x = mi, pitch_y = mi, round = 0;
+    int size_x = mi, size_y = mi;
+    if (row_ratio <= 0) {
+        if (mi <= 1) pitch_x = pitch_y = m, round = 0.5, size_x = size_y = 1;
+    } else {
+        int mw = mi, mh = units::trunc(mi * row_ratio);
+        if (turned) std::swap(mw, mh);
+        if (std::min(mw, mh) > 1) {
+            pitch_x = mw, pitch_y = mh, size_x = mw, size_y = mh;
+        } else {
+            const int r = units::trunc(row_ratio);
+            const int r2 = r == 1 ? 2 : r;
+            const int line = r > 1 ? r - 1 : 1;
+            round = 0.5;
+            if (turned) pitch_x = (r2 - 1) * m, pitch_y = m, size_x = line, size_y = 1;
+            else pitch_x = m, pitch_y = (r2 - 1) * m, size_x = 1, size_y = line;
+        }
+    }
+    // The modules of a run of dark modules touch when the pitch is no larger than a module, so
+    // the run is painted as one fill; otherwise module by module.
+    const bool joined = pitch_x >= 0 && pitch_x <= size_x;
+    auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
+
+    platform::CBrush black(kBlack);
+    for (int y = 0; y < drawn.rows(); ++y) {
+        const std::uint8_t* row = drawn.row(y);
+        const int top = units::trunc(y0 + y * pitch_y + round);
+        for (int x = 0; x < drawn.columns();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int last = x;
+            if (joined)
+                while (last + 1 < drawn.columns() && row[last + 1]) ++last;
+            dc->FillRect(platform::CRect(left(x), top, left(last) + size_x, top + size_y), &black);
+            x = last + 1;
+        }
+    }
     o.origin_x = keep.x, o.origin_y = keep.y;
 }
 

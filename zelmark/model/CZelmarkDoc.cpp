@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,27 @@ std::string next_name(const std::string& name) {
     long long n = 0;
     for (char c : digits) n = std::min<long long>(n * 10 + (c - '0'), 2147483646);
     return name.substr(0, start) + std::to_string(n + 1);
+}
+
+// The size of the label file written last, or of a larger one read since: about how much a save
+// reserves for its bytes.
+std::atomic<std::size_t> label_bytes_hint{0};
+
+// A whole stream from its start, in one read when its size is known (a regular file).
+std::string read_whole(std::ifstream& in) {
+    std::string bytes;
+    const std::streamoff size = in.seekg(0, std::ios::end) ? std::streamoff(in.tellg()) : -1;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.gcount() < size) return bytes; // it ended sooner, or could not be read
+    }
+    // What a file that grew meanwhile holds beyond, or a stream of no known size.
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 // Writes `bytes` to a new file beside `path` and renames it over `path`.
@@ -521,8 +543,9 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
     };
     std::ifstream in(file, std::ios::binary);
     if (!in) return refuse(std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = read_whole(in);
     if (in.bad()) return refuse(std::strerror(errno));
+    label_bytes_hint = std::max(label_bytes_hint.load(), bytes.size());
     if (bytes.empty()) return refuse(translate("the file is empty"));
     // A label file starts with its format version and the paper format's class record.
     static constexpr std::string_view kPaperFormatRecord("\x0C\x00"
@@ -564,7 +587,11 @@ bool CZelmarkDoc::OnSaveDocument(const std::string& file) {
     for (CDrawBase* o : all_objects)
         if (!o->deleted) save_list.push_back(o);
     CArchive ar(CArchive::store, file);
+    // Room for a file as large as those of late (pages not written cost nothing).
+    const std::size_t hint = label_bytes_hint;
+    ar.Reserve(std::max<std::size_t>(hint + hint / 4, 64 * 1024));
     Serialize(ar);
+    label_bytes_hint = ar.GetBuffer().size();
     if (store_failed_ || !replace_file(file, ar.GetBuffer())) {
         platform::message_box(translate("Failed to save document."));
         return false;

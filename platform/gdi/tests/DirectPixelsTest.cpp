@@ -543,3 +543,66 @@ TEST(DirectPixels, ColourCopiedIntoMonochromeAtAnyOffsetEqualsThePainters) {
         EXPECT_EQ(mask(true, o[0], o[1], o[2], o[3]), mask(false, o[0], o[1], o[2], o[3]));
     }
 }
+
+TEST(DirectPixels, UprightBoxPolygonsWithAPenOfTheBrushColourEqualTheOutlineAndFill) {
+    // Four corners of an upright box are filled at once; the same box with its first corner
+    // repeated at the end is filled and outlined as any polygon.
+    struct Box {
+        const char* name;
+        std::vector<CPoint> corners;
+    };
+    const Box boxes[] = {
+        {"across", {{3, 1}, {12, 1}, {12, 6}, {3, 6}}},
+        {"down", {{20, 2}, {20, 7}, {14, 7}, {14, 2}}},
+        {"two pixels", {{30, 3}, {31, 3}, {31, 4}, {30, 4}}},
+        {"one pixel wide", {{33, 0}, {33, 8}, {33, 8}, {33, 0}}},
+        {"one pixel high", {{24, 5}, {24, 5}, {29, 5}, {29, 5}}},
+        {"one point", {{35, 7}, {35, 7}, {35, 7}, {35, 7}}},
+        {"over the edges", {{-4, -2}, {40, -2}, {40, 3}, {-4, 3}}},
+        {"not a box", {{5, 1}, {15, 2}, {15, 7}, {5, 7}}},
+    };
+    const struct {
+        const char* name;
+        std::function<void(CDC&)> set;
+    } states[] = {
+        {"black", [](CDC& dc) { dc.SelectStockObject(BLACK_BRUSH); }},
+        {"white pen and brush",
+         [](CDC& dc) {
+             dc.SelectStockObject(WHITE_BRUSH);
+             dc.SelectStockObject(WHITE_PEN);
+         }},
+        {"clipped and shifted",
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.ExcludeClipRect(8, 2, 17, 4);
+             dc.SetViewportOrg(2, 1);
+         }},
+        {"a pen of another colour", [](CDC& dc) { dc.SelectStockObject(WHITE_BRUSH); }},
+        {"a wide pen",
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             static CPen wide(PS_SOLID, 3, 0);
+             dc.SelectObject(&wide);
+         }},
+        {"exclusive or",
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.SetROP2(R2_XORPEN);
+         }},
+    };
+    for (const auto& state : states)
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(testing::Message() << state.name << ", " << box.name);
+            auto draw = [&](bool repeat_first) {
+                return [&, repeat_first](CDC& dc) {
+                    state.set(dc);
+                    std::vector<CPoint> pts = box.corners;
+                    if (repeat_first) pts.push_back(pts.front());
+                    dc.Polygon(pts.data(), int(pts.size()));
+                    dc.SelectStockObject(BLACK_PEN);
+                };
+            };
+            EXPECT_EQ(on_mono(draw(false), false), on_mono(draw(true), false));
+            EXPECT_EQ(on_colour(draw(false), false), on_colour(draw(true), false));
+        }
+}

@@ -1,6 +1,5 @@
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 
-#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 #include <algorithm>
@@ -110,20 +109,15 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::GetMaxiCodeResult(const
 std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode_message(const CMaxiMessage& message) {
     error_text_.clear();
     failure_ = Failure::none;
-    std::optional<platform::paths::WorkFolder> folder;
-    try {
-        folder.emplace();
-    } catch (const std::exception&) {
-        return fail(Failure::cannot_write, CMaxiMessageFile::kCannotWrite);
-    }
-    const CMaxiMessageFile file(folder->path(), message);
-    switch (file.status()) {
+    // The message file's own refusals, then the message encoded as it would be read back.
+    switch (CMaxiMessageFile::check(message)) {
     case CMaxiMessageFile::Status::ok: break;
-    case CMaxiMessageFile::Status::no_formation_title: return fail(Failure::no_formation_title, file.error_text());
-    case CMaxiMessageFile::Status::bad_character: return fail(Failure::bad_character, file.error_text());
-    case CMaxiMessageFile::Status::cannot_write: return fail(Failure::cannot_write, file.error_text());
+    case CMaxiMessageFile::Status::no_formation_title:
+        return fail(Failure::no_formation_title, CMaxiMessageFile::kNoFormationTitle);
+    case CMaxiMessageFile::Status::bad_character: return fail(Failure::bad_character, CMaxiMessageFile::kBadCharacter);
+    case CMaxiMessageFile::Status::cannot_write: return fail(Failure::cannot_write, CMaxiMessageFile::kCannotWrite);
     }
-    return GetMaxiCodeResult(file.path());
+    return encode(message);
 }
 
 std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessage& message) {

@@ -1,7 +1,7 @@
 #pragma once
-// MaxiCode encoder on libzint. It reads the message file of CMaxiMessageFile and returns the centres
-// of the dark hexagons and, last, of the bullseye. One object lives for one encoding; after a
-// failed call GetErrorMessage() tells why.
+// MaxiCode encoder on libzint. It encodes a message, or reads the message file of CMaxiMessageFile,
+// and returns the centres of the dark hexagons and, last, of the bullseye. One object lives for one
+// encoding; after a failed call GetErrorMessage() tells why.
 //
 // Points are in the encoder's units: the hexagon of row r (0 at the top) and column c has its
 // top-left corner at (10 c + 5 (r odd), 9 r + 1), odd rows shifted right by half a module; the
@@ -36,7 +36,7 @@ public:
 
     // Encodes the message of a message file.
     std::optional<std::vector<CMaxiPoint>> GetMaxiCodeResult(const std::filesystem::path& message_file);
-    // Writes the message file into a private work folder, encodes it, and removes file and folder.
+    // Encodes a message in memory, refusing what its message file would refuse.
     std::optional<std::vector<CMaxiPoint>> encode_message(const CMaxiMessage& message);
 
     const std::string& GetErrorMessage() const { return error_text_; }

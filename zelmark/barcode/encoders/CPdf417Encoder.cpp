@@ -170,8 +170,9 @@ std::vector<int> CPdf417Encoder::error_correction(const std::vector<int>& data, 
     std::vector<int> c(k, 0);
     for (int d : data) {
         const int t = (d + c[k - 1]) % kPrime;
-        for (int j = k - 1; j >= 1; --j) c[j] = (c[j - 1] + kPrime - t * g[j] % kPrime) % kPrime;
-        c[0] = (kPrime - t * g[0] % kPrime) % kPrime;
+        // t g[j] < 929 x 929: one remainder a term.
+        for (int j = k - 1; j >= 1; --j) c[j] = (c[j - 1] + kPrime * kPrime - t * g[j]) % kPrime;
+        c[0] = (kPrime * kPrime - t * g[0]) % kPrime;
     }
     std::vector<int> out(k);
     for (int j = 0; j < k; ++j) out[k - 1 - j] = c[j] ? kPrime - c[j] : 0;

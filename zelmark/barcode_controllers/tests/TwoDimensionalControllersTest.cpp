@@ -160,6 +160,16 @@ TEST(TwoDimensionalControllers, ModulePainterByRotationZoomAndDots) {
         {"thin rows 3 tall", {{0, 0}, {1, 0}}, 0.38, 0.25, 3.0, 0, 0, {{2, 5, 3, 7}, {2, 7, 3, 9}}},
         {"thin rows at 90", {{0, 0}, {1, 0}}, 0.38, 0.25, 3.0, 90, 0, {{2, 7, 4, 8}, {4, 7, 6, 8}}},
         {"thin rows 1 tall", {{0, 0}, {1, 1}}, 0.38, 0.25, 1.0, 0, 0, {{2, 5, 3, 6}, {3, 6, 4, 7}}},
+        // Runs of dark modules in a row are painted as one fill, with the pixels of their modules.
+        {"a run of 3", {{0, 0}, {0, 1}, {0, 2}}, 0.38, 1.0, 0, 0, 0, {{10, 20, 22, 24}}},
+        {"a run of 3 at 180", {{1, 0}, {1, 1}, {1, 2}}, 0.38, 1.0, 0, 180, 0, {{10, 20, 22, 24}}},
+        {"a run of pixels", {{0, 0}, {0, 1}, {0, 2}}, 0.38, 0.25, 0, 0, 0, {{2, 5, 5, 6}}},
+        {"a run of 1.6", {{1, 1}, {1, 2}}, 0.16, 1.0, 0, 0, 0, {{12, 22, 16, 24}}},
+        {"a thin run 3 tall", {{0, 0}, {0, 1}, {0, 2}}, 0.38, 0.25, 3.0, 0, 0, {{2, 5, 5, 7}}},
+        {"a thin run at 90", {{0, 0}, {0, 1}, {0, 2}}, 0.38, 0.25, 3.0, 90, 0, {{2, 5, 4, 8}}},
+        {"a run of rows 3 tall", {{1, 0}, {1, 1}}, 0.38, 1.0, 3.0, 0, 0, {{10, 32, 18, 44}}},
+        // Modules further apart than a pixel stay apart.
+        {"sparse pixels", {{0, 0}, {0, 1}}, 0.16, 1.0, 0.4, 0, 0, {{10, 20, 11, 21}, {12, 20, 13, 21}}},
     };
     for (const Case& c : cases) {
         CModuleMatrix m(3, 2);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -172,6 +174,36 @@ TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
     EXPECT_EQ(testsupport::read_file(file), before);
     EXPECT_EQ(files_in(env.home.path()), listing); // no temporary file is left behind
     EXPECT_FALSE(doc.OnSaveDocument((env.home / "no such folder" / "x.sav").string()));
+}
+
+TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {
+    DocumentEnvironment env;
+    CZelmarkDoc big("Big");
+    for (int i = 0; i < 3000; ++i) big.add_object(CDrawBase::kLine)->name = "L" + std::to_string(i);
+    const std::string big_file = (env.home / "big.sav").string();
+    ASSERT_TRUE(big.OnSaveDocument(big_file));
+    // A small label saved after a larger one, and the large one read and saved again.
+    CZelmarkDoc small("Small");
+    small.add_object(CDrawBase::kText)->name = "T";
+    const std::string small_file = (env.home / "small.sav").string();
+    ASSERT_TRUE(small.OnSaveDocument(small_file));
+    EXPECT_EQ(testsupport::read_file(small_file), modeltest::save_to_bytes(small));
+    CZelmarkDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(big_file));
+    ASSERT_EQ(read.all_objects.size(), 3000u);
+    EXPECT_EQ(read.all_objects.back()->name, "L2999");
+    const std::string copy = (env.home / "copy.sav").string();
+    ASSERT_TRUE(read.OnSaveDocument(copy));
+    EXPECT_EQ(testsupport::read_file(copy), testsupport::read_file(big_file));
+    // A stream of no known size is read to its end.
+    const std::string fifo = (env.home / "label.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { testsupport::write_file(fifo, testsupport::read_file(small_file)); });
+    CZelmarkDoc piped;
+    const bool opened = piped.OnOpenDocument(fifo);
+    writer.join();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(piped.text_array.get_count(), 1);
 }
 
 TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsNameAndPath) {

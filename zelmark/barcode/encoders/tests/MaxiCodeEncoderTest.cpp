@@ -120,7 +120,7 @@ TEST(MaxiMessageFile, RefusedMessagesWriteNothing) {
     EXPECT_TRUE(fs::is_symlink(dir / "maxi_data.txt"));
 }
 
-TEST(MaxiCodeEncoder, WorkFilesAreRemovedInEveryPath) {
+TEST(MaxiCodeEncoder, NoWorkFilesInAnyPath) {
     ScopedRuntimeDir runtime;
     const CMaxiMessage cases[] = {
         message("2", "12345", "840", "1", ""),           // success
@@ -172,6 +172,11 @@ TEST(MaxiCodeEncoder, ModesDecodeWithZXing) {
         for (const zelmark::CMaxiPoint& p : *points) {
             EXPECT_TRUE(p.x >= 0 && p.x <= 290 && p.y >= 1 && p.y <= 289) << p.x << "," << p.y;
         }
+        // The same symbol as from the message file.
+        testsupport::TempDir dir;
+        const CMaxiMessageFile file(dir.path(), c.m);
+        ASSERT_EQ(file.status(), CMaxiMessageFile::Status::ok);
+        EXPECT_EQ(CMaxiCodeEncoder().GetMaxiCodeResult(file.path()), points) << c.m.mode;
         const testrender::Decoded d =
             testrender::decode(testrender::render_maxicode(*points, 2), ZXing::BarcodeFormat::MaxiCode, true);
         ASSERT_TRUE(d.ok) << c.m.mode;
