@@ -59,15 +59,13 @@ int CBarcode_PostNet::update_metrics(double zoom) {
 }
 
 void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    const platform::CPoint keep = rotation_center;
     CGlobal::guard(0xB30, [&] {
         static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
         auto points = platform::on_bad_alloc(0xE8000216u, [] { return std::vector<platform::CPoint>(9); });
         const platform::CPoint shift(scroll.left, scroll.top);
         for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - shift;
         marks.draw_outline(dc, points.data(), 9, handle_color_flag);
-        rotation_center = rotation_center - shift;
-        const platform::CPoint centre = rotation_center;
+        const platform::CPoint centre = rotation_center - shift;
         // Outline points 0, 2, 4, 6 are the corners, 1, 3, 5, 7 the edge middles.
         if (get_view_edit_mode() == 1) {
             marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
@@ -80,7 +78,6 @@ void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scr
                 marks.draw_square_mark(dc, points[i].x, points[i].y, i % 2 == 0 ? corner_style : 1, handle_color_flag);
         }
     });
-    rotation_center = keep;
 }
 
 } // namespace zelmark

@@ -171,19 +171,19 @@ CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
 
 // ---- Painters ----
 
-void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
+void CCtrlBarcodeBase::paint_bar(int rotation, int s, double e, double h) {
     if (!(e > 0)) return;
-    paint_run(o, s, static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels)), h);
+    paint_run(rotation, s, static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels)), h);
 }
 
 // Bars of one-pixel lines across the reading direction, `n` of them from position `s` on (the
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
 // pixels.
-void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
+void CCtrlBarcodeBase::paint_run(int rotation, int s, int n, double h) {
     if (n <= 0 || !device_) return;
     CRect r;
-    const int x0 = o.origin_x, y0 = o.origin_y;
-    switch (o.rotation_degrees) {
+    const int x0 = pen_.x, y0 = pen_.y;
+    switch (rotation) {
     case 90:
         r.top = s - n + 1, r.bottom = s + 1;
         line_span(x0, units::trunc(x0 + h), &r.left, &r.right);
@@ -208,7 +208,7 @@ namespace {
 
 bool right_angle(int rotation) { return rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270; }
 // Along the reading direction: the coordinate and its sign.
-int& axis(CBarcodeBase& o) { return o.rotation_degrees == 90 || o.rotation_degrees == 270 ? o.origin_y : o.origin_x; }
+int& axis(CPoint& pen, int rotation) { return rotation == 90 || rotation == 270 ? pen.y : pen.x; }
 int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1; }
 // Whether the reading direction runs along y.
 bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270; }
@@ -217,7 +217,7 @@ bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
-    int& pos = axis(o);
+    int& pos = axis(pen_, o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
     const int columns = static_cast<int>(std::min<double>(std::ceil(module), kMaxBarPixels));
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
@@ -225,8 +225,8 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
     auto paint_bars = [&](std::size_t k, std::size_t last) {
         const int first_start = module_start(k), last_start = module_start(last);
-        if (dir > 0) paint_run(o, first_start, last_start - first_start + columns, height);
-        else paint_run(o, first_start, first_start - last_start + columns, height);
+        if (dir > 0) paint_run(o.rotation_degrees, first_start, last_start - first_start + columns, height);
+        else paint_run(o.rotation_degrees, first_start, first_start - last_start + columns, height);
     };
     if (pattern.size() <= 64) {
         // The bar modules as bits, the runs found by counting bits rather than by a branch
@@ -258,36 +258,35 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
 void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) {
     const int r = o.rotation_degrees;
     painted_extent_ = !right_angle(r)         ? 0
-                      : right_angle_axis_y(r) ? std::abs(o.origin_y - start.y)
-                                              : std::abs(o.origin_x - start.x);
+                      : right_angle_axis_y(r) ? std::abs(pen_.y - start.y)
+                                              : std::abs(pen_.x - start.x);
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
-    const int keep = o.rotation_degrees;
-    if (!right_angle(keep)) o.rotation_degrees = 0;
-    int& pos = axis(o);
+    // Another rotation paints as rotation 0.
+    const int rotation = right_angle(o.rotation_degrees) ? o.rotation_degrees : 0;
+    int& pos = axis(pen_, rotation);
     const double start = pos;
-    const int dir = direction(o.rotation_degrees);
+    const int dir = direction(rotation);
     int cn = 0, cw = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool is_wide = pattern[i] == 'w';
         (is_wide ? cw : cn) += 1;
-        if (i % 2 == 0) paint_bar(o, pos, is_wide ? wide : narrow, height);
+        if (i % 2 == 0) paint_bar(rotation, pos, is_wide ? wide : narrow, height);
         pos = units::trunc(start + dir * (cn * narrow + cw * wide));
     }
-    o.rotation_degrees = keep;
 }
 
 void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
-    int& pos = axis(o);
+    int& pos = axis(pen_, o.rotation_degrees);
     double sum = pos;
     const int dir = direction(o.rotation_degrees);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const double e = pattern[i] == 'w' ? wide : narrow;
-        if (i % 2 == 0) paint_bar(o, pos, e, height);
+        if (i % 2 == 0) paint_bar(o.rotation_degrees, pos, e, height);
         sum += dir * e;
         pos = units::trunc(sum);
     }
@@ -478,7 +477,6 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         int handle = 0;
         unsigned text_align = 0;
         if (!readable_anchor(o.readable_position, o.readable_align, &handle, &text_align)) return;
-        const int keep_x = o.origin_x, keep_y = o.origin_y;
         CHandleLayout l{};
         o.layout_at_handle(handle, zoom, &l, 0);
 
@@ -614,7 +612,6 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         o.text_height = extent.cy;
         const auto chars = static_cast<int>(platform::text::utf8_length(text));
         o.text_width = extra > 0 && chars > 0 ? extra + extent.cx / chars : extent.cx;
-        o.origin_x = keep_x, o.origin_y = keep_y;
     });
 }
 

@@ -121,7 +121,11 @@ public:
     // Appends `text` laid into `pattern` ('?' takes the next character) to `out`.
     static void apply_readable_template(std::string* out, const std::string& text, const std::string& pattern);
 
-    // Pattern painters; each starts at the object's origin and leaves it at the pattern's end.
+    // The pen of the drawing in progress: where the painters put the next bar, in device units.
+    // Painting moves it, never the object's place.
+    platform::CPoint pen() const { return pen_; }
+    void set_pen(platform::CPoint p) { pen_ = p; }
+    // Pattern painters; each starts at the pen and leaves it at the pattern's end.
     // Modules: 'b' bar, 's' space, each `module` wide.
     void paint_modules(CBarcodeBase& object, std::string_view pattern, double module, double height);
     // Elements: 'n' narrow, 'w' wide, alternating bar and space from a bar; each element's end
@@ -182,11 +186,12 @@ protected:
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
     // drawing in dots. Stores the zoom.
     platform::CPoint drawing_origin(const CBarcodeBase& object, double zoom);
-    // The pipeline of the linear symbologies: checks, prepares, calls `paint`, draws the
-    // readable text and the marks; the origin is put back after painting.
+    // The pipeline of the linear symbologies: checks, prepares, calls `paint` with the pen at the
+    // start of the bars, draws the readable text and the marks.
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
+    platform::CPoint pen_;
     // Keeps how far the painters moved the pen from `start` along the reading direction: the
     // length the bars were painted in, in device units, for the next readable text.
     void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
@@ -197,9 +202,9 @@ protected:
                      std::uint32_t alloc_code);
 
 private:
-    // One bar of width `e` at position `s` along the reading direction.
-    void paint_bar(CBarcodeBase& object, int s, double e, double height);
-    void paint_run(CBarcodeBase& object, int s, int n, double height);
+    // One bar of width `e` at position `s` along the reading direction of `rotation`.
+    void paint_bar(int rotation, int s, double e, double height);
+    void paint_run(int rotation, int s, int n, double height);
 
     platform::CBrush black_brush_{0x000000};
     platform::CDC* device_ = nullptr;
@@ -227,17 +232,10 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
-        const platform::CPoint keep(o.origin_x, o.origin_y);
         const platform::CPoint start = drawing_origin(o, zoom);
-        o.origin_x = start.x, o.origin_y = start.y;
-        try {
-            paint(o);
-        } catch (...) {
-            o.origin_x = keep.x, o.origin_y = keep.y;
-            throw;
-        }
+        pen_ = start;
+        paint(o);
         note_painted_extent(o, start);
-        o.origin_x = keep.x, o.origin_y = keep.y;
         draw_readable_text(&o, zoom);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);

@@ -48,20 +48,13 @@ protected:
 
 template <class Paint>
 void CCtrlBarcode_EANUPC_2digit::paint_at_start(CBarcodeBase& o, double zoom, bool standalone, Paint&& paint) {
-    const platform::CPoint keep(o.origin_x, o.origin_y);
     const double t = zoom / o.reference_scale;
     platform::CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left,
                        units::trunc(o.origin_y * t) - o.mark_offsets.top);
     if (print_in_dots && standalone) view_to_dots(&p, zoom, printer_dpi);
     set_zoom(zoom);
-    o.origin_x = p.x, o.origin_y = p.y;
-    try {
-        paint();
-    } catch (...) {
-        o.origin_x = keep.x, o.origin_y = keep.y;
-        throw;
-    }
-    o.origin_x = keep.x, o.origin_y = keep.y;
+    pen_ = p;
+    paint();
 }
 
 template <class T, class Encode>

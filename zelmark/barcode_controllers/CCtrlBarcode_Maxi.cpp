@@ -88,10 +88,9 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     platform::CDC* dc = device();
     const int n = std::min({o->point_count, static_cast<int>(o->xs.size()), static_cast<int>(o->ys.size())});
     if (!dc || n <= 0) return;
-    const CPoint keep(o->origin_x, o->origin_y);
-    const CPoint start = o->scaled(keep, zoom) - CPoint(o->mark_offsets.left, o->mark_offsets.top);
+    const CPoint start =
+        o->scaled(CPoint(o->origin_x, o->origin_y), zoom) - CPoint(o->mark_offsets.left, o->mark_offsets.top);
     set_zoom(zoom);
-    o->origin_x = start.x, o->origin_y = start.y;
     double angle = 0;
     switch (o->rotation_degrees) {
     case 90: angle = 4.71238911151886; break;
@@ -121,7 +120,6 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     }
     const CPoint bullseye = place(n - 1);
     draw_bullseye(dc, bullseye.x, bullseye.y, shape_zoom);
-    o->origin_x = keep.x, o->origin_y = keep.y;
 }
 
 void CCtrlBarcode_Maxi::draw_hexagon(platform::CDC* dc, int x, int y, double zoom) {

@@ -97,8 +97,8 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     // The reading direction and the direction the bars hang in.
     const int read = rotation == 90 || rotation == 180 ? -1 : 1;
     const int hang = rotation == 180 || rotation == 270 ? -1 : 1;
-    int& pen = upright ? o.origin_x : o.origin_y;
-    const int line = upright ? o.origin_y : o.origin_x;
+    int& pen = upright ? pen_.x : pen_.y;
+    const int line = upright ? pen_.y : pen_.x;
     const int start = pen;
     // Each bar is `module` pixel columns (at most kMaxElementPixels) of a line from `from` to
     // `to` that leaves out its end point, painted as one fill.

@@ -61,17 +61,21 @@ void CCtrlBarcode_UPCA::show_check_digit(CBarcode_UPCA& o, int index, int check)
 }
 
 void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, CBarcodeBase& o, int extend) {
+    draw_pattern_of_height(pattern, o, extend, o.bar_height);
+}
+
+void CCtrlBarcode_UPCA::draw_pattern_of_height(std::string_view pattern, CBarcodeBase& o, int extend, int height) {
     const double module = in_device_units(o.narrow_width);
     const int r = o.rotation_degrees;
     if (!extend || o.readable_position != CBarcodeBase::kAbove) {
-        paint_modules(o, pattern, module, in_device_units(o.bar_height));
+        paint_modules(o, pattern, module, in_device_units(height));
         return;
     }
     // The bars start the extension before the baseline, toward the text, and end with the data
     // bars: the baseline moves against the bar direction by the whole extension.
     const int e = units::trunc(in_device_units(o.guard_extension));
-    const double data = in_device_units(o.bar_height - o.guard_extension);
-    int& across = r == 90 || r == 270 ? o.origin_x : o.origin_y;
+    const double data = in_device_units(height - o.guard_extension);
+    int& across = r == 90 || r == 270 ? pen_.x : pen_.y;
     const int keep = across;
     across = units::trunc(static_cast<double>(keep) + (r == 0 || r == 90 ? -e : e));
     paint_modules(o, pattern, module, data + e);
@@ -79,10 +83,7 @@ void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, CBarcodeBase& o, 
 }
 
 void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o) {
-    const int keep = o.bar_height;
-    o.bar_height = units::trunc(keep + o.guard_extension);
-    draw_pattern(pattern, o, 1);
-    o.bar_height = keep;
+    draw_pattern_of_height(pattern, o, 1, units::trunc(o.bar_height + o.guard_extension));
 }
 
 void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
@@ -131,7 +132,8 @@ template <class T, class C>
 void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
     a.begin_member_layout(zoom == o.reference_scale);
     a.dot_size_mm = o.dot_size_mm;
-    const platform::CPoint pen(o.origin_x, o.origin_y);
+    // The add-on starts where the main symbol's bars ended.
+    const platform::CPoint pen = pen_;
     const DeviceScope scope(controller, device());
     controller.init_new_barcode(&o, device(), pen.x, pen.y, zoom);
     a.narrow_width_mm = o.narrow_width_mm;

@@ -34,6 +34,8 @@ public:
     // bars, each bar reaches the guard extension beyond the baseline toward the text. Callers
     // raise the bar height by the extension for guard elements.
     void draw_pattern(std::string_view pattern, CBarcodeBase& object, int extend);
+    // The same with the bars `height` high (view units).
+    void draw_pattern_of_height(std::string_view pattern, CBarcodeBase& object, int extend, int height);
     // An encoder's symbol part after part, its tall parts as guard elements.
     void draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& object);
 
@@ -85,16 +87,8 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
 }
 
 template <class Paint> void CCtrlBarcode_UPCA::paint_positioned(CBarcodeBase& o, double zoom, Paint&& paint) {
-    const platform::CPoint keep(o.origin_x, o.origin_y);
-    const platform::CPoint start = drawing_origin(o, zoom);
-    o.origin_x = start.x, o.origin_y = start.y;
-    try {
-        paint();
-    } catch (...) {
-        o.origin_x = keep.x, o.origin_y = keep.y;
-        throw;
-    }
-    o.origin_x = keep.x, o.origin_y = keep.y;
+    pen_ = drawing_origin(o, zoom);
+    paint();
 }
 
 } // namespace zelmark

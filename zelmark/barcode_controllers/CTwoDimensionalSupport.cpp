@@ -43,11 +43,9 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
                                          double row_ratio, std::uint32_t alloc_code) {
     platform::CDC* dc = c.device();
     if (!dc) return;
-    const CPoint keep(o.origin_x, o.origin_y);
-    CPoint start = o.scaled(keep, zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
+    CPoint start = o.scaled(CPoint(o.origin_x, o.origin_y), zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
     if (c.print_in_dots) c.view_to_dots(&start, zoom, c.printer_dpi);
     c.set_zoom(zoom);
-    o.origin_x = start.x, o.origin_y = start.y;
 
     double m = o.narrow_width_mm * 10 * zoom;
     if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / units::kMmPerInch;
@@ -119,7 +117,6 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
             x = last + 1;
         }
     }
-    o.origin_x = keep.x, o.origin_y = keep.y;
 }
 
 int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, double zoom, bool resizable) {

@@ -48,28 +48,29 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
     // Modules of 1.5 pixels: each bar module paints 2 columns from its truncated start.
     controller.paint_modules(o, "bsbsb", 1.5, 5);
     EXPECT_EQ(row(canvas, 2, 10), "1101101100");
-    EXPECT_EQ(o.origin_x, 7);
+    EXPECT_EQ(controller.pen().x, 7);
+    EXPECT_EQ(o.origin_x, 0); // the object's place stays
     EXPECT_EQ(column(canvas, 0, 0, 7), "1111100");
 
     // Narrow and wide elements: edges from the start of the pattern, so rounding does not add up.
     Canvas c2(40, 20);
     const CCtrlBarcodeBase::DeviceScope device2(controller, &c2.dc);
-    o.origin_x = 0;
+    controller.set_pen({0, 0});
     controller.paint_elements(o, "nwnwn", 1.0, 2.5, 3);
     EXPECT_EQ(row(c2, 1, 12), "100100010000");
-    EXPECT_EQ(o.origin_x, 8);
+    EXPECT_EQ(controller.pen().x, 8);
 
     // The running sum of the Codabar painter, and no painting at another rotation.
     Canvas c3(40, 20);
     const CCtrlBarcodeBase::DeviceScope device3(controller, &c3.dc);
-    o.origin_x = 0;
+    controller.set_pen({0, 0});
     controller.paint_elements_summed(o, "nwn", 1.5, 3.0, 3);
     EXPECT_EQ(row(c3, 1, 10), "1100110000");
     o.rotation_degrees = 45;
-    o.origin_x = 20;
+    controller.set_pen({20, 0});
     controller.paint_elements_summed(o, "nwn", 1.5, 3.0, 3);
     controller.paint_modules(o, "b", 2.0, 3);
-    EXPECT_EQ(o.origin_x, 20);
+    EXPECT_EQ(controller.pen().x, 20);
     EXPECT_EQ(row(c3, 1, 40).substr(20), std::string(20, '0'));
     // The element painter paints another rotation as 0.
     controller.paint_elements(o, "n", 2.0, 4.0, 3);
@@ -90,12 +91,12 @@ TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
             Canvas canvas(240, 8);
             CBarcode_Code128 o;
             o.rotation_degrees = rotation;
-            o.origin_x = rotation == 0 ? 10 : 229, o.origin_y = rotation == 0 ? 1 : 6;
             CCtrlBarcode_Code128 controller;
+            controller.set_pen(rotation == 0 ? CPoint(10, 1) : CPoint(229, 6));
             const CCtrlBarcodeBase::DeviceScope device4(controller, &canvas.dc);
             controller.paint_modules(o, way == 0 ? pattern : pattern + 's', 1.7, 5);
             rows[way] = row(canvas, 3, 240);
-            ends[way] = o.origin_x;
+            ends[way] = controller.pen().x;
         }
         EXPECT_EQ(rows[0], rows[1]) << rotation;
         EXPECT_NE(rows[0].find('1'), std::string::npos) << rotation;
@@ -120,7 +121,7 @@ TEST(Painting, FourRotations) {
         CBarcode_Code128 o;
         const CCtrlBarcodeBase::DeviceScope device5(controller, &canvas.dc);
         o.rotation_degrees = r.rotation;
-        o.origin_x = 50, o.origin_y = 30;
+        controller.set_pen({50, 30});
         controller.paint_modules(o, "bsb", 1.0, 10);
         EXPECT_TRUE(canvas.dark(50, 30)) << r.rotation;
         EXPECT_TRUE(canvas.dark(r.module1.x, r.module1.y)) << r.rotation;
