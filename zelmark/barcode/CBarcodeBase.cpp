@@ -137,10 +137,7 @@ void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
 }
 
 void CBarcodeBase::begin_layout(double zoom) {
-    if (member_) return;
-    // A drawing may move the reference scale to its zoom while it lasts (the two-dimensional
-    // symbols do): only a change of zoom takes the measures that are the object's own.
-    if (zoom == layout_zoom_) return;
+    if (member_ || zoom == layout_zoom_) return;
     if (own_measures()) stored_ = measures();
     layout_zoom_ = zoom;
 }

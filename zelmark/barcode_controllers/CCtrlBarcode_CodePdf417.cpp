@@ -31,8 +31,6 @@ int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
     o.encode();
     o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.origin_x = p.x, o.origin_y = p.y;
-    o.reference_scale = zoom;
     o.set_corners(p.x, p.y);
     return 0;
 }

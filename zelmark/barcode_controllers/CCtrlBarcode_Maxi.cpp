@@ -67,8 +67,6 @@ int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     o.begin_layout(zoom);
     o.encode();
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.origin_x = p.x, o.origin_y = p.y;
-    o.reference_scale = zoom;
     o.set_corners(p.x, p.y, zoom);
     return 0;
 }

@@ -33,8 +33,6 @@ int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
     }
     o.pixel_size = o.get_pixel_size(zoom);
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.origin_x = p.x, o.origin_y = p.y;
-    o.reference_scale = zoom;
     o.set_corners(p.x, p.y);
     return 0;
 }

@@ -198,12 +198,4 @@ void CTwoDimensionalSupport::append_screen_data(CBarcodeBase& o, const char* val
     o.data_sources.sources.append(std::move(source));
 }
 
-CTwoDimensionalSupport::KeptPlace::KeptPlace(CBarcodeBase& o)
-    : object_(o), origin_(o.origin_x, o.origin_y), reference_scale_(o.reference_scale) {}
-
-CTwoDimensionalSupport::KeptPlace::~KeptPlace() {
-    object_.origin_x = origin_.x, object_.origin_y = origin_.y;
-    object_.reference_scale = reference_scale_;
-}
-
 } // namespace zelmark

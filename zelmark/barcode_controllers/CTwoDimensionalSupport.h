@@ -88,14 +88,13 @@ public:
         o.saved_rotation = o.rotation_degrees;
     }
 
-    // The drawing every two-dimensional controller shares: the symbol prepared at `zoom` with its
-    // place kept, `paint` given the preparation's result, then the invalid mark and the selection
-    // marks. Nothing is painted without a device context.
+    // The drawing every two-dimensional controller shares: the symbol prepared at `zoom`, `paint`
+    // given the preparation's result, then the invalid mark and the selection marks. Nothing is
+    // painted without a device context.
     template <class Controller, class Symbol, class Paint>
     static void draw_symbol(Controller& controller, platform::CDC* dc, Symbol& o, double zoom, Paint&& paint) {
         if (o.deleted) return;
         const typename Controller::DeviceScope scope(controller, dc);
-        const KeptPlace keep(o);
         const int failed = controller.prepare_barcode(&o, zoom);
         if (!dc) return;
         paint(failed);
@@ -111,21 +110,6 @@ public:
     static void place_new_object(CBarcodeBase& object, int x, int y, double zoom);
     // Appends a screen-data source holding `value`; `alloc_code` is thrown when there is no memory.
     static void append_screen_data(CBarcodeBase& object, const char* value, std::uint32_t alloc_code);
-
-    // Keeps an object's origin and reference scale for the time of a drawing, which moves them
-    // to the zoom it draws at.
-    class KeptPlace {
-    public:
-        explicit KeptPlace(CBarcodeBase& object);
-        ~KeptPlace();
-        KeptPlace(const KeptPlace&) = delete;
-        KeptPlace& operator=(const KeptPlace&) = delete;
-
-    private:
-        CBarcodeBase& object_;
-        platform::CPoint origin_;
-        double reference_scale_;
-    };
 };
 
 } // namespace zelmark
