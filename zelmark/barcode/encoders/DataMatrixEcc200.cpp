@@ -5,19 +5,6 @@
 
 namespace zelmark::encoders::datamatrix {
 
-const std::array<SymbolSize, kSquareCount + kRectangleCount> kSizes = {{
-    {10, 10, 8, 8, 3, 5, 1},          {12, 12, 10, 10, 5, 7, 1},        {14, 14, 12, 12, 8, 10, 1},
-    {16, 16, 14, 14, 12, 12, 1},      {18, 18, 16, 16, 18, 14, 1},      {20, 20, 18, 18, 22, 18, 1},
-    {22, 22, 20, 20, 30, 20, 1},      {24, 24, 22, 22, 36, 24, 1},      {26, 26, 24, 24, 44, 28, 1},
-    {32, 32, 14, 14, 62, 36, 1},      {36, 36, 16, 16, 86, 42, 1},      {40, 40, 18, 18, 114, 48, 1},
-    {44, 44, 20, 20, 144, 56, 1},     {48, 48, 22, 22, 174, 68, 1},     {52, 52, 24, 24, 204, 84, 2},
-    {64, 64, 14, 14, 280, 112, 2},    {72, 72, 16, 16, 368, 144, 4},    {80, 80, 18, 18, 456, 192, 4},
-    {88, 88, 20, 20, 576, 224, 4},    {96, 96, 22, 22, 696, 272, 4},    {104, 104, 24, 24, 816, 336, 6},
-    {120, 120, 18, 18, 1050, 408, 6}, {132, 132, 20, 20, 1304, 496, 8}, {144, 144, 22, 22, 1558, 620, 10},
-    {8, 18, 6, 16, 5, 7, 1},          {8, 32, 6, 14, 10, 11, 1},        {12, 26, 10, 24, 16, 14, 1},
-    {12, 36, 10, 16, 22, 18, 1},      {16, 36, 14, 16, 32, 24, 1},      {16, 48, 14, 22, 49, 28, 1},
-}};
-
 namespace {
 
 constexpr int kPad = 129;
@@ -88,6 +75,24 @@ constexpr Generators make_generators() {
 constexpr Generators kGenerators = make_generators();
 static_assert(kGenerators.nonzero, "every generator coefficient has a logarithm");
 static_assert(kGenerators.log.size() == 16 && kGenerators.log[0].size() == kMaxErrorLength);
+
+// Every size's codewords fill its mapping matrix, but for the four modules of the fixed corner
+// pattern, and split evenly into blocks of a length that has a generator.
+constexpr bool sizes_consistent() {
+    for (const SymbolSize& s : kSizes) {
+        const int across = s.columns / (s.region_columns + 2), down = s.rows / (s.region_rows + 2);
+        if (across * (s.region_columns + 2) != s.columns || down * (s.region_rows + 2) != s.rows) return false;
+        const int spare = across * s.region_columns * down * s.region_rows - 8 * (s.data_words + s.error_words);
+        if (spare != 0 && spare != 4) return false;
+        if (s.error_words % s.blocks != 0 || s.data_words > kMaxDataWords) return false;
+        bool known = false;
+        for (int n : kErrorLengths) known = known || n == s.error_words / s.blocks;
+        if (!known || across * s.region_columns * down * s.region_rows > kMaxMapping) return false;
+    }
+    return true;
+}
+static_assert(kSizes.size() == 30 && sizes_consistent());
+static_assert(kSizes[kSquareCount - 1].data_words + kSizes[kSquareCount - 1].error_words == kMaxCodewords);
 
 const std::uint8_t* generator(int n) {
     for (std::size_t k = 0; k < kErrorLengths.size(); ++k)
