@@ -20,6 +20,13 @@ public:
     void set(int row, int column, bool dark) { modules_[index(row, column)] = dark ? 1 : 0; }
     // The modules of one row, left to right.
     const std::uint8_t* row(int r) const { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
+    std::uint8_t* row(int r) { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
+    // All light, columns x rows modules, keeping the storage.
+    void reset(int columns, int rows) {
+        columns_ = columns;
+        rows_ = rows;
+        modules_.assign(static_cast<std::size_t>(columns) * rows, 0);
+    }
 
     bool operator==(const CModuleMatrix&) const = default;
 
