@@ -162,6 +162,11 @@ public:
     void FillSolidRect(const CRect& r, COLORREF c);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
     bool FillRect(const CRect& r, CBrush* brush);
+    // Fills the rectangles in turn as FillRect does, the context checked once for all of them:
+    // the bars or modules of a symbol in one call. A solid brush on our own monochrome or 32-bit
+    // pixels with no more than a whole-pixel shift is stored straight, the rectangles of the same
+    // rows together.
+    bool FillRects(const CRect* rects, int count, CBrush* brush);
     bool FrameRect(const CRect& r, CBrush* brush);
     bool InvertRect(const CRect& r);
 

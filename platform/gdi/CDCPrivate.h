@@ -151,6 +151,14 @@ struct CDC::Impl {
     bool store_rect(const QRect& r, QRgb colour, int rop2);
     // Single device pixels, clipped, the same way.
     bool store_points(const QPolygon& points, QRgb colour, int rop2);
+    // Logical rectangles, in turn, in one colour copied (R2_COPYPEN): stored straight when the
+    // pixels are our own, the mapping a whole-pixel shift and the clip one rectangle or none.
+    // False, before anything is drawn: leave them to FillRect.
+    bool store_rects(const CRect* rects, int count, QRgb colour);
+    // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
+    // pixel of a 32-bit row.
+    std::vector<uchar> bit_mask;
+    std::vector<quint32> word_mask;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
 

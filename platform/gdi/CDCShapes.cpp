@@ -639,6 +639,15 @@ bool CDC::FillRect(const CRect& r, CBrush* brush) {
     return true;
 }
 
+bool CDC::FillRects(const CRect* rects, int count, CBrush* brush) {
+    if (!brush || !brush->data()) return false;
+    if (count <= 0) return true;
+    const auto& b = static_cast<const BrushData&>(*brush->data());
+    if (b.style == BS_SOLID && d->store_rects(rects, count, d->rgb(b.color))) return true;
+    for (int i = 0; i < count; ++i) FillRect(rects[i], brush);
+    return true;
+}
+
 bool CDC::FrameRect(const CRect& r, CBrush* brush) {
     if (!brush || !brush->data()) return false;
     CRect n = r;

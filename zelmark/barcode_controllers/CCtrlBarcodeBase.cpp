@@ -177,7 +177,7 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
 
 // Bars of one-pixel lines across the reading direction, `n` of them from position `s` on (the
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
-// pixels.
+// pixels, with the other bars gathered.
 void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
     if (n <= 0 || !o.draw_dc) return;
     CRect r;
@@ -200,7 +200,17 @@ void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
         line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
         break;
     }
-    if (!r.IsRectEmpty()) o.draw_dc->FillRect(r, &black_brush_);
+    if (!r.IsRectEmpty()) add_bar(o, r);
+}
+
+void CCtrlBarcodeBase::add_bar(CBarcodeBase& o, const CRect& r) {
+    if (gathering_) bars_.push_back(r);
+    else if (o.draw_dc) o.draw_dc->FillRect(r, &black_brush_);
+}
+
+void CCtrlBarcodeBase::fill_bars(CBarcodeBase& o) {
+    if (!bars_.empty() && o.draw_dc) o.draw_dc->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_brush_);
+    bars_.clear();
 }
 
 namespace {
@@ -213,6 +223,10 @@ int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1;
 } // namespace
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
+    gather_bars(o, [&] { paint_part(o, pattern, module, height); });
+}
+
+void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(o);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -254,6 +268,11 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
+    gather_bars(o, [&] { paint_element_part(o, pattern, narrow, wide, height); });
+}
+
+void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
+                                          double height) {
     const int keep = o.rotation_degrees;
     if (!right_angle(keep)) o.rotation_degrees = 0;
     int& pos = axis(o);
@@ -272,25 +291,31 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern,
 void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
-    int& pos = axis(o);
-    double sum = pos;
-    const int dir = direction(o.rotation_degrees);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const double e = pattern[i] == 'w' ? wide : narrow;
-        if (i % 2 == 0) paint_bar(o, pos, e, height);
-        sum += dir * e;
-        pos = units::trunc(sum);
-    }
+    gather_bars(o, [&] {
+        int& pos = axis(o);
+        double sum = pos;
+        const int dir = direction(o.rotation_degrees);
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const double e = pattern[i] == 'w' ? wide : narrow;
+            if (i % 2 == 0) paint_bar(o, pos, e, height);
+            sum += dir * e;
+            pos = units::trunc(sum);
+        }
+    });
 }
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) paint_modules(o, pattern.part(i), module, height);
+    gather_bars(o, [&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
+    });
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) paint_elements(o, pattern.part(i), narrow, wide, height);
+    gather_bars(o, [&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
+    });
 }
 
 // ---- Preview and print ----

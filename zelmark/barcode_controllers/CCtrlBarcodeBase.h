@@ -135,6 +135,12 @@ public:
     void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
                         double height);
 
+    // Runs `paint`, the bars it adds gathered and filled in black at once when it ends (in the
+    // object's context, at the end of the outermost gathering when they nest).
+    template <class Paint> void gather_bars(CBarcodeBase& object, Paint&& paint);
+    // A black rectangle in the object's context: gathered while gathering, else filled.
+    void add_bar(CBarcodeBase& object, const platform::CRect& r);
+
     // The zoom the painters last drew at; the readable text converts its position with it.
     int set_zoom(double z) {
         zoom = z;
@@ -177,8 +183,14 @@ private:
     // One bar of width `e` at position `s` along the reading direction.
     void paint_bar(CBarcodeBase& object, int s, double e, double height);
     void paint_run(CBarcodeBase& object, int s, int n, double height);
+    void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
+    void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
+    void fill_bars(CBarcodeBase& object);
 
     platform::CBrush black_brush_{0x000000};
+    // The bars gathered, reused from one drawing to the next.
+    std::vector<platform::CRect> bars_;
+    bool gathering_ = false;
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
 };
 
@@ -214,6 +226,24 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
     });
+}
+
+template <class Paint> void CCtrlBarcodeBase::gather_bars(CBarcodeBase& object, Paint&& paint) {
+    if (gathering_) {
+        paint();
+        return;
+    }
+    bars_.clear();
+    gathering_ = true;
+    try {
+        paint();
+    } catch (...) {
+        gathering_ = false;
+        bars_.clear();
+        throw;
+    }
+    gathering_ = false;
+    fill_bars(object);
 }
 
 template <class T>

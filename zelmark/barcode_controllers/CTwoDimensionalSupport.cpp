@@ -24,8 +24,6 @@ double& dot_setting() {
     return dot;
 }
 
-constexpr platform::COLORREF kBlack = 0x000000;
-
 } // namespace
 
 void CTwoDimensionalSupport::set_printer_resolution(int dpi) {
@@ -103,22 +101,23 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     const bool joined = pitch_x >= 0 && pitch_x <= size_x;
     auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
 
-    platform::CBrush black(kBlack);
-    for (int y = 0; y < drawn.rows(); ++y) {
-        const std::uint8_t* row = drawn.row(y);
-        const int top = units::trunc(y0 + y * pitch_y + round);
-        for (int x = 0; x < drawn.columns();) {
-            if (!row[x]) {
-                ++x;
-                continue;
+    c.gather_bars(o, [&] {
+        for (int y = 0; y < drawn.rows(); ++y) {
+            const std::uint8_t* row = drawn.row(y);
+            const int top = units::trunc(y0 + y * pitch_y + round);
+            for (int x = 0; x < drawn.columns();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int last = x;
+                if (joined)
+                    while (last + 1 < drawn.columns() && row[last + 1]) ++last;
+                c.add_bar(o, platform::CRect(left(x), top, left(last) + size_x, top + size_y));
+                x = last + 1;
             }
-            int last = x;
-            if (joined)
-                while (last + 1 < drawn.columns() && row[last + 1]) ++last;
-            dc->FillRect(platform::CRect(left(x), top, left(last) + size_x, top + size_y), &black);
-            x = last + 1;
         }
-    }
+    });
     o.origin_x = keep.x, o.origin_y = keep.y;
 }
 
