@@ -58,7 +58,7 @@ char at(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : '\0'
 
 } // namespace
 
-int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, platform::CDC* dc, int dpi,
+int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, platform::CDC*, int dpi,
                      int label_height_mm, const DisplayTexts& t, int symbology_id) {
     const bool ok = CGlobal::guard(0x380, [&] {
         refuse_unless(object != nullptr);
@@ -108,7 +108,6 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         source->set_value(t.print_data);
         o.data_sources.sources.append(std::move(source));
 
-        o.draw_dc = dc;
         o.set_reference_scale(kDotZoom);
         o.rotation_degrees = angle;
         o.ratio = ratio;

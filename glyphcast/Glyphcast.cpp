@@ -153,7 +153,6 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
     platform::CDC measure;
     measure.CreateCompatibleDC(nullptr);
     ctrl.draw_barcode(&measure, &o, kDotZoom);
-    o.draw_dc = nullptr;
     measure.DeleteDC();
 
     // The readable text's reference point at its layout handle, then moved to the text's start.

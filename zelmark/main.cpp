@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     zelmark::ShellDialogs::Scoped setup_dialogs_guard(&setup_dialogs);
     zelmark::CDatasourceServices data_sources;
     zelmark::DataSourceServices::Scoped data_source_guard(&data_sources);
+    zelmark::DataTreeServices::Scoped data_tree_guard(&data_sources);
     zelmark::CZelmarkApp theApp;
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();

@@ -103,7 +103,6 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         if (&s == this) return;
         CDrawBase::copy_from(&s);
         readable_font = s.readable_font;
-        draw_dc = s.draw_dc;
         data_text = s.data_text;
         bar_height_mm = s.bar_height_mm;
         bar_height = s.bar_height;
@@ -168,8 +167,8 @@ int CBarcodeBase::get_data_length(int* out) {
 
 void CBarcodeBase::make_readable_text() { filter_data(); }
 
-int CBarcodeBase::draw_readable_text(const std::string& text, int x, int y, int, double, int, int*) {
-    if (draw_dc) draw_dc->TextOut(x, y, text);
+int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int, int*) {
+    if (dc) dc->TextOut(x, y, text);
     return 0;
 }
 

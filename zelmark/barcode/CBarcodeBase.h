@@ -65,10 +65,10 @@ public:
     int layout_at_handle3(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     int layout_at_handle4(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     int layout_at_handle6(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
-    // Draws the readable text with its reference point at (x, y) through `draw_dc`; the EAN/UPC
-    // classes place their digits themselves and report the width they drew.
-    virtual int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                                   int* extra_width);
+    // Draws the readable text with its reference point at (x, y) on `dc`; the EAN/UPC classes
+    // place their digits themselves and report the width they drew.
+    virtual int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
+                                   double zoom, int dpi, int* extra_width);
     // Derives `encodable_text` from `data_text` by the symbology's rules.
     virtual int filter_data() { return 0; }
     // Stores the length of the data (in symbol bytes) through `out`.
@@ -110,7 +110,6 @@ public:
 
     std::uint32_t record_version = 1;
     CFontInfo readable_font;
-    platform::CDC* draw_dc = nullptr;
     std::string data_text;
     std::string encodable_text;
     std::string work_text;

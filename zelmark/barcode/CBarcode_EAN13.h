@@ -10,8 +10,8 @@ public:
     CBarcode_EAN13();
 
     // Thirteen digits: the first in the left quiet zone, six under each half.
-    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                           int* extent) override;
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
+                           int dpi, int* extent) override;
 
 protected:
     int data_digit_count() const override { return 12; }

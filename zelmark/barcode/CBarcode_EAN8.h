@@ -12,8 +12,8 @@ public:
     // 81, 106 or 133 modules by the add-on kind.
     int get_module_count() override;
     // Eight digits, all under their symbol characters.
-    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                           int* extent) override;
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
+                           int dpi, int* extent) override;
 
 protected:
     int data_digit_count() const override { return 7; }

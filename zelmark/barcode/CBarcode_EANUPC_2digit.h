@@ -17,8 +17,8 @@ public:
     int filter_data() override;
     int update_metrics(double zoom) override;
     // Each digit one module before the start of its character.
-    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                           int* extent) override;
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
+                           int dpi, int* extent) override;
 
     std::uint32_t addon_version = 1;
     int stand_alone = 1;

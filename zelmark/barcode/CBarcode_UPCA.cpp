@@ -173,14 +173,16 @@ ZM_ADDON_LAYOUT_SLOT(8)
 ZM_ADDON_LAYOUT_SLOT(9)
 #undef ZM_ADDON_LAYOUT_SLOT
 
-int CBarcode_UPCA::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                                      int* extent) {
+int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
+                                      double zoom, int dpi, int* extent) {
     // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
     // under its symbol character.
-    static constexpr int kInQuietZone[12] = {0, 19, 7, 7, 7, 7, 12, 7, 7, 7, 7, 19};
-    static constexpr int kUnderBars[12] = {12, 7, 7, 7, 7, 7, 12, 7, 7, 7, 7, 7};
+    static constexpr eanupc::DigitStep kInQuietZone[12] = {{0},    {9, 3, 7}, {7}, {7}, {7}, {7},
+                                                           {7, 5}, {7},       {7}, {7}, {7}, {7, 7, 3, 2}};
+    static constexpr eanupc::DigitStep kUnderBars[12] = {{9, 3}, {7}, {7}, {7}, {7}, {7},
+                                                         {7, 5}, {7}, {7}, {7}, {7}, {7}};
     const bool quiet = outer_digits_in_quiet_zone == 1;
-    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi,
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi,
                         {quiet ? kInQuietZone : kUnderBars, 12, 11, quiet && outer_digits_small == 1}, extent);
     return 0;
 }

@@ -80,10 +80,11 @@ int CBarcode_UPCE::filter_data() {
     return 0;
 }
 
-int CBarcode_UPCE::draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                                      int* extent) {
-    static constexpr int kSteps[8] = {0, 12, 7, 7, 7, 7, 7, 16};
-    eanupc::draw_digits(*this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 8, 7, outer_digits_small == 1}, extent);
+int CBarcode_UPCE::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
+                                      double zoom, int dpi, int* extent) {
+    static constexpr eanupc::DigitStep kSteps[8] = {{0}, {9, 3}, {7}, {7}, {7}, {7}, {7}, {7, 6, 3}};
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 8, 7, outer_digits_small == 1},
+                        extent);
     return 0;
 }
 

@@ -17,8 +17,8 @@ public:
     // the long form is reduced by zero suppression.
     int filter_data() override;
     // Eight digits: the number-system and check digits outside the bars.
-    int draw_readable_text(const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                           int* extent) override;
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
+                           int dpi, int* extent) override;
 
     std::uint32_t upce_version = 1;
     int number_system = 0;

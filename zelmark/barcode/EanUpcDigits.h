@@ -1,7 +1,12 @@
 #pragma once
 // The readable digits of the EAN/UPC family: each digit drawn alone at a fixed module step from
 // the previous one, along the reading direction of the object's rotation.
+#include <array>
 #include <string>
+
+namespace platform {
+class CDC;
+}
 
 namespace zelmark {
 
@@ -9,22 +14,26 @@ class CBarcodeBase;
 
 namespace eanupc {
 
-// How one symbology places its digits: the step in modules before each digit, the index of the
-// check digit (skipped when the object hides it; -1 for none) and whether the first and the last
-// digit use the small font.
+// The modules before a digit, part of the symbol by part of the symbol (a 0 ends the list): the
+// digits move on as the bars' painter does, whole device units at the end of each part.
+using DigitStep = std::array<int, 4>;
+
+// How one symbology places its digits: the step before each digit, the index of the check digit
+// (skipped when the object hides it; -1 for none) and whether the first and the last digit use
+// the small font.
 struct DigitSteps {
-    const int* steps;
+    const DigitStep* steps;
     int count;
     int check_index;
     bool small_outer;
 };
 
-// Draws the digits of `text` into the object's device context from (x, y) and stores through
+// Draws the digits of `text` on `dc` (none without one) from (x, y) and stores through
 // `extent` the distance from the origin to the last digit drawn (0 when none is, or for a
 // rotation other than 0, 90, 180 and 270). In printer dots the module width is converted with
 // `zoom` and `dpi`.
-void draw_digits(CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots, double zoom, int dpi,
-                 const DigitSteps& layout, int* extent);
+void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
+                 double zoom, int dpi, const DigitSteps& layout, int* extent);
 
 // The digit count of a filter: `text` reduced to its digits, padded on the left with '0' or cut to
 // its first `length` digits.

@@ -15,6 +15,8 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
+#include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -107,8 +109,6 @@ int CCtrlBarcodeBase::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcodeBase::set_target_dc(CDC*, int, CDrawBase*) {}
-
 void CCtrlBarcodeBase::init_new_barcode(CDrawBase*, CDC*, int, int, double) {}
 
 void CCtrlBarcodeBase::draw_barcode(CDC*, CDrawBase*, double) {}
@@ -127,7 +127,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
         float f = static_cast<float>(*v);
         f = static_cast<float>(f / zoom / 10.0);
-        f = static_cast<float>(f / 25.4 * dpi);
+        f = static_cast<float>(f / units::kMmPerInch * dpi);
         *v = units::trunc(f);
     }
     return 0;
@@ -135,7 +135,7 @@ int CCtrlBarcodeBase::view_to_dots(CPoint* point, double zoom, int dpi) {
 
 int CCtrlBarcodeBase::dots_to_view(CPoint* point, double zoom, int dpi) {
     for (int* v : {&point->x, &point->y}) {
-        float f = static_cast<float>(static_cast<double>(*v) / dpi * 25.4);
+        float f = static_cast<float>(static_cast<double>(*v) / dpi * units::kMmPerInch);
         f = static_cast<float>(f * zoom * 10.0);
         *v = units::trunc(f);
     }
@@ -155,7 +155,7 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    const double dots = value / z / 10 / 25.4 * printer_dpi;
+    const double dots = units::view_to_dots(value, z, printer_dpi);
     const double whole = std::round(dots);
     return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
 }
@@ -179,7 +179,7 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
 // pixels, with the other bars gathered.
 void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
-    if (n <= 0 || !o.draw_dc) return;
+    if (n <= 0 || !device_) return;
     CRect r;
     const int x0 = o.origin_x, y0 = o.origin_y;
     switch (o.rotation_degrees) {
@@ -200,16 +200,16 @@ void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
         line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
         break;
     }
-    if (!r.IsRectEmpty()) add_bar(o, r);
+    if (!r.IsRectEmpty()) add_bar(r);
 }
 
-void CCtrlBarcodeBase::add_bar(CBarcodeBase& o, const CRect& r) {
+void CCtrlBarcodeBase::add_bar(const CRect& r) {
     if (gathering_) bars_.push_back(r);
-    else if (o.draw_dc) o.draw_dc->FillRect(r, &black_brush_);
+    else if (device_) device_->FillRect(r, &black_brush_);
 }
 
-void CCtrlBarcodeBase::fill_bars(CBarcodeBase& o) {
-    if (!bars_.empty() && o.draw_dc) o.draw_dc->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_brush_);
+void CCtrlBarcodeBase::fill_bars() {
+    if (!bars_.empty() && device_) device_->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_brush_);
     bars_.clear();
 }
 
@@ -219,11 +219,13 @@ bool right_angle(int rotation) { return rotation == 0 || rotation == 90 || rotat
 // Along the reading direction: the coordinate and its sign.
 int& axis(CBarcodeBase& o) { return o.rotation_degrees == 90 || o.rotation_degrees == 270 ? o.origin_y : o.origin_x; }
 int direction(int rotation) { return rotation == 90 || rotation == 180 ? -1 : 1; }
+// Whether the reading direction runs along y.
+bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270; }
 
 } // namespace
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
-    gather_bars(o, [&] { paint_part(o, pattern, module, height); });
+    gather_bars([&] { paint_part(o, pattern, module, height); });
 }
 
 void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
@@ -266,9 +268,16 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
     pos = module_start(pattern.size());
 }
 
+void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) {
+    const int r = o.rotation_degrees;
+    painted_extent_ = !right_angle(r)         ? 0
+                      : right_angle_axis_y(r) ? std::abs(o.origin_y - start.y)
+                                              : std::abs(o.origin_x - start.x);
+}
+
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
-    gather_bars(o, [&] { paint_element_part(o, pattern, narrow, wide, height); });
+    gather_bars([&] { paint_element_part(o, pattern, narrow, wide, height); });
 }
 
 void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
@@ -291,7 +300,7 @@ void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view patt
 void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
-    gather_bars(o, [&] {
+    gather_bars([&] {
         int& pos = axis(o);
         double sum = pos;
         const int dir = direction(o.rotation_degrees);
@@ -306,44 +315,52 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view p
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
     });
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
     });
 }
 
 // ---- Preview and print ----
 
+// The object as a device draws it: a working copy, so that drawing at the device's origin, without
+// the selection and for the record being printed leaves the label's object as it was.
+std::unique_ptr<CBarcodeBase> CCtrlBarcodeBase::working_copy(const CBarcodeBase& o) {
+    CClassFactory factory;
+    std::unique_ptr<CDrawBase> made = factory.create_object(o.get_type(), o.type_index);
+    auto* copy = dynamic_cast<CBarcodeBase*>(made.get());
+    if (!copy) platform::throw_code(0xE40000BDu);
+    made.release();
+    std::unique_ptr<CBarcodeBase> work(copy);
+    work->copy_from(&o);
+    work->data_sources.print_control = o.data_sources.print_control;
+    work->dot_size_mm = o.dot_size_mm;
+    work->selected = 0;
+    return work;
+}
+
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     const bool ok = CGlobal::guard(0xC02, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
-        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
         if (o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) * r);
-        o.selected = 0;
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) * r);
+        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
         print_in_dots = 1, printer_dpi = dpi;
-        auto restore = [&] {
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected;
-            o.reference_scale = keep_scale, o.bar_height_mm = keep_height, o.narrow_width_mm = keep_width;
-            print_in_dots = keep_dots, printer_dpi = keep_dpi;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct Restore {
+            CCtrlBarcodeBase& c;
+            int dots, dpi;
+            ~Restore() { c.print_in_dots = dots, c.printer_dpi = dpi; }
+        } restore{*this, keep_dots, keep_dpi};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -351,29 +368,19 @@ int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint ori
 int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         zelfeed::CAllDataBase_SQLite* record, CDC*) {
     const bool ok = CGlobal::guard(0xC03, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
+        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
         if (o.printable == 0) return;
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
-        const double keep_scale = o.reference_scale;
-        zelfeed::CAllDataBase_SQLite* keep_record = o.print_record;
+        std::unique_ptr<CBarcodeBase> work = working_copy(o);
         const double r = o.reference_scale;
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
-        o.selected = 0;
-        if (record) o.set_print_record(record);
+        work->origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
+        work->origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
+        work->set_print_record(record ? record : o.print_record);
         begin_print_in_dots(dpi);
-        auto restore = [&] {
-            end_print_in_dots();
-            o.origin_x = keep_x, o.origin_y = keep_y, o.selected = keep_selected, o.reference_scale = keep_scale;
-            o.print_record = keep_record;
-        };
-        try {
-            draw_barcode(dc, &o, scale);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        struct End {
+            CCtrlBarcodeBase& c;
+            ~End() { c.end_print_in_dots(); }
+        } end{*this};
+        draw_barcode(dc, work.get(), scale);
     });
     return ok ? 0 : 1;
 }
@@ -482,14 +489,14 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CGlobal::guard(0xC04, [&] {
         CBarcodeBase& o = *object;
-        if (o.readable_hidden != 0 || !o.draw_dc) return;
-        CDC* dc = o.draw_dc;
+        if (o.readable_hidden != 0 || !device_) return;
+        CDC* dc = device_;
         const CFontInfo& f = o.readable_font;
         const int weight = f.bold ? 700 : 400;
         const int dots_dpi = print_in_dots ? printer_dpi : font_dpi;
         const int height = print_in_dots || font_dpi > 0
                                ? -units::trunc(std::round(static_cast<double>(f.size) * dots_dpi / 72.0))
-                               : -units::trunc(f.size / 72.0 * 25.4 * 10.0 * zoom);
+                               : -units::trunc(units::points_to_tenths(f.size) * zoom);
         store_metrics(dc, o);
 
         int handle = 0;
@@ -517,7 +524,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         std::string screen_face = f.face_name;
         double factor = 1.0;
         const bool mapped = map_readable_font(f.face_name, &screen_face, &factor) == 0;
-        platform::CFont first, second;
+        platform::CFont first, second, fitted;
         first.CreateFont(height, 0, o.rotation_degrees * 10, 0, weight, static_cast<platform::BYTE>(f.italic),
                          static_cast<platform::BYTE>(f.underline), static_cast<platform::BYTE>(f.strike_out), 0,
                          mapped ? 4 : 0, mapped ? 1 : 0, mapped ? 2 : 0, mapped ? 0 : 0x20, f.face_name);
@@ -538,14 +545,57 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             dc->SelectObject(&second);
             store_metrics(dc, o);
         }
+        // Painted symbol character after symbol character, the bars can end short of the width the
+        // layout gives them: the text then fits and centres on the bars as painted. A drawing
+        // with the font at a printer's resolution stands for the text the printer draws in its
+        // resident font at its own size and place: it is neither fitted nor moved.
+        const bool fit = font_dpi == 0;
+        const double layout_width = in_device_units(o.symbol_width);
+        const double shortfall = fit && painted_extent_ > 0 ? std::max(0.0, layout_width - painted_extent_) : 0.0;
+        painted_extent_ = 0;
+        bool made_smaller = false;
+        // Text wider than the room its symbol's layout gives it would run past the bars and, for
+        // the EAN/UPC digits, over one another and the guard bars: the font of the same face is
+        // made smaller until it fits. The room is the symbol's width or, for a digit of the
+        // EAN/UPC family, its symbol character of seven modules less one clear at each side and
+        // less what a bar painted in whole pixels spills over into the next module.
+        {
+            const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
+            const double module = in_device_units(o.narrow_width);
+            const double room =
+                digits ? std::max(1.0, 5.0 * module - (std::ceil(module) - module)) : layout_width - shortfall;
+            auto wide = [&] {
+                if (!digits) return dc->GetTextExtent(text).cx;
+                int widest = 0;
+                for (char c : text) widest = std::max(widest, dc->GetTextExtent(std::string(1, c)).cx);
+                return widest;
+            };
+            platform::LOGFONT lf;
+            const platform::CFont& current = factor != 1.0 ? second : first;
+            if (fit && room >= 1.0 && current.GetLogFont(&lf)) {
+                for (int w = wide(); w > room && lf.lfHeight < -1; w = wide()) {
+                    const double scale = room / w;
+                    lf.lfHeight = std::min(-1, std::max(lf.lfHeight + 1, units::trunc(lf.lfHeight * scale)));
+                    if (lf.lfWidth > 0) lf.lfWidth = std::max(1, units::trunc(lf.lfWidth * scale));
+                    fitted.CreateFontIndirect(&lf);
+                    dc->SelectObject(&fitted);
+                    made_smaller = true;
+                }
+                store_metrics(dc, o);
+            }
+        }
 
-        // Drawing in printer dots, the text is placed by the metrics of its own font, not of the
-        // font the caller's device context held.
-        if (font_dpi > 0) o.layout_at_handle(handle, zoom, &l, 0);
+        // Drawing in printer dots or in a smaller font, the text is placed by the metrics of its
+        // own font, not of the font the caller's device context held.
+        if (font_dpi > 0 || made_smaller) o.layout_at_handle(handle, zoom, &l, 0);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
         double paint_zoom = zoom;
         get_zoom(&paint_zoom);
         if (print_in_dots) view_to_dots(&point, paint_zoom, printer_dpi);
+        if (shortfall > 0 && o.readable_align != CBarcodeBase::kAlignLeft) {
+            const int back = units::trunc(o.readable_align == CBarcodeBase::kAlignCentre ? shortfall / 2 : shortfall);
+            (right_angle_axis_y(o.rotation_degrees) ? point.y : point.x) -= direction(o.rotation_degrees) * back;
+        }
         const unsigned keep_align = dc->SetTextAlign(text_align);
         const int keep_mode = dc->GetBkMode();
         const platform::COLORREF keep_back = dc->GetBkColor(), keep_text = dc->GetTextColor();
@@ -572,12 +622,18 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             draw = false;
         }
         int extra = 0;
-        if (draw) o.draw_readable_text(text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        if (draw) o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
         dc->SetBkMode(keep_mode);
         dc->SetBkColor(keep_back);
         dc->SetTextColor(keep_text);
         dc->SetTextAlign(keep_align);
 
+        // The object keeps the measures of the text at its own size: the printer-command export
+        // places the text the printer draws in its resident font at that size.
+        if (made_smaller) {
+            dc->SelectObject(factor != 1.0 ? &second : &first);
+            store_metrics(dc, o);
+        }
         const platform::CSize extent = dc->GetTextExtent(text);
         o.text_height = extent.cy;
         const auto chars = static_cast<int>(platform::text::utf8_length(text));
@@ -708,12 +764,11 @@ void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, cons
 
 // ---- New objects ----
 
-void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC* dc, int x, int y, double zoom, const char* sample,
+void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC*, int x, int y, double zoom, const char* sample,
                                    std::uint32_t alloc_code) {
     std::unique_ptr<CDataSource_ScreenData> source = platform::allocate<CDataSource_ScreenData>(alloc_code);
     source->set_value(sample);
     o.data_sources.sources.append(std::move(source));
-    o.draw_dc = dc;
     o.set_reference_scale(zoom);
     o.origin_x = x;
     o.origin_y = y;

@@ -59,12 +59,12 @@ public:
     // of a millimetre at zoom 1). 0, or 1 after a shown error.
     virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                                     int dpi);
-    // The same for a printed label cell, with the record of the label being printed.
+    // The same for a printed label cell, with the record of the label being printed. Both draw a
+    // working copy: the object keeps its place, selection, record and measures.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                                   zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc);
 
     // The symbology operations.
-    virtual void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object);
     virtual int check_data(std::string text) {
         (void)text;
         return 0;
@@ -135,11 +135,11 @@ public:
     void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
                         double height);
 
-    // Runs `paint`, the bars it adds gathered and filled in black at once when it ends (in the
-    // object's context, at the end of the outermost gathering when they nest).
-    template <class Paint> void gather_bars(CBarcodeBase& object, Paint&& paint);
-    // A black rectangle in the object's context: gathered while gathering, else filled.
-    void add_bar(CBarcodeBase& object, const platform::CRect& r);
+    // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
+    // ends (at the end of the outermost gathering when they nest).
+    template <class Paint> void gather_bars(Paint&& paint);
+    // A black rectangle on the device: gathered while gathering, else filled.
+    void add_bar(const platform::CRect& r);
 
     // The zoom the painters last drew at; the readable text converts its position with it.
     int set_zoom(double z) {
@@ -150,6 +150,24 @@ public:
         *out = zoom;
         return 0;
     }
+
+    // The device of the drawing in progress, null between drawings: the painters, the readable
+    // text and the marks draw on it.
+    platform::CDC* device() const { return device_; }
+    // Gives a controller the device for one drawing and takes it back when the drawing ends.
+    class DeviceScope {
+    public:
+        DeviceScope(CCtrlBarcodeBase& controller, platform::CDC* dc) : c_(controller), keep_(controller.device_) {
+            c_.device_ = dc;
+        }
+        ~DeviceScope() { c_.device_ = keep_; }
+        DeviceScope(const DeviceScope&) = delete;
+        DeviceScope& operator=(const DeviceScope&) = delete;
+
+    private:
+        CCtrlBarcodeBase& c_;
+        platform::CDC* keep_;
+    };
 
     double zoom = 1.0;
     // The printer resolution of the export, set by the barcode controller before a fill.
@@ -163,6 +181,8 @@ public:
     int font_dpi = 0;
 
 protected:
+    // A copy of the object to draw on a device, not selected.
+    static std::unique_ptr<CBarcodeBase> working_copy(const CBarcodeBase& object);
     // A view-unit length in printer dots while drawing in dots, else unchanged.
     double in_device_units(double value) const;
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
@@ -173,6 +193,9 @@ protected:
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
+    // Keeps how far the painters moved the pen from `start` along the reading direction: the
+    // length the bars were painted in, in device units, for the next readable text.
+    void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
     // The common paste: the origin at `zoom` moved by (dx, dy), the new id and reference scale.
     template <class T> int place_pasted(CDrawBase* object, int id, int dx, int dy, double zoom, std::uint32_t code);
     // The defaults every linear symbology gives a new object.
@@ -185,12 +208,16 @@ private:
     void paint_run(CBarcodeBase& object, int s, int n, double height);
     void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
     void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
-    void fill_bars(CBarcodeBase& object);
+    void fill_bars();
 
     platform::CBrush black_brush_{0x000000};
     // The bars gathered, reused from one drawing to the next.
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
+    platform::CDC* device_ = nullptr;
+    // The painted length note_painted_extent kept; 0 when none was, as for a symbol painted
+    // another way. The readable text takes it and clears it.
+    int painted_extent_ = 0;
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
 };
 
@@ -210,7 +237,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         const platform::CPoint keep(o.origin_x, o.origin_y);
         const platform::CPoint start = drawing_origin(o, zoom);
@@ -221,6 +248,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
             o.origin_x = keep.x, o.origin_y = keep.y;
             throw;
         }
+        note_painted_extent(o, start);
         o.origin_x = keep.x, o.origin_y = keep.y;
         draw_readable_text(&o, zoom);
         o.update_handles(zoom, 0);
@@ -228,7 +256,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
     });
 }
 
-template <class Paint> void CCtrlBarcodeBase::gather_bars(CBarcodeBase& object, Paint&& paint) {
+template <class Paint> void CCtrlBarcodeBase::gather_bars(Paint&& paint) {
     if (gathering_) {
         paint();
         return;
@@ -243,7 +271,7 @@ template <class Paint> void CCtrlBarcodeBase::gather_bars(CBarcodeBase& object, 
         throw;
     }
     gathering_ = false;
-    fill_bars(object);
+    fill_bars();
 }
 
 template <class T>

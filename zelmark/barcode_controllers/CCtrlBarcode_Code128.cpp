@@ -4,8 +4,6 @@
 
 namespace zelmark {
 
-void CCtrlBarcode_Code128::set_target_dc(platform::CDC*, int, CDrawBase*) {}
-
 void CCtrlBarcode_Code128::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC30, [&] {
         auto& o = barcode_cast<CBarcode_Code128>(object, 0xE40000EEu);

@@ -17,7 +17,6 @@ public:
     // The keyword of a code-set mode: "CODESETA", "CODESETB", "CODESETC", "AUTOSET", "AUTOSETA", else "".
     static std::string get_code_set_keyword(int mode);
 
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;

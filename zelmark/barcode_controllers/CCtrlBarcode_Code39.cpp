@@ -12,10 +12,6 @@ int CCtrlBarcode_Code39::query_option(int* answer, CDrawBase* object) {
     return 0;
 }
 
-void CCtrlBarcode_Code39::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xC11, [&] { barcode_cast<CBarcode_Code39>(object, 0xE40000BFu).draw_dc = dc; });
-}
-
 void CCtrlBarcode_Code39::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC12, [&] {
         auto& o = barcode_cast<CBarcode_Code39>(object, 0xE40000C0u);

@@ -15,7 +15,6 @@ public:
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
     int query_option(int* answer, CDrawBase* object) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;

@@ -4,10 +4,6 @@
 
 namespace zelmark {
 
-void CCtrlBarcode_Code93::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xC20, [&] { barcode_cast<CBarcode_Code93>(object, 0xE40000C5u).draw_dc = dc; });
-}
-
 void CCtrlBarcode_Code93::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC21, [&] {
         auto& o = barcode_cast<CBarcode_Code93>(object, 0xE40000C6u);

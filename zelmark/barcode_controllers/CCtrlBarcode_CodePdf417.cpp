@@ -8,7 +8,7 @@ namespace zelmark {
 using platform::CPoint;
 using Support = CTwoDimensionalSupport;
 
-void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD9, [&] {
         auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F8u);
         o.columns = 3;
@@ -17,7 +17,6 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
         o.security_level = 1;
         o.auto_level = 1;
         o.truncated = 0;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
         o.type_index = symbology::kPdf417;
         o.narrow_width_mm = 0.38;

@@ -18,11 +18,10 @@ int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
     return 0;
 }
 
-void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD5, [&] {
         auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE40000FFu);
         o.narrow_width_mm = 0.86;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
         o.readable_hidden = 1;
         o.type_index = symbology::kDataMatrix;

@@ -8,11 +8,7 @@
 
 namespace zelmark {
 
-void CCtrlBarcode_EANUPC_2digit::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xD50, [&] { barcode_cast<CBarcode_EANUPC_2digit>(object, 0xE4000114u).draw_dc = dc; });
-}
-
-void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CBarcode_UPCA* owner, platform::CDC* dc,
+void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CBarcode_UPCA* owner, platform::CDC*,
                                              int x, int y, double zoom, int type, std::uint32_t alloc_code) {
     t.data_sources.remove_all();
     if (owner) {
@@ -23,7 +19,6 @@ void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CB
         t.data_sources.sources.append(std::move(source));
     }
     t.data_text = "12345698";
-    t.draw_dc = dc;
     t.set_reference_scale(zoom);
     t.type_index = type;
     t.origin_x = x;

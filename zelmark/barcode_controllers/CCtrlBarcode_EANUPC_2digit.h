@@ -18,7 +18,6 @@ public:
     int create_field_format(CDrawBase* object, FieldFormats* out) override;
     int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
                           int extent, int label_height, double zoom) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     // The add-on defaults, given to an add-on object itself or to the 2-digit add-on of the
     // EAN/UPC object given (with copies of that object's data sources).
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
@@ -71,7 +70,7 @@ void CCtrlBarcode_EANUPC_2digit::draw_addon_symbol(platform::CDC* dc, CDrawBase*
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         encode(o);
         layout_readable_text(&o, zoom);

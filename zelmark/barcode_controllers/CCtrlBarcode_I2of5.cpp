@@ -14,10 +14,6 @@ int CCtrlBarcode_I2of5::query_option(int* answer, CDrawBase* object) {
     return 0;
 }
 
-void CCtrlBarcode_I2of5::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xC51, [&] { barcode_cast<CBarcode_I2of5>(object, 0xE40000C8u).draw_dc = dc; });
-}
-
 void CCtrlBarcode_I2of5::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC52, [&] {
         auto& o = barcode_cast<CBarcode_I2of5>(object, 0xE40000C9u);
@@ -59,7 +55,7 @@ void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
     paint_elements(o, encoders::i2of5::encode(o.encodable_text), narrow, wide, height);
     o.origin_x = start.x, o.origin_y = start.y;
     if (print_in_dots) {
-        auto back = [&](int v) { return units::trunc(v * 25.4 / printer_dpi * zoom * 10); };
+        auto back = [&](int v) { return units::trunc(units::dots_to_view(v, printer_dpi, zoom)); };
         o.bearer_frame = platform::CRect(back(o.bearer_frame.left), back(o.bearer_frame.top),
                                          back(o.bearer_frame.right), back(o.bearer_frame.bottom));
     }
@@ -86,7 +82,7 @@ void CCtrlBarcode_I2of5::draw_bearer_bars(CBarcode_I2of5& o) {
     if (across_x) r.InflateRect(thickness, 0);
     else r.InflateRect(0, thickness);
     o.bearer_frame = r;
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
     platform::CPen* old = dc->SelectObject(&pen);
@@ -108,7 +104,7 @@ void CCtrlBarcode_I2of5::draw_bearer_frame(CBarcode_I2of5& o) {
     platform::CRect r = bearer_rect(o, gap);
     r.InflateRect(thickness, thickness);
     o.bearer_frame = r;
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
     platform::CPen* old_pen = dc->SelectObject(&pen);

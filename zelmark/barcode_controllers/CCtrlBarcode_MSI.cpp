@@ -28,10 +28,6 @@ int CCtrlBarcode_MSI::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_MSI::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xC60, [&] { barcode_cast<CBarcode_MSI>(object, 0xE400011Fu).draw_dc = dc; });
-}
-
 void CCtrlBarcode_MSI::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
     CGlobal::guard(0xC61, [&] {
         auto& o = barcode_cast<CBarcode_MSI>(object, 0xE4000120u);

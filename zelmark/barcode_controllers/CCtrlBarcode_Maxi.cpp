@@ -84,7 +84,7 @@ CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
 }
 
 void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
-    platform::CDC* dc = o->draw_dc;
+    platform::CDC* dc = device();
     const int n = std::min({o->point_count, static_cast<int>(o->xs.size()), static_cast<int>(o->ys.size())});
     if (!dc || n <= 0) return;
     const CPoint keep(o->origin_x, o->origin_y);

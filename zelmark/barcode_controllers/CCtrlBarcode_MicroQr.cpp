@@ -9,11 +9,10 @@ int CCtrlBarcode_MicroQr::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_MicroQr::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_MicroQr::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD3, [&] {
         auto& o = barcode_cast<CBarcode_MicroQrCode>(object, 0xE4000128u);
         o.narrow_width_mm = 0.38;
-        o.draw_dc = dc;
         CTwoDimensionalSupport::place_new_object(o, x, y, zoom);
         o.error_level = 1;
         o.type_index = symbology::kMicroQr;

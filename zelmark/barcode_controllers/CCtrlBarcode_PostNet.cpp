@@ -42,10 +42,6 @@ int CCtrlBarcode_PostNet::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_PostNet::set_target_dc(CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xCB0, [&] { barcode_cast<CBarcode_PostNet>(object, 0xE4000129u).draw_dc = dc; });
-}
-
 void CCtrlBarcode_PostNet::init_postal(CBarcode_PostNet& o, CDC* dc, int x, int y, double zoom,
                                        std::uint32_t alloc_code) {
     init_common(o, dc, x, y, zoom, "12345678", alloc_code);
@@ -82,7 +78,7 @@ int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, int id, int dx,
 
 void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
     const encoders::LinearPattern p = symbol_pattern(o);
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o);
     });
 }
@@ -91,14 +87,14 @@ double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
     if (!print_in_dots) return value;
     double z = 0;
     get_zoom(&z);
-    return units::trunc(value / z / 10 / 25.4 * printer_dpi + 0.5);
+    return units::trunc(units::view_to_dots(value, z, printer_dpi) + 0.5);
 }
 
 void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
                                          const double* heights, Extent extent) {
     const int rotation = o.rotation_degrees;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
-    CDC* dc = o.draw_dc;
+    CDC* dc = device();
     const bool upright = rotation == 0 || rotation == 180;
     // The reading direction and the direction the bars hang in.
     const int read = rotation == 90 || rotation == 180 ? -1 : 1;
@@ -109,7 +105,7 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     // Each bar is `module` pixel columns (at most kMaxElementPixels) of a line from `from` to
     // `to` that leaves out its end point, painted as one fill; the bars are filled together.
     const int columns = module > 0 ? static_cast<int>(std::min<double>(std::ceil(module), kMaxElementPixels)) : 0;
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             double from = 0, to = 0;
             if (dc && columns > 0 && extent(pattern[i], heights, &from, &to)) {
@@ -118,7 +114,7 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
                 int lo = a, hi = a;
                 if (b > a) hi = b;
                 else if (b < a) lo = b + 1, hi = a + 1;
-                if (lo < hi) add_bar(o, upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last));
+                if (lo < hi) add_bar(upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last));
             }
             pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
         }

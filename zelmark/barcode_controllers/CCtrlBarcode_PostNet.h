@@ -23,7 +23,6 @@ public:
 
     // Postal symbols are never written as printer fields: 0.
     int query_option(int* answer, CDrawBase* object) override;
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // Only the corner codes act: the module width by one printer dot per call, the bar height

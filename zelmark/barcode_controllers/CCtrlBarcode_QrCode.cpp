@@ -12,11 +12,10 @@ int CCtrlBarcode_QrCode::query_option(int* answer, CDrawBase*) {
     return 0;
 }
 
-void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {
+void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD0, [&] {
         auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Eu);
         o.narrow_width_mm = 0.38;
-        o.draw_dc = dc;
         Support::place_new_object(o, x, y, zoom);
         o.error_level = 0;
         o.type_index = symbology::kQrCode;

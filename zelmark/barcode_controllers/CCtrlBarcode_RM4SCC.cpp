@@ -57,7 +57,7 @@ int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, 
 void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) { draw_patterns(symbol_pattern(o), o); }
 
 void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& o) {
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
     });
 }

@@ -11,10 +11,6 @@ namespace zelmark {
 CCtrlBarcode_UPCA::CCtrlBarcode_UPCA() = default;
 CCtrlBarcode_UPCA::~CCtrlBarcode_UPCA() = default;
 
-void CCtrlBarcode_UPCA::set_target_dc(platform::CDC* dc, int, CDrawBase* object) {
-    CGlobal::guard(0xD40, [&] { barcode_cast<CBarcode_UPCA>(object, 0xE400013Au).draw_dc = dc; });
-}
-
 void CCtrlBarcode_UPCA::init_family(CBarcode_UPCA& o, platform::CDC* dc, int x, int y, double zoom) {
     init_common(o, dc, x, y, zoom, "12345678", 0xE80002AEu);
     o.data_text = "1234567890";
@@ -90,7 +86,7 @@ void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o
 }
 
 void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
-    gather_bars(o, [&] {
+    gather_bars([&] {
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             if (pattern.tall(i)) draw_extended(pattern.part(i), o);
             else draw_pattern(pattern.part(i), o, 0);
@@ -137,7 +133,8 @@ template <class T, class C>
 void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
     a.dot_size_mm = o.dot_size_mm;
     const platform::CPoint pen(o.origin_x, o.origin_y);
-    controller.init_new_barcode(&o, o.draw_dc, pen.x, pen.y, zoom);
+    const DeviceScope scope(controller, device());
+    controller.init_new_barcode(&o, device(), pen.x, pen.y, zoom);
     a.narrow_width_mm = o.narrow_width_mm;
     a.rotation_degrees = o.rotation_degrees;
     a.readable_align = o.readable_align;
@@ -150,7 +147,7 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     // Height and text side of the add-on, and the moves of its pen along the bars: the font
     // height f and the guard extension e, in printer dots while printing.
     const double h = o.bar_height_mm, ext = o.guard_extension_mm;
-    const int f = units::trunc(o.readable_font.size / 72.0 * 25.4 * 10);
+    const int f = units::trunc(units::points_to_tenths(o.readable_font.size));
     const double s = f * zoom / o.reference_scale, e = o.guard_extension;
     const bool main_above = o.readable_position == CBarcodeBase::kAbove;
     double moves[2] = {0, 0};

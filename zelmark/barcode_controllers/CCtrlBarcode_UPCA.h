@@ -21,7 +21,6 @@ public:
     CCtrlBarcode_UPCA();
     ~CCtrlBarcode_UPCA() override;
 
-    void set_target_dc(platform::CDC* dc, int unused, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
@@ -76,7 +75,7 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         encode(o);
         draw_readable_text(&o, zoom);

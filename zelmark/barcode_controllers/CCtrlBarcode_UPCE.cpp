@@ -30,7 +30,7 @@ void CCtrlBarcode_UPCE::encode_and_draw(CBarcode_UPCE& o, double zoom) {
     const int check = calc_upce_check_digit(o);
     if (check < 0 || check > 9) {
         // No parity carries such a value: the symbol would not read.
-        if (o.draw_dc) draw_invalid_mark(o.draw_dc, &o, zoom);
+        if (device()) draw_invalid_mark(device(), &o, zoom);
         return;
     }
     paint_positioned(o, zoom, [&] {

@@ -27,7 +27,7 @@ double& dot_setting() {
 } // namespace
 
 void CTwoDimensionalSupport::set_printer_resolution(int dpi) {
-    set_printer_dot_mm(dpi > 0 ? 25.4 / dpi : kDefaultDotMm);
+    set_printer_dot_mm(units::dot_mm_or(dpi, kDefaultDotMm));
 }
 
 void CTwoDimensionalSupport::set_printer_dot_mm(double mm) { dot_setting() = static_cast<float>(mm); }
@@ -39,7 +39,7 @@ double CTwoDimensionalSupport::printer_dot_mm() {
 
 void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix, double zoom,
                                          double row_ratio, std::uint32_t alloc_code) {
-    platform::CDC* dc = o.draw_dc;
+    platform::CDC* dc = c.device();
     if (!dc) return;
     const CPoint keep(o.origin_x, o.origin_y);
     CPoint start = o.scaled(keep, zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
@@ -48,7 +48,7 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     o.origin_x = start.x, o.origin_y = start.y;
 
     double m = o.narrow_width_mm * 10 * zoom;
-    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / 25.4;
+    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / units::kMmPerInch;
     const int mi = units::trunc(m + 0.5);
     if (m > 1.0 && m < 1.5) m = 1.0;
 
@@ -101,7 +101,7 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     const bool joined = pitch_x >= 0 && pitch_x <= size_x;
     auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
 
-    c.gather_bars(o, [&] {
+    c.gather_bars([&] {
         for (int y = 0; y < drawn.rows(); ++y) {
             const std::uint8_t* row = drawn.row(y);
             const int top = units::trunc(y0 + y * pitch_y + round);
@@ -113,7 +113,7 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
                 int last = x;
                 if (joined)
                     while (last + 1 < drawn.columns() && row[last + 1]) ++last;
-                c.add_bar(o, platform::CRect(left(x), top, left(last) + size_x, top + size_y));
+                c.add_bar(platform::CRect(left(x), top, left(last) + size_x, top + size_y));
                 x = last + 1;
             }
         }

@@ -94,7 +94,7 @@ public:
     template <class Controller, class Symbol, class Paint>
     static void draw_symbol(Controller& controller, platform::CDC* dc, Symbol& o, double zoom, Paint&& paint) {
         if (o.deleted) return;
-        o.draw_dc = dc;
+        const typename Controller::DeviceScope scope(controller, dc);
         const KeptPlace keep(o);
         const int failed = controller.prepare_barcode(&o, zoom);
         if (!dc) return;

@@ -298,7 +298,7 @@ void CCtrlAllDraw::on_draw(CDC* dc, CCanvasView* view, int x, int y, int cx, int
 
 void CCtrlAllDraw::draw_marks_of(CDC* dc, CDrawBase* o, CRect clip) {
     if (o->get_type() == CDrawBase::kBarcode) canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, clip);
-    else o->draw_marks(dc, zoom, clip);
+    else o->draw_marks(CDrawContext::view(dc, zoom, clip));
 }
 
 void CCtrlAllDraw::refresh_canvas(CCanvasView* view, CDC* dc) {
@@ -353,17 +353,23 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
             if (!o->selected) continue;
             if (barcode)
                 canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, with_marks ? clip : CRect());
-            else if (with_marks) o->draw_marks(dc, zoom, clip);
-            else o->draw_marks_at(dc, zoom);
+            else if (with_marks) o->draw_marks(CDrawContext::view(dc, zoom, clip));
+            else o->draw_marks_at(CDrawContext::at(dc, zoom));
             continue;
         }
         if ((pass == 1 && !o->selected) || (pass == 2 && o->selected)) continue;
-        const int keep = o->selected;
-        if (pass == 3) o->selected = 0;
-        if (barcode) canvas_barcodes::draw(barcode_controller.get(), dc, view, o, zoom, with_marks ? clip : CRect());
-        else if (with_marks) o->draw(dc, zoom, clip);
-        else o->draw_at(dc, zoom);
-        o->selected = keep;
+        if (barcode) {
+            // Pass 3 draws a selected barcode without its handles.
+            const int keep = o->selected;
+            if (pass == 3) o->selected = 0;
+            canvas_barcodes::draw(barcode_controller.get(), dc, view, o, zoom, with_marks ? clip : CRect());
+            o->selected = keep;
+            continue;
+        }
+        CDrawContext ctx = with_marks ? CDrawContext::view(dc, zoom, clip) : CDrawContext::at(dc, zoom);
+        if (pass == 3) ctx = ctx.without_marks();
+        if (with_marks) o->draw(ctx);
+        else o->draw_at(ctx);
     }
 }
 

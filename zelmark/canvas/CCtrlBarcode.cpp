@@ -110,7 +110,7 @@ CCtrlBarcodeBase* CCtrlBarcode::find_controller(int type_index) const {
 int CCtrlBarcode::update_dot_size(CCanvasView* view) {
     int dpi = 0;
     if (CZelmarkDoc* doc = get_document(view)) doc->paper_format.printer.GetPrinterResolution(&dpi);
-    printer_dot_size = dpi > 0 ? 25.4 / dpi : kDefaultDotMm;
+    printer_dot_size = units::dot_mm_or(dpi, kDefaultDotMm);
     return 0;
 }
 
@@ -781,11 +781,6 @@ int CCtrlBarcode::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, d
                                     zelfeed::CAllDataBase_SQLite* db, CDC*) {
     return CGlobal::guard_or(0x18E, 0, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE40000BCu);
-        o.set_print_record(db);
-        struct Clear {
-            CBarcodeBase& o;
-            ~Clear() { o.clear_print_record(0); }
-        } clear{o};
         CCtrlBarcodeBase* controller = find_controller(o.type_index);
         return controller ? controller->draw_object_print(dc, &o, origin, scale, dpi, db, nullptr) : 0;
     });
@@ -812,7 +807,6 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             if (!made) platform::throw_code(0xE40000B0u);
             auto* p = dynamic_cast<CBarcodeBase*>(made.get());
             if (!p) platform::throw_code(0xE40000B0u);
-            defaults_dc = o.draw_dc;
             defaults_point = CPoint(o.origin_x, o.origin_y);
             auto slot = std::find_if(doc->barcode_array.list.begin(), doc->barcode_array.list.end(),
                                      [&](const std::unique_ptr<CDrawBase>& item) { return item.get() == &o; });
@@ -830,7 +824,7 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             // Label sources, undo and redo copies, clipboards, snapshots and selections follow.
             relink_followed_object(doc, view, &o, p, own);
             if (hit_object == &o) hit_object = p;
-            controller->init_new_barcode(p, defaults_dc, defaults_point.x, defaults_point.y, o.reference_scale);
+            controller->init_new_barcode(p, nullptr, defaults_point.x, defaults_point.y, o.reference_scale);
             p->CBarcodeBase::copy_from(&o);
             if (symbology::is_ean_upc(type)) p->readable_align = CBarcodeBase::kAlignLeft;
             else if (symbology::is_two_dimensional(type)) p->readable_hidden = 1;
@@ -857,7 +851,7 @@ void CCtrlBarcode::init_barcode_defaults(CCanvasView*, int, CDrawBase* object) {
     CCtrlBarcodeBase* controller = find_controller(o->type_index);
     if (!controller) return;
     defaults_point = CPoint(o->origin_x, o->origin_y);
-    controller->init_new_barcode(o, o->draw_dc, defaults_point.x, defaults_point.y, o->reference_scale);
+    controller->init_new_barcode(o, nullptr, defaults_point.x, defaults_point.y, o->reference_scale);
 }
 
 void CCtrlBarcode::apply_symbology_defaults(int, CDrawBase* object, CDC* dc, int x, int y) {

@@ -171,7 +171,6 @@ public:
     CMark handle_snapshot;
     int active_handle = 0;
     platform::CPoint defaults_point;
-    platform::CDC* defaults_dc = nullptr;
     int rotation_in_progress = 0;
     // Told of each barcode that a change of symbology replaces, before the old object is freed
     // (the canvas keeps its reference object by it).

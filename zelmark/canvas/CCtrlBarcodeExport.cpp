@@ -163,7 +163,7 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                     text->font_info.white_on_black = o->readable_font.white_on_black;
                     double x = 0, y = 0;
                     place_readable_text(dc, dpi, o, origin_x, origin_y, &x, &y, text.get());
-                    text->draw_print_at_point(dc, zoom, platform::CRect(), dpi, x, y);
+                    text->draw_print_at_point(CDrawContext::device(dc, zoom, {}, dpi), x, y);
                     readable_drawn = true;
                     if (picture_count) *picture_count += 1;
                 }
@@ -200,7 +200,7 @@ int CCtrlBarcode::to_printer_origin(int label_direction, int label_width, int, d
         if (out_angle) *out_angle = ((angle + 360) % 360 + 360) % 360;
     } else {
         out[0] = second;
-        out[1] = (label_width / 10) / 25.4 * 100 - first;
+        out[1] = (label_width / 10) / units::kMmPerInch * 100 - first;
         if (out_angle) *out_angle = ((angle + 630) % 360 + 360) % 360;
     }
     return 0;

@@ -3,10 +3,30 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "platform/paths/Paths.h"
+#include "platform/profile/Profile.h"
+#include "platform/text/Text.h"
 #include "zelmark/datasource_ui/DatabaseSetup.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/model/CShellServices.h"
 
 namespace zelmark {
+
+namespace {
+// The placeholder is known by this mark, so that it is found again after translation.
+constexpr int kPlaceholderRole = Qt::UserRole + 1;
+constexpr int kKeyRole = Qt::UserRole + 2;
+
+QTreeWidgetItem* add_placeholder(QTreeWidgetItem* node) {
+    auto* item = new QTreeWidgetItem(node, QStringList(QStringLiteral("Empty")));
+    item->setData(0, kPlaceholderRole, true);
+    return item;
+}
+
+QTreeWidgetItem* child_named(QTreeWidgetItem* parent, const std::string& text) {
+    return new QTreeWidgetItem(parent, QStringList(QString::fromStdString(text)));
+}
+} // namespace
 
 CDataTree::CDataTree(QWidget* parent) : QTreeWidget(parent) { setHeaderHidden(true); }
 
@@ -19,10 +39,96 @@ void CDataTree::fill_datasource_kinds() {
     root("Time");
     root("Screen data");
     database_node = root("Database");
-    new QTreeWidgetItem(database_node, QStringList(QStringLiteral("Empty")));
+    add_placeholder(database_node);
     label_object_node = root("Label object string");
-    new QTreeWidgetItem(label_object_node, QStringList(QStringLiteral("Empty")));
+    add_placeholder(label_object_node);
 }
+
+int CDataTree::translate_items(QTreeWidgetItem* item) {
+    const std::string ini = platform::paths::program_ini().string();
+    auto translate_level = [&](auto& self, QTreeWidgetItem* first, QTreeWidgetItem* parent, int index) -> void {
+        for (QTreeWidgetItem* it = first; it;) {
+            // The text the item had before its first translation stays its key, so that a
+            // later translation (another language) starts from it again.
+            if (!it->data(0, kKeyRole).isValid()) it->setData(0, kKeyRole, it->text(0));
+            std::string text = it->data(0, kKeyRole).toString().toStdString();
+            // A configured name holds at most 31 characters.
+            const std::string configured =
+                platform::text::cut_utf8(platform::profile::GetPrivateProfileString("00000", text, "", ini), 31);
+            if (!configured.empty()) text = configured;
+            it->setText(0, QString::fromStdString(dsui::tr(text)));
+            if (it->childCount() > 0) self(self, it->child(0), it, 0);
+            ++index;
+            if (parent) it = index < parent->childCount() ? parent->child(index) : nullptr;
+            else it = index < topLevelItemCount() ? topLevelItem(index) : nullptr;
+        }
+    };
+    if (!item) item = topLevelItem(0);
+    if (!item) return 1;
+    QTreeWidgetItem* parent = item->parent();
+    const int index = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    translate_level(translate_level, item, parent, index);
+    return 1;
+}
+
+QTreeWidgetItem* CDataTree::node_of(int code) const {
+    if (code == kDatabaseNode) return database_node;
+    if (code == kLabelObjectNode) return label_object_node;
+    return nullptr;
+}
+
+QTreeWidgetItem* CDataTree::find_item(QTreeWidgetItem* node, const std::string& text) {
+    if (!node) return nullptr;
+    const QString wanted = QString::fromStdString(text);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        if (child->text(0) == wanted) return child;
+        if (QTreeWidgetItem* found = find_item(child, text)) return found;
+    }
+    return nullptr;
+}
+
+void CDataTree::add_item(int node, const std::string& name) {
+    QTreeWidgetItem* parent = node_of(node);
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->data(0, kPlaceholderRole).toBool()) {
+            delete parent->takeChild(i);
+            break;
+        }
+    child_named(parent, name);
+}
+
+void CDataTree::set_items(int node, const std::vector<std::string>& texts) {
+    QTreeWidgetItem* parent = node_of(node);
+    if (!parent) return;
+    clear_items(node);
+    if (node == kLabelObjectNode) {
+        for (const std::string& t : texts) child_named(parent, t);
+        return;
+    }
+    if (texts.empty()) return;
+    QTreeWidgetItem* first = child_named(parent, texts.front());
+    for (std::size_t i = 1; i < texts.size(); ++i) child_named(first, texts[i]);
+}
+
+void CDataTree::delete_item(int node, const std::string& name) {
+    QTreeWidgetItem* found = find_item(node_of(node), name);
+    if (found) delete found;
+}
+
+void CDataTree::clear_items(int node) {
+    QTreeWidgetItem* parent = node_of(node);
+    if (!parent) return;
+    qDeleteAll(parent->takeChildren());
+}
+
+void CDataTree::select_item(int node, const std::string& name) {
+    if (node != kLabelObjectNode || !label_object_node) return;
+    if (QTreeWidgetItem* found = find_item(label_object_node, name)) setCurrentItem(found);
+}
+
+CZelmarkDoc* CDataTree::get_active_document() { return ShellServices::get().active_document(); }
 
 void CDataTree::mousePressEvent(QMouseEvent* e) {
     if (!kind_tree_ || e->button() != Qt::RightButton) {

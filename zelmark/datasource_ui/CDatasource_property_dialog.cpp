@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatabaseSetup.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/PageHandOver.h"
 #include "zelmark/datasource_ui/resource.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
@@ -74,10 +74,8 @@ CDatasource_property_dialog::CDatasource_property_dialog(QWidget* parent) : QDia
     cancel_button = CMyButton::SubclassDlgItem(2, this);
     tree = dsui::replace_control<CDatasource_tree_ctrl>(this, IDC_TREE);
     tab_sheet = dsui::replace_control<CDatasource_TabSheet>(this, IDC_TAB);
-    if (add_button)
-        connect(add_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x3A0, [&] { on_add(); }); });
-    if (delete_button)
-        connect(delete_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x3A1, [&] { on_delete(); }); });
+    dsui::on_clicked(add_button, this, 0x3A0, [this] { on_add(); });
+    dsui::on_clicked(delete_button, this, 0x3A1, [this] { on_delete(); });
 }
 
 CDatasource_property_dialog::~CDatasource_property_dialog() {
@@ -357,135 +355,35 @@ void CDatasource_property_dialog::OnCancel() {
 // The page hand-over on tab changes and on OK.
 
 int CDatasource_property_dialog::load_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
-    CComboGridCtrl* grid = mult_database_join_page.grid;
-    dsui::grid_delete_data_rows(*grid);
-    int r = dsui::grid_append_row(*grid);
-    for (const auto& j : set->join_list.list) {
-        if (!j) continue;
-        grid->SetItemText(r, 1, j->left_table);
-        grid->SetItemText(r, 2, j->left_field);
-        grid->SetItemText(r, 3, j->operate);
-        grid->SetItemText(r, 4, j->right_table);
-        grid->SetItemText(r, 5, j->right_field);
-        grid->SetItemText(r, 6, "Inner Join");
-        r = dsui::grid_append_row(*grid);
-    }
+    dsui::load_join_grid(*mult_database_join_page.grid, set->join_list);
     return 0;
 }
 
 int CDatasource_property_dialog::take_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
-    CComboGridCtrl* grid = mult_database_join_page.grid;
-    set->join_list.CleanArray();
-    for (int r = 1;; ++r) {
-        std::string cell[6];
-        bool complete = true;
-        for (int c = 1; c <= 5; ++c) {
-            cell[c] = grid->GetItemText(r, c);
-            if (cell[c].empty()) complete = false;
-        }
-        if (!complete) break;
-        zelfeed::CJoin_condition* j = set->join_list.NewJoin_condition();
-        if (!j) return 1;
-        j->left_table = cell[1];
-        j->left_field = cell[2];
-        j->operate = cell[3];
-        j->right_table = cell[4];
-        j->right_field = cell[5];
-    }
-    return 0;
+    return dsui::take_join_grid(*mult_database_join_page.grid, set->join_list);
 }
 
 int CDatasource_property_dialog::load_connection_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = connection_page.grid;
-    dsui::grid_delete_data_rows(*grid);
-    int r = dsui::grid_append_row(*grid);
-    for (const auto& j : database->joins.list) {
-        if (!j) continue;
-        grid->SetItemText(r, 1, j->left_table);
-        grid->SetItemText(r, 2, j->left_field);
-        grid->SetItemText(r, 3, j->operate);
-        grid->SetItemText(r, 4, j->right_table);
-        grid->SetItemText(r, 5, j->right_field);
-        grid->SetItemText(r, 6, "Inner Join");
-        r = dsui::grid_append_row(*grid);
-    }
+    dsui::load_join_grid(*connection_page.grid, database->joins);
     return 0;
 }
 
 int CDatasource_property_dialog::take_connection_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = connection_page.grid;
-    database->joins.CleanArray();
-    for (int r = 1;; ++r) {
-        std::string cell[6];
-        bool complete = true;
-        for (int c = 1; c <= 5; ++c) {
-            cell[c] = grid->GetItemText(r, c);
-            if (cell[c].empty()) complete = false;
-        }
-        if (!complete) break;
-        zelfeed::CEachTable* left = nullptr;
-        zelfeed::CEachTable* right = nullptr;
-        working_set.GetEachDataBase_Base(cell[1], &left);
-        working_set.GetEachDataBase_Base(cell[4], &right);
-        if (!left || !right) {
-            dsui::message("Errors in searching condition!");
-            return 1;
-        }
-        zelfeed::CJoin_condition* j = database->joins.NewJoin_condition();
-        if (!j) return 1;
-        j->left_table = cell[1];
-        j->left_field = cell[2];
-        j->operate = cell[3];
-        j->right_table = cell[4];
-        j->right_field = cell[5];
-        j->left_table_source = left->info.table_name;
-        j->right_table_source = right->info.table_name;
-    }
-    return 0;
+    // The dialog looks a row's tables up across the whole set.
+    return dsui::take_join_grid(*connection_page.grid, database->joins, [this](const std::string& name) {
+        zelfeed::CEachTable* table = nullptr;
+        working_set.GetEachDataBase_Base(name, &table);
+        return table;
+    });
 }
 
 int CDatasource_property_dialog::load_search_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = search_page.condition_grid;
-    dsui::grid_delete_data_rows(*grid);
-    bool any = false;
-    for (const auto& t : database->tables) {
-        if (!t) continue;
-        for (const auto& c : t->searches.list) {
-            if (!c) continue;
-            const int r = dsui::grid_append_row(*grid);
-            grid->SetItemText(r, 2, t->name + "." + c->field);
-            grid->SetItemText(r, 3, c->operate);
-            grid->SetItemText(r, 4, c->value);
-            grid->SetItemText(r, 6, c->connective);
-            any = true;
-        }
-    }
-    if (!any) dsui::grid_append_row(*grid);
+    dsui::load_search_grid(*search_page.condition_grid, database);
     return 0;
 }
 
 int CDatasource_property_dialog::take_search_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = search_page.condition_grid;
-    for (const auto& t : database->tables)
-        if (t && t->searches.GetArraySize() > 0) t->searches.Clean_array();
-    for (int r = 1;; ++r) {
-        const std::string domain = grid->GetItemText(r, 2), op = grid->GetItemText(r, 3),
-                          value = grid->GetItemText(r, 4);
-        if (domain.empty() || op.empty() || value.empty()) break;
-        const auto [table_name, field_name] = dsui::split_domain(domain);
-        zelfeed::CEachTable* table = nullptr;
-        if (!working_set.GetEachDataBase_Base(table_name, &table) || !table) {
-            dsui::message("Errors in searching condition!");
-            return 1;
-        }
-        zelfeed::CSearch_condition* c = table->searches.NewSearch_condition();
-        if (!c) return 1;
-        c->field = field_name;
-        c->operate = op;
-        c->value = value;
-        if (const std::string connective = grid->GetItemText(r, 6); !connective.empty()) c->connective = connective;
-    }
-    return 0;
+    return dsui::take_search_grid(*search_page.condition_grid, working_set, *database);
 }
 
 int CDatasource_property_dialog::load_table_page(CEachDataBase_Base* database) {
@@ -516,73 +414,19 @@ int CDatasource_property_dialog::load_table_page(CEachDataBase_Base* database) {
                 return;
             }
         }
-        for (const zelfeed::TableInfo& t : sql->table_infos)
-            table_page.available_list->addTopLevelItem(
-                new QTreeWidgetItem(QStringList{qs(t.table_name), qs(t.table_type)}));
-        for (const auto& table : sql->tables) {
-            if (!table) continue;
-            table_page.name_map[table->name] = table->info.table_name;
-            const QString source = qs(table->info.table_name);
-            for (int i = 0; i < table_page.available_list->topLevelItemCount(); ++i) {
-                if (table_page.available_list->topLevelItem(i)->text(0).startsWith(source)) {
-                    delete table_page.available_list->takeTopLevelItem(i);
-                    break;
-                }
-            }
-            table_page.used_list->addTopLevelItem(
-                new QTreeWidgetItem(QStringList{qs(table->name), qs(table->info.table_type)}));
-        }
+        dsui::fill_table_page(table_page, *sql);
         result = 0;
     });
     return result;
 }
 
 int CDatasource_property_dialog::load_sort_page(CEachDataBase_Base* database) {
-    CDatasource_property_page_sort& page = sort_page;
-    page.clear_available_list();
-    page.clear_sort_list();
-    page.sort_records.clear();
-    if (auto* sql = dynamic_cast<CEachDataBase_Sql*>(database)) {
-        for (const auto& c : sql->sorts.list)
-            if (c) page.sort_records.push_back({c->table, c->field, c->descending});
-        for (const auto& t : sql->tables)
-            if (t)
-                for (const auto& f : t->fields)
-                    if (f) CDatasource_property_page_sort::add_sorted(page.available_list, t->name + "." + f->name);
-        auto match = [&](const sort_record& r) {
-            for (int i = 0; i < page.available_list->count(); ++i) {
-                const auto [table, field] = dsui::split_domain(page.available_list->item(i)->text().toStdString());
-                if (table == r.table && field == r.field) return i;
-            }
-            return -1;
-        };
-        std::erase_if(page.sort_records, [&](const sort_record& r) { return match(r) < 0; });
-        for (auto it = page.sort_records.rbegin(); it != page.sort_records.rend(); ++it) {
-            const int i = match(*it);
-            if (i < 0) continue;
-            delete page.available_list->takeItem(i);
-            CDatasource_property_page_sort::add_sorted(page.sort_list, it->table + "." + it->field);
-            page.sort_list->setCurrentRow(page.sort_list->count() - 1);
-            page.direction = it->direction;
-            page.UpdateData(false);
-        }
-    }
-    page.enable_direction(page.sort_list->count() > 0);
+    dsui::load_sort_page(sort_page, database, dsui::UnmatchedSorts::dropped);
     return 0;
 }
 
 int CDatasource_property_dialog::take_sort_page(CEachDataBase_Base* database) {
-    auto* sql = dynamic_cast<CEachDataBase_Sql*>(database);
-    if (!sql) return 0;
-    sql->sorts.Clean_array();
-    for (const sort_record& r : sort_page.sort_records) {
-        zelfeed::CSort_condition* c = sql->sorts.NewSort_condition();
-        if (!c) return 1;
-        c->descending = r.direction;
-        c->field = r.field;
-        c->table = r.table;
-    }
-    return 0;
+    return dsui::take_sort_page(sort_page, database);
 }
 
 int CDatasource_property_dialog::load_sql_page(CEachDataBase_Base* database) {
@@ -598,9 +442,7 @@ int CDatasource_property_dialog::load_sql_page(CEachDataBase_Base* database) {
 }
 
 int CDatasource_property_dialog::take_sql_page(CEachDataBase_Base* database) {
-    if (auto* sql = dynamic_cast<CEachDataBase_Sql*>(database))
-        sql->custom_sql = sql_page.sql_edit->toPlainText().toStdString();
-    return 0;
+    return dsui::take_sql_page(sql_page, database);
 }
 
 int CDatasource_property_dialog::show_browse_page(QTreeWidgetItem* item) {

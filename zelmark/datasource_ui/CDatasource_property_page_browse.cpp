@@ -50,15 +50,10 @@ bool CDatasource_property_page_browse::OnInitDialog() {
     grid = dsui::replace_control<CBrowseGrid>(this, IDC_GRID);
     if (grid) grid->set_cell_text([this](int row, int col) { return cell_text(row, col); });
     if (record_edit) record_edit->installEventFilter(this);
-    auto on = [this](QPushButton* b, void (CDatasource_property_page_browse::*handler)()) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler] { CGlobal::guard(0x3E0, [&] { (this->*handler)(); }); });
-    };
-    on(first_button, &CDatasource_property_page_browse::OnFirst);
-    on(previous_button, &CDatasource_property_page_browse::OnPrevious);
-    on(next_button, &CDatasource_property_page_browse::OnNext);
-    on(last_button, &CDatasource_property_page_browse::OnLast);
+    dsui::on_clicked(first_button, this, 0x3E0, [this] { OnFirst(); });
+    dsui::on_clicked(previous_button, this, 0x3E0, [this] { OnPrevious(); });
+    dsui::on_clicked(next_button, this, 0x3E0, [this] { OnNext(); });
+    dsui::on_clicked(last_button, this, 0x3E0, [this] { OnLast(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }
@@ -216,58 +211,28 @@ int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database
 }
 
 int CDatasource_property_page_browse::show_table(CEachDataBase_Base* database, zelfeed::CEachTable* table) {
-    int result = 1;
-    CGlobal::guard(0x3E3, [&] {
-        const std::string& N = table->info.table_name;
-        const std::string& O = table->info.table_schema;
-        std::string select = "Select * From " + dsui::bracketed(N);
-        std::string count = "Select Count(*) From " + dsui::bracketed(N);
-        auto owner_forms = [&] {
-            if (!O.empty()) {
-                select = "Select * From " + dsui::double_quoted(O) + "." + N;
-                count = "Select Count(*) From " + dsui::double_quoted(O) + "." + N;
-            } else {
-                select = "Select * From " + N;
-                count = "Select Count(*) From " + N;
-            }
-        };
-        if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(database)) {
-            std::string driver;
-            if (odbc->get_driver(odbc->data_source_name, &driver) != 0) {
-                result = kShowFailed;
-                return;
-            }
-            if (contains(driver, "Oracle")) owner_forms();
-        } else if (auto* oledb = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(database)) {
-            const std::string& p = oledb->provider;
-            if (contains(p, "Oracle") || contains(p, "MSDAORA") || contains(p, "MSDASQL.1")) {
-                if (!O.empty() || !contains(N, "$")) owner_forms();
-            }
-        } else if (database->kind != 6) {
-            platform::throw_code(kWrongDatabase);
-        }
-        result = show_sized(database, select, count);
-    });
-    if (result != 0) clear_grid();
-    return result;
+    return show_selected(0x3E3, database, *table, nullptr);
 }
 
 int CDatasource_property_page_browse::show_field(CEachDataBase_Base* database, zelfeed::CEachTable* table,
                                                  zelfeed::CEachField* field) {
+    return show_selected(0x3E4, database, *table, field);
+}
+
+int CDatasource_property_page_browse::show_selected(std::uint32_t where, CEachDataBase_Base* database,
+                                                    const zelfeed::CEachTable& table,
+                                                    const zelfeed::CEachField* field) {
     int result = 1;
-    CGlobal::guard(0x3E4, [&] {
-        const std::string& N = table->info.table_name;
-        const std::string& O = table->info.table_schema;
-        const std::string& F = field->second_name;
-        std::string select, count = "Select Count(*) From " + dsui::bracketed(N);
+    CGlobal::guard(where, [&] {
+        const std::string& N = table.info.table_name;
+        const std::string& O = table.info.table_schema;
+        const std::string columns = field ? field->second_name : "*";
+        std::string select = field ? std::string() : "Select * From " + dsui::bracketed(N);
+        std::string count = "Select Count(*) From " + dsui::bracketed(N);
         auto owner_forms = [&] {
-            if (!O.empty()) {
-                select = "Select " + F + " From " + dsui::double_quoted(O) + "." + N;
-                count = "Select Count(*) From " + dsui::double_quoted(O) + "." + N;
-            } else {
-                select = "Select " + F + " From " + N;
-                count = "Select Count(*) From " + N;
-            }
+            const std::string from = O.empty() ? N : dsui::double_quoted(O) + "." + N;
+            select = "Select " + columns + " From " + from;
+            count = "Select Count(*) From " + from;
         };
         if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(database)) {
             std::string driver;
@@ -275,15 +240,17 @@ int CDatasource_property_page_browse::show_field(CEachDataBase_Base* database, z
                 result = kShowFailed;
                 return;
             }
-            select = "Select " + dsui::graved(F) + " From " + dsui::bracketed(N);
-            if (contains(driver, "SQL")) {
-                // Without its grave accents the field stays quoted, in brackets.
-                select = "Select " + dsui::bracketed(F) + " From " + dsui::bracketed(N);
-                count = remove_graves(count);
+            if (field) {
+                select = "Select " + dsui::graved(columns) + " From " + dsui::bracketed(N);
+                if (contains(driver, "SQL")) {
+                    // Without its grave accents the field stays quoted, in brackets.
+                    select = "Select " + dsui::bracketed(columns) + " From " + dsui::bracketed(N);
+                    count = remove_graves(count);
+                }
             }
             if (contains(driver, "Oracle")) owner_forms();
         } else if (auto* oledb = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(database)) {
-            select = "Select " + dsui::double_quoted(F) + " From " + dsui::bracketed(N);
+            if (field) select = "Select " + dsui::double_quoted(columns) + " From " + dsui::bracketed(N);
             const std::string& p = oledb->provider;
             if (contains(p, "Oracle") || contains(p, "MSDAORA") || contains(p, "MSDASQL.1")) {
                 if (!O.empty() || !contains(N, "$")) owner_forms();
@@ -342,9 +309,7 @@ void CDatasource_property_page_browse::OnNext() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n));
         focus_row(n + 1);
@@ -359,9 +324,7 @@ void CDatasource_property_page_browse::OnPrevious() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n > R) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 2) {
         scroll_to(heights_up_to(n - 2));
         focus_row(n - 1);
@@ -376,9 +339,7 @@ void CDatasource_property_page_browse::go_to_record() {
     const int R = grid->GetRowCount();
     const int n = read_box();
     if (n >= R - 1) {
-        set_box(R - 1);
-        scroll_to(heights_up_to(R));
-        focus_row(R - 1);
+        OnLast();
     } else if (n >= 0) {
         scroll_to(heights_up_to(n) - 18);
         focus_row(n);

@@ -84,6 +84,10 @@ private:
     void focus_row(int r);
     int heights_up_to(int n) const; // h(0) + ... + h(n-1)
     int show_sized(zelfeed::CEachDataBase_Base* database, const std::string& select, const std::string& count);
+    // show_table (no field) and show_field: the table's or the field's select and count in the
+    // forms the database's driver or provider wants, under the error guard `where`.
+    int show_selected(std::uint32_t where, zelfeed::CEachDataBase_Base* database, const zelfeed::CEachTable& table,
+                      const zelfeed::CEachField* field);
 };
 
 } // namespace zelmark

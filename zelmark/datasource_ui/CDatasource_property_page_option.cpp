@@ -7,12 +7,14 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/MessageSink.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatasource_ODBC_source_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
@@ -69,25 +71,38 @@ std::function<bool(QWidget*)>& CDatasource_property_page_option::odbc_administra
 void CDatasource_property_page_option::rebuild(unsigned template_id) {
     PostNcDestroy();
     create_controls_from_template(template_id, IDC_PLACEHOLDER, &dsui::resources());
-    auto on = [this](int id, void (CDatasource_property_page_option::*handler)(), std::uint32_t where) {
-        if (auto* b = res::control<QPushButton>(this, id))
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
+    auto on = [this](int id, std::uint32_t where, std::function<void()> handler) {
+        dsui::on_clicked(res::control<QPushButton>(this, id), this, where, std::move(handler));
     };
-    on(IDC_ODBC_MANAGER, &CDatasource_property_page_option::OnOdbcManager, 0x3D0);
-    on(IDC_SETTINGS, &CDatasource_property_page_option::OnSettings, 0x3D1);
-    on(IDC_SELECT_FILE, &CDatasource_property_page_option::OnSelectFile, 0x3D2);
-    on(IDC_VIEW_FILE, &CDatasource_property_page_option::OnViewFile, 0x3D3);
+    on(IDC_ODBC_MANAGER, 0x3D0, [this] { OnOdbcManager(); });
+    on(IDC_SETTINGS, 0x3D1, [this] { OnSettings(); });
+    on(IDC_SELECT_FILE, 0x3D2, [this] { OnSelectFile(); });
+    on(IDC_VIEW_FILE, 0x3D3, [this] { OnViewFile(); });
     if (auto* c = res::control<QComboBox>(this, IDC_DELIMITER))
         connect(c, &QComboBox::activated, this, [this] { CGlobal::guard(0x3D4, [&] { OnSelchangeDelimiter(); }); });
 }
 
 void CDatasource_property_page_option::OnOdbcManager() {
-    if (!odbc_administrator()(this)) return;
     CDatasource_property_dialog* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_ODBC>(this, 0xE40001FBu, 0xE40001FCu, &dlg);
-    std::string text;
-    if (db->setup_connection_sqlstr(&text, db->data_source_name) != 0) {
+    // In place of the platform's administrator: the machine's data sources, one to choose.
+    CDatasource_ODBC_source_dlg sources(db->data_source_name, this);
+    if (sources.DoModal() != platform::IDOK) return;
+    const std::string chosen = sources.chosen();
+    // The connection text of the chosen source, built from what its driver reports when opened;
+    // the database's own driver serves for its own source.
+    std::string text, driver = db->driver;
+    int built = 0;
+    if (chosen == db->data_source_name) {
+        built = db->setup_connection_sqlstr(&text, chosen);
+    } else {
+        driver = sources.chosen_driver();
+        zelfeed::CEachDataBase_ODBC probe;
+        probe.data_source_name = chosen;
+        probe.driver = driver;
+        built = probe.setup_connection_sqlstr(&text, chosen);
+    }
+    if (built != 0) {
         dsui::message("Fail to open connections!");
         return;
     }
@@ -100,6 +115,8 @@ void CDatasource_property_page_option::OnOdbcManager() {
         }
         test.cut_connection();
     }
+    db->data_source_name = chosen;
+    db->driver = driver;
     db->connection_text = text;
     db->cut_connection();
     db->setup_connection();

@@ -1,7 +1,8 @@
 #pragma once
 // The "Option" page: where one database of the working copy takes its data from. The tree builds
 // its controls from the template of the database's kind: the ODBC administrator button, the
-// connection settings of the OLE DB kinds, or the file and delimiter of a text file.
+// connection settings of the OLE DB kinds, or the file and delimiter of a text file. In place of
+// the platform's ODBC administrator, "ODBC manager..." offers the machine's data sources to choose.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,8 +43,8 @@ public:
     static int parse_access_connection(std::string* provider, std::string* data_source, std::string* user_id,
                                        std::string* password, const std::string& text);
 
-    // The platform's ODBC data-source administrator, run owned by the page: true when it reports
-    // success. This platform has none: the default says so and gives false.
+    // The platform's ODBC data-source administrator (the database wizard's "ODBC manager"): true
+    // when it reports success. This platform has none: the default says so and gives false.
     static std::function<bool(QWidget* owner)>& odbc_administrator();
 
 protected:

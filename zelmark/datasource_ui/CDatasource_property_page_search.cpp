@@ -19,9 +19,7 @@ CDatasource_property_page_search::~CDatasource_property_page_search() = default;
 bool CDatasource_property_page_search::OnInitDialog() {
     condition_grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
-    if (delete_all_button)
-        connect(delete_all_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x3B4, [&] { on_delete_all(); }); });
+    dsui::on_clicked(delete_all_button, this, 0x3B4, [this] { on_delete_all(); });
     if (condition_grid) {
         dsui::grid_setup(
             *condition_grid,
@@ -48,10 +46,7 @@ bool CDatasource_property_page_search::event(QEvent* e) {
 }
 
 void CDatasource_property_page_search::on_delete_all() {
-    if (!condition_grid) return;
-    dsui::grid_delete_data_rows(*condition_grid);
-    dsui::grid_append_row(*condition_grid);
-    condition_grid->Redraw();
+    if (condition_grid) dsui::grid_reset(*condition_grid);
 }
 
 void CDatasource_property_page_search::on_choice_made(const GV_DISPINFO& record) {

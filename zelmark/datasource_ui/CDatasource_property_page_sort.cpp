@@ -8,7 +8,6 @@
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
-#include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMyButton.h"
 
 namespace zelmark {
@@ -26,14 +25,9 @@ bool CDatasource_property_page_sort::OnInitDialog() {
     sort_list = res::control<QListWidget>(this, IDC_SORT);
     ascending_ = res::control<QRadioButton>(this, IDC_ASCENDING);
     descending_ = res::control<QRadioButton>(this, IDC_DESCENDING);
-    auto on = [this](QPushButton* b, void (CDatasource_property_page_sort::*handler)()) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler] { CGlobal::guard(0x3B6, [&] { (this->*handler)(); }); });
-    };
-    on(add_button, &CDatasource_property_page_sort::on_add);
-    on(delete_button, &CDatasource_property_page_sort::on_delete);
-    on(delete_all_button, &CDatasource_property_page_sort::on_delete_all);
+    dsui::on_clicked(add_button, this, 0x3B6, [this] { on_add(); });
+    dsui::on_clicked(delete_button, this, 0x3B6, [this] { on_delete(); });
+    dsui::on_clicked(delete_all_button, this, 0x3B6, [this] { on_delete_all(); });
     if (sort_list) {
         connect(sort_list, &QListWidget::currentRowChanged, this, [this] { on_sort_selchange(); });
         connect(sort_list, &QListWidget::itemDoubleClicked, this, [this] { on_delete(); });

@@ -11,7 +11,6 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
-#include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
@@ -24,8 +23,7 @@ void CDatasource_property_page_state::rebuild(unsigned template_id) {
     PostNcDestroy();
     if (template_id == 0) return;
     create_controls_from_template(template_id, IDC_PLACEHOLDER, &dsui::resources());
-    if (auto* b = res::control<QPushButton>(this, IDC_ALIAS_BUTTON))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x3B8, [&] { on_alias(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_ALIAS_BUTTON), this, 0x3B8, [this] { on_alias(); });
 }
 
 bool CDatasource_property_page_state::set_text(int control, const std::string& text) {

@@ -16,6 +16,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/TableLists.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CComboGridCtrl.h"
 #include "zelmark/shell/CMyButton.h"
@@ -55,26 +56,12 @@ bool CDatasource_property_page_table::OnInitDialog() {
     add_button = CMyButton::SubclassDlgItem(IDC_ADD, this);
     available_list = res::control<QTreeWidget>(this, IDC_AVAILABLE);
     used_list = res::control<QTreeWidget>(this, IDC_USED);
-    const QString titles[2] = {qs(dsui::tr("Table")), qs(dsui::tr("Type"))};
-    for (QTreeWidget* list : {used_list, available_list}) {
-        if (!list) continue;
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setColumnCount(2);
-        list->setHeaderLabels({titles[0], titles[1]});
-        list->setColumnWidth(0, 120);
-        list->setColumnWidth(1, 118);
-    }
-    auto on = [this](QPushButton* b, void (CDatasource_property_page_table::*handler)(), std::uint32_t where) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
-    };
-    on(add_button, &CDatasource_property_page_table::on_add, 0x3C0);
-    on(add_all_button, &CDatasource_property_page_table::on_add_all, 0x3C1);
-    on(delete_button, &CDatasource_property_page_table::on_delete, 0x3C2);
-    on(delete_all_button, &CDatasource_property_page_table::on_delete_all, 0x3C3);
-    on(table_type_button, &CDatasource_property_page_table::on_table_type, 0x3C4);
+    for (QTreeWidget* list : {used_list, available_list}) dsui::setup_table_list(list, 120, 118);
+    dsui::on_clicked(add_button, this, 0x3C0, [this] { on_add(); });
+    dsui::on_clicked(add_all_button, this, 0x3C1, [this] { on_add_all(); });
+    dsui::on_clicked(delete_button, this, 0x3C2, [this] { on_delete(); });
+    dsui::on_clicked(delete_all_button, this, 0x3C3, [this] { on_delete_all(); });
+    dsui::on_clicked(table_type_button, this, 0x3C4, [this] { on_table_type(); });
     if (available_list)
         connect(available_list, &QTreeWidget::itemDoubleClicked, this,
                 [this] { CGlobal::guard(0x3C0, [&] { on_add(); }); });
@@ -109,10 +96,7 @@ void CDatasource_property_page_table::add_item(int index, bool single) {
     const std::string name = item->text(0).toStdString();
     const std::string type = item->text(1).toStdString();
     if (single) delete available_list->takeTopLevelItem(index);
-    std::string chosen;
-    database_set->modify_table_name(name, &chosen);
-    name_map[chosen] = name;
-    add_row(used_list, chosen, type);
+    const std::string chosen = dsui::choose_table(*database_set, name_map, used_list, name, type);
     auto* dlg = page_dialog(this, single ? 0xE4000205u : 0xE4000206u);
     zelfeed::CEachDataBase_Base* db = dlg->current_database();
     if (!db) return;
@@ -156,12 +140,7 @@ void CDatasource_property_page_table::delete_item(int index) {
     if (!item) return;
     const std::string chosen = item->text(0).toStdString();
     const std::string type = item->text(1).toStdString();
-    std::string source;
-    if (auto it = name_map.find(chosen); it != name_map.end()) {
-        source = it->second;
-        name_map.erase(it);
-    }
-    add_row(available_list, source, type);
+    add_row(available_list, dsui::unchoose_table(name_map, chosen), type);
     database_set->delete_table(chosen);
     auto* dlg = page_dialog(this, 0xE4000207u);
     for (int i = 0; dlg->root_item && i < dlg->root_item->childCount(); ++i) {

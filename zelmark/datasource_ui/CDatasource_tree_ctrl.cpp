@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -16,6 +15,7 @@
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/PageHandOver.h"
 #include "zelmark/datasource_ui/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CComboGridCtrl.h"
@@ -258,183 +258,42 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
 
 int CDatasource_tree_ctrl::take_search_page(CEachDataBase_Base* database) {
     CDatasource_property_dialog* dlg = dialog();
-    CComboGridCtrl* grid = dlg->search_page.condition_grid;
-    for (const auto& t : database->tables)
-        if (t && t->searches.GetArraySize() > 0) t->searches.Clean_array();
-    for (int r = 1;; ++r) {
-        const std::string domain = grid->GetItemText(r, 2), op = grid->GetItemText(r, 3),
-                          value = grid->GetItemText(r, 4);
-        if (domain.empty() || op.empty() || value.empty()) break;
-        const auto [table_name, field_name] = dsui::split_domain(domain);
-        zelfeed::CEachTable* table = nullptr;
-        if (!dlg->working_set.GetEachDataBase_Base(table_name, &table) || !table) {
-            dsui::message("Errors in searching condition!");
-            return 1;
-        }
-        zelfeed::CSearch_condition* c = table->searches.NewSearch_condition();
-        if (!c) return 1;
-        c->field = field_name;
-        c->operate = op;
-        c->value = value;
-        if (const std::string connective = grid->GetItemText(r, 6); !connective.empty()) c->connective = connective;
-    }
-    return 0;
+    return dsui::take_search_grid(*dlg->search_page.condition_grid, dlg->working_set, *database);
 }
 
 int CDatasource_tree_ctrl::load_search_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = dialog()->search_page.condition_grid;
-    dsui::grid_delete_data_rows(*grid);
-    bool any = false;
-    if (database) {
-        for (const auto& t : database->tables) {
-            if (!t) continue;
-            for (const auto& c : t->searches.list) {
-                if (!c) continue;
-                const int r = dsui::grid_append_row(*grid);
-                grid->SetItemText(r, 2, t->name + "." + c->field);
-                grid->SetItemText(r, 3, c->operate);
-                grid->SetItemText(r, 4, c->value);
-                grid->SetItemText(r, 6, c->connective);
-                any = true;
-            }
-        }
-    }
-    if (!any) dsui::grid_append_row(*grid);
+    dsui::load_search_grid(*dialog()->search_page.condition_grid, database);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_connection_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = dialog()->connection_page.grid;
-    database->joins.CleanArray();
-    for (int r = 1;; ++r) {
-        std::string cell[6];
-        bool complete = true;
-        for (int c = 1; c <= 5; ++c) {
-            cell[c] = grid->GetItemText(r, c);
-            if (cell[c].empty()) complete = false;
-        }
-        if (!complete) break;
-        const zelfeed::CEachTable* left = database->GetEachTable(cell[1]);
-        const zelfeed::CEachTable* right = database->GetEachTable(cell[4]);
-        if (!left || !right) {
-            dsui::message("Errors in searching condition!");
-            return 1;
-        }
-        zelfeed::CJoin_condition* j = database->joins.NewJoin_condition();
-        if (!j) return 1;
-        j->left_table = cell[1];
-        j->left_field = cell[2];
-        j->operate = cell[3];
-        j->right_table = cell[4];
-        j->right_field = cell[5];
-        j->left_table_source = left->info.table_name;
-        j->right_table_source = right->info.table_name;
-    }
-    return 0;
+    // The tree looks a row's tables up in the database itself.
+    return dsui::take_join_grid(*dialog()->connection_page.grid, database->joins,
+                                [database](const std::string& name) { return database->GetEachTable(name); });
 }
 
 int CDatasource_tree_ctrl::load_connection_page(CEachDataBase_Base* database) {
-    CComboGridCtrl* grid = dialog()->connection_page.grid;
-    dsui::grid_delete_data_rows(*grid);
-    if (database->joins.GetArraySize() == 0) {
-        if (grid->GetRowCount() < 2) dsui::grid_append_row(*grid);
-        return 0;
-    }
-    for (const auto& j : database->joins.list) {
-        if (!j) continue;
-        const int r = dsui::grid_append_row(*grid);
-        grid->SetItemText(r, 1, j->left_table);
-        grid->SetItemText(r, 2, j->left_field);
-        grid->SetItemText(r, 3, j->operate);
-        grid->SetItemText(r, 4, j->right_table);
-        grid->SetItemText(r, 5, j->right_field);
-        grid->SetItemText(r, 6, "Inner Join");
-    }
-    dsui::grid_append_row(*grid);
+    dsui::load_join_grid(*dialog()->connection_page.grid, database->joins);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
-    CComboGridCtrl* grid = dialog()->mult_database_join_page.grid;
-    set->join_list.CleanArray();
-    for (int r = 1;; ++r) {
-        std::string cell[6];
-        bool complete = true;
-        for (int c = 1; c <= 5; ++c) {
-            cell[c] = grid->GetItemText(r, c);
-            if (cell[c].empty()) complete = false;
-        }
-        if (!complete) break;
-        zelfeed::CJoin_condition* j = set->join_list.NewJoin_condition();
-        if (!j) return 1;
-        j->left_table = cell[1];
-        j->left_field = cell[2];
-        j->operate = cell[3];
-        j->right_table = cell[4];
-        j->right_field = cell[5];
-    }
-    return 0;
+    return dsui::take_join_grid(*dialog()->mult_database_join_page.grid, set->join_list);
 }
 
 int CDatasource_tree_ctrl::load_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
+    // Without a cross-database join the grid keeps its rows.
     if (set->join_list.GetArraySize() == 0) return 0;
-    CComboGridCtrl* grid = dialog()->mult_database_join_page.grid;
-    dsui::grid_delete_data_rows(*grid);
-    int r = dsui::grid_append_row(*grid);
-    for (const auto& j : set->join_list.list) {
-        if (!j) continue;
-        grid->SetItemText(r, 1, j->left_table);
-        grid->SetItemText(r, 2, j->left_field);
-        grid->SetItemText(r, 3, j->operate);
-        grid->SetItemText(r, 4, j->right_table);
-        grid->SetItemText(r, 5, j->right_field);
-        grid->SetItemText(r, 6, "Inner Join");
-        r = dsui::grid_append_row(*grid);
-    }
+    dsui::load_join_grid(*dialog()->mult_database_join_page.grid, set->join_list);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_sort_page(CEachDataBase_Base* database) {
-    auto* sql = dynamic_cast<CEachDataBase_Sql*>(database);
-    if (!sql) return 0;
-    sql->sorts.Clean_array();
-    for (const sort_record& r : dialog()->sort_page.sort_records) {
-        zelfeed::CSort_condition* c = sql->sorts.NewSort_condition();
-        if (!c) return 1;
-        c->descending = r.direction;
-        c->field = r.field;
-        c->table = r.table;
-    }
-    return 0;
+    return dsui::take_sort_page(dialog()->sort_page, database);
 }
 
 int CDatasource_tree_ctrl::load_sort_page(CEachDataBase_Base* database) {
-    CDatasource_property_page_sort& page = dialog()->sort_page;
-    page.clear_available_list();
-    page.clear_sort_list();
-    page.sort_records.clear();
-    auto* sql = dynamic_cast<CEachDataBase_Sql*>(database);
-    if (sql) {
-        for (const auto& c : sql->sorts.list)
-            if (c) page.sort_records.push_back({c->table, c->field, c->descending});
-        for (const auto& t : sql->tables)
-            if (t)
-                for (const auto& f : t->fields)
-                    if (f) CDatasource_property_page_sort::add_sorted(page.available_list, t->name + "." + f->name);
-        for (const sort_record& r : page.sort_records) {
-            for (int i = 0; i < page.available_list->count(); ++i) {
-                const auto [table, field] = dsui::split_domain(page.available_list->item(i)->text().toStdString());
-                if (table != r.table || field != r.field) continue;
-                delete page.available_list->takeItem(i);
-                CDatasource_property_page_sort::add_sorted(page.sort_list, r.table + "." + r.field);
-                page.sort_list->setCurrentRow(page.sort_list->count() - 1);
-                page.direction = r.direction;
-                page.UpdateData(false);
-                break;
-            }
-        }
-    }
-    page.enable_direction(page.sort_list->count() > 0);
+    dsui::load_sort_page(dialog()->sort_page, database, dsui::UnmatchedSorts::kept);
     return 0;
 }
 
@@ -444,21 +303,7 @@ int CDatasource_tree_ctrl::load_table_page(CEachDataBase_Base* database) {
         CDatasource_property_page_table& page = dialog()->table_page;
         page.clear_available_list();
         page.clear_used_list();
-        for (const zelfeed::TableInfo& t : database->table_infos)
-            page.available_list->addTopLevelItem(new QTreeWidgetItem(QStringList{qs(t.table_name), qs(t.table_type)}));
-        for (const auto& table : database->tables) {
-            if (!table) continue;
-            page.name_map[table->name] = table->info.table_name;
-            const QString source = qs(table->info.table_name);
-            for (int i = 0; i < page.available_list->topLevelItemCount(); ++i) {
-                if (page.available_list->topLevelItem(i)->text(0).startsWith(source)) {
-                    delete page.available_list->takeTopLevelItem(i);
-                    break;
-                }
-            }
-            page.used_list->addTopLevelItem(
-                new QTreeWidgetItem(QStringList{qs(table->name), qs(table->info.table_type)}));
-        }
+        dsui::fill_table_page(page, *database);
         result = 0;
     });
     return result;
@@ -483,9 +328,7 @@ int CDatasource_tree_ctrl::load_sql_page(CEachDataBase_Base* database) {
 }
 
 int CDatasource_tree_ctrl::take_sql_page(CEachDataBase_Base* database) {
-    if (auto* sql = dynamic_cast<CEachDataBase_Sql*>(database))
-        sql->custom_sql = dialog()->sql_page.sql_edit->toPlainText().toStdString();
-    return 0;
+    return dsui::take_sql_page(dialog()->sql_page, database);
 }
 
 void CDatasource_tree_ctrl::update_grid_choices(QTreeWidgetItem* item) {

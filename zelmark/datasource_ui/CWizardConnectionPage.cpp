@@ -29,7 +29,13 @@ namespace {
 const char* const kIdMessage = "Fail to open the connections\r\n if require for ID validation, please be sure to press "
                                "'allow to save password' button in connection setting";
 
-bool file_exists(const std::string& path) { return !path.empty() && QFileInfo::exists(QString::fromStdString(path)); }
+const char* const kNoServer = "No server or database specified";
+
+// The message of a file page whose file does not exist, or null.
+const char* missing_file(const std::string& path) {
+    const bool exists = !path.empty() && QFileInfo::exists(QString::fromStdString(path));
+    return exists ? nullptr : "The file name you have entered can not be found";
+}
 
 } // namespace
 
@@ -42,8 +48,7 @@ bool CWizardConnectionPage::OnInitDialog() {
         CMyButton* mine = CMyButton::SubclassDlgItem(id, this);
         if (!mine) continue;
         mine->setAutoDefault(false);
-        if (id == IDC_TEST)
-            connect(mine, &QPushButton::clicked, this, [this] { CGlobal::guard(0x520, [&] { test_connection(); }); });
+        if (id == IDC_TEST) dsui::on_clicked(mine, this, 0x520, [this] { test_connection(); });
     }
     for (int id : {IDC_INTEGRATED, IDC_USER_PASSWORD})
         if (auto* r = res::control<QRadioButton>(this, id))
@@ -97,6 +102,44 @@ void CWizardConnectionPage::try_connection(const std::string& text, const std::s
     }
 }
 
+void CWizardConnectionPage::test_connection_or_fields(const char* missing,
+                                                      const std::function<std::string()>& from_fields,
+                                                      const std::string& failure) {
+    std::string text = m_connection;
+    if (text.empty()) {
+        if (missing) {
+            dsui::app_message(missing);
+            return;
+        }
+        text = from_fields();
+    }
+    try_connection(text, failure);
+}
+
+void CWizardConnectionPage::browse_for_file(const char* filter) {
+    file_dialog_request request;
+    request.open = true;
+    request.filter = filter;
+    if (ShellDialogs::get().run_file_dialog(request)) set_field(IDC_FILE, request.path);
+}
+
+void CWizardConnectionPage::parse_login(const std::string& text, std::string* source, std::string* user,
+                                        std::string* password) {
+    value_of(text, "Data Source", source);
+    value_of(text, "User ID", user);
+    value_of(text, "Password", password);
+}
+
+void CWizardConnectionPage::show_login(const std::string& user, const std::string& password) {
+    m_authentication = user.empty() ? 0 : 1;
+    UpdateData(false);
+    enable_login(!user.empty());
+    if (!user.empty()) {
+        set_field(IDC_USER, user);
+        if (!password.empty()) set_field(IDC_PASSWORD, password);
+    }
+}
+
 bool CWizardConnectionPage::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -117,10 +160,8 @@ QWidget* CWizardConnectionPage::first_control() const { return res::find_control
 
 bool CWizard_datasource_select_access_database::OnInitDialog() {
     CWizardConnectionPage::OnInitDialog();
-    if (auto* b = res::control<QPushButton>(this, IDC_ADVANCE))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x522, [&] { edit_connection(); }); });
-    if (auto* b = res::control<QPushButton>(this, IDC_BROWSE))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x523, [&] { browse_file(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_ADVANCE), this, 0x522, [this] { edit_connection(); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_BROWSE), this, 0x523, [this] { browse_file(); });
     set_field(IDC_USER_ACCESS, "admin");
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
@@ -132,9 +173,7 @@ std::string CWizard_datasource_select_access_database::start_text() const {
 
 int CWizard_datasource_select_access_database::parse_connection(std::string* source, std::string* user,
                                                                 std::string* password, const std::string& text) const {
-    value_of(text, "Data Source", source);
-    value_of(text, "User ID", user);
-    value_of(text, "Password", password);
+    parse_login(text, source, user, password);
     return 0;
 }
 
@@ -150,32 +189,22 @@ void CWizard_datasource_select_access_database::parse_back() {
 }
 
 void CWizard_datasource_select_access_database::browse_file() {
-    file_dialog_request request;
-    request.open = true;
-    request.filter = "mdb file (*.mdb)|*.mdb|all file (*.*)|*.*||";
-    if (ShellDialogs::get().run_file_dialog(request)) set_field(IDC_FILE, request.path);
+    browse_for_file("mdb file (*.mdb)|*.mdb|all file (*.*)|*.*||");
 }
 
 void CWizard_datasource_select_access_database::test_connection() {
-    std::string text = m_connection;
-    if (text.empty()) {
-        if (!file_exists(field(IDC_FILE))) {
-            dsui::app_message("The file name you have entered can not be found");
-            return;
-        }
-        text = wizard_texts::access(field(IDC_FILE), field(IDC_USER_ACCESS), field(IDC_PASSWORD));
-    }
-    try_connection(text, "Test failed!");
+    test_connection_or_fields(
+        missing_file(field(IDC_FILE)),
+        [this] { return wizard_texts::access(field(IDC_FILE), field(IDC_USER_ACCESS), field(IDC_PASSWORD)); },
+        "Test failed!");
 }
 
 // Excel.
 
 bool CWizard_datasource_select_excel_database::OnInitDialog() {
     CWizardConnectionPage::OnInitDialog();
-    if (auto* b = res::control<QPushButton>(this, IDC_ADVANCE))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x524, [&] { edit_connection(); }); });
-    if (auto* b = res::control<QPushButton>(this, IDC_BROWSE))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x525, [&] { browse_file(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_ADVANCE), this, 0x524, [this] { edit_connection(); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_BROWSE), this, 0x525, [this] { browse_file(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }
@@ -196,30 +225,19 @@ void CWizard_datasource_select_excel_database::parse_back() {
 }
 
 void CWizard_datasource_select_excel_database::browse_file() {
-    file_dialog_request request;
-    request.open = true;
-    request.filter = "excel file (*.xls)|*.xls|all file (*.*)|*.*||";
-    if (ShellDialogs::get().run_file_dialog(request)) set_field(IDC_FILE, request.path);
+    browse_for_file("excel file (*.xls)|*.xls|all file (*.*)|*.*||");
 }
 
 void CWizard_datasource_select_excel_database::test_connection() {
-    std::string text = m_connection;
-    if (text.empty()) {
-        if (!file_exists(field(IDC_FILE))) {
-            dsui::app_message("The file name you have entered can not be found");
-            return;
-        }
-        text = wizard_texts::excel(field(IDC_FILE));
-    }
-    try_connection(text, "Test failed!");
+    test_connection_or_fields(
+        missing_file(field(IDC_FILE)), [this] { return wizard_texts::excel(field(IDC_FILE)); }, "Test failed!");
 }
 
 // SQL Server.
 
 bool CWizard_datasource_select_SqlServer_database::OnInitDialog() {
     CWizardConnectionPage::OnInitDialog();
-    if (auto* b = res::control<QPushButton>(this, IDC_SETTING))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x526, [&] { edit_connection(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_SETTING), this, 0x526, [this] { edit_connection(); });
     enable_login(m_authentication != 0);
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
@@ -228,46 +246,34 @@ bool CWizard_datasource_select_SqlServer_database::OnInitDialog() {
 int CWizard_datasource_select_SqlServer_database::parse_connection(std::string* source, std::string* catalog,
                                                                    std::string* user, std::string* password,
                                                                    const std::string& text) const {
-    value_of(text, "Data Source", source);
+    parse_login(text, source, user, password);
     value_of(text, "Initial Catalog", catalog);
-    value_of(text, "User ID", user);
-    value_of(text, "Password", password);
     return 0;
 }
 
 void CWizard_datasource_select_SqlServer_database::parse_back() {
     std::string server, database, user, password;
     parse_connection(&server, &database, &user, &password, m_connection);
-    m_authentication = user.empty() ? 0 : 1;
-    UpdateData(false);
-    enable_login(!user.empty());
-    if (!user.empty()) {
-        set_field(IDC_USER, user);
-        if (!password.empty()) set_field(IDC_PASSWORD, password);
-    }
+    show_login(user, password);
     set_field(IDC_DATABASE, database);
     set_field(IDC_SERVER, server);
 }
 
 void CWizard_datasource_select_SqlServer_database::test_connection() {
-    std::string text = m_connection;
-    if (text.empty()) {
-        if (field(IDC_DATABASE).empty() || field(IDC_SERVER).empty()) {
-            dsui::app_message("No server or database specified");
-            return;
-        }
-        text = wizard_texts::sql_server(m_authentication, field(IDC_SERVER), field(IDC_DATABASE), field(IDC_USER),
-                                        field(IDC_PASSWORD));
-    }
-    try_connection(text, kIdMessage);
+    test_connection_or_fields(
+        field(IDC_DATABASE).empty() || field(IDC_SERVER).empty() ? kNoServer : nullptr,
+        [this] {
+            return wizard_texts::sql_server(m_authentication, field(IDC_SERVER), field(IDC_DATABASE), field(IDC_USER),
+                                            field(IDC_PASSWORD));
+        },
+        kIdMessage);
 }
 
 // Oracle.
 
 bool CWizard_datasource_select_oracle_database::OnInitDialog() {
     CWizardConnectionPage::OnInitDialog();
-    if (auto* b = res::control<QPushButton>(this, IDC_ADVANCE))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x527, [&] { edit_connection(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_ADVANCE), this, 0x527, [this] { edit_connection(); });
     enable_login(m_authentication != 0);
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
@@ -275,43 +281,32 @@ bool CWizard_datasource_select_oracle_database::OnInitDialog() {
 
 int CWizard_datasource_select_oracle_database::parse_connection(std::string* source, std::string* user,
                                                                 std::string* password, const std::string& text) const {
-    value_of(text, "Data Source", source);
-    value_of(text, "User ID", user);
-    value_of(text, "Password", password);
+    parse_login(text, source, user, password);
     return 0;
 }
 
 void CWizard_datasource_select_oracle_database::parse_back() {
     std::string server, user, password;
     parse_connection(&server, &user, &password, m_connection);
-    m_authentication = user.empty() ? 0 : 1;
-    UpdateData(false);
-    enable_login(!user.empty());
-    if (!user.empty()) {
-        set_field(IDC_USER, user);
-        if (!password.empty()) set_field(IDC_PASSWORD, password);
-    }
+    show_login(user, password);
     set_field(IDC_SERVER, server);
 }
 
 void CWizard_datasource_select_oracle_database::test_connection() {
-    std::string text = m_connection;
-    if (text.empty()) {
-        if (field(IDC_SERVER).empty()) {
-            dsui::app_message("No server or database specified");
-            return;
-        }
-        text = wizard_texts::oracle_test(m_authentication, field(IDC_SERVER), field(IDC_USER), field(IDC_PASSWORD));
-    }
-    try_connection(text, kIdMessage);
+    test_connection_or_fields(
+        field(IDC_SERVER).empty() ? kNoServer : nullptr,
+        [this] {
+            return wizard_texts::oracle_test(m_authentication, field(IDC_SERVER), field(IDC_USER), field(IDC_PASSWORD));
+        },
+        kIdMessage);
 }
 
 // OLE DB.
 
 bool CWizard_datasource_select_OLEDB::OnInitDialog() {
     CWizardConnectionPage::OnInitDialog();
-    if (auto* b = res::control<QPushButton>(this, IDC_CONNECTION_SETTINGS))
-        connect(b, &QPushButton::clicked, this, [this] { CGlobal::guard(0x528, [&] { new_connection(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_CONNECTION_SETTINGS), this, 0x528,
+                     [this] { new_connection(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }

@@ -2,6 +2,7 @@
 // What the wizard's connection pages (Access, Excel, SQL Server, Oracle, OLE DB) share: the
 // connection text from the connection settings and the database name taken from it, the test
 // of a connection, and Enter in some of their fields running the wizard's Next.
+#include <functional>
 #include <string>
 
 #include "zelmark/datasource_ui/CWizardPage.h"
@@ -58,6 +59,16 @@ protected:
     virtual std::pair<std::vector<int>, int> enter_fields() const { return {}; }
     // A connection attempt with `text`: "Test successful!" or `failure`.
     void try_connection(const std::string& text, const std::string& failure);
+    // The pages' test: m_connection, or without one the text `from_fields` builds from the
+    // fields; `missing` (the fields' own check), when not null, is said instead.
+    void test_connection_or_fields(const char* missing, const std::function<std::string()>& from_fields,
+                                   const std::string& failure);
+    // The file dialog with `filter`; the chosen path into the file field.
+    void browse_for_file(const char* filter);
+    // The data source, user and password of a connection text.
+    static void parse_login(const std::string& text, std::string* source, std::string* user, std::string* password);
+    // The user of a connection text chooses the authentication; user and password into their fields.
+    void show_login(const std::string& user, const std::string& password);
     bool eventFilter(QObject* watched, QEvent* e) override;
     QWidget* first_control() const override;
     virtual int first_control_id() const { return IDC_FILE; }

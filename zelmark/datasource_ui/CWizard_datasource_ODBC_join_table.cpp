@@ -14,16 +14,8 @@ namespace zelmark {
 bool CWizard_datasource_ODBC_join_table::OnInitDialog() {
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
     grid = dsui::replace_control<CComboGridCtrl>(this, IDC_GRID);
-    if (delete_all_button)
-        connect(delete_all_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x550, [&] { delete_all_joins(); }); });
-    if (grid) {
-        dsui::grid_setup(*grid,
-                         {dsui::tr("Left table"), dsui::tr("Left field"), dsui::tr("Operator"), dsui::tr("Right table"),
-                          dsui::tr("Right field"), dsui::tr("Connection type")},
-                         "1");
-        grid->SetColumnCombo(3, {"=", ">", "<", "<>", ">=", "<="});
-    }
+    dsui::on_clicked(delete_all_button, this, 0x550, [this] { delete_all_joins(); });
+    if (grid) dsui::join_grid_setup(*grid, "1");
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }
@@ -42,10 +34,7 @@ bool CWizard_datasource_ODBC_join_table::event(QEvent* e) {
 }
 
 void CWizard_datasource_ODBC_join_table::delete_all_joins() {
-    if (!grid) return;
-    dsui::grid_delete_data_rows(*grid);
-    dsui::grid_append_row(*grid);
-    grid->Redraw();
+    if (grid) dsui::grid_reset(*grid);
 }
 
 std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const std::string& source_name,
@@ -89,13 +78,7 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
         c.cut_recordset();
         c.cut_connection();
     } else if (col == 5) {
-        bool complete = true;
-        for (int c = 1; c <= 5; ++c)
-            if (grid->GetItemText(row, c).empty()) complete = false;
-        if (complete) {
-            grid->SetItemText(row, 6, "Inner Join");
-            dsui::grid_append_row(*grid);
-        }
+        dsui::complete_join_row(*grid, row, true);
     }
 }
 

@@ -30,12 +30,8 @@ bool CWizard_datasource_select_ODBC::OnInitDialog() {
     table_type_button = CMyButton::SubclassDlgItem(IDC_TABLE_TYPE, this);
     manager_button = CMyButton::SubclassDlgItem(IDC_MANAGER, this);
     type_combo = res::control<QComboBox>(this, IDC_TYPE);
-    if (table_type_button)
-        connect(table_type_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x530, [&] { choose_table_types(); }); });
-    if (manager_button)
-        connect(manager_button, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x531, [&] { manage_datasources(); }); });
+    dsui::on_clicked(table_type_button, this, 0x530, [this] { choose_table_types(); });
+    dsui::on_clicked(manager_button, this, 0x531, [this] { manage_datasources(); });
     if (type_combo) {
         for (const char* entry : {"User datasource", "System datasource", "File datasource"})
             type_combo->addItem(QString::fromStdString(dsui::tr(entry)));
@@ -72,9 +68,7 @@ void CWizard_datasource_select_ODBC::select_datasource_type() {
             for (const auto& source : drivers) list->insertItem(at++, QString::fromStdString(source.first));
         }
     }
-    if (auto* browse = res::control<QPushButton>(this, IDC_BROWSE))
-        connect(browse, &QPushButton::clicked, this,
-                [this] { CGlobal::guard(0x533, [&] { browse_file_datasource(); }); });
+    dsui::on_clicked(res::control<QPushButton>(this, IDC_BROWSE), this, 0x533, [this] { browse_file_datasource(); });
 }
 
 void CWizard_datasource_select_ODBC::choose_datasource() {

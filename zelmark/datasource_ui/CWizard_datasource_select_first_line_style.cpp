@@ -6,7 +6,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
-#include "zelmark/model/CGlobal.h"
+#include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/shell/CMyButton.h"
 
 namespace zelmark {
@@ -15,8 +15,7 @@ bool CWizard_datasource_select_first_line_style::OnInitDialog() {
     view_button = CMyButton::SubclassDlgItem(IDC_VIEW, this);
     yes_ = platform::resources::control<QRadioButton>(this, IDC_YES);
     no_ = platform::resources::control<QRadioButton>(this, IDC_NO);
-    if (view_button)
-        connect(view_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x515, [&] { view_file(); }); });
+    dsui::on_clicked(view_button, this, 0x515, [this] { view_file(); });
     UpdateData(false);
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;

@@ -11,6 +11,7 @@
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/TableLists.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMyButton.h"
@@ -36,24 +37,12 @@ bool CWizard_datasource_select_table_odbc::OnInitDialog() {
     add_button = CMyButton::SubclassDlgItem(IDC_ADD, this);
     available_list = res::control<QTreeWidget>(this, IDC_AVAILABLE);
     chosen_list = res::control<QTreeWidget>(this, IDC_CHOSEN);
-    for (QTreeWidget* list : {available_list, chosen_list}) {
-        if (!list) continue;
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setColumnCount(2);
-        list->setHeaderLabels({qs(dsui::tr("Table")), qs(dsui::tr("Type"))});
-        list->setColumnWidth(0, 97);
-        list->setColumnWidth(1, 95);
-    }
-    auto on = [this](QPushButton* b, void (CWizard_datasource_select_table_odbc::*handler)(), std::uint32_t where) {
-        if (b)
-            connect(b, &QPushButton::clicked, this,
-                    [this, handler, where] { CGlobal::guard(where, [&] { (this->*handler)(); }); });
-    };
-    on(add_button, &CWizard_datasource_select_table_odbc::add_table, 0x540);
-    on(add_all_button, &CWizard_datasource_select_table_odbc::add_all_tables, 0x541);
-    on(delete_button, &CWizard_datasource_select_table_odbc::remove_table, 0x542);
-    on(delete_all_button, &CWizard_datasource_select_table_odbc::remove_all_tables, 0x543);
-    on(table_type_button, &CWizard_datasource_select_table_odbc::select_table_types, 0x544);
+    for (QTreeWidget* list : {available_list, chosen_list}) dsui::setup_table_list(list, 97, 95);
+    dsui::on_clicked(add_button, this, 0x540, [this] { add_table(); });
+    dsui::on_clicked(add_all_button, this, 0x541, [this] { add_all_tables(); });
+    dsui::on_clicked(delete_button, this, 0x542, [this] { remove_table(); });
+    dsui::on_clicked(delete_all_button, this, 0x543, [this] { remove_all_tables(); });
+    dsui::on_clicked(table_type_button, this, 0x544, [this] { select_table_types(); });
     if (available_list)
         connect(available_list, &QTreeWidget::itemDoubleClicked, this,
                 [this] { CGlobal::guard(0x540, [&] { add_table(); }); });
@@ -94,12 +83,7 @@ void CWizard_datasource_select_table_odbc::update_buttons() {
 }
 
 void CWizard_datasource_select_table_odbc::move_to_chosen(QTreeWidgetItem* item) {
-    const std::string name = item->text(0).toStdString();
-    const std::string type = item->text(1).toStdString();
-    std::string shown;
-    database_set->modify_table_name(name, &shown);
-    name_map[shown] = name;
-    chosen_list->addTopLevelItem(new QTreeWidgetItem(QStringList{qs(shown), qs(type)}));
+    dsui::choose_table(*database_set, name_map, chosen_list, item->text(0).toStdString(), item->text(1).toStdString());
 }
 
 void CWizard_datasource_select_table_odbc::add_table() {
@@ -124,13 +108,8 @@ void CWizard_datasource_select_table_odbc::remove_table() {
     for (int i = 0; chosen_list && i < chosen_list->topLevelItemCount() && !item; ++i)
         if (chosen_list->topLevelItem(i)->isSelected()) item = chosen_list->topLevelItem(i);
     if (item) {
-        const std::string shown = item->text(0).toStdString();
+        const std::string source = dsui::unchoose_table(name_map, item->text(0).toStdString());
         const std::string type = item->text(1).toStdString();
-        std::string source;
-        if (auto it = name_map.find(shown); it != name_map.end()) {
-            source = it->second;
-            name_map.erase(it);
-        }
         delete item;
         add_available(source, type);
     }
@@ -140,13 +119,7 @@ void CWizard_datasource_select_table_odbc::remove_table() {
 void CWizard_datasource_select_table_odbc::remove_all_tables() {
     for (int i = chosen_list->topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* item = chosen_list->topLevelItem(i);
-        const std::string shown = item->text(0).toStdString();
-        std::string source;
-        if (auto it = name_map.find(shown); it != name_map.end()) {
-            source = it->second;
-            name_map.erase(it);
-        }
-        add_available(source, item->text(1).toStdString());
+        add_available(dsui::unchoose_table(name_map, item->text(0).toStdString()), item->text(1).toStdString());
     }
     clear_chosen();
     wizard(kWrongParent);

@@ -7,7 +7,6 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/ViewFile.h"
-#include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/CShellDialogs.h"
 
@@ -21,10 +20,8 @@ bool CWizard_datasource_select_text_file::OnInitDialog() {
     select_button = CMyButton::SubclassDlgItem(IDC_SELECT, this);
     view_button = CMyButton::SubclassDlgItem(IDC_VIEW, this);
     file_edit = platform::resources::control<QLineEdit>(this, IDC_FILE);
-    if (select_button)
-        connect(select_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x511, [&] { select_file(); }); });
-    if (view_button)
-        connect(view_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x512, [&] { view_file(); }); });
+    dsui::on_clicked(select_button, this, 0x511, [this] { select_file(); });
+    dsui::on_clicked(view_button, this, 0x512, [this] { view_file(); });
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;
 }

@@ -18,8 +18,7 @@ bool CWizard_datasource_separator::OnInitDialog() {
     view_button = CMyButton::SubclassDlgItem(IDC_VIEW, this);
     delimiter_combo = platform::resources::control<QComboBox>(this, IDC_DELIMITER);
     custom_edit = platform::resources::control<QLineEdit>(this, IDC_CUSTOM);
-    if (view_button)
-        connect(view_button, &QPushButton::clicked, this, [this] { CGlobal::guard(0x513, [&] { view_file(); }); });
+    dsui::on_clicked(view_button, this, 0x513, [this] { view_file(); });
     if (delimiter_combo) {
         for (const char* entry : {"Comma", "TabCharacter", "Blank", "Customized delimiter"})
             delimiter_combo->addItem(QString::fromStdString(dsui::tr(entry)));

@@ -379,6 +379,12 @@ void CWzdDlg_Datasource::keyPressEvent(QKeyEvent* e) {
     CWzdDlg::keyPressEvent(e);
 }
 
+void CWzdDlg_Datasource::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {
+    dsui::create_page(page, template_id, this);
+    if (auto* p = dynamic_cast<CSheetPage*>(page)) p->OnInitDialog();
+    page->setGeometry(place);
+}
+
 void CWzdDlg_Datasource::paint_background(QPainter& p) {
     if (isMinimized()) return;
     p.drawImage(QPoint(0, 0), m_background);

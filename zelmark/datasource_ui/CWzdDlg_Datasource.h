@@ -14,7 +14,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWizard_datasource_separator.h"
 #include "zelmark/datasource_ui/CWizard_datasource_welcome.h"
-#include "zelmark/datasource_ui/CWzdDlg.h"
+#include "zelmark/layout_print/setup/CWzdDlg.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -23,7 +23,7 @@ class CEachDataBase_Base;
 
 namespace zelmark {
 
-class CWzdDlg_Datasource : public dsui::CWzdDlg {
+class CWzdDlg_Datasource : public CWzdDlg {
 public:
     static constexpr std::uint32_t kWrongOwner = 0xE4000317u;
 
@@ -82,15 +82,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The work of Next on the current page; false keeps the wizard there.
+    virtual bool next_work();
+    // Builds the new database of a kind with tables into the set (`created` as soon as it is
+    // there); false when a chosen table could not be read.
+    virtual bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created);
+    // The pages are the database wizard's own: made as the database dialogs make their pages.
+    void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
 
 private:
-    // The work of Next on the current page; false keeps the wizard there.
-    bool next_work();
     // Lists the tables of a connection into a table page; false when the read failed.
     bool read_tables(CWizard_datasource_select_table_odbc& page, zelfeed::CEachDataBase_Base& reader,
                      const std::string& text, bool notice);
     void fill_table_page(CWizard_datasource_select_table_odbc& page);
-    bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created);
     bool finish_text_file(zelfeed::CEachDataBase_Base*& created);
 };
 

@@ -20,7 +20,7 @@ int run_database_setup(QWidget* parent) {
 
 int run_database_wizard(int mode, zelfeed::CAllDataBase_SQLite* set, QWidget* owner) {
     CWzdDlg_Datasource wizard(mode, set, owner);
-    wizard.background_id = dsui::CWzdDlg::kDefaultBackground;
+    wizard.background_id = CWzdDlg::kDefaultBackground;
     return wizard.DoModal("CWzdDlg_Datasource");
 }
 

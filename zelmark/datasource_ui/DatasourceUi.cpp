@@ -1,5 +1,6 @@
 #include "zelmark/datasource_ui/DatasourceUi.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTreeWidgetItem>
@@ -9,8 +10,10 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/resources/ZelmarkResources.h"
+#include "zelmark/shell/CComboGridCtrl.h"
 #include "zelmark/shell/CGridCtrl.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark::dsui {
 
@@ -65,6 +68,12 @@ QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made) {
     return made;
 }
 
+void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler) {
+    if (!button) return;
+    QObject::connect(button, &QAbstractButton::clicked, context,
+                     [where, handler = std::move(handler)] { CGlobal::guard(where, handler); });
+}
+
 void swallow_enter_escape(QWidget* w) { w->installEventFilter(new EnterEscapeFilter(w)); }
 
 bool create_page(QWidget* page, unsigned template_id, QWidget* parent) {
@@ -111,6 +120,27 @@ int grid_append_row(CGridCtrl& grid, const std::string& heading) { return grid.I
 void grid_autosize(CGridCtrl& grid) {
     grid.resizeColumnsToContents();
     grid.resizeRowsToContents();
+}
+
+void grid_reset(CGridCtrl& grid) {
+    grid_delete_data_rows(grid);
+    grid_append_row(grid);
+    grid.Redraw();
+}
+
+void join_grid_setup(CComboGridCtrl& grid, const std::string& first_row) {
+    grid_setup(grid,
+               {tr("Left table"), tr("Left field"), tr("Operator"), tr("Right table"), tr("Right field"),
+                tr("Connection type")},
+               first_row);
+    grid.SetColumnCombo(3, {"=", ">", "<", "<>", ">=", "<="});
+}
+
+void complete_join_row(CComboGridCtrl& grid, int row, bool with_operator) {
+    for (int c = 5; c >= 1; --c)
+        if ((c != 3 || with_operator) && grid.GetItemText(row, c).empty()) return;
+    grid.SetItemText(row, 6, "Inner Join");
+    grid_append_row(grid);
 }
 
 int node_depth(const QTreeWidgetItem* item) {

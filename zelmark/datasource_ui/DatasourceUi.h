@@ -3,10 +3,13 @@
 // put in place of template controls, the page windows inside the tab sheet, the grids' rows and
 // the tree's node depth.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QObject;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -16,6 +19,7 @@ class ResourceModule;
 
 namespace zelmark {
 
+class CComboGridCtrl;
 class CGridCtrl;
 
 namespace dsui {
@@ -35,6 +39,10 @@ void app_message(const std::string& text);
 template <class T> T* replace_control(QWidget* dialog, int id);
 QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made);
 
+// Runs `handler` under the error guard `where` when `button` is clicked (while `context` lives);
+// nothing without a button.
+void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler);
+
 // Builds `page` from its template as a hidden child of `parent` that keeps Enter and Escape to
 // itself (they close nothing). False when the template is missing.
 bool create_page(QWidget* page, unsigned template_id, QWidget* parent);
@@ -53,6 +61,15 @@ void grid_delete_data_rows(CGridCtrl& grid);
 int grid_append_row(CGridCtrl& grid, const std::string& heading = " ");
 // Column widths and row heights to the contents.
 void grid_autosize(CGridCtrl& grid);
+// Leaves one empty data row ("Delete all" of the grid pages).
+void grid_reset(CGridCtrl& grid);
+
+// A join grid: left table, left field, operator (with its choices), right table, right field and
+// connection type.
+void join_grid_setup(CComboGridCtrl& grid, const std::string& first_row);
+// A join row that is complete (`with_operator`: the operator counts too) gets "Inner Join" and an
+// empty row below the grid's rows.
+void complete_join_row(CComboGridCtrl& grid, int row, bool with_operator);
 
 // Depth of a tree node: 0 root, 1 database, 2 table, 3 field.
 int node_depth(const QTreeWidgetItem* item);

@@ -28,8 +28,9 @@
 #define IDD_DS_READING 311
 // The connection settings editor that stands in for the platform's data link dialog.
 #define IDD_DS_CONNECTION_SETTINGS 5100
+// The machine's ODBC data sources, one chosen on the Option page of an ODBC database.
+#define IDD_DS_ODBC_SOURCES 5102
 // The database wizard.
-#define IDD_WZ_FRAME 5101
 #define IDD_WZ_WELCOME 229
 #define IDD_WZ_KIND 231
 #define IDD_WZ_TEXT_FILE 232
@@ -47,3 +48,6 @@
 #define IDD_WZ_JOIN 314
 // The password hint of the connection pages.
 #define IDD_DS_PROMPT 419
+// The save question and the label-count notice.
+#define IDD_DS_SAVE_FILE 354
+#define IDD_DS_LABEL_COUNT 418

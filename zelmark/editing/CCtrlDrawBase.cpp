@@ -324,15 +324,17 @@ void CCtrlDrawBase::snapshot_selection() {
 void CCtrlDrawBase::draw_selection_marks(int, CDC* dc, CRect clip, int with_rect) {
     for (CDrawBase* o : selection) {
         if (!o) continue;
-        if (with_rect) o->draw_marks(dc, zoom, clip);
-        else o->draw_marks_at(dc, zoom);
+        if (with_rect) o->draw_marks(CDrawContext::view(dc, zoom, clip));
+        else o->draw_marks_at(CDrawContext::at(dc, zoom));
     }
 }
 
 void CCtrlDrawBase::draw_objects_by_mode(CDC* dc, CCanvasView* view, double z, int mode, int with_rect, CRect clip) {
-    auto draw = [&](CDrawBase* o) {
-        if (with_rect) o->draw(dc, z, clip);
-        else o->draw_at(dc, z);
+    auto draw = [&](CDrawBase* o, bool marks = true) {
+        CDrawContext ctx = with_rect ? CDrawContext::view(dc, z, clip) : CDrawContext::at(dc, z);
+        if (!marks) ctx = ctx.without_marks();
+        if (with_rect) o->draw(ctx);
+        else o->draw_at(ctx);
     };
     if (mode == 1) {
         for (CDrawBase* o : selection)
@@ -347,15 +349,7 @@ void CCtrlDrawBase::draw_objects_by_mode(CDC* dc, CCanvasView* view, double z, i
         case 2:
             if (!o->selected) draw(o);
             break;
-        case 3:
-            if (o->selected) {
-                o->selected = 0;
-                draw(o);
-                o->selected = 1;
-            } else {
-                draw(o);
-            }
-            break;
+        case 3: draw(o, false); break;
         default: return;
         }
     }

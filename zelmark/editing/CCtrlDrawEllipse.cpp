@@ -179,7 +179,7 @@ void CCtrlDrawEllipse::on_create_button_up(CDC* dc, CCanvasView* view, CPoint po
         shape->corner[2] = CPoint(r.left, r.bottom);
         shape->id = get_next_id(view);
         shape->name = make_name(codes().word, shape->id);
-        shape->draw_at(dc, zoom);
+        shape->draw_at(CDrawContext::at(dc, zoom));
     });
     drag_step = 0;
 }
@@ -216,7 +216,7 @@ void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int dra
         write_ring(e, P);
         e.reference_scale = z;
         if (draw_flag) {
-            e.draw(dc, z, clip);
+            e.draw(CDrawContext::view(dc, z, clip));
             write_ring(e, O);
         }
     };
@@ -231,8 +231,7 @@ int CCtrlDrawEllipse::object_bounds_query(CRect* out, CDrawBase* object, double 
 }
 
 int CCtrlDrawEllipse::outline_hit(CEllipse* e, CPoint point, double z) {
-    // The outline test works from the pen width, foci and sizes of a drawing at the zoom.
-    e->device_pen_width = units::trunc(e->line_width * 10.0 * z);
+    // The outline test works from the foci and sizes of a drawing at the zoom.
     CPoint bezier[13];
     e->build_bezier(bezier, z);
     e->compute_foci(&e->focus1, &e->focus2);
@@ -318,7 +317,7 @@ void CCtrlDrawEllipse::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
         std::unique_ptr<CEllipse> e = make_temporary();
         if (const CEllipse* p = prototype(get_document(view))) e->copy_from(p);
         lay_dropped(*e, point);
-        e->draw_at(dc, zoom);
+        e->draw_at(CDrawContext::at(dc, zoom));
     });
 }
 

@@ -132,9 +132,9 @@ int CCtrlDrawRectangle::to_printer_origin(int label_direction, int label_width, 
         return 0;
     }
     const auto* f = dynamic_cast<const CRectangleFieldFormat*>(field_format);
-    const double w = f ? f->h_width * 100 / 25.4 : 0.0;
+    const double w = f ? f->h_width * 100 / units::kMmPerInch : 0.0;
     out[0] = b;
-    out[1] = (label_width / 10) / 25.4 * 100 - a - w;
+    out[1] = (label_width / 10) / units::kMmPerInch * 100 - a - w;
     if (out_angle) *out_angle = (angle + 450) % 360;
     return 0;
 }

@@ -100,7 +100,7 @@ int CCtrlDrawLine::to_printer_origin(int label_direction, int label_width, int, 
         out[0] = a, out[1] = b;
     } else {
         out[0] = b;
-        out[1] = (label_width / 10) / 25.4 - a;
+        out[1] = (label_width / 10) / units::kMmPerInch - a;
     }
     if (out_angle) *out_angle = (angle + 360) % 360;
     return 0;
@@ -117,8 +117,8 @@ int CCtrlDrawLine::write_command_xml(CCanvasView*, int label_direction, int* cou
     for (int i = 0; i < 4; ++i) {
         double turned[2];
         int angle = 0;
-        to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy, corners[i].first / 25.4,
-                          corners[i].second / 25.4, turned, 0, &angle, f);
+        to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy, corners[i].first / units::kMmPerInch,
+                          corners[i].second / units::kMmPerInch, turned, 0, &angle, f);
         xml->addnode(p + "/Detail", names[i][0], platform::text::format("%.4d", units::trunc(turned[1] * 100)), "", "");
         xml->addnode(p + "/Detail", names[i][1], platform::text::format("%.4d", units::trunc(turned[0] * 100)), "", "");
     }

@@ -98,7 +98,7 @@ int CCtrlDrawRectangle::query_object_bounds(CRect* out, CDrawBase* object, doubl
 CRect CCtrlDrawRectangle::click_bounds(CDrawBase* object) {
     CRect b;
     query_object_bounds(&b, object, zoom);
-    const int grow = object->device_pen_width / 2 + 10;
+    const int grow = object->pen_width_at(zoom) / 2 + 10;
     b.InflateRect(grow, grow);
     return b;
 }
@@ -126,7 +126,6 @@ int CCtrlDrawRectangle::find_object_at(CPoint point, CDrawBase** out) {
         for (CDrawBase* o : selection) {
             CRectangle* r = checked<CRectangle>(o, 0xE4000189u);
             if (r->deleted || !click_bounds(r).PtInRect(point)) continue;
-            r->device_pen_width = units::trunc(r->line_width * 10.0 * zoom);
             if (!r->hit_test_outline(point, zoom)) continue;
             *out = r;
             return 1;

@@ -107,10 +107,10 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
         t->font = lf;
         t->text = sample;
         t->reference_scale = zoom;
-        t->draw_at(dc, zoom);
+        t->draw_at(CDrawContext::at(dc, zoom));
         t->id = get_next_id(view);
         t->name = make_name("Text", t->id);
-        t->draw_at(dc, zoom);
+        t->draw_at(CDrawContext::at(dc, zoom));
         add_name_to_data_tree(5, t->name);
     });
 }
@@ -157,7 +157,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
             t->set_corners(O);
             t->measure_extent(dc, z);
             t->reference_scale = z;
-            t->draw(dc, z, clip);
+            t->draw(CDrawContext::view(dc, z, clip));
         };
         // Without a measured text there is nothing to scale the font by.
         if (E.cx <= 0 || E.cy <= 0) return put_back();
@@ -294,7 +294,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         t->measure_extent(dc, z);
         t->reference_scale = z;
         if (draw_flag) {
-            t->draw(dc, z, clip);
+            t->draw(CDrawContext::view(dc, z, clip));
             if (!corner) {
                 // An edge drag is only shown while the mouse moves.
                 t->font_info.size = s0;
@@ -388,7 +388,7 @@ void CCtrlDrawText::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
         std::unique_ptr<CText> t = platform::allocate<CText>(0xE80002CDu);
         if (CZelmarkDoc* doc = get_document(view)) t->copy_from(doc->prototype_text.get());
         lay_dropped(*t, dc, point);
-        t->draw_at(dc, zoom);
+        t->draw_at(CDrawContext::at(dc, zoom));
     });
 }
 
@@ -438,8 +438,9 @@ double CCtrlDrawText::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawText::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x246,
-                   [&] { checked<CText>(object, 0xE40001B1u)->draw_on_device(dc, scale, CRect(origin, origin), dpi); });
+    CGlobal::guard(0x246, [&] {
+        checked<CText>(object, 0xE40001B1u)->draw_on_device(CDrawContext::device(dc, scale, origin, dpi));
+    });
     return 0;
 }
 
@@ -448,7 +449,7 @@ int CCtrlDrawText::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, 
     CGlobal::guard(0x247, [&] {
         CText* t = checked<CText>(object, 0xE40001B2u);
         if (!t->printable || t->deleted) return;
-        t->draw_print(dc, scale, CRect(origin, origin), dpi, 1, db);
+        t->draw_print(CDrawContext::device(dc, scale, origin, dpi, db));
     });
     return 0;
 }

@@ -110,7 +110,7 @@ int CCtrlDrawText::to_printer_origin(int label_direction, int label_width, int, 
         if (out_angle) *out_angle = ((angle + 360) % 360 + 360) % 360;
     } else {
         out[0] = y;
-        out[1] = (label_width / 10) / 25.4 * 100 - x;
+        out[1] = (label_width / 10) / units::kMmPerInch * 100 - x;
         if (out_angle) *out_angle = ((angle + 630) % 360 + 360) % 360;
     }
     return 0;

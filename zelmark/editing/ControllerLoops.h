@@ -56,7 +56,7 @@ void move_frames(CCtrlDrawBase& c, std::uint32_t location, std::uint32_t code, p
             for (int i = 0; i < Frame::count; ++i) moved[i] = kept[i] + platform::CPoint(dx, dy);
             Frame::write(*t, moved);
             t->reference_scale = z;
-            if (draw_flag) t->draw(dc, z, clip);
+            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip));
             if (!final_flag) Frame::write(*t, kept);
         }
     });
@@ -77,7 +77,7 @@ void rotate_frames(CCtrlDrawBase& c, std::uint32_t location, std::uint32_t code,
             Frame::write(*t, moved);
             t->reference_scale = z;
             turned(*t);
-            if (draw_flag) t->draw(dc, z, clip);
+            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip));
             if (!final_flag) Frame::write(*t, kept);
         }
     });
@@ -155,7 +155,8 @@ int selection_bounds(CCtrlDrawBase& c, std::uint32_t location, const platform::C
             CDrawBase* t = checked_as<CDrawBase>(o, cls, code);
             platform::CRect r;
             bounds(&r, t, z);
-            r.InflateRect(t->device_pen_width, t->device_pen_width);
+            const int pen = t->pen_width_at(z);
+            r.InflateRect(pen, pen);
             all.UnionRect(all, r);
             *out = all;
         }
@@ -249,7 +250,7 @@ void copy_frames_into_document(CCtrlDrawBase& c, const CopyCodes& k, CCommand* s
                 c.selection.push_back(t);
             } else {
                 t->selected = 0;
-                t->draw_at(dc, z);
+                t->draw_at(CDrawContext::at(dc, z));
             }
         }
     });
@@ -262,7 +263,7 @@ void draw_on_device(std::uint32_t location, const platform::CRuntimeClass* cls, 
                     CDrawBase* object, platform::CPoint origin, double scale, int dpi, bool print) {
     CGlobal::guard(location, [&] {
         T* t = checked_as<T>(object, cls, code);
-        if (!print || t->printable) t->draw_print(dc, scale, platform::CRect(origin, origin), dpi);
+        if (!print || t->printable) t->draw_print(CDrawContext::device(dc, scale, origin, dpi));
     });
 }
 

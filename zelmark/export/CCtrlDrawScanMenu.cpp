@@ -5,7 +5,7 @@
 
 #include "platform/resources/MenuBuilder.h"
 #include "zelmark/export/CCtrlDrawScan.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -50,7 +50,16 @@ QImage for_document(const QImage& label) {
             }
         }
     }
-    if (black_white) return label.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    if (black_white) {
+        // Qt's PDF writer keeps a picture at one bit a pixel only when its colour 0 is black and 1 is
+        // white; the conversion gives them the other way round, which it would write as 24-bit RGB.
+        QImage mono = label.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        if (mono.colorCount() == 2 && mono.color(0) == 0xFFFFFFFFu) {
+            mono.invertPixels();
+            mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        }
+        return mono;
+    }
     if (grey) return label.convertToFormat(QImage::Format_Grayscale8);
     return label;
 }

@@ -100,10 +100,11 @@ void CDrawBase::check_loaded_points(const CArchive& ar, const CPoint* points, in
     }
 }
 
-void CDrawBase::draw(platform::CDC*, double, platform::CRect) {}
-void CDrawBase::draw_at(platform::CDC*, double) {}
+void CDrawBase::draw(const CDrawContext&) const {}
+void CDrawBase::draw_at(const CDrawContext&) const {}
+void CDrawBase::draw_marks(const CDrawContext&) const {}
+void CDrawBase::draw_marks_at(const CDrawContext&) const {}
 void CDrawBase::draw_marks(platform::CDC*, double, platform::CRect) {}
-void CDrawBase::draw_marks_at(platform::CDC*, double) {}
 
 int CDrawBase::hit_test_handle(CPoint, double, int*) { return kNoHandle; }
 

@@ -11,6 +11,7 @@
 #include "platform/gdi/CRect.h"
 #include "platform/gdi/GdiDefs.h"
 #include "zelmark/model/CDataSource_Manager.h"
+#include "zelmark/model/CDrawContext.h"
 #include "zelmark/model/CFollowedObject.h"
 #include "zelmark/model/CMark.h"
 
@@ -38,13 +39,20 @@ public:
     // The base record, then the data-source list; subclasses call it first.
     void Serialize(platform::CArchive& ar) override;
     virtual void reset_defaults();
-    // Drawing in the view: `scroll`'s left and top are subtracted from every position.
-    virtual void draw(platform::CDC* dc, double zoom, platform::CRect scroll);
-    // Drawing at a zoom without scrolling (previews, label pictures).
-    virtual void draw_at(platform::CDC* dc, double zoom);
+    // Drawing reads the object and writes the context's device only (working points of the last
+    // drawing aside, which are neither saved nor copied).
+    // Drawing in the view: the context's origin (the scroll position) is taken off every position;
+    // a selected object draws its handles.
+    virtual void draw(const CDrawContext& ctx) const;
+    // Drawing at the context's zoom without scrolling (previews, label pictures, drags).
+    virtual void draw_at(const CDrawContext& ctx) const;
+    virtual void draw_marks(const CDrawContext& ctx) const;
+    virtual void draw_marks_at(const CDrawContext& ctx) const;
+    // The handles of a barcode object, drawn by its controller.
     virtual void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll);
-    virtual void draw_marks_at(platform::CDC* dc, double zoom);
     virtual void draw_extra() {}
+    // The pen's width in view units at `zoom`.
+    int pen_width_at(double zoom) const { return units::trunc(line_width * 10.0 * zoom); }
     virtual double get_angle() { return angle; }
     virtual void on_idle() {}
     // The handle under `point` (view units at `zoom`): kResizeHandle (its position through
@@ -95,17 +103,17 @@ public:
     std::uint32_t record_version = 1;
     platform::CPoint first_corner;
     platform::CPoint second_corner;
-    platform::CPoint middle_point; // working point; not saved, not copied
+    mutable platform::CPoint middle_point; // working point of the last drawing; not saved, not copied
     platform::CPoint rotation_center;
     int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
     int rotation_handle_flag = 1;
-    double angle = 0.0;                           // radians
-    std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
+    double angle = 0.0;                                   // radians
+    mutable std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
     platform::COLORREF color = 0;
     platform::COLORREF background_color = 0xFFFFFF;
     double line_width = 0.2;  // millimetres
-    int device_pen_width = 0; // of the last drawing
+    int device_pen_width = 0; // stored as read; drawing takes the pen from `line_width`
     int pen_style = kPenStyle;
     int id = 0;
     int deleted = 0;
@@ -122,7 +130,9 @@ public:
     platform::LOGBRUSH pen_brush; // not saved
     int printable = 1;
     int preview = 1;
-    CDataSource_Manager data_sources;
+    // Composing the text steps the sources' counters for the label being printed, which a const
+    // drawing does.
+    mutable CDataSource_Manager data_sources;
     std::string kind_name;     // "line", "rect", ...; not saved, not copied
     int controller_hidden = 0; // not saved, not copied
 

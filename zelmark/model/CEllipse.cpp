@@ -64,7 +64,7 @@ double CEllipse::get_scaled_height(double zoom) const {
     return units::distance32(scaled(corner[0], zoom), scaled(corner[2], zoom));
 }
 
-void CEllipse::build_bezier(CPoint (&pts)[13], double z) {
+void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
     const CPoint P1 = scaled(corner[0], z), P2 = scaled(corner[1], z), P3 = scaled(corner[2], z),
                  P4 = scaled(corner[3], z);
     const bool forward = near_quarter_turn(angle, 0.001) ? corner[0].y <= corner[1].y : corner[0].x <= corner[1].x;
@@ -97,7 +97,7 @@ void CEllipse::build_bezier(CPoint (&pts)[13], double z) {
     pts[12] = Ml;
 }
 
-void CEllipse::compute_foci(CPoint* f1, CPoint* f2) {
+void CEllipse::compute_foci(CPoint* f1, CPoint* f2) const {
     const double a = width_cache / 2, b = height_cache / 2;
     const double diff = static_cast<double>(units::trunc(a * a - b * b));
     const double f = std::sqrt(std::fabs(diff));
@@ -112,13 +112,13 @@ void CEllipse::compute_foci(CPoint* f1, CPoint* f2) {
     }
 }
 
-template <class Map> void CEllipse::bezier_at(CPoint (&pts)[13], double zoom, Map&& map) {
+template <class Map> void CEllipse::bezier_at(CPoint (&pts)[13], double zoom, Map&& map) const {
     build_bezier(pts, zoom);
     compute_foci(&focus1, &focus2);
     for (CPoint& p : pts) p = map(p);
 }
 
-void CEllipse::paint_fill(CDC* dc, const CPoint (&pts)[13]) {
+void CEllipse::paint_fill(CDC* dc, const CPoint (&pts)[13]) const {
     platform::CBrush brush(background_color);
     platform::CBrush* old = dc->SelectObject(&brush);
     dc->BeginPath();
@@ -128,8 +128,8 @@ void CEllipse::paint_fill(CDC* dc, const CPoint (&pts)[13]) {
     dc->SelectObject(old);
 }
 
-void CEllipse::paint_outline(CDC* dc, const CPoint (&pts)[13]) {
-    platform::CPen pen(pen_style, device_pen_width, color);
+void CEllipse::paint_outline(CDC* dc, const CPoint (&pts)[13], int pen_width) const {
+    platform::CPen pen(pen_style, pen_width, color);
     platform::CPen* old = dc->SelectObject(&pen);
     const int old_rop = dc->SetROP2(platform::R2_COPYPEN);
     dc->PolyBezier(pts, 13);
@@ -137,38 +137,30 @@ void CEllipse::paint_outline(CDC* dc, const CPoint (&pts)[13]) {
     dc->SelectObject(old);
 }
 
-void CEllipse::draw(CDC* dc, double zoom, platform::CRect scroll) {
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
+void CEllipse::draw(const CDrawContext& ctx) const {
     if (deleted) return;
     CPoint pts[13];
-    const CPoint off = scroll.TopLeft();
-    bezier_at(pts, zoom, [&](CPoint p) { return p - off; });
-    if (fill) paint_fill(dc, pts);
-    if (outline) paint_outline(dc, pts);
-    if (selected) draw_marks(dc, zoom, scroll);
+    bezier_at(pts, ctx.scale, [&](CPoint p) { return ctx.to_device(p); });
+    if (fill) paint_fill(ctx.dc, pts);
+    if (outline) paint_outline(ctx.dc, pts, ctx.pen_width(line_width));
+    if (selected && ctx.marks) draw_marks(ctx);
 }
 
-void CEllipse::draw_at(CDC* dc, double zoom) {
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
+void CEllipse::draw_at(const CDrawContext& ctx) const {
     if (deleted) return;
     CPoint pts[13];
-    bezier_at(pts, zoom, [](CPoint p) { return p; });
-    if (outline) paint_outline(dc, pts);
-    if (fill) paint_fill(dc, pts);
-    if (selected) draw_marks_at(dc, zoom);
+    bezier_at(pts, ctx.scale, [&](CPoint p) { return ctx.to_device(p); });
+    if (outline) paint_outline(ctx.dc, pts, ctx.pen_width(line_width));
+    if (fill) paint_fill(ctx.dc, pts);
+    if (selected && ctx.marks) draw_marks_at(ctx);
 }
 
-void CEllipse::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
-    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
+void CEllipse::draw_print(const CDrawContext& ctx) const {
     if (deleted) return;
     CPoint pts[13];
-    bezier_at(pts, zoom, [&](CPoint p) {
-        p -= origin.TopLeft();
-        return CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
-                      units::trunc(units::view_to_dots(p.y, zoom, dpi)));
-    });
-    if (fill) paint_fill(dc, pts);
-    if (outline) paint_outline(dc, pts);
+    bezier_at(pts, ctx.scale, [&](CPoint p) { return ctx.to_device(p); });
+    if (fill) paint_fill(ctx.dc, pts);
+    if (outline) paint_outline(ctx.dc, pts, ctx.pen_width(line_width));
 }
 
 int CEllipse::hit_test_outline(CPoint p, double z) {
@@ -181,7 +173,7 @@ int CEllipse::hit_test_outline(CPoint p, double z) {
         std::unique_ptr<platform::CRgn> rgn = line->create_region(z);
         return rgn && rgn->PtInRegion(p) ? 1 : 0;
     }
-    const double t = device_pen_width + 4;
+    const double t = units::trunc(line_width * 10.0 * z) + 4;
     const double s = point_distance(p, focus1) + point_distance(p, focus2);
     const double major = std::max(width_cache, height_cache);
     platform::CRect bounds;
@@ -212,19 +204,22 @@ void CEllipse::get_bounds(platform::CRect* out, double zoom, int) {
 
 void CEllipse::set_rotation_center(int mode, int x, int y) {
     rotation_center_mode = mode;
+    rotation_center = mode == 0 ? CPoint(x, y) : centre_of_mode(mode);
+}
+
+CPoint CEllipse::centre_of_mode(int mode) const {
     const CPoint c1 = corner[0], c2 = corner[1], c3 = corner[2], c4 = corner[3];
     switch (mode) {
-    case 0: rotation_center = CPoint(x, y); break;
-    case 1: rotation_center = c1; break;
-    case 2: rotation_center = units::centre_middle(c1, c2); break;
-    case 3: rotation_center = c2; break;
-    case 4: rotation_center = units::centre_middle(c1, c3); break;
-    case 5: rotation_center = units::centre_middle(c1, c4); break;
-    case 6: rotation_center = units::centre_middle(c2, c4); break;
-    case 7: rotation_center = c3; break;
-    case 8: rotation_center = units::centre_middle(c3, c4); break;
-    case 9: rotation_center = c4; break;
-    default: break;
+    case 1: return c1;
+    case 2: return units::centre_middle(c1, c2);
+    case 3: return c2;
+    case 4: return units::centre_middle(c1, c3);
+    case 5: return units::centre_middle(c1, c4);
+    case 6: return units::centre_middle(c2, c4);
+    case 7: return c3;
+    case 8: return units::centre_middle(c3, c4);
+    case 9: return c4;
+    default: return rotation_center;
     }
 }
 
@@ -305,11 +300,12 @@ int CEllipse::hit_box_handles(CPoint p, double zoom, int* position, bool circle_
     return kNoHandle;
 }
 
-void CEllipse::draw_box_marks(CDC* dc, double zoom, CPoint off, bool in_view, bool circle_rule) {
+void CEllipse::draw_box_marks(const CDrawContext& ctx, bool in_view, bool circle_rule) const {
+    CDC* dc = ctx.dc;
+    const double zoom = ctx.scale;
     CPoint P[4];
-    for (int i = 0; i < 4; ++i) P[i] = scaled(corner[i], zoom) - off;
-    if (rotation_center_mode != 0) set_rotation_center(rotation_center_mode, 0, 0);
-    const CPoint rc = scaled(rotation_center, zoom) - off;
+    for (int i = 0; i < 4; ++i) P[i] = ctx.to_device(scaled(corner[i], zoom));
+    const CPoint rc = ctx.to_device(scaled(centre_of_mode(rotation_center_mode), zoom));
     const CPoint poly[5] = {P[0], P[1], P[3], P[2], P[0]};
     const CPoint mids[4] = {units::middle(P[0], P[2]), units::middle(P[0], P[1]), units::middle(P[1], P[3]),
                             units::middle(P[2], P[3])};
@@ -330,10 +326,8 @@ void CEllipse::draw_box_marks(CDC* dc, double zoom, CPoint off, bool in_view, bo
     }
 }
 
-void CEllipse::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
-    draw_box_marks(dc, zoom, scroll.TopLeft(), true, true);
-}
+void CEllipse::draw_marks(const CDrawContext& ctx) const { draw_box_marks(ctx, true, true); }
 
-void CEllipse::draw_marks_at(CDC* dc, double zoom) { draw_box_marks(dc, zoom, CPoint(), false, false); }
+void CEllipse::draw_marks_at(const CDrawContext& ctx) const { draw_box_marks(ctx, false, false); }
 
 } // namespace zelmark

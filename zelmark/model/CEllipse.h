@@ -14,25 +14,30 @@ public:
     ~CEllipse() override;
 
     void Serialize(platform::CArchive& ar) override;
-    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_at(platform::CDC* dc, double zoom) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_marks_at(platform::CDC* dc, double zoom) override;
+    using CDrawBase::draw_marks;
+    void draw(const CDrawContext& ctx) const override;
+    void draw_at(const CDrawContext& ctx) const override;
+    void draw_marks(const CDrawContext& ctx) const override;
+    void draw_marks_at(const CDrawContext& ctx) const override;
     int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
     void copy_from(const CDrawBase* source) override;
     // The region of the whole turned box.
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;
-    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+    // Printing, preview and export: the context gives the label cell's origin and the resolution.
+    virtual void draw_print(const CDrawContext& ctx) const;
     // The angle from corners 1 and 2, stored and returned.
     virtual double update_angle();
 
     // 1 when the point lies on the ellipse's line (or inside a filled ellipse), from the foci of
     // the last drawing.
     int hit_test_outline(platform::CPoint point, double zoom);
-    void build_bezier(platform::CPoint (&points)[13], double zoom);
-    void compute_foci(platform::CPoint* focus1, platform::CPoint* focus2);
+    // The curve's 13 points at `zoom`; keeps the middle point, width and height as working values.
+    void build_bezier(platform::CPoint (&points)[13], double zoom) const;
+    void compute_foci(platform::CPoint* focus1, platform::CPoint* focus2) const;
+    // The rotation centre of mode 1-9 (the stored one for another mode), in object units.
+    platform::CPoint centre_of_mode(int mode) const;
     double get_scaled_width(double zoom) const;
     double get_scaled_height(double zoom) const;
     platform::CPoint get_corner1() const { return corner[0]; }
@@ -46,10 +51,11 @@ public:
     }
 
     std::uint32_t ellipse_version = 1;
-    double width_cache = 0.0;
-    double height_cache = 0.0;
-    int circle = 0; // edge-middle handles inactive; not saved
-    platform::CPoint focus1, focus2;
+    // Working values of the last drawing: not saved, not copied.
+    mutable double width_cache = 0.0;
+    mutable double height_cache = 0.0;
+    mutable platform::CPoint focus1, focus2;
+    int circle = 0;             // edge-middle handles inactive; not saved
     platform::CPoint corner[4]; // corners 1 to 4
 
 protected:
@@ -61,12 +67,12 @@ protected:
     // The handle hit test of the box; `circle_rule`: the circle flag makes the edge middles
     // inactive; `rotate_cursor`: a corner hit in rotate mode sets the rotate cursor.
     int hit_box_handles(platform::CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor);
-    // The box at `zoom` with the handles of the view (steps of the ellipse's handle drawing).
-    void draw_box_marks(platform::CDC* dc, double zoom, platform::CPoint offset, bool in_view, bool circle_rule);
+    // The box with the handles of the view (steps of the ellipse's handle drawing).
+    void draw_box_marks(const CDrawContext& ctx, bool in_view, bool circle_rule) const;
     // Bezier points and foci; then each of the 13 points mapped by `map`.
-    template <class Map> void bezier_at(platform::CPoint (&pts)[13], double zoom, Map&& map);
-    void paint_fill(platform::CDC* dc, const platform::CPoint (&pts)[13]);
-    void paint_outline(platform::CDC* dc, const platform::CPoint (&pts)[13]);
+    template <class Map> void bezier_at(platform::CPoint (&pts)[13], double zoom, Map&& map) const;
+    void paint_fill(platform::CDC* dc, const platform::CPoint (&pts)[13]) const;
+    void paint_outline(platform::CDC* dc, const platform::CPoint (&pts)[13], int pen_width) const;
 };
 
 class CEllipseArray : public CObjectArray<CEllipse> {

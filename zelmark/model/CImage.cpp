@@ -42,7 +42,6 @@ CImage::CImage() {
     reset_defaults();
     kind = kImage;
     kind_name = "image";
-    cached_zoom = reference_scale;
     image_version = 1;
 }
 
@@ -76,7 +75,6 @@ void CImage::Serialize(platform::CArchive& ar) {
     encoded_bytes = std::move(bytes);
     encoded_size = static_cast<int>(n);
     borrowed = 0;
-    cached_zoom = reference_scale;
     source_size = CPoint(units::trunc(source_picture->GetWidth() * reference_scale),
                          units::trunc(source_picture->GetHeight() * reference_scale));
     apply_effects();
@@ -110,6 +108,7 @@ void CImage::load_picture() {
 }
 
 void CImage::rebuild_working_picture() {
+    ++generation_;
     display_picture.Destroy();
     if (!source_picture) return;
     display_picture = *source_picture;
@@ -119,11 +118,15 @@ void CImage::rebuild_working_picture() {
 
 void CImage::apply_effects() {
     rebuild_working_picture();
-    if (!display_picture.IsValid()) return;
-    if (black_white) display_picture.ThresholdMe(threshold_level);
-    if (mirror) display_picture.Mirror(false, true);
-    if (flip) display_picture.Flip(false, true);
-    if (paintable(display_size.x, display_size.y)) display_picture.Resample(display_size.x, display_size.y, 1);
+    effects_into(display_picture, display_size);
+}
+
+void CImage::effects_into(CxImage& picture, CPoint size) const {
+    if (!picture.IsValid()) return;
+    if (black_white) picture.ThresholdMe(threshold_level);
+    if (mirror) picture.Mirror(false, true);
+    if (flip) picture.Flip(false, true);
+    if (paintable(size.x, size.y)) picture.Resample(size.x, size.y, 1);
     if (!std::isfinite(angle)) return;
     double deg = angle * 180.0 / units::kPiF;
     const CPoint c0 = corners[0], c1 = corners[1];
@@ -135,7 +138,7 @@ void CImage::apply_effects() {
         else if (dx < 2 && c0.y < c1.y) deg = 90;
         else if (c0.x > c1.x) deg += 180;
     }
-    if (deg != 0.0) display_picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
+    if (deg != 0.0) picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
 }
 
 void CImage::get_picture_size(platform::CSize* out) const {
@@ -183,13 +186,26 @@ double CImage::get_scaled_height(double zoom) const {
     return units::distance32(scaled(corners[0], zoom), scaled(corners[3], zoom));
 }
 
-void CImage::follow_zoom(double zoom) {
-    if (cached_zoom == zoom) return;
+const CxImage& CImage::picture_at(double zoom) const {
     CPoint c[4];
     corners_at(c, zoom, CPoint());
-    display_size = CPoint(units::trunc(units::distance32(c[0], c[1])), units::trunc(units::distance32(c[0], c[3])));
-    apply_effects();
-    cached_zoom = zoom;
+    const DrawnKey key{CPoint(units::trunc(units::distance32(c[0], c[1])), units::trunc(units::distance32(c[0], c[3]))),
+                       angle,
+                       corners[0],
+                       corners[1],
+                       mirror,
+                       flip,
+                       black_white,
+                       threshold_level,
+                       source_picture.get(),
+                       generation_};
+    if (!drawn_valid_ || !(key == drawn_key_)) {
+        drawn_picture_ = source_picture ? *source_picture : CxImage();
+        effects_into(drawn_picture_, key.size);
+        drawn_key_ = key;
+        drawn_valid_ = true;
+    }
+    return drawn_picture_;
 }
 
 void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
@@ -217,7 +233,7 @@ void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src,
     mask_dc.SelectObject(old_mask);
 }
 
-void CImage::blit_display(CDC* dc, int x, int y, int w, int h) {
+void CImage::blit_display(CDC* dc, const CxImage& picture, int x, int y, int w, int h) const {
     if (!paintable(w, h)) return;
     CDC mem;
     mem.CreateCompatibleDC(dc);
@@ -225,46 +241,48 @@ void CImage::blit_display(CDC* dc, int x, int y, int w, int h) {
     bitmap.CreateCompatibleBitmap(dc, w, h);
     platform::CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, w, h, key_color);
-    display_picture.Draw(&mem, 0, 0, w, h);
+    picture.Draw(&mem, 0, 0, w, h);
     transparent_blit(dc, x, y, w, h, &mem, 0, 0, w, h, key_color);
     mem.SelectObject(old);
 }
 
-void CImage::draw(CDC* dc, double zoom, platform::CRect scroll) {
+void CImage::draw(const CDrawContext& ctx) const {
     if (deleted) return;
-    follow_zoom(zoom);
-    platform::CRect b;
-    get_bounds(&b, zoom, 0);
-    const CPoint pos = b.TopLeft() - scroll.TopLeft();
-    blit_display(dc, pos.x, pos.y, b.Width(), b.Height());
-    if (selected) draw_marks(dc, zoom, scroll);
+    paint(ctx);
+    if (selected && ctx.marks) draw_marks(ctx);
 }
 
-void CImage::draw_at(CDC* dc, double zoom) {
+void CImage::draw_at(const CDrawContext& ctx) const {
     if (deleted) return;
-    platform::CRect b;
-    get_bounds(&b, zoom, 0);
-    blit_display(dc, b.left, b.top, b.Width(), b.Height());
-    if (selected) draw_marks_at(dc, zoom);
+    paint(ctx);
+    if (selected && ctx.marks) draw_marks_at(ctx);
 }
 
-void CImage::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
+void CImage::draw_print(const CDrawContext& ctx) const {
     if (deleted) return;
-    follow_zoom(zoom);
-    platform::CRect b;
-    get_bounds(&b, zoom, 0);
-    const long long left = static_cast<long long>(b.left) - origin.left;
-    const long long top = static_cast<long long>(b.top) - origin.top;
-    blit_display(dc, to_dots(left, zoom, dpi), to_dots(top, zoom, dpi), to_dots(b.Width(), zoom, dpi),
-                 to_dots(b.Height(), zoom, dpi));
+    paint(ctx);
 }
 
-void CImage::get_bounds(platform::CRect* out, double zoom, int) {
+void CImage::paint(const CDrawContext& ctx) const {
+    const CxImage& picture = picture_at(ctx.scale);
+    const platform::CRect b = bounds_at(ctx.scale);
+    const CPoint top_left = ctx.to_device(b.TopLeft());
+    if (ctx.dpi == 0) {
+        blit_display(ctx.dc, picture, top_left.x, top_left.y, b.Width(), b.Height());
+        return;
+    }
+    blit_display(ctx.dc, picture, top_left.x, top_left.y, to_dots(b.Width(), ctx.scale, ctx.dpi),
+                 to_dots(b.Height(), ctx.scale, ctx.dpi));
+}
+
+platform::CRect CImage::bounds_at(double zoom) const {
     CPoint c[4];
     corners_at(c, zoom, CPoint());
-    out->SetRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-                 std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+    return platform::CRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                           std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
 }
+
+void CImage::get_bounds(platform::CRect* out, double zoom, int) { *out = bounds_at(zoom); }
 
 std::unique_ptr<platform::CRgn> CImage::create_region(double zoom) {
     std::unique_ptr<platform::CRgn> rgn;
@@ -321,12 +339,13 @@ int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
     return kNoHandle;
 }
 
-void CImage::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
-    const CPoint off = scroll.TopLeft();
+void CImage::draw_marks(const CDrawContext& ctx) const {
+    CDC* dc = ctx.dc;
     CPoint c[4];
-    corners_at(c, zoom, off);
-    if (rotation_center_mode != 0) set_rotation_center(rotation_center_mode, 0, 0);
-    const CPoint rc = scaled(rotation_center, zoom) - off;
+    for (int i = 0; i < 4; ++i) c[i] = ctx.to_device(scaled(corners[i], ctx.scale));
+    CPoint centre = rotation_center;
+    if (rotation_center_mode != 0) units::clockwise_box_centre(corners, rotation_center_mode, &centre);
+    const CPoint rc = ctx.to_device(scaled(centre, ctx.scale));
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
                             units::middle(c[3], c[0])};
@@ -346,9 +365,10 @@ void CImage::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
     }
 }
 
-void CImage::draw_marks_at(CDC* dc, double zoom) {
+void CImage::draw_marks_at(const CDrawContext& ctx) const {
+    CDC* dc = ctx.dc;
     CPoint c[4];
-    corners_at(c, zoom, CPoint());
+    for (int i = 0; i < 4; ++i) c[i] = ctx.to_device(scaled(corners[i], ctx.scale));
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
                             units::middle(c[3], c[0])};

@@ -28,16 +28,19 @@ public:
     ~CImage() override;
 
     void Serialize(platform::CArchive& ar) override;
-    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_at(platform::CDC* dc, double zoom) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_marks_at(platform::CDC* dc, double zoom) override;
+    using CDrawBase::draw_marks;
+    // Drawing shows the source picture with the effects at the box's size at the context's zoom,
+    // made once per size and kept until the picture or its effects change.
+    void draw(const CDrawContext& ctx) const override;
+    void draw_at(const CDrawContext& ctx) const override;
+    void draw_marks(const CDrawContext& ctx) const override;
+    void draw_marks_at(const CDrawContext& ctx) const override;
     int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
     void copy_from(const CDrawBase* source) override;
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;
-    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+    virtual void draw_print(const CDrawContext& ctx) const;
 
     // Corner 0 at (x, y); the other corners follow from the display size and the angle.
     void place_corners(int x, int y);
@@ -47,6 +50,7 @@ public:
     void load_picture();
     // Encodes the source picture as PNG into the encoded bytes; 1 on success.
     int encode_picture();
+    // The display picture from the source with the effects at the display size.
     void apply_effects();
     void rebuild_working_picture();
     void get_picture_size(platform::CSize* out) const;
@@ -68,9 +72,8 @@ public:
     platform::CxImage display_picture;
     int encoded_size = 0;
     int picture_loaded = 0;
-    platform::CPoint display_size; // width, height in device units at the cached zoom
+    platform::CPoint display_size; // width, height in device units
     platform::CPoint source_size;  // source pixels x reference scale
-    double cached_zoom = 0.0;
     std::string path;
     Bytes encoded_bytes; // shared by the copies of the picture
     int borrowed = 0;    // 1: the bytes came from another picture
@@ -86,12 +89,32 @@ public:
     int threshold_level = 128;
 
 private:
+    // What the drawn picture was made from.
+    struct DrawnKey {
+        platform::CPoint size;
+        double angle = 0.0;
+        platform::CPoint corner0, corner1;
+        int mirror = 0, flip = 0, black_white = 0, threshold_level = 0;
+        const platform::CxImage* source = nullptr;
+        unsigned generation = 0;
+        bool operator==(const DrawnKey&) const = default;
+    };
+
     void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
-    // Rebuilds the display picture for a new zoom.
-    void follow_zoom(double zoom);
-    // Draws the display picture into a key-coloured memory bitmap of the size and copies it to
-    // (x, y) without the key colour.
-    void blit_display(platform::CDC* dc, int x, int y, int w, int h);
+    platform::CRect bounds_at(double zoom) const;
+    // The effects (threshold, mirror, flip, size, turn) applied to `picture`.
+    void effects_into(platform::CxImage& picture, platform::CPoint size) const;
+    // The picture drawn at `zoom`: the source with the effects at the box's size there.
+    const platform::CxImage& picture_at(double zoom) const;
+    void paint(const CDrawContext& ctx) const;
+    // Draws the picture into a key-coloured memory bitmap of the size and copies it to (x, y)
+    // without the key colour.
+    void blit_display(platform::CDC* dc, const platform::CxImage& picture, int x, int y, int w, int h) const;
+
+    unsigned generation_ = 0; // counts the source pictures made
+    mutable platform::CxImage drawn_picture_;
+    mutable DrawnKey drawn_key_;
+    mutable bool drawn_valid_ = false;
 };
 
 class CImageArray : public CObjectArray<CImage> {

@@ -30,11 +30,12 @@ void CLine::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CLine), line_version));
 }
 
-void CLine::draw_segment(CDC* dc, CPoint a, CPoint b) {
-    pen_brush.lbColor = color;
-    pen_brush.lbStyle = platform::BS_SOLID;
+void CLine::draw_segment(CDC* dc, CPoint a, CPoint b, int pen_width) const {
+    platform::LOGBRUSH brush = pen_brush;
+    brush.lbColor = color;
+    brush.lbStyle = platform::BS_SOLID;
     platform::CPen pen;
-    pen.CreatePen(pen_style, device_pen_width, &pen_brush);
+    pen.CreatePen(pen_style, pen_width, &brush);
     platform::CPen* old_pen = dc->SelectObject(&pen);
     const int old_rop = dc->SetROP2(platform::R2_COPYPEN);
     dc->MoveTo(a);
@@ -43,33 +44,23 @@ void CLine::draw_segment(CDC* dc, CPoint a, CPoint b) {
     dc->SelectObject(old_pen);
 }
 
-void CLine::draw(CDC* dc, double zoom, platform::CRect scroll) {
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
+void CLine::draw(const CDrawContext& ctx) const {
     if (deleted) return;
     if (outline) {
-        const CPoint off = scroll.TopLeft();
-        draw_segment(dc, scaled(first_corner, zoom) - off, scaled(second_corner, zoom) - off);
+        draw_segment(ctx.dc, ctx.to_device(scaled(first_corner, ctx.scale)),
+                     ctx.to_device(scaled(second_corner, ctx.scale)), ctx.pen_width(line_width));
         middle_point = units::middle(first_corner, second_corner);
     }
-    if (selected) draw_marks(dc, zoom, scroll);
+    if (selected && ctx.marks) draw_marks(ctx);
 }
 
-void CLine::draw_at(CDC* dc, double zoom) {
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
+void CLine::draw_at(const CDrawContext& ctx) const {
     if (deleted || !outline) return;
-    draw_segment(dc, scaled(first_corner, zoom), scaled(second_corner, zoom));
+    draw_segment(ctx.dc, ctx.to_device(scaled(first_corner, ctx.scale)),
+                 ctx.to_device(scaled(second_corner, ctx.scale)), ctx.pen_width(line_width));
 }
 
-void CLine::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
-    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
-    if (deleted || !outline) return;
-    auto to_dots = [&](CPoint p) {
-        p = scaled(p, zoom) - origin.TopLeft();
-        return CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
-                      units::trunc(units::view_to_dots(p.y, zoom, dpi)));
-    };
-    draw_segment(dc, to_dots(first_corner), to_dots(second_corner));
-}
+void CLine::draw_print(const CDrawContext& ctx) const { draw_at(ctx); }
 
 double CLine::get_angle() {
     const long long dx = static_cast<long long>(first_corner.x) - second_corner.x;
@@ -106,7 +97,7 @@ void CLine::build_outline(double zoom) {
     }
     A = scaled(A, zoom);
     B = scaled(B, zoom);
-    const int r = device_pen_width / 2 + 5;
+    const int r = units::trunc(line_width * 10.0 * zoom) / 2 + 5;
     const double h = units::kHalfPiF;
     outline_points.clear();
     for (int i = 0; i < n; ++i)
@@ -137,11 +128,11 @@ int CLine::hit_test_handle(CPoint p, double zoom, int*) {
     return kResizeHandle;
 }
 
-void CLine::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
-    const CPoint off = scroll.TopLeft();
-    const CPoint pts[2] = {scaled(first_corner, zoom) - off, scaled(second_corner, zoom) - off};
+void CLine::draw_marks(const CDrawContext& ctx) const {
+    CDC* dc = ctx.dc;
+    const CPoint pts[2] = {ctx.to_device(scaled(first_corner, ctx.scale)),
+                           ctx.to_device(scaled(second_corner, ctx.scale))};
     const CPoint m = units::middle(pts[0], pts[1]);
-    if (rotation_center_mode != 0) set_rotation_center(rotation_center_mode, 0, 0);
     marks.draw_outline(dc, pts, 2, handle_color_flag);
     if (get_view_edit_mode() == 0) {
         marks.draw_square_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);

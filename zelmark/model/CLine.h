@@ -13,9 +13,10 @@ public:
     ~CLine() override;
 
     void Serialize(platform::CArchive& ar) override;
-    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_at(platform::CDC* dc, double zoom) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    using CDrawBase::draw_marks;
+    void draw(const CDrawContext& ctx) const override;
+    void draw_at(const CDrawContext& ctx) const override;
+    void draw_marks(const CDrawContext& ctx) const override;
     // The angle from the ends (between -pi/2 and +pi/2), stored in the base.
     double get_angle() override;
     // 20 (an end in select mode), 4 (an end in rotate or data-edit mode) or -1.
@@ -25,9 +26,10 @@ public:
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;
-    // Printing: `origin`'s left and top are the label cell's origin; `dpi` the printer resolution.
-    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
-    // Fills the outline points with the 8 points of the hit band at `zoom`.
+    // Printing, preview and export: the context gives the label cell's origin and the resolution.
+    virtual void draw_print(const CDrawContext& ctx) const;
+    // Fills the outline points with the 8 points of the hit band at `zoom` (its half width the
+    // pen's at that zoom, and 5).
     virtual void build_outline(double zoom);
 
     static double distance(double x1, double y1, double x2, double y2);
@@ -36,7 +38,7 @@ public:
     float length = 0.0f; // millimetres, as the property page and the prototype set it
 
 private:
-    void draw_segment(platform::CDC* dc, platform::CPoint a, platform::CPoint b);
+    void draw_segment(platform::CDC* dc, platform::CPoint a, platform::CPoint b, int pen_width) const;
 };
 
 class CLineArray : public CObjectArray<CLine> {

@@ -43,7 +43,7 @@ void CRectangle::Serialize(platform::CArchive& ar) {
     if (ar.IsLoading()) limits::check(ar, corner_radius, 0.0, limits::kMaxLengthMm);
 }
 
-void CRectangle::build_rounded_path(CDC* dc, const CPoint* P, int r) {
+void CRectangle::build_rounded_path(CDC* dc, const CPoint* P, int r) const {
     const CPoint m = units::centre_middle(P[0], P[2]);
     double u;
     if (!near_quarter_turn(angle, 0.001)) u = P[0].x > P[1].x ? units::kPiF - angle : -angle;
@@ -70,7 +70,7 @@ void CRectangle::build_rounded_path(CDC* dc, const CPoint* P, int r) {
     }
 }
 
-void CRectangle::paint(CDC* dc, const CPoint (&six)[6], double radius) {
+void CRectangle::paint(CDC* dc, const CPoint (&six)[6], double radius, int pen_width) const {
     const bool rounded = radius >= 0.0001;
     const int r = units::trunc(radius);
     if (fill) {
@@ -84,11 +84,12 @@ void CRectangle::paint(CDC* dc, const CPoint (&six)[6], double radius) {
         dc->SelectObject(old);
     }
     if (!outline) return;
-    pen_brush.lbColor = color;
-    pen_brush.lbStyle = platform::BS_SOLID;
+    platform::LOGBRUSH brush = pen_brush;
+    brush.lbColor = color;
+    brush.lbStyle = platform::BS_SOLID;
     platform::CPen pen;
-    if (rounded) pen.CreatePen(platform::PS_SOLID, device_pen_width, color);
-    else pen.CreatePen(pen_style, device_pen_width, &pen_brush);
+    if (rounded) pen.CreatePen(platform::PS_SOLID, pen_width, color);
+    else pen.CreatePen(pen_style, pen_width, &brush);
     platform::CPen* old_pen = dc->SelectObject(&pen);
     const int old_rop = dc->SetROP2(platform::R2_COPYPEN);
     if (std::fabs(angle) < 0.001 || near_quarter_turn(angle, 0.001)) {
@@ -112,47 +113,35 @@ void CRectangle::paint(CDC* dc, const CPoint (&six)[6], double radius) {
     dc->SelectObject(old_pen);
 }
 
-void CRectangle::draw(CDC* dc, double zoom, platform::CRect scroll) {
+void CRectangle::draw(const CDrawContext& ctx) const {
     if (deleted) return;
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
-    const double r = corner_radius * 10.0 * zoom;
-    const CPoint off = scroll.TopLeft();
-    const int order[6] = {0, 1, 3, 2, 0, 1};
-    CPoint six[6];
-    for (int i = 0; i < 6; ++i) six[i] = scaled(corner[order[i]], zoom) - off;
-    paint(dc, six, r);
-    if (selected) draw_marks(dc, zoom, scroll);
+    paint_at(ctx);
+    if (selected && ctx.marks) draw_marks(ctx);
 }
 
-void CRectangle::draw_at(CDC* dc, double zoom) {
+void CRectangle::draw_at(const CDrawContext& ctx) const {
     if (deleted) return;
-    device_pen_width = units::trunc(line_width * 10.0 * zoom);
-    const double r = corner_radius * 10.0 * zoom;
-    const int order[6] = {0, 1, 3, 2, 0, 1};
-    CPoint six[6];
-    for (int i = 0; i < 6; ++i) six[i] = scaled(corner[order[i]], zoom);
-    paint(dc, six, r);
-    if (selected) draw_marks_at(dc, zoom);
+    paint_at(ctx);
+    if (selected && ctx.marks) draw_marks_at(ctx);
 }
 
-void CRectangle::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi) {
+void CRectangle::draw_print(const CDrawContext& ctx) const {
     if (deleted) return;
-    device_pen_width = units::trunc(units::pen_mm_to_dots(line_width, dpi));
-    const double r = units::mm_to_dots(corner_radius, dpi);
+    paint_at(ctx);
+}
+
+void CRectangle::paint_at(const CDrawContext& ctx) const {
+    const double r = ctx.dpi == 0 ? corner_radius * 10.0 * ctx.scale : units::mm_to_dots(corner_radius, ctx.dpi);
     const int order[6] = {0, 1, 3, 2, 0, 1};
     CPoint six[6];
-    for (int i = 0; i < 6; ++i) {
-        const CPoint p = scaled(corner[order[i]], zoom) - origin.TopLeft();
-        six[i] = CPoint(units::trunc(units::view_to_dots(p.x, zoom, dpi)),
-                        units::trunc(units::view_to_dots(p.y, zoom, dpi)));
-    }
-    paint(dc, six, r);
+    for (int i = 0; i < 6; ++i) six[i] = ctx.to_device(scaled(corner[order[i]], ctx.scale));
+    paint(ctx.dc, six, r, ctx.pen_width(line_width));
 }
 
 void CRectangle::border_band(double z, CPoint (&O)[4], CPoint (&I)[4]) {
     const CPoint P1 = scaled(corner[0], z), P2 = scaled(corner[1], z), P3 = scaled(corner[2], z),
                  P4 = scaled(corner[3], z);
-    const int t = device_pen_width / 2 + 14; // the band's half width in whole units
+    const int t = units::trunc(line_width * 10.0 * z) / 2 + 14; // the band's half width in whole units
     const double d1 = std::atan((static_cast<double>(P4.y) - P1.y) / (static_cast<double>(P4.x) - P1.x));
     const double d2 = std::atan((static_cast<double>(P2.y) - P3.y) / (static_cast<double>(P2.x) - P3.x));
     const double c1 = std::cos(d1), s1 = std::sin(d1), c2 = std::cos(d2), s2 = std::sin(d2);

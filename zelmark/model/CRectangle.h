@@ -12,18 +12,18 @@ public:
     ~CRectangle() override;
 
     void Serialize(platform::CArchive& ar) override;
-    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_at(platform::CDC* dc, double zoom) override;
+    void draw(const CDrawContext& ctx) const override;
+    void draw_at(const CDrawContext& ctx) const override;
     int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
     void copy_from(const CDrawBase* source) override;
     // The border band (the whole outer shape when filled).
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
-    void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi) override;
+    void draw_print(const CDrawContext& ctx) const override;
 
     // 1 when the point lies on the border band (or inside the filled rectangle).
     int hit_test_outline(platform::CPoint point, double zoom);
     // The rounded outline as lines and arcs through corners 1, 2, 4, 3 in device units.
-    void build_rounded_path(platform::CDC* dc, const platform::CPoint* corners, int radius);
+    void build_rounded_path(platform::CDC* dc, const platform::CPoint* corners, int radius) const;
     static void rotate_point(platform::CPoint* out, int cx, int cy, int x, int y, double angle) {
         CDrawBase::rotate_point(out, cx, cy, x, y, angle);
     }
@@ -36,7 +36,9 @@ public:
 
 private:
     // Fill and outline through the six points (corners 1, 2, 4, 3, 1, 2) in device units.
-    void paint(platform::CDC* dc, const platform::CPoint (&six)[6], double radius);
+    void paint(platform::CDC* dc, const platform::CPoint (&six)[6], double radius, int pen_width) const;
+    // The box at the context's zoom and origin, in view units or dots.
+    void paint_at(const CDrawContext& ctx) const;
     // The outer and inner quadrilaterals of the border band at `zoom`.
     void border_band(double zoom, platform::CPoint (&outer)[4], platform::CPoint (&inner)[4]);
 };

@@ -62,8 +62,6 @@ private:
     platform::CFont* old_;
 };
 
-int to_dots(int v, double zoom, int dpi) { return units::trunc(units::view_to_dots(v, zoom, dpi)); }
-
 } // namespace
 
 CText::CText() {
@@ -108,6 +106,11 @@ void CText::Serialize(platform::CArchive& ar) {
         ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, version));
     } else {
         ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, 3));
+    }
+    if (ar.IsStoring()) {
+        // What a drawing composes is written as it stands now, whatever was drawn last.
+        text = data_sources.get_text();
+        font.lfEscapement = font.lfOrientation = corrected_escapement(false);
     }
     std::string face = ar.IsStoring() ? std::string(font.lfFaceName) : std::string();
     // The record has no field for white on black: the second background colour, which no drawing
@@ -162,7 +165,7 @@ void CText::corners_at(CPoint (&out)[4], double zoom, CPoint offset) const {
     for (int i = 0; i < 4; ++i) out[i] = scaled(corners[i], zoom) - offset;
 }
 
-void CText::paint_text(CDC* dc, CPoint pos, bool opaque_white_on_black) {
+void CText::paint_text(CDC* dc, CPoint pos, const std::string& shown, bool opaque_white_on_black) const {
     if (font_info.white_on_black) {
         if (opaque_white_on_black) dc->SetBkMode(platform::OPAQUE);
         dc->SetBkColor(0);
@@ -179,17 +182,18 @@ void CText::paint_text(CDC* dc, CPoint pos, bool opaque_white_on_black) {
     } else {
         return;
     }
-    dc->TextOut(pos.x, pos.y, text);
+    dc->TextOut(pos.x, pos.y, shown);
 }
 
-void CText::draw(CDC* dc, double zoom, platform::CRect scroll) {
+void CText::draw(const CDrawContext& ctx) const {
     if (deleted) return;
+    CDC* dc = ctx.dc;
+    const double zoom = ctx.scale;
     text = data_sources.get_text();
     const int height = zoom_height(zoom);
     int width = zoom_width(zoom);
     if (width == 0) width = 1;
     escapement = corrected_escapement(false);
-    font.lfEscapement = font.lfOrientation = escapement;
     platform::CFont f;
     f.CreateFont(-height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
                  font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
@@ -200,14 +204,16 @@ void CText::draw(CDC* dc, double zoom, platform::CRect scroll) {
         anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
         extent = dc->GetTextExtent(text);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, anchor - scroll.TopLeft(), true);
+        paint_text(dc, ctx.to_device(anchor), text, true);
     }
-    if (selected) draw_marks(dc, zoom, scroll);
+    if (selected && ctx.marks) draw_marks(ctx);
 }
 
-void CText::draw_at(CDC* dc, double zoom) {
+void CText::draw_at(const CDrawContext& ctx) const {
     text = data_sources.get_text();
     if (deleted) return;
+    CDC* dc = ctx.dc;
+    const double zoom = ctx.scale;
     platform::LOGFONT lf = font;
     lf.lfHeight = -zoom_height(zoom);
     lf.lfWidth = zoom_width(zoom);
@@ -221,71 +227,57 @@ void CText::draw_at(CDC* dc, double zoom) {
         anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
         extent = dc->GetTextExtent(text);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, anchor, false);
+        paint_text(dc, ctx.to_device(anchor), text, false);
     }
-    if (selected) draw_marks_at(dc, zoom);
+    if (selected && ctx.marks) draw_marks_at(ctx);
 }
 
-template <class Compose>
-void CText::draw_at_resolution(CDC* dc, double zoom, platform::CRect origin, int dpi, Compose&& compose) {
-    const CPoint saved_anchor = anchor;
-    text = compose();
-    if (deleted) {
-        anchor = saved_anchor;
-        return;
-    }
-    const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
-    const int width = platform::text::MulDiv(font_info.char_width, dpi, 72);
-    escapement = corrected_escapement(false);
-    platform::CFont f;
-    if (!f.CreateFont(height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
-                      font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
-                      platform::DEFAULT_PITCH, font.lfFaceName)) {
-        anchor = saved_anchor;
-        return;
-    }
-    {
-        SavedTextState state(dc);
-        SelectedFont selected_font(dc, &f);
-        anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
-        extent = dc->GetTextExtent(text);
-        const CPoint p = anchor - origin.TopLeft();
-        dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, CPoint(to_dots(p.x, zoom, dpi), to_dots(p.y, zoom, dpi)), true);
-    }
-    anchor = saved_anchor;
-}
-
-void CText::draw_print(CDC* dc, double zoom, platform::CRect origin, int dpi, int, zelfeed::CAllDataBase_SQLite* db,
-                       int) {
-    draw_at_resolution(dc, zoom, origin, dpi, [&] { return data_sources.get_print_text(db); });
-}
-
-void CText::draw_on_device(CDC* dc, double zoom, platform::CRect origin, int dpi) {
-    const int old_mode = dc->SetMapMode(platform::MM_TEXT);
-    draw_at_resolution(dc, zoom, origin, dpi, [&] { return data_sources.get_text(); });
-    dc->SetMapMode(old_mode);
-}
-
-void CText::draw_print_at_point(CDC* dc, double, platform::CRect, int dpi, double x_mm, double y_mm, int, int) {
-    const CPoint saved_anchor = anchor;
-    text = data_sources.get_text();
+void CText::draw_at_resolution(const CDrawContext& ctx, const std::string& shown) const {
     if (deleted) return;
+    CDC* dc = ctx.dc;
+    const int height = -platform::text::MulDiv(font_info.size, ctx.dpi, 72);
+    const int width = platform::text::MulDiv(font_info.char_width, ctx.dpi, 72);
+    const int turn = corrected_escapement(false);
+    platform::CFont f;
+    if (!f.CreateFont(height, width, turn, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
+                      font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
+                      platform::DEFAULT_PITCH, font.lfFaceName))
+        return;
+    SavedTextState state(dc);
+    SelectedFont selected_font(dc, &f);
+    const CPoint at = units::middle(scaled(corners[0], ctx.scale), scaled(corners[1], ctx.scale));
+    dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    paint_text(dc, ctx.to_device(at), shown, true);
+}
+
+void CText::draw_print(const CDrawContext& ctx) const {
+    draw_at_resolution(ctx, data_sources.get_print_text(ctx.record));
+}
+
+void CText::draw_on_device(const CDrawContext& ctx) const {
+    const int old_mode = ctx.dc->SetMapMode(platform::MM_TEXT);
+    draw_at_resolution(ctx, data_sources.get_text());
+    ctx.dc->SetMapMode(old_mode);
+}
+
+void CText::draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_mm) const {
+    if (deleted) return;
+    CDC* dc = ctx.dc;
+    const int dpi = ctx.dpi;
+    const std::string shown = data_sources.get_text();
     const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
     const int width = platform::text::MulDiv(font_info.char_width, dpi, 72);
-    escapement = units::trunc(angle * 1800.0 / units::kPiF);
+    const int turn = units::trunc(angle * 1800.0 / units::kPiF);
     platform::CFont f;
-    if (f.CreateFont(height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
+    if (f.CreateFont(height, width, turn, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
                      font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
                      platform::DEFAULT_PITCH, font.lfFaceName)) {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
-        extent = dc->GetTextExtent(text);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
         paint_text(dc, CPoint(units::trunc(units::mm_to_dots(x_mm, dpi)), units::trunc(units::mm_to_dots(y_mm, dpi))),
-                   true);
+                   shown, true);
     }
-    anchor = saved_anchor;
 }
 
 void CText::measure_extent(CDC* dc, double zoom) {
@@ -349,12 +341,13 @@ void CText::set_rotation_center(int mode, int x, int y) {
     else units::clockwise_box_centre(corners, mode, &rotation_center);
 }
 
-void CText::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
-    const CPoint off = scroll.TopLeft();
+void CText::draw_marks(const CDrawContext& ctx) const {
+    CDC* dc = ctx.dc;
     CPoint c[4];
-    corners_at(c, zoom, off);
-    if (rotation_center_mode != 0) set_rotation_center(rotation_center_mode, 0, 0);
-    const CPoint rc = scaled(rotation_center, zoom) - off;
+    for (int i = 0; i < 4; ++i) c[i] = ctx.to_device(scaled(corners[i], ctx.scale));
+    CPoint centre = rotation_center;
+    if (rotation_center_mode != 0) units::clockwise_box_centre(corners, rotation_center_mode, &centre);
+    const CPoint rc = ctx.to_device(scaled(centre, ctx.scale));
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[3]), units::middle(c[0], c[1]), units::middle(c[1], c[2]),
                             units::middle(c[3], c[2])};
@@ -372,9 +365,10 @@ void CText::draw_marks(CDC* dc, double zoom, platform::CRect scroll) {
     }
 }
 
-void CText::draw_marks_at(CDC* dc, double zoom) {
+void CText::draw_marks_at(const CDrawContext& ctx) const {
+    CDC* dc = ctx.dc;
     CPoint c[4];
-    corners_at(c, zoom, CPoint());
+    for (int i = 0; i < 4; ++i) c[i] = ctx.to_device(scaled(corners[i], ctx.scale));
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[3]), units::middle(c[0], c[1]), units::middle(c[1], c[2]),
                             units::middle(c[3], c[2])};

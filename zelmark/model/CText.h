@@ -22,23 +22,25 @@ public:
     ~CText() override;
 
     void Serialize(platform::CArchive& ar) override;
-    void draw(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_at(platform::CDC* dc, double zoom) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
-    void draw_marks_at(platform::CDC* dc, double zoom) override;
+    using CDrawBase::draw_marks;
+    // The composed text, its anchor, extent and escapement are kept as the working values of the
+    // last drawing.
+    void draw(const CDrawContext& ctx) const override;
+    void draw_at(const CDrawContext& ctx) const override;
+    void draw_marks(const CDrawContext& ctx) const override;
+    void draw_marks_at(const CDrawContext& ctx) const override;
     int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
     void copy_from(const CDrawBase* source) override;
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;
-    // Printing of one label for the record `db` is positioned on.
-    virtual void draw_print(platform::CDC* dc, double zoom, platform::CRect origin, int dpi, int flag,
-                            zelfeed::CAllDataBase_SQLite* db, int unused = 0);
-    // Drawing with the anchor at (x_mm, y_mm).
-    virtual void draw_print_at_point(platform::CDC* dc, double zoom, platform::CRect unused_rect, int dpi, double x_mm,
-                                     double y_mm, int unused1 = 0, int unused2 = 0);
-    // Drawing on a device at its resolution with the display text.
-    virtual void draw_on_device(platform::CDC* dc, double zoom, platform::CRect origin, int dpi);
+    // Printing of one label, its text composed for the context's record. Print drawings leave the
+    // working values alone.
+    virtual void draw_print(const CDrawContext& ctx) const;
+    // Drawing at the context's resolution with the anchor at (x_mm, y_mm).
+    virtual void draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_mm) const;
+    // Drawing on a device at the context's resolution with the display text.
+    virtual void draw_on_device(const CDrawContext& ctx) const;
 
     // Replaces the data sources by copies of the source object's (a barcode gives one screen
     // data source holding its readable text).
@@ -77,12 +79,12 @@ public:
 
     std::uint32_t text_version = 1;
     CFontInfo font_info;
-    std::string text;
+    mutable std::string text; // composed by each drawing, and when saved
     platform::LOGFONT font;
-    platform::CSize extent;
+    mutable platform::CSize extent;
     platform::CPoint third_point;
-    platform::CPoint anchor;
-    int escapement = 0;
+    mutable platform::CPoint anchor;
+    mutable int escapement = 0;
     platform::CPoint corners[4];
     platform::COLORREF second_background = 0xFFFFFF;
     // The second background colour that marks a stored text as white on black.
@@ -95,12 +97,12 @@ public:
 private:
     // Sets colours and mode by the fill, outline and white-on-black flags and writes the text;
     // `opaque_white_on_black` sets the opaque mode for white on black.
-    void paint_text(platform::CDC* dc, platform::CPoint pos, bool opaque_white_on_black);
+    void paint_text(platform::CDC* dc, platform::CPoint pos, const std::string& shown,
+                    bool opaque_white_on_black) const;
     // The four corners at `zoom` minus `offset`.
     void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
-    // Print and device drawing: `compose` gives the text; false when the font is not created.
-    template <class Compose>
-    void draw_at_resolution(platform::CDC* dc, double zoom, platform::CRect origin, int dpi, Compose&& compose);
+    // Print and device drawing of `shown` at the context's resolution.
+    void draw_at_resolution(const CDrawContext& ctx, const std::string& shown) const;
 };
 
 class CTextArray : public CObjectArray<CText> {

@@ -28,8 +28,8 @@ inline double dot_mm_or(int dpi, double fallback) { return dpi > 0 ? kMmPerInch 
 inline double mm_to_inches(double mm) { return mm / kMmPerInch; }
 // Millimetres to dots at `dpi` (places and sizes).
 inline double mm_to_dots(double mm, double dpi) { return mm / kMmPerInch * dpi; }
-// A pen's width in millimetres to dots at `dpi`.
-inline double pen_mm_to_dots(double mm, double dpi) { return dpi * mm / kMmPerInch; }
+// Millimetres to dots at `dpi`, the product first (pen widths, label pictures).
+inline double dots_of_mm(double mm, double dpi) { return dpi * mm / kMmPerInch; }
 // Dots at `dpi` to millimetres.
 inline double dots_to_mm(double dots, double dpi) { return dots / dpi * kMmPerInch; }
 // View units at `zoom` to dots at `dpi`.

@@ -17,6 +17,7 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CBarcodeProperty.h"
+#include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CFontProperty.h"
@@ -61,6 +62,7 @@ std::unique_ptr<CPropertyPage> make_page(int kind) {
     auto& f = factories();
     if (auto it = f.find(kind); it != f.end() && it->second) return it->second();
     switch (kind) {
+    case CPropertyPage::kDatasource: return std::make_unique<CDataSourceProperty>();
     case CPropertyPage::kEllipse: return std::make_unique<CEllipseProperty>();
     case CPropertyPage::kText: return std::make_unique<CTextProperty>();
     case CPropertyPage::kRegular: return std::make_unique<CRegularProperty>();

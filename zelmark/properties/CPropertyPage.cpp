@@ -4,7 +4,7 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/DialogTemplate.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -18,8 +18,8 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CBitComboBox.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -12,3 +12,12 @@
 #define IDD_READABLE_PROPERTY 148
 #define IDD_POSITION_PROPERTY 149
 #define IDD_REGULAR_PROPERTY 150
+#define IDD_DATASOURCE_PROPERTY 218
+#define IDD_COUNTER_PAGE 431
+// The substring editor page and the kind templates it builds into its area.
+#define IDD_SUBSTRING_EDITOR 222
+#define IDD_KIND_SCREEN 221
+#define IDD_KIND_DATABASE 223
+#define IDD_KIND_DATE 224
+#define IDD_KIND_TIME 225
+#define IDD_KIND_LABEL_STRING 226

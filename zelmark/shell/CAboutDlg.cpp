@@ -8,9 +8,9 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 

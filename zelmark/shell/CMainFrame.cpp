@@ -27,6 +27,7 @@
 #include "zelmark/canvas/CCanvasHost.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
@@ -37,7 +38,6 @@
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"
@@ -250,6 +250,7 @@ void CMainFrame::build_bars() {
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
     m_wndToolBox->init_pages(DataSourceServices::get().create_data_tree());
+    m_wndToolBox->on_retranslate = [] { DataSourceServices::get().retranslate_data_trees(); };
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;

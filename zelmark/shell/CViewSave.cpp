@@ -20,6 +20,7 @@
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
@@ -131,8 +132,8 @@ int CZelmarkView::create_label_dc(std::unique_ptr<platform::CDC>* dc, std::uniqu
                                   platform::CSize* size, int dpi) {
     auto memory = std::make_unique<platform::CDC>();
     if (!memory->CreateCompatibleDC(nullptr)) platform::throw_code(0xE8000424u);
-    const int w = static_cast<int>(dpi * size->cx / 25.4 + 0.5);
-    const int h = static_cast<int>(dpi * size->cy / 25.4 + 0.5);
+    const int w = static_cast<int>(units::dots_of_mm(size->cx, dpi) + 0.5);
+    const int h = static_cast<int>(units::dots_of_mm(size->cy, dpi) + 0.5);
     auto bmp = std::make_unique<platform::CBitmap>();
     if (w <= 0 || h <= 0 || !bmp->CreateBitmap(w, h, 1, 32)) return 1;
     memory->SelectObject(bmp.get());

@@ -23,11 +23,12 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CChildFrame.h"
+#include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ZelmarkResources.h"
 #include "zelmark/shell/resource.h"
 
 namespace zelmark {
@@ -68,7 +69,11 @@ public:
     void disable_document_combos() override {
         if (CMainFrame* frame = app_.main_frame()) frame->disable_font_boxes();
     }
+    void add_data_tree_item(int branch, const std::string& name) override {
+        DataSourceServices::get().add_tree_item(branch, name);
+    }
     int ask_save_question(const std::string& text) override {
+        if (int answer = DataSourceServices::get().ask_save_question(text)) return answer;
         switch (platform::message_box(text, "Zelmark", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
         case platform::IDYES: return 1;
         case platform::IDNO: return 4;

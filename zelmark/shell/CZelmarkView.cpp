@@ -14,6 +14,7 @@
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
@@ -153,7 +154,7 @@ void CZelmarkView::OnInitialUpdate() {
         int dpi = 0;
         if (document) document->paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
-        m_canvas.set_printer_dot_size(dpi > 0 ? static_cast<float>(25.4 / dpi) : 0.125f);
+        m_canvas.set_printer_dot_size(static_cast<float>(units::dot_mm_or(dpi, 0.125)));
         int margin = 0;
         if (m_ruler.get_margin(this, &margin) != 0 || !document) return;
         int w = 0, h = 0;

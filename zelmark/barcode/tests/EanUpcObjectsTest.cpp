@@ -273,21 +273,25 @@ int last_module(CBarcodeBase& o, const std::string& text, int rotation = 0) {
     o.narrow_width = 10;
     o.rotation_degrees = rotation;
     int extent = -1;
-    o.draw_readable_text(text, 0, 0, 0, 1.0, 0, &extent);
+    o.draw_readable_text(nullptr, text, 0, 0, 0, 1.0, 0, &extent);
     return extent / 10;
 }
 
-// The left edges of the inked runs of columns.
-std::vector<int> ink_runs(const QImage& img) {
-    std::vector<int> starts;
+// The inked runs of columns, first and last column.
+struct InkRun {
+    int left, right;
+};
+std::vector<InkRun> ink_runs(const QImage& img) {
+    std::vector<InkRun> runs;
     bool inked = false;
     for (int x = 0; x < img.width(); ++x) {
         bool any = false;
         for (int y = 0; y < img.height() && !any; ++y) any = qGray(img.pixel(x, y)) < 128;
-        if (any && !inked) starts.push_back(x);
+        if (any && !inked) runs.push_back({x, x});
+        if (any) runs.back().right = x;
         inked = any;
     }
-    return starts;
+    return runs;
 }
 
 } // namespace
@@ -318,21 +322,22 @@ TEST(EanUpcReadable, DigitsUnderTheirModules) {
     for (const Case& c : cases) {
         auto o = c.make();
         EXPECT_EQ(last_module(*o, c.text), c.modules.back()) << c.what;
-        // Painted with 4 pixels per module: each digit's ink starts at its module.
+        // Painted with 4 pixels per module: each digit's ink stands inside its seven modules,
+        // clear of both their edges.
         QImage img(600, 40, QImage::Format_RGB32);
         img.fill(Qt::white);
         platform::CDC dc;
         dc.AttachImage(&img);
         dc.SelectObject(&font);
-        o->draw_dc = &dc;
         o->narrow_width = 4;
-        o->draw_readable_text(c.text, 10, 10, 0, 1.0, 0, nullptr);
+        o->draw_readable_text(&dc, c.text, 10, 10, 0, 1.0, 0, nullptr);
         dc.DeleteDC();
-        const std::vector<int> runs = ink_runs(img);
+        const std::vector<InkRun> runs = ink_runs(img);
         ASSERT_EQ(runs.size(), c.modules.size()) << c.what;
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_GE(runs[i], 10 + 4 * c.modules[i]) << c.what << " digit " << i;
-            EXPECT_LE(runs[i], 10 + 4 * c.modules[i] + 3) << c.what << " digit " << i;
+            const int cell = 10 + 4 * c.modules[i];
+            EXPECT_GT(runs[i].left, cell) << c.what << " digit " << i;
+            EXPECT_LT(runs[i].right, cell + 4 * 7 - 1) << c.what << " digit " << i;
         }
     }
 }
@@ -365,7 +370,7 @@ TEST(EanUpcReadable, HiddenCheckDigitRotationsAndDots) {
     o.narrow_width = 25.4;
     o.rotation_degrees = 0;
     int extent = 0;
-    o.draw_readable_text("012345678905", 0, 0, 1, 2.0, 300, &extent);
+    o.draw_readable_text(nullptr, "012345678905", 0, 0, 1, 2.0, 300, &extent);
     EXPECT_EQ(extent, 106 * 15);
 }
 
@@ -401,9 +406,8 @@ TEST(EanUpcReadable, SmallOuterDigits) {
         platform::CDC dc;
         dc.AttachImage(&img);
         dc.SelectObject(&font);
-        o->draw_dc = &dc;
         o->narrow_width = 8;
-        o->draw_readable_text(c.text, 0, 0, 0, 1.0, 0, nullptr);
+        o->draw_readable_text(&dc, c.text, 0, 0, 0, 1.0, 0, nullptr);
         dc.DeleteDC();
         // Ink height of each digit's column range.
         auto ink_height = [&](int x0, int x1) {
@@ -413,11 +417,11 @@ TEST(EanUpcReadable, SmallOuterDigits) {
                     if (qGray(img.pixel(x, y)) < 128) top = std::min(top, y), bottom = std::max(bottom, y);
             return bottom - top;
         };
-        const std::vector<int> runs = ink_runs(img);
+        const std::vector<InkRun> runs = ink_runs(img);
         ASSERT_EQ(runs.size(), c.text.size()) << c.what;
-        const int inner = ink_height(runs[1], runs[2]);
-        const int first = ink_height(runs[0], runs[1]);
-        const int last = ink_height(runs.back(), img.width());
+        const int inner = ink_height(runs[1].left, runs[2].left);
+        const int first = ink_height(runs[0].left, runs[1].left);
+        const int last = ink_height(runs.back().left, img.width());
         if (c.small) {
             EXPECT_LT(first, inner * 3 / 4) << c.what;
             EXPECT_LT(last, inner * 3 / 4) << c.what;

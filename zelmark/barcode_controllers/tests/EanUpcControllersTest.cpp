@@ -514,10 +514,12 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     // cannot be read.
     auto& o = static_cast<CBarcode_UPCE&>(*s.object);
     Canvas blank(400, 200);
-    o.draw_dc = &blank.dc;
     o.encodable_text.clear();
     o.origin_x = 150, o.origin_y = 100;
-    static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, 1.0);
+    {
+        const CCtrlBarcodeBase::DeviceScope device(*s.controller, &blank.dc);
+        static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, 1.0);
+    }
     bool red = false;
     for (int y = 0; y < 200 && !red; ++y)
         for (int x = 0; x < 400 && !red; ++x) red = blank.image.pixelColor(x, y) == QColor(255, 0, 0);

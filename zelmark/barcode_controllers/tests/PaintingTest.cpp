@@ -44,7 +44,7 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
     CCtrlBarcode_Code128 controller;
     CBarcode_Code128 o;
     Canvas canvas(40, 20);
-    o.draw_dc = &canvas.dc;
+    const CCtrlBarcodeBase::DeviceScope device1(controller, &canvas.dc);
     // Modules of 1.5 pixels: each bar module paints 2 columns from its truncated start.
     controller.paint_modules(o, "bsbsb", 1.5, 5);
     EXPECT_EQ(row(canvas, 2, 10), "1101101100");
@@ -53,7 +53,7 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
 
     // Narrow and wide elements: edges from the start of the pattern, so rounding does not add up.
     Canvas c2(40, 20);
-    o.draw_dc = &c2.dc;
+    const CCtrlBarcodeBase::DeviceScope device2(controller, &c2.dc);
     o.origin_x = 0;
     controller.paint_elements(o, "nwnwn", 1.0, 2.5, 3);
     EXPECT_EQ(row(c2, 1, 12), "100100010000");
@@ -61,7 +61,7 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
 
     // The running sum of the Codabar painter, and no painting at another rotation.
     Canvas c3(40, 20);
-    o.draw_dc = &c3.dc;
+    const CCtrlBarcodeBase::DeviceScope device3(controller, &c3.dc);
     o.origin_x = 0;
     controller.paint_elements_summed(o, "nwn", 1.5, 3.0, 3);
     EXPECT_EQ(row(c3, 1, 10), "1100110000");
@@ -89,10 +89,10 @@ TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
         for (int way = 0; way < 2; ++way) {
             Canvas canvas(240, 8);
             CBarcode_Code128 o;
-            o.draw_dc = &canvas.dc;
             o.rotation_degrees = rotation;
             o.origin_x = rotation == 0 ? 10 : 229, o.origin_y = rotation == 0 ? 1 : 6;
             CCtrlBarcode_Code128 controller;
+            const CCtrlBarcodeBase::DeviceScope device4(controller, &canvas.dc);
             controller.paint_modules(o, way == 0 ? pattern : pattern + 's', 1.7, 5);
             rows[way] = row(canvas, 3, 240);
             ends[way] = o.origin_x;
@@ -118,7 +118,7 @@ TEST(Painting, FourRotations) {
     for (const R& r : cases) {
         Canvas canvas(100, 60);
         CBarcode_Code128 o;
-        o.draw_dc = &canvas.dc;
+        const CCtrlBarcodeBase::DeviceScope device5(controller, &canvas.dc);
         o.rotation_degrees = r.rotation;
         o.origin_x = 50, o.origin_y = 30;
         controller.paint_modules(o, "bsb", 1.0, 10);

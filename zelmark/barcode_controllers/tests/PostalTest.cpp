@@ -697,14 +697,13 @@ TEST(PostalDefaults, ObjectsOfAnotherClass) {
     Canvas canvas(100, 100);
     japan.draw_barcode(&canvas.dc, &kix, 1.0);
     royal.draw_barcode(&canvas.dc, &plain, 1.0);
-    postnet.set_target_dc(&canvas.dc, 0, nullptr);
+    postnet.draw_barcode(&canvas.dc, nullptr, 1.0);
     ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_NE(messages.messages[0].text.find("011D"), std::string::npos);
     EXPECT_NE(messages.messages[1].text.find("0135"), std::string::npos);
-    EXPECT_NE(messages.messages[2].text.find("0129"), std::string::npos);
+    EXPECT_NE(messages.messages[2].text.find("012A"), std::string::npos);
     // A Royal Mail object is a POSTNET object: its controller base takes it.
     CBarcode_RM4SCC rm;
-    postnet.set_target_dc(&canvas.dc, 0, &rm);
-    EXPECT_EQ(rm.draw_dc, &canvas.dc);
+    postnet.draw_barcode(&canvas.dc, &rm, 1.0);
     EXPECT_EQ(messages.messages.size(), 3u);
 }

@@ -16,10 +16,11 @@ namespace {
 template <class T> struct Recording : T {
     std::vector<std::string> texts;
     std::vector<CPoint> points;
-    int draw_readable_text(const std::string& text, int x, int y, int dots, double zoom, int dpi, int* extra) override {
+    int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int dots, double zoom, int dpi,
+                           int* extra) override {
         texts.push_back(text);
         points.emplace_back(x, y);
-        return T::draw_readable_text(text, x, y, dots, zoom, dpi, extra);
+        return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra);
     }
 };
 
@@ -130,6 +131,7 @@ TEST(ReadableText, ComposedLines) {
 TEST(ReadableText, FontSizeAtZoomAndInDots) {
     CCtrlBarcode_Code128 controller;
     auto o = recording<CBarcode_Code128>(controller, "12345678");
+    o->narrow_width_mm = 0.5; // bars wider than the text
     Canvas canvas(600, 300);
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
     // 12 points at zoom 1 is a character height of 42 view units; at 300 dpi, 50 dots.
@@ -142,7 +144,41 @@ TEST(ReadableText, FontSizeAtZoomAndInDots) {
     EXPECT_EQ(o->mark(8).y, 100 + o->bar_height + o->font_height - o->font_internal_leading);
     Canvas print(1200, 600);
     controller.draw_object_print(&print.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
-    EXPECT_EQ(o->font_height - o->font_internal_leading, 50);
+    // Printing draws in dots without changing the object's measures on the screen.
+    EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
+    EXPECT_EQ(o->texts.size(), 1u);
+}
+
+// Text wider than its bars (12 points under a 0.2 mm module) is drawn smaller, within the bars'
+// columns, on screen at several zooms and in printer dots; the first dark row is the bars' top and
+// the rows equal to it their height, the text below them.
+TEST(ReadableText, ShrinksToTheWidthOfItsBars) {
+    CCtrlBarcode_Code128 controller;
+    for (const double zoom : {0.5, 1.0, 2.0, 0.0}) {
+        SCOPED_TRACE(zoom > 0 ? "zoom " + std::to_string(zoom) : std::string("300 dpi"));
+        auto o = recording<CBarcode_Code128>(controller, "12345678");
+        Canvas canvas(900, 500);
+        if (zoom > 0) controller.draw_barcode(&canvas.dc, o.get(), zoom);
+        else controller.draw_object_print(&canvas.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
+        const QImage& img = canvas.image;
+        const int top = painted(img).top();
+        int bars_left = -1, bars_right = -1;
+        for (int x = 0; x < img.width(); ++x)
+            if (canvas.dark(x, top)) bars_right = x, bars_left = bars_left < 0 ? x : bars_left;
+        ASSERT_GE(bars_left, 0);
+        int bottom = top;
+        auto same_as_top = [&](int y) {
+            for (int x = 0; x < img.width(); ++x)
+                if (canvas.dark(x, y) != canvas.dark(x, top)) return false;
+            return true;
+        };
+        while (bottom + 1 < img.height() && same_as_top(bottom + 1)) ++bottom;
+        const QRect text = painted(img.copy(0, bottom + 1, img.width(), img.height() - bottom - 1));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_GE(text.left(), bars_left);
+        EXPECT_LE(text.right(), bars_right);
+        EXPECT_GT(text.width(), (bars_right - bars_left) / 2);
+    }
 }
 
 TEST(ReadableText, RotatedAndColoured) {

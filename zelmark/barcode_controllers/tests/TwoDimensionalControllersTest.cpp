@@ -181,7 +181,7 @@ TEST(TwoDimensionalControllers, ModulePainterByRotationZoomAndDots) {
         o.narrow_width_mm = c.module_mm;
         o.rotation_degrees = c.rotation;
         Canvas canvas(60, 60);
-        o.draw_dc = &canvas.dc;
+        const CCtrlBarcodeBase::DeviceScope device6(controller, &canvas.dc);
         if (c.dpi) controller.begin_print_in_dots(c.dpi);
         CTwoDimensionalSupport::draw_matrix(controller, o, m, c.zoom, c.row_ratio, 0xE80002A7u);
         EXPECT_EQ(dark_pixels(canvas), rect_pixels(c.pixels)) << c.what;
@@ -285,7 +285,7 @@ TEST(TwoDimensionalControllers, MaxiCodeHexagonsBullseyeAndTurn) {
         o.rotation_degrees = rotation;
         o.xs = {155, 0}, o.ys = {145, 0}, o.point_count = 2;
         Canvas turned(300, 300);
-        o.draw_dc = &turned.dc;
+        const CCtrlBarcodeBase::DeviceScope device7(controller, &turned.dc);
         controller.draw_hexagons(&o, 1.0);
         EXPECT_TRUE(turned.dark(expected.x + 3, expected.y + 4)) << rotation;
         EXPECT_FALSE(turned.dark(136 + 3, 127 + 4)) << rotation; // where it stands upright

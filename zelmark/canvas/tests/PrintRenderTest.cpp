@@ -161,6 +161,16 @@ TEST(CanvasPrint, EveryKindAndSymbologyAt203And300Dpi) {
         for (CDrawBase* o : b.doc.all_objects) EXPECT_EQ(o->data_sources.print_control.flag, 0);
 
         auto dots = [&](CDrawBase* o) {
+            // Printing leaves the object as it was: its measures for the new module width come
+            // from a drawing at zoom 1.
+            auto* c = dynamic_cast<CBarcodeBase*>(o);
+            if (std::unique_ptr<CCtrlBarcodeBase> ctrl = c ? CSymbologyControllers::create(c->type_index) : nullptr) {
+                QImage scratch(8, 8, QImage::Format_RGB32);
+                platform::CDC scratch_dc;
+                scratch_dc.AttachImage(&scratch);
+                ctrl->draw_barcode(&scratch_dc, c, 1.0);
+                scratch_dc.DeleteDC();
+            }
             CRect r;
             o->get_bounds(&r, 1.0, 0);
             r.NormalizeRect();

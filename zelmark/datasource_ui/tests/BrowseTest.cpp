@@ -189,6 +189,22 @@ TEST_F(BrowseTest, SelectsPerDriverKindWithQuotedNames) {
     EXPECT_EQ(cell(1, 1), "7");
 }
 
+TEST_F(BrowseTest, AnOracleDriverSelectsTheTableAndTheFieldFromItsOwner) {
+    // The driver's name alone chooses the owner forms; SQLite knows its own schema as "main".
+    make_big_dsn();
+    auto* db = add_odbc(label.doc.database_set, "ora", "zm_dsui_big", "Oracle in SQLite3", {"big"});
+    db->GetEachTable("big")->info.table_schema = "main";
+    open();
+    QTreeWidgetItem* table = dlg->root_item->child(0)->child(0);
+    select(table);
+    EXPECT_EQ(grid().GetRowCount(), kBigRows + 1);
+    EXPECT_EQ(cell(3, 2), "row3");
+    select(table->child(1)); // "label"
+    EXPECT_EQ(grid().GetRowCount(), kBigRows + 1);
+    EXPECT_EQ(grid().GetColumnCount(), 2);
+    EXPECT_EQ(cell(3, 1), "row3");
+}
+
 TEST(BrowseSelects, NamesKeepTheirFormsWithTheClosingQuoteDoubled) {
     EXPECT_EQ(dsui::bracketed("orders"), "[orders]");
     EXPECT_EQ(dsui::bracketed("a]b"), "\"a]b\""); // brackets cannot hold "]" everywhere

@@ -200,4 +200,24 @@ void pump() {
     }
 }
 
+std::vector<std::string> printed_records(const zelfeed::CAllDataBase_SQLite& set, zelmark::CText& text) {
+    zelfeed::CAllDataBase_SQLite cache;
+    set.copy(cache);
+    std::vector<std::string> labels;
+    int rows = 0, columns = 0;
+    if (cache.open() != 0 || cache.build_data(&rows, &columns) != 0) {
+        ADD_FAILURE() << "no print cache: " << cache.last_status();
+        cache.close();
+        return labels;
+    }
+    unsigned counter = 1;
+    cache.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        labels.push_back(text.data_sources.get_record_text(&cache));
+        cache.next(&counter, rows, columns);
+    }
+    cache.close();
+    return labels;
+}
+
 } // namespace dstest

@@ -21,6 +21,7 @@
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CShellServices.h"
+#include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CShellDialogs.h"
 
@@ -118,6 +119,10 @@ zelfeed::CEachDataBase_File* add_file(zelfeed::CAllDataBase_SQLite& set, const s
 
 // Processes posted events (grid choices).
 void pump();
+
+// What `text` prints for each record of the print cache built from a copy of `set`, in print
+// order; a cache that cannot be built fails the test.
+std::vector<std::string> printed_records(const zelfeed::CAllDataBase_SQLite& set, zelmark::CText& text);
 
 // The texts of a node's children.
 std::vector<std::string> children(const QTreeWidgetItem* node);

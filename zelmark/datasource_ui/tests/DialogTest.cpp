@@ -8,6 +8,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
@@ -215,12 +216,25 @@ TEST_F(DialogTest, OkIsOneUndoStepOfTheWholeSet) {
 }
 
 TEST_F(DialogTest, CancelChangesNeitherTheSetNorTheModifiedFlagAndNoCacheRemains) {
-    add_shop_and_cities();
+    // Two databases joined: Browse of the root fills the cache.
+    ASSERT_NE(add_odbc(label.doc.database_set, "shop", "zm_dsui_shop", "SQLite3", {"orders"}), nullptr);
+    ASSERT_NE(add_file(label.doc.database_set, "cities", csv.string(), ",", 1), nullptr);
+    zelfeed::CJoin_condition* j = label.doc.database_set.join_list.NewJoin_condition();
+    j->left_table = "shop.orders";
+    j->left_field = "id";
+    j->operate = "=";
+    j->right_table = "cities.cities";
+    j->right_field = "id";
     label.doc.SetModifiedFlag(false);
     CDatasource_property_dialog dlg;
     dlg.OnInitDialog();
     dlg.tree->setCurrentItem(dlg.root_item);
-    dlg.tab_sheet->set_active_tab(2); // Browse of the joined set fills the cache
+    dlg.tab_sheet->set_active_tab(2); // Browse
+    ASSERT_EQ(dlg.tab_sheet->get_cur_page_title(), "Browse");
+    ASSERT_EQ(dlg.browse_page.grid->GetRowCount(), 3);
+    EXPECT_EQ(dlg.browse_page.cell_text(1, 0), "1");
+    const std::string cache = zelfeed::CCtrlDatasource_SQLite::cache_file_path();
+    ASSERT_TRUE(std::filesystem::exists(cache));
     dlg.tree->setCurrentItem(dlg.root_item->child(0));
     dlg.on_delete();
     dlg.OnCancel();
@@ -228,5 +242,5 @@ TEST_F(DialogTest, CancelChangesNeitherTheSetNorTheModifiedFlagAndNoCacheRemains
     EXPECT_EQ(label.doc.database_set.GetEachDatabaseCount(), 2);
     EXPECT_FALSE(label.doc.IsModified());
     EXPECT_TRUE(label.doc.undo_manager->undo_list.empty());
-    EXPECT_FALSE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
+    EXPECT_FALSE(std::filesystem::exists(cache));
 }

@@ -167,20 +167,6 @@ TEST(OnXvfb, JoinSearchSortBrowseOkSaveReopenAndPrint) {
 
     // The print cache of the reopened label: one record per label, joined, searched and sorted.
     ASSERT_EQ(reopened.text_array.get_count(), 1);
-    CText* printed = reopened.text_array.get_at(0);
-    zelfeed::CAllDataBase_SQLite cache;
-    reopened.database_set.copy(cache);
-    ASSERT_EQ(cache.open(), 0);
-    int rows = 0, columns = 0;
-    ASSERT_EQ(cache.build_data(&rows, &columns), 0) << cache.last_status();
-    ASSERT_EQ(rows, 3);
-    unsigned counter = 1;
-    cache.first(&counter, rows, columns);
-    std::vector<std::string> labels;
-    for (int r = 0; r < rows; ++r) {
-        labels.push_back(printed->data_sources.get_record_text(&cache));
-        cache.next(&counter, rows, columns);
-    }
-    cache.close();
-    EXPECT_EQ(labels, (std::vector<std::string>{"eveKyiv", "cydLima", "annOslo"}));
+    EXPECT_EQ(printed_records(reopened.database_set, *reopened.text_array.get_at(0)),
+              (std::vector<std::string>{"eveKyiv", "cydLima", "annOslo"}));
 }

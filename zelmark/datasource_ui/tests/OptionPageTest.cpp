@@ -1,5 +1,5 @@
 // The Option page: the text file and its delimiter, "View file" through the desktop, the
-// connection settings of the OLE DB kinds, and the ODBC kind after its data source changed.
+// connection settings of the OLE DB kinds, and the ODBC kind's choice among the data sources.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatasource_ODBC_source_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
@@ -175,31 +177,83 @@ TEST_F(OptionPageTest, OleDbSettingsRenameTheDatabaseAfterATest) {
     EXPECT_EQ(dlg.root_item->child(0)->childCount(), 0);
 }
 
-TEST_F(OptionPageTest, OdbcAfterTheAdministrator) {
-    add_odbc(label.doc.database_set, "shop", "zm_dsui_opt", "SQLite3", {"orders", "items"});
+TEST_F(OptionPageTest, OdbcManagerChoosesAmongTheMachinesDataSources) {
+    const std::filesystem::path parts_file = make_sqlite_dsn("zm_dsui_opt2", {"CREATE TABLE parts (id INTEGER)"});
+    testsupport::use_test_odbc().add_dsn(
+        "zm_dsui_gone", {{"Driver", "SQLite3"}, {"Database", (env.home / "no" / "such" / "x.db3").string()}});
+    auto* shop = add_odbc(label.doc.database_set, "shop", "zm_dsui_opt", "SQLite3", {"orders", "items"});
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->setup_connection_sqlstr(&shop->connection_text, "zm_dsui_opt"), 0);
+    shop->joins.NewJoin_condition()->left_table = "orders";
+    add_file(label.doc.database_set, "cities", (env.home / "cities.csv").string(), ",", 1);
+    label.doc.database_set.join_list.NewJoin_condition()->left_table = "orders";
     open(0);
     auto* working = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.GetEachDataBase_Base("shop"));
-    // There is no administrator here: the message, nothing changes.
+    ASSERT_NE(working, nullptr);
+    const std::string first_text = working->connection_text;
+    QTreeWidgetItem* node = dlg.root_item->child(0);
+    auto unchanged = [&](const char* step) {
+        EXPECT_EQ(working->data_source_name, "zm_dsui_opt") << step;
+        EXPECT_EQ(working->connection_text, first_text) << step;
+        EXPECT_EQ(working->GetEachTableCount(), 2) << step;
+        EXPECT_EQ(working->joins.GetArraySize(), 1) << step;
+        EXPECT_EQ(dlg.working_set.join_list.GetArraySize(), 1) << step;
+        EXPECT_EQ(node->childCount(), 2) << step;
+    };
+    // The list: the test registry's data sources with their drivers, the database's own selected.
+    std::vector<std::string> listed;
+    std::string selected;
+    env.messages.on_next<CDatasource_ODBC_source_dlg>("CDatasource_ODBC_source_dlg", [&](auto* d) {
+        for (int i = 0; i < d->list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = d->list->topLevelItem(i);
+            listed.push_back(item->text(0).toStdString() + " " + item->text(1).toStdString() + " " +
+                             item->text(2).toStdString());
+        }
+        selected = d->chosen();
+        return platform::IDCANCEL;
+    });
     dlg.option_page.OnOdbcManager();
-    EXPECT_NE(env.messages.texts().back().find("ODBC administrator"), std::string::npos);
-    EXPECT_EQ(working->GetEachTableCount(), 2);
-    // One that reports success: the text is rebuilt from the data source; unchanged, nothing more.
-    auto saved = CDatasource_property_page_option::odbc_administrator();
-    CDatasource_property_page_option::odbc_administrator() = [](QWidget*) { return true; };
-    std::string built;
-    ASSERT_EQ(working->setup_connection_sqlstr(&built, "zm_dsui_opt"), 0);
-    working->connection_text = built;
-    dlg.option_page.OnOdbcManager();
-    EXPECT_EQ(working->GetEachTableCount(), 2);
-    // A changed one is tested, and the tables and joins start over.
-    working->connection_text = "DSN=zm_dsui_opt;";
-    dlg.option_page.OnOdbcManager();
-    CDatasource_property_page_option::odbc_administrator() = saved;
-    EXPECT_EQ(working->connection_text, built);
+    for (const char* line : {"zm_dsui_opt SQLite3 User", "zm_dsui_opt2 SQLite3 User", "zm_dsui_gone SQLite3 User"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+    EXPECT_EQ(selected, "zm_dsui_opt");
+    unchanged("cancel");
+
+    auto choose = [&](const std::string& name) {
+        env.messages.on_next<CDatasource_ODBC_source_dlg>("CDatasource_ODBC_source_dlg", [name](auto* d) {
+            EXPECT_TRUE(d->select(name)) << name;
+            return platform::IDOK;
+        });
+        dlg.option_page.OnOdbcManager();
+    };
+    // The same source gives the same text: nothing more happens.
+    const std::size_t messages = env.messages.texts().size();
+    choose("zm_dsui_opt");
+    EXPECT_EQ(env.messages.texts().size(), messages);
+    unchanged("same source");
+    // A source that does not open: the message, nothing changes.
+    choose("zm_dsui_gone");
+    EXPECT_EQ(env.messages.texts().back(), "Fail to open connections!");
+    unchanged("source that does not open");
+
+    // Another source: its text, driver and tables; chosen tables and joins start over.
+    choose("zm_dsui_opt2");
+    std::string expected;
+    zelfeed::CEachDataBase_ODBC probe;
+    probe.driver = "SQLite3";
+    ASSERT_EQ(probe.setup_connection_sqlstr(&expected, "zm_dsui_opt2"), 0);
+    EXPECT_EQ(working->data_source_name, "zm_dsui_opt2");
+    EXPECT_EQ(working->driver, "SQLite3");
+    EXPECT_EQ(working->connection_text, expected);
+    EXPECT_EQ(working->source, parts_file.string());
+    ASSERT_EQ(working->table_infos.size(), 1u);
+    EXPECT_EQ(working->table_infos[0].table_name, "parts");
     EXPECT_EQ(working->GetEachTableCount(), 0);
     EXPECT_EQ(working->joins.GetArraySize(), 0);
-    EXPECT_EQ(working->table_infos.size(), 2u);
-    EXPECT_EQ(dlg.root_item->child(0)->childCount(), 0);
+    EXPECT_EQ(dlg.working_set.join_list.GetArraySize(), 0);
+    EXPECT_EQ(node->childCount(), 0);
+    EXPECT_EQ(node->text(0).toStdString(), "shop");
+    // The document keeps its set until OK.
+    EXPECT_EQ(label.doc.database_set.GetEachDataBase_Base("shop")->GetEachTableCount(), 2);
 }
 
 TEST(ConnectionText, AccessValuesAndTheSettingsText) {

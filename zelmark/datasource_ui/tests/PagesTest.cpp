@@ -270,6 +270,37 @@ TEST_F(PagesTest, AddAllReversesAndDeleteAllKeepsJoins) {
     EXPECT_TRUE(dlg.root_item->child(0)->childCount() == 0);
 }
 
+TEST_F(PagesTest, TheTreeKeepsADatabaseWithoutTablesSelectedWhileTheTablePageIsCurrent) {
+    open(0);
+    show_tab("Table");
+    dlg.table_page.on_delete_all();
+    ASSERT_EQ(working_shop()->GetEachTableCount(), 0);
+    QTreeWidgetItem* shop_node = dlg.root_item->child(0);
+    QTreeWidgetItem* cities_node = dlg.root_item->child(1);
+    // Another node is refused: the message (once more while the database node is selected
+    // again), and the database stays the tree's current one.
+    const std::size_t before = env.messages.texts().size();
+    dlg.tree->setCurrentItem(cities_node);
+    const std::vector<std::string> texts = env.messages.texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
+              (std::vector<std::string>{"Must be with one datasheet!", "Must be with one datasheet!"}));
+    EXPECT_EQ(dlg.tree->currentItem(), shop_node);
+    EXPECT_EQ(dlg.tree->current_alias, "shop");
+    EXPECT_EQ(dlg.tab_sheet->get_cur_page_title(), "Table");
+    // Leaving the Table page is refused as well.
+    show_tab("State");
+    EXPECT_EQ(env.messages.texts().back(), "Should be one datasheet in database at least!");
+    EXPECT_EQ(dlg.tab_sheet->get_cur_page_title(), "Table");
+    // With a table chosen again the change goes through.
+    dlg.table_page.on_add_all();
+    ASSERT_GT(working_shop()->GetEachTableCount(), 0);
+    const std::size_t now = env.messages.texts().size();
+    dlg.tree->setCurrentItem(cities_node);
+    EXPECT_EQ(env.messages.texts().size(), now);
+    EXPECT_EQ(dlg.tree->currentItem(), cities_node);
+    EXPECT_EQ(dlg.tree->current_alias, "cities");
+}
+
 TEST_F(PagesTest, TableTypesListTheOutsideTablesAgain) {
     open(0);
     show_tab("Table");

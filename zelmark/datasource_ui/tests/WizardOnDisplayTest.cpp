@@ -106,18 +106,5 @@ TEST(OnXvfb, WizardAddsAnSqliteTableToANewLabelAndItsFieldPrints) {
     auto source = std::make_unique<CDataSource_DataBase>();
     source->field_name = "parts_name";
     text->data_sources.sources.push_back(std::move(source));
-    zelfeed::CAllDataBase_SQLite cache;
-    label.doc.database_set.copy(cache);
-    ASSERT_EQ(cache.open(), 0);
-    int rows = 0, columns = 0;
-    ASSERT_EQ(cache.build_data(&rows, &columns), 0) << cache.last_status();
-    unsigned counter = 1;
-    cache.first(&counter, rows, columns);
-    std::vector<std::string> labels;
-    for (int r = 0; r < rows; ++r) {
-        labels.push_back(text->data_sources.get_record_text(&cache));
-        cache.next(&counter, rows, columns);
-    }
-    cache.close();
-    EXPECT_EQ(labels, (std::vector<std::string>{"nut", "bolt", "gear"}));
+    EXPECT_EQ(printed_records(label.doc.database_set, *text), (std::vector<std::string>{"nut", "bolt", "gear"}));
 }

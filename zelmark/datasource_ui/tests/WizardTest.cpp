@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "platform/archive/Archive.h"
+#include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/OdbcRegistry.h"
@@ -189,21 +190,7 @@ protected:
         EXPECT_TRUE(reopened.OnOpenDocument(file.string()));
         EXPECT_EQ(wizard_archived(reopened.database_set), wizard_archived(label.doc.database_set));
         if (reopened.text_array.get_count() != 1) return {};
-        CText* printed = reopened.text_array.get_at(0);
-        zelfeed::CAllDataBase_SQLite cache;
-        reopened.database_set.copy(cache);
-        EXPECT_EQ(cache.open(), 0);
-        int rows = 0, columns = 0;
-        EXPECT_EQ(cache.build_data(&rows, &columns), 0) << cache.last_status();
-        unsigned counter = 1;
-        cache.first(&counter, rows, columns);
-        std::vector<std::string> labels;
-        for (int r = 0; r < rows; ++r) {
-            labels.push_back(printed->data_sources.get_record_text(&cache));
-            cache.next(&counter, rows, columns);
-        }
-        cache.close();
-        return labels;
+        return printed_records(reopened.database_set, *reopened.text_array.get_at(0));
     }
 
     Environment env;
@@ -381,6 +368,88 @@ TEST_F(WizardTest, AFailingTableRollsTheDatabaseBackAndAStaleJoinRowIsNotStored)
     ASSERT_NE(db, nullptr);
     ASSERT_EQ(db->tables.size(), 1u);
     EXPECT_EQ(db->joins.GetArraySize(), 0);
+}
+
+TEST_F(WizardTest, AnEarlierUnreadableTableRollsTheDatabaseBackThoughTheLastOneReads) {
+    make_sqlite_dsn("zm_wz_early", kWizardShop);
+    auto w = open(0);
+    odbc_to_tables(*w, "zm_wz_early");
+    w->odbc_table_page.add_all_tables();
+    ASSERT_EQ(list_rows(w->odbc_table_page.chosen_list), (std::vector<std::string>{"items", "orders"}));
+    // The first chosen table goes from the source after it was listed; the last still reads.
+    odbc_exec("DSN=zm_wz_early;", {"DROP TABLE items"});
+    const int nodes = dlg.root_item->childCount();
+    w->OnNext();
+    w->OnOK();
+    EXPECT_EQ(w->result(), 0);
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
+    EXPECT_EQ(dlg.root_item->childCount(), nodes);
+    // The wizard stays open and finishes once the table is back.
+    odbc_exec("DSN=zm_wz_early;", {"CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))"});
+    w->OnOK();
+    EXPECT_EQ(w->result(), platform::IDOK);
+    auto* db = dlg.working_set.GetEachDataBase_Base("zm_wz_early");
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->tables.size(), 2u);
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 1);
+    EXPECT_EQ(dlg.root_item->childCount(), nodes + 1);
+}
+
+namespace {
+
+// The wizard with an error thrown where Next does its work, or right after the finish built the
+// new database into the set.
+class ThrowingWizard : public CWzdDlg_Datasource {
+public:
+    using CWzdDlg_Datasource::CWzdDlg_Datasource;
+    bool throw_in_next = false;
+    bool throw_after_building = false;
+
+protected:
+    bool next_work() override {
+        if (throw_in_next) platform::throw_code(0xE8000700u);
+        return CWzdDlg_Datasource::next_work();
+    }
+    bool finish_with_tables(int kind, zelfeed::CEachDataBase_Base*& created) override {
+        const bool built = CWzdDlg_Datasource::finish_with_tables(kind, created);
+        if (throw_after_building) platform::throw_code(0xE8000701u);
+        return built;
+    }
+};
+
+} // namespace
+
+TEST_F(WizardTest, AnErrorInNextOrAfterTheDatabaseIsBuiltIsShownAndChangesNothing) {
+    make_sqlite_dsn("zm_wz_throw", kWizardShop);
+    ThrowingWizard w(0, &dlg.working_set, &dlg);
+    w.OnInitDialog();
+    odbc_to_tables(w, "zm_wz_throw");
+    w.odbc_table_page.add_all_tables();
+    // Next: the error box, and the wizard stays on the table page with its choices.
+    w.throw_in_next = true;
+    const std::size_t before = env.messages.texts().size();
+    w.OnNext();
+    ASSERT_EQ(env.messages.texts().size(), before + 1);
+    EXPECT_EQ(env.messages.texts().back().rfind("Error code", 0), 0u) << env.messages.texts().back();
+    EXPECT_EQ(w.current_index, 6);
+    EXPECT_EQ(list_rows(w.odbc_table_page.chosen_list), (std::vector<std::string>{"items", "orders"}));
+    w.throw_in_next = false;
+    w.OnNext();
+    EXPECT_EQ(w.current_index, 7);
+    // Finish with every table read, then an error: the new database leaves the set again, the
+    // tree shows nothing new and the wizard stays open.
+    const int nodes = dlg.root_item->childCount();
+    w.throw_after_building = true;
+    w.OnOK();
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(env.messages.texts().back().rfind("Error code", 0), 0u) << env.messages.texts().back();
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
+    EXPECT_EQ(dlg.root_item->childCount(), nodes);
+    w.throw_after_building = false;
+    w.OnOK();
+    EXPECT_EQ(w.result(), platform::IDOK);
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 1);
+    EXPECT_NE(dlg.working_set.GetEachDataBase_Base("zm_wz_throw"), nullptr);
 }
 
 TEST_F(WizardTest, PostgresThroughItsDriver) {

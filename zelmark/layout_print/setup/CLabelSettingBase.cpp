@@ -10,7 +10,7 @@
 #include "zelmark/layout_print/setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
 

@@ -251,7 +251,10 @@ int CWizard_page_select_printer::leave_page(CWizardDlgBase* from, CWizardDlgBase
 
 std::uint32_t CWizard_page_select_printer::paint_page(platform::CDC*) {
     QWidget* focus = QApplication::focusWidget();
-    if (m_document_setting && (!focus || !isAncestorOf(focus))) m_document_setting->setFocus();
+    // Not while a mouse button is held: a Qt button that loses the focus between press and release
+    // drops the click, so Next and Back would do nothing.
+    if (m_document_setting && (!focus || !isAncestorOf(focus)) && QApplication::mouseButtons() == Qt::NoButton)
+        m_document_setting->setFocus();
     if (!has_default_printer) {
         if (!warned) {
             warned = 1;

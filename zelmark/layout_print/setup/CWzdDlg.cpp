@@ -13,8 +13,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/WizardArt.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CMyButton.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 namespace zelmark {
 
@@ -119,19 +119,20 @@ bool CWzdDlg::OnInitDialog() {
     int left = 0, top = 0, width = 0, height = 0;
     get_page_rect(&left, &top, &width, &height);
     AddPages();
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        QWidget* page = m_pages[i];
-        if (!page) continue;
-        page->setParent(this);
-        res::DialogBuilder::build(page, zelmark_resources(), m_ids[i]);
-        page->setGeometry(left, top, width, height);
-        page->hide();
-        if (auto* w = dynamic_cast<CWizardPageWindow*>(page)) w->OnInitDialog();
-    }
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i]) create_page_window(m_pages[i], m_ids[i], QRect(left, top, width, height));
     QWidget* target = nullptr;
     navigate(nullptr, &target, false);
     activateWindow();
     return true;
+}
+
+void CWzdDlg::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {
+    page->setParent(this);
+    res::DialogBuilder::build(page, zelmark_resources(), template_id);
+    page->setGeometry(place);
+    page->hide();
+    if (auto* w = dynamic_cast<CWizardPageWindow*>(page)) w->OnInitDialog();
 }
 
 int CWzdDlg::DoModal(const std::string& name) {

@@ -6,6 +6,7 @@
 // supplies the pages, their order and the buttons shown. Any free spot of the frame drags it.
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
 protected:
     void end_dialog(int result);
     void destroy_pages();
+    // Makes the window of a registered page from its template and places it in `place`; the
+    // frame's own builds from the program's resources and calls CWizardPageWindow::OnInitDialog.
+    virtual void create_page_window(QWidget* page, unsigned template_id, const QRect& place);
 
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <map>
 #include <tuple>
 
@@ -238,3 +239,23 @@ TEST(DevicePage, PlacesTheLabelPictureStretchedAndTurned) {
 }
 
 } // namespace
+
+// A black and white label goes into a PDF at one bit a pixel, not as a colour picture.
+TEST(DevicePage, KeepsABlackAndWhiteLabelAtOneBitInAPdf) {
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString((dir / "label.pdf").string());
+    QImage label(400, 200, QImage::Format_RGB32);
+    label.fill(0xFFFFFFFFu);
+    for (int y = 20; y < 180; ++y)
+        for (int x = 30; x < 370; x += 6) label.setPixel(x, y, 0xFF000000u);
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        CDevicePage device(&painter, 300);
+        ASSERT_TRUE(device.draw_label(400, 200, label, false));
+    }
+    const std::string bytes = testsupport::read_file(path.toStdString());
+    EXPECT_NE(bytes.find("/BitsPerComponent 1"), std::string::npos);
+    EXPECT_EQ(bytes.find("/BitsPerComponent 8"), std::string::npos);
+}

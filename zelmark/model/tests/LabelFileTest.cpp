@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
@@ -122,6 +123,11 @@ TEST_F(LabelFile, LineRecordMatchesTheRecordLayout) {
 }
 
 TEST_F(LabelFile, EveryKindRoundTripsByteForByte) {
+    // A save writes the texts as composed now: the clock stands still between the two saves.
+    CClock::set_fixed(CClock::make(2026, 12, 15, 4, 9, 48));
+    struct ClockReset {
+        ~ClockReset() { CClock::reset(); }
+    } reset_clock;
     CZelmarkDoc doc("Every");
     modeltest::fill_every_kind(doc);
     const std::string first = modeltest::save_to_bytes(doc);

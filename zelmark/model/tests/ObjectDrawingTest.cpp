@@ -62,8 +62,8 @@ TEST(ObjectDrawing, LineAtTwoZoomsAndInPrinterDots) {
         line.line_width = 0.1;
         line.first_corner = {10, 20};
         line.second_corner = {110, 20};
-        line.draw_at(&c.dc, zoom);
-        EXPECT_EQ(line.device_pen_width, static_cast<int>(zoom));
+        line.draw_at(CDrawContext::at(&c.dc, zoom));
+        EXPECT_EQ(line.pen_width_at(zoom), static_cast<int>(zoom));
         const int y = static_cast<int>(20 * zoom), mid = static_cast<int>(60 * zoom);
         EXPECT_EQ(c.at(mid, y), kBlack) << zoom;
         EXPECT_EQ(c.at(mid, y + 3), kWhite) << zoom;
@@ -75,15 +75,15 @@ TEST(ObjectDrawing, LineAtTwoZoomsAndInPrinterDots) {
     line.reference_scale = 1.0;
     line.first_corner = {100, 100};
     line.second_corner = {300, 100};
-    line.draw_print(&c.dc, 1.0, {}, 300);
-    EXPECT_EQ(line.device_pen_width, 2);
+    line.draw_print(CDrawContext::device(&c.dc, 1.0, {}, 300));
+    EXPECT_EQ(CDrawContext::device(&c.dc, 1.0, {}, 300).pen_width(line.line_width), 2);
     EXPECT_EQ(c.at(200, 118), kBlack);
     EXPECT_EQ(c.at(200, 125), kWhite);
     // A deleted line draws nothing, not even its handles.
     Canvas d(50, 50);
     line.set_deleted(1);
     line.selected = 1;
-    line.draw(&d.dc, 1.0, {});
+    line.draw(CDrawContext::view(&d.dc, 1.0, {}));
     EXPECT_TRUE(d.ink(kBlack).isEmpty());
 }
 
@@ -95,7 +95,7 @@ TEST(ObjectDrawing, EllipseOutlineAndFill) {
         e.line_width = 0.1;
         e.fill = 1;
         e.background_color = 0x00FF00;
-        e.draw(&c.dc, zoom, {});
+        e.draw(CDrawContext::view(&c.dc, zoom, {}));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
         EXPECT_EQ(c.at(z(110), z(60)), kGreen) << zoom; // middle
         EXPECT_EQ(c.at(z(110), z(10)), kBlack) << zoom; // top of the curve
@@ -114,7 +114,7 @@ TEST(ObjectDrawing, RectangleSharpAndRoundedCorners) {
         r.line_width = 0.1;
         r.fill = 1;
         r.background_color = 0x00FF00;
-        r.draw_at(&c.dc, zoom);
+        r.draw_at(CDrawContext::at(&c.dc, zoom));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
         EXPECT_EQ(c.at(z(20), z(30)), kBlack) << zoom; // left side
         EXPECT_EQ(c.at(z(70), z(35)), kGreen) << zoom; // inside
@@ -129,7 +129,7 @@ TEST(ObjectDrawing, RectangleSharpAndRoundedCorners) {
     r.fill = 1;
     r.outline = 0;
     r.background_color = 0x00FF00;
-    r.draw_at(&c.dc, 1.0);
+    r.draw_at(CDrawContext::at(&c.dc, 1.0));
     EXPECT_EQ(c.at(15, 15), kGreen); // inside a radius of 15, outside one of 20
     EXPECT_EQ(c.at(11, 11), kWhite);
     EXPECT_EQ(c.at(60, 25), kGreen);
@@ -145,7 +145,7 @@ TEST(ObjectDrawing, TextHangsBelowItsAnchorAndScalesWithTheZoom) {
         t.set_corners(corners);
         t.reference_scale = 1.0;
         t.data_sources.set_value_at(0, "HHHH");
-        t.draw_at(&c.dc, zoom);
+        t.draw_at(CDrawContext::at(&c.dc, zoom));
         EXPECT_EQ(t.text, "HHHH");
         EXPECT_EQ(t.anchor, CPoint(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom)));
         ink[i] = c.ink(kBlack);
@@ -175,7 +175,7 @@ TEST(ObjectDrawing, TextPaintModes) {
         t.reference_scale = 1.0;
         t.fill = k.fill, t.outline = k.outline, t.font_info.white_on_black = k.white_on_black;
         t.background_color = 0x00FF00;
-        t.draw(&c.dc, 1.0, {});
+        t.draw(CDrawContext::view(&c.dc, 1.0, {}));
         EXPECT_EQ(!c.ink(kBlack).isEmpty(), k.black_ink) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kGreen).isEmpty(), k.green_cell) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kWhite).isEmpty(), k.white_ink) << k.fill << k.outline << k.white_on_black;
@@ -191,9 +191,9 @@ TEST(ObjectDrawing, PictureLeavesOutTheKeyColour) {
         p.set_source_picture(modeltest::sample_picture());
         p.display_size = {60, 40};
         p.place_corners(10, 10);
-        p.draw(&c.dc, zoom, {});
+        p.draw(CDrawContext::view(&c.dc, zoom, {}));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
-        EXPECT_EQ(p.display_size, CPoint(z(60), z(40)));
+        EXPECT_EQ(p.display_size, CPoint(60, 40));   // drawing leaves the stored size alone
         EXPECT_EQ(c.at(z(14), z(14)), kRed) << zoom; // key-coloured pixel: transparent
         EXPECT_EQ(c.at(z(40), z(30)), kBlue) << zoom;
         EXPECT_EQ(c.at(z(66), z(46)), kWhite) << zoom; // pure white is drawn

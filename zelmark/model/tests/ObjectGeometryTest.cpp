@@ -142,16 +142,17 @@ TEST_F(Geometry, HandleCursors) {
 TEST_F(Geometry, LinePenWidthAngleAndBand) {
     CLine line;
     line.reference_scale = 1.0;
-    line.line_width = 0.25;
+    line.line_width = 0.2;
     line.first_corner = {100, 100};
     line.second_corner = {300, 100};
-    line.outline = 0; // every drawing sets the pen width first; without an outline it draws nothing
-    line.draw_at(nullptr, 1.0);
-    EXPECT_EQ(line.device_pen_width, 2);
-    line.draw_print(nullptr, 1.0, {}, 300);
-    EXPECT_EQ(line.device_pen_width, 2); // 2.95 truncated
-    line.line_width = 0.2;
-    line.draw_at(nullptr, 1.0);
+    line.device_pen_width = 7;
+    // Drawing takes its pen from the line width and leaves the stored pen width alone.
+    line.outline = 0;
+    line.draw_at(CDrawContext::at(nullptr, 1.0));
+    line.draw_print(CDrawContext::device(nullptr, 1.0, {}, 300));
+    EXPECT_EQ(line.device_pen_width, 7);
+    EXPECT_EQ(CDrawContext::at(nullptr, 1.0).pen_width(0.25), 2);
+    EXPECT_EQ(CDrawContext::device(nullptr, 1.0, {}, 300).pen_width(0.25), 2); // 2.95 truncated
     line.build_outline(1.0);
     ASSERT_EQ(line.outline_points.size(), 8u);
     for (int i = 0; i < 4; ++i) {

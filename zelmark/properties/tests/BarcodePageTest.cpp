@@ -90,11 +90,12 @@ TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
     ASSERT_NE(b, nullptr);
     board.select({b});
     board.properties(b, [&](CDrawPropertySheet& sheet) {
-        EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Barcode", "Readable", "Font", "Position", "Regular"}));
+        EXPECT_EQ(tabs(sheet),
+                  (std::vector<std::string>{"Barcode", "Readable", "Font", "Datasource", "Position", "Regular"}));
         auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
         ASSERT_NE(page, nullptr);
         pick(page, 17);
-        EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Barcode", "Position", "Regular"}));
+        EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Barcode", "Datasource", "Position", "Regular"}));
         EXPECT_EQ(page->size_edit()->property("text").toString().toStdString().substr(0, 4), "0.25");
         EXPECT_EQ(page->size_spin()->value(), 2);
         EXPECT_EQ(page->density_spin()->value(), 47);
@@ -102,7 +103,8 @@ TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
         EXPECT_EQ(entries(page->option_list(1190)),
                   (std::vector<std::string>{"L- resume 7%", "M- resume 15%", "Q- resume 25%", "H- resume 30%"}));
         pick(page, 3);
-        EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Barcode", "Readable", "Font", "Position", "Regular"}));
+        EXPECT_EQ(tabs(sheet),
+                  (std::vector<std::string>{"Barcode", "Readable", "Font", "Datasource", "Position", "Regular"}));
         EXPECT_FALSE(page->keeps_pages());
         EXPECT_EQ(pagectl::text_of(page->height_edit()), "6.7");
         sheet.OnOK();

@@ -40,7 +40,7 @@ TEST_F(FontPageTest, ShowsATextAndWritesTheStyle) {
     text->font.lfUnderline = 1;
     board.select({t});
     board.properties(t, [&](CDrawPropertySheet& sheet) {
-        EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Font", "Position", "Regular"}));
+        EXPECT_EQ(board.host.tabs, (std::vector<std::string>{"Font", "Datasource", "Position", "Regular"}));
         auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->size_list()->currentText().toStdString(), "12");

@@ -107,15 +107,15 @@ TEST_F(SheetTest, PagesFollowTheSelection) {
         std::vector<CDrawBase*> selection;
         Tabs tabs;
     } cases[] = {
-        {{code128}, {"Barcode", "Readable", "Font", "Position", "Regular"}},
-        {{qr}, {"Barcode", "Position", "Regular"}},
-        {{qr, code128}, {"Barcode", "Readable", "Font", "Position", "Regular"}},
-        {{text}, {"Font", "Position", "Regular"}},
+        {{code128}, {"Barcode", "Readable", "Font", "Datasource", "Position", "Regular"}},
+        {{qr}, {"Barcode", "Datasource", "Position", "Regular"}},
+        {{qr, code128}, {"Barcode", "Readable", "Font", "Datasource", "Position", "Regular"}},
+        {{text}, {"Font", "Datasource", "Position", "Regular"}},
         {{line}, {"Line", "Position", "Regular"}},
         {{ellipse}, {"Ellipse", "Position", "Regular"}},
         {{rect}, {"Rectangle", "Position", "Regular"}},
-        {{line, code128}, {"Barcode", "Readable", "Font", "Line", "Position", "Regular"}},
-        {{rect, ellipse, line, text}, {"Font", "Line", "Ellipse", "Rectangle", "Position", "Regular"}},
+        {{line, code128}, {"Barcode", "Readable", "Font", "Datasource", "Line", "Position", "Regular"}},
+        {{rect, ellipse, line, text}, {"Font", "Datasource", "Line", "Ellipse", "Rectangle", "Position", "Regular"}},
     };
     for (const auto& c : cases) {
         board.select(c.selection);

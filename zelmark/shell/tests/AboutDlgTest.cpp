@@ -1,7 +1,7 @@
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/CZelColorDialog.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/TestSupport.h"

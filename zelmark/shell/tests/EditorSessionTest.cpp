@@ -4,7 +4,9 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
+#include <vector>
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -281,6 +284,189 @@ TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
             if (rounds[round][i].inked_top) EXPECT_NEAR(first_ink_row(picture, b), top, 2) << rounds[round][i].name;
             else EXPECT_NEAR((b.top - 2500) / 254.0 * 203, top, 2) << rounds[round][i].name;
         }
+    }
+}
+
+// The ink of a barcode picture: the bars' columns and, below them, the readable text in runs of
+// columns. A guard bar (EAN/UPC) runs on from the bars into the text; a run holding both guard
+// and other columns is text touching a guard bar.
+struct SymbolInk {
+    struct Run {
+        int left, right;
+    };
+    int bars_left = -1, bars_right = -1, text_left = -1, text_right = -1, touching = 0;
+    std::vector<Run> glyphs, guards;
+};
+
+SymbolInk measure_symbol(const QImage& image) {
+    SymbolInk ink;
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // The first row that changes between dark and light many times is the bars'; the rows equal
+    // to it follow down to the end of the shortest bars, where the text may start.
+    int first_bar_row = -1;
+    for (int y = 0; y < image.height() && first_bar_row < 0; ++y) {
+        int changes = 0;
+        for (int x = 1; x < image.width(); ++x) changes += dark(x, y) != dark(x - 1, y);
+        if (changes >= 20) first_bar_row = y;
+    }
+    if (first_bar_row < 0) return ink;
+    int last_bar_row = first_bar_row;
+    auto same_row = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y) != dark(x, first_bar_row)) return false;
+        return true;
+    };
+    while (last_bar_row + 1 < image.height() && same_row(last_bar_row + 1)) ++last_bar_row;
+    if (last_bar_row + 2 >= image.height()) return ink;
+    for (int y = first_bar_row; y <= last_bar_row; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y)) {
+                if (ink.bars_left < 0 || x < ink.bars_left) ink.bars_left = x;
+                ink.bars_right = std::max(ink.bars_right, x);
+            }
+    // How far each column stays dark from the bars' top: guard bars reach well past the others.
+    std::vector<int> reach(static_cast<std::size_t>(image.width()), 0);
+    int longest = last_bar_row;
+    for (int x = 0; x < image.width(); ++x) {
+        int y = first_bar_row;
+        while (y < image.height() && dark(x, y)) ++y;
+        reach[static_cast<std::size_t>(x)] = y - 1;
+        longest = std::max(longest, y - 1);
+    }
+    const bool has_guards = longest - last_bar_row > 4;
+    const int guard_reach = (last_bar_row + longest) / 2;
+    // Per column: 0 light below the bars, 1 text, 2 a guard bar.
+    std::vector<int> kind(static_cast<std::size_t>(image.width()), 0);
+    for (int x = 0; x < image.width(); ++x) {
+        const bool guard = has_guards && reach[static_cast<std::size_t>(x)] >= guard_reach;
+        bool any = false;
+        for (int y = last_bar_row + 1; y < image.height() && !any; ++y) any = dark(x, y);
+        kind[static_cast<std::size_t>(x)] = guard ? 2 : any ? 1 : 0;
+        if (kind[static_cast<std::size_t>(x)] == 1) {
+            if (ink.text_left < 0) ink.text_left = x;
+            ink.text_right = x;
+        }
+    }
+    for (int x = 0; x < image.width();) {
+        if (kind[static_cast<std::size_t>(x)] == 0) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        bool text = false, guard = false;
+        for (; x < image.width() && kind[static_cast<std::size_t>(x)] != 0; ++x)
+            (kind[static_cast<std::size_t>(x)] == 2 ? guard : text) = true;
+        if (text && guard) ++ink.touching;
+        else (guard ? ink.guards : ink.glyphs).push_back({left, x - 1});
+    }
+    return ink;
+}
+
+TEST_F(EditorSession, ReadableTextFitsItsSymbolOnScreenAndInPrint) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    CZelmarkDoc* doc = view()->GetDocument();
+    struct Symbol {
+        const char* name;
+        std::uint32_t tool;
+        double y;
+        CDrawBase* object = nullptr;
+    } symbols[] = {{"ean13", ID_BC_EAN13, 20}, {"code128", ID_BC_CODE128, 80}};
+    for (Symbol& s : symbols) {
+        frame().on_command(s.tool);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(10, s.y));
+        frame().on_command(ID_MODE_SELECT);
+        s.object = doc->all_objects.back();
+    }
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(95, 145)); // nothing selected
+    // Each symbol's pictures side by side, screen at zooms 0.5, 1 and 2, then the print.
+    std::map<std::string, std::vector<QImage>> sheets;
+    auto check = [&](const Symbol& s, const QImage& picture, const QString& where) {
+        sheets[s.name].push_back(picture);
+        const SymbolInk ink = measure_symbol(picture);
+        SCOPED_TRACE(std::string(s.name) + " " + where.toStdString());
+        ASSERT_GE(ink.bars_left, 0);
+        ASSERT_FALSE(ink.glyphs.empty());
+        if (s.tool == ID_BC_EAN13) {
+            const double module = (ink.bars_right - ink.bars_left + 1) / 95.0;
+            if (module < 1) {
+                // Below a pixel a module, digits are blots: they only stay within the symbol.
+                EXPECT_GE(ink.text_left, ink.bars_left - 11 * module);
+                EXPECT_LE(ink.text_right, ink.bars_right);
+                return;
+            }
+            // The digits as the symbology lays them out: the first in the quiet zone left of the
+            // start guard, six between it and the centre guard, six between that and the end
+            // guard, each apart from the others and from the guard bars. A guard's two bars may
+            // join at a small zoom: the guards are told by their place.
+            EXPECT_EQ(ink.touching, 0);
+            ASSERT_EQ(ink.glyphs.size(), 13u);
+            int start_end = -1, centre_left = -1, centre_right = -1, end_left = -1;
+            for (const SymbolInk::Run& g : ink.guards) {
+                if (g.left < ink.bars_left + 3 * module) start_end = g.right;
+                else if (g.right > ink.bars_right - 3 * module) end_left = end_left < 0 ? g.left : end_left;
+                else centre_left = centre_left < 0 ? g.left : centre_left, centre_right = g.right;
+            }
+            ASSERT_TRUE(start_end >= 0 && centre_left >= 0 && end_left >= 0);
+            EXPECT_GE(ink.glyphs[0].left, ink.bars_left - 11 * module);
+            EXPECT_LT(ink.glyphs[0].right, ink.bars_left);
+            EXPECT_GT(ink.glyphs[1].left, start_end);
+            EXPECT_LT(ink.glyphs[6].right, centre_left);
+            EXPECT_GT(ink.glyphs[7].left, centre_right);
+            EXPECT_LT(ink.glyphs[12].right, end_left);
+        } else {
+            EXPECT_EQ(ink.touching, 0);
+            EXPECT_TRUE(ink.guards.empty());
+            EXPECT_GE(ink.text_left, ink.bars_left);
+            EXPECT_LE(ink.text_right, ink.bars_right);
+        }
+    };
+    // On screen at zooms 0.5, 1 and 2, reached by the zoom steps.
+    for (std::uint32_t id : {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_IN, ID_ZOOM_IN}) frame().on_command(id);
+    for (double zoom : {0.5, 1.0, 2.0}) {
+        ASSERT_EQ(view()->zoom, zoom);
+        for (const Symbol& s : symbols) {
+            platform::CRect b;
+            s.object->get_bounds(&b, zoom, 0);
+            b.InflateRect(static_cast<int>(30 * zoom), static_cast<int>(30 * zoom));
+            view()->set_scroll_position(b.left, b.top);
+            view()->Invalidate();
+            view()->viewport()->repaint();
+            const QImage shown = view()->surface();
+            const platform::CPoint at = view()->get_scroll_position();
+            check(s, shown.copy(b.left - at.x, b.top - at.y, b.Width(), b.Height()), QString("screen-%1").arg(zoom));
+        }
+        frame().on_command(ID_ZOOM_IN);
+    }
+    // Printed at 203 dpi: the exported picture is the printer's rendering of the label. Printing
+    // draws a copy of each object, so the objects' bounds are taken from a drawing at zoom 1.
+    while (view()->zoom > 1.0) frame().on_command(ID_ZOOM_OUT);
+    ASSERT_EQ(view()->zoom, 1.0);
+    view()->Invalidate();
+    view()->viewport()->repaint();
+    ASSERT_TRUE(view()->OnExportPicture());
+    const QImage printed(QString::fromStdString((home / "exportpicture.bmp").string()));
+    for (const Symbol& s : symbols) {
+        platform::CRect b;
+        s.object->get_bounds(&b, 1.0, 0);
+        auto px = [](int v) { return static_cast<int>((v - 2500) / 254.0 * 203); };
+        check(
+            s,
+            printed.copy(px(b.left) - 24, px(b.top) - 24, px(b.right) - px(b.left) + 48, px(b.bottom) - px(b.top) + 48),
+            "print-203dpi");
+    }
+    fs::create_directories("shell-screenshots");
+    for (const auto& [name, pictures] : sheets) {
+        int width = 0, height = 0;
+        for (const QImage& p : pictures) width += p.width() + 10, height = std::max(height, p.height());
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.fill(Qt::lightGray);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (const QImage& p : pictures) painter.drawImage(x, 0, p), x += p.width() + 10;
+        painter.end();
+        EXPECT_TRUE(sheet.save(QString("shell-screenshots/readable-%1.png").arg(QString::fromStdString(name))));
     }
 }
 

@@ -1,10 +1,10 @@
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CCoolBar.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
 #include "zelmark/shell/NotifyEvent.h"
 #include "zelmark/shell/ShellArt.h"
-#include "zelmark/shell/ZelmarkResources.h"
 
 #include "platform/resources/MenuBuilder.h"
 #include "tests/common/TestSupport.h"

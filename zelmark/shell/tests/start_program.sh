@@ -12,9 +12,10 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb ZELMARK_MESSAGES=stderr
 cp "$label" "$work/label.sav"
 
-run() {
-  "$(dirname "$0")/../../../tests/with-xvfb" bash -c '
-    set -u
+# Both starts share one X server: each must bring up the main window, then run to an idle loop.
+"$(dirname "$0")/../../../tests/with-xvfb" bash -c '
+  set -u
+  start() {
     ZELMARK_EXIT_WHEN_IDLE=0 "$@" &
     pid=$!
     seen=0
@@ -25,10 +26,9 @@ run() {
     done
     kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null
     [ $seen = 1 ] || { echo "the main window did not appear" >&2; exit 1; }
-    ZELMARK_EXIT_WHEN_IDLE=1 timeout 60 "$@"
-  ' run "$@"
-}
-
-run "$program"
-run "$program" "$work/label.sav"
+    ZELMARK_EXIT_WHEN_IDLE=1 timeout 60 "$@" || exit 1
+  }
+  start "$1"
+  start "$1" "$2"
+' run "$program" "$work/label.sav"
 echo "started twice on the X server"

@@ -8,7 +8,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/components/ObjectDragPayload.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"

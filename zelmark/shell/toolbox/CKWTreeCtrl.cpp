@@ -26,7 +26,7 @@
 #include "zelmark/components/CGraph.h"
 #include "zelmark/components/ComponentNames.h"
 #include "zelmark/components/ObjectDragPayload.h"
-#include "zelmark/shell/ZelmarkResources.h"
+#include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 #include "zelmark/shell/toolbox/resource.h"

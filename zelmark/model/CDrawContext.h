@@ -1,0 +1,62 @@
+#pragma once
+// What one drawing of a label object is given, passed down the draw calls: the device context, the
+// zoom the object is drawn at, the point (view units at that zoom) taken off every position, the
+// device's resolution, and the record of the label being printed. A drawing reads the object and
+// writes the device; nothing of the context stays with the object.
+#include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
+#include "zelmark/model/ObjectUnits.h"
+
+namespace platform {
+class CDC;
+}
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
+
+namespace zelmark {
+
+struct CDrawContext {
+    platform::CDC* dc = nullptr;
+    double scale = 1.0;
+    // Taken off every position: the view's scroll position, or the origin of a printed label.
+    platform::CPoint origin;
+    // 0: the device counts view units at `scale`; else its dots per inch (print, preview, export).
+    int dpi = 0;
+    // The print job's data cache positioned on the label's record; null while editing.
+    zelfeed::CAllDataBase_SQLite* record = nullptr;
+    // A selected object draws its handles with it.
+    bool marks = true;
+
+    // The view: positions less the scroll rectangle's top-left corner.
+    static CDrawContext view(platform::CDC* dc, double zoom, platform::CRect scroll) {
+        return {dc, zoom, scroll.TopLeft(), 0, nullptr, true};
+    }
+    // A device at a zoom without scrolling (previews, label pictures, drags).
+    static CDrawContext at(platform::CDC* dc, double zoom) { return {dc, zoom, {}, 0, nullptr, true}; }
+    // A device of `dpi` dots per inch: positions less `origin`, then in dots.
+    static CDrawContext device(platform::CDC* dc, double zoom, platform::CPoint origin, int dpi,
+                               zelfeed::CAllDataBase_SQLite* record = nullptr) {
+        return {dc, zoom, origin, dpi, record, false};
+    }
+    // The same drawing without handles.
+    CDrawContext without_marks() const {
+        CDrawContext c = *this;
+        c.marks = false;
+        return c;
+    }
+
+    // A point in view units at `scale` as the device takes it.
+    platform::CPoint to_device(platform::CPoint p) const {
+        const long long x = static_cast<long long>(p.x) - origin.x, y = static_cast<long long>(p.y) - origin.y;
+        if (dpi == 0) return {units::trunc(static_cast<double>(x)), units::trunc(static_cast<double>(y))};
+        return {units::trunc(units::view_to_dots(static_cast<double>(x), scale, dpi)),
+                units::trunc(units::view_to_dots(static_cast<double>(y), scale, dpi))};
+    }
+    // A pen of `mm` millimetres in device units: view units at `scale`, or dots.
+    int pen_width(double mm) const {
+        return dpi == 0 ? units::trunc(mm * 10.0 * scale) : units::trunc(units::dots_of_mm(mm, dpi));
+    }
+};
+
+} // namespace zelmark
