@@ -133,6 +133,10 @@ public:
     CPoint GetCurrentPosition() const;
     bool Polyline(const CPoint* points, int count);
     bool Polygon(const CPoint* points, int count);
+    // `polygons` polygons of `count` points each, one after another, drawn as Polygon draws each:
+    // the upright boxes of a solid brush with a one-pixel solid pen of its colour are stored
+    // together, as FillRects stores rectangles.
+    bool Polygons(const CPoint* points, int count, int polygons);
     // 1 + 3n points: start, then control, control, end per segment.
     bool PolyBezier(const CPoint* points, int count);
     bool PolyBezierTo(const CPoint* points, int count);

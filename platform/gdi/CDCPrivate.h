@@ -135,6 +135,11 @@ struct CDC::Impl {
     // A polygon of four device points that is an upright box, drawn with a one-pixel solid pen of
     // the solid brush's colour into our own pixels, as one fill. False: not such a polygon.
     bool fill_upright_box(const QPoint* pts);
+    // Whether an upright box drawn as a polygon is one box in the brush's colour: copied, a solid
+    // brush, a one-pixel solid pen of the same colour, no path open.
+    bool one_colour_boxes() const;
+    // The boxes Polygons gathers, reused.
+    std::vector<CRect> boxes;
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
     bool fill_solid(const QRect& r, QRgb c, int rop2);

@@ -112,10 +112,14 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
         const HexagonShape shape(shape_zoom);
         platform::CBrush black(0x000000);
         platform::CBrush* old = dc->SelectObject(&black);
+        // Every module's quadrilaterals drawn in one call.
+        quads_.clear();
         for (int k = 0; k < n - 1; ++k) {
-            const CPoint p = place(k);
-            paint_hexagon(dc, p.x, p.y, shape);
+            const CPoint at = place(k);
+            for (const auto& quad : shape.quads)
+                for (const CPoint& corner : quad) quads_.push_back(at + corner);
         }
+        dc->Polygons(quads_.data(), 4, static_cast<int>(quads_.size() / 4));
         dc->SelectObject(old);
     }
     const CPoint bullseye = place(n - 1);

@@ -605,6 +605,24 @@ TEST(DirectPixels, UprightBoxPolygonsWithAPenOfTheBrushColourEqualTheOutlineAndF
             EXPECT_EQ(on_mono(draw(false), false), on_mono(draw(true), false));
             EXPECT_EQ(on_colour(draw(false), false), on_colour(draw(true), false));
         }
+    // All the boxes in one call equal the same drawn one by one.
+    std::vector<CPoint> all;
+    for (const Box& box : boxes) all.insert(all.end(), box.corners.begin(), box.corners.end());
+    for (const auto& state : states) {
+        SCOPED_TRACE(testing::Message() << state.name << ", all at once");
+        const Steps at_once = [&](CDC& dc) {
+            state.set(dc);
+            dc.Polygons(all.data(), 4, int(all.size() / 4));
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        const Steps one_by_one = [&](CDC& dc) {
+            state.set(dc);
+            for (std::size_t k = 0; k < all.size(); k += 4) dc.Polygon(&all[k], 4);
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        EXPECT_EQ(on_mono(at_once, false), on_mono(one_by_one, true));
+        EXPECT_EQ(on_colour(at_once, false), on_colour(one_by_one, true));
+    }
 }
 
 TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
