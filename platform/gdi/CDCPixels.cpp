@@ -239,6 +239,7 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     const int width = image->width();
     if (mono_image && bit_mask.size() < std::size_t(stride)) bit_mask.assign(std::size_t(stride), 0);
     if (!mono_image && word_mask.size() < std::size_t(width)) word_mask.assign(std::size_t(width), 0);
+    group_spans.clear();
     const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
 
     // One rectangle of device pixels, inclusive.
@@ -256,11 +257,14 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     // Rectangles of the same rows, one after another, are gathered into a row mask and the rows
     // walked once for all of them. Every rectangle has the one colour copied, so the order they
     // are stored in changes nothing.
+    // On 32 bits the columns of the group are kept and a mask made only where they cover at least
+    // half the row: fewer are filled one by one, row after row.
     int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
     bool masked = false;                             // more than one rectangle gathered
+    std::int64_t covered = 0;                        // 32 bits: the columns of the spans
     auto mask = [&](int l, int r) {
         if (mono_image) mask_span(bit_mask.data(), l, r, op);
-        else std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~quint32(0));
+        else group_spans.emplace_back(l, r), covered += r - l + 1;
     };
     auto put = [&] {
         if (g_bottom < g_top) return;
@@ -273,7 +277,10 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             if (op == BitOp::Set) apply_rows<BitOp::Set>(row, stride, rows, bit_mask.data() + first, n, room);
             else apply_rows<BitOp::Clear>(row, stride, rows, bit_mask.data() + first, n, room);
             std::fill_n(bit_mask.begin() + first, n, uchar(0));
+        } else if (2 * covered < g_r - g_l + 1) {
+            for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
         } else {
+            for (const auto& [l, r] : group_spans) std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~0u);
             const quint32* m = word_mask.data() + g_l;
             const int n = g_r - g_l + 1;
             uchar* row = bits + g_top * stride;
@@ -285,6 +292,8 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
         }
         g_bottom = g_top - 1;
         masked = false;
+        group_spans.clear();
+        covered = 0;
     };
     for (int i = 0; i < count; ++i) {
         const CRect& c = rects[i];

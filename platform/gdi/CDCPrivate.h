@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/CBitmap.h"
@@ -164,6 +165,8 @@ struct CDC::Impl {
     // pixel of a 32-bit row.
     std::vector<uchar> bit_mask;
     std::vector<quint32> word_mask;
+    // The columns of the rectangles gathered on a 32-bit row, inclusive.
+    std::vector<std::pair<int, int>> group_spans;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
 

@@ -203,9 +203,8 @@ void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
     if (!r.IsRectEmpty()) add_bar(r);
 }
 
-void CCtrlBarcodeBase::add_bar(const CRect& r) {
-    if (gathering_) bars_.push_back(r);
-    else if (device_) device_->FillRect(r, &black_brush_);
+void CCtrlBarcodeBase::fill_bar(const CRect& r) {
+    if (device_) device_->FillRect(r, &black_brush_);
 }
 
 void CCtrlBarcodeBase::fill_bars() {
@@ -246,6 +245,24 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
         // per module.
         std::uint64_t bars = 0;
         for (std::size_t k = 0; k < pattern.size(); ++k) bars |= std::uint64_t(pattern[k] == 'b') << k;
+        const double end = start + static_cast<double>(pattern.size()) * module;
+        if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
+            // Upright and whole pixels a module: module k starts at start + k x module exactly,
+            // and every run is the same rows.
+            const int m = static_cast<int>(module);
+            CRect r;
+            line_span(o.origin_y, units::trunc(o.origin_y + height), &r.top, &r.bottom);
+            if (device_ && r.top != r.bottom)
+                while (bars != 0) {
+                    const int k = std::countr_zero(bars);
+                    const int stop = k + std::countr_one(bars >> k);
+                    r.left = start + k * m, r.right = start + stop * m;
+                    add_bar(r);
+                    bars = stop >= 64 ? 0 : bars & (~std::uint64_t(0) << stop);
+                }
+            pos = static_cast<int>(end);
+            return;
+        }
         while (bars != 0) {
             const int k = std::countr_zero(bars);
             const int end = k + std::countr_one(bars >> k);

@@ -139,7 +139,10 @@ public:
     // ends (at the end of the outermost gathering when they nest).
     template <class Paint> void gather_bars(Paint&& paint);
     // A black rectangle on the device: gathered while gathering, else filled.
-    void add_bar(const platform::CRect& r);
+    void add_bar(const platform::CRect& r) {
+        if (gathering_) bars_.push_back(r);
+        else fill_bar(r);
+    }
 
     // The zoom the painters last drew at; the readable text converts its position with it.
     int set_zoom(double z) {
@@ -209,6 +212,7 @@ private:
     void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
     void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
     void fill_bars();
+    void fill_bar(const platform::CRect& r);
 
     platform::CBrush black_brush_{0x000000};
     // The bars gathered, reused from one drawing to the next.

@@ -38,8 +38,8 @@ public:
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
 
 private:
-    // The corners of the dark modules' quadrilaterals of a drawing, reused.
-    std::vector<platform::CPoint> quads_;
+    // The places of the dark modules of a drawing and the corners of their quadrilaterals, reused.
+    std::vector<platform::CPoint> places_, quads_;
 };
 
 } // namespace zelmark

@@ -632,6 +632,7 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
                                      {12, 1, 20, 8}, {30, 1, 40, 8}, {-4, 1, 0, 8}};
     const std::vector<CRect> mixed = {{1, 0, 3, 1},   {4, 0, 9, 1},   {2, 2, 7, 5},   {9, 2, 20, 5},  {14, 6, 3, 4},
                                       {22, 3, 22, 8}, {24, 9, 30, 4}, {26, 5, 36, 7}, {40, 1, 45, 8}, {33, -2, 36, 2}};
+    const std::vector<CRect> sparse = {{1, 1, 2, 8}, {20, 1, 21, 8}, {35, 1, 36, 8}, {20, 1, 22, 8}};
     const struct {
         const char* name;
         const std::vector<CRect>& rects;
@@ -642,6 +643,7 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
         {"white bars", bars, RGB(255, 255, 255), nullptr},
         {"red bars", bars, RGB(255, 0, 0), nullptr},
         {"mixed rows", mixed, 0, nullptr},
+        {"bars far apart", sparse, RGB(255, 0, 0), nullptr},
         {"shifted", mixed, 0,
          [](CDC& dc) {
              dc.SetViewportOrg(3, -1);
