@@ -99,7 +99,11 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     // The modules of a run of dark modules touch when the pitch is no larger than a module, so
     // the run is painted as one fill; otherwise module by module.
     const bool joined = pitch_x >= 0 && pitch_x <= size_x;
-    auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
+    // Whole pixels from a start at or right of zero: the truncated edges are whole sums.
+    const bool whole = pitch_x >= 0 && pitch_x == std::floor(pitch_x) && x0 >= 0 &&
+                       x0 + drawn.columns() * pitch_x + round < 2147483647.0;
+    const int x0_whole = start.x, pitch_whole = whole ? static_cast<int>(pitch_x) : 0;
+    auto left = [&](int x) { return whole ? x0_whole + x * pitch_whole : units::trunc(x0 + x * pitch_x + round); };
 
     c.gather_bars([&] {
         for (int y = 0; y < drawn.rows(); ++y) {

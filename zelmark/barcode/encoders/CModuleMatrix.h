@@ -20,6 +20,7 @@ public:
     void set(int row, int column, bool dark) { modules_[index(row, column)] = dark ? 1 : 0; }
     // The modules of one row, left to right.
     const std::uint8_t* row(int r) const { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
+    std::uint8_t* row(int r) { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
 
     bool operator==(const CModuleMatrix&) const = default;
 

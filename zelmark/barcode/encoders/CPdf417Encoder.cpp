@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zelmark {
 
@@ -197,15 +198,29 @@ int CPdf417Encoder::right_row_indicator(int r, int rows, int columns, int level)
     }
 }
 
+namespace {
+
+// The eight modules of a byte of a pattern, its highest bit first.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kModuleBytes = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        for (int i = 0; i < 8; ++i) t[v][i] = static_cast<std::uint8_t>((v >> (7 - i)) & 1);
+    return t;
+}();
+
+} // namespace
+
 CModuleMatrix CPdf417Encoder::build_matrix(const std::vector<int>& sequence, int rows, int columns, int level,
                                            bool truncated) {
     const int width = truncated ? 17 * (columns + 2) + 1 : 17 * (columns + 4) + 1;
     CModuleMatrix m(width, rows);
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* cluster = kPdf417Clusters[r % 3];
-        int x = 0;
+        std::uint8_t* out = m.row(r);
         auto put = [&](std::uint32_t pattern, int modules) {
-            for (int b = modules - 1; b >= 0; --b) m.set(r, x++, (pattern >> b) & 1);
+            int b = modules;
+            for (; b >= 8; b -= 8, out += 8) std::memcpy(out, kModuleBytes[(pattern >> (b - 8)) & 0xFF].data(), 8);
+            while (b > 0) *out++ = (pattern >> --b) & 1;
         };
         put(kStartPattern, 17);
         put(cluster[left_row_indicator(r, rows, columns, level) % kPrime], 17);
