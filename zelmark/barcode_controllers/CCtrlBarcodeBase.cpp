@@ -78,6 +78,26 @@ void line_span(int a, int b, int* from, int* to) {
     else *from = *to = a;
 }
 
+// The pixels across the reading direction that bars of height `h` from the origin cover.
+void across_span(const CBarcodeBase& o, double h, int* lo, int* hi) {
+    switch (o.rotation_degrees) {
+    case 90: line_span(o.origin_x, units::trunc(o.origin_x + h), lo, hi); break;
+    case 180: line_span(o.origin_y, units::trunc(o.origin_y - h), lo, hi); break;
+    case 270: line_span(o.origin_x, units::trunc(o.origin_x - h), lo, hi); break;
+    default: line_span(o.origin_y, units::trunc(o.origin_y + h), lo, hi); break;
+    }
+}
+
+// `n` one-pixel bars from position `s` along the reading direction, across from `lo` to `hi`.
+CRect run_rect(int rotation, int s, int n, int lo, int hi) {
+    switch (rotation) {
+    case 90: return CRect(lo, s - n + 1, hi, s + 1);
+    case 180: return CRect(s - n + 1, lo, s + 1, hi);
+    case 270: return CRect(lo, s, hi, s + n);
+    default: return CRect(s, lo, s + n, hi);
+    }
+}
+
 void store_metrics(CDC* dc, CBarcodeBase& o) {
     platform::TEXTMETRIC tm;
     if (!dc->GetTextMetrics(&tm)) return;
@@ -180,27 +200,9 @@ void CCtrlBarcodeBase::paint_bar(CBarcodeBase& o, int s, double e, double h) {
 // pixels, with the other bars gathered.
 void CCtrlBarcodeBase::paint_run(CBarcodeBase& o, int s, int n, double h) {
     if (n <= 0 || !device_) return;
-    CRect r;
-    const int x0 = o.origin_x, y0 = o.origin_y;
-    switch (o.rotation_degrees) {
-    case 90:
-        r.top = s - n + 1, r.bottom = s + 1;
-        line_span(x0, units::trunc(x0 + h), &r.left, &r.right);
-        break;
-    case 180:
-        r.left = s - n + 1, r.right = s + 1;
-        line_span(y0, units::trunc(y0 - h), &r.top, &r.bottom);
-        break;
-    case 270:
-        r.top = s, r.bottom = s + n;
-        line_span(x0, units::trunc(x0 - h), &r.left, &r.right);
-        break;
-    default:
-        r.left = s, r.right = s + n;
-        line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
-        break;
-    }
-    if (!r.IsRectEmpty()) add_bar(r);
+    int lo = 0, hi = 0;
+    across_span(o, h, &lo, &hi);
+    if (lo != hi) add_bar(run_rect(o.rotation_degrees, s, n, lo, hi));
 }
 
 void CCtrlBarcodeBase::fill_bar(const CRect& r) {
@@ -235,10 +237,15 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(o, height, &lo, &hi);
+    const bool paints = device_ && lo != hi;
     auto paint_bars = [&](std::size_t k, std::size_t last) {
+        if (!paints) return;
         const int first_start = module_start(k), last_start = module_start(last);
-        if (dir > 0) paint_run(o, first_start, last_start - first_start + columns, height);
-        else paint_run(o, first_start, first_start - last_start + columns, height);
+        const int n = dir > 0 ? last_start - first_start + columns : first_start - last_start + columns;
+        if (n > 0) add_bar(run_rect(o.rotation_degrees, first_start, n, lo, hi));
     };
     if (pattern.size() <= 64) {
         // The bar modules as bits, the runs found by counting bits rather than by a branch
@@ -250,9 +257,8 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
             // Upright and whole pixels a module: module k starts at start + k x module exactly,
             // and every run is the same rows.
             const int m = static_cast<int>(module);
-            CRect r;
-            line_span(o.origin_y, units::trunc(o.origin_y + height), &r.top, &r.bottom);
-            if (device_ && r.top != r.bottom)
+            CRect r(0, lo, 0, hi);
+            if (paints)
                 while (bars != 0) {
                     const int k = std::countr_zero(bars);
                     const int stop = k + std::countr_one(bars >> k);
@@ -304,11 +310,18 @@ void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view patt
     int& pos = axis(o);
     const double start = pos;
     const int dir = direction(o.rotation_degrees);
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(o, height, &lo, &hi);
+    const bool paints = device_ && lo != hi;
     int cn = 0, cw = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool is_wide = pattern[i] == 'w';
         (is_wide ? cw : cn) += 1;
-        if (i % 2 == 0) paint_bar(o, pos, is_wide ? wide : narrow, height);
+        const double e = is_wide ? wide : narrow;
+        if (i % 2 == 0 && paints && e > 0)
+            add_bar(run_rect(o.rotation_degrees, pos, static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels)),
+                             lo, hi));
         pos = units::trunc(start + dir * (cn * narrow + cw * wide));
     }
     o.rotation_degrees = keep;
