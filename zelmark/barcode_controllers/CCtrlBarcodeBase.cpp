@@ -314,6 +314,23 @@ void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view patt
     int lo = 0, hi = 0;
     across_span(o, height, &lo, &hi);
     const bool paints = device_ && lo != hi;
+    constexpr double kWholeLimit = 1 << 30;
+    if (narrow == std::floor(narrow) && wide == std::floor(wide) && std::fabs(start) < kWholeLimit &&
+        static_cast<double>(pattern.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
+        // Whole pixels: every edge is a whole sum, as the truncated one.
+        const int n = static_cast<int>(narrow), w = static_cast<int>(wide), from = pos;
+        const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
+        int along = 0;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const bool is_wide = pattern[i] == 'w';
+            const int bar = is_wide ? w_bar : n_bar;
+            if (i % 2 == 0 && paints && bar > 0) add_bar(run_rect(o.rotation_degrees, pos, bar, lo, hi));
+            along += is_wide ? w : n;
+            pos = from + dir * along;
+        }
+        o.rotation_degrees = keep;
+        return;
+    }
     int cn = 0, cw = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool is_wide = pattern[i] == 'w';
