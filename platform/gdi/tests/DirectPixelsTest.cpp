@@ -633,6 +633,13 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
     const std::vector<CRect> mixed = {{1, 0, 3, 1},   {4, 0, 9, 1},   {2, 2, 7, 5},   {9, 2, 20, 5},  {14, 6, 3, 4},
                                       {22, 3, 22, 8}, {24, 9, 30, 4}, {26, 5, 36, 7}, {40, 1, 45, 8}, {33, -2, 36, 2}};
     const std::vector<CRect> sparse = {{1, 1, 2, 8}, {20, 1, 21, 8}, {35, 1, 36, 8}, {20, 1, 22, 8}};
+    // Bars of four heights in turn (a 4-state symbol), and of more heights than are gathered.
+    std::vector<CRect> four_state, many_heights;
+    for (int x = 0; x < 36; x += 2) {
+        const int kind = (x * 7 / 2) % 4;
+        four_state.emplace_back(x, kind & 1 ? 3 : 0, x + 1, kind & 2 ? 9 : 6);
+        many_heights.emplace_back(x, x % 5, x + 2, 9 - x % 3);
+    }
     const struct {
         const char* name;
         const std::vector<CRect>& rects;
@@ -644,6 +651,8 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
         {"red bars", bars, RGB(255, 0, 0), nullptr},
         {"mixed rows", mixed, 0, nullptr},
         {"bars far apart", sparse, RGB(255, 0, 0), nullptr},
+        {"four heights", four_state, 0, nullptr},
+        {"many heights", many_heights, RGB(255, 0, 0), nullptr},
         {"shifted", mixed, 0,
          [](CDC& dc) {
              dc.SetViewportOrg(3, -1);
