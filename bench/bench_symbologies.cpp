@@ -346,11 +346,12 @@ int main(int argc, char** argv) {
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n%-11s %-24s %-24s %-24s %-24s\n", "zint / ours", "1-bit wall", "1-bit CPU", "32-bit wall",
+    // Every line says "ratio": bench/run-pinned shows the lines of each process that do.
+    std::printf("\nratio %-11s %-24s %-24s %-24s %-24s\n", "zint/ours", "1-bit wall", "1-bit CPU", "32-bit wall",
                 "32-bit CPU");
     for (const Family& f : families()) {
         const std::string n = f.name;
-        std::printf("%-11s %-24s %-24s %-24s %-24s\n", f.name,
+        std::printf("ratio %-11s %-24s %-24s %-24s %-24s\n", f.name,
                     ratios(reporter.wall["ZintIntermediate/" + n], reporter.wall["Ours1Bit/" + n]).c_str(),
                     ratios(reporter.cpu["ZintIntermediate/" + n], reporter.cpu["Ours1Bit/" + n]).c_str(),
                     ratios(reporter.wall["Zint24Bit/" + n], reporter.wall["Ours32Bit/" + n]).c_str(),
