@@ -295,53 +295,25 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
         group_spans.clear();
         covered = 0;
     };
-    auto add = [&](const DeviceRect& d) {
-        if (d.t == g_top && d.b == g_bottom) {
-            if (!masked) mask(g_l, g_r), masked = true;
-            mask(d.l, d.r);
-            g_l = std::min(g_l, d.l), g_r = std::max(g_r, d.r);
-            return;
-        }
-        put();
-        g_top = d.t, g_bottom = d.b, g_l = d.l, g_r = d.r;
-    };
-    device_rects.clear();
     for (int i = 0; i < count; ++i) {
         const CRect& c = rects[i];
         const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
         const int l = std::max(std::min(x1, x2), area.left()), r = std::min(std::max(x1, x2) - 1, area.right());
         const int t = std::max(std::min(y1, y2), area.top()), b = std::min(std::max(y1, y2) - 1, area.bottom());
         if (l > r || t > b) continue;
-        if (t == b) store(l, t, r, b); // a single row gains nothing from a mask
-        else device_rects.push_back({l, t, r, b, 0});
-    }
-    // A few kinds of rows (bars of a few heights) are gathered kind by kind wherever they stand
-    // in the list; more are taken in turn.
-    constexpr int kKinds = 8;
-    int kinds[kKinds][2], kind_count = 0, last = 0;
-    bool few = true;
-    for (DeviceRect& d : device_rects) {
-        if (kind_count > 0 && kinds[last][0] == d.t && kinds[last][1] == d.b) {
-            d.kind = last;
+        if (t == b) {
+            // A single row gains nothing from a mask.
+            store(l, t, r, b);
             continue;
         }
-        int k = 0;
-        while (k < kind_count && (kinds[k][0] != d.t || kinds[k][1] != d.b)) ++k;
-        if (k == kind_count) {
-            if (kind_count == kKinds) {
-                few = false;
-                break;
-            }
-            kinds[kind_count][0] = d.t, kinds[kind_count][1] = d.b, ++kind_count;
+        if (t == g_top && b == g_bottom) {
+            if (!masked) mask(g_l, g_r), masked = true;
+            mask(l, r);
+            g_l = std::min(g_l, l), g_r = std::max(g_r, r);
+            continue;
         }
-        d.kind = last = k;
-    }
-    if (few && kind_count > 1) {
-        for (int k = 0; k < kind_count; ++k)
-            for (const DeviceRect& d : device_rects)
-                if (d.kind == k) add(d);
-    } else {
-        for (const DeviceRect& d : device_rects) add(d);
+        put();
+        g_top = t, g_bottom = b, g_l = l, g_r = r;
     }
     put();
     return true;

@@ -167,12 +167,6 @@ struct CDC::Impl {
     std::vector<quint32> word_mask;
     // The columns of the rectangles gathered on a 32-bit row, inclusive.
     std::vector<std::pair<int, int>> group_spans;
-    // The rectangles of more than one row in device pixels, inclusive, with the kind of rows
-    // they cover.
-    struct DeviceRect {
-        int l, t, r, b, kind;
-    };
-    std::vector<DeviceRect> device_rects;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
 

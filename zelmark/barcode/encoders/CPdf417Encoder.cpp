@@ -168,15 +168,21 @@ int CPdf417Encoder::automatic_level(int n) {
 std::vector<int> CPdf417Encoder::error_correction(const std::vector<int>& data, int level) {
     const std::vector<int>& g = generator(level);
     const int k = static_cast<int>(g.size());
-    std::vector<int> c(k, 0);
+    // The remainders are left unreduced until the end: each step adds less than 929 x 929 to a
+    // term, so 64 bits hold any symbol's sums, and only the term that gives the next factor is
+    // reduced a step.
+    std::vector<std::uint64_t> c(static_cast<std::size_t>(k), 0);
+    constexpr std::uint64_t kSquare = std::uint64_t(kPrime) * kPrime;
     for (int d : data) {
-        const int t = (d + c[k - 1]) % kPrime;
-        // t g[j] < 929 x 929: one remainder a term.
-        for (int j = k - 1; j >= 1; --j) c[j] = (c[j - 1] + kPrime * kPrime - t * g[j]) % kPrime;
-        c[0] = (kPrime * kPrime - t * g[0]) % kPrime;
+        const std::uint64_t t = (static_cast<std::uint64_t>(d) + c[k - 1]) % kPrime;
+        for (int j = k - 1; j >= 1; --j) c[j] = c[j - 1] + (kSquare - t * static_cast<std::uint64_t>(g[j]));
+        c[0] = kSquare - t * static_cast<std::uint64_t>(g[0]);
     }
     std::vector<int> out(k);
-    for (int j = 0; j < k; ++j) out[k - 1 - j] = c[j] ? kPrime - c[j] : 0;
+    for (int j = 0; j < k; ++j) {
+        const int r = static_cast<int>(c[j] % kPrime);
+        out[k - 1 - j] = r ? kPrime - r : 0;
+    }
     return out;
 }
 
