@@ -1,6 +1,6 @@
 #pragma once
-// Data Matrix ECC 200 encoder on libdmtx. One object lives for one encoding; after a failed call
-// error_text() tells why.
+// Data Matrix ECC 200 symbols of the program's texts (the encoding is in DataMatrixEcc200.h). One
+// object lives for one encoding; after a failed call error_text() tells why.
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 #include <optional>

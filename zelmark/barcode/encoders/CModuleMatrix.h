@@ -21,6 +21,12 @@ public:
     // The modules of one row, left to right.
     const std::uint8_t* row(int r) const { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
     std::uint8_t* row(int r) { return modules_.data() + static_cast<std::size_t>(r) * columns_; }
+    // All light, columns x rows modules, keeping the storage.
+    void reset(int columns, int rows) {
+        columns_ = columns;
+        rows_ = rows;
+        modules_.assign(static_cast<std::size_t>(columns) * rows, 0);
+    }
 
     bool operator==(const CModuleMatrix&) const = default;
 
