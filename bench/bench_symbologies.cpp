@@ -2,7 +2,8 @@
 // through its controller into a 1-bit bitmap against zint's ZBarcode_Encode_and_Buffer with
 // OUT_BUFFER_INTERMEDIATE (one byte a module), and ours into a 32-bit image against zint's
 // 24-bit buffer. Both sides draw one pixel a module without readable text, a fresh symbol every
-// time (ours into a cleared bitmap, zint into the buffer it allocates). Before timing, each
+// time (ours into a cleared bitmap of the size of zint's, zint into the buffer it allocates), the
+// same extent on both sides (MaxiCode about it: ours fits inside zint's). Before timing, each
 // family's symbols are checked to be the same on both sides: read back by ZXing to the same
 // text, or the same bars. Prints zint's time over ours for each family and kind of bitmap
 // (higher is better; at least 1 is the aim): the median and the spread of the repetitions, wall
@@ -46,42 +47,41 @@ struct Family {
     std::function<void(zint_symbol*)> zint_set;
     std::string zint_data;
     ZXing::BarcodeFormat format; // None: compare bars instead of reading
-    int width, height;           // of our bitmap, in pixels
 };
 
 const std::vector<Family>& families() {
     static const std::vector<Family> list = {
         {"Code128", symbology::kCode128, "Zelmark 0042",
          [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).code_set_mode = CBarcode_Code128::kAuto; },
-         BARCODE_CODE128, nullptr, "Zelmark 0042", ZXing::BarcodeFormat::Code128, 200, 60},
+         BARCODE_CODE128, nullptr, "Zelmark 0042", ZXing::BarcodeFormat::Code128},
         {"Code39", symbology::kCode39, "CODE-39 TEST", nullptr, BARCODE_CODE39, nullptr, "CODE-39 TEST",
-         ZXing::BarcodeFormat::Code39, 240, 60},
-        {"EAN13", symbology::kEAN13, "590123412345", nullptr, BARCODE_EANX, nullptr, "590123412345",
-         ZXing::BarcodeFormat::EAN13, 140, 80},
+         ZXing::BarcodeFormat::Code39},
+        // zint's guards reach five modules below the data bars.
+        {"EAN13", symbology::kEAN13, "590123412345", [](CBarcodeBase& o) { o.guard_extension_mm = 0.5; }, BARCODE_EANX,
+         nullptr, "590123412345", ZXing::BarcodeFormat::EAN13},
         {"PDF417", symbology::kPdf417, "Zelmark prints labels: PDF417 of 60 characters, level three.",
          [](CBarcodeBase& o) {
              auto& p = static_cast<CBarcode_Pdf417&>(o);
              p.auto_columns = 0, p.columns = 5;
              p.auto_level = 0, p.security_level = 3;
-             p.row_height = 3.0;
+             p.row_height = 4.0; // rows of three pixels, as zint's
          },
          BARCODE_PDF417,
          [](zint_symbol* s) {
              s->option_1 = 3;
              s->option_2 = 5;
          },
-         "Zelmark prints labels: PDF417 of 60 characters, level three.", ZXing::BarcodeFormat::PDF417, 240, 120},
+         "Zelmark prints labels: PDF417 of 60 characters, level three.", ZXing::BarcodeFormat::PDF417},
         {"QRCode", symbology::kQrCode, "QR Code, thirty characters: M",
          [](CBarcodeBase& o) { static_cast<CBarcode_QrCode&>(o).error_level = 0; }, BARCODE_QRCODE,
-         [](zint_symbol* s) { s->option_1 = 2; }, "QR Code, thirty characters: M", ZXing::BarcodeFormat::QRCode, 60,
-         60},
+         [](zint_symbol* s) { s->option_1 = 2; }, "QR Code, thirty characters: M", ZXing::BarcodeFormat::QRCode},
         {"DataMatrix", symbology::kDataMatrix, "Data Matrix of 30 characters..", nullptr, BARCODE_DATAMATRIX,
          [](zint_symbol* s) { s->option_3 = DM_SQUARE; }, "Data Matrix of 30 characters..",
-         ZXing::BarcodeFormat::DataMatrix, 60, 60},
+         ZXing::BarcodeFormat::DataMatrix},
         {"RoyalMail", symbology::kRM4SCC, "SN34RD1A", nullptr, BARCODE_RM4SCC, nullptr, "SN34RD1A",
-         ZXing::BarcodeFormat::None, 100, 20},
-        // MaxiCode is drawn at its fixed size: ours at the zoom that makes its box about as wide as
-        // zint's bitmap; the same symbol is the same dark modules of the 33 x 30 grid.
+         ZXing::BarcodeFormat::None},
+        // MaxiCode is drawn at its fixed size: ours at the zoom that makes its box about as large
+        // as zint's bitmap; the same symbol is the same dark modules of the 33 x 30 grid.
         {"MaxiCode", symbology::kMaxiCode, "152382802",
          [](CBarcodeBase& o) {
              o.data_sources.set_value_at(1, "840");
@@ -92,20 +92,20 @@ const std::vector<Family>& families() {
              s->option_1 = 2;
              std::strcpy(s->primary, "152382802840001");
          },
-         std::string("\x04"), ZXing::BarcodeFormat::None, 80, 80},
+         std::string("\x04"), ZXing::BarcodeFormat::None},
     };
     return list;
 }
 
-// A new object of the family's symbology with the controller's defaults, one pixel a module at
-// zoom 1 and no readable text.
+// A new object of the family's symbology with the controller's defaults at the top left corner,
+// one pixel a module at zoom 1 and no readable text.
 struct Ours {
     std::unique_ptr<CCtrlBarcodeBase> controller;
     std::unique_ptr<CBarcodeBase> object;
 
     explicit Ours(const Family& f) : controller(CSymbologyControllers::create(f.type)) {
         object.reset(static_cast<CBarcodeBase*>(CBarcodeList::get(f.type)->cls->CreateObject()));
-        controller->init_new_barcode(object.get(), nullptr, 10, 10, 1.0);
+        controller->init_new_barcode(object.get(), nullptr, 0, 0, 1.0);
         object->data_sources.set_value_at(0, f.data);
         object->readable_hidden = 1;
         object->narrow_width_mm = 0.1;
@@ -115,8 +115,8 @@ struct Ours {
     }
     void draw(platform::CDC& dc) { controller->draw_barcode(&dc, object.get(), zoom); }
     double zoom = 1.0;
-    // About 30 modules across at one pixel a module, as zint's bitmap.
-    static constexpr double kMaxiZoom = 0.12;
+    // 131 x 132 pixels, inside zint's 149 x 133 at one pixel a module.
+    static constexpr double kMaxiZoom = 0.5;
 };
 
 // A memory context on a 1-bit bitmap, or on a 32-bit image.
@@ -139,7 +139,15 @@ struct Target {
     }
     ~Target() { dc.DeleteDC(); }
     void clear() { dc.PatBlt(0, 0, width, height, platform::WHITENESS); }
-    QImage picture() const { return mono ? bitmap.image()->convertToFormat(QImage::Format_RGB32) : image; }
+    // With a quiet zone of ten pixels, as zint_picture.
+    QImage picture() const {
+        const QImage bits = mono ? bitmap.image()->convertToFormat(QImage::Format_RGB32) : image;
+        QImage img(width + 20, height + 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(img.scanLine(y + 10) + 10 * 4, bits.constScanLine(y), std::size_t(width) * 4);
+        return img;
+    }
 };
 
 // zint's symbol of the family at one pixel a module (scale 0.5), without readable text; MaxiCode's
@@ -156,6 +164,13 @@ void zint_encode(zint_symbol* s, const Family& f, bool intermediate) {
     if (f.zint_set) f.zint_set(s);
     ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(f.zint_data.data()),
                                static_cast<int>(f.zint_data.size()), 0);
+}
+
+// The size of zint's bitmap of the family: our bitmap's.
+QSize zint_size(const Family& f) {
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    zint_encode(symbol.get(), f, false);
+    return QSize(symbol->bitmap_width, symbol->bitmap_height);
 }
 
 QImage zint_picture(const zint_symbol* s) {
@@ -237,7 +252,7 @@ bool same_symbols(std::string* why) {
         const QImage theirs = zint_picture(z);
         for (bool mono : {true, false}) {
             Ours ours(f);
-            Target t(f.width, f.height, mono);
+            Target t(z->bitmap_width, z->bitmap_height, mono);
             t.clear();
             ours.draw(t.dc);
             const QImage mine = t.picture();
@@ -265,7 +280,8 @@ bool same_symbols(std::string* why) {
 
 void BM_Ours(benchmark::State& state, const Family& f, bool mono) {
     Ours ours(f);
-    Target t(f.width, f.height, mono);
+    const QSize size = zint_size(f);
+    Target t(size.width(), size.height(), mono);
     for (auto _ : state) {
         t.clear();
         ours.draw(t.dc);
@@ -330,11 +346,12 @@ int main(int argc, char** argv) {
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n%-11s %-24s %-24s %-24s %-24s\n", "zint / ours", "1-bit wall", "1-bit CPU", "32-bit wall",
+    // Every line says "ratio": bench/run-pinned shows the lines of each process that do.
+    std::printf("\nratio %-11s %-24s %-24s %-24s %-24s\n", "zint/ours", "1-bit wall", "1-bit CPU", "32-bit wall",
                 "32-bit CPU");
     for (const Family& f : families()) {
         const std::string n = f.name;
-        std::printf("%-11s %-24s %-24s %-24s %-24s\n", f.name,
+        std::printf("ratio %-11s %-24s %-24s %-24s %-24s\n", f.name,
                     ratios(reporter.wall["ZintIntermediate/" + n], reporter.wall["Ours1Bit/" + n]).c_str(),
                     ratios(reporter.cpu["ZintIntermediate/" + n], reporter.cpu["Ours1Bit/" + n]).c_str(),
                     ratios(reporter.wall["Zint24Bit/" + n], reporter.wall["Ours32Bit/" + n]).c_str(),

@@ -133,6 +133,10 @@ public:
     CPoint GetCurrentPosition() const;
     bool Polyline(const CPoint* points, int count);
     bool Polygon(const CPoint* points, int count);
+    // `polygons` polygons of `count` points each, one after another, drawn as Polygon draws each:
+    // the upright boxes of a solid brush with a one-pixel solid pen of its colour are stored
+    // together, as FillRects stores rectangles.
+    bool Polygons(const CPoint* points, int count, int polygons);
     // 1 + 3n points: start, then control, control, end per segment.
     bool PolyBezier(const CPoint* points, int count);
     bool PolyBezierTo(const CPoint* points, int count);
@@ -162,6 +166,11 @@ public:
     void FillSolidRect(const CRect& r, COLORREF c);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
     bool FillRect(const CRect& r, CBrush* brush);
+    // Fills the rectangles in turn as FillRect does, the context checked once for all of them:
+    // the bars or modules of a symbol in one call. A solid brush on our own monochrome or 32-bit
+    // pixels with no more than a whole-pixel shift is stored straight, the rectangles of the same
+    // rows together.
+    bool FillRects(const CRect* rects, int count, CBrush* brush);
     bool FrameRect(const CRect& r, CBrush* brush);
     bool InvertRect(const CRect& r);
 

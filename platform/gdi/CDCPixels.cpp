@@ -215,6 +215,110 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
     return true;
 }
 
+bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
+    // Only a whole-pixel shift, as dev() takes it.
+    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
+    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    const bool mono_image = image->format() == QImage::Format_Mono;
+    BitOp op = BitOp::Keep;
+    if (mono_image) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        if (rgb != 0 && rgb != 0xFFFFFF) return false;
+        bit_op(R2_COPYPEN, rgb != 0, &op);
+    } else if (qAlpha(colour) != 255) {
+        return false;
+    }
+    flush();
+    QRect area = image->rect();
+    if (s.has_clip) area &= s.clip.boundingRect();
+    if (area.isEmpty()) return true;
+    const std::int64_t dx = std::int64_t(s.vp_org.x()) - s.win_org.x();
+    const std::int64_t dy = std::int64_t(s.vp_org.y()) - s.win_org.y();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const int width = image->width();
+    if (mono_image && bit_mask.size() < std::size_t(stride)) bit_mask.assign(std::size_t(stride), 0);
+    if (!mono_image && word_mask.size() < std::size_t(width)) word_mask.assign(std::size_t(width), 0);
+    group_spans.clear();
+    const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
+
+    // One rectangle of device pixels, inclusive.
+    auto store = [&](int l, int t, int r, int b) {
+        if (mono_image) {
+            mono_rect(bits, stride, width, l, t, r, b, op);
+            return;
+        }
+        uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
+        for (int y = t; y <= b; ++y, row += stride) {
+            if (white) std::memset(row, 0xFF, std::size_t(r - l + 1) * sizeof(QRgb));
+            else std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
+        }
+    };
+    // Rectangles of the same rows, one after another, are gathered into a row mask and the rows
+    // walked once for all of them. Every rectangle has the one colour copied, so the order they
+    // are stored in changes nothing.
+    // On 32 bits the columns of the group are kept and a mask made only where they cover at least
+    // half the row: fewer are filled one by one, row after row.
+    int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
+    bool masked = false;                             // more than one rectangle gathered
+    std::int64_t covered = 0;                        // 32 bits: the columns of the spans
+    auto mask = [&](int l, int r) {
+        if (mono_image) mask_span(bit_mask.data(), l, r, op);
+        else group_spans.emplace_back(l, r), covered += r - l + 1;
+    };
+    auto put = [&] {
+        if (g_bottom < g_top) return;
+        const int rows = g_bottom - g_top + 1;
+        if (!masked) {
+            store(g_l, g_top, g_r, g_bottom);
+        } else if (mono_image) {
+            const int first = g_l >> 3, n = (g_r >> 3) - first + 1, room = int(stride) - first;
+            uchar* row = bits + g_top * stride + first;
+            if (op == BitOp::Set) apply_rows<BitOp::Set>(row, stride, rows, bit_mask.data() + first, n, room);
+            else apply_rows<BitOp::Clear>(row, stride, rows, bit_mask.data() + first, n, room);
+            std::fill_n(bit_mask.begin() + first, n, uchar(0));
+        } else if (2 * covered < g_r - g_l + 1) {
+            for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
+        } else {
+            for (const auto& [l, r] : group_spans) std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~0u);
+            const quint32* m = word_mask.data() + g_l;
+            const int n = g_r - g_l + 1;
+            uchar* row = bits + g_top * stride;
+            for (int y = 0; y < rows; ++y, row += stride) {
+                QRgb* px = reinterpret_cast<QRgb*>(row) + g_l;
+                for (int k = 0; k < n; ++k) px[k] = (px[k] & ~m[k]) | (colour & m[k]);
+            }
+            std::fill_n(word_mask.begin() + g_l, n, quint32(0));
+        }
+        g_bottom = g_top - 1;
+        masked = false;
+        group_spans.clear();
+        covered = 0;
+    };
+    for (int i = 0; i < count; ++i) {
+        const CRect& c = rects[i];
+        const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
+        const int l = std::max(std::min(x1, x2), area.left()), r = std::min(std::max(x1, x2) - 1, area.right());
+        const int t = std::max(std::min(y1, y2), area.top()), b = std::min(std::max(y1, y2) - 1, area.bottom());
+        if (l > r || t > b) continue;
+        if (t == b) {
+            // A single row gains nothing from a mask.
+            store(l, t, r, b);
+            continue;
+        }
+        if (t == g_top && b == g_bottom) {
+            if (!masked) mask(g_l, g_r), masked = true;
+            mask(l, r);
+            g_l = std::min(g_l, l), g_r = std::max(g_r, r);
+            continue;
+        }
+        put();
+        g_top = t, g_bottom = b, g_l = l, g_r = r;
+    }
+    put();
+    return true;
+}
+
 bool CDC::Impl::can_store(QRgb colour, int rop2) const {
     if (!own_pixels()) return false;
     if (image->format() == QImage::Format_Mono) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/CBitmap.h"
@@ -135,6 +136,11 @@ struct CDC::Impl {
     // A polygon of four device points that is an upright box, drawn with a one-pixel solid pen of
     // the solid brush's colour into our own pixels, as one fill. False: not such a polygon.
     bool fill_upright_box(const QPoint* pts);
+    // Whether an upright box drawn as a polygon is one box in the brush's colour: copied, a solid
+    // brush, a one-pixel solid pen of the same colour, no path open.
+    bool one_colour_boxes() const;
+    // The boxes Polygons gathers, reused.
+    std::vector<CRect> boxes;
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
     bool fill_solid(const QRect& r, QRgb c, int rop2);
@@ -151,6 +157,16 @@ struct CDC::Impl {
     bool store_rect(const QRect& r, QRgb colour, int rop2);
     // Single device pixels, clipped, the same way.
     bool store_points(const QPolygon& points, QRgb colour, int rop2);
+    // Logical rectangles, in turn, in one colour copied (R2_COPYPEN): stored straight when the
+    // pixels are our own, the mapping a whole-pixel shift and the clip one rectangle or none.
+    // False, before anything is drawn: leave them to FillRect.
+    bool store_rects(const CRect* rects, int count, QRgb colour);
+    // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
+    // pixel of a 32-bit row.
+    std::vector<uchar> bit_mask;
+    std::vector<quint32> word_mask;
+    // The columns of the rectangles gathered on a 32-bit row, inclusive.
+    std::vector<std::pair<int, int>> group_spans;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
 

@@ -272,15 +272,18 @@ bool CDC::Impl::fill_upright_box(const QPoint* pts) {
     if (!across && !down) return false;
     const QRect box(QPoint(std::min(pts[0].x(), pts[2].x()), std::min(pts[0].y(), pts[2].y())),
                     QPoint(std::max(pts[0].x(), pts[2].x()), std::max(pts[0].y(), pts[2].y())));
-    if (s.rop2 != R2_COPYPEN || !own_pixels()) return false;
+    if (!one_colour_boxes() || !own_pixels()) return false;
     // A solid one-pixel pen of the brush's own colour: the outline's pixels and the inside are the
     // whole box, its right and bottom edges included; a box of no width or height is its line,
     // one of a single point nothing.
+    return box.width() == 1 && box.height() == 1 ? true : fill_solid(box, rgb(brush().color), R2_COPYPEN);
+}
+
+bool CDC::Impl::one_colour_boxes() const {
     const BrushData& b = brush();
     const bool solid = b.style != BS_NULL && b.style != BS_HATCHED && b.style != BS_PATTERN;
-    if (!solid || pen_null() || pen_width() != 1 || pen().line_style() != PS_SOLID || rgb(b.color) != rgb(pen().color))
-        return false;
-    return box.width() == 1 && box.height() == 1 ? true : fill_solid(box, rgb(b.color), R2_COPYPEN);
+    return s.rop2 == R2_COPYPEN && !path_open && solid && !pen_null() && pen_width() == 1 &&
+           pen().line_style() == PS_SOLID && rgb(b.color) == rgb(pen().color);
 }
 
 // --- shapes --------------------------------------------------------------------------------------
@@ -463,6 +466,43 @@ bool CDC::Polygon(const CPoint* points, int count) {
     return true;
 }
 
+namespace {
+
+// Four logical corners of an upright box, in either turn.
+bool upright_box(const CPoint* p) {
+    return (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+           (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+}
+
+} // namespace
+
+bool CDC::Polygons(const CPoint* points, int count, int polygons) {
+    if (!points || count < 2 || polygons < 0) return false;
+    if (count != 4 || !d->one_colour_boxes()) {
+        for (int k = 0; k < polygons; ++k) Polygon(points + std::size_t(k) * count, count);
+        return true;
+    }
+    // Every figure is of the one colour copied, so the boxes can be stored after the others.
+    d->boxes.clear();
+    for (int k = 0; k < polygons; ++k) {
+        const CPoint* p = points + std::size_t(k) * 4;
+        if (!upright_box(p)) {
+            Polygon(p, 4);
+            continue;
+        }
+        const int l = std::min(p[0].x, p[2].x), r = std::max(p[0].x, p[2].x);
+        const int t = std::min(p[0].y, p[2].y), b = std::max(p[0].y, p[2].y);
+        if (l != r || t != b) d->boxes.emplace_back(l, t, r + 1, b + 1); // a single point draws nothing
+    }
+    if (d->boxes.empty() || d->store_rects(d->boxes.data(), int(d->boxes.size()), d->rgb(d->brush().color)))
+        return true;
+    for (int k = 0; k < polygons; ++k) {
+        const CPoint* p = points + std::size_t(k) * 4;
+        if (upright_box(p)) Polygon(p, 4);
+    }
+    return true;
+}
+
 static QPainterPath bezier_path(const QPolygon& pts, bool from_current, QPoint current) {
     QPainterPath p;
     int i = 0;
@@ -636,6 +676,15 @@ bool CDC::FillRect(const CRect& r, CBrush* brush) {
     d->s.brush = brush->data();
     if (!d->brush_null()) d->fill_rect(d->dev_rect(r.left, r.top, r.right, r.bottom), d->qbrush(), R2_COPYPEN);
     d->s.brush = saved_brush;
+    return true;
+}
+
+bool CDC::FillRects(const CRect* rects, int count, CBrush* brush) {
+    if (!brush || !brush->data()) return false;
+    if (count <= 0) return true;
+    const auto& b = static_cast<const BrushData&>(*brush->data());
+    if (b.style == BS_SOLID && d->store_rects(rects, count, d->rgb(b.color))) return true;
+    for (int i = 0; i < count; ++i) FillRect(rects[i], brush);
     return true;
 }
 

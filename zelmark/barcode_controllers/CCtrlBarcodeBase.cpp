@@ -78,6 +78,26 @@ void line_span(int a, int b, int* from, int* to) {
     else *from = *to = a;
 }
 
+// The pixels across the reading direction of `rotation` that bars of height `h` from the pen cover.
+void across_span(const CPoint& pen, int rotation, double h, int* lo, int* hi) {
+    switch (rotation) {
+    case 90: line_span(pen.x, units::trunc(pen.x + h), lo, hi); break;
+    case 180: line_span(pen.y, units::trunc(pen.y - h), lo, hi); break;
+    case 270: line_span(pen.x, units::trunc(pen.x - h), lo, hi); break;
+    default: line_span(pen.y, units::trunc(pen.y + h), lo, hi); break;
+    }
+}
+
+// `n` one-pixel bars from position `s` along the reading direction, across from `lo` to `hi`.
+CRect run_rect(int rotation, int s, int n, int lo, int hi) {
+    switch (rotation) {
+    case 90: return CRect(lo, s - n + 1, hi, s + 1);
+    case 180: return CRect(s - n + 1, lo, s + 1, hi);
+    case 270: return CRect(lo, s, hi, s + n);
+    default: return CRect(s, lo, s + n, hi);
+    }
+}
+
 void store_metrics(CDC* dc, CBarcodeBase& o) {
     platform::TEXTMETRIC tm;
     if (!dc->GetTextMetrics(&tm)) return;
@@ -178,30 +198,21 @@ void CCtrlBarcodeBase::paint_bar(int rotation, int s, double e, double h) {
 
 // Bars of one-pixel lines across the reading direction, `n` of them from position `s` on (the
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
-// pixels.
+// pixels, with the other bars gathered.
 void CCtrlBarcodeBase::paint_run(int rotation, int s, int n, double h) {
     if (n <= 0 || !device_) return;
-    CRect r;
-    const int x0 = pen_.x, y0 = pen_.y;
-    switch (rotation) {
-    case 90:
-        r.top = s - n + 1, r.bottom = s + 1;
-        line_span(x0, units::trunc(x0 + h), &r.left, &r.right);
-        break;
-    case 180:
-        r.left = s - n + 1, r.right = s + 1;
-        line_span(y0, units::trunc(y0 - h), &r.top, &r.bottom);
-        break;
-    case 270:
-        r.top = s, r.bottom = s + n;
-        line_span(x0, units::trunc(x0 - h), &r.left, &r.right);
-        break;
-    default:
-        r.left = s, r.right = s + n;
-        line_span(y0, units::trunc(y0 + h), &r.top, &r.bottom);
-        break;
-    }
-    if (!r.IsRectEmpty()) device_->FillRect(r, &black_brush_);
+    int lo = 0, hi = 0;
+    across_span(pen_, rotation, h, &lo, &hi);
+    if (lo != hi) add_bar(run_rect(rotation, s, n, lo, hi));
+}
+
+void CCtrlBarcodeBase::fill_bar(const CRect& r) {
+    if (device_) device_->FillRect(r, &black_brush_);
+}
+
+void CCtrlBarcodeBase::fill_bars() {
+    if (!bars_.empty() && device_) device_->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_brush_);
+    bars_.clear();
 }
 
 namespace {
@@ -216,6 +227,10 @@ bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270
 } // namespace
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
+    gather_bars([&] { paint_part(o, pattern, module, height); });
+}
+
+void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(pen_, o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -223,16 +238,38 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
+    const bool paints = device_ && lo != hi;
     auto paint_bars = [&](std::size_t k, std::size_t last) {
+        if (!paints) return;
         const int first_start = module_start(k), last_start = module_start(last);
-        if (dir > 0) paint_run(o.rotation_degrees, first_start, last_start - first_start + columns, height);
-        else paint_run(o.rotation_degrees, first_start, first_start - last_start + columns, height);
+        const int n = dir > 0 ? last_start - first_start + columns : first_start - last_start + columns;
+        if (n > 0) add_bar(run_rect(o.rotation_degrees, first_start, n, lo, hi));
     };
     if (pattern.size() <= 64) {
         // The bar modules as bits, the runs found by counting bits rather than by a branch
         // per module.
         std::uint64_t bars = 0;
         for (std::size_t k = 0; k < pattern.size(); ++k) bars |= std::uint64_t(pattern[k] == 'b') << k;
+        const double end = start + static_cast<double>(pattern.size()) * module;
+        if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
+            // Upright and whole pixels a module: module k starts at start + k x module exactly,
+            // and every run is the same rows.
+            const int m = static_cast<int>(module);
+            CRect r(0, lo, 0, hi);
+            if (paints)
+                while (bars != 0) {
+                    const int k = std::countr_zero(bars);
+                    const int stop = k + std::countr_one(bars >> k);
+                    r.left = start + k * m, r.right = start + stop * m;
+                    add_bar(r);
+                    bars = stop >= 64 ? 0 : bars & (~std::uint64_t(0) << stop);
+                }
+            pos = static_cast<int>(end);
+            return;
+        }
         while (bars != 0) {
             const int k = std::countr_zero(bars);
             const int end = k + std::countr_one(bars >> k);
@@ -264,16 +301,43 @@ void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) 
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
+    gather_bars([&] { paint_element_part(o, pattern, narrow, wide, height); });
+}
+
+void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
+                                          double height) {
     // Another rotation paints as rotation 0.
     const int rotation = right_angle(o.rotation_degrees) ? o.rotation_degrees : 0;
     int& pos = axis(pen_, rotation);
     const double start = pos;
     const int dir = direction(rotation);
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(pen_, rotation, height, &lo, &hi);
+    const bool paints = device_ && lo != hi;
+    constexpr double kWholeLimit = 1 << 30;
+    if (narrow == std::floor(narrow) && wide == std::floor(wide) && std::fabs(start) < kWholeLimit &&
+        static_cast<double>(pattern.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
+        // Whole pixels: every edge is a whole sum, as the truncated one.
+        const int n = static_cast<int>(narrow), w = static_cast<int>(wide), from = pos;
+        const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
+        int along = 0;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const bool is_wide = pattern[i] == 'w';
+            const int bar = is_wide ? w_bar : n_bar;
+            if (i % 2 == 0 && paints && bar > 0) add_bar(run_rect(rotation, pos, bar, lo, hi));
+            along += is_wide ? w : n;
+            pos = from + dir * along;
+        }
+        return;
+    }
     int cn = 0, cw = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool is_wide = pattern[i] == 'w';
         (is_wide ? cw : cn) += 1;
-        if (i % 2 == 0) paint_bar(rotation, pos, is_wide ? wide : narrow, height);
+        const double e = is_wide ? wide : narrow;
+        if (i % 2 == 0 && paints && e > 0)
+            add_bar(run_rect(rotation, pos, static_cast<int>(std::min<double>(std::ceil(e), kMaxBarPixels)), lo, hi));
         pos = units::trunc(start + dir * (cn * narrow + cw * wide));
     }
 }
@@ -281,25 +345,31 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern,
 void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
-    int& pos = axis(pen_, o.rotation_degrees);
-    double sum = pos;
-    const int dir = direction(o.rotation_degrees);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const double e = pattern[i] == 'w' ? wide : narrow;
-        if (i % 2 == 0) paint_bar(o.rotation_degrees, pos, e, height);
-        sum += dir * e;
-        pos = units::trunc(sum);
-    }
+    gather_bars([&] {
+        int& pos = axis(pen_, o.rotation_degrees);
+        double sum = pos;
+        const int dir = direction(o.rotation_degrees);
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const double e = pattern[i] == 'w' ? wide : narrow;
+            if (i % 2 == 0) paint_bar(o.rotation_degrees, pos, e, height);
+            sum += dir * e;
+            pos = units::trunc(sum);
+        }
+    });
 }
 
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) paint_modules(o, pattern.part(i), module, height);
+    gather_bars([&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
+    });
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) paint_elements(o, pattern.part(i), narrow, wide, height);
+    gather_bars([&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
+    });
 }
 
 // ---- Preview and print ----

@@ -139,6 +139,15 @@ public:
     void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
                         double height);
 
+    // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
+    // ends (at the end of the outermost gathering when they nest).
+    template <class Paint> void gather_bars(Paint&& paint);
+    // A black rectangle on the device: gathered while gathering, else filled.
+    void add_bar(const platform::CRect& r) {
+        if (gathering_) bars_.push_back(r);
+        else fill_bar(r);
+    }
+
     // The zoom the painters last drew at; the readable text converts its position with it.
     int set_zoom(double z) {
         zoom = z;
@@ -205,8 +214,15 @@ private:
     // One bar of width `e` at position `s` along the reading direction of `rotation`.
     void paint_bar(int rotation, int s, double e, double height);
     void paint_run(int rotation, int s, int n, double height);
+    void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
+    void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
+    void fill_bars();
+    void fill_bar(const platform::CRect& r);
 
     platform::CBrush black_brush_{0x000000};
+    // The bars gathered, reused from one drawing to the next.
+    std::vector<platform::CRect> bars_;
+    bool gathering_ = false;
     platform::CDC* device_ = nullptr;
     // The painted length note_painted_extent kept; 0 when none was, as for a symbol painted
     // another way. The readable text takes it and clears it.
@@ -240,6 +256,24 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
     });
+}
+
+template <class Paint> void CCtrlBarcodeBase::gather_bars(Paint&& paint) {
+    if (gathering_) {
+        paint();
+        return;
+    }
+    bars_.clear();
+    gathering_ = true;
+    try {
+        paint();
+    } catch (...) {
+        gathering_ = false;
+        bars_.clear();
+        throw;
+    }
+    gathering_ = false;
+    fill_bars();
 }
 
 template <class T>

@@ -110,10 +110,22 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
         const HexagonShape shape(shape_zoom);
         platform::CBrush black(0x000000);
         platform::CBrush* old = dc->SelectObject(&black);
-        for (int k = 0; k < n - 1; ++k) {
-            const CPoint p = place(k);
-            paint_hexagon(dc, p.x, p.y, shape);
+        // Every module's quadrilaterals drawn in one call; along a row of modules the same
+        // quadrilateral of each module follows the one before, so that the boxes of the same
+        // pixel rows come together.
+        places_.resize(static_cast<std::size_t>(n - 1));
+        for (int k = 0; k < n - 1; ++k) places_[k] = place(k);
+        quads_.resize(places_.size() * 16);
+        CPoint* out = quads_.data();
+        for (int first = 0; first < n - 1;) {
+            int end = first + 1;
+            while (end < n - 1 && o->ys[end] == o->ys[first]) ++end;
+            for (const auto& quad : shape.quads)
+                for (int k = first; k < end; ++k)
+                    for (const CPoint& corner : quad) *out++ = places_[k] + corner;
+            first = end;
         }
+        dc->Polygons(quads_.data(), 4, static_cast<int>(quads_.size() / 4));
         dc->SelectObject(old);
     }
     const CPoint bullseye = place(n - 1);

@@ -2,6 +2,8 @@
 // The controller of MaxiCode objects: the three default message fields of a new symbol, its
 // encoding before every drawing, the dark hexagons and the bullseye turned by the rotation, and
 // the invalid mark. A MaxiCode symbol has one size and is never resized.
+#include <vector>
+
 #include "platform/gdi/CPoint.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -34,6 +36,10 @@ public:
     static void draw_bullseye(platform::CDC* dc, int x, int y, double zoom);
     // 4 for a corner under the point while the view is not in select mode, else -1.
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
+
+private:
+    // The places of the dark modules of a drawing and the corners of their quadrilaterals, reused.
+    std::vector<platform::CPoint> places_, quads_;
 };
 
 } // namespace zelmark

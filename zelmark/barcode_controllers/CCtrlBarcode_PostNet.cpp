@@ -78,7 +78,9 @@ int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, int id, int dx,
 
 void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
     const encoders::LinearPattern p = symbol_pattern(o);
-    for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o);
+    gather_bars([&] {
+        for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o);
+    });
 }
 
 double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
@@ -101,24 +103,22 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     const int line = upright ? pen_.y : pen_.x;
     const int start = pen;
     // Each bar is `module` pixel columns (at most kMaxElementPixels) of a line from `from` to
-    // `to` that leaves out its end point, painted as one fill.
-    platform::CBrush black(0x000000);
+    // `to` that leaves out its end point, painted as one fill; the bars are filled together.
     const int columns = module > 0 ? static_cast<int>(std::min<double>(std::ceil(module), kMaxElementPixels)) : 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        double from = 0, to = 0;
-        if (dc && columns > 0 && extent(pattern[i], heights, &from, &to)) {
-            const int a = units::trunc(line + hang * from), b = units::trunc(line + hang * to);
-            const int first = read > 0 ? pen : pen - columns + 1, last = first + columns;
-            int lo = a, hi = a;
-            if (b > a) hi = b;
-            else if (b < a) lo = b + 1, hi = a + 1;
-            if (lo < hi) {
-                const CRect r = upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last);
-                dc->FillRect(r, &black);
+    gather_bars([&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            double from = 0, to = 0;
+            if (dc && columns > 0 && extent(pattern[i], heights, &from, &to)) {
+                const int a = units::trunc(line + hang * from), b = units::trunc(line + hang * to);
+                const int first = read > 0 ? pen : pen - columns + 1, last = first + columns;
+                int lo = a, hi = a;
+                if (b > a) hi = b;
+                else if (b < a) lo = b + 1, hi = a + 1;
+                if (lo < hi) add_bar(upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last));
             }
+            pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
         }
-        pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
-    }
+    });
 }
 
 int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNet& o) {

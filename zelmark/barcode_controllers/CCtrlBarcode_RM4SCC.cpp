@@ -1,5 +1,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_RM4SCC.h"
 
+#include <cmath>
+
 #include "zelmark/barcode/encoders/PostalEncoder.h"
 
 namespace zelmark {
@@ -57,7 +59,16 @@ int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, 
 void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) { draw_patterns(symbol_pattern(o), o); }
 
 void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& o) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
+    const double module = to_whole_dots(o.narrow_width);
+    gather_bars([&] {
+        // In whole pixels a module every part starts where the one before ends: the whole symbol
+        // is one sweep.
+        const double along = std::fabs(module) * static_cast<double>(pattern.elements.size());
+        if (module == std::floor(module) && along + std::abs(o.origin_x) + std::abs(o.origin_y) < (1 << 30))
+            draw_pattern(pattern.elements, o);
+        else
+            for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
+    });
 }
 
 int CCtrlBarcode_RM4SCC::draw_pattern(std::string_view pattern, CBarcode_RM4SCC& o) {

@@ -87,10 +87,12 @@ void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o
 }
 
 void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.tall(i)) draw_extended(pattern.part(i), o);
-        else draw_pattern(pattern.part(i), o, 0);
-    }
+    gather_bars([&] {
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern.tall(i)) draw_extended(pattern.part(i), o);
+            else draw_pattern(pattern.part(i), o, 0);
+        }
+    });
 }
 
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {

@@ -24,8 +24,6 @@ double& dot_setting() {
     return dot;
 }
 
-constexpr platform::COLORREF kBlack = 0x000000;
-
 } // namespace
 
 void CTwoDimensionalSupport::set_printer_resolution(int dpi) {
@@ -99,24 +97,29 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     // The modules of a run of dark modules touch when the pitch is no larger than a module, so
     // the run is painted as one fill; otherwise module by module.
     const bool joined = pitch_x >= 0 && pitch_x <= size_x;
-    auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
+    // Whole pixels from a start at or right of zero: the truncated edges are whole sums.
+    const bool whole = pitch_x >= 0 && pitch_x == std::floor(pitch_x) && x0 >= 0 &&
+                       x0 + drawn.columns() * pitch_x + round < 2147483647.0;
+    const int x0_whole = start.x, pitch_whole = whole ? static_cast<int>(pitch_x) : 0;
+    auto left = [&](int x) { return whole ? x0_whole + x * pitch_whole : units::trunc(x0 + x * pitch_x + round); };
 
-    platform::CBrush black(kBlack);
-    for (int y = 0; y < drawn.rows(); ++y) {
-        const std::uint8_t* row = drawn.row(y);
-        const int top = units::trunc(y0 + y * pitch_y + round);
-        for (int x = 0; x < drawn.columns();) {
-            if (!row[x]) {
-                ++x;
-                continue;
+    c.gather_bars([&] {
+        for (int y = 0; y < drawn.rows(); ++y) {
+            const std::uint8_t* row = drawn.row(y);
+            const int top = units::trunc(y0 + y * pitch_y + round);
+            for (int x = 0; x < drawn.columns();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int last = x;
+                if (joined)
+                    while (last + 1 < drawn.columns() && row[last + 1]) ++last;
+                c.add_bar(platform::CRect(left(x), top, left(last) + size_x, top + size_y));
+                x = last + 1;
             }
-            int last = x;
-            if (joined)
-                while (last + 1 < drawn.columns() && row[last + 1]) ++last;
-            dc->FillRect(platform::CRect(left(x), top, left(last) + size_x, top + size_y), &black);
-            x = last + 1;
         }
-    }
+    });
 }
 
 int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, double zoom, bool resizable) {

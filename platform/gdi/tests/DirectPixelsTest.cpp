@@ -605,4 +605,82 @@ TEST(DirectPixels, UprightBoxPolygonsWithAPenOfTheBrushColourEqualTheOutlineAndF
             EXPECT_EQ(on_mono(draw(false), false), on_mono(draw(true), false));
             EXPECT_EQ(on_colour(draw(false), false), on_colour(draw(true), false));
         }
+    // All the boxes in one call equal the same drawn one by one.
+    std::vector<CPoint> all;
+    for (const Box& box : boxes) all.insert(all.end(), box.corners.begin(), box.corners.end());
+    for (const auto& state : states) {
+        SCOPED_TRACE(testing::Message() << state.name << ", all at once");
+        const Steps at_once = [&](CDC& dc) {
+            state.set(dc);
+            dc.Polygons(all.data(), 4, int(all.size() / 4));
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        const Steps one_by_one = [&](CDC& dc) {
+            state.set(dc);
+            for (std::size_t k = 0; k < all.size(); k += 4) dc.Polygon(&all[k], 4);
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        EXPECT_EQ(on_mono(at_once, false), on_mono(one_by_one, true));
+        EXPECT_EQ(on_colour(at_once, false), on_colour(one_by_one, true));
+    }
+}
+
+TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
+    // Bars of one height gathered into a row mask, single rows, overlaps, rectangles turned round,
+    // outside or empty; and the states that leave them to FillRect one by one.
+    const std::vector<CRect> bars = {{1, 1, 3, 8},   {5, 1, 6, 8},   {6, 1, 10, 8}, {8, 1, 9, 8},
+                                     {12, 1, 20, 8}, {30, 1, 40, 8}, {-4, 1, 0, 8}};
+    const std::vector<CRect> mixed = {{1, 0, 3, 1},   {4, 0, 9, 1},   {2, 2, 7, 5},   {9, 2, 20, 5},  {14, 6, 3, 4},
+                                      {22, 3, 22, 8}, {24, 9, 30, 4}, {26, 5, 36, 7}, {40, 1, 45, 8}, {33, -2, 36, 2}};
+    const std::vector<CRect> sparse = {{1, 1, 2, 8}, {20, 1, 21, 8}, {35, 1, 36, 8}, {20, 1, 22, 8}};
+    // Bars of four heights in turn (a 4-state symbol), and of more heights than are gathered.
+    std::vector<CRect> four_state, many_heights;
+    for (int x = 0; x < 36; x += 2) {
+        const int kind = (x * 7 / 2) % 4;
+        four_state.emplace_back(x, kind & 1 ? 3 : 0, x + 1, kind & 2 ? 9 : 6);
+        many_heights.emplace_back(x, x % 5, x + 2, 9 - x % 3);
+    }
+    const struct {
+        const char* name;
+        const std::vector<CRect>& rects;
+        COLORREF colour;
+        std::function<void(CDC&)> set;
+    } cases[] = {
+        {"bars", bars, 0, nullptr},
+        {"white bars", bars, RGB(255, 255, 255), nullptr},
+        {"red bars", bars, RGB(255, 0, 0), nullptr},
+        {"mixed rows", mixed, 0, nullptr},
+        {"bars far apart", sparse, RGB(255, 0, 0), nullptr},
+        {"four heights", four_state, 0, nullptr},
+        {"many heights", many_heights, RGB(255, 0, 0), nullptr},
+        {"shifted", mixed, 0,
+         [](CDC& dc) {
+             dc.SetViewportOrg(3, -1);
+             dc.SetWindowOrg(-2, 1);
+         }},
+        {"one clip rectangle", bars, 0, [](CDC& dc) { dc.IntersectClipRect(4, 2, 33, 6); }},
+        {"two clip rectangles", mixed, 0, [](CDC& dc) { dc.ExcludeClipRect(5, 0, 8, 9); }},
+        {"scaled", mixed, 0,
+         [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 2);
+             dc.SetViewportExt(3, 2);
+         }},
+        {"bars still gathered before", bars, 0, [](CDC& dc) { fill(dc, 0, 2, 37, 3, RGB(255, 255, 255)); }},
+    };
+    for (const auto& c : cases)
+        for (bool painter : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (painter ? ", painter" : ""));
+            const Steps at_once = [&](CDC& dc) {
+                if (c.set) c.set(dc);
+                CBrush brush(c.colour);
+                EXPECT_TRUE(dc.FillRects(c.rects.data(), int(c.rects.size()), &brush));
+            };
+            const Steps one_by_one = [&](CDC& dc) {
+                if (c.set) c.set(dc);
+                for (const CRect& r : c.rects) fill(dc, r.left, r.top, r.right, r.bottom, c.colour);
+            };
+            EXPECT_EQ(on_mono(at_once, painter), on_mono(one_by_one, true));
+            EXPECT_EQ(on_colour(at_once, painter), on_colour(one_by_one, true));
+        }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zelmark {
 
@@ -167,15 +168,21 @@ int CPdf417Encoder::automatic_level(int n) {
 std::vector<int> CPdf417Encoder::error_correction(const std::vector<int>& data, int level) {
     const std::vector<int>& g = generator(level);
     const int k = static_cast<int>(g.size());
-    std::vector<int> c(k, 0);
+    // The remainders are left unreduced until the end: each step adds less than 929 x 929 to a
+    // term, so 64 bits hold any symbol's sums, and only the term that gives the next factor is
+    // reduced a step.
+    std::vector<std::uint64_t> c(static_cast<std::size_t>(k), 0);
+    constexpr std::uint64_t kSquare = std::uint64_t(kPrime) * kPrime;
     for (int d : data) {
-        const int t = (d + c[k - 1]) % kPrime;
-        // t g[j] < 929 x 929: one remainder a term.
-        for (int j = k - 1; j >= 1; --j) c[j] = (c[j - 1] + kPrime * kPrime - t * g[j]) % kPrime;
-        c[0] = (kPrime * kPrime - t * g[0]) % kPrime;
+        const std::uint64_t t = (static_cast<std::uint64_t>(d) + c[k - 1]) % kPrime;
+        for (int j = k - 1; j >= 1; --j) c[j] = c[j - 1] + (kSquare - t * static_cast<std::uint64_t>(g[j]));
+        c[0] = kSquare - t * static_cast<std::uint64_t>(g[0]);
     }
     std::vector<int> out(k);
-    for (int j = 0; j < k; ++j) out[k - 1 - j] = c[j] ? kPrime - c[j] : 0;
+    for (int j = 0; j < k; ++j) {
+        const int r = static_cast<int>(c[j] % kPrime);
+        out[k - 1 - j] = r ? kPrime - r : 0;
+    }
     return out;
 }
 
@@ -197,15 +204,29 @@ int CPdf417Encoder::right_row_indicator(int r, int rows, int columns, int level)
     }
 }
 
+namespace {
+
+// The eight modules of a byte of a pattern, its highest bit first.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kModuleBytes = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        for (int i = 0; i < 8; ++i) t[v][i] = static_cast<std::uint8_t>((v >> (7 - i)) & 1);
+    return t;
+}();
+
+} // namespace
+
 CModuleMatrix CPdf417Encoder::build_matrix(const std::vector<int>& sequence, int rows, int columns, int level,
                                            bool truncated) {
     const int width = truncated ? 17 * (columns + 2) + 1 : 17 * (columns + 4) + 1;
     CModuleMatrix m(width, rows);
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* cluster = kPdf417Clusters[r % 3];
-        int x = 0;
+        std::uint8_t* out = m.row(r);
         auto put = [&](std::uint32_t pattern, int modules) {
-            for (int b = modules - 1; b >= 0; --b) m.set(r, x++, (pattern >> b) & 1);
+            int b = modules;
+            for (; b >= 8; b -= 8, out += 8) std::memcpy(out, kModuleBytes[(pattern >> (b - 8)) & 0xFF].data(), 8);
+            while (b > 0) *out++ = (pattern >> --b) & 1;
         };
         put(kStartPattern, 17);
         put(cluster[left_row_indicator(r, rows, columns, level) % kPrime], 17);
