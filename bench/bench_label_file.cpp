@@ -90,14 +90,17 @@ void fill(zelmark::CZelmarkDoc& doc, int objects) {
             t->reference_scale = 1.0;
             t->name = "Text" + std::to_string(i);
             t->data_sources.set_value_at(0, "No. " + std::to_string(i));
+            // Every other text follows the text before it, which itself shows a date: the texts
+            // stay short (a chain of followers would make the file grow with the square).
             CDataSourceBase* s = nullptr;
             if (previous) {
                 t->data_sources.insert_source(CDataSourceBase::kLabel, -1, &s);
                 static_cast<CDataSource_Label*>(s)->set_source_object(previous);
+                previous = nullptr;
             } else {
                 t->data_sources.insert_source(CDataSourceBase::kDate, -1, &s);
+                previous = t;
             }
-            previous = t;
             break;
         }
         case 4: {
