@@ -3,7 +3,7 @@
 // barcode classes and services registered as the program registers them. Open is timed without
 // making and destroying the document; save from the document to the file. Reported as objects
 // per second (save should stay linear: the same rate at every size). BM_OpenPeak reports the
-// peak memory of opening the largest file over the file's size (aim: 3 or less).
+// peak memory of opening the two larger files over the file's size (aim: 3 or less).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -203,7 +203,7 @@ void BM_OpenPeak(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
     state.counters["peak/file"] = ratio;
 }
-BENCHMARK(BM_OpenPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPeak)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
