@@ -133,8 +133,8 @@ public:
     // Composing the text steps the sources' counters for the label being printed, which a const
     // drawing does.
     mutable CDataSource_Manager data_sources;
-    const char* kind_name = ""; // "line", "rect", ...; not saved, not copied
-    int controller_hidden = 0;  // not saved, not copied
+    std::string kind_name;     // "line", "rect", ...; not saved, not copied
+    int controller_hidden = 0; // not saved, not copied
 
 protected:
     // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's
