@@ -3,7 +3,7 @@
 // barcode classes and services registered as the program registers them. Open is timed without
 // making and destroying the document; save from the document to the file. Reported as objects
 // per second (save should stay linear: the same rate at every size). BM_OpenPeak reports the
-// peak memory of opening the largest file over the file's size (aim: 3 or less).
+// peak memory of opening the two larger files over the file's size (aim: 3 or less).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -90,14 +90,17 @@ void fill(zelmark::CZelmarkDoc& doc, int objects) {
             t->reference_scale = 1.0;
             t->name = "Text" + std::to_string(i);
             t->data_sources.set_value_at(0, "No. " + std::to_string(i));
+            // Every other text follows the text before it, which itself shows a date: the texts
+            // stay short (a chain of followers would make the file grow with the square).
             CDataSourceBase* s = nullptr;
             if (previous) {
                 t->data_sources.insert_source(CDataSourceBase::kLabel, -1, &s);
                 static_cast<CDataSource_Label*>(s)->set_source_object(previous);
+                previous = nullptr;
             } else {
                 t->data_sources.insert_source(CDataSourceBase::kDate, -1, &s);
+                previous = t;
             }
-            previous = t;
             break;
         }
         case 4: {
@@ -200,7 +203,7 @@ void BM_OpenPeak(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
     state.counters["peak/file"] = ratio;
 }
-BENCHMARK(BM_OpenPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPeak)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

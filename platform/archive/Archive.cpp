@@ -1,6 +1,9 @@
 #include "platform/archive/Archive.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/text/Text.h"
 
@@ -15,6 +18,8 @@ constexpr std::uint32_t dwBigClassTag = 0x80000000u;
 constexpr std::uint16_t wBigObjectTag = 0x7FFF;
 constexpr std::uint32_t nMaxMapCount = 0x3FFFFFFEu;
 constexpr std::size_t kMaxClassName = 64;
+// The block a file archive reads or writes at a time.
+constexpr std::size_t kFileBlock = 256 * 1024;
 
 const char* cause_text(CArchiveException::Cause c) {
     switch (c) {
@@ -73,28 +78,78 @@ CArchive::CArchive(Mode mode, std::string fileName, const ClassRegistry& classes
 
 CArchive::CArchive(std::string bytes, std::string fileName, const ClassRegistry& classes)
     : mode_(load), fileName_(std::move(fileName)), classes_(&classes), buf_(std::move(bytes)) {
+    end_ = buf_.size();
     loadMap_.push_back({nullptr, nullptr, 0});
+}
+
+CArchive::CArchive(int fd, Mode mode, std::size_t size, std::string fileName, const ClassRegistry& classes)
+    : mode_(mode), fileName_(std::move(fileName)), classes_(&classes), fd_(fd), end_(mode == load ? size : 0) {
+    buf_.reserve(kFileBlock);
+    loadMap_.push_back({nullptr, nullptr, 0});
+}
+
+void CArchive::fill() {
+    base_ += pos_;
+    pos_ = 0;
+    buf_.resize(std::min(kFileBlock, end_ - base_));
+    std::size_t got = 0;
+    while (got < buf_.size()) {
+        const ssize_t n = ::read(fd_, buf_.data() + got, buf_.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    buf_.resize(got);
+    if (got == 0) fail(CArchiveException::endOfFile); // the file ended before its size
+}
+
+void CArchive::drain() {
+    std::size_t done = 0;
+    while (!writeFailed_ && done < buf_.size()) {
+        const ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) writeFailed_ = true;
+        else done += static_cast<std::size_t>(n);
+    }
+    base_ += buf_.size();
+    buf_.clear();
+}
+
+bool CArchive::Flush() {
+    if (fd_ >= 0 && IsStoring()) drain();
+    return !writeFailed_;
 }
 
 void CArchive::fail(CArchiveException::Cause cause) const { throw CArchiveException(cause, fileName_); }
 
 void CArchive::Write(const void* data, std::size_t n) {
     if (!IsStoring()) fail(CArchiveException::readOnly);
+    if (fd_ >= 0 && buf_.size() + n > kFileBlock) drain();
     buf_.append(static_cast<const char*>(data), n);
 }
 
 void CArchive::Read(void* data, std::size_t n) {
     if (!IsLoading()) fail(CArchiveException::writeOnly);
     if (n > BytesLeft()) fail(CArchiveException::endOfFile);
-    if (n) std::memcpy(data, buf_.data() + pos_, n);
-    pos_ += n;
+    auto* out = static_cast<char*>(data);
+    while (n) {
+        if (pos_ == buf_.size()) fill();
+        const std::size_t part = std::min(n, buf_.size() - pos_);
+        std::memcpy(out, buf_.data() + pos_, part);
+        pos_ += part, out += part, n -= part;
+    }
 }
 
 std::string CArchive::ReadBytes(std::size_t n) {
     if (!IsLoading()) fail(CArchiveException::writeOnly);
     if (n > BytesLeft()) fail(CArchiveException::endOfFile);
-    std::string s = buf_.substr(pos_, n);
-    pos_ += n;
+    if (pos_ + n <= buf_.size()) {
+        std::string s = buf_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
+    std::string s(n, '\0');
+    Read(s.data(), n);
     return s;
 }
 
@@ -278,7 +333,12 @@ std::uint32_t CArchive::readClassTag(std::uint16_t* wTag) {
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigned* schema) {
     if (!IsLoading()) fail(CArchiveException::writeOnly);
     std::uint16_t wTag;
-    std::uint32_t obTag = readClassTag(&wTag);
+    const std::uint32_t obTag = readClassTag(&wTag);
+    return readClassBody(wTag, obTag, requested, schema);
+}
+
+const CRuntimeClass* CArchive::readClassBody(std::uint16_t wTag, std::uint32_t obTag, const CRuntimeClass* requested,
+                                             unsigned* schema) {
     if (!(obTag & dwBigClassTag)) fail(CArchiveException::badIndex); // an object where a class must be
 
     const CRuntimeClass* cls = nullptr;
@@ -331,8 +391,7 @@ void CArchive::WriteObject(const CObject* obj) {
 CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     if (!IsLoading()) fail(CArchiveException::writeOnly);
     if (is_new) *is_new = false;
-    // Peek at the tag: an object reference, or a class record followed by a new object.
-    const std::size_t start = pos_;
+    // The tag: an object reference, or a class record followed by a new object.
     std::uint16_t wTag;
     std::uint32_t obTag = readClassTag(&wTag);
     if (!(obTag & dwBigClassTag)) {
@@ -341,9 +400,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
         if (obj && requested && !obj->IsKindOf(requested)) fail(CArchiveException::badClass);
         return obj;
     }
-    pos_ = start;
     unsigned schema = 0;
-    const CRuntimeClass* cls = ReadClass(requested, &schema);
+    const CRuntimeClass* cls = readClassBody(wTag, obTag, requested, &schema);
     std::unique_ptr<CObject> obj(cls->CreateObject());
     if (!obj) fail(CArchiveException::badClass);
     if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);

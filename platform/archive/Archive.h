@@ -109,6 +109,11 @@ public:
                       const ClassRegistry& classes = module_classes());
     CArchive(std::string bytes, std::string fileName, // loading these bytes
              const ClassRegistry& classes = module_classes());
+    // Over an open file (the caller keeps and closes it): a storing archive writes its bytes to the
+    // file in blocks as they come (Flush writes the rest); a loading archive reads the file's `size`
+    // bytes from its current position in blocks as they are needed. Neither holds the whole file.
+    CArchive(int fd, Mode mode, std::size_t size, std::string fileName,
+             const ClassRegistry& classes = module_classes());
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -116,15 +121,17 @@ public:
     bool IsLoading() const { return mode_ == load; }
     const std::string& GetFileName() const { return fileName_; }
 
-    // Storing: the bytes written so far, and room for `n` of them, so that a large archive is not
-    // copied again and again as it grows.
+    // Storing: the bytes written so far (over a file: those not yet written to it), and room for
+    // `n` of them, so that a large archive is not copied again and again as it grows.
     const std::string& GetBuffer() const { return buf_; }
     void Reserve(std::size_t n) {
         if (IsStoring()) buf_.reserve(n);
     }
+    // Storing over a file: writes what is buffered; false when any write to the file failed.
+    bool Flush();
     // Loading: bytes not yet read, and the read position.
-    std::size_t BytesLeft() const { return buf_.size() - pos_; }
-    std::size_t Position() const { return pos_; }
+    std::size_t BytesLeft() const { return end_ - base_ - pos_; }
+    std::size_t Position() const { return base_ + pos_; }
 
     // Raw bytes.
     void Write(const void* data, std::size_t n);
@@ -196,12 +203,21 @@ private:
     template <class T> void put(T v);
     template <class T> T get();
     std::uint32_t readClassTag(std::uint16_t* wTag);
+    const CRuntimeClass* readClassBody(std::uint16_t wTag, std::uint32_t obTag, const CRuntimeClass* requested,
+                                       unsigned* schema);
+    // Over a file: the next block into the buffer (loading), the buffer out to the file (storing).
+    void fill();
+    void drain();
 
     Mode mode_;
     std::string fileName_;
     const ClassRegistry* classes_;
     std::string buf_;
-    std::size_t pos_ = 0;
+    std::size_t pos_ = 0;  // in buf_
+    int fd_ = -1;          // the file of a file archive
+    std::size_t base_ = 0; // the file offset of buf_'s first byte
+    std::size_t end_ = 0;  // loading: the offset of the end of the bytes
+    bool writeFailed_ = false;
     unsigned objectSchema_ = 0xFFFFFFFFu;
     // Storing: class or object -> index. Loading: index -> class or object.
     struct Entry {

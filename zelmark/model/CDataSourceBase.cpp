@@ -131,19 +131,21 @@ std::string CDataSourceBase::advance(std::string t, int n) {
     std::string start = t;
     CSequenceSetup before = seq;
     int done = 0;
-    if (memo_.valid && memo_.steps <= steps && memo_.start == t && same_counter(memo_.before, seq)) {
-        t = memo_.text;
-        seq.working_alphabet = memo_.after.working_alphabet;
-        seq.fill_char = memo_.after.fill_char;
-        done = memo_.steps;
+    if (!memo_) memo_ = std::make_unique<StepMemo>(); // made by the first step: most sources never step
+    StepMemo& memo = *memo_;
+    if (memo.valid && memo.steps <= steps && memo.start == t && same_counter(memo.before, seq)) {
+        t = memo.text;
+        seq.working_alphabet = memo.after.working_alphabet;
+        seq.fill_char = memo.after.fill_char;
+        done = memo.steps;
     }
     for (; done < steps; ++done) t = seq.next_value(t, 0);
-    memo_.valid = true;
-    memo_.start = std::move(start);
-    memo_.before = std::move(before);
-    memo_.steps = steps;
-    memo_.text = t;
-    memo_.after = seq;
+    memo.valid = true;
+    memo.start = std::move(start);
+    memo.before = std::move(before);
+    memo.steps = steps;
+    memo.text = t;
+    memo.after = seq;
     return t;
 }
 

@@ -102,7 +102,7 @@ private:
         std::string text;
         CSequenceSetup after;
     };
-    StepMemo memo_;
+    std::unique_ptr<StepMemo> memo_;
 };
 
 template <class N> std::string CDataSourceBase::step_for_positions(const std::string& start, N&& label_number) {

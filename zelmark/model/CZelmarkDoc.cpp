@@ -61,29 +61,29 @@ std::string next_name(const std::string& name) {
     return name.substr(0, start) + std::to_string(n + 1);
 }
 
-// The size of the label file written last, or of a larger one read since: about how much a save
-// reserves for its bytes.
-std::atomic<std::size_t> label_bytes_hint{0};
-
-// A whole stream from its start, in one read when its size is known (a regular file).
-std::string read_whole(std::ifstream& in) {
-    std::string bytes;
-    const std::streamoff size = in.seekg(0, std::ios::end) ? std::streamoff(in.tellg()) : -1;
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.gcount() < size) return bytes; // it ended sooner, or could not be read
+// A whole file from its current position (a pipe or another file of no known size); false with
+// errno set when it cannot be read.
+bool read_rest(int fd, std::string& bytes) {
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(block, static_cast<std::size_t>(n));
     }
-    // What a file that grew meanwhile holds beyond, or a stream of no known size.
-    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bytes;
 }
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`.
-bool replace_file(const std::string& path, const std::string& bytes) {
+// An open file, closed when it goes.
+struct FileHandle {
+    int fd;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Writes a new file beside `path` through `write` (false: it failed) and renames it over `path`.
+template <class Write> bool replace_file(const std::string& path, Write&& write) {
     static std::mt19937_64 rng{std::random_device{}()};
     std::string temp;
     int fd = -1;
@@ -94,14 +94,7 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     if (fd < 0) return false;
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
+    bool ok = write(fd);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
@@ -541,20 +534,34 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
             "Zelmark", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse(std::strerror(errno));
-    std::string bytes = read_whole(in);
-    if (in.bad()) return refuse(std::strerror(errno));
-    label_bytes_hint = std::max(label_bytes_hint.load(), bytes.size());
-    if (bytes.empty()) return refuse(translate("the file is empty"));
+    const FileHandle in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) return refuse(std::strerror(errno));
+    // A regular file is read as the archive needs its bytes; anything else whole, first.
+    std::string bytes, head;
+    const bool regular = S_ISREG(st.st_mode);
+    const std::size_t size = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    if (regular) {
+        head.resize(std::min<std::size_t>(size, 22));
+        ssize_t got = 0;
+        do got = ::pread(in.fd, head.data(), head.size(), 0);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) return refuse(std::strerror(errno));
+        head.resize(static_cast<std::size_t>(got));
+    } else {
+        if (!read_rest(in.fd, bytes)) return refuse(std::strerror(errno));
+        head = bytes.substr(0, 22);
+    }
+    if (head.empty()) return refuse(translate("the file is empty"));
     // A label file starts with its format version and the paper format's class record.
     static constexpr std::string_view kPaperFormatRecord("\x0C\x00"
                                                          "CPaperFormat",
                                                          14);
-    if (bytes.size() < 22 || bytes.compare(8, kPaperFormatRecord.size(), kPaperFormatRecord) != 0)
+    if (head.size() < 22 || head.compare(8, kPaperFormatRecord.size(), kPaperFormatRecord) != 0)
         return refuse(translate("it is not a label file"));
     delete_contents();
-    CArchive ar(std::move(bytes), file);
+    CArchive ar = regular ? CArchive(in.fd, CArchive::load, size, file) : CArchive(std::move(bytes), file);
     quiet_load_ = true;
     Serialize(ar);
     quiet_load_ = false;
@@ -586,13 +593,13 @@ bool CZelmarkDoc::OnSaveDocument(const std::string& file) {
     save_list.clear();
     for (CDrawBase* o : all_objects)
         if (!o->deleted) save_list.push_back(o);
-    CArchive ar(CArchive::store, file);
-    // Room for a file as large as those of late (pages not written cost nothing).
-    const std::size_t hint = label_bytes_hint;
-    ar.Reserve(std::max<std::size_t>(hint + hint / 4, 64 * 1024));
-    Serialize(ar);
-    label_bytes_hint = ar.GetBuffer().size();
-    if (store_failed_ || !replace_file(file, ar.GetBuffer())) {
+    // The bytes go to the new file as they are written.
+    const bool saved = replace_file(file, [&](int fd) {
+        CArchive ar(fd, CArchive::store, 0, file);
+        Serialize(ar);
+        return ar.Flush() && !store_failed_;
+    });
+    if (!saved) {
         platform::message_box(translate("Failed to save document."));
         return false;
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,4 +330,68 @@ TEST(Archive, VersionableClassesAcceptOtherSchemas) {
     CArchive in(bytes, "");
     auto back = ReadOwnedObject<TVersioned>(in);
     EXPECT_EQ(back->seen, 1u);
+}
+
+TEST(Archive, FileArchivesWriteAndReadTheBytesOfAMemoryArchive) {
+    // Enough objects, long names and a payload larger than a block, so that numbers, tags, strings
+    // and the payload all cross the blocks the file archives read and write.
+    TGroup g;
+    for (int i = 0; i < 30000; ++i) {
+        auto d = std::make_unique<TDot>();
+        d->x = i;
+        d->name = std::string(static_cast<std::size_t>(i % 300), static_cast<char>('a' + i % 26));
+        g.items.push_back(std::move(d));
+    }
+    const std::string payload(600 * 1024, 'p');
+    auto write = [&](CArchive& ar) {
+        ar.WriteObject(&g);
+        ar.WriteCountedBytes(payload);
+        ar << std::uint32_t{0xDEADBEEF};
+    };
+    CArchive mem(CArchive::store);
+    write(mem);
+    const std::string expected = mem.GetBuffer();
+
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    const int fd = ::fileno(f);
+    {
+        CArchive out(fd, CArchive::store, 0, "f.sav");
+        write(out);
+        EXPECT_TRUE(out.Flush());
+    }
+    std::string written(expected.size() + 1, '\0');
+    EXPECT_EQ(::pread(fd, written.data(), written.size(), 0), static_cast<ssize_t>(expected.size()));
+    written.resize(expected.size());
+    EXPECT_TRUE(written == expected);
+
+    ::lseek(fd, 0, SEEK_SET);
+    CArchive in(fd, CArchive::load, expected.size(), "f.sav");
+    auto back = ReadOwnedObject<TGroup>(in);
+    EXPECT_EQ(in.ReadCountedBytes(), payload);
+    std::uint32_t last = 0;
+    in >> last;
+    EXPECT_EQ(last, 0xDEADBEEFu);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    ASSERT_EQ(back->items.size(), g.items.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < g.items.size(); ++i) {
+        const auto& a = static_cast<const TDot&>(*g.items[i]);
+        const auto& b = static_cast<const TDot&>(*back->items[i]);
+        if (a.x != b.x || a.name != b.name) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // A file shorter than the size given ends in endOfFile, not in what lies beyond.
+    ::lseek(fd, 0, SEEK_SET);
+    CArchive longer(fd, CArchive::load, expected.size() + 10, "f.sav");
+    try {
+        ReadOwnedObject<TGroup>(longer);
+        longer.ReadCountedBytes();
+        longer.ReadBytes(14);
+        ADD_FAILURE() << "read past the end of the file";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    std::fclose(f);
 }
