@@ -24,7 +24,7 @@ double& dot_setting() {
     return dot;
 }
 
-constexpr platform::COLORREF kBlack = 0x000000;
+constexpr platform::COLORREF kModuleBlack = 0x000000;
 
 } // namespace
 
@@ -103,7 +103,7 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     const bool joined = pitch_x >= 0 && pitch_x <= size_x;
     auto left = [&](int x) { return units::trunc(x0 + x * pitch_x + round); };
 
-    platform::CBrush black(kBlack);
+    platform::CBrush black(kModuleBlack);
     for (int y = 0; y < drawn.rows(); ++y) {
         const std::uint8_t* row = drawn.row(y);
         const int top = units::trunc(y0 + y * pitch_y + round);
