@@ -70,6 +70,7 @@ function(zm_add_test exe)
   endif()
 endfunction()
 
+set(ZM_MODULE_UNITY_BATCH 8 CACHE STRING "Library sources compiled as one unit")
 function(zm_module name dir)
   cmake_parse_arguments(ZM "TEST_THROUGH_EXPORT" "EXPORT_OF;PCH" "LIBS;TEST_LIBS" ${ARGN})
   if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
@@ -84,6 +85,9 @@ function(zm_module name dir)
   endif()
   add_library(${name} STATIC ${srcs})
   zm_automoc(${name} ${srcs})
+  # Most of a file's compile is reading the headers it shares with its neighbours: the files of
+  # a module are compiled a few at a time as one unit.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZM_MODULE_UNITY_BATCH})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/exports)
   target_link_libraries(${name} PUBLIC ${ZM_LIBS})
   if(ZM_PCH)

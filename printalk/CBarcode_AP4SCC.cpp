@@ -1,12 +1,14 @@
 #include "printalk/CBarcode_AP4SCC.h"
 
+#include "printalk/CharClasses.h"
+
 namespace printalk {
 
 IMPLEMENT_DYNAMIC(CBarcode_AP4SCC, CBarcode_RM4SCC)
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+using detail::digit;
 
 // The digits among `text`, cut to eight or filled with blanks to eight.
 std::string sorting_code(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "printalk/CBarcode_Code128.h"
 
 #include "printalk/CXml.h"
+#include "printalk/CharClasses.h"
 
 namespace printalk {
 
@@ -10,7 +11,7 @@ namespace {
 
 bool in_a(unsigned char c) { return c <= 95; }
 bool in_b(unsigned char c) { return c >= 32 && c <= 127; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+using detail::digit;
 
 } // namespace
 

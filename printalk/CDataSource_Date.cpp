@@ -37,13 +37,13 @@ std::vector<std::string> split_settings(const std::string& s, std::size_t last) 
     return values;
 }
 
-struct Layout {
+struct DateLayout {
     const char* picture;
     const char* english; // null: none
 };
 
 // Layouts 0-38; a null picture is one of the computed layouts.
-const Layout kLayouts[] = {
+const DateLayout kDateLayouts[] = {
     {"MM/dd/yy", nullptr},
     {"dd/MM/yy", nullptr},
     {"MM-dd-yy", nullptr},
@@ -179,7 +179,7 @@ std::string CDataSource_Date::format(const zelmark::SYSTEMTIME& t, int n, bool c
     case 36: return format("%d", week_number((n - 32) / 2, t.wYear, t.wMonth, t.wDay));
     default: break;
     }
-    const Layout& l = kLayouts[n];
+    const DateLayout& l = kDateLayouts[n];
     if (english == 1 && l.english) return CDateTimeText::english(l.english, t);
     return CDateTimeText::format_date(l.picture, t, chinese);
 }

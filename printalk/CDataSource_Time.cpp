@@ -11,12 +11,12 @@ IMPLEMENT_DYNAMIC(CDataSource_Time, CDataSourceBase)
 
 namespace {
 
-struct Layout {
+struct TimeLayout {
     const char* picture; // null: the marker alone
     bool marker;
 };
 
-const Layout kLayouts[] = {
+const TimeLayout kTimeLayouts[] = {
     {"h:mm", true},  {"h:mm", false},    {"h:mm:ss", false}, {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
     {"H:mm", false}, {"H:mm:ss", false}, {"H:mm:ss", true},  {"H:mm:ss", true},   {"hh", false},     {"h", false},
     {"HH", false},   {"H", false},       {"mm", false},      {"m", false},        {"ss", false},     {"s", false},
@@ -58,7 +58,7 @@ std::string CDataSource_Time::format(const zelmark::SYSTEMTIME& t, int n, bool c
         if (marker == "\xE4\xB8\x8A\xE5\x8D\x88") marker = "AM";      // 上午
         else if (marker == "\xE4\xB8\x8B\xE5\x8D\x88") marker = "PM"; // 下午
     }
-    const Layout& l = n >= 1 && n <= 21 ? kLayouts[n] : kLayouts[0];
+    const TimeLayout& l = n >= 1 && n <= 21 ? kTimeLayouts[n] : kTimeLayouts[0];
     if (!l.picture) return marker;
     std::string text = CDateTimeText::format_time(l.picture, t, chinese);
     if (l.marker) text += " " + marker;

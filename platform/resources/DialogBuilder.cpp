@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include "platform/resources/QtText.h"
+
 namespace platform::resources {
 
 namespace {
@@ -27,8 +29,6 @@ namespace {
 constexpr const char* kControlId = "zmControlId";
 constexpr const char* kDialogId = "zmDialogId";
 constexpr std::uint32_t WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000;
-
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 int muldiv(int a, int b, int c) {
     long long p = static_cast<long long>(a) * b;

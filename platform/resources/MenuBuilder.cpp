@@ -5,13 +5,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/resources/QtText.h"
+
 namespace platform::resources {
 
 namespace {
 
 constexpr const char* kCommandId = "zmCommandId";
-
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 void add_items(QWidget* menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& it : items) {

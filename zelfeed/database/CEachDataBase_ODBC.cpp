@@ -20,7 +20,7 @@ IMPLEMENT_SERIAL(CEachDataBase_ODBC, CEachDataBase_Base, 1)
 namespace {
 
 // The texts and error places of this kind in the shared steps.
-const OutsideQuery::Texts kTexts = {
+const OutsideQuery::Texts kOdbcTexts = {
     .count_cut = "Order",
     .incomplete = "Fail to connect to datadase: \\nConnection condition is not complete.=",
     .grid_count = "DataBase Except 11!",
@@ -107,7 +107,7 @@ OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
     return out;
 }
 
-const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kTexts; }
+const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kOdbcTexts; }
 
 int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name,
                                                 std::string* out) {

@@ -12,7 +12,7 @@ IMPLEMENT_SERIAL(CEachDataBase_OLEDB, CEachDataBase_Base, 1)
 namespace {
 
 // The texts and error places of this kind in the shared steps.
-const OutsideQuery::Texts kTexts = {
+const OutsideQuery::Texts kOledbTexts = {
     .count_cut = "Order By",
     .incomplete = "Fail to connect to datadase: \\nConnection condition is not complete.",
     .grid_count = "DataBase Except 18!",
@@ -98,7 +98,7 @@ OutsideQuery::Dialect CEachDataBase_OLEDB::dialect() const {
     return d;
 }
 
-const OutsideQuery::Texts& CEachDataBase_OLEDB::texts() const { return kTexts; }
+const OutsideQuery::Texts& CEachDataBase_OLEDB::texts() const { return kOledbTexts; }
 
 std::string CEachDataBase_OLEDB::driver_text() const { return provider; }
 

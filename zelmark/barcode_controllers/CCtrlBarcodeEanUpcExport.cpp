@@ -10,6 +10,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_EANUPC_5digit.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
+#include "zelmark/barcode_controllers/ExportHelpers.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEAN8.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"
@@ -44,7 +45,7 @@ int create_with_addon(const CBarcode_UPCA& o, CCtrlBarcodeBase::FieldFormats* ou
 
 const char* addon_keyword(int addon_kind) { return addon_kind == 1 ? "BIT2" : addon_kind == 2 ? "BIT5" : ""; }
 
-int shown(const CBarcodeBase& o) { return o.readable_option1 == 0 ? 1 : 0; }
+using export_detail::shown;
 
 // The main name into an add-on's field format.
 void name_main(CBarcodeFieldFormatBase& f, const std::string& name) {

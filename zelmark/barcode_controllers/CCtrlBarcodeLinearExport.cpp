@@ -19,6 +19,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
+#include "zelmark/barcode_controllers/ExportHelpers.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCodabar.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode39All.h"
@@ -48,7 +49,7 @@ template <class F> F& format_cast(CBarcodeFieldFormatBase* f, std::uint32_t code
 }
 
 // 1 when the check digit is shown in the readable text.
-int shown(const CBarcodeBase& o) { return o.readable_option1 == 0 ? 1 : 0; }
+using export_detail::shown;
 
 std::string one_char(char c) { return std::string(1, c); }
 

@@ -11,6 +11,7 @@
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 
 namespace zelmark {
 
@@ -18,7 +19,7 @@ namespace res = platform::resources;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 // Values of password keys show as stars and are edited in a password field.
 class ValueDelegate : public QStyledItemDelegate {

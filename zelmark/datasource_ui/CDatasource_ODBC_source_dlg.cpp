@@ -9,6 +9,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 
 namespace zelmark {
@@ -16,7 +17,7 @@ namespace zelmark {
 namespace res = platform::resources;
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 } // namespace
 
 CDatasource_ODBC_source_dlg::CDatasource_ODBC_source_dlg(const std::string& current, QWidget* owner) : QDialog(owner) {

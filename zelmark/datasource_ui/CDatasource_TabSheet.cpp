@@ -2,11 +2,12 @@
 
 #include "zelmark/datasource_ui/CSheetPage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 
 namespace zelmark {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 } // namespace
 
 CDatasource_TabSheet::CDatasource_TabSheet(QWidget* parent) : CTabCtrlEx(parent) {

@@ -14,6 +14,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 
 namespace zelmark {
 
@@ -21,7 +22,7 @@ namespace res = platform::resources;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 // One of the two refusal boxes, untranslated.
 void show_refusal(QWidget* owner, int id) {

@@ -21,6 +21,7 @@
 #include "zelmark/datasource_ui/DatabaseSetup.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/PageHandOver.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/resource.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
@@ -38,7 +39,7 @@ using zelfeed::CEachDataBase_Sql;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 // The titles of the nine pages by page index; all but "SQL" are translated.
 const char* const kTitles[9] = {

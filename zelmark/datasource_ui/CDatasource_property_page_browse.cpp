@@ -19,6 +19,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CMyButton.h"
 
@@ -29,7 +30,7 @@ using zelfeed::CEachDataBase_Base;
 
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+using dsui::contains;
 
 std::string remove_graves(std::string text) {
     std::erase(text, '`');

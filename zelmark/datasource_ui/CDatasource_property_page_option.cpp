@@ -18,6 +18,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/ViewFile.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CShellDialogs.h"
@@ -28,7 +29,7 @@ namespace res = platform::resources;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 // The database of the selected node as a `T`; the dialog's and the class's codes are thrown.
 template <class T>

@@ -16,6 +16,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/TableLists.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CComboGridCtrl.h"
@@ -27,7 +28,7 @@ namespace res = platform::resources;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 void add_row(QTreeWidget* list, const std::string& name, const std::string& type, int at = -1) {
     auto* item = new QTreeWidgetItem(QStringList{qs(name), qs(type)});

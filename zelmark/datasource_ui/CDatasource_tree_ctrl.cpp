@@ -16,6 +16,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/PageHandOver.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/shell/CComboGridCtrl.h"
@@ -29,7 +30,7 @@ using zelfeed::CEachDataBase_Sql;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
 // The translated page names the handler compares with the sheet's titles.
 struct PageNames {

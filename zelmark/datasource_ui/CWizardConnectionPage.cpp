@@ -13,6 +13,7 @@
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/WizardTexts.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
@@ -26,8 +27,7 @@ using wizard_texts::value_of;
 
 namespace {
 
-const char* const kIdMessage = "Fail to open the connections\r\n if require for ID validation, please be sure to press "
-                               "'allow to save password' button in connection setting";
+using dsui::kIdMessage;
 
 const char* const kNoServer = "No server or database specified";
 

@@ -6,12 +6,13 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 } // namespace
 
 bool CWizard_datasource_select_datasource::OnInitDialog() {

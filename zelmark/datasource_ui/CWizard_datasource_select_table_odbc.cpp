@@ -11,6 +11,7 @@
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/TableLists.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
@@ -21,7 +22,7 @@ namespace zelmark {
 namespace res = platform::resources;
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 } // namespace
 
 CWizard_datasource_select_table_odbc::CWizard_datasource_select_table_odbc(zelfeed::CAllDataBase_SQLite* set)

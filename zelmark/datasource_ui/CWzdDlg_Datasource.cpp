@@ -25,6 +25,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/WizardTexts.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/datasource_ui/resource.h"
@@ -39,10 +40,9 @@ using zelfeed::CEachDataBase_Base;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using dsui::qs;
 
-const char* const kIdMessage = "Fail to open the connections\r\n if require for ID validation, please be sure to press "
-                               "'allow to save password' button in connection setting";
+using dsui::kIdMessage;
 
 // The notice shown while a source's tables are read.
 class LoadingNotice {
@@ -60,7 +60,7 @@ private:
     QDialog dialog_;
 };
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+using dsui::contains;
 
 } // namespace
 

@@ -10,16 +10,13 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_sort.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_table.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/shell/CComboGridCtrl.h"
 
 namespace zelmark::dsui {
 
 using zelfeed::CEachDataBase_Base;
 using zelfeed::CEachDataBase_Sql;
-
-namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-} // namespace
 
 void load_join_grid(CComboGridCtrl& grid, const zelfeed::CJoin_conditionArray& joins) {
     grid_delete_data_rows(grid);

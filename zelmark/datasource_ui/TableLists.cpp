@@ -4,12 +4,9 @@
 
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/QtText.h"
 
 namespace zelmark::dsui {
-
-namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-} // namespace
 
 void setup_table_list(QTreeWidget* list, int name_width, int type_width) {
     if (!list) return;

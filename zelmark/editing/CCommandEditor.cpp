@@ -6,6 +6,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/FollowedObjectRelink.h"
+#include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
@@ -16,7 +17,7 @@ namespace zelmark {
 
 namespace {
 
-bool is_data_object(const CDrawBase* o) { return o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode; }
+using editing_detail::is_data_object;
 
 template <class T> void replace_pointer(std::vector<T*>& list, T* from, T* to) {
     std::replace(list.begin(), list.end(), from, to);

@@ -13,6 +13,7 @@
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/FollowedObjectRelink.h"
+#include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CBarcodeArray.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
@@ -31,7 +32,7 @@ IMPLEMENT_SERIAL(CCtrlDrawBase, CObject, 1)
 
 namespace {
 
-bool is_data_object(const CDrawBase* o) { return o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode; }
+using editing_detail::is_data_object;
 
 // Whether `o` shows `target`'s text through a label-object source.
 bool refers_to(const CDrawBase* o, const CDrawBase* target) {

@@ -46,14 +46,14 @@ void read_corners(const CEllipse& e, double z, CPoint (&C)[4]) {
 void write_corners(CEllipse& e, const CPoint (&C)[4]) { std::copy(std::begin(C), std::end(C), e.corner); }
 
 // The frame in corner order (moves, turns, alignment, copies).
-struct Corners {
+struct EllipseCorners {
     static constexpr int count = 4;
     static void read(const CEllipse& e, double z, CPoint (&C)[4]) { read_corners(e, z, C); }
     static void write(CEllipse& e, const CPoint (&C)[4]) { write_corners(e, C); }
 };
 
 // The frame in ring order (resize).
-struct Ring {
+struct EllipseRing {
     static void read(const CEllipse& e, double z, CPoint (&P)[4]) { read_ring(e, z, P); }
     static void write(CEllipse& e, const CPoint (&P)[4]) { write_ring(e, P); }
     static double angle(const CEllipse& e) { return e.angle; }
@@ -187,13 +187,14 @@ void CCtrlDrawEllipse::on_create_button_up(CDC* dc, CCanvasView* view, CPoint po
 // ---- Move, resize, rotate ------------------------------------------------------------------------
 
 void CCtrlDrawEllipse::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    editing::move_frames<CEllipse, Corners>(*this, 0x1F2, 0xE400014Fu, dc, dx, dy, z, final_flag, draw_flag, clip);
+    editing::move_frames<CEllipse, EllipseCorners>(*this, 0x1F2, 0xE400014Fu, dc, dx, dy, z, final_flag, draw_flag,
+                                                   clip);
 }
 
 void CCtrlDrawEllipse::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                         CRect clip) {
-    editing::rotate_frames<CEllipse, Corners>(*this, 0x1F3, 0xE4000150u, dc, angle, centre, z, final_flag, draw_flag,
-                                              clip, [](CEllipse& e) { e.update_angle(); });
+    editing::rotate_frames<CEllipse, EllipseCorners>(*this, 0x1F3, 0xE4000150u, dc, angle, centre, z, final_flag,
+                                                     draw_flag, clip, [](CEllipse& e) { e.update_angle(); });
 }
 
 void CCtrlDrawEllipse::grab_handle(CPoint point, double z) {
@@ -220,7 +221,7 @@ void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int dra
             write_ring(e, O);
         }
     };
-    editing::resize_grabbed_frame<CEllipse, Ring>(*this, 0x1F4, 0xE4000151u, handle_index, point, z, finish);
+    editing::resize_grabbed_frame<CEllipse, EllipseRing>(*this, 0x1F4, 0xE4000151u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -272,7 +273,7 @@ int CCtrlDrawEllipse::get_selection_rect(CRect* out, double z) {
 
 int CCtrlDrawEllipse::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    editing::align_frames<CEllipse, Corners>(*this, 0x1FF, 0xE400015Eu, reference, align_kind, z, moved);
+    editing::align_frames<CEllipse, EllipseCorners>(*this, 0x1FF, 0xE400015Eu, reference, align_kind, z, moved);
     return moved;
 }
 
@@ -291,7 +292,7 @@ void CCtrlDrawEllipse::copy_into_document(CCommand* step, int dx, int dy, double
                                .duplicate_location = c.duplicate_location,
                                .duplicate_source = c.duplicate_source,
                                .duplicate_new = c.duplicate_new};
-    editing::copy_frames_into_document<CEllipse, Corners>(
+    editing::copy_frames_into_document<CEllipse, EllipseCorners>(
         *this, k, step, dx, dy, z, view, dc, duplicate, [](CEllipse&, const CDrawBase&) {}, [](CEllipse&) {});
 }
 

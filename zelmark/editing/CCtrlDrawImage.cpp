@@ -33,10 +33,10 @@ using platform::CRect;
 
 namespace {
 
-using Corners = editing::CornersFrame<CImage>;
+using ImageCorners = editing::CornersFrame<CImage>;
 
 // The corners are already in ring order.
-struct Ring : Corners {
+struct ImageRing : ImageCorners {
     static double angle(CImage& p) { return p.CDrawBase::get_angle(); }
     static bool keeps_proportions(const CImage& p) { return p.keep_proportion != 0; }
 };
@@ -121,16 +121,16 @@ void CCtrlDrawImage::on_create_button_down(CDC* dc, CCanvasView* view, CPoint po
 // ---- Move, resize, rotate ------------------------------------------------------------------------
 
 void CCtrlDrawImage::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    editing::move_frames<CImage, Corners>(*this, 0x203, 0xE4000162u, dc, dx, dy, z, final_flag, draw_flag, clip);
+    editing::move_frames<CImage, ImageCorners>(*this, 0x203, 0xE4000162u, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawImage::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                       CRect clip) {
-    editing::rotate_frames<CImage, Corners>(*this, 0x206, 0xE4000165u, dc, angle, centre, z, final_flag, draw_flag,
-                                            clip, [](CImage& p) {
-                                                p.update_angle();
-                                                p.apply_effects();
-                                            });
+    editing::rotate_frames<CImage, ImageCorners>(*this, 0x206, 0xE4000165u, dc, angle, centre, z, final_flag, draw_flag,
+                                                 clip, [](CImage& p) {
+                                                     p.update_angle();
+                                                     p.apply_effects();
+                                                 });
 }
 
 void CCtrlDrawImage::grab_handle(CPoint point, double z) {
@@ -160,7 +160,7 @@ void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_
             p.set_corners(O);
         }
     };
-    editing::resize_grabbed_frame<CImage, Ring>(*this, 0x204, 0xE4000163u, handle_index, point, z, finish);
+    editing::resize_grabbed_frame<CImage, ImageRing>(*this, 0x204, 0xE4000163u, handle_index, point, z, finish);
 }
 
 // ---- Selection -----------------------------------------------------------------------------------
@@ -192,7 +192,7 @@ int CCtrlDrawImage::get_selection_rect(CRect* out, double z) {
 
 int CCtrlDrawImage::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    editing::align_frames<CImage, Corners>(*this, 0x20F, 0xE4000170u, reference, align_kind, z, moved);
+    editing::align_frames<CImage, ImageCorners>(*this, 0x20F, 0xE4000170u, reference, align_kind, z, moved);
     return moved;
 }
 
@@ -210,7 +210,7 @@ void CCtrlDrawImage::copy_into_document(CCommand* step, int dx, int dy, double z
                                       .duplicate_location = 0x20D,
                                       .duplicate_source = 0xE400016Du,
                                       .duplicate_new = 0xE400016Eu};
-    editing::copy_frames_into_document<CImage, Corners>(
+    editing::copy_frames_into_document<CImage, ImageCorners>(
         *this, k, step, dx, dy, z, view, dc, duplicate, [](CImage& p, const CDrawBase&) { p.load_picture(); },
         [](CImage&) {});
 }

@@ -35,7 +35,7 @@ namespace {
 // View units to points (72 / 254).
 constexpr double kPointsPerUnit = 0.2834645669291339;
 
-using Corners = editing::CornersFrame<CText>;
+using TextCorners = editing::CornersFrame<CText>;
 
 int rounded_edge(CPoint a, CPoint b) {
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
@@ -118,13 +118,13 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
 // ---- Move, rotate, resize ------------------------------------------------------------------------
 
 void CCtrlDrawText::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
-    editing::move_frames<CText, Corners>(*this, 0x237, 0xE40001A0u, dc, dx, dy, z, final_flag, draw_flag, clip);
+    editing::move_frames<CText, TextCorners>(*this, 0x237, 0xE40001A0u, dc, dx, dy, z, final_flag, draw_flag, clip);
 }
 
 void CCtrlDrawText::rotate_selection(CDC* dc, double angle, CPoint centre, double z, int final_flag, int draw_flag,
                                      CRect clip) {
-    editing::rotate_frames<CText, Corners>(*this, 0x232, 0xE400019Au, dc, angle, centre, z, final_flag, draw_flag, clip,
-                                           [](CText& t) { t.update_angle(); });
+    editing::rotate_frames<CText, TextCorners>(*this, 0x232, 0xE400019Au, dc, angle, centre, z, final_flag, draw_flag,
+                                               clip, [](CText& t) { t.update_angle(); });
 }
 
 void CCtrlDrawText::grab_handle(CPoint point, double z) {
@@ -144,7 +144,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         const int s0 = t->font_info.size > 0 ? t->font_info.size : 1;
         const int f0 = t->font_info.char_width;
         CPoint P[4], O[4];
-        Corners::read(*t, z, P);
+        TextCorners::read(*t, z, P);
         std::copy(std::begin(P), std::end(P), O);
         const double a = t->angle;
         editing::show_grabbed(*this, *t);
@@ -338,8 +338,8 @@ int CCtrlDrawText::get_selection_rect(CRect* out, double z) {
 
 int CCtrlDrawText::align_selection(CDrawBase* reference, int align_kind, double z) {
     int moved = 0;
-    return editing::align_frames<CText, Corners>(*this, 0x243, 0xE40001AEu, reference, align_kind, z, moved) ? moved
-                                                                                                             : 1;
+    return editing::align_frames<CText, TextCorners>(*this, 0x243, 0xE40001AEu, reference, align_kind, z, moved) ? moved
+                                                                                                                 : 1;
 }
 
 // ---- Copies, drops -------------------------------------------------------------------------------
@@ -356,7 +356,7 @@ void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z,
                                .duplicate_location = 0x23D,
                                .duplicate_source = 0xE40001A7u,
                                .duplicate_new = 0xE40001A8u};
-    editing::copy_frames_into_document<CText, Corners>(
+    editing::copy_frames_into_document<CText, TextCorners>(
         *this, k, step, dx, dy, z, view, dc, duplicate,
         [](CText& t, const CDrawBase& source) { t.text = static_cast<const CText&>(source).text; },
         [](CText& t) { add_name_to_data_tree(5, t.name); });

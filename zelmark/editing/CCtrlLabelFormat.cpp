@@ -2,6 +2,7 @@
 
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
+#include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -10,13 +11,7 @@ namespace zelmark {
 namespace {
 
 // The label's width and height in tenths of a millimetre; false without a document.
-bool label_tenths(CCanvasView* view, int* w, int* h) {
-    const CZelmarkDoc* doc = view->GetDocument();
-    if (!doc) return false;
-    doc->paper_format.label_setting.get_width(w);
-    doc->paper_format.label_setting.get_height(h);
-    return true;
-}
+using editing_detail::label_tenths;
 
 } // namespace
 

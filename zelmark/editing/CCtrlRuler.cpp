@@ -5,6 +5,7 @@
 #include "zelmark/editing/CCanvasFrame.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -13,13 +14,7 @@ namespace zelmark {
 namespace {
 
 // The label's size in tenths of a millimetre; false without a document.
-bool label_tenths(CCanvasView* view, int* w, int* h) {
-    const CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc) return false;
-    doc->paper_format.label_setting.get_width(w);
-    doc->paper_format.label_setting.get_height(h);
-    return true;
-}
+using editing_detail::label_tenths;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/CPrintHost.h"
 #include "zelmark/layout_print/CPrintJob.h"
+#include "zelmark/layout_print/PrintHelpers.h"
 #include "zelmark/layout_print/PrinterProperties.h"
 #include "zelmark/layout_print/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -28,7 +29,7 @@ using platform::DevMode;
 
 namespace {
 
-std::string translated(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+using print_detail::translated;
 
 platform::PrinterBackend& backend() { return platform::printer_backend(); }
 

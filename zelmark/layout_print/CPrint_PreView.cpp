@@ -16,6 +16,7 @@
 #include "zelmark/layout_print/CPrintJob.h"
 #include "zelmark/layout_print/CPrintPage.h"
 #include "zelmark/layout_print/PageLayout.h"
+#include "zelmark/layout_print/PrintHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kGap = 8; // pixels round and between the pages
 
-std::string translated(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+using print_detail::translated;
 
 } // namespace
 

@@ -25,14 +25,14 @@ int month_length(int month, int year) {
 // run-time library's codes), or a computed number.
 enum class Form { picture, language, day3, day, yyy, weekday, week2, week };
 
-struct Layout {
+struct DateLayout {
     Form form;
     const char* picture;
     const char* codes;
     int rule;
 };
 
-const Layout kLayouts[CDataSource_Date::kLayoutCount] = {
+const DateLayout kDateLayouts[CDataSource_Date::kLayoutCount] = {
     {Form::picture, "MM/dd/yy", nullptr, 0}, // 0
     {Form::picture, "dd/MM/yy", nullptr, 0},
     {Form::picture, "MM-dd-yy", nullptr, 0},
@@ -156,7 +156,7 @@ int CDataSource_Date::week_of_year(const SYSTEMTIME& date, int rule) {
 
 std::string CDataSource_Date::write_layout(const SYSTEMTIME& date, int layout, bool last_three) {
     if (layout < 0 || layout >= kLayoutCount) return {};
-    const Layout& l = kLayouts[layout];
+    const DateLayout& l = kDateLayouts[layout];
     using platform::text::format;
     switch (l.form) {
     case Form::picture: return CDateTimeFormat::format_date(l.picture, date);

@@ -13,6 +13,7 @@
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
+#include "zelmark/model/ShapeHelpers.h"
 
 namespace zelmark {
 
@@ -25,9 +26,7 @@ namespace {
 
 constexpr double kBezier = 0.2761423749154;
 
-bool near_quarter_turn(double angle, double tolerance) {
-    return std::fabs(std::fabs(angle) - units::kHalfPiF) < tolerance;
-}
+using model_detail::near_quarter_turn;
 
 long long cross(CPoint u, CPoint v) { return static_cast<long long>(u.x) * v.y - static_cast<long long>(u.y) * v.x; }
 

@@ -12,6 +12,7 @@
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
+#include "zelmark/model/ShapeHelpers.h"
 
 namespace zelmark {
 
@@ -23,9 +24,7 @@ IMPLEMENT_SERIAL(CImage, CDrawBase, 0x80000001u)
 
 namespace {
 
-bool near_quarter_turn(double angle, double tolerance) {
-    return std::fabs(std::fabs(angle) - units::kHalfPiF) < tolerance;
-}
+using model_detail::near_quarter_turn;
 
 bool paintable(long long w, long long h) {
     return w > 0 && h > 0 && w <= CImage::kMaxDisplaySide && h <= CImage::kMaxDisplaySide &&

@@ -25,7 +25,7 @@ std::vector<double> CPrinter_setting::font_sizes;
 namespace {
 
 constexpr const char* kProgramTitle = "Zelmark";
-constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
+constexpr int kPrinterFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
 
 void show_message(const char* text) {
     platform::message_box(zelfeed::CLanguage::TranslateTab_s(text), kProgramTitle, platform::MB_OK);
@@ -223,10 +223,10 @@ void CPrinter_setting::EnumPrinterFontSizes(const std::string& face, std::vector
     font_sizes.clear();
     out.clear();
     // Resident faces report no fixed sizes: they scale like outline faces.
-    if (device_face) font_sizes.assign(std::begin(kStandardSizes), std::end(kStandardSizes));
+    if (device_face) font_sizes.assign(std::begin(kPrinterFontSizes), std::end(kPrinterFontSizes));
     for (const platform::FontFamily& f : platform::installed_font_families()) {
         if (f.name != face) continue;
-        if (f.outline) font_sizes.insert(font_sizes.end(), std::begin(kStandardSizes), std::end(kStandardSizes));
+        if (f.outline) font_sizes.insert(font_sizes.end(), std::begin(kPrinterFontSizes), std::end(kPrinterFontSizes));
         else font_sizes.insert(font_sizes.end(), f.point_sizes.begin(), f.point_sizes.end());
     }
     std::sort(font_sizes.begin(), font_sizes.end());

@@ -11,6 +11,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/model/ShapeHelpers.h"
 
 namespace zelmark {
 
@@ -21,9 +22,7 @@ IMPLEMENT_SERIAL(CRectangle, CEllipse, 0x80000001u)
 
 namespace {
 
-bool near_quarter_turn(double angle, double tolerance) {
-    return std::fabs(std::fabs(angle) - units::kHalfPiF) < tolerance;
-}
+using model_detail::near_quarter_turn;
 
 } // namespace
 

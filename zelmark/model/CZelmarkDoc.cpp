@@ -42,7 +42,7 @@ std::vector<CZelmarkDoc*>& registry() {
     return docs;
 }
 
-constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr int kDocumentFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 const CFontPropertyData* find_family(const CZelmarkDoc* doc, const std::string& family) {
     if (!doc) return nullptr;
@@ -397,7 +397,7 @@ int find_font_sizes(const CZelmarkDoc* doc, const std::string& family, std::vect
     if (f && !f->sizes.empty()) {
         for (int s : f->sizes) out->push_back(std::to_string(s));
     } else {
-        for (int s : kStandardSizes) out->push_back(std::to_string(s));
+        for (int s : kDocumentFontSizes) out->push_back(std::to_string(s));
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 
 namespace zelmark {
 
@@ -32,11 +33,7 @@ using platform::text::format;
 
 namespace {
 
-template <class T> T* as(CBarcodeBase* b, std::uint32_t code) {
-    auto* t = dynamic_cast<T*>(b);
-    if (!t) platform::throw_code(code);
-    return t;
-}
+using properties_detail::as;
 
 void add(QComboBox* list, std::initializer_list<const char*> entries, bool translated) {
     if (!list) return;

@@ -15,6 +15,7 @@
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 
 namespace zelmark {
 
@@ -51,11 +52,7 @@ int dm_entry(const QComboBox* list, const CBarcode_DataMatrix* d) {
     return pagectl::find_prefix(list, platform::text::format("%d x %d", d->rows, d->columns));
 }
 
-template <class T> T* as(CBarcodeBase* b, std::uint32_t code) {
-    auto* t = dynamic_cast<T*>(b);
-    if (!t) platform::throw_code(code);
-    return t;
-}
+using properties_detail::as;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/shell/CColorButton.h"
 
@@ -27,7 +28,7 @@ CEllipse* as_ellipse(CDrawBase* object, std::uint32_t code) {
     return e;
 }
 
-std::string mm_text(double v) { return format("%.1f", v); }
+using properties_detail::mm_text;
 
 } // namespace
 

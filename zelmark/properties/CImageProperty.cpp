@@ -17,6 +17,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/CShellDialogs.h"
@@ -37,7 +38,7 @@ CImage* as_image(CDrawBase* object, std::uint32_t code) {
     return p;
 }
 
-std::string mm_text(double v) { return format("%.1f", v); }
+using properties_detail::mm_text;
 
 } // namespace
 

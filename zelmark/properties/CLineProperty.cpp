@@ -12,6 +12,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/shell/CColorButton.h"
 
@@ -31,7 +32,7 @@ CLine* as_line(CDrawBase* object, std::uint32_t code) {
     return l;
 }
 
-std::string mm_text(double v) { return format("%.1f", v); }
+using properties_detail::mm_text;
 
 double hypot2(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 

@@ -10,6 +10,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/shell/CColorButton.h"
 
@@ -25,7 +26,7 @@ CRectangle* as_rectangle(CDrawBase* object, std::uint32_t code) {
     return r;
 }
 
-std::string mm_text(double v) { return format("%.1f", v); }
+using properties_detail::mm_text;
 
 void show_button(CColorButton* b, int state, platform::COLORREF colour) {
     b->set_color_state(state);

@@ -18,7 +18,7 @@ namespace res = platform::resources;
 
 namespace {
 
-constexpr const char* kEdition = "Standard Edition";
+constexpr const char* kAboutEdition = "Standard Edition";
 
 QString with_breaks(const std::string& s) {
     QString q = QString::fromStdString(s);
@@ -44,7 +44,7 @@ void CAboutDlg::set_language(std::uint32_t language) {
     const bool chinese = language == 0x804;
     const std::string word = chinese ? "Chinese " : "English ";
     m_strInfo =
-        word + " \r\n" + kEdition + " \r\n" + "1.26" + " \r\n" + "150" + " \r\n" + "20" + " \r\n" + "0000" + " ";
+        word + " \r\n" + kAboutEdition + " \r\n" + "1.26" + " \r\n" + "150" + " \r\n" + "20" + " \r\n" + "0000" + " ";
     m_strVersion = std::string("Tesmiro 1.6 ") + (chinese ? "All versions" : "Version");
     m_strRights = "All versions";
 }

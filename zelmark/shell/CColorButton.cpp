@@ -8,14 +8,13 @@
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/shell/CColourPopup.h"
+#include "zelmark/shell/ShellHelpers.h"
 
 namespace zelmark {
 
 namespace {
 
-QColor qcolor(platform::COLORREF c) {
-    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
-}
+using shell_detail::qcolor;
 
 std::string translated(const char* text) {
     char buffer[500];

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelmark/shell/CColorButton.h"
 #include "zelmark/shell/CZelColorDialog.h"
+#include "zelmark/shell/ShellHelpers.h"
 
 namespace zelmark {
 
@@ -15,9 +16,7 @@ namespace {
 
 constexpr int kColumns = 8, kCell = 18, kMargin = 4, kBoxHeight = 22;
 
-QColor qcolor(platform::COLORREF c) {
-    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
-}
+using shell_detail::qcolor;
 
 } // namespace
 

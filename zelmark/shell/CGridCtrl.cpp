@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/errors/ErrorCode.h"
+#include "zelmark/shell/ShellHelpers.h"
 
 namespace zelmark {
 
@@ -17,9 +18,7 @@ constexpr int kImageRole = Qt::UserRole + 1, kParamRole = Qt::UserRole + 2, kSta
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QColor qcolor(platform::COLORREF c) {
-    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
-}
+using shell_detail::qcolor;
 
 Qt::Alignment alignment_of(unsigned format) {
     const Qt::Alignment h = (format & DT_CENTER)  ? Qt::AlignHCenter

@@ -25,6 +25,7 @@
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ShellHelpers.h"
 
 namespace zelmark {
 
@@ -32,7 +33,7 @@ namespace {
 
 constexpr const char* kSaveFilter = "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||";
 
-std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+using shell_detail::translate;
 
 file_dialog_request save_request(const CZelmarkDoc& doc) {
     file_dialog_request r;

@@ -29,6 +29,7 @@
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ShellHelpers.h"
 #include "zelmark/shell/resource.h"
 
 namespace zelmark {
@@ -38,9 +39,9 @@ namespace {
 CZelmarkApp* g_app = nullptr;
 
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
-constexpr const char* kEdition = "Standard";
+constexpr const char* kAppEdition = "Standard";
 
-std::string translate(const char* text) { return zelfeed::CLanguage::TranslateTab_s(text); }
+using shell_detail::translate;
 
 void delete_stale_language_file() {
     std::error_code ec;
@@ -181,8 +182,8 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
         main_frame_->showMaximized();
         main_frame_->setAcceptDrops(true);
         const bool chinese = m_nLanguage == 0x804;
-        m_paperFormat.label_setting.set_product_strings(std::string(chinese ? "Chinese " : "English ") + kEdition, "20",
-                                                        "150", "20");
+        m_paperFormat.label_setting.set_product_strings(std::string(chinese ? "Chinese " : "English ") + kAppEdition,
+                                                        "20", "150", "20");
         ok = true;
     });
     return completed && ok;

@@ -10,6 +10,7 @@
 
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/shell/toolbox/QtText.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 
 namespace zelmark {
@@ -27,7 +28,7 @@ std::string translated_in(const std::string& text, std::size_t size) {
     return buffer.data();
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using toolbox::qs;
 
 } // namespace
 

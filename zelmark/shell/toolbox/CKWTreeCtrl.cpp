@@ -28,6 +28,7 @@
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
+#include "zelmark/shell/toolbox/QtText.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 #include "zelmark/shell/toolbox/resource.h"
 
@@ -40,7 +41,7 @@ namespace {
 constexpr int kImageRole = Qt::UserRole;         // 0/1 folder, 2/3 component file
 constexpr int kCommittedRole = Qt::UserRole + 1; // the name on disk
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using toolbox::qs;
 
 bool has_extension(const std::string& name) {
     const std::string_view ext = CComShapes::kExtension;
