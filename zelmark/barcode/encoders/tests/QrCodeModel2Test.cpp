@@ -59,7 +59,8 @@ std::string byte_text(std::size_t length, std::mt19937& rng) {
     while (s.size() < length) {
         auto c = static_cast<unsigned char>(rng() % 8 == 0 ? 0x80 + rng() % 128 : 32 + rng() % 95);
         const bool digit = c >= '0' && c <= '9';
-        const bool alnum = digit || (c >= 'A' && c <= 'Z') || std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos;
+        const bool alnum =
+            digit || (c >= 'A' && c <= 'Z') || std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos;
         if (alnum && (run + 1 > 4 || (digit && digits + 1 > 2))) c = static_cast<unsigned char>('a' + rng() % 26);
         if (c >= 'a' && c <= 'z') run = digits = 0;
         else if (alnum) ++run, digits = digit ? digits + 1 : 0;
