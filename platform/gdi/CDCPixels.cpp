@@ -266,6 +266,13 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
         if (mono_image) mask_span(bit_mask.data(), l, r, op);
         else group_spans.emplace_back(l, r), covered += r - l + 1;
     };
+    // Whether the rows from `first` on hold the same 32-bit pixels in the group's columns.
+    auto same_rows = [&](const uchar* first, int rows) {
+        const std::size_t bytes = std::size_t(g_r - g_l + 1) * sizeof(QRgb);
+        for (int y = 1; y < rows; ++y)
+            if (std::memcmp(first + y * stride, first, bytes) != 0) return false;
+        return true;
+    };
     auto put = [&] {
         if (g_bottom < g_top) return;
         const int rows = g_bottom - g_top + 1;
@@ -277,6 +284,12 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             if (op == BitOp::Set) apply_rows<BitOp::Set>(row, stride, rows, bit_mask.data() + first, n, room);
             else apply_rows<BitOp::Clear>(row, stride, rows, bit_mask.data() + first, n, room);
             std::fill_n(bit_mask.begin() + first, n, uchar(0));
+        } else if (uchar* first = bits + g_top * stride + g_l * qsizetype(sizeof(QRgb)); same_rows(first, rows)) {
+            // Rows that hold the same pixels across the group's columns end the same: the spans
+            // are filled into the first row and the row copied to the others.
+            for (const auto& [l, r] : group_spans) store(l, g_top, r, g_top);
+            const std::size_t bytes = std::size_t(g_r - g_l + 1) * sizeof(QRgb);
+            for (int y = 1; y < rows; ++y) std::memcpy(first + y * stride, first, bytes);
         } else if (2 * covered < g_r - g_l + 1) {
             for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
         } else {

@@ -667,6 +667,15 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
              dc.SetViewportExt(3, 2);
          }},
         {"bars still gathered before", bars, 0, [](CDC& dc) { fill(dc, 0, 2, 37, 3, RGB(255, 255, 255)); }},
+        // Rows of the same pixels: filled once and copied.
+        {"bars on a plain ground", bars, 0, [](CDC& dc) { fill(dc, 0, 0, 37, 9, RGB(255, 255, 255)); }},
+        {"red bars on a plain ground", mixed, RGB(255, 0, 0),
+         [](CDC& dc) { fill(dc, 0, 0, 37, 9, RGB(255, 255, 255)); }},
+        {"sparse bars on rows alike but one pixel", sparse, 0,
+         [](CDC& dc) {
+             fill(dc, 0, 0, 37, 9, RGB(255, 255, 255));
+             dc.SetPixel(19, 5, 0);
+         }},
     };
     for (const auto& c : cases)
         for (bool painter : {false, true}) {
