@@ -1,6 +1,7 @@
 #include "zelmark/model/CDataSourceBase.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
@@ -101,7 +102,8 @@ int CDataSourceBase::copy_from(const CDataSourceBase& other) {
     reserved_text = other.reserved_text;
     display_name = other.display_name;
     internal_name = other.internal_name;
-    sequence().copy_from(other.sequence());
+    // The copy of a source that never counted keeps the shared defaults too.
+    if (!same_counter(std::as_const(*this).sequence(), other.sequence())) sequence().copy_from(other.sequence());
     return 0;
 }
 

@@ -55,8 +55,8 @@ public:
     virtual int get_step_unit(int* out) const;
 
     // Counter settings of this source.
-    CSequenceSetup& sequence() { return extra.sequence; }
-    const CSequenceSetup& sequence() const { return extra.sequence; }
+    CSequenceSetup& sequence() { return extra.sequence(); }
+    const CSequenceSetup& sequence() const { return extra.sequence(); }
 
     // The translation of a built-in text (display names, designators).
     static std::string translate(const std::string& text);

@@ -132,11 +132,11 @@ public:
     platform::LOGBRUSH pen_brush; // not saved
     int printable = 1;
     int preview = 1;
+    int controller_hidden = 0;  // not saved, not copied
+    const char* kind_name = ""; // "line", "rect", ...; not saved, not copied
     // Composing the text steps the sources' counters for the label being printed, which a const
     // drawing does.
     mutable CDataSource_Manager data_sources;
-    std::string kind_name;     // "line", "rect", ...; not saved, not copied
-    int controller_hidden = 0; // not saved, not copied
 
 protected:
     // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's

@@ -30,7 +30,6 @@ public:
     static constexpr platform::COLORREF kOrange = 0x00C8FF;
 
     CMark() = default;
-    virtual ~CMark() = default;
 
     // The cursor of a handle id (1-10); none for any other id.
     static HandleCursor get_handle_cursor(int id);
@@ -46,7 +45,7 @@ public:
     void draw_outline(platform::CDC* dc, const platform::CPoint* points, int count, int color_flag) const;
 
     platform::CPoint points[9];
-    int ids[8] = {2, 3, 4, 5, 6, 7, 8, 9};
+    static constexpr int ids[8] = {2, 3, 4, 5, 6, 7, 8, 9}; // the handle ids round the box
 };
 
 } // namespace zelmark

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/errors/Allocate.h"
@@ -252,22 +253,17 @@ CDrawBase* CZelmarkDoc::add_object(int kind, int symbology) {
 }
 
 void CZelmarkDoc::distribute_loaded_objects() {
-    std::unordered_map<const CDrawBase*, std::size_t> pending;
-    for (std::size_t i = 0; i < unsorted_.size(); ++i) pending.emplace(unsorted_[i].get(), i);
-    auto take = [&](CDrawBase* o) {
-        auto it = pending.find(o);
-        std::unique_ptr<CDrawBase> owned = std::move(unsorted_[it->second]);
-        pending.erase(it);
-        return owned;
-    };
-    // Moves the object (checked to be of the array's class) into the array.
-    auto move_into = [&](auto& array, auto* typed, CDrawBase* o) {
+    // The objects read stand in the all-objects list in the order they were read.
+    std::size_t next = 0;
+    auto move_into = [&](auto& array, auto* typed, CDrawBase*) {
         using T = std::remove_pointer_t<decltype(typed)>;
-        array.append(std::unique_ptr<T>(static_cast<T*>(take(o).release())));
+        array.append(std::unique_ptr<T>(static_cast<T*>(unsorted_[next - 1].release())));
     };
     const bool ok = CGlobal::guard(0x2A5, [&] {
         for (CDrawBase* o : all_objects) {
-            if (!pending.count(o)) continue;
+            if (next == unsorted_.size()) break;
+            if (unsorted_[next].get() != o) continue;
+            ++next;
             switch (o->kind) {
             case CDrawBase::kLine:
                 if (!o->IsKindOf(RUNTIME_CLASS(CLine))) platform::throw_code(0xE4000263u);
@@ -300,20 +296,25 @@ void CZelmarkDoc::distribute_loaded_objects() {
     if (!ok) load_failed_ = true;
     // What is not in an array stays owned here, in file order.
     unsorted_.erase(std::remove(unsorted_.begin(), unsorted_.end(), nullptr), unsorted_.end());
+    unsorted_.shrink_to_fit();
 }
 
 void CZelmarkDoc::relink_label_sources() {
-    std::unordered_map<std::string, CDrawBase*> first_by_name;
-    for (CDrawBase* o : all_objects) first_by_name.emplace(o->name, o);
+    std::vector<CDataSource_Label*> labels;
+    for (CDrawBase* o : all_objects)
+        for (const auto& s : o->data_sources.sources)
+            if (s->get_kind() == CDataSourceBase::kLabel)
+                if (auto* label = dynamic_cast<CDataSource_Label*>(s.get())) labels.push_back(label);
+    if (labels.empty()) return;
+    // Only the names followed are looked up, each to the first object of that name.
+    std::unordered_map<std::string_view, CDrawBase*> first_by_name(labels.size());
+    for (const CDataSource_Label* label : labels) first_by_name.emplace(label->object_name, nullptr);
     for (CDrawBase* o : all_objects) {
-        for (const auto& s : o->data_sources.sources) {
-            if (s->get_kind() != CDataSourceBase::kLabel) continue;
-            auto* label = dynamic_cast<CDataSource_Label*>(s.get());
-            if (!label) continue;
-            auto it = first_by_name.find(label->object_name);
-            if (it != first_by_name.end()) label->set_source_object(it->second);
-        }
+        auto it = first_by_name.find(o->name);
+        if (it != first_by_name.end() && !it->second) it->second = o;
     }
+    for (CDataSource_Label* label : labels)
+        if (CDrawBase* o = first_by_name.find(label->object_name)->second) label->set_source_object(o);
 }
 
 void CZelmarkDoc::refresh_database_tree() {
