@@ -73,19 +73,19 @@ CArchiveException::CArchiveException(Cause cause, std::string fileName)
 
 CArchive::CArchive(Mode mode, std::string fileName, const ClassRegistry& classes)
     : mode_(mode), fileName_(std::move(fileName)), classes_(&classes) {
-    loadMap_.push_back({nullptr, nullptr, 0}); // index 0: null
+    loadMap_.push_back({}); // index 0: null
 }
 
 CArchive::CArchive(std::string bytes, std::string fileName, const ClassRegistry& classes)
     : mode_(load), fileName_(std::move(fileName)), classes_(&classes), buf_(std::move(bytes)) {
     end_ = buf_.size();
-    loadMap_.push_back({nullptr, nullptr, 0});
+    loadMap_.push_back({});
 }
 
 CArchive::CArchive(int fd, Mode mode, std::size_t size, std::string fileName, const ClassRegistry& classes)
     : mode_(mode), fileName_(std::move(fileName)), classes_(&classes), fd_(fd), end_(mode == load ? size : 0) {
     buf_.reserve(kFileBlock);
-    loadMap_.push_back({nullptr, nullptr, 0});
+    loadMap_.push_back({});
 }
 
 void CArchive::fill() {
@@ -354,13 +354,12 @@ const CRuntimeClass* CArchive::readClassBody(std::uint16_t wTag, std::uint32_t o
         if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
             fail(CArchiveException::badSchema);
         if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
-        loadMap_.push_back({cls, nullptr, nSchema});
+        loadMap_.push_back({cls, nSchema, false});
         ++mapCount_;
     } else {
         std::uint32_t idx = obTag & ~dwBigClassTag;
-        if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls || loadMap_[idx].obj)
-            fail(CArchiveException::badIndex);
-        cls = loadMap_[idx].cls;
+        if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls()) fail(CArchiveException::badIndex);
+        cls = loadMap_[idx].cls();
         nSchema = loadMap_[idx].schema;
     }
     if (requested && !cls->IsDerivedFrom(requested)) fail(CArchiveException::badClass);
@@ -395,8 +394,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     std::uint16_t wTag;
     std::uint32_t obTag = readClassTag(&wTag);
     if (!(obTag & dwBigClassTag)) {
-        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj)) fail(CArchiveException::badIndex);
-        CObject* obj = loadMap_[obTag].obj;
+        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj())) fail(CArchiveException::badIndex);
+        CObject* obj = loadMap_[obTag].obj();
         if (obj && requested && !obj->IsKindOf(requested)) fail(CArchiveException::badClass);
         return obj;
     }
@@ -406,14 +405,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     if (!obj) fail(CArchiveException::badClass);
     if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
     const std::size_t slot = loadMap_.size();
-    loadMap_.push_back({nullptr, obj.get(), 0}); // mapped before it is read, as the framework does
+    loadMap_.push_back({obj.get(), 0, true}); // mapped before it is read, as the framework does
     ++mapCount_;
     const unsigned saved = objectSchema_;
     objectSchema_ = schema;
     try {
         obj->Serialize(*this);
     } catch (...) {
-        loadMap_[slot].obj = nullptr;
+        loadMap_[slot].p = nullptr;
         objectSchema_ = saved;
         throw;
     }

@@ -12,10 +12,10 @@ public:
     CExtraDataSource() = default;
     CExtraDataSource(const CExtraDataSource& other);
     CExtraDataSource& operator=(const CExtraDataSource& other);
-    virtual ~CExtraDataSource() = default;
+    ~CExtraDataSource() = default;
 
     // Writes or reads exactly the counter record.
-    virtual void Serialize(platform::CArchive& ar);
+    void Serialize(platform::CArchive& ar);
 
     // The counter settings. A source keeps its own only once they differ from a new source's
     // (most never count): reading gives the shared defaults until then, writing makes them.

@@ -383,7 +383,7 @@ int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
         }
         if (size_mode == 0) continue;
         if (i % 2 == 1 && keep_proportion) return kNoHandle;
-        set_handle_cursor(marks.ids[((i + k) % 8 + 8) % 8]);
+        set_handle_cursor(CMark::ids[((i + k) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }
@@ -402,17 +402,17 @@ void CImage::draw_marks(const CDrawContext& ctx) const {
                             units::middle(c[3], c[0])};
     const int f = handle_color_flag;
     const bool inactive = !picture_loaded || size_mode == 0;
-    marks.draw_outline(dc, poly, 5, f);
+    CMark::draw_outline(dc, poly, 5, f);
     if (get_view_edit_mode() == 0) {
         const int corner_style = inactive ? 1 : 0;
         const int mid_style = inactive || keep_proportion ? 1 : 0;
-        for (const CPoint& p : c) marks.draw_square_mark(dc, p.x, p.y, corner_style, f);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, f);
-        marks.draw_square_mark(dc, rc.x, rc.y, inactive ? 3 : 2, f);
+        for (const CPoint& p : c) CMark::draw_square_mark(dc, p.x, p.y, corner_style, f);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, f);
+        CMark::draw_square_mark(dc, rc.x, rc.y, inactive ? 3 : 2, f);
     } else {
-        for (const CPoint& p : c) marks.draw_round_mark(dc, p.x, p.y, 0, f);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, inactive || keep_proportion ? 1 : 0, f);
-        marks.draw_round_mark(dc, rc.x, rc.y, 2, f);
+        for (const CPoint& p : c) CMark::draw_round_mark(dc, p.x, p.y, 0, f);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, inactive || keep_proportion ? 1 : 0, f);
+        CMark::draw_round_mark(dc, rc.x, rc.y, 2, f);
     }
 }
 
@@ -423,14 +423,14 @@ void CImage::draw_marks_at(const CDrawContext& ctx) const {
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
                             units::middle(c[3], c[0])};
-    marks.draw_outline(dc, poly, 5, 1);
+    CMark::draw_outline(dc, poly, 5, 1);
     if (get_view_edit_mode() == 0) {
         const int first = picture_loaded ? 2 : 3, rest = picture_loaded ? 0 : 1;
-        for (int i = 0; i < 4; ++i) marks.draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, rest, 1);
+        for (int i = 0; i < 4; ++i) CMark::draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, rest, 1);
     } else {
-        for (int i = 0; i < 4; ++i) marks.draw_round_mark(dc, c[i].x, c[i].y, i == 0 ? 2 : 0, 1);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, picture_loaded ? 0 : 1, 1);
+        for (int i = 0; i < 4; ++i) CMark::draw_round_mark(dc, c[i].x, c[i].y, i == 0 ? 2 : 0, 1);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, picture_loaded ? 0 : 1, 1);
     }
 }
 

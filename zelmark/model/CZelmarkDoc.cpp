@@ -253,7 +253,17 @@ CDrawBase* CZelmarkDoc::add_object(int kind, int symbology) {
 }
 
 void CZelmarkDoc::distribute_loaded_objects() {
-    // The objects read stand in the all-objects list in the order they were read.
+    // The objects read stand in the all-objects list in the order they were read. Each array
+    // grows once, to what it takes.
+    std::size_t counts[6] = {};
+    for (const auto& o : unsorted_)
+        if (o && o->kind >= 0 && o->kind < 6) ++counts[o->kind];
+    line_array.list.reserve(line_array.list.size() + counts[CDrawBase::kLine]);
+    rectangle_array.list.reserve(rectangle_array.list.size() + counts[CDrawBase::kRectangle]);
+    ellipse_array.list.reserve(ellipse_array.list.size() + counts[CDrawBase::kEllipse]);
+    text_array.list.reserve(text_array.list.size() + counts[CDrawBase::kText]);
+    image_array.list.reserve(image_array.list.size() + counts[CDrawBase::kImage]);
+    barcode_array.list.reserve(barcode_array.list.size() + counts[CDrawBase::kBarcode]);
     std::size_t next = 0;
     auto move_into = [&](auto& array, auto* typed, CDrawBase*) {
         using T = std::remove_pointer_t<decltype(typed)>;
@@ -490,6 +500,9 @@ void CZelmarkDoc::finish_loading() {
     paper_format.label_image.reset();
     paper_format.printer.resolution = 0;
     CShellServices& shell = ShellServices::get();
+    all_objects.shrink_to_fit();
+    data_objects.reserve(data_objects.size() + static_cast<std::size_t>(text_array.get_count()) +
+                         static_cast<std::size_t>(barcode_array.get_count()));
     for (CDrawBase* o : all_objects) {
         if (o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode) data_objects.push_back(o);
         shell.add_data_tree_item(5, o->name);
