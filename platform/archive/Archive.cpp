@@ -299,9 +299,42 @@ void CArchive::CheckCount(std::uint64_t count, std::size_t min_bytes_each) const
     if (count * min_bytes_each > BytesLeft()) fail(CArchiveException::endOfFile);
 }
 
+namespace {
+
+// The first slot of a pointer in a table of mask + 1 slots.
+std::size_t first_slot(const void* p, std::size_t mask) {
+    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x) & mask;
+}
+
+} // namespace
+
 std::uint32_t CArchive::storeIndex(const void* p) const {
-    const auto it = storeMap_.find(p);
-    return it == storeMap_.end() ? 0 : it->second;
+    if (storeSlots_.empty()) return 0;
+    const std::size_t mask = storeSlots_.size() - 1;
+    for (std::size_t i = first_slot(p, mask);; i = (i + 1) & mask) {
+        if (storeSlots_[i].first == p) return storeSlots_[i].second;
+        if (!storeSlots_[i].first) return 0;
+    }
+}
+
+void CArchive::storeInsert(const void* p, std::uint32_t index) {
+    // At most three quarters full: the table doubles and every entry moves to its new slot.
+    if ((storeCount_ + 1) * 4 > storeSlots_.size() * 3) {
+        std::vector<std::pair<const void*, std::uint32_t>> old = std::move(storeSlots_);
+        storeSlots_.assign(old.empty() ? 64 : old.size() * 2, {nullptr, 0});
+        storeCount_ = 0;
+        for (const auto& e : old)
+            if (e.first) storeInsert(e.first, e.second);
+    }
+    const std::size_t mask = storeSlots_.size() - 1;
+    std::size_t i = first_slot(p, mask);
+    while (storeSlots_[i].first) i = (i + 1) & mask;
+    storeSlots_[i] = {p, index};
+    ++storeCount_;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
@@ -321,7 +354,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     put<std::uint16_t>(static_cast<std::uint16_t>(cls->m_wSchema));
     put<std::uint16_t>(static_cast<std::uint16_t>(len));
     Write(cls->m_lpszClassName, len);
-    storeMap_.emplace(cls, mapCount_++);
+    storeInsert(cls, mapCount_++);
 }
 
 std::uint32_t CArchive::readClassTag(std::uint16_t* wTag) {
@@ -383,7 +416,7 @@ void CArchive::WriteObject(const CObject* obj) {
         return;
     }
     WriteClass(obj->GetRuntimeClass());
-    storeMap_.emplace(obj, mapCount_++);
+    storeInsert(obj, mapCount_++);
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 

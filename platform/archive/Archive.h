@@ -230,9 +230,13 @@ private:
         CObject* obj() const { return object ? static_cast<CObject*>(const_cast<void*>(p)) : nullptr; }
     };
     std::deque<Entry> loadMap_;
-    std::unordered_map<const void*, std::uint32_t> storeMap_;
+    // Storing: an open-addressed table (null: a free slot), so that a label of many objects is
+    // written without an allocation per object.
+    std::vector<std::pair<const void*, std::uint32_t>> storeSlots_;
+    std::size_t storeCount_ = 0;
     std::uint32_t mapCount_ = 1;
     std::uint32_t storeIndex(const void* p) const;
+    void storeInsert(const void* p, std::uint32_t index);
 };
 
 // Typed object helpers.
