@@ -171,6 +171,16 @@ public:
     // pixels with no more than a whole-pixel shift is stored straight, the rectangles of the same
     // rows together.
     bool FillRects(const CRect* rects, int count, CBrush* brush);
+    // The `polygons` polygons of `count` points each drawn at every place, moved by it, as
+    // Polygons draws them: one figure many times (the modules of a symbol). Stored straight only,
+    // where Polygons stores them as upright boxes of one colour into our own pixels; false, before
+    // anything is drawn, elsewhere (then draw them with Polygons).
+    bool PolygonsAt(const CPoint* points, int count, int polygons, const CPoint* places, int places_count);
+    // Rings about (x, y) as Ellipse(x - r, y - r, x + r, y + r) draws each with a hollow brush and
+    // a solid pen of the colour `pen_width` wide, their bands stored straight into our own pixels
+    // as spans of rows. False, before anything is drawn, where the pixels are not our own or the
+    // mapping is more than a whole-pixel shift: draw them with Ellipse there.
+    bool FillRings(int x, int y, const int* radii, int count, int pen_width, COLORREF colour);
     bool FrameRect(const CRect& r, CBrush* brush);
     bool InvertRect(const CRect& r);
 

@@ -319,6 +319,207 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     return true;
 }
 
+namespace {
+
+// Columns x0..x1 (inclusive, inside the row) of one monochrome row: a single 64-bit word where the
+// span lies within eight bytes that the row holds, else byte by byte.
+template <BitOp op> inline void mono_span(uchar* row, qsizetype stride, int x0, int x1) {
+    const int first = x0 >> 3;
+    const int off = x0 & 7, end = x1 - first * 8; // bit offsets in the word, MSB first
+    if (end < 64 && first + 8 <= stride) {
+        const std::uint64_t m = __builtin_bswap64((~std::uint64_t(0) >> off) & (~std::uint64_t(0) << (63 - end)));
+        std::uint64_t d;
+        std::memcpy(&d, row + first, 8);
+        if constexpr (op == BitOp::Set) d |= m;
+        else d &= ~m;
+        std::memcpy(row + first, &d, 8);
+        return;
+    }
+    mono_rows<op>(row, stride, 1, x0, x1);
+}
+
+} // namespace
+
+bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour) {
+    // The conditions of store_rects.
+    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
+    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    const bool mono_image = image->format() == QImage::Format_Mono;
+    BitOp op = BitOp::Keep;
+    if (mono_image) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        if (rgb != 0 && rgb != 0xFFFFFF) return false;
+        bit_op(R2_COPYPEN, rgb != 0, &op);
+    } else if (qAlpha(colour) != 255) {
+        return false;
+    }
+    flush();
+    QRect area = image->rect();
+    if (s.has_clip) area &= s.clip.boundingRect();
+    if (area.isEmpty() || count <= 0 || places_count <= 0) return true;
+
+    // The figure row by row: the union of its rectangles on each row as spans, inclusive, in
+    // rows top..bottom relative to a place.
+    int top = 0, bottom = -1, left = 0, right = -1;
+    for (int i = 0; i < count; ++i) {
+        const CRect& c = rects[i];
+        if (c.left == c.right || c.top == c.bottom) continue;
+        const int t = std::min(c.top, c.bottom), b = std::max(c.top, c.bottom) - 1;
+        const int l = std::min(c.left, c.right), r = std::max(c.left, c.right) - 1;
+        if (bottom < top) top = t, bottom = b, left = l, right = r;
+        else top = std::min(top, t), bottom = std::max(bottom, b), left = std::min(left, l), right = std::max(right, r);
+    }
+    if (bottom < top) return true;
+    stamp_spans.clear();
+    row_spans.assign(1, 0);
+    for (int y = top; y <= bottom; ++y) {
+        const std::size_t from = stamp_spans.size();
+        for (int i = 0; i < count; ++i) {
+            const CRect& c = rects[i];
+            if (c.left == c.right || y < std::min(c.top, c.bottom) || y >= std::max(c.top, c.bottom)) continue;
+            stamp_spans.emplace_back(std::min(c.left, c.right), std::max(c.left, c.right) - 1);
+        }
+        std::sort(stamp_spans.begin() + std::ptrdiff_t(from), stamp_spans.end());
+        std::size_t kept = from;
+        for (std::size_t k = from; k < stamp_spans.size(); ++k) {
+            if (kept > from && stamp_spans[k].first <= stamp_spans[kept - 1].second + 1)
+                stamp_spans[kept - 1].second = std::max(stamp_spans[kept - 1].second, stamp_spans[k].second);
+            else stamp_spans[kept++] = stamp_spans[k];
+        }
+        stamp_spans.resize(kept);
+        row_spans.push_back(int(kept));
+    }
+
+    const std::int64_t dx = std::int64_t(s.vp_org.x()) - s.win_org.x();
+    const std::int64_t dy = std::int64_t(s.vp_org.y()) - s.win_org.y();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
+    auto span = [&](uchar* row, int x0, int x1) {
+        if (op == BitOp::Set) mono_span<BitOp::Set>(row, stride, x0, x1);
+        else if (op == BitOp::Clear) mono_span<BitOp::Clear>(row, stride, x0, x1);
+        else if (white) std::memset(row + x0 * qsizetype(sizeof(QRgb)), 0xFF, std::size_t(x1 - x0 + 1) * sizeof(QRgb));
+        else std::fill_n(reinterpret_cast<QRgb*>(row) + x0, x1 - x0 + 1, colour);
+    };
+    const int rows = bottom - top + 1;
+    // A monochrome figure of no more than 57 columns: each of its rows one word of bits, MSB first,
+    // for each bit offset of its left column in a byte; a place inside the area is then one word
+    // a row (the word moved back from the end of a row that has no eight bytes left).
+    const bool words = mono_image && right - left < 57 && stride >= 8;
+    if (words) {
+        stamp_words.assign(std::size_t(8) * std::size_t(rows), 0);
+        for (int shift = 0; shift < 8; ++shift)
+            for (int i = 0; i < rows; ++i) {
+                std::uint64_t m = 0;
+                for (int n = row_spans[i]; n < row_spans[i + 1]; ++n) {
+                    const int a = shift + stamp_spans[n].first - left, b = shift + stamp_spans[n].second - left;
+                    m |= (~std::uint64_t(0) >> a) & (~std::uint64_t(0) << (63 - b));
+                }
+                stamp_words[std::size_t(shift) * rows + i] = m;
+            }
+    }
+    for (int k = 0; k < places_count; ++k) {
+        const std::int64_t px = places[k].x + dx, py = places[k].y + dy;
+        const std::int64_t fl = px + left, fr = px + right, ft = py + top, fb = py + bottom;
+        if (fr < area.left() || fl > area.right() || fb < area.top() || ft > area.bottom()) continue;
+        const bool inside = fl >= area.left() && fr <= area.right() && ft >= area.top() && fb <= area.bottom();
+        if (inside && words) {
+            const qsizetype byte = std::min<qsizetype>(fl >> 3, stride - 8);
+            const int back = int((fl >> 3) - byte) * 8;
+            const std::uint64_t* m = stamp_words.data() + std::size_t(fl & 7) * rows;
+            uchar* at = bits + ft * stride + byte;
+            for (int i = 0; i < rows; ++i, at += stride) {
+                std::uint64_t d;
+                std::memcpy(&d, at, 8);
+                const std::uint64_t w = __builtin_bswap64(m[i] >> back);
+                d = op == BitOp::Set ? d | w : d & ~w;
+                std::memcpy(at, &d, 8);
+            }
+            continue;
+        }
+        uchar* row = bits + ft * stride;
+        for (int i = 0; i < rows; ++i, row += stride) {
+            if (!inside && (ft + i < area.top() || ft + i > area.bottom())) continue;
+            for (int n = row_spans[i]; n < row_spans[i + 1]; ++n) {
+                std::int64_t x0 = px + stamp_spans[n].first, x1 = px + stamp_spans[n].second;
+                if (!inside) {
+                    x0 = std::max<std::int64_t>(x0, area.left()), x1 = std::min<std::int64_t>(x1, area.right());
+                    if (x0 > x1) continue;
+                }
+                span(row, int(x0), int(x1));
+            }
+        }
+    }
+    return true;
+}
+
+bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_width, QRgb colour) {
+    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
+    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    const bool mono_image = image->format() == QImage::Format_Mono;
+    BitOp op = BitOp::Keep;
+    if (mono_image) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        if (rgb != 0 && rgb != 0xFFFFFF) return false;
+        bit_op(R2_COPYPEN, rgb != 0, &op);
+    } else if (qAlpha(colour) != 255) {
+        return false;
+    }
+    flush();
+    QRect area = image->rect();
+    if (s.has_clip) area &= s.clip.boundingRect();
+    if (area.isEmpty()) return true;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
+    auto span = [&](int row, double x0, double x1) {
+        // Pixels whose centres lie in (x0, x1), clipped.
+        const double first = std::max(std::floor(x0 - 0.5) + 1, double(area.left()));
+        const double last = std::min(std::ceil(x1 - 0.5) - 1, double(area.right()));
+        if (first > last) return;
+        uchar* at = bits + row * stride;
+        const int l = int(first), r = int(last);
+        if (op == BitOp::Set) mono_rows<BitOp::Set>(at, stride, 1, l, r);
+        else if (op == BitOp::Clear) mono_rows<BitOp::Clear>(at, stride, 1, l, r);
+        else if (white) std::memset(at + l * qsizetype(sizeof(QRgb)), 0xFF, std::size_t(r - l + 1) * sizeof(QRgb));
+        else std::fill_n(reinterpret_cast<QRgb*>(at) + l, r - l + 1, colour);
+    };
+    const int w = std::max(1, pen_width);
+    for (int k = 0; k < count; ++k) {
+        // The device box of the ellipse, the right and bottom edges outside, and the figure the
+        // pen covers as box_shape makes it: a wide pen centred on the one-pixel outline.
+        const QRect R = dev_rect(x - radii[k], y - radii[k], x + radii[k], y + radii[k]);
+        if (R.isEmpty()) continue;
+        QRect F = R;
+        if (w > 1)
+            F = QRect(QPoint(R.left() - w / 2, R.top() - w / 2),
+                      QPoint(R.right() + (w - 1) / 2, R.bottom() + (w - 1) / 2));
+        const QRectF outer(F.x(), F.y(), F.width(), F.height());
+        const QRectF inner = outer.adjusted(w, w, -w, -w);
+        const bool hole = inner.width() > 0 && inner.height() > 0;
+        // Half the width of an ellipse at a row's pixel centres; negative outside it.
+        auto half = [](const QRectF& e, double yc) {
+            const double b = e.height() / 2, v = (yc - e.center().y()) / b, t = 1 - v * v;
+            return t > 0 ? e.width() / 2 * std::sqrt(t) : -1.0;
+        };
+        const int from = std::max(F.top(), area.top()), to = std::min(F.bottom(), area.bottom());
+        const double cx = outer.center().x();
+        for (int row = from; row <= to; ++row) {
+            const double yc = row + 0.5;
+            const double a = half(outer, yc);
+            if (a <= 0) continue;
+            const double b = hole ? half(inner, yc) : -1.0;
+            if (b <= 0) {
+                span(row, cx - a, cx + a);
+                continue;
+            }
+            span(row, cx - a, cx - b);
+            span(row, cx + b, cx + a);
+        }
+    }
+    return true;
+}
+
 bool CDC::Impl::can_store(QRgb colour, int rop2) const {
     if (!own_pixels()) return false;
     if (image->format() == QImage::Format_Mono) {

@@ -161,6 +161,17 @@ struct CDC::Impl {
     // pixels are our own, the mapping a whole-pixel shift and the clip one rectangle or none.
     // False, before anything is drawn: leave them to FillRect.
     bool store_rects(const CRect* rects, int count, QRgb colour);
+    // The figure's rectangles filled at each place, stored straight as store_rects stores them.
+    // False, before anything is drawn: not our own pixels.
+    bool store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour);
+    // The bands of rings of a solid pen as box_shape draws ellipses with a hollow brush, stored
+    // straight. False, before anything is drawn: not our own pixels, or more than a shift.
+    bool store_rings(int x, int y, const int* radii, int count, int pen_width, QRgb colour);
+    // The spans of store_stamps' figure, row by row (row_spans[i]..row_spans[i + 1]), reused.
+    std::vector<std::pair<int, int>> stamp_spans;
+    std::vector<int> row_spans;
+    // A monochrome figure's rows as words of bits for each bit offset in a byte, reused.
+    std::vector<std::uint64_t> stamp_words;
     // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
     // pixel of a 32-bit row.
     std::vector<uchar> bit_mask;

@@ -688,6 +688,24 @@ bool CDC::FillRects(const CRect* rects, int count, CBrush* brush) {
     return true;
 }
 
+bool CDC::PolygonsAt(const CPoint* points, int count, int polygons, const CPoint* places, int places_count) {
+    if (!points || !places || count != 4 || polygons < 0 || !d->one_colour_boxes()) return false;
+    d->boxes.clear();
+    for (int k = 0; k < polygons; ++k) {
+        const CPoint* p = points + std::size_t(k) * 4;
+        if (!upright_box(p)) return false;
+        const int l = std::min(p[0].x, p[2].x), r = std::max(p[0].x, p[2].x);
+        const int t = std::min(p[0].y, p[2].y), b = std::max(p[0].y, p[2].y);
+        if (l != r || t != b) d->boxes.emplace_back(l, t, r + 1, b + 1); // a single point draws nothing
+    }
+    return d->store_stamps(d->boxes.data(), int(d->boxes.size()), places, places_count, d->rgb(d->brush().color));
+}
+
+bool CDC::FillRings(int x, int y, const int* radii, int count, int pen_width, COLORREF colour) {
+    if (!radii || count < 0 || d->path_open) return false;
+    return d->store_rings(x, y, radii, count, pen_width, d->rgb(colour));
+}
+
 bool CDC::FrameRect(const CRect& r, CBrush* brush) {
     if (!brush || !brush->data()) return false;
     CRect n = r;

@@ -110,22 +110,24 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
         const HexagonShape shape(shape_zoom);
         platform::CBrush black(0x000000);
         platform::CBrush* old = dc->SelectObject(&black);
-        // Every module's quadrilaterals drawn in one call; along a row of modules the same
-        // quadrilateral of each module follows the one before, so that the boxes of the same
-        // pixel rows come together.
         places_.resize(static_cast<std::size_t>(n - 1));
         for (int k = 0; k < n - 1; ++k) places_[k] = place(k);
-        quads_.resize(places_.size() * 16);
-        CPoint* out = quads_.data();
-        for (int first = 0; first < n - 1;) {
-            int end = first + 1;
-            while (end < n - 1 && o->ys[end] == o->ys[first]) ++end;
-            for (const auto& quad : shape.quads)
-                for (int k = first; k < end; ++k)
-                    for (const CPoint& corner : quad) *out++ = places_[k] + corner;
-            first = end;
+        // The shape stored at every place at once where it can be; else every module's
+        // quadrilaterals in one call, along a row of modules the same quadrilateral of each module
+        // after the one before, so that the boxes of the same pixel rows come together.
+        if (!dc->PolygonsAt(&shape.quads[0][0], 4, 4, places_.data(), n - 1)) {
+            quads_.resize(places_.size() * 16);
+            CPoint* out = quads_.data();
+            for (int first = 0; first < n - 1;) {
+                int end = first + 1;
+                while (end < n - 1 && o->ys[end] == o->ys[first]) ++end;
+                for (const auto& quad : shape.quads)
+                    for (int k = first; k < end; ++k)
+                        for (const CPoint& corner : quad) *out++ = places_[k] + corner;
+                first = end;
+            }
+            dc->Polygons(quads_.data(), 4, static_cast<int>(quads_.size() / 4));
         }
-        dc->Polygons(quads_.data(), 4, static_cast<int>(quads_.size() / 4));
         dc->SelectObject(old);
     }
     const CPoint bullseye = place(n - 1);
@@ -142,13 +144,12 @@ void CCtrlBarcode_Maxi::draw_hexagon(platform::CDC* dc, int x, int y, double zoo
 void CCtrlBarcode_Maxi::draw_bullseye(platform::CDC* dc, int x, int y, double zoom) {
     const double s = zoom * kUnit;
     const CPoint c(x + rounded(5 * s), y + rounded(6 * s));
+    const int radii[3] = {rounded(10 * s), rounded(26 * s), rounded(41 * s)};
+    if (dc->FillRings(c.x, c.y, radii, 3, rounded(7 * s), 0x000000)) return;
     platform::CPen pen(platform::PS_SOLID, rounded(7 * s), 0x000000);
     platform::CPen* old = dc->SelectObject(&pen);
     dc->SelectStockObject(platform::HOLLOW_BRUSH);
-    for (double half : {10.0, 26.0, 41.0}) {
-        const int r = rounded(half * s);
-        dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
-    }
+    for (const int r : radii) dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
     dc->SelectObject(old);
 }
 

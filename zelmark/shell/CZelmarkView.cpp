@@ -249,7 +249,8 @@ void CZelmarkView::paintEvent(QPaintEvent*) {
 
 void CZelmarkView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    ensure_surface();
+    // The surface takes the new size when it is next drawn on or painted: a window that is laid
+    // out several times before it shows makes one surface, not one for each size it passed.
     set_scroll_sizes();
     // A fitted label is fitted again; a zoom the user chose stays, whatever the window does.
     if (!m_bFirstPaint && m_bFitted && !m_bZoomingIn && !m_bZoomingOut) OnViewFull();

@@ -1,13 +1,19 @@
 #include "zelmark/shell/ShellArt.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
+#include <QStyle>
+#include <QStyleOption>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace zelmark {
 
@@ -567,14 +573,75 @@ bool has_command_icon(std::uint32_t command_id) {
     return draw_command(p, command_id);
 }
 
+namespace {
+
+// A command's picture, drawn when a bar or menu first asks for it at a size and pixel ratio (most
+// are never shown lit or at a second ratio), then kept. It answers as an icon of pixmaps at its own size
+// does: a smaller request gets the picture scaled down to fit, a larger one the own size; the
+// disabled and selected forms are the style's, made from the normal picture.
+class CommandIconEngine : public QIconEngine {
+public:
+    CommandIconEngine(std::uint32_t id, const QSize& size) : id_(id), size_(size) {}
+
+    QIconEngine* clone() const override { return new CommandIconEngine(id_, size_); }
+    QString key() const override { return QStringLiteral("zelmark-command"); }
+    bool isNull() override { return false; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {size_}; }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual = size_;
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` is in device pixels; the picture is drawn at `scale` device pixels per logical one.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        const double dpr = scale > 1.0 ? double(scale) : 1.0;
+        const QSize logical = actualSize(size / dpr, mode, state);
+        if (logical.isEmpty()) return QPixmap();
+        const auto key = std::make_tuple(logical.width(), logical.height(), dpr, int(mode));
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        QPixmap pm;
+        if (mode == QIcon::Normal || mode == QIcon::Active) {
+            pm = command_pixmap(id_, logical, dpr, mode == QIcon::Active);
+        } else {
+            pm = scaledPixmap(size, QIcon::Normal, state, scale);
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+                if (!generated.isNull()) pm = generated;
+            }
+        }
+        cache_.emplace(key, pm);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const double dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QPixmap pm = scaledPixmap(rect.size() * dpr, mode, state, dpr);
+        const QSize shown = pm.deviceIndependentSize().toSize();
+        painter->drawPixmap(
+            QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2, (rect.height() - shown.height()) / 2),
+                  shown),
+            pm);
+    }
+
+private:
+    std::uint32_t id_;
+    QSize size_;
+    std::map<std::tuple<int, int, double, int>, QPixmap> cache_;
+};
+
+} // namespace
+
 QIcon command_icon(std::uint32_t command_id, const QSize& size) {
     if (!has_command_icon(command_id)) return QIcon();
-    QIcon icon;
-    for (double dpr : {1.0, 2.0}) {
-        icon.addPixmap(command_pixmap(command_id, size, dpr, false), QIcon::Normal);
-        icon.addPixmap(command_pixmap(command_id, size, dpr, true), QIcon::Active);
-    }
-    return icon;
+    return QIcon(new CommandIconEngine(command_id, size));
 }
 
 } // namespace zelmark

@@ -43,8 +43,8 @@ QImage shell_bitmap(int id, double dpr = 1.0);
 // The logical size of a skin bitmap (0 x 0 for an unknown id).
 QSize shell_bitmap_size(int id);
 
-// A tool bar image for a command: `size` logical pixels, with 1x and 2x pixmaps for the normal
-// state and lit ones for the hover (active) state. A null icon for a command without a picture.
+// A tool bar image for a command: `size` logical pixels, drawn at the screen's pixel ratio when first shown, lit
+// for the hover (active) state. A null icon for a command without a picture.
 QIcon command_icon(std::uint32_t command_id, const QSize& size);
 // True when a picture is drawn for the command.
 bool has_command_icon(std::uint32_t command_id);

@@ -684,3 +684,135 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
             EXPECT_EQ(on_colour(at_once, painter), on_colour(one_by_one, true));
         }
 }
+
+TEST(DirectPixels, OneFigureAtManyPlacesEqualsItsPolygonsMovedOneByOne) {
+    // Boxes across and down, overlapping, a single point and a line; a figure wider than the
+    // bitmap; places inside, across every edge (the word of bits moved back at the row's end),
+    // outside and on top of each other.
+    const std::vector<CPoint> figure = {{0, 1}, {4, 1}, {4, 3}, {0, 3}, {1, 0}, {1, 4}, {3, 4}, {3, 0},
+                                        {2, 2}, {2, 2}, {2, 2}, {2, 2}, {6, 0}, {6, 4}, {6, 4}, {6, 0}};
+    const std::vector<CPoint> wide = {{0, 0}, {44, 0}, {44, 1}, {0, 1}, {3, 3}, {5, 3}, {5, 5}, {3, 5}};
+    const std::vector<CPoint> places = {{1, 1},  {9, 2},   {12, 2}, {28, 4}, {31, 0}, {33, 3},
+                                        {-3, 5}, {17, -2}, {20, 7}, {50, 2}, {5, -9}, {9, 2}};
+    const struct {
+        const char* name;
+        const std::vector<CPoint>& figure;
+        std::function<void(CDC&)> set;
+        bool stored;
+    } cases[] = {
+        {"black", figure, [](CDC& dc) { dc.SelectStockObject(BLACK_BRUSH); }, true},
+        {"white pen and brush", figure,
+         [](CDC& dc) {
+             dc.SelectStockObject(WHITE_BRUSH);
+             dc.SelectStockObject(WHITE_PEN);
+         },
+         true},
+        {"shifted and clipped to one rectangle", figure,
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.SetViewportOrg(2, -1);
+             dc.IntersectClipRect(3, 1, 30, 8);
+         },
+         true},
+        {"wider than the bitmap", wide, [](CDC& dc) { dc.SelectStockObject(BLACK_BRUSH); }, true},
+        {"a pen of another colour", figure, [](CDC& dc) { dc.SelectStockObject(WHITE_BRUSH); }, false},
+        {"two clip rectangles", figure,
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.ExcludeClipRect(8, 2, 17, 4);
+         },
+         false},
+        {"scaled", figure,
+         [](CDC& dc) {
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 2);
+             dc.SetViewportExt(3, 2);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int polygons = int(c.figure.size() / 4);
+        const Steps at_once = [&](CDC& dc) {
+            c.set(dc);
+            EXPECT_EQ(dc.PolygonsAt(c.figure.data(), 4, polygons, places.data(), int(places.size())), c.stored);
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        const Steps one_by_one = [&](CDC& dc) {
+            c.set(dc);
+            if (c.stored)
+                for (const CPoint& at : places)
+                    for (int k = 0; k < polygons; ++k) {
+                        CPoint moved[4];
+                        for (int i = 0; i < 4; ++i) moved[i] = c.figure[std::size_t(k) * 4 + i] + at;
+                        dc.Polygon(moved, 4);
+                    }
+            dc.SelectStockObject(BLACK_PEN);
+        };
+        EXPECT_EQ(on_mono(at_once, false), on_mono(one_by_one, true));
+        EXPECT_EQ(on_colour(at_once, false), on_colour(one_by_one, true));
+    }
+}
+
+TEST(DirectPixels, RingsStoredStraightAreTheEllipsesThePainterDrawsToTheirEdges) {
+    // Rings of pens one to seven wide, small and large, about centres on and across the edges. The
+    // bands are the ellipses' own, sampled at pixel centres; the painter's curves are flattened
+    // into lines, so a pixel may differ where a band ends on a row, never elsewhere.
+    const struct {
+        int x, y;
+        std::vector<int> radii;
+        int pen;
+    } cases[] = {
+        {40, 35, {9, 23, 36}, 6}, {40, 35, {4, 10, 18}, 3}, {20, 30, {3, 7, 12}, 2}, {60, 10, {5, 15, 30}, 1},
+        {0, 70, {8, 20}, 7},      {41, 36, {1, 2, 26}, 4},  {79, 0, {33}, 5},
+    };
+    constexpr int kRW = 80, kRH = 72;
+    for (const auto& c : cases)
+        for (bool mono : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " pen " << c.pen << (mono ? " 1-bit" : " 32-bit"));
+            auto draw = [&](bool painter) {
+                PainterOnly mode(painter);
+                CBitmap bmp;
+                QImage img(kRW, kRH, QImage::Format_RGB32);
+                std::string out;
+                {
+                    CDC dc;
+                    if (mono) {
+                        dc.CreateCompatibleDC(nullptr);
+                        bmp.CreateBitmap(kRW, kRH, 1, 1);
+                        dc.SelectObject(&bmp);
+                    } else {
+                        dc.AttachImage(&img);
+                    }
+                    dc.PatBlt(0, 0, kRW, kRH, WHITENESS);
+                    const bool stored =
+                        dc.FillRings(c.x, c.y, c.radii.data(), int(c.radii.size()), c.pen, RGB(0, 0, 0));
+                    EXPECT_EQ(stored, !painter);
+                    if (!stored) {
+                        CPen pen(PS_SOLID, c.pen, RGB(0, 0, 0));
+                        CPen* old = dc.SelectObject(&pen);
+                        dc.SelectStockObject(HOLLOW_BRUSH);
+                        for (int r : c.radii) dc.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+                        dc.SelectObject(old);
+                    }
+                    if (mono) out = art(*bmp.image());
+                }
+                return mono ? out : art(img);
+            };
+            const std::string ours = draw(false), painters = draw(true);
+            ASSERT_EQ(ours.size(), painters.size());
+            const std::size_t line = kRW + 1;
+            int differ = 0, dark = 0;
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                if (painters[i] == '#') ++dark;
+                if (ours[i] == painters[i]) continue;
+                ++differ;
+                const std::size_t x = i % line;
+                const bool edge =
+                    (x > 0 && painters[i - 1] != painters[i]) || (x + 1 < kRW && painters[i + 1] != painters[i]);
+                EXPECT_TRUE(edge) << "pixel " << x << "," << i / line;
+            }
+            EXPECT_LE(differ * 10, dark) << ours;
+        }
+}

@@ -28,8 +28,11 @@ std::optional<QRecLevel> library_level(int level) {
 // libqrencode: data[y * width + x], bit 0 set = dark.
 CModuleMatrix to_matrix(const QRcode& q) {
     CModuleMatrix m(q.width, q.width);
-    for (int y = 0; y < q.width; ++y)
-        for (int x = 0; x < q.width; ++x) m.set(y, x, q.data[y * q.width + x] & 1);
+    for (int y = 0; y < q.width; ++y) {
+        const unsigned char* in = q.data + static_cast<std::size_t>(y) * q.width;
+        std::uint8_t* out = m.row(y);
+        for (int x = 0; x < q.width; ++x) out[x] = in[x] & 1;
+    }
     return m;
 }
 

@@ -126,6 +126,28 @@ TEST(ShellArt, EveryButtonHasAPictureAtOneAndTwoTimes) {
     EXPECT_TRUE(shell_bitmap(1, 1.0).isNull());
 }
 
+// A command's icon answers as one made of pixmaps at its own size: a smaller request is met
+// scaled down, a larger one at the own size; disabled and selected pictures are the style's,
+// made from the normal one, and the lit picture differs from it.
+TEST(ShellArt, CommandIconSizesAndModes) {
+    const std::uint32_t id = CReToolBar::buttons().front().id;
+    const QIcon icon = command_icon(id, QSize(16, 15));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 15)});
+    EXPECT_EQ(icon.actualSize(QSize(32, 32)), QSize(16, 15));
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 15));
+    EXPECT_EQ(icon.pixmap(QSize(8, 15)).size(), QSize(8, 7));
+    EXPECT_EQ(icon.pixmap(QSize(16, 15), 2.0).size(), QSize(32, 30));
+    const QImage normal = icon.pixmap(QSize(16, 15)).toImage();
+    EXPECT_NE(icon.pixmap(QSize(16, 15), QIcon::Active).toImage(), normal);
+    for (QIcon::Mode mode : {QIcon::Disabled, QIcon::Selected}) {
+        const QImage shown = icon.pixmap(QSize(16, 15), mode).toImage();
+        EXPECT_EQ(shown.size(), normal.size()) << mode;
+        EXPECT_TRUE(icon_has_ink(shown)) << mode;
+    }
+    EXPECT_NE(icon.pixmap(QSize(16, 15), QIcon::Disabled).toImage(), normal);
+}
+
 TEST(CReToolBar, BackgroundIsTheTiledBitmap) {
     CReToolBar bar;
     bar.setMovable(false);
