@@ -73,19 +73,19 @@ CArchiveException::CArchiveException(Cause cause, std::string fileName)
 
 CArchive::CArchive(Mode mode, std::string fileName, const ClassRegistry& classes)
     : mode_(mode), fileName_(std::move(fileName)), classes_(&classes) {
-    loadMap_.push_back({nullptr, nullptr, 0}); // index 0: null
+    loadMap_.push_back({}); // index 0: null
 }
 
 CArchive::CArchive(std::string bytes, std::string fileName, const ClassRegistry& classes)
     : mode_(load), fileName_(std::move(fileName)), classes_(&classes), buf_(std::move(bytes)) {
     end_ = buf_.size();
-    loadMap_.push_back({nullptr, nullptr, 0});
+    loadMap_.push_back({});
 }
 
 CArchive::CArchive(int fd, Mode mode, std::size_t size, std::string fileName, const ClassRegistry& classes)
     : mode_(mode), fileName_(std::move(fileName)), classes_(&classes), fd_(fd), end_(mode == load ? size : 0) {
     buf_.reserve(kFileBlock);
-    loadMap_.push_back({nullptr, nullptr, 0});
+    loadMap_.push_back({});
 }
 
 void CArchive::fill() {
@@ -299,9 +299,42 @@ void CArchive::CheckCount(std::uint64_t count, std::size_t min_bytes_each) const
     if (count * min_bytes_each > BytesLeft()) fail(CArchiveException::endOfFile);
 }
 
+namespace {
+
+// The first slot of a pointer in a table of mask + 1 slots.
+std::size_t first_slot(const void* p, std::size_t mask) {
+    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x) & mask;
+}
+
+} // namespace
+
 std::uint32_t CArchive::storeIndex(const void* p) const {
-    const auto it = storeMap_.find(p);
-    return it == storeMap_.end() ? 0 : it->second;
+    if (storeSlots_.empty()) return 0;
+    const std::size_t mask = storeSlots_.size() - 1;
+    for (std::size_t i = first_slot(p, mask);; i = (i + 1) & mask) {
+        if (storeSlots_[i].first == p) return storeSlots_[i].second;
+        if (!storeSlots_[i].first) return 0;
+    }
+}
+
+void CArchive::storeInsert(const void* p, std::uint32_t index) {
+    // At most three quarters full: the table doubles and every entry moves to its new slot.
+    if ((storeCount_ + 1) * 4 > storeSlots_.size() * 3) {
+        std::vector<std::pair<const void*, std::uint32_t>> old = std::move(storeSlots_);
+        storeSlots_.assign(old.empty() ? 64 : old.size() * 2, {nullptr, 0});
+        storeCount_ = 0;
+        for (const auto& e : old)
+            if (e.first) storeInsert(e.first, e.second);
+    }
+    const std::size_t mask = storeSlots_.size() - 1;
+    std::size_t i = first_slot(p, mask);
+    while (storeSlots_[i].first) i = (i + 1) & mask;
+    storeSlots_[i] = {p, index};
+    ++storeCount_;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
@@ -321,7 +354,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     put<std::uint16_t>(static_cast<std::uint16_t>(cls->m_wSchema));
     put<std::uint16_t>(static_cast<std::uint16_t>(len));
     Write(cls->m_lpszClassName, len);
-    storeMap_.emplace(cls, mapCount_++);
+    storeInsert(cls, mapCount_++);
 }
 
 std::uint32_t CArchive::readClassTag(std::uint16_t* wTag) {
@@ -354,13 +387,12 @@ const CRuntimeClass* CArchive::readClassBody(std::uint16_t wTag, std::uint32_t o
         if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
             fail(CArchiveException::badSchema);
         if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
-        loadMap_.push_back({cls, nullptr, nSchema});
+        loadMap_.push_back({cls, nSchema, false});
         ++mapCount_;
     } else {
         std::uint32_t idx = obTag & ~dwBigClassTag;
-        if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls || loadMap_[idx].obj)
-            fail(CArchiveException::badIndex);
-        cls = loadMap_[idx].cls;
+        if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls()) fail(CArchiveException::badIndex);
+        cls = loadMap_[idx].cls();
         nSchema = loadMap_[idx].schema;
     }
     if (requested && !cls->IsDerivedFrom(requested)) fail(CArchiveException::badClass);
@@ -384,7 +416,7 @@ void CArchive::WriteObject(const CObject* obj) {
         return;
     }
     WriteClass(obj->GetRuntimeClass());
-    storeMap_.emplace(obj, mapCount_++);
+    storeInsert(obj, mapCount_++);
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 
@@ -395,8 +427,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     std::uint16_t wTag;
     std::uint32_t obTag = readClassTag(&wTag);
     if (!(obTag & dwBigClassTag)) {
-        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj)) fail(CArchiveException::badIndex);
-        CObject* obj = loadMap_[obTag].obj;
+        if (obTag >= loadMap_.size() || (obTag != 0 && !loadMap_[obTag].obj())) fail(CArchiveException::badIndex);
+        CObject* obj = loadMap_[obTag].obj();
         if (obj && requested && !obj->IsKindOf(requested)) fail(CArchiveException::badClass);
         return obj;
     }
@@ -406,14 +438,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool* is_new) {
     if (!obj) fail(CArchiveException::badClass);
     if (mapCount_ >= nMaxMapCount) fail(CArchiveException::badIndex);
     const std::size_t slot = loadMap_.size();
-    loadMap_.push_back({nullptr, obj.get(), 0}); // mapped before it is read, as the framework does
+    loadMap_.push_back({obj.get(), 0, true}); // mapped before it is read, as the framework does
     ++mapCount_;
     const unsigned saved = objectSchema_;
     objectSchema_ = schema;
     try {
         obj->Serialize(*this);
     } catch (...) {
-        loadMap_[slot].obj = nullptr;
+        loadMap_[slot].p = nullptr;
         objectSchema_ = saved;
         throw;
     }

@@ -2,6 +2,7 @@
 // The framework's binary archive, byte-compatible with its files: little-endian numbers, counted
 // strings, class records, objects with a run-time class registry, and object lists.
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -219,16 +220,23 @@ private:
     std::size_t end_ = 0;  // loading: the offset of the end of the bytes
     bool writeFailed_ = false;
     unsigned objectSchema_ = 0xFFFFFFFFu;
-    // Storing: class or object -> index. Loading: index -> class or object.
+    // Storing: class or object -> index. Loading: index -> class or object, one entry for every
+    // object read (a deque: no copy of the whole map as it grows).
     struct Entry {
-        const CRuntimeClass* cls;
-        CObject* obj;
-        unsigned schema;
+        const void* p = nullptr; // the class, or the object (null: none, or an object that failed)
+        unsigned schema = 0;     // a class's
+        bool object = false;
+        const CRuntimeClass* cls() const { return object ? nullptr : static_cast<const CRuntimeClass*>(p); }
+        CObject* obj() const { return object ? static_cast<CObject*>(const_cast<void*>(p)) : nullptr; }
     };
-    std::vector<Entry> loadMap_;
-    std::unordered_map<const void*, std::uint32_t> storeMap_;
+    std::deque<Entry> loadMap_;
+    // Storing: an open-addressed table (null: a free slot), so that a label of many objects is
+    // written without an allocation per object.
+    std::vector<std::pair<const void*, std::uint32_t>> storeSlots_;
+    std::size_t storeCount_ = 0;
     std::uint32_t mapCount_ = 1;
     std::uint32_t storeIndex(const void* p) const;
+    void storeInsert(const void* p, std::uint32_t index);
 };
 
 // Typed object helpers.

@@ -123,13 +123,13 @@ void CBarcodeBase::set_measures(const CBarcodeMeasures& m) {
 }
 
 CBarcodeMeasures CBarcodeBase::stored_measures() const {
-    if (member_) return member_off_scale_ ? stored_ : measures();
-    return own_measures() ? measures() : stored_;
+    if (member_) return member_off_scale_ ? stored() : measures();
+    return own_measures() ? measures() : stored();
 }
 
 void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
     if (!member_ || !member_off_scale_) {
-        stored_ = measures();
+        keep_stored(measures());
         stored_origin_ = platform::CPoint(origin_x, origin_y);
     }
     member_ = true;
@@ -138,7 +138,7 @@ void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
 
 void CBarcodeBase::begin_layout(double zoom) {
     if (member_ || zoom == layout_zoom_) return;
-    if (own_measures()) stored_ = measures();
+    if (own_measures()) keep_stored(measures());
     layout_zoom_ = zoom;
 }
 
@@ -205,7 +205,7 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         data_sources.copy_from(s.data_sources);
         rotation_center = s.rotation_center;
         layout_zoom_ = s.layout_zoom_;
-        stored_ = s.stored_;
+        stored_ = s.stored_ ? std::make_unique<CBarcodeMeasures>(*s.stored_) : nullptr;
         member_ = s.member_;
         member_off_scale_ = s.member_off_scale_;
         stored_origin_ = s.stored_origin_;
@@ -378,8 +378,9 @@ void CBarcodeBase::set_rotation_center(int handle, int x, int y) {
     rotation_center_mode = handle;
     if (handle == 0) rotation_center = CPoint(x, y);
     else if (handle >= 1 && handle <= 9) rotation_center = handle_points[handle - 1];
-    // The centre chosen is the object's own, at whatever zoom it was chosen.
-    stored_.rotation_center = rotation_center;
+    // The centre chosen is the object's own, at whatever zoom it was chosen (without kept
+    // measures the object's own are the live ones).
+    if (stored_) stored_->rotation_center = rotation_center;
 }
 
 void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {

@@ -3,6 +3,7 @@
 // encodable text the bars carry, bar and module sizes in millimetres with their view-unit values,
 // the place of the human-readable text, the nine handle points and the stored record.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     void set_rotation_center(int handle, int x, int y) override;
     platform::CPoint stored_rotation_center() const override { return stored_measures().rotation_center; }
+    const CMark* handle_marks() const override { return &marks; }
     // The rectangle spanned by marks 1 and 9 after the handles are laid out at `zoom`.
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
 
@@ -186,6 +188,7 @@ public:
     double guard_extension_mm = 0.0;
     double guard_extension = 0.0;
     platform::CPoint handle_points[9];
+    CMark marks; // the selection marks of the last layout, column by column
     int valid = 1;
     int readable_option2 = 0;
     int variable_flag = 0;
@@ -212,10 +215,15 @@ protected:
 private:
     bool own_measures() const { return layout_zoom_ == 0.0 || layout_zoom_ == reference_scale; }
     // The zoom the measures were last laid out at, 0 while they are those read or given; when it
-    // is not the reference scale, `stored_` holds the object's own. Not saved; copied with the
-    // object.
+    // is not the reference scale, `stored_` holds the object's own (made by the first layout that
+    // needs it). Not saved; copied with the object.
     double layout_zoom_ = 0.0;
-    CBarcodeMeasures stored_;
+    std::unique_ptr<CBarcodeMeasures> stored_;
+    CBarcodeMeasures stored() const { return stored_ ? *stored_ : CBarcodeMeasures{}; }
+    void keep_stored(const CBarcodeMeasures& m) {
+        if (stored_) *stored_ = m;
+        else stored_ = std::make_unique<CBarcodeMeasures>(m);
+    }
     // A member: laid out by its owner, off the owner's scale since the last layout.
     bool member_ = false;
     bool member_off_scale_ = false;

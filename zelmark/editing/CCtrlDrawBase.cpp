@@ -388,9 +388,9 @@ namespace {
 CRect align_bounds(CDrawBase* o, double z) {
     CRect r;
     o->get_bounds(&r, z, 0);
-    if (o->get_type() == CDrawBase::kBarcode) {
+    if (const CMark* marks = o->get_type() == CDrawBase::kBarcode ? o->handle_marks() : nullptr) {
         // The marks run column by column (1, 4, 7, 2, 5, 8, 3, 6, 9), as get_bounds left them.
-        const CPoint p1 = o->marks.points[0], p9 = o->marks.points[8];
+        const CPoint p1 = marks->points[0], p9 = marks->points[8];
         r = CRect(std::min(p1.x, p9.x), std::min(p1.y, p9.y), std::max(p1.x, p9.x), std::max(p1.y, p9.y));
     }
     return r;

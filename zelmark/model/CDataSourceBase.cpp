@@ -1,6 +1,7 @@
 #include "zelmark/model/CDataSourceBase.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
@@ -44,7 +45,6 @@ CDataSourceBase::~CDataSourceBase() = default;
 void CDataSourceBase::init_kind(int k, const char* name) {
     kind = k;
     internal_name = name;
-    display_name = translate(internal_name);
 }
 
 std::string CDataSourceBase::translate(const std::string& text) {
@@ -61,7 +61,6 @@ bool CDataSourceBase::language_file_in_use() { return zelfeed::CLanguage::Get_tz
 void CDataSourceBase::Serialize(platform::CArchive& ar) {
     ar.fields(extra, platform::record_head(RUNTIME_CLASS(CDataSourceBase), record_version), reserved_number, kind,
               reserved_text, internal_name);
-    if (ar.IsLoading()) display_name = translate(internal_name);
 }
 
 std::string CDataSourceBase::get_print_text(zelfeed::CAllDataBase_SQLite*) { return get_text(); }
@@ -99,9 +98,9 @@ int CDataSourceBase::copy_from(const CDataSourceBase& other) {
     reserved_number = other.reserved_number;
     kind = other.kind;
     reserved_text = other.reserved_text;
-    display_name = other.display_name;
     internal_name = other.internal_name;
-    sequence().copy_from(other.sequence());
+    // The copy of a source that never counted keeps the shared defaults too.
+    if (!same_counter(std::as_const(*this).sequence(), other.sequence())) sequence().copy_from(other.sequence());
     return 0;
 }
 

@@ -37,7 +37,8 @@ public:
     // The text for the record `db` is positioned on, never stepped.
     virtual std::string get_record_text(zelfeed::CAllDataBase_SQLite* db);
     virtual void set_value(const std::string& value);
-    virtual std::string get_display_name() const { return display_name; }
+    // The translation of the internal name.
+    virtual std::string get_display_name() const { return translate(internal_name); }
     virtual int get_kind() const { return kind; }
     virtual int get_step_interval(int* out) const;
     // Deletes a source that nobody else owns (the lists own theirs through unique_ptr).
@@ -55,8 +56,8 @@ public:
     virtual int get_step_unit(int* out) const;
 
     // Counter settings of this source.
-    CSequenceSetup& sequence() { return extra.sequence; }
-    const CSequenceSetup& sequence() const { return extra.sequence; }
+    CSequenceSetup& sequence() { return extra.sequence(); }
+    const CSequenceSetup& sequence() const { return extra.sequence(); }
 
     // The translation of a built-in text (display names, designators).
     static std::string translate(const std::string& text);
@@ -68,7 +69,6 @@ public:
     int kind = kNone;
     std::string reserved_text;
     std::string running_value; // advanced by the next-label stepping; not stored
-    std::string display_name;
     std::string internal_name;
     CExtraDataSource extra;
     CPrint_ControlInfo print_control;

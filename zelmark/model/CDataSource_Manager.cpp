@@ -139,9 +139,18 @@ void CDataSource_Manager::swap_at(int a, int b) {
 void CDataSource_Manager::copy_from(const CDataSource_Manager& other) {
     if (this == &other) return;
     sources.copy_from(other.sources);
-    reserved_text1 = other.reserved_text1;
-    reserved_text2 = other.reserved_text2;
-    reserved_text3 = other.reserved_text3;
+    reserved_ = other.reserved_ ? std::make_unique<std::array<std::string, 3>>(*other.reserved_) : nullptr;
+}
+
+const std::string& CDataSource_Manager::reserved_text(int index) const {
+    static const std::string empty;
+    return reserved_ && index >= 0 && index < 3 ? (*reserved_)[static_cast<std::size_t>(index)] : empty;
+}
+
+void CDataSource_Manager::set_reserved_text(int index, std::string text) {
+    if (index < 0 || index >= 3) return;
+    if (!reserved_) reserved_ = std::make_unique<std::array<std::string, 3>>();
+    (*reserved_)[static_cast<std::size_t>(index)] = std::move(text);
 }
 
 int CDataSource_Manager::has_serial_source(int* out) const {

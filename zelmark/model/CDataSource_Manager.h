@@ -1,5 +1,6 @@
 #pragma once
 // The ordered, owned list of one label object's data sources, and the composition of its text.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ public:
     CDataSource_Manager();
     CDataSource_Manager(const CDataSource_Manager&) = delete;
     CDataSource_Manager& operator=(const CDataSource_Manager&) = delete;
-    virtual ~CDataSource_Manager();
+    ~CDataSource_Manager();
 
     // The display text (editing, measuring, screen drawing).
     std::string get_text();
@@ -55,10 +56,16 @@ public:
     // loading replaces the sources.
     void serialize_sources(platform::CArchive& ar);
 
+    // The three reserved texts (0-2): copied with the list, never stored; kept once one is set.
+    const std::string& reserved_text(int index) const;
+    void set_reserved_text(int index, std::string text);
+
     int version = 1;
     platform::OwningList<CDataSourceBase> sources;
-    std::string reserved_text1, reserved_text2, reserved_text3;
     CPrint_ControlInfo print_control;
+
+private:
+    std::unique_ptr<std::array<std::string, 3>> reserved_;
 };
 
 } // namespace zelmark

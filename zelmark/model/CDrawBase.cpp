@@ -45,7 +45,6 @@ void CDrawBase::reset_defaults() {
     rotation_center_mode = 1;
     rotation_handle_flag = 1;
     angle = 0.0;
-    outline_points.clear();
     color = 0;
     background_color = 0xFFFFFF;
     line_width = 0.2;
@@ -62,7 +61,6 @@ void CDrawBase::reset_defaults() {
     fill = 0;
     outline = 1;
     handle_color_flag = 1;
-    pen_brush = platform::LOGBRUSH{platform::BS_SOLID, color, 0};
     preview = 1;
 }
 

@@ -66,6 +66,9 @@ public:
     virtual void set_rotation_center(int mode, int x, int y) { (void)mode, (void)x, (void)y; }
     // The rotation centre the file holds.
     virtual platform::CPoint stored_rotation_center() const { return rotation_center; }
+    // The selection marks a barcode's layout keeps; null for the other objects, which work their
+    // handles out when they draw them.
+    virtual const CMark* handle_marks() const { return nullptr; }
     // Deletes an object that no list owns (a copy made through the factory).
     virtual void delete_self() { delete this; }
     virtual void get_bounds(platform::CRect* out, double zoom, int unused) { (void)out, (void)zoom, (void)unused; }
@@ -110,8 +113,7 @@ public:
     int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
     int rotation_handle_flag = 1;
-    double angle = 0.0;                                   // radians
-    mutable std::vector<platform::CPoint> outline_points; // working polygon; not saved, not copied
+    double angle = 0.0; // radians
     platform::COLORREF color = 0;
     platform::COLORREF background_color = 0xFFFFFF;
     double line_width = 0.2;  // millimetres
@@ -124,19 +126,19 @@ public:
     std::string property_text;
     int selected = 0;
     int kind = kLine;
-    CMark marks;
     double reference_scale = 0.0;
     int fill = 0;
     int outline = 1;
-    int handle_color_flag = 1;    // 0 the reference object of a multiple selection
-    platform::LOGBRUSH pen_brush; // not saved
+    int handle_color_flag = 1; // 0 the reference object of a multiple selection
+    // The brush of the pen: solid, in the object's colour (not saved).
+    platform::LOGBRUSH pen_brush() const { return platform::LOGBRUSH{platform::BS_SOLID, color, 0}; }
     int printable = 1;
     int preview = 1;
+    int controller_hidden = 0;  // not saved, not copied
+    const char* kind_name = ""; // "line", "rect", ...; not saved, not copied
     // Composing the text steps the sources' counters for the label being printed, which a const
     // drawing does.
     mutable CDataSource_Manager data_sources;
-    std::string kind_name;     // "line", "rect", ...; not saved, not copied
-    int controller_hidden = 0; // not saved, not copied
 
 protected:
     // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's

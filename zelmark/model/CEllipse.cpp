@@ -292,7 +292,7 @@ int CEllipse::hit_box_handles(CPoint p, double zoom, int* position, bool circle_
             return kRotateCorner;
         }
         if (circle_rule && circle && i % 2 == 1) return kNoHandle;
-        set_handle_cursor(marks.ids[((i + k) % 8 + 8) % 8]);
+        set_handle_cursor(CMark::ids[((i + k) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }
@@ -310,18 +310,18 @@ void CEllipse::draw_box_marks(const CDrawContext& ctx, bool in_view, bool circle
                             units::middle(P[2], P[3])};
     const bool select = get_view_edit_mode() == 0;
     const int flag = in_view ? handle_color_flag : 1;
-    marks.draw_outline(dc, poly, 5, in_view && select ? handle_color_flag : 1);
+    CMark::draw_outline(dc, poly, 5, in_view && select ? handle_color_flag : 1);
     for (int i = 0; i < 4; ++i) {
-        if (select) marks.draw_square_mark(dc, P[i].x, P[i].y, 0, flag);
-        else marks.draw_round_mark(dc, P[i].x, P[i].y, 0, flag);
+        if (select) CMark::draw_square_mark(dc, P[i].x, P[i].y, 0, flag);
+        else CMark::draw_round_mark(dc, P[i].x, P[i].y, 0, flag);
     }
     const int mid_style = circle_rule && circle ? 1 : 0;
-    for (const CPoint& m : mids) marks.draw_square_mark(dc, m.x, m.y, mid_style, flag);
+    for (const CPoint& m : mids) CMark::draw_square_mark(dc, m.x, m.y, mid_style, flag);
     if (in_view) {
-        if (select) marks.draw_square_mark(dc, rc.x, rc.y, 2, flag);
-        else marks.draw_round_mark(dc, rc.x, rc.y, 2, flag);
+        if (select) CMark::draw_square_mark(dc, rc.x, rc.y, 2, flag);
+        else CMark::draw_round_mark(dc, rc.x, rc.y, 2, flag);
     } else {
-        marks.draw_square_mark(dc, rc.x, rc.y, select ? 3 : 2, flag);
+        CMark::draw_square_mark(dc, rc.x, rc.y, select ? 3 : 2, flag);
     }
 }
 

@@ -35,6 +35,20 @@ int to_dots(long long v, double zoom, int dpi) {
     return units::trunc(units::view_to_dots(static_cast<double>(v), zoom, dpi));
 }
 
+// The size a PNG's header gives (signature, then the IHDR chunk first), or false.
+bool png_size(const std::vector<std::uint8_t>& b, int* width, int* height) {
+    static constexpr std::uint8_t kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (b.size() < 33 || !std::equal(std::begin(kHead), std::end(kHead), b.begin())) return false;
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    *width = static_cast<int>(w), *height = static_cast<int>(h);
+    return true;
+}
+
 } // namespace
 
 CImage::CImage() {
@@ -48,16 +62,24 @@ CImage::~CImage() = default;
 
 void CImage::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);
-    // The picture is written as PNG bytes encoded afresh, with their count.
+    // The picture is written as PNG bytes with their count: the bytes it was read from or encoded
+    // to when they are PNG, else encoded afresh.
     std::vector<std::uint8_t> png;
-    if (ar.IsStoring() && source_picture && source_picture->IsValid())
-        source_picture->Encode(png, platform::CXIMAGE_FORMAT_PNG);
-    std::uint32_t n = static_cast<std::uint32_t>(png.size());
+    const std::vector<std::uint8_t>* out = &png;
+    if (ar.IsStoring()) {
+        int w = 0, h = 0;
+        const bool bytes_of_source =
+            bytes_of_source_ && encoded_bytes && (source_pending_ || (source_ && source_->IsValid()));
+        if (bytes_of_source && png_size(*encoded_bytes, &w, &h)) out = encoded_bytes.get();
+        else if (const CxImage* source = source_picture(); source && source->IsValid())
+            source->Encode(png, platform::CXIMAGE_FORMAT_PNG);
+    }
+    std::uint32_t n = static_cast<std::uint32_t>(out->size());
     ar.fields(platform::record_head(RUNTIME_CLASS(CImage), image_version), n, picture_loaded, point(display_size),
               mirror, flip, size_mode, keep_proportion, black_white, threshold_level, points(corners));
     if (ar.IsStoring()) {
         encoded_size = static_cast<int>(n);
-        ar.Write(png.data(), png.size());
+        ar.Write(out->data(), out->size());
         return;
     }
     check_loaded_points(ar, corners, 4);
@@ -68,28 +90,54 @@ void CImage::Serialize(platform::CArchive& ar) {
     ar.CheckCount(n, 1);
     auto bytes = platform::on_bad_alloc(0xE8000403u, [n] { return std::make_shared<std::vector<std::uint8_t>>(n); });
     ar.Read(bytes->data(), n);
-    source_picture = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
-    source_picture->Decode(bytes->data(), bytes->size(), platform::CXIMAGE_FORMAT_PNG);
-    // The bytes read decode to the source picture: they are its encoding.
+    // The bytes read decode to the source picture: they are its encoding. PNG bytes are decoded
+    // when the picture is first needed (drawn, measured, edited); others now.
     encoded_bytes = std::move(bytes);
     encoded_size = static_cast<int>(n);
     borrowed = 0;
-    source_size = CPoint(units::trunc(source_picture->GetWidth() * reference_scale),
-                         units::trunc(source_picture->GetHeight() * reference_scale));
+    int w = 0, h = 0;
+    if (png_size(*encoded_bytes, &w, &h)) {
+        source_.reset();
+        source_pending_ = true;
+        bytes_of_source_ = true;
+        ++generation_;
+        display_picture.Destroy();
+        source_size = CPoint(units::trunc(w * reference_scale), units::trunc(h * reference_scale));
+        return;
+    }
+    source_ = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
+    source_->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
+    source_pending_ = false;
+    bytes_of_source_ = true;
+    source_size = CPoint(units::trunc(source_->GetWidth() * reference_scale),
+                         units::trunc(source_->GetHeight() * reference_scale));
     apply_effects();
 }
 
+const CxImage* CImage::source_picture() const {
+    if (source_pending_) {
+        source_pending_ = false;
+        auto p = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
+        p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
+        source_ = std::move(p);
+    }
+    return source_.get();
+}
+
 void CImage::set_source_picture(std::unique_ptr<CxImage> picture) {
-    source_picture = std::move(picture);
+    source_ = std::move(picture);
+    source_pending_ = false;
     encode_picture();
 }
 
 int CImage::encode_picture() {
-    if (!source_picture) return 0;
+    const CxImage* source = source_picture();
+    if (!source) return 0;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    const bool ok = source_picture->Encode(*bytes, platform::CXIMAGE_FORMAT_PNG);
+    const bool ok = source->Encode(*bytes, platform::CXIMAGE_FORMAT_PNG);
     encoded_size = static_cast<int>(bytes->size());
     encoded_bytes = std::move(bytes);
+    bytes_of_source_ = true;
     borrowed = 0;
     return ok ? 1 : 0;
 }
@@ -98,9 +146,12 @@ void CImage::load_picture() {
     if (encoded_bytes && !encoded_bytes->empty()) {
         auto p = platform::allocate<CxImage>(0xE8000405u, platform::CXIMAGE_FORMAT_PNG);
         p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
-        source_picture = std::move(p);
+        source_ = std::move(p);
+        source_pending_ = false;
+        bytes_of_source_ = true;
     } else if (!path.empty()) {
-        source_picture = platform::allocate<CxImage>(0xE8000406u, path, CxImage::GetTypeIdFromPath(path));
+        source_ = platform::allocate<CxImage>(0xE8000406u, path, CxImage::GetTypeIdFromPath(path));
+        source_pending_ = false;
         encode_picture();
     }
     apply_effects();
@@ -109,10 +160,11 @@ void CImage::load_picture() {
 void CImage::rebuild_working_picture() {
     ++generation_;
     display_picture.Destroy();
-    if (!source_picture) return;
-    display_picture = *source_picture;
-    source_size = CPoint(units::trunc(source_picture->GetWidth() * reference_scale),
-                         units::trunc(source_picture->GetHeight() * reference_scale));
+    const CxImage* source = source_picture();
+    if (!source) return;
+    display_picture = *source;
+    source_size =
+        CPoint(units::trunc(source->GetWidth() * reference_scale), units::trunc(source->GetHeight() * reference_scale));
 }
 
 void CImage::apply_effects() {
@@ -141,8 +193,8 @@ void CImage::effects_into(CxImage& picture, CPoint size) const {
 }
 
 void CImage::get_picture_size(platform::CSize* out) const {
-    *out = source_picture ? platform::CSize(source_picture->GetWidth(), source_picture->GetHeight())
-                          : platform::CSize(0, 0);
+    const CxImage* source = source_picture();
+    *out = source ? platform::CSize(source->GetWidth(), source->GetHeight()) : platform::CSize(0, 0);
 }
 
 void CImage::place_corners(int x, int y) {
@@ -196,10 +248,10 @@ const CxImage& CImage::picture_at(double zoom) const {
                        flip,
                        black_white,
                        threshold_level,
-                       source_picture.get(),
+                       source_picture(),
                        generation_};
     if (!drawn_valid_ || !(key == drawn_key_)) {
-        drawn_picture_ = source_picture ? *source_picture : CxImage();
+        drawn_picture_ = key.source ? *key.source : CxImage();
         effects_into(drawn_picture_, key.size);
         drawn_key_ = key;
         drawn_valid_ = true;
@@ -331,7 +383,7 @@ int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
         }
         if (size_mode == 0) continue;
         if (i % 2 == 1 && keep_proportion) return kNoHandle;
-        set_handle_cursor(marks.ids[((i + k) % 8 + 8) % 8]);
+        set_handle_cursor(CMark::ids[((i + k) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }
@@ -350,17 +402,17 @@ void CImage::draw_marks(const CDrawContext& ctx) const {
                             units::middle(c[3], c[0])};
     const int f = handle_color_flag;
     const bool inactive = !picture_loaded || size_mode == 0;
-    marks.draw_outline(dc, poly, 5, f);
+    CMark::draw_outline(dc, poly, 5, f);
     if (get_view_edit_mode() == 0) {
         const int corner_style = inactive ? 1 : 0;
         const int mid_style = inactive || keep_proportion ? 1 : 0;
-        for (const CPoint& p : c) marks.draw_square_mark(dc, p.x, p.y, corner_style, f);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, f);
-        marks.draw_square_mark(dc, rc.x, rc.y, inactive ? 3 : 2, f);
+        for (const CPoint& p : c) CMark::draw_square_mark(dc, p.x, p.y, corner_style, f);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, f);
+        CMark::draw_square_mark(dc, rc.x, rc.y, inactive ? 3 : 2, f);
     } else {
-        for (const CPoint& p : c) marks.draw_round_mark(dc, p.x, p.y, 0, f);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, inactive || keep_proportion ? 1 : 0, f);
-        marks.draw_round_mark(dc, rc.x, rc.y, 2, f);
+        for (const CPoint& p : c) CMark::draw_round_mark(dc, p.x, p.y, 0, f);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, inactive || keep_proportion ? 1 : 0, f);
+        CMark::draw_round_mark(dc, rc.x, rc.y, 2, f);
     }
 }
 
@@ -371,14 +423,14 @@ void CImage::draw_marks_at(const CDrawContext& ctx) const {
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
                             units::middle(c[3], c[0])};
-    marks.draw_outline(dc, poly, 5, 1);
+    CMark::draw_outline(dc, poly, 5, 1);
     if (get_view_edit_mode() == 0) {
         const int first = picture_loaded ? 2 : 3, rest = picture_loaded ? 0 : 1;
-        for (int i = 0; i < 4; ++i) marks.draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, rest, 1);
+        for (int i = 0; i < 4; ++i) CMark::draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, rest, 1);
     } else {
-        for (int i = 0; i < 4; ++i) marks.draw_round_mark(dc, c[i].x, c[i].y, i == 0 ? 2 : 0, 1);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, picture_loaded ? 0 : 1, 1);
+        for (int i = 0; i < 4; ++i) CMark::draw_round_mark(dc, c[i].x, c[i].y, i == 0 ? 2 : 0, 1);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, picture_loaded ? 0 : 1, 1);
     }
 }
 
@@ -386,11 +438,13 @@ void CImage::copy_from(const CDrawBase* source) {
     CDrawBase::copy_from(source);
     if (!source) return;
     const CImage* s = &platform::kind_cast<CImage>(*source, 0xE4000259u);
+    source_picture(); // the picture shown so far stays until the copied bytes are loaded
     display_size = s->display_size;
     encoded_size = s->encoded_size;
     std::copy(std::begin(s->corners), std::end(s->corners), std::begin(corners));
     path = s->path;
     encoded_bytes = s->encoded_bytes;
+    bytes_of_source_ = false;
     borrowed = 1;
     picture_loaded = s->picture_loaded;
     flip = s->flip;

@@ -1,8 +1,9 @@
 #pragma once
 // A picture on a label: a raster picture shown in a box of four corners (clockwise from the
 // top-left corner 0) that can be turned, with optional effects. The source picture is kept as
-// read and as PNG bytes (the label file stores those); the display picture is rebuilt from it with
-// the effects, resampled to the box and turned, and drawn with the key colour transparent.
+// PNG bytes (the label file stores those) and decoded when first needed; the display picture is
+// rebuilt from it with the effects, resampled to the box and turned, and drawn with the key colour
+// transparent.
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     void set_path(const std::string& p) { path = p; }
     // Makes `picture` the source picture and encodes it, so copies share its bytes.
     void set_source_picture(std::unique_ptr<platform::CxImage> picture);
+    // The source picture (a picture read from a file is decoded on the first call); null without
+    // one.
+    const platform::CxImage* source_picture() const;
     void set_picture_loaded(int flag) { picture_loaded = flag; }
     // Copies the source rectangle to the target leaving out the key-coloured pixels, through a
     // monochrome mask.
@@ -68,7 +72,6 @@ public:
                                  int ws, int hs, platform::COLORREF key);
 
     std::uint32_t image_version = 1;
-    std::unique_ptr<platform::CxImage> source_picture;
     platform::CxImage display_picture;
     int encoded_size = 0;
     int picture_loaded = 0;
@@ -111,6 +114,12 @@ private:
     // without the key colour.
     void blit_display(platform::CDC* dc, const platform::CxImage& picture, int x, int y, int w, int h) const;
 
+    // The decoded source picture; while `source_pending_`, the encoded bytes are still to decode.
+    mutable std::unique_ptr<platform::CxImage> source_;
+    mutable bool source_pending_ = false;
+    // The encoded bytes are those the source picture was decoded from or encoded to (a label file
+    // stores them as they are).
+    bool bytes_of_source_ = false;
     unsigned generation_ = 0; // counts the source pictures made
     mutable platform::CxImage drawn_picture_;
     mutable DrawnKey drawn_key_;

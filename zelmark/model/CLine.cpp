@@ -31,7 +31,7 @@ void CLine::Serialize(platform::CArchive& ar) {
 }
 
 void CLine::draw_segment(CDC* dc, CPoint a, CPoint b, int pen_width) const {
-    platform::LOGBRUSH brush = pen_brush;
+    platform::LOGBRUSH brush = pen_brush();
     brush.lbColor = color;
     brush.lbStyle = platform::BS_SOLID;
     platform::CPen pen;
@@ -133,15 +133,15 @@ void CLine::draw_marks(const CDrawContext& ctx) const {
     const CPoint pts[2] = {ctx.to_device(scaled(first_corner, ctx.scale)),
                            ctx.to_device(scaled(second_corner, ctx.scale))};
     const CPoint m = units::middle(pts[0], pts[1]);
-    marks.draw_outline(dc, pts, 2, handle_color_flag);
+    CMark::draw_outline(dc, pts, 2, handle_color_flag);
     if (get_view_edit_mode() == 0) {
-        marks.draw_square_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);
-        marks.draw_square_mark(dc, m.x, m.y, 3, handle_color_flag);
-        marks.draw_square_mark(dc, pts[1].x, pts[1].y, 0, handle_color_flag);
+        CMark::draw_square_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);
+        CMark::draw_square_mark(dc, m.x, m.y, 3, handle_color_flag);
+        CMark::draw_square_mark(dc, pts[1].x, pts[1].y, 0, handle_color_flag);
     } else {
-        marks.draw_round_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);
-        marks.draw_round_mark(dc, m.x, m.y, 1, handle_color_flag);
-        marks.draw_round_mark(dc, pts[1].x, pts[1].y, 0, handle_color_flag);
+        CMark::draw_round_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);
+        CMark::draw_round_mark(dc, m.x, m.y, 1, handle_color_flag);
+        CMark::draw_round_mark(dc, pts[1].x, pts[1].y, 0, handle_color_flag);
     }
 }
 

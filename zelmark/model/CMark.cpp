@@ -69,7 +69,7 @@ HandleCursor CMark::get_handle_cursor(int id) {
     }
 }
 
-void CMark::draw_square_mark(CDC* dc, int x, int y, int style, int color_flag) const {
+void CMark::draw_square_mark(CDC* dc, int x, int y, int style, int color_flag) {
     if (!dc || style < 0 || style > 3) return;
     const platform::COLORREF fill = (style == 1 || style == 3) ? kWhite : handle_color(color_flag);
     HandleTools tools(dc, fill);
@@ -77,7 +77,7 @@ void CMark::draw_square_mark(CDC* dc, int x, int y, int style, int color_flag) c
     dc->Rectangle(x - 4, y - 4, x + 4, y + 4);
 }
 
-void CMark::draw_round_mark(CDC* dc, int x, int y, int style, int color_flag) const {
+void CMark::draw_round_mark(CDC* dc, int x, int y, int style, int color_flag) {
     if (!dc || style < 0 || style > 4) return;
     const platform::COLORREF fill = style == 1 ? kWhite : handle_color(color_flag);
     {
@@ -91,7 +91,7 @@ void CMark::draw_round_mark(CDC* dc, int x, int y, int style, int color_flag) co
     }
 }
 
-void CMark::draw_outline(CDC* dc, const platform::CPoint* points, int count, int color_flag) const {
+void CMark::draw_outline(CDC* dc, const platform::CPoint* points, int count, int color_flag) {
     if (!dc || !points || count <= 0) return;
     const auto copy =
         platform::on_bad_alloc(0xE8000437u, [&] { return std::vector<platform::CPoint>(points, points + count); });

@@ -11,7 +11,7 @@ class CPrint_ControlInfo {
 public:
     CPrint_ControlInfo() = default;
     CPrint_ControlInfo(const CPrint_ControlInfo& other) { *this = other; }
-    virtual ~CPrint_ControlInfo();
+    ~CPrint_ControlInfo();
 
     // Deletes every position; count 0, flag 1.
     int RemoveAll();

@@ -83,7 +83,7 @@ void CRectangle::paint(CDC* dc, const CPoint (&six)[6], double radius, int pen_w
         dc->SelectObject(old);
     }
     if (!outline) return;
-    platform::LOGBRUSH brush = pen_brush;
+    platform::LOGBRUSH brush = pen_brush();
     brush.lbColor = color;
     brush.lbStyle = platform::BS_SOLID;
     platform::CPen pen;

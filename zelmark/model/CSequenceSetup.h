@@ -30,6 +30,8 @@ public:
     int compare_chars(char32_t a, char32_t b) const;
 
     int copy_from(const CSequenceSetup& other);
+    // Every field equal, the record version and the working state included.
+    bool same_as(const CSequenceSetup& other) const;
 
     int get_serial(int* out) const {
         *out = counter_on;

@@ -353,15 +353,15 @@ void CText::draw_marks(const CDrawContext& ctx) const {
                             units::middle(c[3], c[2])};
     const int mid_style = font_info.device_font ? 1 : 0;
     if (get_view_edit_mode() == 0) {
-        marks.draw_outline(dc, poly, 5, handle_color_flag);
-        for (const CPoint& p : c) marks.draw_square_mark(dc, p.x, p.y, 0, handle_color_flag);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
-        marks.draw_square_mark(dc, rc.x, rc.y, 2, handle_color_flag);
+        CMark::draw_outline(dc, poly, 5, handle_color_flag);
+        for (const CPoint& p : c) CMark::draw_square_mark(dc, p.x, p.y, 0, handle_color_flag);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
+        CMark::draw_square_mark(dc, rc.x, rc.y, 2, handle_color_flag);
     } else {
-        marks.draw_outline(dc, poly, 5, 1);
-        for (const CPoint& p : c) marks.draw_round_mark(dc, p.x, p.y, 0, handle_color_flag);
-        for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
-        marks.draw_round_mark(dc, rc.x, rc.y, 2, handle_color_flag);
+        CMark::draw_outline(dc, poly, 5, 1);
+        for (const CPoint& p : c) CMark::draw_round_mark(dc, p.x, p.y, 0, handle_color_flag);
+        for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
+        CMark::draw_round_mark(dc, rc.x, rc.y, 2, handle_color_flag);
     }
 }
 
@@ -373,14 +373,14 @@ void CText::draw_marks_at(const CDrawContext& ctx) const {
     const CPoint mids[4] = {units::middle(c[0], c[3]), units::middle(c[0], c[1]), units::middle(c[1], c[2]),
                             units::middle(c[3], c[2])};
     const bool select = get_view_edit_mode() == 0;
-    marks.draw_outline(dc, poly, 5, 1);
+    CMark::draw_outline(dc, poly, 5, 1);
     for (int i = 0; i < 4; ++i) {
         const int style = i == 0 ? 2 : 0;
-        if (select) marks.draw_square_mark(dc, c[i].x, c[i].y, style, 1);
-        else marks.draw_round_mark(dc, c[i].x, c[i].y, style, 1);
+        if (select) CMark::draw_square_mark(dc, c[i].x, c[i].y, style, 1);
+        else CMark::draw_round_mark(dc, c[i].x, c[i].y, style, 1);
     }
     const int mid_style = font_info.device_font ? 1 : 0;
-    for (const CPoint& p : mids) marks.draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
+    for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
 }
 
 int CText::hit_test_handle(CPoint p, double zoom, int* position) {
@@ -408,7 +408,7 @@ int CText::hit_test_handle(CPoint p, double zoom, int* position) {
             set_handle_cursor(10);
             return kRotateCorner;
         }
-        set_handle_cursor(marks.ids[((i + b) % 8 + 8) % 8]);
+        set_handle_cursor(CMark::ids[((i + b) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/errors/Allocate.h"
@@ -252,22 +253,27 @@ CDrawBase* CZelmarkDoc::add_object(int kind, int symbology) {
 }
 
 void CZelmarkDoc::distribute_loaded_objects() {
-    std::unordered_map<const CDrawBase*, std::size_t> pending;
-    for (std::size_t i = 0; i < unsorted_.size(); ++i) pending.emplace(unsorted_[i].get(), i);
-    auto take = [&](CDrawBase* o) {
-        auto it = pending.find(o);
-        std::unique_ptr<CDrawBase> owned = std::move(unsorted_[it->second]);
-        pending.erase(it);
-        return owned;
-    };
-    // Moves the object (checked to be of the array's class) into the array.
-    auto move_into = [&](auto& array, auto* typed, CDrawBase* o) {
+    // The objects read stand in the all-objects list in the order they were read. Each array
+    // grows once, to what it takes.
+    std::size_t counts[6] = {};
+    for (const auto& o : unsorted_)
+        if (o && o->kind >= 0 && o->kind < 6) ++counts[o->kind];
+    line_array.list.reserve(line_array.list.size() + counts[CDrawBase::kLine]);
+    rectangle_array.list.reserve(rectangle_array.list.size() + counts[CDrawBase::kRectangle]);
+    ellipse_array.list.reserve(ellipse_array.list.size() + counts[CDrawBase::kEllipse]);
+    text_array.list.reserve(text_array.list.size() + counts[CDrawBase::kText]);
+    image_array.list.reserve(image_array.list.size() + counts[CDrawBase::kImage]);
+    barcode_array.list.reserve(barcode_array.list.size() + counts[CDrawBase::kBarcode]);
+    std::size_t next = 0;
+    auto move_into = [&](auto& array, auto* typed, CDrawBase*) {
         using T = std::remove_pointer_t<decltype(typed)>;
-        array.append(std::unique_ptr<T>(static_cast<T*>(take(o).release())));
+        array.append(std::unique_ptr<T>(static_cast<T*>(unsorted_[next - 1].release())));
     };
     const bool ok = CGlobal::guard(0x2A5, [&] {
         for (CDrawBase* o : all_objects) {
-            if (!pending.count(o)) continue;
+            if (next == unsorted_.size()) break;
+            if (unsorted_[next].get() != o) continue;
+            ++next;
             switch (o->kind) {
             case CDrawBase::kLine:
                 if (!o->IsKindOf(RUNTIME_CLASS(CLine))) platform::throw_code(0xE4000263u);
@@ -300,20 +306,25 @@ void CZelmarkDoc::distribute_loaded_objects() {
     if (!ok) load_failed_ = true;
     // What is not in an array stays owned here, in file order.
     unsorted_.erase(std::remove(unsorted_.begin(), unsorted_.end(), nullptr), unsorted_.end());
+    unsorted_.shrink_to_fit();
 }
 
 void CZelmarkDoc::relink_label_sources() {
-    std::unordered_map<std::string, CDrawBase*> first_by_name;
-    for (CDrawBase* o : all_objects) first_by_name.emplace(o->name, o);
+    std::vector<CDataSource_Label*> labels;
+    for (CDrawBase* o : all_objects)
+        for (const auto& s : o->data_sources.sources)
+            if (s->get_kind() == CDataSourceBase::kLabel)
+                if (auto* label = dynamic_cast<CDataSource_Label*>(s.get())) labels.push_back(label);
+    if (labels.empty()) return;
+    // Only the names followed are looked up, each to the first object of that name.
+    std::unordered_map<std::string_view, CDrawBase*> first_by_name(labels.size());
+    for (const CDataSource_Label* label : labels) first_by_name.emplace(label->object_name, nullptr);
     for (CDrawBase* o : all_objects) {
-        for (const auto& s : o->data_sources.sources) {
-            if (s->get_kind() != CDataSourceBase::kLabel) continue;
-            auto* label = dynamic_cast<CDataSource_Label*>(s.get());
-            if (!label) continue;
-            auto it = first_by_name.find(label->object_name);
-            if (it != first_by_name.end()) label->set_source_object(it->second);
-        }
+        auto it = first_by_name.find(o->name);
+        if (it != first_by_name.end() && !it->second) it->second = o;
     }
+    for (CDataSource_Label* label : labels)
+        if (CDrawBase* o = first_by_name.find(label->object_name)->second) label->set_source_object(o);
 }
 
 void CZelmarkDoc::refresh_database_tree() {
@@ -489,6 +500,9 @@ void CZelmarkDoc::finish_loading() {
     paper_format.label_image.reset();
     paper_format.printer.resolution = 0;
     CShellServices& shell = ShellServices::get();
+    all_objects.shrink_to_fit();
+    data_objects.reserve(data_objects.size() + static_cast<std::size_t>(text_array.get_count()) +
+                         static_cast<std::size_t>(barcode_array.get_count()));
     for (CDrawBase* o : all_objects) {
         if (o->kind == CDrawBase::kText || o->kind == CDrawBase::kBarcode) data_objects.push_back(o);
         shell.add_data_tree_item(5, o->name);

@@ -49,8 +49,8 @@ TEST_F(PictureFixture, EveryClickPlacesTheDefaultPicture) {
     CImage* first = place({50, 40});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "Picture1");
-    ASSERT_TRUE(first->source_picture && first->source_picture->IsValid());
-    const int w = first->source_picture->GetWidth(), h = first->source_picture->GetHeight();
+    ASSERT_TRUE(first->source_picture() && first->source_picture()->IsValid());
+    const int w = first->source_picture()->GetWidth(), h = first->source_picture()->GetHeight();
     EXPECT_GT(w, 0);
     EXPECT_EQ(first->display_size, CPoint(w, h)); // one pixel is one view unit at zoom 1
     EXPECT_EQ(first->corners[0], CPoint(50, 40));
@@ -78,7 +78,7 @@ TEST_F(PictureFixture, LoadingFilesByTheirLastThreeLetters) {
     EXPECT_EQ(pictures.load_image_file(p, ""), 0);
     EXPECT_TRUE(env.messages.messages.empty());
     EXPECT_EQ(pictures.load_image_file(p, bmp), 1);
-    EXPECT_EQ(p->source_picture->GetWidth(), 8);
+    EXPECT_EQ(p->source_picture()->GetWidth(), 8);
     EXPECT_EQ(p->path, bmp);
     EXPECT_EQ(p->picture_loaded, 1);
     EXPECT_EQ(pictures.load_image_file(p, jpeg), 1);
@@ -90,7 +90,7 @@ TEST_F(PictureFixture, LoadingFilesByTheirLastThreeLetters) {
     ASSERT_EQ(env.messages.messages.size(), 1u);
     EXPECT_EQ(env.messages.messages[0].text, "Errors in image entering!");
     EXPECT_EQ(p->path, jpeg);
-    EXPECT_EQ(p->source_picture->GetWidth(), 8);
+    EXPECT_EQ(p->source_picture()->GetWidth(), 8);
     EXPECT_EQ(p->corners[2], frame);
 }
 
@@ -153,8 +153,8 @@ TEST_F(PictureFixture, MoveTurnSelectAndCopies) {
     CImage* copy = label.doc.image_array.get_at(1);
     EXPECT_EQ(copy->name, "Picture2");
     EXPECT_EQ(copy->corners[0], CPoint(220, 10));
-    ASSERT_TRUE(copy->source_picture);
-    EXPECT_EQ(copy->source_picture->GetWidth(), p->source_picture->GetWidth());
+    ASSERT_TRUE(copy->source_picture());
+    EXPECT_EQ(copy->source_picture()->GetWidth(), p->source_picture()->GetWidth());
     EXPECT_EQ(step.after_objects.size(), 1u);
 }
 

@@ -154,11 +154,11 @@ TEST(DataSourceManager, SerialSourceAndCopies) {
     m.has_serial_source(&serial);
     EXPECT_EQ(serial, 1);
 
-    m.reserved_text2 = "r";
+    m.set_reserved_text(1, "r");
     auto copy = std::make_unique<CDataSource_Manager>();
     copy->copy_from(m);
     ASSERT_EQ(copy->get_count(), 3);
-    EXPECT_EQ(copy->reserved_text2, "r");
+    EXPECT_EQ(copy->reserved_text(1), "r");
     for (int i = 0; i < 3; ++i) {
         CDataSourceBase *a = nullptr, *b = nullptr;
         m.get_at(i, &a);

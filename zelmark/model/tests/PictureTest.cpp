@@ -1,7 +1,9 @@
 // Picture objects: shared encoded bytes, copies that outlive their source, records and handles.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <filesystem>
 
 #include "zelmark/model/CImage.h"
@@ -49,13 +51,13 @@ TEST(Picture, CopiesDecodeTheirBytesInsteadOfRereadingTheFile) {
     p.reference_scale = 1.0;
     p.path = file;
     p.load_picture();
-    ASSERT_TRUE(p.source_picture->IsValid());
+    ASSERT_TRUE(p.source_picture()->IsValid());
     CImage copy;
     copy.copy_from(&p);
     std::filesystem::remove(file);
     copy.load_picture();
-    ASSERT_TRUE(copy.source_picture && copy.source_picture->IsValid());
-    EXPECT_EQ(copy.source_picture->GetWidth(), 6);
+    ASSERT_TRUE(copy.source_picture() && copy.source_picture()->IsValid());
+    EXPECT_EQ(copy.source_picture()->GetWidth(), 6);
 }
 
 TEST(Picture, RecordGivesBackPixelsFlagsAndCorners) {
@@ -66,9 +68,9 @@ TEST(Picture, RecordGivesBackPixelsFlagsAndCorners) {
     out.WriteObject(p.get());
     platform::CArchive in(out.GetBuffer(), "x");
     std::unique_ptr<CImage> r(static_cast<CImage*>(in.ReadObject(RUNTIME_CLASS(CDrawBase))));
-    ASSERT_TRUE(r && r->source_picture);
-    EXPECT_EQ(r->source_picture->image().convertToFormat(QImage::Format_RGB32),
-              p->source_picture->image().convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(r && r->source_picture());
+    EXPECT_EQ(r->source_picture()->image().convertToFormat(QImage::Format_RGB32),
+              p->source_picture()->image().convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(r->path.empty());
     EXPECT_EQ(std::make_tuple(r->mirror, r->size_mode, r->black_white, r->threshold_level, r->display_size),
               std::make_tuple(1, 1, 1, 77, CPoint(60, 40)));
@@ -115,4 +117,42 @@ TEST(Picture, OversizedDisplaySizesAreNotBuilt) {
     p->angle = std::nan("");
     p->apply_effects();
     EXPECT_TRUE(p->display_picture.IsValid());
+}
+
+TEST(Picture, RecordWritesBackThePngBytesItWasReadFrom) {
+    auto p = picture_on_label();
+    platform::CArchive out(platform::CArchive::store);
+    out.WriteObject(p.get());
+    const std::string stored = out.GetBuffer();
+    const std::size_t count_at = stored.size() - p->encoded_size - 32 - 7 * 4 - 8 - 4;
+    auto encoded = [](const char* format, const char* note) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (note) writer.setText("Note", note); // a chunk that encoding the pixels again leaves out
+        writer.write(modeltest::sample_picture()->image());
+        return bytes.toStdString();
+    };
+    struct Case {
+        std::string picture;
+        bool kept; // written back as read; else encoded again as PNG
+    } cases[] = {{encoded("png", "kept as read"), true}, {encoded("bmp", nullptr), false}};
+    for (const Case& c : cases) {
+        std::string bytes = stored.substr(0, stored.size() - p->encoded_size) + c.picture;
+        for (int i = 0; i < 4; ++i) bytes[count_at + i] = static_cast<char>(c.picture.size() >> (8 * i));
+        platform::CArchive in(bytes, "x");
+        std::unique_ptr<CImage> r(static_cast<CImage*>(in.ReadObject(RUNTIME_CLASS(CDrawBase))));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->source_size, CPoint(6, 4));
+        platform::CArchive again(platform::CArchive::store);
+        again.WriteObject(r.get());
+        const std::string written = again.GetBuffer();
+        const std::string picture = written.substr(written.size() - r->encoded_size);
+        EXPECT_EQ(picture == c.picture, c.kept);
+        EXPECT_EQ(picture.compare(0, 4, "\x89PNG"), 0);
+        ASSERT_TRUE(r->source_picture() && r->source_picture()->IsValid());
+        EXPECT_EQ(r->source_picture()->image().convertToFormat(QImage::Format_RGB32),
+                  p->source_picture()->image().convertToFormat(QImage::Format_RGB32));
+    }
 }
