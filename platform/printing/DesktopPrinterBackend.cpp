@@ -76,15 +76,27 @@ const std::vector<PaperInfo>& DesktopPrinterBackend::pdf_papers() {
 }
 
 std::vector<std::string> DesktopPrinterBackend::printers() {
-    std::vector<std::string> out = devices_->printers();
-    out.erase(std::remove(out.begin(), out.end(), kPdfPrinter), out.end());
-    out.emplace_back(kPdfPrinter);
-    return out;
+    if (!printers_) {
+        std::vector<std::string> out = devices_->printers();
+        out.erase(std::remove(out.begin(), out.end(), kPdfPrinter), out.end());
+        out.emplace_back(kPdfPrinter);
+        printers_ = std::move(out);
+    }
+    return *printers_;
 }
 
 std::string DesktopPrinterBackend::default_printer() {
-    std::string name = devices_->default_printer();
-    return name.empty() ? kPdfPrinter : name;
+    if (!default_) {
+        std::string name = devices_->default_printer();
+        default_ = name.empty() ? kPdfPrinter : name;
+    }
+    return *default_;
+}
+
+void DesktopPrinterBackend::refresh_printers() {
+    printers_.reset();
+    default_.reset();
+    devices_->refresh_printers();
 }
 
 std::optional<PrinterInfo> DesktopPrinterBackend::printer_info(const std::string& printer) {

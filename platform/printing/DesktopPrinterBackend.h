@@ -3,7 +3,10 @@
 // more, "PDF file", which is always listed and prints into a PDF file the user names. It has the
 // paper sizes of Qt's page-size table ("A4" first and named exactly so), prints at 300 dpi without
 // unprintable margins, and is the default printer when the other backend has none.
+// The other backend's printer list and default printer are asked once and kept until
+// refresh_printers(): each question is a round trip to the print server.
 #include <memory>
+#include <optional>
 
 #include "platform/printing/PrinterBackend.h"
 #include "zmplatform_export.h"
@@ -32,6 +35,7 @@ public:
     bool prints_to_file(const std::string& printer) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
     bool merge_devmode(const std::string& printer, DevMode& dm) override;
+    void refresh_printers() override;
 
     // The papers of the "PDF file" printer.
     static const std::vector<PaperInfo>& pdf_papers();
@@ -39,6 +43,8 @@ public:
 private:
     static bool is_pdf(const std::string& printer) { return printer == kPdfPrinter; }
     PrinterBackend* devices_;
+    std::optional<std::vector<std::string>> printers_;
+    std::optional<std::string> default_;
 };
 
 } // namespace platform

@@ -143,6 +143,10 @@ public:
     // printer are failures with their reason.
     virtual RawJobResult print_document(const std::string& printer, const DocumentJob& job);
 
+    // Forgets what the backend keeps of the printer list and the default printer, so that the
+    // next question asks the print system again (when the user opens a choice of printers).
+    virtual void refresh_printers() {}
+
     // The default printer as the [windows] "device" profile value has it: name, driver and port
     // separated by commas; empty when there is no default printer.
     std::string default_device();

@@ -387,7 +387,7 @@ void CWzdDlg_Datasource::create_page_window(QWidget* page, unsigned template_id,
 
 void CWzdDlg_Datasource::paint_background(QPainter& p) {
     if (isMinimized()) return;
-    p.drawImage(QPoint(0, 0), m_background);
+    p.drawImage(QPoint(0, 0), background());
     p.setPen(Qt::white);
     p.drawText(QPoint(5, 3 + p.fontMetrics().ascent()), qs(dsui::tr("Database Setup")));
 }

@@ -58,6 +58,8 @@ CPrintSetup_PrintSetup::CPrintSetup_PrintSetup(QWidget* parent) : QWidget(parent
     printers_ = res::control<QComboBox>(this, IDC_PRINTER_LIST);
     copies_spin_ = res::control<QSpinBox>(this, IDC_COPIES_SPIN);
     serial_spin_ = res::control<QSpinBox>(this, IDC_SERIALIZED_SPIN);
+    // The page lists the printers as they are now.
+    backend().refresh_printers();
     has_default_printer = backend().default_printer().empty() ? 0 : 1;
     // Each spin steps the number of the edit beside it.
     for (auto [spin, edit_id] : {std::pair{copies_spin_, IDC_COPIES_EDIT}, {serial_spin_, IDC_SERIALIZED_EDIT}}) {

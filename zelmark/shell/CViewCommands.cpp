@@ -182,11 +182,11 @@ bool CZelmarkView::OnUpdateCmdUI(command_state& s) {
         CStateCmdUI ui(s);
         (m_canvas.*member)(&ui);
     };
+    // The text style states are the selection's: they draw and measure nothing.
     auto text_rule = [&](int state, int* shown, auto member) {
         check_text_state(s, state, shown);
         CStateCmdUI ui(s);
-        auto dc = get_client_dc();
-        (m_canvas.*member)(&ui, dc.get(), this);
+        (m_canvas.*member)(&ui, nullptr, this);
     };
     if (const int type = symbology_of(id); type >= 0) {
         // The toolbar's barcode button shows the barcode tool of any symbology, a menu item its own.

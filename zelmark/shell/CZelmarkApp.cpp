@@ -15,6 +15,7 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/paths/Paths.h"
+#include "platform/printing/PrinterBackend.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -278,6 +279,8 @@ CZelmarkDoc* CZelmarkApp::OpenDocumentFile(const std::string& path) {
 }
 
 void CZelmarkApp::new_label(int mode) {
+    // The wizard chooses among the printers as they are now.
+    platform::printer_backend().refresh_printers();
     m_paperFormat.printer.SelectDefaultPrinter();
     int completed = 0;
     if (ShellDialogs::get().run_new_label_wizard(mode, m_paperFormat, &completed) == platform::IDOK)

@@ -24,12 +24,16 @@ TEST(DesktopBackend, PdfPrinterIsListedLastAndIsTheDefaultOnlyWithoutAnother) {
     EXPECT_EQ(desktop.default_printer(), kPdf);
     EXPECT_EQ(desktop.default_device(), "PDF file,PDF,FILE:");
 
+    // The list and the default are asked once and kept until they are refreshed.
     fake.add("Office");
     fake.add("Label");
-    EXPECT_EQ(desktop.printers(), (std::vector<std::string>{"Office", "Label", kPdf}));
-    EXPECT_EQ(desktop.default_printer(), kPdf);
     fake.default_name = "Label";
+    EXPECT_EQ(desktop.printers(), std::vector<std::string>{kPdf});
+    EXPECT_EQ(desktop.default_printer(), kPdf);
+    desktop.refresh_printers();
+    EXPECT_EQ(desktop.printers(), (std::vector<std::string>{"Office", "Label", kPdf}));
     EXPECT_EQ(desktop.default_printer(), "Label");
+    EXPECT_EQ(desktop.default_device(), "Label,,");
     // The other printers are the other backend's.
     EXPECT_EQ(desktop.resolution("Label"), std::make_pair(203, 203));
     EXPECT_FALSE(desktop.prints_to_file("Label"));

@@ -105,7 +105,7 @@ bool CWzdDlg::OnInitDialog() {
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     apply_outline();
     if (background_id <= 0) background_id = kDefaultBackground;
-    m_background = wizard_bitmap(background_id, size());
+    m_background_due = true;
     if (close_picture) {
         close_picture->setFlat(true);
         close_picture->setIcon(QIcon(QPixmap::fromImage(wizard_bitmap(IDB_WIZARD_CLOSE_UP, {}))));
@@ -160,9 +160,17 @@ void CWzdDlg::OnCancel() {
     end_dialog(platform::IDCANCEL);
 }
 
+const QImage& CWzdDlg::background() {
+    if (m_background_due) {
+        m_background = wizard_bitmap(background_id, size());
+        m_background_due = false;
+    }
+    return m_background;
+}
+
 void CWzdDlg::paint_background(QPainter& p) {
     if (isMinimized()) return;
-    p.drawImage(rect(), m_background);
+    p.drawImage(rect(), background());
 }
 
 void CWzdDlg::paintEvent(QPaintEvent*) {
@@ -172,7 +180,7 @@ void CWzdDlg::paintEvent(QPaintEvent*) {
 
 void CWzdDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (!m_background.isNull()) m_background = wizard_bitmap(background_id, size());
+    if (!m_background.isNull()) m_background_due = true;
     apply_outline();
 }
 

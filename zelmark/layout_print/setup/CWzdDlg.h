@@ -109,7 +109,10 @@ protected:
     void accept() override { OnFinish(); }
     void reject() override { OnCancel(); }
 
+    // The background picture at the frame's size, drawn when it is first painted.
+    const QImage& background();
     QImage m_background;
+    bool m_background_due = false;
     std::vector<QWidget*> m_pages;
     std::vector<std::string> m_titles;
     std::vector<unsigned> m_ids;
