@@ -120,6 +120,14 @@ template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int ro
     for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
 }
 
+// The colour into the pixels of `rows` 32-bit rows the word mask selects; in wider words where the
+// processor has them.
+__attribute__((target_clones("avx2", "default"))) void blend_rows(QRgb* row, qsizetype stride, int rows,
+                                                                  const quint32* m, int n, QRgb colour) {
+    for (int y = 0; y < rows; ++y, row += stride)
+        for (int k = 0; k < n; ++k) row[k] = (row[k] & ~m[k]) | (colour & m[k]);
+}
+
 template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
     for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n, room);
 }
@@ -281,13 +289,9 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
         } else {
             for (const auto& [l, r] : group_spans) std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~0u);
-            const quint32* m = word_mask.data() + g_l;
             const int n = g_r - g_l + 1;
-            uchar* row = bits + g_top * stride;
-            for (int y = 0; y < rows; ++y, row += stride) {
-                QRgb* px = reinterpret_cast<QRgb*>(row) + g_l;
-                for (int k = 0; k < n; ++k) px[k] = (px[k] & ~m[k]) | (colour & m[k]);
-            }
+            blend_rows(reinterpret_cast<QRgb*>(bits + g_top * stride) + g_l, stride / 4, rows, word_mask.data() + g_l,
+                       n, colour);
             std::fill_n(word_mask.begin() + g_l, n, quint32(0));
         }
         g_bottom = g_top - 1;

@@ -640,6 +640,10 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
         four_state.emplace_back(x, kind & 1 ? 3 : 0, x + 1, kind & 2 ? 9 : 6);
         many_heights.emplace_back(x, x % 5, x + 2, 9 - x % 3);
     }
+    const auto one_row_unlike = [](CDC& dc) {
+        fill(dc, 0, 0, kW, kH, RGB(255, 255, 255));
+        fill(dc, 2, 4, 31, 5, 0);
+    };
     const struct {
         const char* name;
         const std::vector<CRect>& rects;
@@ -667,6 +671,9 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
              dc.SetViewportExt(3, 2);
          }},
         {"bars still gathered before", bars, 0, [](CDC& dc) { fill(dc, 0, 2, 37, 3, RGB(255, 255, 255)); }},
+        // Rows alike under the bars but for one, filled apart from the copies of the first.
+        {"one row unlike the others", bars, RGB(255, 0, 0), one_row_unlike},
+        {"one row unlike, bars far apart", sparse, RGB(255, 0, 0), one_row_unlike},
     };
     for (const auto& c : cases)
         for (bool painter : {false, true}) {
