@@ -87,10 +87,20 @@ void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o
 }
 
 void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
+    // In whole pixels a module, the parts of one height that follow one another are painted as
+    // one pattern.
+    const bool join = parts_join(in_device_units(o.narrow_width));
     gather_bars([&] {
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern.tall(i)) draw_extended(pattern.part(i), o);
-            else draw_pattern(pattern.part(i), o, 0);
+        for (std::size_t i = 0; i < pattern.size();) {
+            std::size_t j = i + 1;
+            if (join)
+                while (j < pattern.size() && pattern.tall(j) == pattern.tall(i)) ++j;
+            const std::uint32_t begin = pattern.parts[i].begin;
+            const std::string_view parts =
+                std::string_view(pattern.elements).substr(begin, pattern.parts[j - 1].end - begin);
+            if (pattern.tall(i)) draw_extended(parts, o);
+            else draw_pattern(parts, o, 0);
+            i = j;
         }
     });
 }
