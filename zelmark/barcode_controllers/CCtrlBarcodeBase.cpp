@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -232,6 +236,22 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
 
 namespace {
 
+// Bit k set for a 'b' at p[k], k < n <= 64.
+std::uint64_t bar_bits(const char* p, std::size_t n) {
+    std::uint64_t bits = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen modules at a time.
+    const __m128i b = _mm_set1_epi8('b');
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)))) << k;
+    }
+#endif
+    for (; k < n; ++k) bits |= std::uint64_t(p[k] == 'b') << k;
+    return bits;
+}
+
 // Calls `run(first, end)` for each run of 'b' in `pattern`, in order: the modules are read as
 // bits 64 at a time and the runs found by counting bits rather than by a branch per module.
 template <class Run> void for_each_bar_run(std::string_view pattern, Run&& run) {
@@ -239,9 +259,7 @@ template <class Run> void for_each_bar_run(std::string_view pattern, Run&& run) 
     bool open = false;
     for (std::size_t base = 0; base < pattern.size(); base += 64) {
         const std::size_t n = std::min<std::size_t>(64, pattern.size() - base);
-        const char* p = pattern.data() + base;
-        std::uint64_t bars = 0;
-        for (std::size_t k = 0; k < n; ++k) bars |= std::uint64_t(p[k] == 'b') << k;
+        std::uint64_t bars = bar_bits(pattern.data() + base, n);
         while (bars != 0) {
             const int k = std::countr_zero(bars);
             const int stop = k + std::countr_one(bars >> k);
