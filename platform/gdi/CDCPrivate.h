@@ -161,6 +161,8 @@ struct CDC::Impl {
     // pixels are our own, the mapping a whole-pixel shift and the clip one rectangle or none.
     // False, before anything is drawn: leave them to FillRect.
     bool store_rects(const CRect* rects, int count, QRgb colour);
+    // Its rectangles on a monochrome image, set or cleared, within `area` once shifted.
+    void store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx, std::int64_t dy);
     // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
     // pixel of a 32-bit row.
     std::vector<uchar> bit_mask;
