@@ -108,7 +108,8 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
     paint_positioned(o, zoom, [&] {
         const int check = calc_check_digit(o);
-        draw_symbol(encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1), o);
+        encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1, &pattern_);
+        draw_symbol(pattern_, o);
         show_check_digit(o, 11, check);
         attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
     });

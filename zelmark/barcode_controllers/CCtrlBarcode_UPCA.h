@@ -58,6 +58,8 @@ protected:
     template <class Paint> void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
     // A guard element: painted with the bar height raised by the guard extension.
     void draw_extended(std::string_view pattern, CBarcode_UPCA& object);
+    // The storage of the main symbols painted, reused from one drawing to the next.
+    encoders::LinearPattern pattern_;
     // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
     // allocation code), names it after the object and draws it.
     void attach_addon(CBarcode_UPCA& object, double zoom, std::uint32_t code2, std::uint32_t code5);
