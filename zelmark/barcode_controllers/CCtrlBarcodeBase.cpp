@@ -280,16 +280,25 @@ template <class Run> void for_each_bar_run(std::string_view pattern, Run&& run) 
 
 void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
+    paint_part_across(o, pattern, module, lo, hi);
+}
+
+void CCtrlBarcodeBase::bar_extent(platform::CPoint from, int rotation, double height, int* lo, int* hi) {
+    across_span(from, rotation, height, lo, hi);
+}
+
+void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view pattern, double module, int lo, int hi) {
+    if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(pen_, o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
     const int columns = static_cast<int>(std::min<double>(std::ceil(module), kMaxBarPixels));
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
-    // The bars' extent across the reading direction is the same for all of them.
-    int lo = 0, hi = 0;
-    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
-    const bool paints = device_ && lo != hi;
+    const bool paints = device_ && lo < hi;
     const double end = start + static_cast<double>(pattern.size()) * module;
     if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
         // Upright and whole pixels a module: module k starts at start + k x module exactly,

@@ -141,6 +141,12 @@ public:
     // Whether parts of `module`-wide modules painted one after another paint as one pattern
     // would: whole pixels a module.
     static bool parts_join(double module);
+    // The pixels across the reading direction of `rotation`, lo to hi (exclusive), that bars
+    // `height` long from `from` cover.
+    static void bar_extent(platform::CPoint from, int rotation, double height, int* lo, int* hi);
+    // A pattern of modules from the pen, its bars over the pixels lo to hi (exclusive) across
+    // the reading direction, gathered by the caller; the pen moves to its end.
+    void paint_part_across(CBarcodeBase& object, std::string_view pattern, double module, int lo, int hi);
 
     // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
     // ends (at the end of the outermost gathering when they nest).

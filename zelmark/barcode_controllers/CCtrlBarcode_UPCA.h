@@ -36,6 +36,9 @@ public:
     void draw_pattern(std::string_view pattern, CBarcodeBase& object, int extend);
     // The same with the bars `height` high (view units).
     void draw_pattern_of_height(std::string_view pattern, CBarcodeBase& object, int extend, int height);
+    // The pixels across the reading direction, lo to hi (exclusive), that the bars of
+    // draw_pattern_of_height cover from the pen.
+    void bar_rows(const CBarcodeBase& object, int extend, int height, int* lo, int* hi) const;
     // An encoder's symbol part after part, its tall parts as guard elements.
     void draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& object);
 
