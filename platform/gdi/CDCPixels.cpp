@@ -145,6 +145,44 @@ template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, cons
     for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n, room);
 }
 
+// The mask's bytes first..first + n - 1 over `rows` rows from `row` (a row's start). Rows of
+// whole 32-bit words are walked a word at a time from the word boundary before `first` to the
+// one after its last byte (the mask is zero past its spans, and those words lie in the row), the
+// mask's words read once for all the rows.
+template <BitOp op> void apply_rows_at(uchar* row, qsizetype stride, int rows, const uchar* mask, int first, int n) {
+    constexpr int kMaxWords = 32;
+    const int from = first & ~3, to = (first + n + 3) & ~3;
+    if (stride % 4 != 0 || to > stride || to - from > 8 * kMaxWords) {
+        apply_rows<op>(row + first, stride, rows, mask + first, n, int(stride) - first);
+        return;
+    }
+    const int words = (to - from) / 8;
+    const bool half = (to - from) % 8 != 0;
+    std::uint64_t m[kMaxWords];
+    std::memcpy(m, mask + from, std::size_t(words) * 8);
+    std::uint32_t last = 0;
+    if (half) std::memcpy(&last, mask + from + 8 * words, 4);
+    auto apply = [](auto d, auto w) {
+        if constexpr (op == BitOp::Set) return d | w;
+        else if constexpr (op == BitOp::Clear) return d & ~w;
+        else return d ^ w;
+    };
+    for (uchar* at = row + from; rows > 0; --rows, at += stride) {
+        for (int k = 0; k < words; ++k) {
+            std::uint64_t d;
+            std::memcpy(&d, at + 8 * k, 8);
+            d = apply(d, m[k]);
+            std::memcpy(at + 8 * k, &d, 8);
+        }
+        if (half) {
+            std::uint32_t d;
+            std::memcpy(&d, at + 8 * words, 4);
+            d = apply(d, last);
+            std::memcpy(at + 8 * words, &d, 4);
+        }
+    }
+}
+
 } // namespace
 
 void CDC::Impl::flush() const {
@@ -346,11 +384,11 @@ void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const 
         if (!masked) {
             mono_rect(bits, stride, width, g_l, g_top, g_r, g_bottom, op);
         } else {
-            const int first = g_l >> 3, n = (g_r >> 3) - first + 1, room = int(stride) - first;
-            uchar* row = bits + g_top * stride + first;
+            const int first = g_l >> 3, n = (g_r >> 3) - first + 1;
+            uchar* row = bits + g_top * stride;
             const int rows = g_bottom - g_top + 1;
-            if (set) apply_rows<BitOp::Set>(row, stride, rows, mask + first, n, room);
-            else apply_rows<BitOp::Clear>(row, stride, rows, mask + first, n, room);
+            if (set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
+            else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
             std::fill_n(mask + first, n, uchar(0));
         }
         g_bottom = g_top - 1;
