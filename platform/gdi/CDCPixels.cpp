@@ -104,6 +104,19 @@ void mask_span(uchar* mask, int l, int r, BitOp op) {
     put(last, tail);
 }
 
+// Sets the bits of columns l..r in a row mask.
+inline void or_span(uchar* mask, int l, int r) {
+    const int first = l >> 3, last = r >> 3;
+    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
+    if (first == last) {
+        mask[first] |= head & tail;
+        return;
+    }
+    mask[first] |= head;
+    for (int at = first + 1; at < last; ++at) mask[at] = 0xFF;
+    mask[last] |= tail;
+}
+
 // `n` bytes of the mask over the row; whole words as far as `room` bytes (the mask is zero past
 // its spans, so words that reach past them change nothing).
 template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int room) {
@@ -120,8 +133,54 @@ template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int ro
     for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
 }
 
+// The colour into the pixels of `rows` 32-bit rows the word mask selects; in wider words where the
+// processor has them.
+__attribute__((target_clones("avx2", "default"))) void blend_rows(QRgb* row, qsizetype stride, int rows,
+                                                                  const quint32* m, int n, QRgb colour) {
+    for (int y = 0; y < rows; ++y, row += stride)
+        for (int k = 0; k < n; ++k) row[k] = (row[k] & ~m[k]) | (colour & m[k]);
+}
+
 template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
     for (int y = 0; y < rows; ++y, row += stride) apply_mask<op>(row, mask, n, room);
+}
+
+// The mask's bytes first..first + n - 1 over `rows` rows from `row` (a row's start). Rows of
+// whole 32-bit words are walked a word at a time from the word boundary before `first` to the
+// one after its last byte (the mask is zero past its spans, and those words lie in the row), the
+// mask's words read once for all the rows.
+template <BitOp op> void apply_rows_at(uchar* row, qsizetype stride, int rows, const uchar* mask, int first, int n) {
+    constexpr int kMaxWords = 32;
+    const int from = first & ~3, to = (first + n + 3) & ~3;
+    if (stride % 4 != 0 || to > stride || to - from > 8 * kMaxWords) {
+        apply_rows<op>(row + first, stride, rows, mask + first, n, int(stride) - first);
+        return;
+    }
+    const int words = (to - from) / 8;
+    const bool half = (to - from) % 8 != 0;
+    std::uint64_t m[kMaxWords];
+    std::memcpy(m, mask + from, std::size_t(words) * 8);
+    std::uint32_t last = 0;
+    if (half) std::memcpy(&last, mask + from + 8 * words, 4);
+    auto apply = [](auto d, auto w) {
+        if constexpr (op == BitOp::Set) return d | w;
+        else if constexpr (op == BitOp::Clear) return d & ~w;
+        else return d ^ w;
+    };
+    for (uchar* at = row + from; rows > 0; --rows, at += stride) {
+        for (int k = 0; k < words; ++k) {
+            std::uint64_t d;
+            std::memcpy(&d, at + 8 * k, 8);
+            d = apply(d, m[k]);
+            std::memcpy(at + 8 * k, &d, 8);
+        }
+        if (half) {
+            std::uint32_t d;
+            std::memcpy(&d, at + 8 * words, 4);
+            d = apply(d, last);
+            std::memcpy(at + 8 * words, &d, 4);
+        }
+    }
 }
 
 } // namespace
@@ -234,73 +293,47 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     if (area.isEmpty()) return true;
     const std::int64_t dx = std::int64_t(s.vp_org.x()) - s.win_org.x();
     const std::int64_t dy = std::int64_t(s.vp_org.y()) - s.win_org.y();
+    if (mono_image) {
+        if (bit_mask.size() < std::size_t(image->bytesPerLine()))
+            bit_mask.assign(std::size_t(image->bytesPerLine()), 0);
+        store_mono_rects(rects, count, op == BitOp::Set, area, dx, dy);
+        return true;
+    }
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     const int width = image->width();
-    if (mono_image && bit_mask.size() < std::size_t(stride)) bit_mask.assign(std::size_t(stride), 0);
-    if (!mono_image && word_mask.size() < std::size_t(width)) word_mask.assign(std::size_t(width), 0);
+    if (word_mask.size() < std::size_t(width)) word_mask.assign(std::size_t(width), 0);
     group_spans.clear();
     const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
 
     // One rectangle of device pixels, inclusive.
     auto store = [&](int l, int t, int r, int b) {
-        if (mono_image) {
-            mono_rect(bits, stride, width, l, t, r, b, op);
-            return;
-        }
         uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
         for (int y = t; y <= b; ++y, row += stride) {
             if (white) std::memset(row, 0xFF, std::size_t(r - l + 1) * sizeof(QRgb));
             else std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
         }
     };
-    // Rectangles of the same rows, one after another, are gathered into a row mask and the rows
-    // walked once for all of them. Every rectangle has the one colour copied, so the order they
-    // are stored in changes nothing.
-    // On 32 bits the columns of the group are kept and a mask made only where they cover at least
-    // half the row: fewer are filled one by one, row after row.
+    // Rectangles of the same rows, one after another, are gathered and the rows walked once for
+    // all of them. Every rectangle has the one colour copied, so the order they are stored in
+    // changes nothing. The columns of the group are kept and a word mask made only where they
+    // cover at least half the row: fewer are filled one by one, row after row.
     int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
     bool masked = false;                             // more than one rectangle gathered
-    std::int64_t covered = 0;                        // 32 bits: the columns of the spans
-    auto mask = [&](int l, int r) {
-        if (mono_image) mask_span(bit_mask.data(), l, r, op);
-        else group_spans.emplace_back(l, r), covered += r - l + 1;
-    };
-    // Whether the rows from `first` on hold the same 32-bit pixels in the group's columns.
-    auto same_rows = [&](const uchar* first, int rows) {
-        const std::size_t bytes = std::size_t(g_r - g_l + 1) * sizeof(QRgb);
-        for (int y = 1; y < rows; ++y)
-            if (std::memcmp(first + y * stride, first, bytes) != 0) return false;
-        return true;
-    };
+    std::int64_t covered = 0;                        // the columns of the spans
+    auto mask = [&](int l, int r) { group_spans.emplace_back(l, r), covered += r - l + 1; };
     auto put = [&] {
         if (g_bottom < g_top) return;
         const int rows = g_bottom - g_top + 1;
         if (!masked) {
             store(g_l, g_top, g_r, g_bottom);
-        } else if (mono_image) {
-            const int first = g_l >> 3, n = (g_r >> 3) - first + 1, room = int(stride) - first;
-            uchar* row = bits + g_top * stride + first;
-            if (op == BitOp::Set) apply_rows<BitOp::Set>(row, stride, rows, bit_mask.data() + first, n, room);
-            else apply_rows<BitOp::Clear>(row, stride, rows, bit_mask.data() + first, n, room);
-            std::fill_n(bit_mask.begin() + first, n, uchar(0));
-        } else if (uchar* first = bits + g_top * stride + g_l * qsizetype(sizeof(QRgb)); same_rows(first, rows)) {
-            // Rows that hold the same pixels across the group's columns end the same: the spans
-            // are filled into the first row and the row copied to the others.
-            for (const auto& [l, r] : group_spans) store(l, g_top, r, g_top);
-            const std::size_t bytes = std::size_t(g_r - g_l + 1) * sizeof(QRgb);
-            for (int y = 1; y < rows; ++y) std::memcpy(first + y * stride, first, bytes);
         } else if (2 * covered < g_r - g_l + 1) {
             for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
         } else {
             for (const auto& [l, r] : group_spans) std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~0u);
-            const quint32* m = word_mask.data() + g_l;
             const int n = g_r - g_l + 1;
-            uchar* row = bits + g_top * stride;
-            for (int y = 0; y < rows; ++y, row += stride) {
-                QRgb* px = reinterpret_cast<QRgb*>(row) + g_l;
-                for (int k = 0; k < n; ++k) px[k] = (px[k] & ~m[k]) | (colour & m[k]);
-            }
+            blend_rows(reinterpret_cast<QRgb*>(bits + g_top * stride) + g_l, stride / 4, rows, word_mask.data() + g_l,
+                       n, colour);
             std::fill_n(word_mask.begin() + g_l, n, quint32(0));
         }
         g_bottom = g_top - 1;
@@ -531,46 +564,96 @@ bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_w
         }
     }
     return true;
-}
-
-bool CDC::Impl::can_store(QRgb colour, int rop2) const {
-    if (!own_pixels()) return false;
-    if (image->format() == QImage::Format_Mono) {
-        const QRgb rgb = colour & 0xFFFFFF;
-        BitOp op;
-        return (rgb == 0 || rgb == 0xFFFFFF) && bit_op(rop2, rgb != 0, &op);
+    void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx,
+                                     std::int64_t dy) {
+        // As store_rects does on 32 bits: rectangles of the same rows, one after another, are
+        // gathered into the row mask (every bit set or cleared alike, so their order changes
+        // nothing) and the rows walked once for all of them; a single row, or a lone rectangle, is
+        // stored straight.
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        const int width = image->width();
+        uchar* mask = bit_mask.data();
+        const int area_l = area.left(), area_r = area.right(), area_t = area.top(), area_b = area.bottom();
+        const BitOp op = set ? BitOp::Set : BitOp::Clear;
+        int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
+        bool masked = false;                             // more than one rectangle gathered
+        auto put = [&] {
+            if (g_bottom < g_top) return;
+            if (!masked) {
+                mono_rect(bits, stride, width, g_l, g_top, g_r, g_bottom, op);
+            } else {
+                const int first = g_l >> 3, n = (g_r >> 3) - first + 1;
+                uchar* row = bits + g_top * stride;
+                const int rows = g_bottom - g_top + 1;
+                if (set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
+                else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
+                std::fill_n(mask + first, n, uchar(0));
+            }
+            g_bottom = g_top - 1;
+            masked = false;
+        };
+        for (int i = 0; i < count; ++i) {
+            const CRect& c = rects[i];
+            const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
+            const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
+            const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
+            if (l > r || t > b) continue;
+            if (t == b) {
+                // A single row gains nothing from a mask.
+                mono_rect(bits, stride, width, l, t, r, b, op);
+                continue;
+            }
+            if (t == g_top && b == g_bottom) {
+                if (!masked) or_span(mask, g_l, g_r), masked = true;
+                or_span(mask, l, r);
+                g_l = std::min(g_l, l), g_r = std::max(g_r, r);
+                continue;
+            }
+            put();
+            g_top = t, g_bottom = b, g_l = l, g_r = r;
+        }
+        put();
     }
-    return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
-}
 
-bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
-    if (!can_store(colour, rop2)) return false;
-    flush();
-    const bool mono_image = image->format() == QImage::Format_Mono;
-    BitOp op = BitOp::Keep;
-    if (mono_image) bit_op(rop2, (colour & 0xFFFFFF) != 0, &op);
-    // A clip of one rectangle is tested as a rectangle.
-    QRect area = image->rect();
-    const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;
-    if (s.has_clip) area &= s.clip.boundingRect();
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    for (const QPoint& q : points) {
-        if (!area.contains(q) || (!one_rect && !s.clip.contains(q))) continue;
-        uchar* row = bits + q.y() * stride;
-        if (mono_image) apply(row + (q.x() >> 3), uchar(0x80u >> (q.x() & 7)), op);
-        else reinterpret_cast<QRgb*>(row)[q.x()] = colour;
+    bool CDC::Impl::can_store(QRgb colour, int rop2) const {
+        if (!own_pixels()) return false;
+        if (image->format() == QImage::Format_Mono) {
+            const QRgb rgb = colour & 0xFFFFFF;
+            BitOp op;
+            return (rgb == 0 || rgb == 0xFFFFFF) && bit_op(rop2, rgb != 0, &op);
+        }
+        return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
     }
-    return true;
-}
 
-bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
-    if (r.isEmpty()) return true;
-    if (store_rect(r, c, rop2)) return true;
-    QPainter* p = begin_draw(rop2);
-    if (!p) return false;
-    p->fillRect(r, QColor(c));
-    return true;
-}
+    bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+        if (!can_store(colour, rop2)) return false;
+        flush();
+        const bool mono_image = image->format() == QImage::Format_Mono;
+        BitOp op = BitOp::Keep;
+        if (mono_image) bit_op(rop2, (colour & 0xFFFFFF) != 0, &op);
+        // A clip of one rectangle is tested as a rectangle.
+        QRect area = image->rect();
+        const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;
+        if (s.has_clip) area &= s.clip.boundingRect();
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        for (const QPoint& q : points) {
+            if (!area.contains(q) || (!one_rect && !s.clip.contains(q))) continue;
+            uchar* row = bits + q.y() * stride;
+            if (mono_image) apply(row + (q.x() >> 3), uchar(0x80u >> (q.x() & 7)), op);
+            else reinterpret_cast<QRgb*>(row)[q.x()] = colour;
+        }
+        return true;
+    }
+
+    bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
+        if (r.isEmpty()) return true;
+        if (store_rect(r, c, rop2)) return true;
+        QPainter* p = begin_draw(rop2);
+        if (!p) return false;
+        p->fillRect(r, QColor(c));
+        return true;
+    }
 
 } // namespace platform

@@ -172,6 +172,8 @@ struct CDC::Impl {
     std::vector<int> row_spans;
     // A monochrome figure's rows as words of bits for each bit offset in a byte, reused.
     std::vector<std::uint64_t> stamp_words;
+    // Its rectangles on a monochrome image, set or cleared, within `area` once shifted.
+    void store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx, std::int64_t dy);
     // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
     // pixel of a 32-bit row.
     std::vector<uchar> bit_mask;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -230,7 +234,63 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, 
     gather_bars([&] { paint_part(o, pattern, module, height); });
 }
 
+namespace {
+
+// Bit k set for a 'b' at p[k], k < n <= 64.
+std::uint64_t bar_bits(const char* p, std::size_t n) {
+    std::uint64_t bits = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen modules at a time.
+    const __m128i b = _mm_set1_epi8('b');
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)))) << k;
+    }
+#endif
+    for (; k < n; ++k) bits |= std::uint64_t(p[k] == 'b') << k;
+    return bits;
+}
+
+// Calls `run(first, end)` for each run of 'b' in `pattern`, in order: the modules are read as
+// bits 64 at a time and the runs found by counting bits rather than by a branch per module.
+template <class Run> void for_each_bar_run(std::string_view pattern, Run&& run) {
+    std::size_t open_first = 0, open_end = 0; // the run found last, not yet given
+    bool open = false;
+    for (std::size_t base = 0; base < pattern.size(); base += 64) {
+        const std::size_t n = std::min<std::size_t>(64, pattern.size() - base);
+        std::uint64_t bars = bar_bits(pattern.data() + base, n);
+        while (bars != 0) {
+            const int k = std::countr_zero(bars);
+            const int stop = k + std::countr_one(bars >> k);
+            const std::size_t first = base + std::size_t(k), end = base + std::size_t(stop);
+            if (open && open_end == first) {
+                open_end = end; // a run going on from the 64 modules before
+            } else {
+                if (open) run(open_first, open_end);
+                open = true, open_first = first, open_end = end;
+            }
+            bars = stop >= 64 ? 0 : bars & (~std::uint64_t(0) << stop);
+        }
+    }
+    if (open) run(open_first, open_end);
+}
+
+} // namespace
+
 void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
+    if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
+    // The bars' extent across the reading direction is the same for all of them.
+    int lo = 0, hi = 0;
+    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
+    paint_part_across(o, pattern, module, lo, hi);
+}
+
+void CCtrlBarcodeBase::bar_extent(platform::CPoint from, int rotation, double height, int* lo, int* hi) {
+    across_span(from, rotation, height, lo, hi);
+}
+
+void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view pattern, double module, int lo, int hi) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(pen_, o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -238,57 +298,25 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
-    // The bars' extent across the reading direction is the same for all of them.
-    int lo = 0, hi = 0;
-    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
-    const bool paints = device_ && lo != hi;
-    auto paint_bars = [&](std::size_t k, std::size_t last) {
-        if (!paints) return;
-        const int first_start = module_start(k), last_start = module_start(last);
-        const int n = dir > 0 ? last_start - first_start + columns : first_start - last_start + columns;
-        if (n > 0) add_bar(run_rect(o.rotation_degrees, first_start, n, lo, hi));
-    };
-    if (pattern.size() <= 64) {
-        // The bar modules as bits, the runs found by counting bits rather than by a branch
-        // per module.
-        std::uint64_t bars = 0;
-        for (std::size_t k = 0; k < pattern.size(); ++k) bars |= std::uint64_t(pattern[k] == 'b') << k;
-        const double end = start + static_cast<double>(pattern.size()) * module;
-        if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
-            // Upright and whole pixels a module: module k starts at start + k x module exactly,
-            // and every run is the same rows.
-            const int m = static_cast<int>(module);
-            CRect r(0, lo, 0, hi);
-            if (paints)
-                while (bars != 0) {
-                    const int k = std::countr_zero(bars);
-                    const int stop = k + std::countr_one(bars >> k);
-                    r.left = start + k * m, r.right = start + stop * m;
-                    add_bar(r);
-                    bars = stop >= 64 ? 0 : bars & (~std::uint64_t(0) << stop);
-                }
-            pos = static_cast<int>(end);
-            return;
-        }
-        while (bars != 0) {
-            const int k = std::countr_zero(bars);
-            const int end = k + std::countr_one(bars >> k);
-            paint_bars(std::size_t(k), std::size_t(end - 1));
-            bars = end >= 64 ? 0 : bars & (~std::uint64_t(0) << end);
-        }
-        pos = module_start(pattern.size());
+    const bool paints = device_ && lo < hi;
+    const double end = start + static_cast<double>(pattern.size()) * module;
+    if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
+        // Upright and whole pixels a module: module k starts at start + k x module exactly,
+        // and every run is the same rows.
+        const int m = static_cast<int>(module);
+        if (paints)
+            for_each_bar_run(pattern, [&](std::size_t k, std::size_t stop) {
+                add_bar(start + static_cast<int>(k) * m, lo, start + static_cast<int>(stop) * m, hi);
+            });
+        pos = static_cast<int>(end);
         return;
     }
-    for (std::size_t k = 0; k < pattern.size();) {
-        if (pattern[k] != 'b') {
-            ++k;
-            continue;
-        }
-        std::size_t last = k;
-        while (last + 1 < pattern.size() && pattern[last + 1] == 'b') ++last;
-        paint_bars(k, last);
-        k = last + 1;
-    }
+    if (paints)
+        for_each_bar_run(pattern, [&](std::size_t k, std::size_t stop) {
+            const int first_start = module_start(k), last_start = module_start(stop - 1);
+            const int n = dir > 0 ? last_start - first_start + columns : first_start - last_start + columns;
+            if (n > 0) add_bar(run_rect(o.rotation_degrees, first_start, n, lo, hi));
+        });
     pos = module_start(pattern.size());
 }
 
@@ -361,16 +389,49 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view p
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
     gather_bars([&] {
-        for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
+        // In whole pixels a module every part starts where the one before ends: the symbol is
+        // one pattern.
+        if (parts_join(module)) paint_part(o, pattern.elements, module, height);
+        else
+            for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
     });
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
     gather_bars([&] {
+        const int rotation = o.rotation_degrees;
+        const double start = pen_.x;
+        constexpr double kWholeLimit = 1 << 30;
+        if (rotation == 0 && narrow == std::floor(narrow) && wide == std::floor(wide) &&
+            std::fabs(start) < kWholeLimit &&
+            static_cast<double>(pattern.elements.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
+            // Upright in whole pixels, as paint_element_part paints each part, the bars' rows
+            // found once: each part starts with a bar where the one before ends.
+            int lo = 0, hi = 0;
+            across_span(pen_, rotation, height, &lo, &hi);
+            const bool paints = device_ && lo != hi;
+            const int n = static_cast<int>(narrow), w = static_cast<int>(wide);
+            const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
+            int x = pen_.x;
+            for (const encoders::LinearPattern::Part& part : pattern.parts) {
+                const char* p = pattern.elements.data() + part.begin;
+                const std::size_t count = part.end - part.begin;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const bool is_wide = p[i] == 'w';
+                    const int bar = is_wide ? w_bar : n_bar;
+                    if (i % 2 == 0 && paints && bar > 0) add_bar(x, lo, x + bar, hi);
+                    x += is_wide ? w : n;
+                }
+            }
+            pen_.x = x;
+            return;
+        }
         for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
     });
 }
+
+bool CCtrlBarcodeBase::parts_join(double module) { return module == std::floor(module) && module <= kMaxBarPixels; }
 
 // ---- Preview and print ----
 

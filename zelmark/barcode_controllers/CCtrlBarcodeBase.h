@@ -138,6 +138,15 @@ public:
     void paint_modules(CBarcodeBase& object, const encoders::LinearPattern& pattern, double module, double height);
     void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
                         double height);
+    // Whether parts of `module`-wide modules painted one after another paint as one pattern
+    // would: whole pixels a module.
+    static bool parts_join(double module);
+    // The pixels across the reading direction of `rotation`, lo to hi (exclusive), that bars
+    // `height` long from `from` cover.
+    static void bar_extent(platform::CPoint from, int rotation, double height, int* lo, int* hi);
+    // A pattern of modules from the pen, its bars over the pixels lo to hi (exclusive) across
+    // the reading direction, gathered by the caller; the pen moves to its end.
+    void paint_part_across(CBarcodeBase& object, std::string_view pattern, double module, int lo, int hi);
 
     // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
     // ends (at the end of the outermost gathering when they nest).
@@ -146,6 +155,12 @@ public:
     void add_bar(const platform::CRect& r) {
         if (gathering_) bars_.push_back(r);
         else fill_bar(r);
+    }
+    // The same from its edges, each stored on its own (a rectangle put together in memory edge
+    // by edge and then copied whole waits for the edges to reach memory).
+    void add_bar(int left, int top, int right, int bottom) {
+        if (gathering_) bars_.emplace_back(left, top, right, bottom);
+        else fill_bar(platform::CRect(left, top, right, bottom));
     }
 
     // The zoom the painters last drew at; the readable text converts its position with it.

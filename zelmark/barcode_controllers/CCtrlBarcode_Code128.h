@@ -4,6 +4,7 @@
 // stop character) painted module by module.
 
 #include "zelmark/barcode/CBarcode_Code128.h"
+#include "zelmark/barcode/encoders/Code128Encoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
 
 namespace zelmark {
@@ -24,6 +25,10 @@ public:
     // The symbol of the Code 128 encoder painted module by module; the object keeps the code sets,
     // the symbol character count and the width.
     void encode_and_draw(CBarcode_Code128& object, double zoom);
+
+private:
+    // The storage of the symbols encoded, reused from one drawing to the next.
+    encoders::code128::Symbol symbol_;
 };
 
 } // namespace zelmark

@@ -41,17 +41,17 @@ int CCtrlBarcode_Code39::place_pasted_object(CDrawBase* object, int id, int dx, 
     return place_pasted<CBarcode_Code39>(object, id, dx, dy, zoom, 0xE40000C3u);
 }
 
-encoders::LinearPattern CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o) {
+void CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o, encoders::LinearPattern* out) {
     namespace code39 = encoders::code39;
     const std::string data = CBarcodeBase::symbol_text(o.data_text);
-    code39::Symbol s = code39::encode(o.encodable_text, code39::adds_start(o.start_char, data), o.check_mode != 0,
-                                      code39::adds_stop(o.stop_char, data));
-    if (s.check && o.readable_option1 != 1) o.encodable_text += s.check;
-    return std::move(s.pattern);
+    const char check = code39::encode(o.encodable_text, code39::adds_start(o.start_char, data), o.check_mode != 0,
+                                      code39::adds_stop(o.stop_char, data), out);
+    if (check && o.readable_option1 != 1) o.encodable_text += check;
 }
 
 void CCtrlBarcode_Code39::paint_bars(CBarcode_Code39& o, double) {
-    paint_elements(o, symbol_pattern(o), in_device_units(o.narrow_width), in_device_units(o.wide_width),
+    symbol_pattern(o, &pattern_);
+    paint_elements(o, pattern_, in_device_units(o.narrow_width), in_device_units(o.wide_width),
                    in_device_units(o.bar_height));
 }
 

@@ -19,12 +19,21 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The symbol of the object's encodable text. The check character, when there is one, enters
-    // the encodable text unless it is hidden.
-    virtual encoders::LinearPattern symbol_pattern(CBarcode_Code39& object);
+    // The symbol of the object's encodable text into `out` (its storage reused). The check
+    // character, when there is one, enters the encodable text unless it is hidden.
+    virtual void symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out);
+    encoders::LinearPattern symbol_pattern(CBarcode_Code39& object) {
+        encoders::LinearPattern p;
+        symbol_pattern(object, &p);
+        return p;
+    }
 
     // Paints the symbol from the object's origin.
     void paint_bars(CBarcode_Code39& object, double zoom);
+
+private:
+    // The storage of the symbols painted, reused from one drawing to the next.
+    encoders::LinearPattern pattern_;
 };
 
 } // namespace zelmark

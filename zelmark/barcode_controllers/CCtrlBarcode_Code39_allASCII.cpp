@@ -28,16 +28,15 @@ void CCtrlBarcode_Code39_allASCII::draw_barcode(platform::CDC* dc, CDrawBase* ob
     });
 }
 
-encoders::LinearPattern CCtrlBarcode_Code39_allASCII::symbol_pattern(CBarcode_Code39& object) {
+void CCtrlBarcode_Code39_allASCII::symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out) {
     auto& o = static_cast<CBarcode_Code39_allASCII&>(object);
-    encoders::code39::Symbol s =
+    const char check =
         encoders::code39::encode_full_ascii(o.encodable_text, o.start_char == encoders::code39::kStartStop,
-                                            o.check_mode != 0, o.stop_char == encoders::code39::kStartStop);
-    if (s.check) {
-        if (o.readable_option1 != 1) o.encodable_text += s.check;
+                                            o.check_mode != 0, o.stop_char == encoders::code39::kStartStop, out);
+    if (check) {
+        if (o.readable_option1 != 1) o.encodable_text += check;
         o.symbol_width = units::trunc(o.symbol_width + (3 * o.wide_width + 7 * o.narrow_width));
     }
-    return std::move(s.pattern);
 }
 
 void CCtrlBarcode_Code39_allASCII::expand_to_full_ascii(CBarcode_Code39_allASCII& o) {

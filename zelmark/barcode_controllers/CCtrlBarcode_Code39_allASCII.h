@@ -17,7 +17,8 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     // The full-ASCII symbol. The check character, one Code 39 character whatever its value,
     // enters the encodable text unless it is hidden and grows the symbol width by one character.
-    encoders::LinearPattern symbol_pattern(CBarcode_Code39& object) override;
+    using CCtrlBarcode_Code39::symbol_pattern;
+    void symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out) override;
     // With the plain-readable flag cleared, the readable line shows the full-ASCII forms.
     static void expand_to_full_ascii(CBarcode_Code39_allASCII& object);
 };

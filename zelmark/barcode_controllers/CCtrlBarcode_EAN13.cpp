@@ -28,7 +28,8 @@ int CCtrlBarcode_EAN13::calc_ean13_check_digit(CBarcode_EAN13& o) {
 void CCtrlBarcode_EAN13::encode_and_draw(CBarcode_EAN13& o, double zoom) {
     paint_positioned(o, zoom, [&] {
         const int check = calc_ean13_check_digit(o);
-        draw_symbol(encoders::eanupc::ean13(o.encodable_text, check), o);
+        encoders::eanupc::ean13(o.encodable_text, check, &pattern_);
+        draw_symbol(pattern_, o);
         show_check_digit(o, 12, check);
         attach_addon(o, zoom, 0xE800028Du, 0xE800028Eu);
     });

@@ -28,7 +28,8 @@ int CCtrlBarcode_EAN8::calc_ean8_check_digit(CBarcode_EAN8& o) {
 void CCtrlBarcode_EAN8::encode_and_draw(CBarcode_EAN8& o, double zoom) {
     paint_positioned(o, zoom, [&] {
         const int check = calc_ean8_check_digit(o);
-        draw_symbol(encoders::eanupc::ean8(o.encodable_text, check), o);
+        encoders::eanupc::ean8(o.encodable_text, check, &pattern_);
+        draw_symbol(pattern_, o);
         show_check_digit(o, 7, check);
         attach_addon(o, zoom, 0xE8000292u, 0xE8000293u);
     });

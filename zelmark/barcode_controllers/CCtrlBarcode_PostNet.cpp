@@ -1,6 +1,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gdi/CBrush.h"
@@ -106,6 +107,33 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     // `to` that leaves out its end point, painted as one fill; the bars are filled together.
     const int columns = module > 0 ? static_cast<int>(std::min<double>(std::ceil(module), kMaxElementPixels)) : 0;
     gather_bars([&] {
+        if (dc && columns > 0 && rotation == 0 && module == std::floor(module) &&
+            std::fabs(static_cast<double>(start)) + static_cast<double>(pattern.size()) * module < (1 << 30)) {
+            // Upright in whole pixels, as below: every element starts `module` pixels after the
+            // one before, and the rows of each letter are found once.
+            const int m = static_cast<int>(module);
+            struct Rows {
+                int lo = 0, hi = 0;
+            };
+            std::array<Rows, 256> rows;
+            std::array<bool, 256> known{};
+            int x = start;
+            for (const char c : pattern) {
+                const auto k = static_cast<unsigned char>(c);
+                if (!known[k]) {
+                    known[k] = true;
+                    double from = 0, to = 0;
+                    if (extent(c, heights, &from, &to)) {
+                        const int a = units::trunc(line + from), b = units::trunc(line + to);
+                        rows[k] = b > a ? Rows{a, b} : b < a ? Rows{b + 1, a + 1} : Rows{};
+                    }
+                }
+                if (rows[k].lo < rows[k].hi) add_bar(x, rows[k].lo, x + columns, rows[k].hi);
+                x += m;
+            }
+            pen = x;
+            return;
+        }
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             double from = 0, to = 0;
             if (dc && columns > 0 && extent(pattern[i], heights, &from, &to)) {
@@ -114,7 +142,7 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
                 int lo = a, hi = a;
                 if (b > a) hi = b;
                 else if (b < a) lo = b + 1, hi = a + 1;
-                if (lo < hi) add_bar(upright ? CRect(first, lo, last, hi) : CRect(lo, first, hi, last));
+                if (lo < hi) upright ? add_bar(first, lo, last, hi) : add_bar(lo, first, hi, last);
             }
             pen = units::trunc(start + read * static_cast<double>(i + 1) * module);
         }

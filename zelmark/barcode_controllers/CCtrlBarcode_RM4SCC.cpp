@@ -56,7 +56,11 @@ int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, 
     return place_pasted<CBarcode_RM4SCC>(object, id, dx, dy, zoom, 0xE4000136u);
 }
 
-void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) { draw_patterns(symbol_pattern(o), o); }
+void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) {
+    const char check = encoders::royalmail::encode(o.encodable_text, &pattern_);
+    if (o.readable_option1 != 1) o.encodable_text += check;
+    draw_patterns(pattern_, o);
+}
 
 void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& o) {
     const double module = to_whole_dots(o.narrow_width);

@@ -32,6 +32,10 @@ protected:
     void init_four_state(CBarcode_RM4SCC& object, platform::CDC* dc, int x, int y, double zoom);
     // Paints every part in turn.
     void draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& object);
+
+private:
+    // The storage of the symbols painted, reused from one drawing to the next.
+    encoders::LinearPattern pattern_;
 };
 
 } // namespace zelmark

@@ -66,20 +66,25 @@ void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, CBarcodeBase& o, 
 
 void CCtrlBarcode_UPCA::draw_pattern_of_height(std::string_view pattern, CBarcodeBase& o, int extend, int height) {
     const double module = in_device_units(o.narrow_width);
+    int lo = 0, hi = 0;
+    bar_rows(o, extend, height, &lo, &hi);
+    gather_bars([&] { paint_part_across(o, pattern, module, lo, hi); });
+}
+
+void CCtrlBarcode_UPCA::bar_rows(const CBarcodeBase& o, int extend, int height, int* lo, int* hi) const {
     const int r = o.rotation_degrees;
     if (!extend || o.readable_position != CBarcodeBase::kAbove) {
-        paint_modules(o, pattern, module, in_device_units(height));
+        bar_extent(pen_, r, in_device_units(height), lo, hi);
         return;
     }
     // The bars start the extension before the baseline, toward the text, and end with the data
     // bars: the baseline moves against the bar direction by the whole extension.
     const int e = units::trunc(in_device_units(o.guard_extension));
     const double data = in_device_units(height - o.guard_extension);
-    int& across = r == 90 || r == 270 ? pen_.x : pen_.y;
-    const int keep = across;
-    across = units::trunc(static_cast<double>(keep) + (r == 0 || r == 90 ? -e : e));
-    paint_modules(o, pattern, module, data + e);
-    across = keep;
+    platform::CPoint from = pen_;
+    int& across = r == 90 || r == 270 ? from.x : from.y;
+    across = units::trunc(static_cast<double>(across) + (r == 0 || r == 90 ? -e : e));
+    bar_extent(from, r, data + e, lo, hi);
 }
 
 void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o) {
@@ -87,10 +92,48 @@ void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o
 }
 
 void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
+    // In whole pixels a module, the parts of one height that follow one another are painted as
+    // one pattern.
+    const double module = in_device_units(o.narrow_width);
+    const bool join = parts_join(module);
+    const int r = o.rotation_degrees;
+    int normal[2] = {0, 0}, tall[2] = {0, 0};
+    if (join && module > 0 && (r == 0 || r == 90 || r == 180 || r == 270)) {
+        bar_rows(o, 0, o.bar_height, &normal[0], &normal[1]);
+        bar_rows(o, 1, units::trunc(o.bar_height + o.guard_extension), &tall[0], &tall[1]);
+    }
+    if (normal[0] < normal[1] && tall[0] <= normal[0] && normal[1] <= tall[1]) {
+        // The tall bars cover the rows of the others and more: every bar is painted over the
+        // rows they share in one sweep, and then the tall ones over the rows beyond, so that
+        // the bars gathered fall in few groups of the same rows.
+        gather_bars([&] {
+            const platform::CPoint start = pen_;
+            paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
+            const platform::CPoint end = pen_;
+            const int dir = r == 90 || r == 180 ? -1 : 1;
+            int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
+            const int from = r == 90 || r == 270 ? start.y : start.x;
+            for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
+                for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
+                    if (pattern.tall(i)) {
+                        along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
+                        paint_part_across(o, pattern.part(i), module, lo, hi);
+                    }
+            pen_ = end;
+        });
+        return;
+    }
     gather_bars([&] {
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern.tall(i)) draw_extended(pattern.part(i), o);
-            else draw_pattern(pattern.part(i), o, 0);
+        for (std::size_t i = 0; i < pattern.size();) {
+            std::size_t j = i + 1;
+            if (join)
+                while (j < pattern.size() && pattern.tall(j) == pattern.tall(i)) ++j;
+            const std::uint32_t begin = pattern.parts[i].begin;
+            const std::string_view parts =
+                std::string_view(pattern.elements).substr(begin, pattern.parts[j - 1].end - begin);
+            if (pattern.tall(i)) draw_extended(parts, o);
+            else draw_pattern(parts, o, 0);
+            i = j;
         }
     });
 }
@@ -98,7 +141,8 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
     paint_positioned(o, zoom, [&] {
         const int check = calc_check_digit(o);
-        draw_symbol(encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1), o);
+        encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1, &pattern_);
+        draw_symbol(pattern_, o);
         show_check_digit(o, 11, check);
         attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
     });

@@ -36,6 +36,9 @@ public:
     void draw_pattern(std::string_view pattern, CBarcodeBase& object, int extend);
     // The same with the bars `height` high (view units).
     void draw_pattern_of_height(std::string_view pattern, CBarcodeBase& object, int extend, int height);
+    // The pixels across the reading direction, lo to hi (exclusive), that the bars of
+    // draw_pattern_of_height cover from the pen.
+    void bar_rows(const CBarcodeBase& object, int extend, int height, int* lo, int* hi) const;
     // An encoder's symbol part after part, its tall parts as guard elements.
     void draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& object);
 
@@ -58,6 +61,8 @@ protected:
     template <class Paint> void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
     // A guard element: painted with the bar height raised by the guard extension.
     void draw_extended(std::string_view pattern, CBarcode_UPCA& object);
+    // The storage of the main symbols painted, reused from one drawing to the next.
+    encoders::LinearPattern pattern_;
     // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
     // allocation code), names it after the object and draws it.
     void attach_addon(CBarcode_UPCA& object, double zoom, std::uint32_t code2, std::uint32_t code5);

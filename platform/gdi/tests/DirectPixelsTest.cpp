@@ -640,6 +640,10 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
         four_state.emplace_back(x, kind & 1 ? 3 : 0, x + 1, kind & 2 ? 9 : 6);
         many_heights.emplace_back(x, x % 5, x + 2, 9 - x % 3);
     }
+    const auto one_row_unlike = [](CDC& dc) {
+        fill(dc, 0, 0, kW, kH, RGB(255, 255, 255));
+        fill(dc, 2, 4, 31, 5, 0);
+    };
     const struct {
         const char* name;
         const std::vector<CRect>& rects;
@@ -676,6 +680,9 @@ TEST(DirectPixels, RectanglesFilledAtOnceEqualTheSameFilledOneByOne) {
              fill(dc, 0, 0, 37, 9, RGB(255, 255, 255));
              dc.SetPixel(19, 5, 0);
          }},
+        // Rows alike under the bars but for one, filled apart from the copies of the first.
+        {"one row unlike the others", bars, RGB(255, 0, 0), one_row_unlike},
+        {"one row unlike, bars far apart", sparse, RGB(255, 0, 0), one_row_unlike},
     };
     for (const auto& c : cases)
         for (bool painter : {false, true}) {
@@ -823,5 +830,28 @@ TEST(DirectPixels, RingsStoredStraightAreTheEllipsesThePainterDrawsToTheirEdges)
                 EXPECT_TRUE(edge) << "pixel " << x << "," << i / line;
             }
             EXPECT_LE(differ * 10, dark) << ours;
-        }
-}
+            TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
+                // Rows of 1-bit bars as wide as a symbol: the row mask applied word by word, from a word
+                // boundary inside the row to one at or before its end, over rows of several widths.
+                for (int width : {33, 70, 150, 161, 2100})
+                    for (int first : {0, 5, 29}) {
+                        SCOPED_TRACE(testing::Message() << "width " << width << ", first bar at " << first);
+                        std::vector<CRect> bars;
+                        for (int x = first; x + 2 <= width; x += 3 + x % 4) bars.emplace_back(x, 2, x + 1 + x % 3, 9);
+                        auto draw = [&](bool at_once) {
+                            CDC dc;
+                            dc.CreateCompatibleDC(nullptr);
+                            CBitmap bmp;
+                            bmp.CreateBitmap(width, 12, 1, 1);
+                            dc.SelectObject(&bmp);
+                            dc.PatBlt(0, 0, width, 12, WHITENESS);
+                            for (int x = 0; x < width; x += 7) dc.SetPixel(x, 5, RGB(0, 0, 0));
+                            CBrush brush(RGB(0, 0, 0));
+                            if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
+                            else
+                                for (const CRect& r : bars) dc.FillRect(r, &brush);
+                            return art(*bmp.image());
+                        };
+                        EXPECT_EQ(draw(true), draw(false));
+                    }
+            }

@@ -209,26 +209,43 @@ int check_value(int set, std::string_view message) {
 
 Symbol encode(int mode, std::string_view bytes) {
     Symbol e;
-    std::string text(bytes);
-    if (mode != kModeA && mode != kModeC) std::erase(text, '\x7F');
+    encode(mode, bytes, &e);
+    return e;
+}
+
+void encode(int mode, std::string_view bytes, Symbol* out) {
+    Symbol& e = *out;
+    e.values.clear();
+    e.marked.clear();
+    e.count = 0;
+    e.pattern.clear();
+    std::string_view text = bytes;
+    std::string kept;
+    if (mode != kModeA && mode != kModeC && text.find('\x7F') != std::string_view::npos) {
+        kept = text;
+        std::erase(kept, '\x7F');
+        text = kept;
+    }
     const int start = choose_start(mode, text);
     if (start == kStartA) e.marked = "A";
     else if (start == kStartB) e.marked = "B";
     else if (start == kStartC) e.marked = "C";
-    if (start == 0) return e;
+    if (start == 0) return;
     const int set = start == kStartA ? kSetA : start == kStartB ? kSetB : kSetC;
     std::string message;
-    if (build_message(set, mode, text, &message, &e.marked) != 0) return e;
+    if (build_message(set, mode, text, &message, &e.marked) != 0) return;
     e.values.reserve(message.size() + 3);
     e.values.push_back(start);
     walk_message(set, message, [&](int v) { e.values.push_back(v); });
     e.count = static_cast<int>(e.values.size()) - 1;
-    e.values.push_back(check_value(set, message));
+    // The check of the values walked, as check_value walks them.
+    int sum = start;
+    for (int i = 1; i <= e.count; ++i) sum += i * e.values[static_cast<std::size_t>(i)];
+    e.values.push_back(sum % 103);
     e.values.push_back(kStop);
     e.pattern.elements.reserve(e.values.size() * 11 + 2);
     e.pattern.parts.reserve(e.values.size());
     for (int v : e.values) e.pattern.add(pattern(v));
-    return e;
 }
 
 } // namespace zelmark::encoders::code128

@@ -56,5 +56,7 @@ struct Symbol {
 // The symbol of the text's bytes in a mode. DEL has no value in set B: outside the modes A and C
 // it is left out, so that what is counted, painted and checked is the same.
 Symbol encode(int mode, std::string_view bytes);
+// The same into `out`, whose storage is reused.
+void encode(int mode, std::string_view bytes, Symbol* out);
 
 } // namespace zelmark::encoders::code128

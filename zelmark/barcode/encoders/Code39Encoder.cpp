@@ -31,16 +31,21 @@ constexpr std::array<std::string_view, 128> kForms = {
 };
 static_assert(kForms.size() == 128, "one form per 7-bit byte");
 
+// The check value of each byte, -1 for a byte of none.
+constexpr std::array<signed char, 256> kValues = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (std::size_t i = 0; i < kCharacters.size(); ++i)
+        t[static_cast<unsigned char>(kCharacters[i])] = static_cast<signed char>(i);
+    return t;
+}();
+
 constexpr std::size_t kStarRow = 43;
 constexpr std::size_t kPatternOfA = 10;
 
 } // namespace
 
-int value(char c) {
-    if (c == 0) return -1;
-    const std::size_t at = kCharacters.find(c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
+int value(char c) { return kValues[static_cast<unsigned char>(c)]; }
 
 char character(int v) { return v >= 0 && v < static_cast<int>(kCharacters.size()) ? kCharacters[v] : 0; }
 
@@ -68,15 +73,24 @@ bool adds_stop(char setting, std::string_view data) {
 
 Symbol encode(std::string_view text, bool start, bool check, bool stop) {
     Symbol s;
-    s.pattern.elements.reserve((text.size() + 3) * 10);
-    if (start) s.pattern.add(pattern(kStartStop));
-    for (char c : text) s.pattern.add(pattern(c));
-    if (check) {
-        s.check = check_character(text);
-        s.pattern.add(pattern(s.check));
-    }
-    if (stop) s.pattern.add(pattern(kStartStop));
+    s.check = encode(text, start, check, stop, &s.pattern);
     return s;
+}
+
+char encode(std::string_view text, bool start, bool check, bool stop, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
+    p.elements.reserve((text.size() + 3) * 10);
+    p.parts.reserve(text.size() + 3);
+    if (start) p.add(pattern(kStartStop));
+    for (char c : text) p.add(pattern(c));
+    char check_char = 0;
+    if (check) {
+        check_char = check_character(text);
+        p.add(pattern(check_char));
+    }
+    if (stop) p.add(pattern(kStartStop));
+    return check_char;
 }
 
 std::string_view full_ascii_form(unsigned char c) { return c < kForms.size() ? kForms[c] : std::string_view(); }
@@ -93,22 +107,30 @@ char full_ascii_check_character(std::string_view text) {
 
 Symbol encode_full_ascii(std::string_view text, bool start, bool check, bool stop) {
     Symbol s;
-    s.pattern.elements.reserve((2 * text.size() + 3) * 10);
-    if (start) s.pattern.add(pattern(kStartStop));
+    s.check = encode_full_ascii(text, start, check, stop, &s.pattern);
+    return s;
+}
+
+char encode_full_ascii(std::string_view text, bool start, bool check, bool stop, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
+    p.elements.reserve((2 * text.size() + 3) * 10);
+    if (start) p.add(pattern(kStartStop));
     std::string both;
     for (char c : text) {
         const std::string_view form = full_ascii_form(static_cast<unsigned char>(c));
         if (form.empty()) continue;
         both.clear();
         for (char f : form) both += pattern(f);
-        s.pattern.add(both);
+        p.add(both);
     }
+    char check_char = 0;
     if (check) {
-        s.check = full_ascii_check_character(text);
-        s.pattern.add(pattern(s.check));
+        check_char = full_ascii_check_character(text);
+        p.add(pattern(check_char));
     }
-    if (stop) s.pattern.add(pattern(kStartStop));
-    return s;
+    if (stop) p.add(pattern(kStartStop));
+    return check_char;
 }
 
 } // namespace zelmark::encoders::code39

@@ -35,6 +35,8 @@ struct Symbol {
 };
 // Start, one part per byte of the text, the check character when asked, stop.
 Symbol encode(std::string_view text, bool start, bool check, bool stop);
+// The same into `out`, whose storage is reused; the check character, 0 without one.
+char encode(std::string_view text, bool start, bool check, bool stop, LinearPattern* out);
 
 // Full ASCII: the one or two Code 39 characters of a byte 0-127; empty for other bytes.
 std::string_view full_ascii_form(unsigned char c);
@@ -44,5 +46,6 @@ char full_ascii_check_character(std::string_view text);
 // Start, one part per byte (its form's patterns; bytes of no form are left out), the check
 // character when asked, stop.
 Symbol encode_full_ascii(std::string_view text, bool start, bool check, bool stop);
+char encode_full_ascii(std::string_view text, bool start, bool check, bool stop, LinearPattern* out);
 
 } // namespace zelmark::encoders::code39

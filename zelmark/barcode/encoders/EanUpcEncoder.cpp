@@ -144,6 +144,13 @@ int upce_check(std::string_view text, int number_system, int addon_digits, bool 
 
 LinearPattern upca(std::string_view t, int check, bool tall_outer) {
     LinearPattern p;
+    upca(t, check, tall_outer, &p);
+    return p;
+}
+
+void upca(std::string_view t, int check, bool tall_outer, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
     p.elements.reserve(113);
     p.add(quiet(9));
     p.add(kGuard, true);
@@ -154,11 +161,17 @@ LinearPattern upca(std::string_view t, int check, bool tall_outer) {
     p.add(set_c(check), tall_outer);
     p.add(kGuard, true);
     p.add(quiet(9));
-    return p;
 }
 
 LinearPattern ean13(std::string_view t, int check) {
     LinearPattern p;
+    ean13(t, check, &p);
+    return p;
+}
+
+void ean13(std::string_view t, int check, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
     p.elements.reserve(113);
     const std::string_view parity = ean13_parity(value_at(t, 0));
     p.add(quiet(11));
@@ -170,11 +183,17 @@ LinearPattern ean13(std::string_view t, int check) {
     p.add(set_c(check));
     p.add(kGuard, true);
     p.add(quiet(7));
-    return p;
 }
 
 LinearPattern ean8(std::string_view t, int check) {
     LinearPattern p;
+    ean8(t, check, &p);
+    return p;
+}
+
+void ean8(std::string_view t, int check, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
     p.elements.reserve(81);
     p.add(quiet(7));
     p.add(kGuard, true);
@@ -184,11 +203,17 @@ LinearPattern ean8(std::string_view t, int check) {
     p.add(set_c(check));
     p.add(kGuard, true);
     p.add(quiet(7));
-    return p;
 }
 
 LinearPattern upce(std::string_view t, int check) {
     LinearPattern p;
+    upce(t, check, &p);
+    return p;
+}
+
+void upce(std::string_view t, int check, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
     p.elements.reserve(69);
     const std::string parity = upce_parity(t.empty() ? -1 : digit_value(t[0]), check);
     p.add(quiet(9));
@@ -196,7 +221,6 @@ LinearPattern upce(std::string_view t, int check) {
     for (std::size_t i = 1; i <= 6; ++i) p.add(by_parity(i - 1 < parity.size() ? parity[i - 1] : '\0', value_at(t, i)));
     p.add(kUpceEnd, true);
     p.add(quiet(9));
-    return p;
 }
 
 LinearPattern addon2(std::string_view t) {

@@ -54,6 +54,11 @@ LinearPattern ean8(std::string_view text, int check);
 // UPC-E from the number system digit and the six digits that follow it; a check outside 0-9
 // leaves the digits' parts empty.
 LinearPattern upce(std::string_view text, int check);
+// The same into `out`, whose storage is reused.
+void upca(std::string_view text, int check, bool tall_outer, LinearPattern* out);
+void ean13(std::string_view text, int check, LinearPattern* out);
+void ean8(std::string_view text, int check, LinearPattern* out);
+void upce(std::string_view text, int check, LinearPattern* out);
 LinearPattern addon2(std::string_view digits);
 LinearPattern addon5(std::string_view digits);
 

@@ -35,6 +35,11 @@ struct LinearPattern {
         elements += part;
         parts.push_back({begin, static_cast<std::uint32_t>(elements.size()), tall});
     }
+    // Empties the pattern, keeping its storage for the next symbol.
+    void clear() {
+        elements.clear();
+        parts.clear();
+    }
     std::size_t size() const { return parts.size(); }
     std::string_view part(std::size_t i) const {
         return std::string_view(elements).substr(parts[i].begin, parts[i].end - parts[i].begin);

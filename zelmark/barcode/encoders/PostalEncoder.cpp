@@ -51,32 +51,38 @@ namespace {
 // four, 1-based) that reach up for the row value 1-6 and down for the column value.
 constexpr std::array<std::array<int, 2>, 7> kReaching = {{{0, 0}, {3, 4}, {2, 4}, {2, 3}, {1, 4}, {1, 3}, {1, 2}}};
 
-const std::array<std::string, 36>& patterns() {
-    static const std::array<std::string, 36> table = [] {
-        std::array<std::string, 36> t;
-        for (std::size_t index = 0; index < t.size(); ++index) {
-            const int top = static_cast<int>(index) / 6 + 1, bottom = static_cast<int>(index) % 6 + 1;
-            auto reaches = [](int value, int bar) {
-                return kReaching[static_cast<std::size_t>(value)][0] == bar ||
-                       kReaching[static_cast<std::size_t>(value)][1] == bar;
-            };
-            for (int bar = 1; bar <= 4; ++bar) {
-                const bool up = reaches(top, bar), down = reaches(bottom, bar);
-                t[index] += 's';
-                t[index] += up && down ? 'c' : up ? 'a' : down ? 'd' : 't';
-            }
+constexpr std::array<std::array<char, 8>, 36> kPatterns = [] {
+    std::array<std::array<char, 8>, 36> t{};
+    for (std::size_t index = 0; index < t.size(); ++index) {
+        const int top = static_cast<int>(index) / 6 + 1, bottom = static_cast<int>(index) % 6 + 1;
+        auto reaches = [](int value, int bar) {
+            return kReaching[static_cast<std::size_t>(value)][0] == bar ||
+                   kReaching[static_cast<std::size_t>(value)][1] == bar;
+        };
+        for (int bar = 1; bar <= 4; ++bar) {
+            const bool up = reaches(top, bar), down = reaches(bottom, bar);
+            t[index][2 * (bar - 1)] = 's';
+            t[index][2 * (bar - 1) + 1] = up && down ? 'c' : up ? 'a' : down ? 'd' : 't';
         }
-        return t;
-    }();
-    return table;
-}
+    }
+    return t;
+}();
 static_assert(kGrid.size() == 36, "a 6 x 6 grid");
+
+// The grid index of each byte, -1 for a byte outside the grid.
+constexpr std::array<signed char, 256> kIndex = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (std::size_t i = 0; i < kGrid.size(); ++i)
+        t[static_cast<unsigned char>(kGrid[i])] = static_cast<signed char>(i);
+    return t;
+}();
 
 } // namespace
 
 std::string_view char_pattern(char c) {
-    const std::size_t at = c != 0 ? kGrid.find(c) : std::string_view::npos;
-    return at == std::string_view::npos ? std::string_view() : std::string_view(patterns()[at]);
+    const int at = kIndex[static_cast<unsigned char>(c)];
+    return at < 0 ? std::string_view() : std::string_view(kPatterns[static_cast<std::size_t>(at)].data(), 8);
 }
 
 char check_character(std::string_view text) {
@@ -97,13 +103,21 @@ char check_character(std::string_view text) {
 
 Symbol encode(std::string_view text) {
     Symbol s;
-    s.pattern.elements.reserve((text.size() + 1) * 8 + 3);
-    s.pattern.add(kStart);
-    for (char c : text) s.pattern.add(char_pattern(c));
-    s.check = check_character(text);
-    s.pattern.add(char_pattern(s.check));
-    s.pattern.add(kStop);
+    s.check = encode(text, &s.pattern);
     return s;
+}
+
+char encode(std::string_view text, LinearPattern* out) {
+    LinearPattern& p = *out;
+    p.clear();
+    p.elements.reserve((text.size() + 1) * 8 + 3);
+    p.parts.reserve(text.size() + 3);
+    p.add(kStart);
+    for (char c : text) p.add(char_pattern(c));
+    const char check = check_character(text);
+    p.add(char_pattern(check));
+    p.add(kStop);
+    return check;
 }
 
 } // namespace royalmail

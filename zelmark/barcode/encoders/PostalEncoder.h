@@ -41,6 +41,8 @@ struct Symbol {
 };
 // Start bar, one part per byte, the check character, stop bars.
 Symbol encode(std::string_view text);
+// The same into `out`, whose storage is reused; the check character.
+char encode(std::string_view text, LinearPattern* out);
 } // namespace royalmail
 
 namespace kix {

@@ -355,6 +355,44 @@ TEST(EanUpcGuards, GuardBarsReachTowardTheText) {
     EXPECT_TRUE(bars(canvas.image, 40).empty());
 }
 
+TEST(EanUpcGuards, SymbolPaintedAtOnceEqualsItsPartsOneByOne) {
+    // The shared rows of all bars in one sweep and the guards' rows beyond them afterwards give
+    // the pixels of each part painted at its own height: at each rotation, with the text above
+    // and below, in whole and fractional pixels a module.
+    const encoders::LinearPattern upc = encoders::eanupc::upca("03600029145", 2, true);
+    for (int rotation : {0, 90, 180, 270})
+        for (int position : {0, 1})
+            for (double module : {1.0, 2.0, 1.5}) {
+                SCOPED_TRACE(testing::Message()
+                             << "rotation " << rotation << ", text " << position << ", module " << module);
+                auto draw = [&](bool at_once, platform::CPoint* end) {
+                    CCtrlBarcode_UPCA controller;
+                    CBarcode_UPCA o;
+                    o.rotation_degrees = rotation;
+                    o.readable_position = position;
+                    o.narrow_width = module;
+                    o.bar_height = 40;
+                    o.guard_extension = 7;
+                    Canvas canvas(600, 600);
+                    const CCtrlBarcodeBase::DeviceScope device(controller, &canvas.dc);
+                    controller.set_pen({300, 300});
+                    if (at_once) {
+                        controller.draw_symbol(upc, o);
+                    } else {
+                        for (std::size_t i = 0; i < upc.size(); ++i)
+                            controller.draw_pattern_of_height(upc.part(i), o, upc.tall(i) ? 1 : 0,
+                                                              upc.tall(i) ? 47 : 40);
+                    }
+                    *end = controller.pen();
+                    return canvas.image;
+                };
+                platform::CPoint a, b;
+                const QImage at_once = draw(true, &a), by_part = draw(false, &b);
+                EXPECT_TRUE(at_once == by_part);
+                EXPECT_EQ(a, b);
+            }
+}
+
 TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
     // Font 8 points: f = 28 tenths of a millimetre; guard extension 17; main bars 40 rows at 60.
     struct Case {

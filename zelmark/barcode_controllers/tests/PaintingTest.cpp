@@ -3,8 +3,13 @@
 // (deleted objects, selection marks, preview and print).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "ControllerTestSupport.h"
 #include "platform/gdi/CRgn.h"
+#include "zelmark/barcode/encoders/Code128Encoder.h"
+#include "zelmark/barcode/encoders/Code39Encoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
@@ -78,29 +83,92 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
 }
 
 TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
-    // Patterns of up to 64 modules find their runs by counting bits, longer ones module by
-    // module: a trailing space moves a pattern from one way to the other and changes no pixel.
+    // Runs are found 64 modules at a time: a trailing space, and a run going on past the 64th
+    // module, change no pixel against the pattern painted in two halves.
     std::string pattern;
     for (int k = 0; k < 64; ++k) pattern += (k * 5 + k / 7) % 3 != 1 || k >= 60 ? 'b' : 's';
     ASSERT_EQ(pattern.front(), 'b'); // runs touching both ends
     ASSERT_EQ(pattern.back(), 'b');
-    for (int rotation : {0, 180}) {
-        std::string rows[2];
-        int ends[2];
-        for (int way = 0; way < 2; ++way) {
-            Canvas canvas(240, 8);
-            CBarcode_Code128 o;
-            o.rotation_degrees = rotation;
-            CCtrlBarcode_Code128 controller;
-            controller.set_pen(rotation == 0 ? CPoint(10, 1) : CPoint(229, 6));
-            const CCtrlBarcodeBase::DeviceScope device4(controller, &canvas.dc);
-            controller.paint_modules(o, way == 0 ? pattern : pattern + 's', 1.7, 5);
-            rows[way] = row(canvas, 3, 240);
-            ends[way] = controller.pen().x;
+    for (double module : {1.7, 1.0, 2.0})
+        for (int rotation : {0, 180}) {
+            std::string rows[3];
+            int ends[3];
+            for (int way = 0; way < 3; ++way) {
+                Canvas canvas(500, 8);
+                CBarcode_Code128 o;
+                o.rotation_degrees = rotation;
+                CCtrlBarcode_Code128 controller;
+                controller.set_pen(rotation == 0 ? CPoint(10, 1) : CPoint(489, 6));
+                const CCtrlBarcodeBase::DeviceScope device4(controller, &canvas.dc);
+                const std::string twice = pattern + "bb" + pattern;
+                if (way == 2) {
+                    controller.paint_modules(o, twice.substr(0, 65), module, 5);
+                    controller.paint_modules(o, twice.substr(65), module, 5);
+                } else {
+                    controller.paint_modules(o, way == 0 ? twice : twice + 's', module, 5);
+                }
+                rows[way] = row(canvas, 3, 500);
+                ends[way] = controller.pen().x;
+            }
+            SCOPED_TRACE(testing::Message() << "module " << module << ", rotation " << rotation);
+            EXPECT_EQ(rows[0], rows[1]);
+            if (module == std::floor(module)) {
+                EXPECT_EQ(rows[0], rows[2]);
+            }
+            EXPECT_NE(rows[0].find('1'), std::string::npos);
+            const int along = static_cast<int>(130 * module); // 130 modules, truncated
+            EXPECT_EQ(ends[0], rotation == 0 ? 10 + along : 489 - along);
         }
-        EXPECT_EQ(rows[0], rows[1]) << rotation;
-        EXPECT_NE(rows[0].find('1'), std::string::npos) << rotation;
-        EXPECT_EQ(ends[0], rotation == 0 ? 118 : 120) << rotation; // 64 x 1.7 = 108.8, truncated
+}
+
+TEST(Painting, SymbolsPaintedAtOnceEqualThemPaintedPartByPart) {
+    // An encoder's symbol painted in one call, as its parts are each painted from where the one
+    // before ended: at every rotation, in whole and in fractional pixels.
+    const encoders::LinearPattern modules =
+        encoders::code128::encode(encoders::code128::kAuto, "Zelmark 0042, and more than 64 modules").pattern;
+    const encoders::LinearPattern elements = encoders::code39::encode("CODE-39 TEST", true, true, true).pattern;
+    ASSERT_GT(modules.elements.size(), 128u);
+    auto image = [](const std::function<void(CCtrlBarcodeBase&, CBarcodeBase&)>& paint, int rotation, CPoint* end) {
+        Canvas canvas(900, 900);
+        CBarcode_Code128 o;
+        o.rotation_degrees = rotation;
+        CCtrlBarcode_Code128 controller;
+        const CCtrlBarcodeBase::DeviceScope device(controller, &canvas.dc);
+        controller.set_pen({450, 450});
+        paint(controller, o);
+        *end = controller.pen();
+        return canvas.image;
+    };
+    for (int rotation : {0, 90, 180, 270}) {
+        for (double module : {1.0, 2.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << "modules of " << module << ", rotation " << rotation);
+            CPoint a, b;
+            const QImage at_once = image(
+                [&](CCtrlBarcodeBase& c, CBarcodeBase& o) { c.paint_modules(o, modules, module, 7); }, rotation, &a);
+            const QImage by_part = image(
+                [&](CCtrlBarcodeBase& c, CBarcodeBase& o) {
+                    for (std::size_t i = 0; i < modules.size(); ++i) c.paint_modules(o, modules.part(i), module, 7);
+                },
+                rotation, &b);
+            EXPECT_TRUE(at_once == by_part);
+            EXPECT_EQ(a, b);
+        }
+        for (const auto& [narrow, wide] : {std::pair{1.0, 2.0}, {2.0, 5.0}, {1.0, 2.5}, {1.5, 3.0}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "elements of " << narrow << " and " << wide << ", rotation " << rotation);
+            CPoint a, b;
+            const QImage at_once =
+                image([&](CCtrlBarcodeBase& c, CBarcodeBase& o) { c.paint_elements(o, elements, narrow, wide, 7); },
+                      rotation, &a);
+            const QImage by_part = image(
+                [&](CCtrlBarcodeBase& c, CBarcodeBase& o) {
+                    for (std::size_t i = 0; i < elements.size(); ++i)
+                        c.paint_elements(o, elements.part(i), narrow, wide, 7);
+                },
+                rotation, &b);
+            EXPECT_TRUE(at_once == by_part);
+            EXPECT_EQ(a, b);
+        }
     }
 }
 

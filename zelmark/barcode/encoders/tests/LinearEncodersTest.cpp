@@ -462,3 +462,45 @@ TEST(PostalEncoders, TablesChecksAndCustomerFields) {
     EXPECT_EQ(standard.parity, parity);
     EXPECT_EQ(auspost::encode(9, "12345678").pattern.size(), 0u);
 }
+
+TEST(LinearEncoders, StorageReusedGivesTheSymbolsOfFreshOnes) {
+    // Each encoding into storage that held a longer symbol, with a check, leaves nothing of it.
+    auto same = [](const LinearPattern& a, const LinearPattern& b) {
+        if (a.elements != b.elements || a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a.part(i) != b.part(i) || a.tall(i) != b.tall(i)) return false;
+        return true;
+    };
+    code128::Symbol c128;
+    code128::encode(code128::kAuto, "ab1234cd\x01xy56789 and more", &c128);
+    code128::encode(code128::kAuto, "Zelmark 0042\x7F", &c128);
+    const code128::Symbol fresh128 = code128::encode(code128::kAuto, "Zelmark 0042\x7F");
+    EXPECT_EQ(c128.values, fresh128.values);
+    EXPECT_EQ(c128.marked, fresh128.marked);
+    EXPECT_EQ(c128.count, fresh128.count);
+    EXPECT_TRUE(same(c128.pattern, fresh128.pattern));
+    code128::encode(code128::kAuto, "", &c128);
+    EXPECT_TRUE(c128.values.empty() && c128.marked.empty() && c128.pattern.elements.empty());
+
+    LinearPattern p;
+    EXPECT_EQ(code39::encode("CODE 39 AND MORE", true, true, true, &p), code39::check_character("CODE 39 AND MORE"));
+    EXPECT_EQ(code39::encode("AB", false, false, true, &p), 0);
+    EXPECT_TRUE(same(p, code39::encode("AB", false, false, true).pattern));
+    code39::encode_full_ascii("full ascii", true, true, true, &p);
+    EXPECT_EQ(code39::encode_full_ascii("ab", true, false, true, &p), 0);
+    EXPECT_TRUE(same(p, code39::encode_full_ascii("ab", true, false, true).pattern));
+
+    royalmail::encode("SN34RD1AXX99", &p);
+    EXPECT_EQ(royalmail::encode("SN34", &p), royalmail::encode("SN34").check);
+    EXPECT_TRUE(same(p, royalmail::encode("SN34").pattern));
+
+    eanupc::upca("01234567890", 5, true, &p);
+    eanupc::ean8("1234567", 0, &p);
+    EXPECT_TRUE(same(p, eanupc::ean8("1234567", 0)));
+    eanupc::ean13("590123412345", 7, &p);
+    EXPECT_TRUE(same(p, eanupc::ean13("590123412345", 7)));
+    eanupc::upce("0123456", 5, &p);
+    EXPECT_TRUE(same(p, eanupc::upce("0123456", 5)));
+    eanupc::upca("01234567890", 5, false, &p);
+    EXPECT_TRUE(same(p, eanupc::upca("01234567890", 5, false)));
+}
