@@ -564,96 +564,98 @@ bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_w
         }
     }
     return true;
-    void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx,
-                                     std::int64_t dy) {
-        // As store_rects does on 32 bits: rectangles of the same rows, one after another, are
-        // gathered into the row mask (every bit set or cleared alike, so their order changes
-        // nothing) and the rows walked once for all of them; a single row, or a lone rectangle, is
-        // stored straight.
-        uchar* bits = image->bits();
-        const qsizetype stride = image->bytesPerLine();
-        const int width = image->width();
-        uchar* mask = bit_mask.data();
-        const int area_l = area.left(), area_r = area.right(), area_t = area.top(), area_b = area.bottom();
-        const BitOp op = set ? BitOp::Set : BitOp::Clear;
-        int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
-        bool masked = false;                             // more than one rectangle gathered
-        auto put = [&] {
-            if (g_bottom < g_top) return;
-            if (!masked) {
-                mono_rect(bits, stride, width, g_l, g_top, g_r, g_bottom, op);
-            } else {
-                const int first = g_l >> 3, n = (g_r >> 3) - first + 1;
-                uchar* row = bits + g_top * stride;
-                const int rows = g_bottom - g_top + 1;
-                if (set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
-                else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
-                std::fill_n(mask + first, n, uchar(0));
-            }
-            g_bottom = g_top - 1;
-            masked = false;
-        };
-        for (int i = 0; i < count; ++i) {
-            const CRect& c = rects[i];
-            const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
-            const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
-            const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
-            if (l > r || t > b) continue;
-            if (t == b) {
-                // A single row gains nothing from a mask.
-                mono_rect(bits, stride, width, l, t, r, b, op);
-                continue;
-            }
-            if (t == g_top && b == g_bottom) {
-                if (!masked) or_span(mask, g_l, g_r), masked = true;
-                or_span(mask, l, r);
-                g_l = std::min(g_l, l), g_r = std::max(g_r, r);
-                continue;
-            }
-            put();
-            g_top = t, g_bottom = b, g_l = l, g_r = r;
+}
+
+void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx,
+                                 std::int64_t dy) {
+    // As store_rects does on 32 bits: rectangles of the same rows, one after another, are
+    // gathered into the row mask (every bit set or cleared alike, so their order changes
+    // nothing) and the rows walked once for all of them; a single row, or a lone rectangle, is
+    // stored straight.
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const int width = image->width();
+    uchar* mask = bit_mask.data();
+    const int area_l = area.left(), area_r = area.right(), area_t = area.top(), area_b = area.bottom();
+    const BitOp op = set ? BitOp::Set : BitOp::Clear;
+    int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
+    bool masked = false;                             // more than one rectangle gathered
+    auto put = [&] {
+        if (g_bottom < g_top) return;
+        if (!masked) {
+            mono_rect(bits, stride, width, g_l, g_top, g_r, g_bottom, op);
+        } else {
+            const int first = g_l >> 3, n = (g_r >> 3) - first + 1;
+            uchar* row = bits + g_top * stride;
+            const int rows = g_bottom - g_top + 1;
+            if (set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
+            else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
+            std::fill_n(mask + first, n, uchar(0));
+        }
+        g_bottom = g_top - 1;
+        masked = false;
+    };
+    for (int i = 0; i < count; ++i) {
+        const CRect& c = rects[i];
+        const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
+        const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
+        const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
+        if (l > r || t > b) continue;
+        if (t == b) {
+            // A single row gains nothing from a mask.
+            mono_rect(bits, stride, width, l, t, r, b, op);
+            continue;
+        }
+        if (t == g_top && b == g_bottom) {
+            if (!masked) or_span(mask, g_l, g_r), masked = true;
+            or_span(mask, l, r);
+            g_l = std::min(g_l, l), g_r = std::max(g_r, r);
+            continue;
         }
         put();
+        g_top = t, g_bottom = b, g_l = l, g_r = r;
     }
+    put();
+}
 
-    bool CDC::Impl::can_store(QRgb colour, int rop2) const {
-        if (!own_pixels()) return false;
-        if (image->format() == QImage::Format_Mono) {
-            const QRgb rgb = colour & 0xFFFFFF;
-            BitOp op;
-            return (rgb == 0 || rgb == 0xFFFFFF) && bit_op(rop2, rgb != 0, &op);
-        }
-        return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
+bool CDC::Impl::can_store(QRgb colour, int rop2) const {
+    if (!own_pixels()) return false;
+    if (image->format() == QImage::Format_Mono) {
+        const QRgb rgb = colour & 0xFFFFFF;
+        BitOp op;
+        return (rgb == 0 || rgb == 0xFFFFFF) && bit_op(rop2, rgb != 0, &op);
     }
+    return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
+}
 
-    bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
-        if (!can_store(colour, rop2)) return false;
-        flush();
-        const bool mono_image = image->format() == QImage::Format_Mono;
-        BitOp op = BitOp::Keep;
-        if (mono_image) bit_op(rop2, (colour & 0xFFFFFF) != 0, &op);
-        // A clip of one rectangle is tested as a rectangle.
-        QRect area = image->rect();
-        const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;
-        if (s.has_clip) area &= s.clip.boundingRect();
-        uchar* bits = image->bits();
-        const qsizetype stride = image->bytesPerLine();
-        for (const QPoint& q : points) {
-            if (!area.contains(q) || (!one_rect && !s.clip.contains(q))) continue;
-            uchar* row = bits + q.y() * stride;
-            if (mono_image) apply(row + (q.x() >> 3), uchar(0x80u >> (q.x() & 7)), op);
-            else reinterpret_cast<QRgb*>(row)[q.x()] = colour;
-        }
-        return true;
+bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+    if (!can_store(colour, rop2)) return false;
+    flush();
+    const bool mono_image = image->format() == QImage::Format_Mono;
+    BitOp op = BitOp::Keep;
+    if (mono_image) bit_op(rop2, (colour & 0xFFFFFF) != 0, &op);
+    // A clip of one rectangle is tested as a rectangle.
+    QRect area = image->rect();
+    const bool one_rect = !s.has_clip || s.clip.rectCount() <= 1;
+    if (s.has_clip) area &= s.clip.boundingRect();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QPoint& q : points) {
+        if (!area.contains(q) || (!one_rect && !s.clip.contains(q))) continue;
+        uchar* row = bits + q.y() * stride;
+        if (mono_image) apply(row + (q.x() >> 3), uchar(0x80u >> (q.x() & 7)), op);
+        else reinterpret_cast<QRgb*>(row)[q.x()] = colour;
     }
+    return true;
+}
 
-    bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
-        if (r.isEmpty()) return true;
-        if (store_rect(r, c, rop2)) return true;
-        QPainter* p = begin_draw(rop2);
-        if (!p) return false;
-        p->fillRect(r, QColor(c));
-        return true;
-    }
+bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
+    if (r.isEmpty()) return true;
+    if (store_rect(r, c, rop2)) return true;
+    QPainter* p = begin_draw(rop2);
+    if (!p) return false;
+    p->fillRect(r, QColor(c));
+    return true;
+}
 
 } // namespace platform

@@ -830,28 +830,31 @@ TEST(DirectPixels, RingsStoredStraightAreTheEllipsesThePainterDrawsToTheirEdges)
                 EXPECT_TRUE(edge) << "pixel " << x << "," << i / line;
             }
             EXPECT_LE(differ * 10, dark) << ours;
-            TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
-                // Rows of 1-bit bars as wide as a symbol: the row mask applied word by word, from a word
-                // boundary inside the row to one at or before its end, over rows of several widths.
-                for (int width : {33, 70, 150, 161, 2100})
-                    for (int first : {0, 5, 29}) {
-                        SCOPED_TRACE(testing::Message() << "width " << width << ", first bar at " << first);
-                        std::vector<CRect> bars;
-                        for (int x = first; x + 2 <= width; x += 3 + x % 4) bars.emplace_back(x, 2, x + 1 + x % 3, 9);
-                        auto draw = [&](bool at_once) {
-                            CDC dc;
-                            dc.CreateCompatibleDC(nullptr);
-                            CBitmap bmp;
-                            bmp.CreateBitmap(width, 12, 1, 1);
-                            dc.SelectObject(&bmp);
-                            dc.PatBlt(0, 0, width, 12, WHITENESS);
-                            for (int x = 0; x < width; x += 7) dc.SetPixel(x, 5, RGB(0, 0, 0));
-                            CBrush brush(RGB(0, 0, 0));
-                            if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
-                            else
-                                for (const CRect& r : bars) dc.FillRect(r, &brush);
-                            return art(*bmp.image());
-                        };
-                        EXPECT_EQ(draw(true), draw(false));
-                    }
-            }
+        }
+}
+
+TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
+    // Rows of 1-bit bars as wide as a symbol: the row mask applied word by word, from a word
+    // boundary inside the row to one at or before its end, over rows of several widths.
+    for (int width : {33, 70, 150, 161, 2100})
+        for (int first : {0, 5, 29}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", first bar at " << first);
+            std::vector<CRect> bars;
+            for (int x = first; x + 2 <= width; x += 3 + x % 4) bars.emplace_back(x, 2, x + 1 + x % 3, 9);
+            auto draw = [&](bool at_once) {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap bmp;
+                bmp.CreateBitmap(width, 12, 1, 1);
+                dc.SelectObject(&bmp);
+                dc.PatBlt(0, 0, width, 12, WHITENESS);
+                for (int x = 0; x < width; x += 7) dc.SetPixel(x, 5, RGB(0, 0, 0));
+                CBrush brush(RGB(0, 0, 0));
+                if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
+                else
+                    for (const CRect& r : bars) dc.FillRect(r, &brush);
+                return art(*bmp.image());
+            };
+            EXPECT_EQ(draw(true), draw(false));
+        }
+}
