@@ -275,21 +275,11 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
 }
 
 bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
-    // Only a whole-pixel shift, as dev() takes it.
-    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
-    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    QRect area;
+    if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
     BitOp op = BitOp::Keep;
-    if (mono_image) {
-        const QRgb rgb = colour & 0xFFFFFF;
-        if (rgb != 0 && rgb != 0xFFFFFF) return false;
-        bit_op(R2_COPYPEN, rgb != 0, &op);
-    } else if (qAlpha(colour) != 255) {
-        return false;
-    }
-    flush();
-    QRect area = image->rect();
-    if (s.has_clip) area &= s.clip.boundingRect();
+    if (mono_image) bit_op(R2_COPYPEN, (colour & 0xFFFFFF) != 0, &op);
     if (area.isEmpty()) return true;
     const std::int64_t dx = std::int64_t(s.vp_org.x()) - s.win_org.x();
     const std::int64_t dy = std::int64_t(s.vp_org.y()) - s.win_org.y();
@@ -387,21 +377,11 @@ template <BitOp op> inline void mono_span(uchar* row, qsizetype stride, int x0, 
 } // namespace
 
 bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour) {
-    // The conditions of store_rects.
-    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
-    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    QRect area;
+    if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
     BitOp op = BitOp::Keep;
-    if (mono_image) {
-        const QRgb rgb = colour & 0xFFFFFF;
-        if (rgb != 0 && rgb != 0xFFFFFF) return false;
-        bit_op(R2_COPYPEN, rgb != 0, &op);
-    } else if (qAlpha(colour) != 255) {
-        return false;
-    }
-    flush();
-    QRect area = image->rect();
-    if (s.has_clip) area &= s.clip.boundingRect();
+    if (mono_image) bit_op(R2_COPYPEN, (colour & 0xFFFFFF) != 0, &op);
     if (area.isEmpty() || count <= 0 || places_count <= 0) return true;
 
     // The figure row by row: the union of its rectangles on each row as spans, inclusive, in
@@ -500,20 +480,11 @@ bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places
 }
 
 bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_width, QRgb colour) {
-    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
-    if (!own_pixels() || (s.has_clip && s.clip.rectCount() > 1)) return false;
+    QRect area;
+    if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
     BitOp op = BitOp::Keep;
-    if (mono_image) {
-        const QRgb rgb = colour & 0xFFFFFF;
-        if (rgb != 0 && rgb != 0xFFFFFF) return false;
-        bit_op(R2_COPYPEN, rgb != 0, &op);
-    } else if (qAlpha(colour) != 255) {
-        return false;
-    }
-    flush();
-    QRect area = image->rect();
-    if (s.has_clip) area &= s.clip.boundingRect();
+    if (mono_image) bit_op(R2_COPYPEN, (colour & 0xFFFFFF) != 0, &op);
     if (area.isEmpty()) return true;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
@@ -616,6 +587,16 @@ void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const 
         g_top = t, g_bottom = b, g_l = l, g_r = r;
     }
     put();
+}
+
+bool CDC::Impl::straight_area(QRgb colour, QRect* area) {
+    // Only a whole-pixel shift, as dev() takes it, and a clip of one rectangle or none.
+    if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
+    if ((s.has_clip && s.clip.rectCount() > 1) || !can_store(colour, R2_COPYPEN)) return false;
+    flush();
+    *area = image->rect();
+    if (s.has_clip) *area &= s.clip.boundingRect();
+    return true;
 }
 
 bool CDC::Impl::can_store(QRgb colour, int rop2) const {

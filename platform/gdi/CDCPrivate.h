@@ -182,6 +182,9 @@ struct CDC::Impl {
     std::vector<std::pair<int, int>> group_spans;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
+    // Whether a solid copy of `colour` can be stored straight into our own pixels: a whole-pixel
+    // shift, a clip of one rectangle or none. Then flushes and gives the area that may be written.
+    bool straight_area(QRgb colour, QRect* area);
 
     // Spans of the same rows and raster operation on a memory context's monochrome bitmap are
     // gathered into one row mask and written together (the bars of a symbol): the rows are
