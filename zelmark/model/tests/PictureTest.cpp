@@ -134,10 +134,17 @@ TEST(Picture, RecordWritesBackThePngBytesItWasReadFrom) {
         writer.write(modeltest::sample_picture()->image());
         return bytes.toStdString();
     };
+    // A PNG whose pixel data is damaged (its checksum no longer holds) cannot be decoded: its
+    // bytes are still what the label holds and are written back as they are.
+    std::string damaged = encoded("png", nullptr);
+    const std::size_t idat = damaged.find("IDAT");
+    damaged[idat + 6] = static_cast<char>(damaged[idat + 6] ^ 0x5A);
     struct Case {
         std::string picture;
         bool kept; // written back as read; else encoded again as PNG
-    } cases[] = {{encoded("png", "kept as read"), true}, {encoded("bmp", nullptr), false}};
+        bool decodes;
+    } cases[] = {
+        {encoded("png", "kept as read"), true, true}, {encoded("bmp", nullptr), false, true}, {damaged, true, false}};
     for (const Case& c : cases) {
         std::string bytes = stored.substr(0, stored.size() - p->encoded_size) + c.picture;
         for (int i = 0; i < 4; ++i) bytes[count_at + i] = static_cast<char>(c.picture.size() >> (8 * i));
@@ -151,6 +158,10 @@ TEST(Picture, RecordWritesBackThePngBytesItWasReadFrom) {
         const std::string picture = written.substr(written.size() - r->encoded_size);
         EXPECT_EQ(picture == c.picture, c.kept);
         EXPECT_EQ(picture.compare(0, 4, "\x89PNG"), 0);
+        if (!c.decodes) {
+            EXPECT_FALSE(r->source_picture() && r->source_picture()->IsValid());
+            continue;
+        }
         ASSERT_TRUE(r->source_picture() && r->source_picture()->IsValid());
         EXPECT_EQ(r->source_picture()->image().convertToFormat(QImage::Format_RGB32),
                   p->source_picture()->image().convertToFormat(QImage::Format_RGB32));
