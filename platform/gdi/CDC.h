@@ -223,6 +223,10 @@ public:
     // 32-bit or monochrome image where they can. Off: everything is drawn through the painter,
     // which gives the same pixels (tests compare the two ways).
     static void SetDirectPixels(bool on);
+    // The widest vectors, in bits, that pixels are stored with: 0 none, 256 or 512, no wider than
+    // the processor has (the widest it has at start). Gives the width now in use; tests compare
+    // the ways.
+    static int SetVectorBits(int bits);
 
     struct Impl;
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/gdi/CDCPrivate.h"
 
@@ -133,12 +136,101 @@ template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int ro
     for (; k < n; ++k) apply_op<op>(row + k, mask[k]);
 }
 
-// The colour into the pixels of `rows` 32-bit rows the word mask selects; in wider words where the
-// processor has them.
-__attribute__((target_clones("avx2", "default"))) void blend_rows(QRgb* row, qsizetype stride, int rows,
-                                                                  const quint32* m, int n, QRgb colour) {
-    for (int y = 0; y < rows; ++y, row += stride)
-        for (int k = 0; k < n; ++k) row[k] = (row[k] & ~m[k]) | (colour & m[k]);
+// The colour into the pixels of `rows` 32-bit rows from `row` on that a row mask of one bit a
+// pixel selects (bit i of block j: pixel 16 * j + i), over the blocks from..to of 16 pixels; the
+// rows hold `width` pixels, and the mask no bit past them. A block is walked down every row
+// before the next: its mask is worked out once.
+using MaskedFill = void (*)(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits, int from, int to,
+                            int width, QRgb colour);
+
+void masked_fill_plain(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits, int from, int to, int,
+                       QRgb colour) {
+    for (int j = from; j <= to; ++j)
+        for (unsigned m = bits[j]; m != 0;) {
+            // Each run of set bits: every row filled from its first pixel to its last.
+            const int a = __builtin_ctz(m), n = __builtin_ctz(~(m >> a));
+            QRgb* at = row + 16 * j + a;
+            for (int y = 0; y < rows; ++y, at += stride) std::fill_n(at, n, colour);
+            m &= ~(((1u << n) - 1) << a);
+        }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void masked_fill_avx2(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits,
+                                                      int from, int to, int width, QRgb colour) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    for (int j = 2 * from; j <= 2 * to + 1; ++j) {
+        const unsigned m = (bits[j >> 1] >> (8 * (j & 1))) & 0xFFu;
+        if (m == 0) continue;
+        QRgb* at = row + 8 * j;
+        if (8 * j + 8 > width) {
+            // The block reaches past the row: pixel by pixel.
+            for (int y = 0; y < rows; ++y, at += stride)
+                for (int i = 0; i < 8; ++i)
+                    if (m >> i & 1) at[i] = colour;
+            continue;
+        }
+        if (m == 0xFFu) {
+            for (int y = 0; y < rows; ++y, at += stride) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), c);
+            continue;
+        }
+        const __m256i sel = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(m)), lanes), lanes);
+        for (int y = 0; y < rows; ++y, at += stride) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(d, c, sel));
+        }
+    }
+}
+
+__attribute__((target("avx512f"))) void masked_fill_avx512(QRgb* row, qsizetype stride, int rows,
+                                                           const std::uint16_t* bits, int from, int to, int,
+                                                           QRgb colour) {
+    // A masked store writes only the selected pixels and reads none.
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    for (int j = from; j <= to; ++j) {
+        const __mmask16 m = bits[j];
+        if (m == 0) continue;
+        QRgb* at = row + 16 * j;
+        for (int y = 0; y < rows; ++y, at += stride) _mm512_mask_storeu_epi32(at, m, c);
+    }
+}
+#endif
+
+// The widest vectors the processor has, in bits.
+int vector_bits_supported() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return 512;
+    if (__builtin_cpu_supports("avx2")) return 256;
+#endif
+    return 0;
+}
+
+MaskedFill masked_fill_for(int bits) {
+#if defined(__x86_64__)
+    if (bits >= 512) return masked_fill_avx512;
+    if (bits >= 256) return masked_fill_avx2;
+#endif
+    (void)bits;
+    return masked_fill_plain;
+}
+
+const int widest_vector_bits = vector_bits_supported();
+// The way the processor runs fastest, chosen once.
+MaskedFill masked_fill = masked_fill_for(widest_vector_bits);
+
+// Sets the bits of pixels l..r (inclusive) in a row mask of one bit a pixel.
+inline void set_bits(std::uint16_t* bits, int l, int r) {
+    const int first = l >> 4, last = r >> 4;
+    const unsigned head = 0xFFFFu << (l & 15), tail = 0xFFFFu >> (15 - (r & 15));
+    if (first == last) {
+        bits[first] = std::uint16_t(bits[first] | (head & tail));
+        return;
+    }
+    bits[first] = std::uint16_t(bits[first] | head);
+    for (int at = first + 1; at < last; ++at) bits[at] = 0xFFFFu;
+    bits[last] = std::uint16_t(bits[last] | tail);
 }
 
 template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
@@ -201,6 +293,13 @@ void CDC::Impl::flush() const {
     case BitOp::Keep: break;
     }
     std::fill_n(mask, n, uchar(0));
+}
+
+int CDC::SetVectorBits(int bits) {
+    bits = std::min(bits, widest_vector_bits);
+    bits = bits >= 512 ? 512 : bits >= 256 ? 256 : 0;
+    masked_fill = masked_fill_for(bits);
+    return bits;
 }
 
 bool CDC::Impl::own_pixels() const {
@@ -292,8 +391,8 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     const int width = image->width();
-    if (word_mask.size() < std::size_t(width)) word_mask.assign(std::size_t(width), 0);
-    group_spans.clear();
+    if (px_mask.size() < std::size_t(width + 15) / 16) px_mask.assign(std::size_t(width + 15) / 16, 0);
+    std::uint16_t* mask = px_mask.data();
     const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
 
     // One rectangle of device pixels, inclusive.
@@ -304,32 +403,23 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             else std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
         }
     };
-    // Rectangles of the same rows, one after another, are gathered and the rows walked once for
-    // all of them. Every rectangle has the one colour copied, so the order they are stored in
-    // changes nothing. The columns of the group are kept and a word mask made only where they
-    // cover at least half the row: fewer are filled one by one, row after row.
+    // Rectangles of the same rows, one after another, are gathered into a row mask of one bit a
+    // pixel and the rows filled once for all of them. Every rectangle has the one colour copied,
+    // so the order they are stored in changes nothing.
     int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
     bool masked = false;                             // more than one rectangle gathered
-    std::int64_t covered = 0;                        // the columns of the spans
-    auto mask = [&](int l, int r) { group_spans.emplace_back(l, r), covered += r - l + 1; };
     auto put = [&] {
         if (g_bottom < g_top) return;
-        const int rows = g_bottom - g_top + 1;
         if (!masked) {
             store(g_l, g_top, g_r, g_bottom);
-        } else if (2 * covered < g_r - g_l + 1) {
-            for (const auto& [l, r] : group_spans) store(l, g_top, r, g_bottom);
         } else {
-            for (const auto& [l, r] : group_spans) std::fill(word_mask.begin() + l, word_mask.begin() + r + 1, ~0u);
-            const int n = g_r - g_l + 1;
-            blend_rows(reinterpret_cast<QRgb*>(bits + g_top * stride) + g_l, stride / 4, rows, word_mask.data() + g_l,
-                       n, colour);
-            std::fill_n(word_mask.begin() + g_l, n, quint32(0));
+            const int from = g_l >> 4, to = g_r >> 4;
+            masked_fill(reinterpret_cast<QRgb*>(bits + g_top * stride), stride / 4, g_bottom - g_top + 1, mask, from,
+                        to, width, colour);
+            std::fill(mask + from, mask + to + 1, std::uint16_t(0));
         }
         g_bottom = g_top - 1;
         masked = false;
-        group_spans.clear();
-        covered = 0;
     };
     for (int i = 0; i < count; ++i) {
         const CRect& c = rects[i];
@@ -343,8 +433,8 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             continue;
         }
         if (t == g_top && b == g_bottom) {
-            if (!masked) mask(g_l, g_r), masked = true;
-            mask(l, r);
+            if (!masked) set_bits(mask, g_l, g_r), masked = true;
+            set_bits(mask, l, r);
             g_l = std::min(g_l, l), g_r = std::max(g_r, r);
             continue;
         }

@@ -174,12 +174,10 @@ struct CDC::Impl {
     std::vector<std::uint64_t> stamp_words;
     // Its rectangles on a monochrome image, set or cleared, within `area` once shifted.
     void store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx, std::int64_t dy);
-    // The masks of store_rects, zero between uses: one bit a pixel of a monochrome row, one word a
-    // pixel of a 32-bit row.
+    // The row masks of store_rects, one bit a pixel, zero between uses: a monochrome row's bytes,
+    // and a 32-bit row's blocks of 16 pixels (bit i of block j: pixel 16 * j + i).
     std::vector<uchar> bit_mask;
-    std::vector<quint32> word_mask;
-    // The columns of the rectangles gathered on a 32-bit row, inclusive.
-    std::vector<std::pair<int, int>> group_spans;
+    std::vector<std::uint16_t> px_mask;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
     // Whether a solid copy of `colour` can be stored straight into our own pixels: a whole-pixel

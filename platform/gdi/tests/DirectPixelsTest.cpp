@@ -2,6 +2,7 @@
 // painter gives: each case is drawn both ways and compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -857,4 +858,51 @@ TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
             };
             EXPECT_EQ(draw(true), draw(false));
         }
+}
+
+TEST(DirectPixels, ColourBarsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
+    // Bars of one height into a 32-bit row mask and filled by blocks of pixels: rows of widths
+    // around and between the vector widths, bars from several first columns, across blocks and
+    // past the right edge, in black, white and red, shifted and clipped; with every vector width
+    // the processor has.
+    struct Restore {
+        ~Restore() { CDC::SetVectorBits(512); }
+    } restore;
+    std::vector<int> widths_in_use;
+    for (int bits : {512, 256, 0}) {
+        const int used = CDC::SetVectorBits(bits);
+        if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
+        widths_in_use.push_back(used);
+        for (int width : {5, 8, 15, 16, 17, 37, 64, 181})
+            for (int first : {0, 3, 13})
+                for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)})
+                    for (int state = 0; state < 3; ++state) {
+                        SCOPED_TRACE(testing::Message() << used << " bits, width " << width << ", first " << first
+                                                        << ", colour " << colour << ", state " << state);
+                        std::vector<CRect> bars;
+                        for (int x = first; x < width; x += 2 + x % 5) bars.emplace_back(x, 1, x + 1 + x % 3, 7);
+                        bars.emplace_back(width - 1, 7, width + 4, 1); // turned round, past the edge
+                        bars.emplace_back(first, 2, first + 18, 4);    // other rows: a group of its own
+                        bars.emplace_back(first + 20, 2, first + 21, 4);
+                        auto draw = [&](bool at_once) {
+                            PainterOnly mode(!at_once);
+                            QImage img(width, 9, QImage::Format_RGB32);
+                            for (int y = 0; y < img.height(); ++y)
+                                for (int x = 0; x < width; ++x)
+                                    img.setPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? 0xFF00FF00u : 0xFF0000FFu);
+                            {
+                                CDC dc;
+                                dc.AttachImage(&img);
+                                if (state == 1) dc.SetViewportOrg(2, 1);
+                                if (state == 2) dc.IntersectClipRect(1, 2, width - 2, 6);
+                                CBrush brush(colour);
+                                if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
+                                else
+                                    for (const CRect& r : bars) dc.FillRect(r, &brush);
+                            }
+                            return raw_pixels(img);
+                        };
+                        EXPECT_EQ(draw(true), draw(false));
+                    }
+    }
 }
