@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #if defined(__x86_64__)
@@ -107,19 +108,6 @@ void mask_span(uchar* mask, int l, int r, BitOp op) {
     put(last, tail);
 }
 
-// Sets the bits of columns l..r in a row mask.
-inline void or_span(uchar* mask, int l, int r) {
-    const int first = l >> 3, last = r >> 3;
-    const uchar head = uchar(0xFFu >> (l & 7)), tail = uchar(0xFFu << (7 - (r & 7)));
-    if (first == last) {
-        mask[first] |= head & tail;
-        return;
-    }
-    mask[first] |= head;
-    for (int at = first + 1; at < last; ++at) mask[at] = 0xFF;
-    mask[last] |= tail;
-}
-
 // `n` bytes of the mask over the row; whole words as far as `room` bytes (the mask is zero past
 // its spans, so words that reach past them change nothing).
 template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int room) {
@@ -137,16 +125,18 @@ template <BitOp op> void apply_mask(uchar* row, const uchar* mask, int n, int ro
 }
 
 // The colour into the pixels of `rows` 32-bit rows from `row` on that a row mask of one bit a
-// pixel selects (bit i of block j: pixel 16 * j + i), over the blocks from..to of 16 pixels; the
+// pixel selects (bit k of byte n: pixel 8 * n + k), over the blocks from..to of 16 pixels; the
 // rows hold `width` pixels, and the mask no bit past them. A block is walked down every row
 // before the next: its mask is worked out once.
-using MaskedFill = void (*)(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits, int from, int to,
-                            int width, QRgb colour);
+using MaskedFill = void (*)(QRgb* row, qsizetype stride, int rows, const uchar* bits, int from, int to, int width,
+                            QRgb colour);
 
-void masked_fill_plain(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits, int from, int to, int,
-                       QRgb colour) {
+// Block j of 16 pixels of such a mask.
+inline unsigned block(const uchar* bits, int j) { return bits[2 * j] | unsigned(bits[2 * j + 1]) << 8; }
+
+void masked_fill_plain(QRgb* row, qsizetype stride, int rows, const uchar* bits, int from, int to, int, QRgb colour) {
     for (int j = from; j <= to; ++j)
-        for (unsigned m = bits[j]; m != 0;) {
+        for (unsigned m = block(bits, j); m != 0;) {
             // Each run of set bits: every row filled from its first pixel to its last.
             const int a = __builtin_ctz(m), n = __builtin_ctz(~(m >> a));
             QRgb* at = row + 16 * j + a;
@@ -156,12 +146,12 @@ void masked_fill_plain(QRgb* row, qsizetype stride, int rows, const std::uint16_
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void masked_fill_avx2(QRgb* row, qsizetype stride, int rows, const std::uint16_t* bits,
+__attribute__((target("avx2"))) void masked_fill_avx2(QRgb* row, qsizetype stride, int rows, const uchar* bits,
                                                       int from, int to, int width, QRgb colour) {
     const __m256i c = _mm256_set1_epi32(int(colour));
     const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     for (int j = 2 * from; j <= 2 * to + 1; ++j) {
-        const unsigned m = (bits[j >> 1] >> (8 * (j & 1))) & 0xFFu;
+        const unsigned m = bits[j];
         if (m == 0) continue;
         QRgb* at = row + 8 * j;
         if (8 * j + 8 > width) {
@@ -183,13 +173,12 @@ __attribute__((target("avx2"))) void masked_fill_avx2(QRgb* row, qsizetype strid
     }
 }
 
-__attribute__((target("avx512f"))) void masked_fill_avx512(QRgb* row, qsizetype stride, int rows,
-                                                           const std::uint16_t* bits, int from, int to, int,
-                                                           QRgb colour) {
+__attribute__((target("avx512f"))) void masked_fill_avx512(QRgb* row, qsizetype stride, int rows, const uchar* bits,
+                                                           int from, int to, int, QRgb colour) {
     // A masked store writes only the selected pixels and reads none.
     const __m512i c = _mm512_set1_epi32(int(colour));
     for (int j = from; j <= to; ++j) {
-        const __mmask16 m = bits[j];
+        const __mmask16 m = __mmask16(block(bits, j));
         if (m == 0) continue;
         QRgb* at = row + 16 * j;
         for (int y = 0; y < rows; ++y, at += stride) _mm512_mask_storeu_epi32(at, m, c);
@@ -220,17 +209,106 @@ const int widest_vector_bits = vector_bits_supported();
 // The way the processor runs fastest, chosen once.
 MaskedFill masked_fill = masked_fill_for(widest_vector_bits);
 
-// Sets the bits of pixels l..r (inclusive) in a row mask of one bit a pixel.
-inline void set_bits(std::uint16_t* bits, int l, int r) {
-    const int first = l >> 4, last = r >> 4;
-    const unsigned head = 0xFFFFu << (l & 15), tail = 0xFFFFu >> (15 - (r & 15));
-    if (first == last) {
-        bits[first] = std::uint16_t(bits[first] | (head & tail));
-        return;
+static_assert(std::endian::native == std::endian::little, "row masks are read and written as words");
+
+// Row masks of one bit a pixel, eight pixels a byte: the first pixel of a byte in its high bit
+// (msb, as a monochrome row) or in its low bit. They are built a 64-bit word at a time, in a
+// register while the spans stay in one word: pixel p of a word is bit 63 - p (msb; the word is
+// stored with its bytes swapped) or bit p.
+template <bool msb> inline std::uint64_t word_bits(int a, int b) {
+    const std::uint64_t all = ~std::uint64_t(0);
+    return msb ? (all >> a) & (all << (63 - b)) : (all << a) & (all >> (63 - b));
+}
+
+template <bool msb> inline void or_word(uchar* mask, int w, std::uint64_t bits) {
+    std::uint64_t d;
+    std::memcpy(&d, mask + 8 * w, 8);
+    d |= msb ? __builtin_bswap64(bits) : bits;
+    std::memcpy(mask + 8 * w, &d, 8);
+}
+
+// Rectangles gathered by their rows: up to kRowGroups sets of rows at once, each with its own
+// row mask, so that bars of a few heights in any order are stored a group at a time.
+constexpr int kRowGroups = 4;
+struct RowGroup {
+    int top, bottom; // rows, inclusive
+    int l, r;        // the columns its spans reach, inclusive
+    int word;        // the word of its mask being built, in `bits`
+    std::uint64_t bits;
+};
+
+// Every rectangle, shifted and clipped to `area`, into the mask of its rows; `put(group, mask)`
+// stores a group and zeroes its mask's words. Every rectangle is stored alike, so the order
+// groups are stored in changes nothing. `masks` holds kRowGroups masks of `bytes` each, whole
+// words.
+template <bool msb, class Put>
+void gather_rects(const CRect* rects, int count, const QRect& area, std::int64_t dx, std::int64_t dy, uchar* masks,
+                  std::size_t bytes, Put&& put) {
+    RowGroup groups[kRowGroups];
+    int used = 0, at = -1;
+    // The group rectangles go into, kept apart from `groups` while in use.
+    RowGroup g{0, -1, 0, 0, 0, 0};
+    uchar* mask = masks;
+    const int area_l = area.left(), area_r = area.right(), area_t = area.top(), area_b = area.bottom();
+    auto put_all = [&] {
+        if (at >= 0) groups[at] = g;
+        for (int k = 0; k < used; ++k) {
+            uchar* m = masks + std::size_t(k) * bytes;
+            or_word<msb>(m, groups[k].word, groups[k].bits);
+            put(groups[k], m);
+        }
+        used = 0, at = -1;
+        g.top = 0, g.bottom = -1;
+    };
+    // The logical rows of the rectangle that chose the group last: rectangles of the same give
+    // the same device rows.
+    int same_top = 0, same_bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        const CRect& c = rects[i];
+        const int x1 = int(c.left + dx), x2 = int(c.right + dx);
+        if (c.top == same_top && c.bottom == same_bottom && at >= 0) {
+            // A bar like the last: inside the area and the word being built, as most are.
+            const int l = x1, r = x2 - 1, base = g.word << 6;
+            if (l <= r && l >= area_l && r <= area_r && l >= base && r < base + 64) [[likely]] {
+                g.bits |= word_bits<msb>(l - base, r - base);
+                g.l = std::min(g.l, l), g.r = std::max(g.r, r);
+                continue;
+            }
+        }
+        const int y1 = int(c.top + dy), y2 = int(c.bottom + dy);
+        const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
+        const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
+        if (l > r || t > b) continue;
+        if (t != g.top || b != g.bottom) [[unlikely]] {
+            if (at >= 0) groups[at] = g, at = -1;
+            int k = 0;
+            while (k < used && (groups[k].top != t || groups[k].bottom != b)) ++k;
+            if (k == used) {
+                if (used == kRowGroups) put_all(), k = 0;
+                groups[k] = {t, b, l, r, l >> 6, 0};
+                used = k + 1;
+            }
+            at = k;
+            g = groups[at];
+            mask = masks + std::size_t(at) * bytes;
+        }
+        same_top = c.top, same_bottom = c.bottom;
+        g.l = std::min(g.l, l), g.r = std::max(g.r, r);
+        const int w = l >> 6, last = r >> 6;
+        if (w != g.word) {
+            or_word<msb>(mask, g.word, g.bits);
+            g.word = w, g.bits = 0;
+        }
+        if (last == w) [[likely]] {
+            g.bits |= word_bits<msb>(l & 63, r & 63);
+            continue;
+        }
+        // Across words: the first and the whole ones stored, the last kept.
+        or_word<msb>(mask, w, g.bits | word_bits<msb>(l & 63, 63));
+        for (int k = w + 1; k < last; ++k) or_word<msb>(mask, k, ~std::uint64_t(0));
+        g.word = last, g.bits = word_bits<msb>(0, r & 63);
     }
-    bits[first] = std::uint16_t(bits[first] | head);
-    for (int at = first + 1; at < last; ++at) bits[at] = 0xFFFFu;
-    bits[last] = std::uint16_t(bits[last] | tail);
+    put_all();
 }
 
 template <BitOp op> void apply_rows(uchar* row, qsizetype stride, int rows, const uchar* mask, int n, int room) {
@@ -259,19 +337,31 @@ template <BitOp op> void apply_rows_at(uchar* row, qsizetype stride, int rows, c
         else if constexpr (op == BitOp::Clear) return d & ~w;
         else return d ^ w;
     };
-    for (uchar* at = row + from; rows > 0; --rows, at += stride) {
-        for (int k = 0; k < words; ++k) {
-            std::uint64_t d;
-            std::memcpy(&d, at + 8 * k, 8);
-            d = apply(d, m[k]);
-            std::memcpy(at + 8 * k, &d, 8);
+    // `n` words and the half word a row, the common widths of a symbol unrolled.
+    auto walk = [&](auto words_now) {
+        const int count = words_now();
+        for (uchar* at = row + from; rows > 0; --rows, at += stride) {
+            for (int k = 0; k < count; ++k) {
+                std::uint64_t d;
+                std::memcpy(&d, at + 8 * k, 8);
+                d = apply(d, m[k]);
+                std::memcpy(at + 8 * k, &d, 8);
+            }
+            if (half) {
+                std::uint32_t d;
+                std::memcpy(&d, at + 8 * count, 4);
+                d = apply(d, last);
+                std::memcpy(at + 8 * count, &d, 4);
+            }
         }
-        if (half) {
-            std::uint32_t d;
-            std::memcpy(&d, at + 8 * words, 4);
-            d = apply(d, last);
-            std::memcpy(at + 8 * words, &d, 4);
-        }
+    };
+    switch (words) {
+    case 0: walk([] { return 0; }); break;
+    case 1: walk([] { return 1; }); break;
+    case 2: walk([] { return 2; }); break;
+    case 3: walk([] { return 3; }); break;
+    case 4: walk([] { return 4; }); break;
+    default: walk([words] { return words; }); break;
     }
 }
 
@@ -382,66 +472,28 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     if (area.isEmpty()) return true;
     const std::int64_t dx = std::int64_t(s.vp_org.x()) - s.win_org.x();
     const std::int64_t dy = std::int64_t(s.vp_org.y()) - s.win_org.y();
-    if (mono_image) {
-        if (bit_mask.size() < std::size_t(image->bytesPerLine()))
-            bit_mask.assign(std::size_t(image->bytesPerLine()), 0);
-        store_mono_rects(rects, count, op == BitOp::Set, area, dx, dy);
-        return true;
-    }
+    const int width = image->width();
+    const std::size_t bytes = std::size_t(width + 63) / 64 * 8;
+    if (row_masks.size() < bytes * kRowGroups) row_masks.assign(bytes * kRowGroups, 0);
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    const int width = image->width();
-    if (px_mask.size() < std::size_t(width + 15) / 16) px_mask.assign(std::size_t(width + 15) / 16, 0);
-    std::uint16_t* mask = px_mask.data();
-    const bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
-
-    // One rectangle of device pixels, inclusive.
-    auto store = [&](int l, int t, int r, int b) {
-        uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
-        for (int y = t; y <= b; ++y, row += stride) {
-            if (white) std::memset(row, 0xFF, std::size_t(r - l + 1) * sizeof(QRgb));
-            else std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
-        }
-    };
-    // Rectangles of the same rows, one after another, are gathered into a row mask of one bit a
-    // pixel and the rows filled once for all of them. Every rectangle has the one colour copied,
-    // so the order they are stored in changes nothing.
-    int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
-    bool masked = false;                             // more than one rectangle gathered
-    auto put = [&] {
-        if (g_bottom < g_top) return;
-        if (!masked) {
-            store(g_l, g_top, g_r, g_bottom);
-        } else {
-            const int from = g_l >> 4, to = g_r >> 4;
-            masked_fill(reinterpret_cast<QRgb*>(bits + g_top * stride), stride / 4, g_bottom - g_top + 1, mask, from,
-                        to, width, colour);
-            std::fill(mask + from, mask + to + 1, std::uint16_t(0));
-        }
-        g_bottom = g_top - 1;
-        masked = false;
-    };
-    for (int i = 0; i < count; ++i) {
-        const CRect& c = rects[i];
-        const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
-        const int l = std::max(std::min(x1, x2), area.left()), r = std::min(std::max(x1, x2) - 1, area.right());
-        const int t = std::max(std::min(y1, y2), area.top()), b = std::min(std::max(y1, y2) - 1, area.bottom());
-        if (l > r || t > b) continue;
-        if (t == b) {
-            // A single row gains nothing from a mask.
-            store(l, t, r, b);
-            continue;
-        }
-        if (t == g_top && b == g_bottom) {
-            if (!masked) set_bits(mask, g_l, g_r), masked = true;
-            set_bits(mask, l, r);
-            g_l = std::min(g_l, l), g_r = std::max(g_r, r);
-            continue;
-        }
-        put();
-        g_top = t, g_bottom = b, g_l = l, g_r = r;
+    if (mono_image) {
+        auto put = [&](const RowGroup& g, uchar* mask) {
+            uchar* row = bits + g.top * stride;
+            const int rows = g.bottom - g.top + 1, first = g.l >> 3, n = (g.r >> 3) - first + 1;
+            if (op == BitOp::Set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
+            else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
+            std::fill(mask + 8 * (g.l >> 6), mask + 8 * (g.r >> 6) + 8, uchar(0));
+        };
+        gather_rects<true>(rects, count, area, dx, dy, row_masks.data(), bytes, put);
+        return true;
     }
-    put();
+    auto put = [&](const RowGroup& g, uchar* mask) {
+        masked_fill(reinterpret_cast<QRgb*>(bits + g.top * stride), stride / 4, g.bottom - g.top + 1, mask, g.l >> 4,
+                    g.r >> 4, width, colour);
+        std::fill(mask + 8 * (g.l >> 6), mask + 8 * (g.r >> 6) + 8, uchar(0));
+    };
+    gather_rects<false>(rects, count, area, dx, dy, row_masks.data(), bytes, put);
     return true;
 }
 
@@ -625,58 +677,6 @@ bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_w
         }
     }
     return true;
-}
-
-void CDC::Impl::store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx,
-                                 std::int64_t dy) {
-    // As store_rects does on 32 bits: rectangles of the same rows, one after another, are
-    // gathered into the row mask (every bit set or cleared alike, so their order changes
-    // nothing) and the rows walked once for all of them; a single row, or a lone rectangle, is
-    // stored straight.
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    const int width = image->width();
-    uchar* mask = bit_mask.data();
-    const int area_l = area.left(), area_r = area.right(), area_t = area.top(), area_b = area.bottom();
-    const BitOp op = set ? BitOp::Set : BitOp::Clear;
-    int g_top = 0, g_bottom = -1, g_l = 0, g_r = -1; // the group's rows and columns
-    bool masked = false;                             // more than one rectangle gathered
-    auto put = [&] {
-        if (g_bottom < g_top) return;
-        if (!masked) {
-            mono_rect(bits, stride, width, g_l, g_top, g_r, g_bottom, op);
-        } else {
-            const int first = g_l >> 3, n = (g_r >> 3) - first + 1;
-            uchar* row = bits + g_top * stride;
-            const int rows = g_bottom - g_top + 1;
-            if (set) apply_rows_at<BitOp::Set>(row, stride, rows, mask, first, n);
-            else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
-            std::fill_n(mask + first, n, uchar(0));
-        }
-        g_bottom = g_top - 1;
-        masked = false;
-    };
-    for (int i = 0; i < count; ++i) {
-        const CRect& c = rects[i];
-        const int x1 = int(c.left + dx), x2 = int(c.right + dx), y1 = int(c.top + dy), y2 = int(c.bottom + dy);
-        const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
-        const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
-        if (l > r || t > b) continue;
-        if (t == b) {
-            // A single row gains nothing from a mask.
-            mono_rect(bits, stride, width, l, t, r, b, op);
-            continue;
-        }
-        if (t == g_top && b == g_bottom) {
-            if (!masked) or_span(mask, g_l, g_r), masked = true;
-            or_span(mask, l, r);
-            g_l = std::min(g_l, l), g_r = std::max(g_r, r);
-            continue;
-        }
-        put();
-        g_top = t, g_bottom = b, g_l = l, g_r = r;
-    }
-    put();
 }
 
 bool CDC::Impl::straight_area(QRgb colour, QRect* area) {

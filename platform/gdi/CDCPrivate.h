@@ -172,12 +172,8 @@ struct CDC::Impl {
     std::vector<int> row_spans;
     // A monochrome figure's rows as words of bits for each bit offset in a byte, reused.
     std::vector<std::uint64_t> stamp_words;
-    // Its rectangles on a monochrome image, set or cleared, within `area` once shifted.
-    void store_mono_rects(const CRect* rects, int count, bool set, const QRect& area, std::int64_t dx, std::int64_t dy);
-    // The row masks of store_rects, one bit a pixel, zero between uses: a monochrome row's bytes,
-    // and a 32-bit row's blocks of 16 pixels (bit i of block j: pixel 16 * j + i).
-    std::vector<uchar> bit_mask;
-    std::vector<std::uint16_t> px_mask;
+    // The row masks of store_rects, one bit a pixel, zero between uses.
+    std::vector<uchar> row_masks;
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
     // Whether a solid copy of `colour` can be stored straight into our own pixels: a whole-pixel

@@ -860,11 +860,12 @@ TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
         }
 }
 
-TEST(DirectPixels, ColourBarsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
-    // Bars of one height into a 32-bit row mask and filled by blocks of pixels: rows of widths
-    // around and between the vector widths, bars from several first columns, across blocks and
-    // past the right edge, in black, white and red, shifted and clipped; with every vector width
-    // the processor has.
+TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
+    // Bars gathered into row masks by their rows, a few sets of rows at once, and filled by blocks
+    // of pixels: rows of widths around and between the vector widths, bars from several first
+    // columns, across blocks, wider than a word and past the right edge, of two heights in turn
+    // and of more heights than are gathered at once; in black, white and red, shifted and
+    // clipped; on 1-bit bitmaps and 32-bit images with every vector width the processor has.
     struct Restore {
         ~Restore() { CDC::SetVectorBits(512); }
     } restore;
@@ -873,6 +874,7 @@ TEST(DirectPixels, ColourBarsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
         const int used = CDC::SetVectorBits(bits);
         if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
         widths_in_use.push_back(used);
+        const bool mono_too = widths_in_use.size() == 1;
         for (int width : {5, 8, 15, 16, 17, 37, 64, 181})
             for (int first : {0, 3, 13})
                 for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)})
@@ -880,29 +882,45 @@ TEST(DirectPixels, ColourBarsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
                         SCOPED_TRACE(testing::Message() << used << " bits, width " << width << ", first " << first
                                                         << ", colour " << colour << ", state " << state);
                         std::vector<CRect> bars;
-                        for (int x = first; x < width; x += 2 + x % 5) bars.emplace_back(x, 1, x + 1 + x % 3, 7);
-                        bars.emplace_back(width - 1, 7, width + 4, 1); // turned round, past the edge
-                        bars.emplace_back(first, 2, first + 18, 4);    // other rows: a group of its own
-                        bars.emplace_back(first + 20, 2, first + 21, 4);
-                        auto draw = [&](bool at_once) {
+                        for (int x = first; x < width; x += 2 + x % 5) {
+                            const int kind = x % 7 == 0 ? 2 + x % 4 : x % 2; // two heights, now and then others
+                            bars.emplace_back(x, kind, x + 1 + x % 3, 7 + kind % 3);
+                        }
+                        bars.emplace_back(width - 1, 7, width + 4, 1);     // turned round, past the edge
+                        bars.emplace_back(first + 1, 9, first + 90, 10);   // one row, wider than a word
+                        bars.emplace_back(first, 10, first + 70, 12);      // wider than a word
+                        bars.emplace_back(first + 75, 10, first + 76, 12); // and another of its rows
+                        auto draw = [&](bool at_once, bool mono) {
                             PainterOnly mode(!at_once);
-                            QImage img(width, 9, QImage::Format_RGB32);
-                            for (int y = 0; y < img.height(); ++y)
-                                for (int x = 0; x < width; ++x)
-                                    img.setPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? 0xFF00FF00u : 0xFF0000FFu);
+                            QImage img(width, 12, QImage::Format_RGB32);
+                            CBitmap bmp;
+                            std::string out;
                             {
                                 CDC dc;
-                                dc.AttachImage(&img);
+                                if (mono) {
+                                    dc.CreateCompatibleDC(nullptr);
+                                    bmp.CreateBitmap(width, 12, 1, 1);
+                                    dc.SelectObject(&bmp);
+                                } else {
+                                    dc.AttachImage(&img);
+                                }
+                                for (int y = 0; y < 12; ++y)
+                                    for (int x = 0; x < width; ++x)
+                                        dc.SetPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? RGB(0, 255, 0) : RGB(0, 0, 255));
                                 if (state == 1) dc.SetViewportOrg(2, 1);
                                 if (state == 2) dc.IntersectClipRect(1, 2, width - 2, 6);
-                                CBrush brush(colour);
+                                CBrush brush(mono && colour == RGB(255, 0, 0) ? RGB(0, 0, 0) : colour);
                                 if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
                                 else
                                     for (const CRect& r : bars) dc.FillRect(r, &brush);
+                                if (mono) out = art(*bmp.image());
                             }
-                            return raw_pixels(img);
+                            return mono ? out : raw_pixels(img);
                         };
-                        EXPECT_EQ(draw(true), draw(false));
+                        EXPECT_EQ(draw(true, false), draw(false, false));
+                        if (mono_too) {
+                            EXPECT_EQ(draw(true, true), draw(false, true));
+                        }
                     }
     }
 }
