@@ -211,6 +211,23 @@ MaskedFill masked_fill = masked_fill_for(widest_vector_bits);
 
 static_assert(std::endian::native == std::endian::little, "row masks are read and written as words");
 
+// Columns x0..x1 (inclusive, inside the row) of one monochrome row: a single 64-bit word where the
+// span lies within eight bytes that the row holds, else byte by byte.
+template <BitOp op> inline void mono_span(uchar* row, qsizetype stride, int x0, int x1) {
+    const int first = x0 >> 3;
+    const int off = x0 & 7, end = x1 - first * 8; // bit offsets in the word, MSB first
+    if (end < 64 && first + 8 <= stride) {
+        const std::uint64_t m = __builtin_bswap64((~std::uint64_t(0) >> off) & (~std::uint64_t(0) << (63 - end)));
+        std::uint64_t d;
+        std::memcpy(&d, row + first, 8);
+        if constexpr (op == BitOp::Set) d |= m;
+        else d &= ~m;
+        std::memcpy(row + first, &d, 8);
+        return;
+    }
+    mono_rows<op>(row, stride, 1, x0, x1);
+}
+
 // Row masks of one bit a pixel, eight pixels a byte: the first pixel of a byte in its high bit
 // (msb, as a monochrome row) or in its low bit. They are built a 64-bit word at a time, in a
 // register while the spans stay in one word: pixel p of a word is bit 63 - p (msb; the word is
@@ -230,6 +247,9 @@ template <bool msb> inline void or_word(uchar* mask, int w, std::uint64_t bits) 
 // Rectangles gathered by their rows: up to kRowGroups sets of rows at once, each with its own
 // row mask, so that bars of a few heights in any order are stored a group at a time.
 constexpr int kRowGroups = 4;
+// Rectangles of fewer rows than this, and other rows than the group being built, are stored at
+// once when groups have changed more often than there are groups.
+constexpr int kStoredRows = 32;
 struct RowGroup {
     int top, bottom; // rows, inclusive
     int l, r;        // the columns its spans reach, inclusive
@@ -237,15 +257,15 @@ struct RowGroup {
     std::uint64_t bits;
 };
 
-// Every rectangle, shifted and clipped to `area`, into the mask of its rows; `put(group, mask)`
-// stores a group and zeroes its mask's words. Every rectangle is stored alike, so the order
-// groups are stored in changes nothing. `masks` holds kRowGroups masks of `bytes` each, whole
-// words.
-template <bool msb, class Put>
+// Every rectangle, shifted and clipped to `area`, into the mask of its rows, or stored at once by
+// `store(l, t, r, b)` (inclusive); `put(group, mask)` stores a group and zeroes its mask's words. Every rectangle is
+// stored alike, so the order groups are stored in changes nothing. `masks` holds kRowGroups masks of `bytes` each,
+// whole words.
+template <bool msb, class Put, class Store>
 void gather_rects(const CRect* rects, int count, const QRect& area, std::int64_t dx, std::int64_t dy, uchar* masks,
-                  std::size_t bytes, Put&& put) {
+                  std::size_t bytes, Put&& put, Store&& store) {
     RowGroup groups[kRowGroups];
-    int used = 0, at = -1;
+    int used = 0, at = -1, changes = 0;
     // The group rectangles go into, kept apart from `groups` while in use.
     RowGroup g{0, -1, 0, 0, 0, 0};
     uchar* mask = masks;
@@ -280,6 +300,13 @@ void gather_rects(const CRect* rects, int count, const QRect& area, std::int64_t
         const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);
         if (l > r || t > b) continue;
         if (t != g.top || b != g.bottom) [[unlikely]] {
+            if (changes > kRowGroups && b - t < kStoredRows) {
+                // Once groups change often (bars of several heights in turn), a short rectangle
+                // of other rows costs less stored at once than a change of group.
+                store(l, t, r, b);
+                continue;
+            }
+            ++changes;
             if (at >= 0) groups[at] = g, at = -1;
             int k = 0;
             while (k < used && (groups[k].top != t || groups[k].bottom != b)) ++k;
@@ -485,7 +512,25 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
             else apply_rows_at<BitOp::Clear>(row, stride, rows, mask, first, n);
             std::fill(mask + 8 * (g.l >> 6), mask + 8 * (g.r >> 6) + 8, uchar(0));
         };
-        gather_rects<true>(rects, count, area, dx, dy, row_masks.data(), bytes, put);
+        auto store = [&](int l, int t, int r, int b) {
+            uchar* row = bits + t * stride;
+            if (stride < 8 || r - l > 56) {
+                if (op == BitOp::Set) mono_rows<BitOp::Set>(row, stride, b - t + 1, l, r);
+                else mono_rows<BitOp::Clear>(row, stride, b - t + 1, l, r);
+                return;
+            }
+            // One word a row, moved back from the end of a row that has no eight bytes left.
+            const qsizetype byte = std::min<qsizetype>(l >> 3, stride - 8);
+            const int off = int(l - 8 * byte), end = int(r - 8 * byte);
+            const std::uint64_t m = word_bits<true>(off, end), w = __builtin_bswap64(m);
+            for (row += byte; t <= b; ++t, row += stride) {
+                std::uint64_t d;
+                std::memcpy(&d, row, 8);
+                d = op == BitOp::Set ? d | w : d & ~w;
+                std::memcpy(row, &d, 8);
+            }
+        };
+        gather_rects<true>(rects, count, area, dx, dy, row_masks.data(), bytes, put, store);
         return true;
     }
     auto put = [&](const RowGroup& g, uchar* mask) {
@@ -493,30 +538,13 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
                     g.r >> 4, width, colour);
         std::fill(mask + 8 * (g.l >> 6), mask + 8 * (g.r >> 6) + 8, uchar(0));
     };
-    gather_rects<false>(rects, count, area, dx, dy, row_masks.data(), bytes, put);
+    auto store = [&](int l, int t, int r, int b) {
+        uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
+        for (; t <= b; ++t, row += stride) std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
+    };
+    gather_rects<false>(rects, count, area, dx, dy, row_masks.data(), bytes, put, store);
     return true;
 }
-
-namespace {
-
-// Columns x0..x1 (inclusive, inside the row) of one monochrome row: a single 64-bit word where the
-// span lies within eight bytes that the row holds, else byte by byte.
-template <BitOp op> inline void mono_span(uchar* row, qsizetype stride, int x0, int x1) {
-    const int first = x0 >> 3;
-    const int off = x0 & 7, end = x1 - first * 8; // bit offsets in the word, MSB first
-    if (end < 64 && first + 8 <= stride) {
-        const std::uint64_t m = __builtin_bswap64((~std::uint64_t(0) >> off) & (~std::uint64_t(0) << (63 - end)));
-        std::uint64_t d;
-        std::memcpy(&d, row + first, 8);
-        if constexpr (op == BitOp::Set) d |= m;
-        else d &= ~m;
-        std::memcpy(row + first, &d, 8);
-        return;
-    }
-    mono_rows<op>(row, stride, 1, x0, x1);
-}
-
-} // namespace
 
 bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour) {
     QRect area;

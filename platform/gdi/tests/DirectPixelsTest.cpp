@@ -861,11 +861,12 @@ TEST(DirectPixels, WideMonochromeBarsFilledAtOnceEqualThemOneByOne) {
 }
 
 TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVectorWidth) {
-    // Bars gathered into row masks by their rows, a few sets of rows at once, and filled by blocks
-    // of pixels: rows of widths around and between the vector widths, bars from several first
-    // columns, across blocks, wider than a word and past the right edge, of two heights in turn
-    // and of more heights than are gathered at once; in black, white and red, shifted and
-    // clipped; on 1-bit bitmaps and 32-bit images with every vector width the processor has.
+    // Bars gathered into row masks by their rows, a few sets of rows at once, or stored at once
+    // when short, and filled by blocks of pixels: rows of widths around and between the vector
+    // widths, bars from several first columns, across blocks, wider than a word and past the right
+    // edge, of two heights in turn and of more heights than are gathered at once, short and tall;
+    // in black, white and red, shifted and clipped; on 1-bit bitmaps and 32-bit images with every
+    // vector width the processor has.
     struct Restore {
         ~Restore() { CDC::SetVectorBits(512); }
     } restore;
@@ -875,52 +876,57 @@ TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVect
         if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
         widths_in_use.push_back(used);
         const bool mono_too = widths_in_use.size() == 1;
-        for (int width : {5, 8, 15, 16, 17, 37, 64, 181})
-            for (int first : {0, 3, 13})
-                for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)})
-                    for (int state = 0; state < 3; ++state) {
-                        SCOPED_TRACE(testing::Message() << used << " bits, width " << width << ", first " << first
-                                                        << ", colour " << colour << ", state " << state);
-                        std::vector<CRect> bars;
-                        for (int x = first; x < width; x += 2 + x % 5) {
-                            const int kind = x % 7 == 0 ? 2 + x % 4 : x % 2; // two heights, now and then others
-                            bars.emplace_back(x, kind, x + 1 + x % 3, 7 + kind % 3);
-                        }
-                        bars.emplace_back(width - 1, 7, width + 4, 1);     // turned round, past the edge
-                        bars.emplace_back(first + 1, 9, first + 90, 10);   // one row, wider than a word
-                        bars.emplace_back(first, 10, first + 70, 12);      // wider than a word
-                        bars.emplace_back(first + 75, 10, first + 76, 12); // and another of its rows
-                        auto draw = [&](bool at_once, bool mono) {
-                            PainterOnly mode(!at_once);
-                            QImage img(width, 12, QImage::Format_RGB32);
-                            CBitmap bmp;
-                            std::string out;
-                            {
-                                CDC dc;
-                                if (mono) {
-                                    dc.CreateCompatibleDC(nullptr);
-                                    bmp.CreateBitmap(width, 12, 1, 1);
-                                    dc.SelectObject(&bmp);
-                                } else {
-                                    dc.AttachImage(&img);
-                                }
-                                for (int y = 0; y < 12; ++y)
-                                    for (int x = 0; x < width; ++x)
-                                        dc.SetPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? RGB(0, 255, 0) : RGB(0, 0, 255));
-                                if (state == 1) dc.SetViewportOrg(2, 1);
-                                if (state == 2) dc.IntersectClipRect(1, 2, width - 2, 6);
-                                CBrush brush(mono && colour == RGB(255, 0, 0) ? RGB(0, 0, 0) : colour);
-                                if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
-                                else
-                                    for (const CRect& r : bars) dc.FillRect(r, &brush);
-                                if (mono) out = art(*bmp.image());
+        for (int tall : {1, 12})
+            for (int width : {5, 8, 15, 16, 17, 37, 64, 181})
+                for (int first : {0, 3, 13})
+                    for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)})
+                        for (int state = 0; state < 3; ++state) {
+                            if (tall > 1 && (width != 181 || first != 13)) continue; // tall: one row width does
+                            SCOPED_TRACE(testing::Message()
+                                         << used << " bits, rows x" << tall << ", width " << width << ", first "
+                                         << first << ", colour " << colour << ", state " << state);
+                            const int height = 12 * tall;
+                            std::vector<CRect> bars;
+                            for (int x = first; x < width; x += 2 + x % 5) {
+                                const int kind = x % 7 == 0 ? 2 + x % 4 : x % 2; // two heights, now and then others
+                                bars.emplace_back(x, kind * tall, x + 1 + x % 3, (7 + kind % 3) * tall);
                             }
-                            return mono ? out : raw_pixels(img);
-                        };
-                        EXPECT_EQ(draw(true, false), draw(false, false));
-                        if (mono_too) {
-                            EXPECT_EQ(draw(true, true), draw(false, true));
+                            bars.emplace_back(width - 1, 7 * tall, width + 4, tall); // turned round, past the edge
+                            bars.emplace_back(first + 1, 9 * tall, first + 90, 9 * tall + 1); // one row, wide
+                            bars.emplace_back(first, 10 * tall, first + 70, height);          // wider than a word
+                            bars.emplace_back(first + 75, 10 * tall, first + 76, height);     // and another of its rows
+                            auto draw = [&](bool at_once, bool mono) {
+                                PainterOnly mode(!at_once);
+                                QImage img(width, height, QImage::Format_RGB32);
+                                CBitmap bmp;
+                                std::string out;
+                                {
+                                    CDC dc;
+                                    if (mono) {
+                                        dc.CreateCompatibleDC(nullptr);
+                                        bmp.CreateBitmap(width, height, 1, 1);
+                                        dc.SelectObject(&bmp);
+                                    } else {
+                                        dc.AttachImage(&img);
+                                    }
+                                    for (int y = 0; y < height; ++y)
+                                        for (int x = 0; x < width; ++x)
+                                            dc.SetPixel(x, y,
+                                                        (x * 7 + y * 3) % 5 < 2 ? RGB(0, 255, 0) : RGB(0, 0, 255));
+                                    if (state == 1) dc.SetViewportOrg(2, 1);
+                                    if (state == 2) dc.IntersectClipRect(1, 2 * tall, width - 2, 6 * tall);
+                                    CBrush brush(mono && colour == RGB(255, 0, 0) ? RGB(0, 0, 0) : colour);
+                                    if (at_once) EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
+                                    else
+                                        for (const CRect& r : bars) dc.FillRect(r, &brush);
+                                    if (mono) out = art(*bmp.image());
+                                }
+                                return mono ? out : raw_pixels(img);
+                            };
+                            EXPECT_EQ(draw(true, false), draw(false, false));
+                            if (mono_too) {
+                                EXPECT_EQ(draw(true, true), draw(false, true));
+                            }
                         }
-                    }
     }
 }
