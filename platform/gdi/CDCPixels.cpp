@@ -186,6 +186,43 @@ __attribute__((target("avx512f"))) void masked_fill_avx512(QRgb* row, qsizetype 
 }
 #endif
 
+// `count` 32-bit pixels from `at` on set to the colour.
+using PixelFill = void (*)(QRgb* at, qsizetype count, QRgb colour);
+
+void pixel_fill_plain(QRgb* at, qsizetype count, QRgb colour) { std::fill_n(at, count, colour); }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void pixel_fill_avx2(QRgb* at, qsizetype count, QRgb colour) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    qsizetype k = 0;
+    for (; k + 32 <= count; k += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k + 8), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k + 16), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k + 24), c);
+    }
+    for (; k + 8 <= count; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), c);
+    std::fill(at + k, at + count, colour);
+}
+
+__attribute__((target("avx512f"))) void pixel_fill_avx512(QRgb* at, qsizetype count, QRgb colour) {
+    // Up to a cache line's start with a masked store, then whole lines.
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    const qsizetype head =
+        std::min<qsizetype>(count, qsizetype((64 - (reinterpret_cast<std::uintptr_t>(at) & 63)) & 63) / 4);
+    if (head > 0) _mm512_mask_storeu_epi32(at, __mmask16((1u << head) - 1), c);
+    qsizetype k = head;
+    for (; k + 64 <= count; k += 64) {
+        _mm512_store_si512(at + k, c);
+        _mm512_store_si512(at + k + 16, c);
+        _mm512_store_si512(at + k + 32, c);
+        _mm512_store_si512(at + k + 48, c);
+    }
+    for (; k + 16 <= count; k += 16) _mm512_store_si512(at + k, c);
+    if (k < count) _mm512_mask_storeu_epi32(at + k, __mmask16((1u << (count - k)) - 1), c);
+}
+#endif
+
 // The widest vectors the processor has, in bits.
 int vector_bits_supported() {
 #if defined(__x86_64__)
@@ -205,9 +242,19 @@ MaskedFill masked_fill_for(int bits) {
     return masked_fill_plain;
 }
 
+PixelFill pixel_fill_for(int bits) {
+#if defined(__x86_64__)
+    if (bits >= 512) return pixel_fill_avx512;
+    if (bits >= 256) return pixel_fill_avx2;
+#endif
+    (void)bits;
+    return pixel_fill_plain;
+}
+
 const int widest_vector_bits = vector_bits_supported();
-// The way the processor runs fastest, chosen once.
+// The ways the processor runs fastest, chosen once.
 MaskedFill masked_fill = masked_fill_for(widest_vector_bits);
+PixelFill pixel_fill = pixel_fill_for(widest_vector_bits);
 
 static_assert(std::endian::native == std::endian::little, "row masks are read and written as words");
 
@@ -416,6 +463,7 @@ int CDC::SetVectorBits(int bits) {
     bits = std::min(bits, widest_vector_bits);
     bits = bits >= 512 ? 512 : bits >= 256 ? 256 : 0;
     masked_fill = masked_fill_for(bits);
+    pixel_fill = pixel_fill_for(bits);
     return bits;
 }
 
@@ -467,12 +515,7 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
     }
     // 32 bits: an opaque copy stores its colour as the painter would.
     if (rop2 != R2_COPYPEN || qAlpha(colour) != 255) return false;
-    // White and black of an opaque grey level repeat one byte: memset is quickest then.
-    const bool bytes_equal = qRed(colour) == 0xFF && qGreen(colour) == 0xFF && qBlue(colour) == 0xFF;
-    auto fill = [&](uchar* at, qsizetype count) {
-        if (bytes_equal) std::memset(at, 0xFF, std::size_t(count) * sizeof(QRgb));
-        else std::fill_n(reinterpret_cast<QRgb*>(at), count, colour);
-    };
+    auto fill = [&](uchar* at, qsizetype count) { pixel_fill(reinterpret_cast<QRgb*>(at), count, colour); };
     auto store = [&](const QRect& area) {
         const QRect a = meet(area, bounds);
         if (a.isEmpty()) return;

@@ -930,3 +930,45 @@ TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVect
                         }
     }
 }
+
+TEST(DirectPixels, ColourFillsOfEveryLengthEqualThePaintersWithEveryVectorWidth) {
+    // Runs of 32-bit pixels from every alignment, shorter and longer than a vector and a cache
+    // line, and whole images in one run, with every vector width the processor has.
+    struct Restore {
+        ~Restore() { CDC::SetVectorBits(512); }
+    } restore;
+    std::vector<int> widths_in_use;
+    for (int bits : {512, 256, 0}) {
+        const int used = CDC::SetVectorBits(bits);
+        if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
+        widths_in_use.push_back(used);
+        for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)}) {
+            SCOPED_TRACE(testing::Message() << used << " bits, colour " << colour);
+            auto draw = [&](bool painter) {
+                PainterOnly mode(painter);
+                QImage img(150, 36, QImage::Format_RGB32);
+                img.fill(0xFF00FF00u);
+                {
+                    CDC dc;
+                    dc.AttachImage(&img);
+                    CBrush brush(colour);
+                    int y = 0;
+                    for (int x : {0, 1, 5, 13, 16})
+                        for (int len : {1, 7, 8, 15, 16, 17, 31, 33, 64, 65, 100, 137}) {
+                            if (x + len > 150) continue;
+                            dc.FillRect(CRect(x, y % 36, x + len, y % 36 + 1), &brush);
+                            ++y;
+                        }
+                }
+                QImage whole(37, 5, QImage::Format_RGB32);
+                {
+                    CDC dc;
+                    dc.AttachImage(&whole);
+                    dc.FillSolidRect(0, 0, 37, 5, colour);
+                }
+                return raw_pixels(img) + raw_pixels(whole);
+            };
+            EXPECT_EQ(draw(false), draw(true));
+        }
+    }
+}
