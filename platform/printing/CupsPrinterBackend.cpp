@@ -1,10 +1,18 @@
 #include "platform/printing/CupsPrinterBackend.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -23,39 +31,143 @@ namespace platform {
 
 namespace {
 
+// libcups and what it pulls in (TLS, Kerberos, DNS-SD) are loaded when the print system is first
+// asked, not with the program.
+#define ZM_CUPS_FUNCTIONS(X)   \
+    X(cupsAddOption)           \
+    X(cupsCancelJob2)          \
+    X(cupsCopyDestInfo)        \
+    X(cupsCreateJob)           \
+    X(cupsDoRequest)           \
+    X(cupsEncryption)          \
+    X(cupsFinishDocument)      \
+    X(cupsFreeDestInfo)        \
+    X(cupsFreeDests)           \
+    X(cupsFreeOptions)         \
+    X(cupsGetDestMediaBySize)  \
+    X(cupsGetDestMediaDefault) \
+    X(cupsGetDests2)           \
+    X(cupsGetFd)               \
+    X(cupsGetNamedDest)        \
+    X(cupsLastError)           \
+    X(cupsLastErrorString)     \
+    X(cupsServer)              \
+    X(cupsStartDocument)       \
+    X(cupsUser)                \
+    X(cupsWriteRequestData)    \
+    X(httpAssembleURIf)        \
+    X(httpClose)               \
+    X(httpConnect2)            \
+    X(ippAddString)            \
+    X(ippAddStrings)           \
+    X(ippDelete)               \
+    X(ippFindAttribute)        \
+    X(ippGetBoolean)           \
+    X(ippGetCount)             \
+    X(ippGetInteger)           \
+    X(ippGetResolution)        \
+    X(ippGetStatusCode)        \
+    X(ippGetString)            \
+    X(ippNewRequest)           \
+    X(ippPort)                 \
+    X(pwgMediaForSize)
+
+struct CupsLibrary {
+#define ZM_CUPS_POINTER(f) decltype(&::f) f = nullptr;
+    ZM_CUPS_FUNCTIONS(ZM_CUPS_POINTER)
+#undef ZM_CUPS_POINTER
+    bool loaded = false;
+};
+
+CupsLibrary load_cups() {
+    CupsLibrary lib;
+    void* handle = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) return lib;
+    bool all = true;
+#define ZM_CUPS_RESOLVE(f)                                          \
+    lib.f = reinterpret_cast<decltype(lib.f)>(::dlsym(handle, #f)); \
+    all = all && lib.f;
+    ZM_CUPS_FUNCTIONS(ZM_CUPS_RESOLVE)
+#undef ZM_CUPS_RESOLVE
+    lib.loaded = all;
+    return lib;
+}
+
+std::atomic<bool> g_cups_loaded{false};
+
+// The library's functions; every pointer is null when it cannot be loaded (no printers then).
+const CupsLibrary& cups() {
+    static const CupsLibrary lib = [] {
+        CupsLibrary l = load_cups();
+        g_cups_loaded = l.loaded;
+        return l;
+    }();
+    return lib;
+}
+
+bool cups_loaded() { return cups().loaded; }
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool accepts_on_loopback(int family, int port) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int rc;
+    if (family == AF_INET6) {
+        sockaddr_in6 a{};
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(static_cast<std::uint16_t>(port));
+        a.sin6_addr = in6addr_loopback;
+        rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    } else {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ::close(fd);
+    return rc == 0;
+}
+
 constexpr std::size_t kJobNameBytes = 255; // IPP name(MAX)
 
 struct HttpClose {
-    void operator()(http_t* h) const { httpClose(h); }
+    void operator()(http_t* h) const { cups().httpClose(h); }
 };
 using HttpPtr = std::unique_ptr<http_t, HttpClose>;
 struct IppDelete {
-    void operator()(ipp_t* i) const { ippDelete(i); }
+    void operator()(ipp_t* i) const { cups().ippDelete(i); }
 };
 using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
 struct DestFree {
-    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+    void operator()(cups_dest_t* d) const { cups().cupsFreeDests(1, d); }
 };
 struct DestInfoFree {
-    void operator()(cups_dinfo_t* d) const { cupsFreeDestInfo(d); }
+    void operator()(cups_dinfo_t* d) const { cups().cupsFreeDestInfo(d); }
 };
 struct OptionsFree {
     int n;
-    void operator()(cups_option_t* o) const { cupsFreeOptions(n, o); }
+    void operator()(cups_option_t* o) const { cups().cupsFreeOptions(n, o); }
 };
 struct DestsFree {
     int n;
-    void operator()(cups_dest_t* d) const { cupsFreeDests(n, d); }
+    void operator()(cups_dest_t* d) const { cups().cupsFreeDests(n, d); }
 };
 
 HttpPtr connect_server() {
-    return HttpPtr(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+    if (!cups_loaded()) return nullptr;
+    return HttpPtr(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                       cups().cupsEncryption(), 1, 30000, nullptr));
 }
 
 std::string printer_uri(const std::string& name) {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     name.c_str());
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups().ippPort(),
+                            "/printers/%s", name.c_str());
     return uri;
 }
 
@@ -73,20 +185,20 @@ IppPtr get_printer_attributes(http_t* http, const std::string& name) {
         "printer-resolution-default",
         "printer-name",
     };
-    ipp_t* req = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ipp_t* req = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     std::string uri = printer_uri(name);
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(sizeof wanted / sizeof *wanted), nullptr, wanted);
-    IppPtr resp(cupsDoRequest(http, req, "/"));
-    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) return nullptr;
+    cups().ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    cups().ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
+    cups().ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         static_cast<int>(sizeof wanted / sizeof *wanted), nullptr, wanted);
+    IppPtr resp(cups().cupsDoRequest(http, req, "/"));
+    if (!resp || cups().ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) return nullptr;
     return resp;
 }
 
 std::string attr_text(ipp_t* resp, const char* name) {
-    ipp_attribute_t* a = ippFindAttribute(resp, name, IPP_TAG_ZERO);
-    const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
+    ipp_attribute_t* a = cups().ippFindAttribute(resp, name, IPP_TAG_ZERO);
+    const char* s = a ? cups().ippGetString(a, 0, nullptr) : nullptr;
     return s ? s : std::string();
 }
 
@@ -94,9 +206,9 @@ QPrinterInfo qt_printer(const std::string& name) { return QPrinterInfo::printerI
 
 std::vector<std::string> split_reasons(ipp_t* resp) {
     std::vector<std::string> out;
-    if (ipp_attribute_t* a = ippFindAttribute(resp, "printer-state-reasons", IPP_TAG_ZERO))
-        for (int i = 0; i < ippGetCount(a); ++i)
-            if (const char* s = ippGetString(a, i, nullptr)) out.emplace_back(s);
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp, "printer-state-reasons", IPP_TAG_ZERO))
+        for (int i = 0; i < cups().ippGetCount(a); ++i)
+            if (const char* s = cups().ippGetString(a, i, nullptr)) out.emplace_back(s);
     return out;
 }
 
@@ -201,9 +313,23 @@ ResidentFonts CupsPrinterBackend::ini_fonts(const std::string& printer) {
     return fonts;
 }
 
+bool CupsPrinterBackend::print_system_present() {
+    if (std::getenv("CUPS_SERVER")) return true;
+    const char* root = std::getenv("CUPS_SERVERROOT");
+    if (exists(std::string(root ? root : "/etc/cups") + "/client.conf")) return true;
+    if (const char* home = std::getenv("HOME"); home && exists(std::string(home) + "/.cups/client.conf")) return true;
+    for (const char* socket :
+         {"/run/cups/cups.sock", "/var/run/cups/cups.sock", "/run/avahi-daemon/socket", "/var/run/avahi-daemon/socket"})
+        if (exists(socket)) return true;
+    int port = 631;
+    if (const char* p = std::getenv("IPP_PORT"); p && std::atoi(p) > 0) port = std::atoi(p);
+    return accepts_on_loopback(AF_INET, port) || accepts_on_loopback(AF_INET6, port);
+}
+
 std::vector<std::string> CupsPrinterBackend::printers() {
+    if (!(g_cups_loaded || print_system_present()) || !cups_loaded()) return {};
     cups_dest_t* dests = nullptr;
-    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    int n = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::unique_ptr<cups_dest_t, DestsFree> guard(dests, DestsFree{n});
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i)
@@ -212,10 +338,11 @@ std::vector<std::string> CupsPrinterBackend::printers() {
 }
 
 std::string CupsPrinterBackend::default_printer() {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!(g_cups_loaded || print_system_present()) || !cups_loaded()) return {};
+    cups_dest_t* dest = cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) return {};
     std::string name = dest->name;
-    cupsFreeDests(1, dest);
+    cups().cupsFreeDests(1, dest);
     return name;
 }
 
@@ -232,12 +359,13 @@ std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& p
     info.comment = attr_text(resp.get(), "printer-info");
     info.location = attr_text(resp.get(), "printer-location");
     int state = IPP_PSTATE_IDLE;
-    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM))
+        state = cups().ippGetInteger(a, 0);
     bool accepting = true;
-    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-        accepting = ippGetBoolean(a, 0) != 0;
-    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "queued-job-count", IPP_TAG_INTEGER))
-        info.jobs = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        accepting = cups().ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "queued-job-count", IPP_TAG_INTEGER))
+        info.jobs = cups().ippGetInteger(a, 0);
     info.status = map_status(state, split_reasons(resp.get()), accepting);
     return info;
 }
@@ -282,10 +410,10 @@ std::pair<int, int> CupsPrinterBackend::resolution(const std::string& printer) {
     if (!http) return {0, 0};
     IppPtr resp = get_printer_attributes(http.get(), printer);
     if (!resp) return {0, 0};
-    if (ipp_attribute_t* a = ippFindAttribute(resp.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
-        int x = ippGetResolution(a, 0, &y, &units);
+        int x = cups().ippGetResolution(a, 0, &y, &units);
         if (units == IPP_RES_PER_CM) {
             x = static_cast<int>(std::lround(x * 2.54));
             y = static_cast<int>(std::lround(y * 2.54));
@@ -324,10 +452,10 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer) {
     FILE* f = http ? std::tmpfile() : nullptr;
     if (!f) return ini_fonts(printer);
     char resource[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0, "/printers/%s.ppd",
-                     printer.c_str());
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
+                            "/printers/%s.ppd", printer.c_str());
     const char* path = std::strstr(resource, "/printers/");
-    if (path && cupsGetFd(http.get(), path, fileno(f)) == HTTP_STATUS_OK) {
+    if (path && cups().cupsGetFd(http.get(), path, fileno(f)) == HTTP_STATUS_OK) {
         std::string text;
         std::rewind(f);
         char buf[4096];
@@ -371,27 +499,27 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
         return r;
     }
     std::string title = text::cut_utf8(document_name, kJobNameBytes);
-    int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
+    int job = cups().cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
     if (job <= 0) {
-        r.error = cupsLastErrorString();
+        r.error = cups().cupsLastErrorString();
         // The scheduler's job limits ("Too many active jobs.") and a busy server pass.
-        const ipp_status_t st = cupsLastError();
+        const ipp_status_t st = cups().cupsLastError();
         r.busy = st == IPP_STATUS_ERROR_NOT_POSSIBLE || st == IPP_STATUS_ERROR_TOO_MANY_JOBS ||
                  st == IPP_STATUS_ERROR_BUSY || st == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return r;
     }
-    if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
+    if (cups().cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-        r.error = cupsLastErrorString();
-        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        r.error = cups().cupsLastErrorString();
+        cups().cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;
     }
-    bool written = cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
-    ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
+    bool written = cups().cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    ipp_status_t st = cups().cupsFinishDocument(http.get(), printer.c_str());
     if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
         // Part of the bytes must not print as if they were the whole job.
-        r.error = cupsLastErrorString();
-        cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+        r.error = cups().cupsLastErrorString();
+        cups().cupsCancelJob2(http.get(), printer.c_str(), job, 0);
         return r;
     }
     r.written = bytes.size();
@@ -401,17 +529,17 @@ RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std
 
 std::optional<PrintableMargins> CupsPrinterBackend::printable_margins(const std::string& printer, int width,
                                                                       int length) {
-    if (printer.empty()) return std::nullopt;
-    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
+    if (printer.empty() || !cups_loaded()) return std::nullopt;
+    std::unique_ptr<cups_dest_t, DestFree> dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
     if (!dest) return std::nullopt;
     PrintableMargins m;
-    std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     if (!info) return m;
     // The media database of the printer gives the margins in hundredths of a millimetre.
     cups_size_t size{};
-    if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
-                               CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
-        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+    if (cups().cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
+                                      CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
+        cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
         auto tenths = [](int hundredths) { return (std::max(hundredths, 0) + 5) / 10; };
         m = {tenths(size.left), tenths(size.top), tenths(size.right), tenths(size.bottom)};
     }
@@ -443,18 +571,19 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
     cups_option_t* options = nullptr;
     int n = 0;
     if (job.paper_width > 0 && job.paper_length > 0)
-        if (pwg_media_t* media = pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
-            n = cupsAddOption("media", media->pwg, n, &options);
+        if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
+            n = cups().cupsAddOption("media", media->pwg, n, &options);
     std::unique_ptr<cups_option_t, OptionsFree> options_guard(options, OptionsFree{n});
     std::string title = text::cut_utf8(job.document_name, kJobNameBytes);
-    int id = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), n, options);
+    int id = cups().cupsCreateJob(http.get(), printer.c_str(), title.c_str(), n, options);
     if (id <= 0) {
-        r.error = cupsLastErrorString();
+        r.error = cups().cupsLastErrorString();
         return r;
     }
-    if (cupsStartDocument(http.get(), printer.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
-        r.error = cupsLastErrorString();
-        cupsCancelJob2(http.get(), printer.c_str(), id, 0);
+    if (cups().cupsStartDocument(http.get(), printer.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        r.error = cups().cupsLastErrorString();
+        cups().cupsCancelJob2(http.get(), printer.c_str(), id, 0);
         return r;
     }
     bool written = true;
@@ -464,15 +593,15 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
         in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (got == 0) break;
-        written = cupsWriteRequestData(http.get(), buf.data(), got) == HTTP_STATUS_CONTINUE;
+        written = cups().cupsWriteRequestData(http.get(), buf.data(), got) == HTTP_STATUS_CONTINUE;
         total += got;
     }
     written = written && !in.bad();
-    ipp_status_t st = cupsFinishDocument(http.get(), printer.c_str());
+    ipp_status_t st = cups().cupsFinishDocument(http.get(), printer.c_str());
     if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
         // Part of a document must not print as if it were the whole job.
-        r.error = written ? cupsLastErrorString() : "the document could not be sent whole";
-        cupsCancelJob2(http.get(), printer.c_str(), id, 0);
+        r.error = written ? cups().cupsLastErrorString() : "the document could not be sent whole";
+        cups().cupsCancelJob2(http.get(), printer.c_str(), id, 0);
         return r;
     }
     r.written = total;

@@ -33,6 +33,11 @@ public:
     // Resident fonts configured in the program's ini file, section "Printer:<name>": key
     // "ResidentFonts" (faces separated by ";") and key "CodePage" (a number); absent = none.
     static ResidentFonts ini_fonts(const std::string& printer);
+    // Whether the print system could know of any printer: a server named by the CUPS settings
+    // (CUPS_SERVER, client.conf), the local scheduler's socket or port (IPP_PORT, else 631), or
+    // the DNS-SD daemon through which CUPS finds network printers. Without any of them the
+    // printer list and default printer are empty without loading libcups.
+    static bool print_system_present();
     // The resident font faces listed by "*Font" lines of a PPD text.
     static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
 };

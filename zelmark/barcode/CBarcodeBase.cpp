@@ -250,76 +250,74 @@ int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, 
     return base_layout(handle, zoom, out, scale_flag);
 }
 
-int CBarcodeBase::base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag) {
-    const int rotation = rotation_degrees;
-    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return 1;
+CPoint CBarcodeBase::LayoutTerms::turn(double a, double b) const {
+    switch (rotation) {
+    case 90: return CPoint(units::trunc(x0 + b), units::trunc(y0 - a));
+    case 180: return CPoint(units::trunc(x0 - a), units::trunc(y0 - b));
+    case 270: return CPoint(units::trunc(x0 - b), units::trunc(y0 + a));
+    default: return CPoint(units::trunc(x0 + a), units::trunc(y0 + b));
+    }
+}
+
+bool CBarcodeBase::layout_terms(double zoom, int scale_flag, LayoutTerms* out) const {
+    LayoutTerms& t = *out;
+    t.rotation = rotation_degrees;
+    if (t.rotation != 0 && t.rotation != 90 && t.rotation != 180 && t.rotation != 270) return false;
     const double s = zoom / reference_scale;
-    const double x0 = origin_x * s, y0 = origin_y * s;
+    t.x0 = origin_x * s, t.y0 = origin_y * s;
     double w = symbol_width, h = bar_height;
     if (scale_flag == 1) w *= s, h *= s;
-    double hoff = 0, voff = 0, fh = 0, il = 0, el = 0, de = 0, tw = 0;
+    // fh7: handle 7 takes the font height unscaled.
+    double hoff = 0, voff = 0, fh = 0, fh7 = 0, il = 0, el = 0, de = 0, tw = 0;
     if (readable_hidden == 0) {
         hoff = readable_h_offset;
         voff = readable_v_offset;
-        fh = font_height;
-        if (scale_flag == 1 && handle != 7) fh *= s;
+        fh = fh7 = font_height;
+        if (scale_flag == 1) fh *= s;
         il = font_internal_leading;
         el = font_external_leading;
         de = font_descent;
         tw = text_width;
     }
     const bool above = readable_position == kAbove;
-    const int column = (handle - 1) % 3; // left, middle, right
-    const int row = (handle - 1) / 3;    // top edge, middle, bottom edge
 
-    const double pa = column == 0 ? 0 : column == 1 ? w / 2 : w;
-    const double pb = row == 0 ? 0 : row == 1 ? h / 2 : h;
+    t.bar_a[0] = 0, t.bar_a[1] = w / 2, t.bar_a[2] = w;
+    t.bar_b[0] = 0, t.bar_b[1] = h / 2, t.bar_b[2] = h;
+    for (int c = 0; c < 3; ++c) t.text_a[c] = t.bar_a[c] + hoff;
+    t.text_b[0] = -voff, t.text_b[1] = 0, t.text_b[2] = h + voff;
+    t.text_b7 = h + voff - il - el;
 
-    double ta = 0, tb = 0;
-    if (row == 0) {
-        ta = pa + hoff;
-        tb = -voff;
-    } else if (row == 2) {
-        ta = pa + hoff;
-        tb = handle == 7 ? h + voff - il - el : h + voff;
-    }
+    t.mark_b[0] = above ? -voff - fh + de : 0;
+    t.mark_b[1] = above ? (-voff - fh + il) + (h + voff + fh - il) / 2 : (h + voff + fh - il) / 2;
+    t.mark_b[2] = above ? h : h + voff + fh - il;
+    t.mark_b7 = above ? h : tw + hoff > w && guard_extension > fh7 ? h + voff + guard_extension : h + voff + fh7 - il;
 
-    double mb = 0;
-    if (row == 2) {
-        if (above) mb = h;
-        else if (handle == 7 && tw + hoff > w && guard_extension > fh) mb = h + voff + guard_extension;
-        else mb = h + voff + fh - il;
-    } else if (row == 0) {
-        mb = above ? -voff - fh + de : 0;
-    } else {
-        mb = above ? (-voff - fh + il) + (h + voff + fh - il) / 2 : (h + voff + fh - il) / 2;
-    }
-
-    double ma = pa;
+    for (int c = 0; c < 3; ++c) t.mark_a[c] = t.bar_a[c];
     if (tw + hoff > w) {
         const double d = units::trunc(tw - w), d2 = units::trunc((tw - w) / 2);
         const int align = readable_align;
-        if (column == 0) {
-            ma = align == kAlignCentre ? std::min(0.0, hoff - d2) : align == kAlignRight ? std::min(0.0, hoff - d) : 0;
-        } else if (column == 1) {
-            const double half = (tw + hoff) / 2;
-            ma = align == kAlignCentre ? half - (tw - w) / 2 : align == kAlignRight ? half - (tw - w) : half;
-        } else {
-            ma = align == kAlignCentre ? w + d2 + hoff : align == kAlignRight ? w + hoff : w + d + hoff;
-        }
+        t.mark_a[0] = align == kAlignCentre  ? std::min(0.0, hoff - d2)
+                      : align == kAlignRight ? std::min(0.0, hoff - d)
+                                             : 0;
+        const double half = (tw + hoff) / 2;
+        t.mark_a[1] = align == kAlignCentre ? half - (tw - w) / 2 : align == kAlignRight ? half - (tw - w) : half;
+        t.mark_a[2] = align == kAlignCentre ? w + d2 + hoff : align == kAlignRight ? w + hoff : w + d + hoff;
     }
+    return true;
+}
 
-    auto turn = [&](double a, double b) {
-        switch (rotation) {
-        case 90: return CPoint(units::trunc(x0 + b), units::trunc(y0 - a));
-        case 180: return CPoint(units::trunc(x0 - a), units::trunc(y0 - b));
-        case 270: return CPoint(units::trunc(x0 - b), units::trunc(y0 + a));
-        default: return CPoint(units::trunc(x0 + a), units::trunc(y0 + b));
-        }
-    };
-    out->bar = turn(pa, pb);
-    out->text = row == 1 ? CPoint() : turn(ta, tb);
-    out->mark = turn(ma, mb);
+void CBarcodeBase::layout_from(const LayoutTerms& t, int handle, CHandleLayout* out) {
+    const int column = (handle - 1) % 3; // left, middle, right
+    const int row = (handle - 1) / 3;    // top edge, middle, bottom edge
+    out->bar = t.turn(t.bar_a[column], t.bar_b[row]);
+    out->text = row == 1 ? CPoint() : t.turn(t.text_a[column], handle == 7 ? t.text_b7 : t.text_b[row]);
+    out->mark = t.turn(t.mark_a[column], handle == 7 ? t.mark_b7 : t.mark_b[row]);
+}
+
+int CBarcodeBase::base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag) {
+    LayoutTerms t;
+    if (!layout_terms(zoom, scale_flag, &t)) return 1;
+    layout_from(t, handle, out);
     return 0;
 }
 
@@ -351,20 +349,25 @@ ZM_LAYOUT_SLOT(9)
 #undef ZM_LAYOUT_SLOT
 
 int CBarcodeBase::update_handles(double zoom, int scale_flag) {
-    begin_layout(zoom);
-    const int keep_x = origin_x, keep_y = origin_y;
-    for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
-        CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};
-        layout_at_handle(handle, zoom, &l, scale_flag);
-        mark(handle) = l.mark;
-        handle_points[handle - 1] = l.bar;
-        if (rotation_center_mode == handle) rotation_center = l.bar;
+    LayoutTerms t;
+    if (!layout_terms(zoom, scale_flag, &t)) {
+        place_handles(zoom, [](int, CPoint*, CPoint*) {});
+        return 0;
     }
-    const CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
-    mark(5) = centre;
-    handle_points[4] = centre;
-    if (rotation_center_mode == 5) rotation_center = centre;
-    origin_x = keep_x, origin_y = keep_y;
+    place_handles(zoom, [&](int handle, CPoint* bar, CPoint* mark_point) {
+        const int column = (handle - 1) % 3, row = (handle - 1) / 3;
+        *bar = t.turn(t.bar_a[column], t.bar_b[row]);
+        *mark_point = t.turn(t.mark_a[column], handle == 7 ? t.mark_b7 : t.mark_b[row]);
+    });
+    return 0;
+}
+
+int CBarcodeBase::update_each_handle(double zoom, int scale_flag) {
+    place_handles(zoom, [&](int handle, CPoint* bar, CPoint* mark_point) {
+        CHandleLayout l{*bar, {}, *mark_point};
+        layout_at_handle(handle, zoom, &l, scale_flag);
+        *bar = l.bar, *mark_point = l.mark;
+    });
     return 0;
 }
 

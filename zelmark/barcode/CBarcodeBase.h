@@ -12,6 +12,7 @@
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CFontInfo.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/Symbologies.h"
 
 namespace zelfeed {
@@ -80,7 +81,8 @@ public:
     // as it was.
     virtual int update_handles(double zoom, int scale_flag);
     // The points of handle 1-9 at `zoom`: 1 when the rotation is not 0, 90, 180 or 270 (the
-    // outputs are then left as they were), else 0.
+    // outputs are then left as they were), else 0. A class that lays out its handles otherwise
+    // lays them out in update_handles with update_each_handle.
     virtual int layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag);
     int layout_at_handle7(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     int layout_at_handle8(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
@@ -202,6 +204,28 @@ protected:
     void reset_to_screen_data(const std::string& value, std::uint32_t code);
     // The layout shared by the linear classes.
     int base_layout(int handle, double zoom, CHandleLayout* out, int scale_flag);
+    // The terms of base_layout that depend on the handle's column or row alone, worked out once
+    // for all the handles: along the reading direction by column (left, middle, right), across
+    // it by row (top edge, middle, bottom edge), and handle 7's own.
+    struct LayoutTerms {
+        int rotation = 0;
+        double x0 = 0, y0 = 0;
+        double bar_a[3] = {}, text_a[3] = {}, mark_a[3] = {};
+        double bar_b[3] = {}, text_b[3] = {}, mark_b[3] = {};
+        double text_b7 = 0, mark_b7 = 0;
+        // The point (a along, b across) at the rotation.
+        platform::CPoint turn(double a, double b) const;
+    };
+    // False when the rotation is not 0, 90, 180 or 270.
+    bool layout_terms(double zoom, int scale_flag, LayoutTerms* out) const;
+    // base_layout's points of handle 1-9 from the terms.
+    static void layout_from(const LayoutTerms& t, int handle, CHandleLayout* out);
+    // Lays out the handles as update_handles does, `layout(handle, &bar, &mark)` setting each
+    // handle's point and mark (or leaving them as they were).
+    template <class Layout> void place_handles(double zoom, Layout&& layout);
+    // update_handles through the virtual layout_at_handle, for a class whose handles are laid out
+    // otherwise than base_layout lays them.
+    int update_each_handle(double zoom, int scale_flag);
     // Refuses a stored value outside [low, high] as a damaged file.
     static void check_range(platform::CArchive& ar, long long value, long long low, long long high);
     // Loading: the barcode part's places, lengths and angles in their ranges (LoadLimits.h), else
@@ -229,5 +253,20 @@ private:
     bool member_off_scale_ = false;
     platform::CPoint stored_origin_;
 };
+
+template <class Layout> void CBarcodeBase::place_handles(double zoom, Layout&& layout) {
+    begin_layout(zoom);
+    const int keep_x = origin_x, keep_y = origin_y;
+    for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
+        platform::CPoint& bar = handle_points[handle - 1];
+        layout(handle, &bar, &mark(handle));
+        if (rotation_center_mode == handle) rotation_center = bar;
+    }
+    const platform::CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
+    mark(5) = centre;
+    handle_points[4] = centre;
+    if (rotation_center_mode == 5) rotation_center = centre;
+    origin_x = keep_x, origin_y = keep_y;
+}
 
 } // namespace zelmark

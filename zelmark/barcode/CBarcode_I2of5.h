@@ -18,6 +18,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
     int layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) override;
+    int update_handles(double zoom, int scale_flag) override { return update_each_handle(zoom, scale_flag); }
     int filter_data() override;
     int update_metrics(double zoom) override;
 

@@ -99,60 +99,53 @@ int CBarcode_UPCA::update_metrics(double zoom) {
 }
 
 int CBarcode_UPCA::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const int keep_x = origin_x, keep_y = origin_y;
-    for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
-        CHandleLayout l{handle_points[handle - 1], {}, mark(handle)};
-        layout_at_handle_addon(handle, zoom, &l);
-        mark(handle) = l.mark;
-        handle_points[handle - 1] = l.bar;
-        if (rotation_center_mode == handle) rotation_center = l.bar;
+    LayoutTerms t;
+    if (!layout_terms(zoom, 0, &t)) {
+        place_handles(zoom, [](int, platform::CPoint*, platform::CPoint*) {});
+        return 0;
     }
-    const platform::CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
-    mark(5) = centre;
-    handle_points[4] = centre;
-    if (rotation_center_mode == 5) rotation_center = centre;
-    origin_x = keep_x, origin_y = keep_y;
+    const double across[3] = {addon_mark_across(0), t.mark_b[1], addon_mark_across(2)};
+    place_handles(zoom, [&](int handle, platform::CPoint* bar, platform::CPoint* mark_point) {
+        const int column = (handle - 1) % 3, row = (handle - 1) / 3;
+        *bar = t.turn(t.bar_a[column], t.bar_b[row]);
+        *mark_point = t.turn(t.mark_a[column], across[row]);
+    });
     return 0;
 }
 
-int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout* out) {
-    CHandleLayout l = *out;
-    if (base_layout(handle, zoom, &l, 0) != 0) return 1;
-    const int row = (handle - 1) / 3; // top edge, middle, bottom edge
-    if (row != 1) {
-        const double h = bar_height, g = guard_extension;
-        double voff = 0, fh = 0, il = 0, de = 0;
-        if (readable_hidden == 0) {
-            voff = readable_v_offset;
-            fh = font_height;
-            il = font_internal_leading;
-            de = font_descent;
-        }
-        const bool above = readable_position == kAbove;
-        double b = 0;
-        if (row == 2) {
-            if (!above) b = g > fh ? h + voff + g : h + voff + fh - il;
-            else b = addon2 && addon2->readable_position != kAbove ? h + fh - il : h;
-        } else if (!above) {
-            const bool member_text_above = addon2 && addon2->readable_position == kAbove;
-            if (member_text_above && addon_layout != 3 && addon_layout != 4) b = -(fh - il);
-        } else if (addon_layout == 2 && g > voff) {
-            b = -g - fh + de;
-        } else {
-            b = g <= fh ? -voff - fh + de : -voff - g;
-        }
-        // Only the coordinate across the reading direction depends on b.
-        const double s = zoom / reference_scale;
-        const double x0 = origin_x * s, y0 = origin_y * s;
-        switch (rotation_degrees) {
-        case 90: l.mark.x = units::trunc(x0 + b); break;
-        case 180: l.mark.y = units::trunc(y0 - b); break;
-        case 270: l.mark.x = units::trunc(x0 - b); break;
-        default: l.mark.y = units::trunc(y0 + b); break;
-        }
+double CBarcode_UPCA::addon_mark_across(int row) const {
+    const double h = bar_height, g = guard_extension;
+    double voff = 0, fh = 0, il = 0, de = 0;
+    if (readable_hidden == 0) {
+        voff = readable_v_offset;
+        fh = font_height;
+        il = font_internal_leading;
+        de = font_descent;
     }
-    *out = l;
+    const bool above = readable_position == kAbove;
+    double b = 0;
+    if (row == 2) {
+        if (!above) b = g > fh ? h + voff + g : h + voff + fh - il;
+        else b = addon2 && addon2->readable_position != kAbove ? h + fh - il : h;
+    } else if (!above) {
+        const bool member_text_above = addon2 && addon2->readable_position == kAbove;
+        if (member_text_above && addon_layout != 3 && addon_layout != 4) b = -(fh - il);
+    } else if (addon_layout == 2 && g > voff) {
+        b = -g - fh + de;
+    } else {
+        b = g <= fh ? -voff - fh + de : -voff - g;
+    }
+    return b;
+}
+
+int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout* out) {
+    LayoutTerms t;
+    if (!layout_terms(zoom, 0, &t)) return 1;
+    layout_from(t, handle, out);
+    // Only the coordinate across the reading direction moves: the marks enclose the add-on's
+    // text and the lengthened guard bars.
+    const int row = (handle - 1) / 3;
+    if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(row));
     return 0;
 }
 

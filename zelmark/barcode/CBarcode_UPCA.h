@@ -59,6 +59,11 @@ protected:
     virtual int data_digit_count() const { return 11; }
     // The module count of the symbol for the add-on kind, from {none, 2-digit, 5-digit}.
     int module_count_of(const int (&counts)[3]) const;
+
+private:
+    // Where the marks of the top (row 0) or bottom (row 2) edge stand across the reading
+    // direction from the origin.
+    double addon_mark_across(int row) const;
 };
 
 } // namespace zelmark

@@ -1,8 +1,11 @@
 #include "zelmark/layout_print/CPrintJob.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 
 #include <QImage>
 #include <QPainter>
@@ -456,9 +459,28 @@ bool CPrintJob::run_print(bool direct) {
 
 // ---- Label printers -------------------------------------------------------------------------------
 
+namespace {
+
+// Printalk is loaded with the first label-printer job, not with the program; null when it cannot be.
+using PrintalkEntry = std::int32_t (*)(void*);
+PrintalkEntry printalk_entry() {
+    static const PrintalkEntry entry = []() -> PrintalkEntry {
+        void* lib = ::dlopen("libprintalk.so", RTLD_NOW | RTLD_LOCAL);
+        // printalk::printalk(void*)
+        return lib ? reinterpret_cast<PrintalkEntry>(::dlsym(lib, "_ZN8printalk8printalkEPv")) : nullptr;
+    }();
+    return entry;
+}
+
+} // namespace
+
 int CPrintJob::run_printalk_job(printalk::PrintalkJob* job) {
     int result = printalk::kJobNoMemory;
-    CGlobal::guard(0x42A, [&] { result = printalk::printalk(job); });
+    CGlobal::guard(0x42A, [&] {
+        const PrintalkEntry run = printalk_entry();
+        if (!run) throw std::runtime_error("libprintalk.so cannot be loaded");
+        result = run(job);
+    });
     return result;
 }
 

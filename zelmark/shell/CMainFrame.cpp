@@ -204,10 +204,15 @@ void CMainFrame::build_menus() {
             default: break;
             }
         });
-    // The document menus' popups have a light blue background.
+    // The document menus' popups have a light blue background. A style sheet makes a style of
+    // its own for its menu: it is set when the popup first opens, before its size is worked out.
     for (MenuKind k : {kDocumentCn, kDocumentEn})
         for_each_action(menus_[k], [](QAction* a) {
-            if (QMenu* sub = a->menu()) sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
+            if (QMenu* sub = a->menu())
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
+                    if (sub->styleSheet().isEmpty())
+                        sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
+                });
         });
     // The language commands: the built-in texts, then one per language file.
     language_menu_ = new QMenu("&Language", this);

@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/gdi/CDC.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CMainFrame.h"
@@ -312,8 +313,8 @@ void CZelmarkView::update_status_pane() {
     command_state state;
     state.id = IDS_STATUS_PANE0;
     CStateCmdUI ui(state);
-    auto dc = get_client_dc();
-    m_canvas.on_update_control_1729(&ui, dc.get(), this);
+    // The pane shows the printer's name: nothing is drawn.
+    m_canvas.on_update_control_1729(&ui, nullptr, this);
 }
 
 void CZelmarkView::update_font_boxes() {
@@ -321,9 +322,11 @@ void CZelmarkView::update_font_boxes() {
     face.id = ID_FONT_FACE;
     size.id = ID_FONT_SIZE;
     CStateCmdUI face_ui(face), size_ui(size);
-    auto dc = get_client_dc();
-    m_canvas.on_update_font_face(&face_ui, dc.get(), this);
-    m_canvas.on_update_font_size(&size_ui, dc.get(), this);
+    // The font names are only measured: a screen information context, not the view's surface.
+    platform::CDC dc;
+    dc.CreateDC("DISPLAY");
+    m_canvas.on_update_font_face(&face_ui, &dc, this);
+    m_canvas.on_update_font_size(&size_ui, &dc, this);
 }
 
 void CZelmarkView::set_font_face(const std::string& face) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -8,6 +16,7 @@
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/tests/CupsServer.h"
 #include "tests/common/LiveTest.h"
+#include "tests/common/TestSupport.h"
 
 using namespace platform;
 
@@ -187,6 +196,66 @@ TEST(CupsStatus, ResidentFontsFromTheIniFile) {
                             "[Printer:Label]\nResidentFonts= Triumvirate ; GB Song;;Triumvirate\nCodePage=936\n");
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Label"), (ResidentFonts{{"Triumvirate", "GB Song"}, 936}));
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Other"), ResidentFonts{});
+}
+
+// Sets (or, with no value, removes) an environment variable for the object's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CupsPresence, FoundThroughSettingsSocketsOrAListeningPort) {
+    struct stat st;
+    for (const char* socket :
+         {"/run/cups/cups.sock", "/var/run/cups/cups.sock", "/run/avahi-daemon/socket", "/var/run/avahi-daemon/socket"})
+        if (::stat(socket, &st) == 0) GTEST_SKIP() << "a print system runs on this machine: " << socket;
+    testsupport::TempDir root, home;
+    ScopedEnv server("CUPS_SERVER", std::nullopt), serverroot("CUPS_SERVERROOT", root.str()), h("HOME", home.str());
+
+    // A loopback port that takes connections, then the same port closed.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    ScopedEnv port("IPP_PORT", std::to_string(ntohs(a.sin_port)));
+    EXPECT_TRUE(CupsPrinterBackend::print_system_present());
+    ::close(listener);
+    EXPECT_FALSE(CupsPrinterBackend::print_system_present());
+
+    // Nothing there: no printers and no default printer.
+    CupsPrinterBackend cups;
+    EXPECT_TRUE(cups.printers().empty());
+    EXPECT_EQ(cups.default_printer(), "");
+
+    {
+        ScopedEnv named("CUPS_SERVER", "printhost:631");
+        EXPECT_TRUE(CupsPrinterBackend::print_system_present());
+    }
+    testsupport::write_file(root / "client.conf", "ServerName printhost\n");
+    EXPECT_TRUE(CupsPrinterBackend::print_system_present());
+    std::filesystem::remove(root / "client.conf");
+    std::filesystem::create_directories(home / ".cups");
+    testsupport::write_file(home / ".cups" / "client.conf", "ServerName printhost\n");
+    EXPECT_TRUE(CupsPrinterBackend::print_system_present());
 }
 
 TEST(CupsStatus, PortDropsUserAndPassword) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <memory>
+#include <string>
 
 #include "platform/gdi/CDC.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
 #include "zelmark/barcode/CBarcode_MSI.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 
 using namespace zelmark;
 using platform::CPoint;
@@ -226,4 +229,58 @@ TEST(BarcodeGeometry, SelectionMarksDrawnAroundTheObject) {
     }
     EXPECT_EQ(o.rotation_center, CPoint(250, 225));
     EXPECT_EQ(image.pixel(250, 225), qRgb(255, 255, 255));
+}
+
+// The handles laid out together give each handle's own layout, for the shared layout, a class
+// with its own (Interleaved 2 of 5's bearers) and the EAN/UPC marks around the add-on: rotations,
+// text above, below and hidden, every alignment, text wider than the bars, both scale flags and
+// a zoom off the object's scale. Another rotation leaves the points and marks as they were.
+TEST(BarcodeGeometry, HandlesLaidOutTogetherAsEachAlone) {
+    for (int kind = 0; kind < 3; ++kind)
+        for (int rotation : {0, 90, 180, 270, 45})
+            for (int position : {0, 1, 2}) // below, above, hidden
+                for (int align : {0, 1, 2})
+                    for (int text_width : {100, 437})
+                        for (int flag : {0, 1})
+                            for (double zoom : {1.0, 1.7}) {
+                                std::unique_ptr<CBarcodeBase> o;
+                                if (kind == 0) o = std::make_unique<CBarcode_MSI>();
+                                else if (kind == 1) o = std::make_unique<CBarcode_I2of5>();
+                                else {
+                                    auto u = std::make_unique<CBarcode_UPCA>();
+                                    u->addon_layout = text_width == 100 ? 2 : 0;
+                                    u->addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
+                                    u->addon2->readable_position = align == 1 ? 1 : 0;
+                                    o = std::move(u);
+                                }
+                                shape(*o);
+                                o->reference_scale = 1.3;
+                                o->rotation_degrees = rotation;
+                                o->readable_position = position == 1 ? 1 : 0;
+                                o->readable_hidden = position == 2;
+                                o->readable_align = align;
+                                o->text_width = text_width;
+                                o->readable_h_offset = 7 * align;
+                                o->guard_extension = 61;
+                                o->rotation_center_mode = 1 + (align * 3 + text_width) % 9;
+                                for (int h = 1; h <= 9; ++h)
+                                    o->handle_points[h - 1] = CPoint(h, -h), o->mark(h) = CPoint(-h, h);
+                                o->update_handles(zoom, flag);
+                                const std::string at = std::to_string(kind) + " " + std::to_string(rotation) + " " +
+                                                       std::to_string(position) + " " + std::to_string(align) + " " +
+                                                       std::to_string(text_width) + " " + std::to_string(flag) + " " +
+                                                       std::to_string(zoom);
+                                for (int h : {1, 2, 3, 4, 6, 7, 8, 9}) {
+                                    CHandleLayout l{CPoint(h, -h), {}, CPoint(-h, h)};
+                                    if (kind == 2) static_cast<CBarcode_UPCA&>(*o).layout_at_handle_addon(h, zoom, &l);
+                                    else o->layout_at_handle(h, zoom, &l, flag);
+                                    EXPECT_EQ(o->handle_point(h), l.bar) << at << " handle " << h;
+                                    EXPECT_EQ(o->mark(h), l.mark) << at << " handle " << h;
+                                }
+                                EXPECT_EQ(o->mark(5), o->handle_point(5)) << at;
+                                EXPECT_EQ(o->rotation_center, o->handle_point(o->rotation_center_mode)) << at;
+                                if (rotation == 45) {
+                                    EXPECT_EQ(o->handle_point(9), CPoint(9, -9)) << at;
+                                }
+                            }
 }

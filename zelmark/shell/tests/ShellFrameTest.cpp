@@ -72,6 +72,27 @@ TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
     EXPECT_EQ(frame().status_text(0), "Label printer");
 }
 
+TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
+    ASSERT_TRUE(start());
+    QMenu* file = frame().menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    auto shown = [&] {
+        file->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        const QImage picture = file->grab().toImage();
+        file->hide();
+        QApplication::processEvents();
+        return picture;
+    };
+    const QImage first = shown();
+    ASSERT_FALSE(first.isNull());
+    int blue = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) blue += first.pixelColor(x, y) == QColor(215, 233, 253);
+    EXPECT_GT(blue, first.width() * first.height() / 2);
+    EXPECT_EQ(shown(), first);
+}
+
 TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
     dialogs.wizard_answer = 2;
     dialogs.wizard_completed = 0;

@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/gdi/CDC.h"
 #include "platform/printing/DesktopPrinterBackend.h"
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
@@ -223,6 +225,14 @@ TEST_F(ScriptedRun, TextFormatButtonsToggle) {
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(face->isEnabled());
     EXPECT_GT(face->count(), 0);
+    // Its list opens as wide as the widest font name in the device context's default font.
+    platform::CDC measure;
+    ASSERT_TRUE(measure.CreateDC("DISPLAY"));
+    int widest = -1;
+    for (int i = 0; i < face->count(); ++i)
+        widest = std::max(widest, measure.GetTextExtent(face->itemText(i).toStdString()).cx);
+    EXPECT_GT(widest, 0);
+    EXPECT_EQ(face->view()->minimumWidth(), widest);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(80, 120));
     EXPECT_FALSE(face->isEnabled());
 }
