@@ -34,6 +34,27 @@ class CBarcodeFieldFormatBase;
 class CMark;
 class CText;
 
+// The inputs of the symbol a controller encoded last. Encoding is a function of its inputs alone:
+// the same inputs give the same symbol, so the symbol kept from the last encoding stands. Forgotten
+// while encoding, so that an encoding that fails is never taken for the symbol of its inputs.
+class EncodedInputs {
+public:
+    // Runs `encode` unless the inputs are those of the last encoding.
+    template <class Encode> void encode_once(std::string_view text, int options, Encode&& encode) {
+        if (valid_ && options_ == options && text_ == text) return;
+        valid_ = false;
+        encode();
+        text_.assign(text);
+        options_ = options;
+        valid_ = true;
+    }
+
+private:
+    std::string text_;
+    int options_ = 0;
+    bool valid_ = false;
+};
+
 class CCtrlBarcodeBase {
 public:
     // Handle hit codes of the eight size handles.

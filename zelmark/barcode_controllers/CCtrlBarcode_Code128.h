@@ -29,6 +29,7 @@ public:
 private:
     // The storage of the symbols encoded, reused from one drawing to the next.
     encoders::code128::Symbol symbol_;
+    EncodedInputs encoded_;
 };
 
 } // namespace zelmark

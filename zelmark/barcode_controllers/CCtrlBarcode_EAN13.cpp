@@ -27,10 +27,12 @@ int CCtrlBarcode_EAN13::calc_ean13_check_digit(CBarcode_EAN13& o) {
 
 void CCtrlBarcode_EAN13::encode_and_draw(CBarcode_EAN13& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        const int check = calc_ean13_check_digit(o);
-        encoders::eanupc::ean13(o.encodable_text, check, &pattern_);
+        encoded_.encode_once(o.encodable_text, kEncodedEan13 | addon_digits(o), [&] {
+            check_ = calc_ean13_check_digit(o);
+            encoders::eanupc::ean13(o.encodable_text, check_, &pattern_);
+        });
         draw_symbol(pattern_, o);
-        show_check_digit(o, 12, check);
+        show_check_digit(o, 12, check_);
         attach_addon(o, zoom, 0xE800028Du, 0xE800028Eu);
     });
 }

@@ -57,8 +57,9 @@ int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, 
 }
 
 void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) {
-    const char check = encoders::royalmail::encode(o.encodable_text, &pattern_);
-    if (o.readable_option1 != 1) o.encodable_text += check;
+    encoded_.encode_once(o.encodable_text, 0,
+                         [&] { check_ = encoders::royalmail::encode(o.encodable_text, &pattern_); });
+    if (o.readable_option1 != 1) o.encodable_text += check_;
     draw_patterns(pattern_, o);
 }
 

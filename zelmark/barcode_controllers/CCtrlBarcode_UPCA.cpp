@@ -140,10 +140,14 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
 
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        const int check = calc_check_digit(o);
-        encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1, &pattern_);
+        const bool outer_in_quiet = o.outer_digits_in_quiet_zone == 1;
+        encoded_.encode_once(o.encodable_text,
+                             kEncodedUpca | (outer_in_quiet ? kEncodedOuterInQuiet : 0) | addon_digits(o), [&] {
+                                 check_ = calc_check_digit(o);
+                                 encoders::eanupc::upca(o.encodable_text, check_, outer_in_quiet, &pattern_);
+                             });
         draw_symbol(pattern_, o);
-        show_check_digit(o, 11, check);
+        show_check_digit(o, 11, check_);
         attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
     });
 }
