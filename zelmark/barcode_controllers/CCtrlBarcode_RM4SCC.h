@@ -38,6 +38,7 @@ private:
     encoders::LinearPattern pattern_;
     char check_ = 0;
     EncodedInputs encoded_;
+    KeptBars kept_bars_;
 };
 
 } // namespace zelmark

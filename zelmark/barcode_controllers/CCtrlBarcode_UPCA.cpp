@@ -107,19 +107,22 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
         // rows they share in one sweep, and then the tall ones over the rows beyond, so that
         // the bars gathered fall in few groups of the same rows.
         gather_bars([&] {
-            const platform::CPoint start = pen_;
-            paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
-            const platform::CPoint end = pen_;
-            const int dir = r == 90 || r == 180 ? -1 : 1;
-            int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
-            const int from = r == 90 || r == 270 ? start.y : start.x;
-            for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
-                for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
-                    if (pattern.tall(i)) {
-                        along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
-                        paint_part_across(o, pattern.part(i), module, lo, hi);
-                    }
-            pen_ = end;
+            kept_bars_.begin().add(pattern).add(module).add(r).add(normal).add(tall);
+            paint_kept(kept_bars_, [&] {
+                const platform::CPoint start = pen_;
+                paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
+                const platform::CPoint end = pen_;
+                const int dir = r == 90 || r == 180 ? -1 : 1;
+                int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
+                const int from = r == 90 || r == 270 ? start.y : start.x;
+                for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
+                    for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
+                        if (pattern.tall(i)) {
+                            along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
+                            paint_part_across(o, pattern.part(i), module, lo, hi);
+                        }
+                pen_ = end;
+            });
         });
         return;
     }

@@ -67,6 +67,8 @@ protected:
     // options tell the encoders of the family apart).
     int check_ = 0;
     EncodedInputs encoded_;
+    // The bars of the last main symbol painted in one sweep.
+    KeptBars kept_bars_;
     enum : int {
         kEncodedUpca = 1 << 8,
         kEncodedOuterInQuiet = 1 << 9,
