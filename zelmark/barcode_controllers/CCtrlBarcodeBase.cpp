@@ -389,54 +389,46 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view p
 void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
     gather_bars([&] {
-        kept_modules_.begin().add(pattern).add(module).add(height).add(o.rotation_degrees);
-        paint_kept(kept_modules_, [&] {
-            // In whole pixels a module every part starts where the one before ends: the symbol
-            // is one pattern.
-            if (parts_join(module)) paint_part(o, pattern.elements, module, height);
-            else
-                for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
-        });
+        // In whole pixels a module every part starts where the one before ends: the symbol is
+        // one pattern.
+        if (parts_join(module)) paint_part(o, pattern.elements, module, height);
+        else
+            for (std::size_t i = 0; i < pattern.size(); ++i) paint_part(o, pattern.part(i), module, height);
     });
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
     gather_bars([&] {
-        kept_elements_.begin().add(pattern).add(narrow).add(wide).add(height).add(o.rotation_degrees);
-        paint_kept(kept_elements_, [&] { paint_element_parts(o, pattern, narrow, wide, height); });
-    });
-}
-
-void CCtrlBarcodeBase::paint_element_parts(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
-                                           double wide, double height) {
-    const int rotation = o.rotation_degrees;
-    const double start = pen_.x;
-    constexpr double kWholeLimit = 1 << 30;
-    if (rotation == 0 && narrow == std::floor(narrow) && wide == std::floor(wide) && std::fabs(start) < kWholeLimit &&
-        static_cast<double>(pattern.elements.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
-        // Upright in whole pixels, as paint_element_part paints each part, the bars' rows
-        // found once: each part starts with a bar where the one before ends.
-        int lo = 0, hi = 0;
-        across_span(pen_, rotation, height, &lo, &hi);
-        const bool paints = device_ && lo != hi;
-        const int n = static_cast<int>(narrow), w = static_cast<int>(wide);
-        const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
-        int x = pen_.x;
-        for (const encoders::LinearPattern::Part& part : pattern.parts) {
-            const char* p = pattern.elements.data() + part.begin;
-            const std::size_t count = part.end - part.begin;
-            for (std::size_t i = 0; i < count; ++i) {
-                const bool is_wide = p[i] == 'w';
-                const int bar = is_wide ? w_bar : n_bar;
-                if (i % 2 == 0 && paints && bar > 0) add_bar(x, lo, x + bar, hi);
-                x += is_wide ? w : n;
+        const int rotation = o.rotation_degrees;
+        const double start = pen_.x;
+        constexpr double kWholeLimit = 1 << 30;
+        if (rotation == 0 && narrow == std::floor(narrow) && wide == std::floor(wide) &&
+            std::fabs(start) < kWholeLimit &&
+            static_cast<double>(pattern.elements.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
+            // Upright in whole pixels, as paint_element_part paints each part, the bars' rows
+            // found once: each part starts with a bar where the one before ends.
+            int lo = 0, hi = 0;
+            across_span(pen_, rotation, height, &lo, &hi);
+            const bool paints = device_ && lo != hi;
+            const int n = static_cast<int>(narrow), w = static_cast<int>(wide);
+            const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
+            int x = pen_.x;
+            for (const encoders::LinearPattern::Part& part : pattern.parts) {
+                const char* p = pattern.elements.data() + part.begin;
+                const std::size_t count = part.end - part.begin;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const bool is_wide = p[i] == 'w';
+                    const int bar = is_wide ? w_bar : n_bar;
+                    if (i % 2 == 0 && paints && bar > 0) add_bar(x, lo, x + bar, hi);
+                    x += is_wide ? w : n;
+                }
             }
+            pen_.x = x;
+            return;
         }
-        pen_.x = x;
-        return;
-    }
-    for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
+        for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
+    });
 }
 
 bool CCtrlBarcodeBase::parts_join(double module) { return module == std::floor(module) && module <= kMaxBarPixels; }

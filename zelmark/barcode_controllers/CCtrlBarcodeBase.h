@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "platform/archive/TypedCopy.h"
@@ -34,60 +33,6 @@ namespace zelmark {
 class CBarcodeFieldFormatBase;
 class CMark;
 class CText;
-
-// The inputs of the symbol a controller encoded last. Encoding is a function of its inputs alone:
-// the same inputs give the same symbol, so the symbol kept from the last encoding stands. Forgotten
-// while encoding, so that an encoding that fails is never taken for the symbol of its inputs.
-class EncodedInputs {
-public:
-    // Runs `encode` unless the inputs are those of the last encoding.
-    template <class Encode> void encode_once(std::string_view text, int options, Encode&& encode) {
-        if (valid_ && options_ == options && text_ == text) return;
-        valid_ = false;
-        encode();
-        text_.assign(text);
-        options_ = options;
-        valid_ = true;
-    }
-
-private:
-    std::string text_;
-    int options_ = 0;
-    bool valid_ = false;
-};
-
-// The bars one painting gathered and where it left the pen, kept with every input the painting
-// read, as bytes: painting the same inputs again gathers the bars kept instead.
-class KeptBars {
-public:
-    // Starts the inputs of the next painting.
-    KeptBars& begin() {
-        next_.clear();
-        return *this;
-    }
-    template <class T> KeptBars& add(const T& v) {
-        static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>);
-        next_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    KeptBars& add(std::string_view s) {
-        add(s.size());
-        next_.append(s);
-        return *this;
-    }
-    KeptBars& add(const encoders::LinearPattern& p) {
-        add(std::string_view(p.elements));
-        for (const encoders::LinearPattern::Part& part : p.parts) add(part.begin).add(part.end).add(char(part.tall));
-        return *this;
-    }
-
-private:
-    friend class CCtrlBarcodeBase;
-    std::string inputs_, next_;
-    std::vector<platform::CRect> bars_;
-    platform::CPoint end_;
-    bool valid_ = false;
-};
 
 class CCtrlBarcodeBase {
 public:
@@ -206,10 +151,6 @@ public:
     // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
     // ends (at the end of the outermost gathering when they nest).
     template <class Paint> void gather_bars(Paint&& paint);
-    // Runs `paint` while gathering, unless `kept` holds the bars of a painting of the same
-    // inputs: the inputs given to `kept` since its begin(), which must be every input `paint`
-    // reads besides the pen and the device (added here).
-    template <class Paint> void paint_kept(KeptBars& kept, Paint&& paint);
     // A black rectangle on the device: gathered while gathering, else filled.
     void add_bar(const platform::CRect& r) {
         if (gathering_) bars_.push_back(r);
@@ -290,14 +231,10 @@ private:
     void paint_run(int rotation, int s, int n, double height);
     void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
     void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
-    void paint_element_parts(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
-                             double height);
     void fill_bars();
     void fill_bar(const platform::CRect& r);
 
     platform::CBrush black_brush_{0x000000};
-    // The bars of the last symbols paint_modules and paint_elements painted.
-    KeptBars kept_modules_, kept_elements_;
     // The bars gathered, reused from one drawing to the next.
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
@@ -352,26 +289,6 @@ template <class Paint> void CCtrlBarcodeBase::gather_bars(Paint&& paint) {
     }
     gathering_ = false;
     fill_bars();
-}
-
-template <class Paint> void CCtrlBarcodeBase::paint_kept(KeptBars& kept, Paint&& paint) {
-    if (!gathering_) {
-        paint();
-        return;
-    }
-    kept.add(pen_).add(device_ != nullptr);
-    if (kept.valid_ && kept.inputs_ == kept.next_) {
-        bars_.insert(bars_.end(), kept.bars_.begin(), kept.bars_.end());
-        pen_ = kept.end_;
-        return;
-    }
-    kept.valid_ = false;
-    const std::size_t from = bars_.size();
-    paint();
-    kept.bars_.assign(bars_.begin() + static_cast<std::ptrdiff_t>(from), bars_.end());
-    kept.end_ = pen_;
-    kept.inputs_.swap(kept.next_);
-    kept.valid_ = true;
 }
 
 template <class T>

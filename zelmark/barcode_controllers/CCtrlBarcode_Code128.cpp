@@ -33,9 +33,7 @@ int CCtrlBarcode_Code128::place_pasted_object(CDrawBase* object, int id, int dx,
 }
 
 void CCtrlBarcode_Code128::encode_and_draw(CBarcode_Code128& o, double) {
-    encoded_.encode_once(o.encodable_text, o.code_set_mode, [&] {
-        encoders::code128::encode(o.code_set_mode, CBarcodeBase::symbol_text(o.encodable_text), &symbol_);
-    });
+    encoders::code128::encode(o.code_set_mode, CBarcodeBase::symbol_text(o.encodable_text), &symbol_);
     const encoders::code128::Symbol& e = symbol_;
     o.code_set_sequence = e.marked;
     if (e.values.empty()) return;

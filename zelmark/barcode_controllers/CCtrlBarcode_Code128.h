@@ -29,7 +29,6 @@ public:
 private:
     // The storage of the symbols encoded, reused from one drawing to the next.
     encoders::code128::Symbol symbol_;
-    EncodedInputs encoded_;
 };
 
 } // namespace zelmark

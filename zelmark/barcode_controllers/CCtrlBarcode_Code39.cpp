@@ -43,20 +43,9 @@ int CCtrlBarcode_Code39::place_pasted_object(CDrawBase* object, int id, int dx, 
 
 void CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o, encoders::LinearPattern* out) {
     namespace code39 = encoders::code39;
-    // The data's bytes matter only to ends taken from the data.
-    std::string data;
-    if (o.start_char == code39::kFromData || o.stop_char == code39::kFromData)
-        data = CBarcodeBase::symbol_text(o.data_text);
-    const bool start = code39::adds_start(o.start_char, data), stop = code39::adds_stop(o.stop_char, data);
-    const bool with_check = o.check_mode != 0;
-    char check = 0;
-    if (out == &pattern_) {
-        encoded_.encode_once(o.encodable_text, int(start) | int(with_check) << 1 | int(stop) << 2,
-                             [&] { check_ = code39::encode(o.encodable_text, start, with_check, stop, &pattern_); });
-        check = check_;
-    } else {
-        check = code39::encode(o.encodable_text, start, with_check, stop, out);
-    }
+    const std::string data = CBarcodeBase::symbol_text(o.data_text);
+    const char check = code39::encode(o.encodable_text, code39::adds_start(o.start_char, data), o.check_mode != 0,
+                                      code39::adds_stop(o.stop_char, data), out);
     if (check && o.readable_option1 != 1) o.encodable_text += check;
 }
 

@@ -34,8 +34,6 @@ public:
 private:
     // The storage of the symbols painted, reused from one drawing to the next.
     encoders::LinearPattern pattern_;
-    char check_ = 0;
-    EncodedInputs encoded_;
 };
 
 } // namespace zelmark

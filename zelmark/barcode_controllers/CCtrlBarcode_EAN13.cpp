@@ -27,12 +27,10 @@ int CCtrlBarcode_EAN13::calc_ean13_check_digit(CBarcode_EAN13& o) {
 
 void CCtrlBarcode_EAN13::encode_and_draw(CBarcode_EAN13& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        encoded_.encode_once(o.encodable_text, kEncodedEan13 | addon_digits(o), [&] {
-            check_ = calc_ean13_check_digit(o);
-            encoders::eanupc::ean13(o.encodable_text, check_, &pattern_);
-        });
+        const int check = calc_ean13_check_digit(o);
+        encoders::eanupc::ean13(o.encodable_text, check, &pattern_);
         draw_symbol(pattern_, o);
-        show_check_digit(o, 12, check_);
+        show_check_digit(o, 12, check);
         attach_addon(o, zoom, 0xE800028Du, 0xE800028Eu);
     });
 }

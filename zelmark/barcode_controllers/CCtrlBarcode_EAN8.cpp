@@ -27,12 +27,10 @@ int CCtrlBarcode_EAN8::calc_ean8_check_digit(CBarcode_EAN8& o) {
 
 void CCtrlBarcode_EAN8::encode_and_draw(CBarcode_EAN8& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        encoded_.encode_once(o.encodable_text, kEncodedEan8 | addon_digits(o), [&] {
-            check_ = calc_ean8_check_digit(o);
-            encoders::eanupc::ean8(o.encodable_text, check_, &pattern_);
-        });
+        const int check = calc_ean8_check_digit(o);
+        encoders::eanupc::ean8(o.encodable_text, check, &pattern_);
         draw_symbol(pattern_, o);
-        show_check_digit(o, 7, check_);
+        show_check_digit(o, 7, check);
         attach_addon(o, zoom, 0xE8000292u, 0xE8000293u);
     });
 }

@@ -57,30 +57,21 @@ int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, 
 }
 
 void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) {
-    encoded_.encode_once(o.encodable_text, 0,
-                         [&] { check_ = encoders::royalmail::encode(o.encodable_text, &pattern_); });
-    if (o.readable_option1 != 1) o.encodable_text += check_;
+    const char check = encoders::royalmail::encode(o.encodable_text, &pattern_);
+    if (o.readable_option1 != 1) o.encodable_text += check;
     draw_patterns(pattern_, o);
 }
 
 void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& o) {
     const double module = to_whole_dots(o.narrow_width);
     gather_bars([&] {
-        // Every input of the painting: the lengths in view units and how they become device units.
-        double z = 0;
-        get_zoom(&z);
-        kept_bars_.begin().add(pattern).add(o.narrow_width).add(o.bar_height).add(o.ascender_height);
-        kept_bars_.add(o.tracker_height).add(o.origin_x).add(o.origin_y).add(o.rotation_degrees);
-        kept_bars_.add(print_in_dots).add(printer_dpi).add(z);
-        paint_kept(kept_bars_, [&] {
-            // In whole pixels a module every part starts where the one before ends: the whole
-            // symbol is one sweep.
-            const double along = std::fabs(module) * static_cast<double>(pattern.elements.size());
-            if (module == std::floor(module) && along + std::abs(o.origin_x) + std::abs(o.origin_y) < (1 << 30))
-                draw_pattern(pattern.elements, o);
-            else
-                for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
-        });
+        // In whole pixels a module every part starts where the one before ends: the whole symbol
+        // is one sweep.
+        const double along = std::fabs(module) * static_cast<double>(pattern.elements.size());
+        if (module == std::floor(module) && along + std::abs(o.origin_x) + std::abs(o.origin_y) < (1 << 30))
+            draw_pattern(pattern.elements, o);
+        else
+            for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
     });
 }
 

@@ -36,9 +36,6 @@ protected:
 private:
     // The storage of the symbols painted, reused from one drawing to the next.
     encoders::LinearPattern pattern_;
-    char check_ = 0;
-    EncodedInputs encoded_;
-    KeptBars kept_bars_;
 };
 
 } // namespace zelmark

@@ -107,22 +107,19 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
         // rows they share in one sweep, and then the tall ones over the rows beyond, so that
         // the bars gathered fall in few groups of the same rows.
         gather_bars([&] {
-            kept_bars_.begin().add(pattern).add(module).add(r).add(normal).add(tall);
-            paint_kept(kept_bars_, [&] {
-                const platform::CPoint start = pen_;
-                paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
-                const platform::CPoint end = pen_;
-                const int dir = r == 90 || r == 180 ? -1 : 1;
-                int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
-                const int from = r == 90 || r == 270 ? start.y : start.x;
-                for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
-                    for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
-                        if (pattern.tall(i)) {
-                            along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
-                            paint_part_across(o, pattern.part(i), module, lo, hi);
-                        }
-                pen_ = end;
-            });
+            const platform::CPoint start = pen_;
+            paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
+            const platform::CPoint end = pen_;
+            const int dir = r == 90 || r == 180 ? -1 : 1;
+            int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
+            const int from = r == 90 || r == 270 ? start.y : start.x;
+            for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
+                for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
+                    if (pattern.tall(i)) {
+                        along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
+                        paint_part_across(o, pattern.part(i), module, lo, hi);
+                    }
+            pen_ = end;
         });
         return;
     }
@@ -143,14 +140,10 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
 
 void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
     paint_positioned(o, zoom, [&] {
-        const bool outer_in_quiet = o.outer_digits_in_quiet_zone == 1;
-        encoded_.encode_once(o.encodable_text,
-                             kEncodedUpca | (outer_in_quiet ? kEncodedOuterInQuiet : 0) | addon_digits(o), [&] {
-                                 check_ = calc_check_digit(o);
-                                 encoders::eanupc::upca(o.encodable_text, check_, outer_in_quiet, &pattern_);
-                             });
+        const int check = calc_check_digit(o);
+        encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1, &pattern_);
         draw_symbol(pattern_, o);
-        show_check_digit(o, 11, check_);
+        show_check_digit(o, 11, check);
         attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
     });
 }

@@ -63,19 +63,6 @@ protected:
     void draw_extended(std::string_view pattern, CBarcode_UPCA& object);
     // The storage of the main symbols painted, reused from one drawing to the next.
     encoders::LinearPattern pattern_;
-    // The check digit of the symbol in `pattern_`, and the inputs it was encoded from (the
-    // options tell the encoders of the family apart).
-    int check_ = 0;
-    EncodedInputs encoded_;
-    // The bars of the last main symbol painted in one sweep.
-    KeptBars kept_bars_;
-    enum : int {
-        kEncodedUpca = 1 << 8,
-        kEncodedOuterInQuiet = 1 << 9,
-        kEncodedEan13 = 1 << 10,
-        kEncodedEan8 = 1 << 11,
-        kEncodedUpce = 1 << 12
-    };
     // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
     // allocation code), names it after the object and draws it.
     void attach_addon(CBarcode_UPCA& object, double zoom, std::uint32_t code2, std::uint32_t code5);

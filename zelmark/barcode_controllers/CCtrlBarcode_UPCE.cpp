@@ -34,8 +34,7 @@ void CCtrlBarcode_UPCE::encode_and_draw(CBarcode_UPCE& o, double zoom) {
         return;
     }
     paint_positioned(o, zoom, [&] {
-        encoded_.encode_once(o.encodable_text, kEncodedUpce | check,
-                             [&] { encoders::eanupc::upce(o.encodable_text, check, &pattern_); });
+        encoders::eanupc::upce(o.encodable_text, check, &pattern_);
         draw_symbol(pattern_, o);
         show_check_digit(o, 7, check);
         attach_addon(o, zoom, 0xE80002B4u, 0xE80002B5u);
