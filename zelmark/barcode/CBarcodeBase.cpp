@@ -250,15 +250,6 @@ int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, 
     return base_layout(handle, zoom, out, scale_flag);
 }
 
-CPoint CBarcodeBase::LayoutTerms::turn(double a, double b) const {
-    switch (rotation) {
-    case 90: return CPoint(units::trunc(x0 + b), units::trunc(y0 - a));
-    case 180: return CPoint(units::trunc(x0 - a), units::trunc(y0 - b));
-    case 270: return CPoint(units::trunc(x0 - b), units::trunc(y0 + a));
-    default: return CPoint(units::trunc(x0 + a), units::trunc(y0 + b));
-    }
-}
-
 bool CBarcodeBase::layout_terms(double zoom, int scale_flag, LayoutTerms* out) const {
     LayoutTerms& t = *out;
     t.rotation = rotation_degrees;

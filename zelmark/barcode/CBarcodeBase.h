@@ -214,7 +214,14 @@ protected:
         double bar_b[3] = {}, text_b[3] = {}, mark_b[3] = {};
         double text_b7 = 0, mark_b7 = 0;
         // The point (a along, b across) at the rotation.
-        platform::CPoint turn(double a, double b) const;
+        platform::CPoint turn(double a, double b) const {
+            switch (rotation) {
+            case 90: return {units::trunc(x0 + b), units::trunc(y0 - a)};
+            case 180: return {units::trunc(x0 - a), units::trunc(y0 - b)};
+            case 270: return {units::trunc(x0 - b), units::trunc(y0 + a)};
+            default: return {units::trunc(x0 + a), units::trunc(y0 + b)};
+            }
+        }
     };
     // False when the rotation is not 0, 90, 180 or 270.
     bool layout_terms(double zoom, int scale_flag, LayoutTerms* out) const;
