@@ -190,6 +190,8 @@ function(zm_shared_library name)
   # Every symbol a library needs is defined by it or by what it links (clang's sanitizer
   # runtimes live in the executable, so its sanitized libraries leave those symbols open).
   target_link_options(${name} PRIVATE ${ZM_NO_UNDEFINED})
+  # Calls inside a library to its own exported functions bind at link time, not by the loader.
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   if(ZM_VERSION_SCRIPT)
     target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/${ZM_VERSION_SCRIPT})
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/${ZM_VERSION_SCRIPT})

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/process/Heap.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/layout_print/setup/CSetupDialogs.h"
@@ -12,6 +13,8 @@
 #include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
+    // About what the main window's first images and objects take.
+    platform::reserve_heap(12 << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zelmark");
     std::setlocale(LC_NUMERIC, "C");

@@ -1,5 +1,6 @@
 #include "zelfeed/database/ExcelWorkbook.h"
 
+#include <dlfcn.h>
 #include <freexl.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -36,9 +37,44 @@ std::string quote_ident(const std::string& name) {
     return out + "\"";
 }
 
+// libfreexl is loaded when the first workbook is opened, not with the library.
+#define ZM_FREEXL_FUNCTIONS(X)        \
+    X(freexl_close)                   \
+    X(freexl_open)                    \
+    X(freexl_get_info)                \
+    X(freexl_get_worksheet_name)      \
+    X(freexl_select_active_worksheet) \
+    X(freexl_worksheet_dimensions)    \
+    X(freexl_get_cell_value)
+
+struct FreeXl {
+#define ZM_FREEXL_POINTER(f) decltype(&::f) f = nullptr;
+    ZM_FREEXL_FUNCTIONS(ZM_FREEXL_POINTER)
+#undef ZM_FREEXL_POINTER
+    bool loaded = false;
+};
+
+// Every pointer is null when the library cannot be loaded.
+const FreeXl& xl() {
+    static const FreeXl lib = [] {
+        FreeXl l;
+        void* handle = ::dlopen("libfreexl.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) return l;
+        bool all = true;
+#define ZM_FREEXL_RESOLVE(f)                                    \
+    l.f = reinterpret_cast<decltype(l.f)>(::dlsym(handle, #f)); \
+    all = all && l.f;
+        ZM_FREEXL_FUNCTIONS(ZM_FREEXL_RESOLVE)
+#undef ZM_FREEXL_RESOLVE
+        l.loaded = all;
+        return l;
+    }();
+    return lib;
+}
+
 struct XlsCloser {
     void operator()(const void* h) const {
-        if (h) freexl_close(h);
+        if (h) xl().freexl_close(h);
     }
 };
 
@@ -59,8 +95,12 @@ std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_p
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
+    if (!xl().loaded) {
+        *error = "Excel workbooks cannot be read: libfreexl.so.1 cannot be loaded.";
+        return false;
+    }
     const void* raw = nullptr;
-    int rc = freexl_open(xls_path.c_str(), &raw);
+    int rc = xl().freexl_open(xls_path.c_str(), &raw);
     std::unique_ptr<const void, XlsCloser> xls(raw);
     if (rc != FREEXL_OK) {
         *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (FreeXL error " +
@@ -68,7 +108,7 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         return false;
     }
     unsigned sheets = 0;
-    freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets);
+    xl().freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets);
 
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelfeed-xls-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
@@ -106,11 +146,12 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
 
     for (unsigned sheet = 0; sheet < sheets; ++sheet) {
         const char* name = nullptr;
-        if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(sheet), &name) != FREEXL_OK || !name) continue;
-        if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK) continue;
+        if (xl().freexl_get_worksheet_name(raw, static_cast<unsigned short>(sheet), &name) != FREEXL_OK || !name)
+            continue;
+        if (xl().freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK) continue;
         unsigned rows = 0;
         unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) continue;
+        if (xl().freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) continue;
         if (rows > kMaxRows || cols > kMaxColumns) {
             // Only a damaged or made-up file claims more than a sheet of the format holds.
             *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (sheet \"" +
@@ -124,7 +165,7 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         for (unsigned rr = 0; rr < rows; ++rr) {
             for (unsigned short cc = 0; cc < cols; ++cc) {
                 FreeXL_CellValue v;
-                if (freexl_get_cell_value(raw, rr, cc, &v) != FREEXL_OK) continue;
+                if (xl().freexl_get_cell_value(raw, rr, cc, &v) != FREEXL_OK) continue;
                 Cell& c = grid[rr][cc];
                 switch (v.type) {
                 case FREEXL_CELL_INT:

@@ -2,6 +2,8 @@
 
 #include "platform/text/Text.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -13,8 +15,30 @@ namespace zelmark {
 
 namespace {
 
+// libzint is loaded with the first symbol it encodes, not with the program.
+struct ZintLibrary {
+    decltype(&::ZBarcode_Create) create = nullptr;
+    decltype(&::ZBarcode_Encode) encode = nullptr;
+    decltype(&::ZBarcode_Delete) destroy = nullptr;
+    bool loaded = false;
+};
+
+const ZintLibrary& zint() {
+    static const ZintLibrary lib = [] {
+        ZintLibrary l;
+        void* h = ::dlopen("libzint.so.2.11", RTLD_LAZY | RTLD_LOCAL);
+        if (!h) return l;
+        l.create = reinterpret_cast<decltype(l.create)>(::dlsym(h, "ZBarcode_Create"));
+        l.encode = reinterpret_cast<decltype(l.encode)>(::dlsym(h, "ZBarcode_Encode"));
+        l.destroy = reinterpret_cast<decltype(l.destroy)>(::dlsym(h, "ZBarcode_Delete"));
+        l.loaded = l.create && l.encode && l.destroy;
+        return l;
+    }();
+    return lib;
+}
+
 struct ZintDeleter {
-    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+    void operator()(zint_symbol* s) const { zint().destroy(s); }
 };
 using ZintHandle = std::unique_ptr<zint_symbol, ZintDeleter>;
 
@@ -137,18 +161,19 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
         if (primary.size() >= sizeof(zint_symbol::primary))
             return fail(Failure::encoder, "The postal code is too long");
         // The library needs a secondary message; an empty one ends at once.
-        if (secondary.empty()) secondary = "\x04";
+        if (secondary.empty()) secondary.assign(1, '\x04');
     }
     if (secondary.empty()) return fail(Failure::encoder, "No data");
 
-    ZintHandle symbol(ZBarcode_Create());
+    if (!zint().loaded) return fail(Failure::encoder, "libzint.so.2.11 cannot be loaded");
+    ZintHandle symbol(zint().create());
     if (!symbol) return fail(Failure::encoder, "Out of memory");
     symbol->symbology = BARCODE_MAXICODE;
     symbol->option_1 = mode;
     symbol->input_mode = DATA_MODE;
     std::memcpy(symbol->primary, primary.c_str(), primary.size() + 1);
-    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(secondary.data()),
-                                   static_cast<int>(secondary.size()));
+    const int rc = zint().encode(symbol.get(), reinterpret_cast<const unsigned char*>(secondary.data()),
+                                 static_cast<int>(secondary.size()));
     if (rc >= ZINT_ERROR) return fail(Failure::encoder, symbol->errtxt);
 
     std::vector<CMaxiPoint> points;

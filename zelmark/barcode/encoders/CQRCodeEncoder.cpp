@@ -4,15 +4,44 @@
 #include "zelmark/barcode/encoders/QrCodeModel2.h"
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <memory>
 #include <qrencode.h>
+#include <type_traits>
 
 namespace zelmark {
 
 namespace {
 
+// libqrencode is loaded with the first symbol it encodes, not with the program.
+struct QrEncodeLibrary {
+    decltype(&::QRcode_encodeString) encodeString = nullptr;
+    decltype(&::QRcode_encodeData) encodeData = nullptr;
+    decltype(&::QRcode_encodeStringMQR) encodeStringMQR = nullptr;
+    decltype(&::QRcode_encodeDataMQR) encodeDataMQR = nullptr;
+    decltype(&::QRcode_free) free = nullptr;
+    bool loaded = false;
+};
+
+const QrEncodeLibrary& qrencode() {
+    static const QrEncodeLibrary lib = [] {
+        QrEncodeLibrary l;
+        void* h = ::dlopen("libqrencode.so.4", RTLD_LAZY | RTLD_LOCAL);
+        if (!h) return l;
+        auto get = [h](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
+            return fn != nullptr;
+        };
+        l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
+                   get(l.encodeStringMQR, "QRcode_encodeStringMQR") && get(l.encodeDataMQR, "QRcode_encodeDataMQR") &&
+                   get(l.free, "QRcode_free");
+        return l;
+    }();
+    return lib;
+}
+
 struct QRcodeDeleter {
-    void operator()(QRcode* q) const { QRcode_free(q); }
+    void operator()(QRcode* q) const { qrencode().free(q); }
 };
 using QRcodeHandle = std::unique_ptr<QRcode, QRcodeDeleter>;
 
@@ -42,17 +71,23 @@ QRcodeHandle encode_with(const std::string& bytes, int version, QRecLevel level,
     const bool has_nul = bytes.find('\0') != std::string::npos;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
+    const QrEncodeLibrary& lib = qrencode();
+    if (!lib.loaded) {
+        errno = ENOSYS;
+        return nullptr;
+    }
     if (micro)
-        return QRcodeHandle(has_nul ? QRcode_encodeDataMQR(size, data, version, level)
-                                    : QRcode_encodeStringMQR(bytes.c_str(), version, level, QR_MODE_8, 1));
-    return QRcodeHandle(has_nul ? QRcode_encodeData(size, data, version, level)
-                                : QRcode_encodeString(bytes.c_str(), version, level, QR_MODE_8, 1));
+        return QRcodeHandle(has_nul ? lib.encodeDataMQR(size, data, version, level)
+                                    : lib.encodeStringMQR(bytes.c_str(), version, level, QR_MODE_8, 1));
+    return QRcodeHandle(has_nul ? lib.encodeData(size, data, version, level)
+                                : lib.encodeString(bytes.c_str(), version, level, QR_MODE_8, 1));
 }
 
 std::string failure_text(int err) {
     switch (err) {
     case ERANGE: return "The data is too long for the symbol";
     case ENOMEM: return "Out of memory";
+    case ENOSYS: return "libqrencode.so.4 cannot be loaded";
     default: return "The data cannot be encoded";
     }
 }
