@@ -228,6 +228,21 @@ bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     return true;
 }
 
+bool CDC::Impl::draw_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
+    if (own_pixels() || mono() || src.mono() || !src.image || src.image == image || w <= 0 || h <= 0) return false;
+    if (src.image->format() != QImage::Format_RGB32) return false;
+    if (xf().type() > QTransform::TxTranslate || src.xf().type() > QTransform::TxTranslate) return false;
+    src.flush();
+    const QRect from(src.dev(xs, ys), QSize(w, h));
+    if (!src.image->rect().contains(from)) return false;
+    QPainter* p = painter();
+    if (!p || !raster(p)) return false;
+    p = begin_draw(R2_COPYPEN);
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(dev(x, y), *src.image, from);
+    return true;
+}
+
 bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
     QPainter* p = begin_draw(R2_COPYPEN);
     if (!p) return false;
@@ -290,6 +305,7 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     if (w == ws && h == hs) {
         if (rop == SRCCOPY && d->copy_pixels(*src->d, x, y, w, h, xs, ys)) return true;
         if (d->blit_pixels(*src->d, x, y, w, h, xs, ys, rop)) return true;
+        if (rop == SRCCOPY && d->draw_pixels(*src->d, x, y, w, h, xs, ys)) return true;
     }
     QImage img;
     if (!d->source_pixels(*src->d, xs, ys, ws, hs, &img)) return false;

@@ -216,6 +216,10 @@ struct CDC::Impl {
     bool blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop);
     // One row of source pixels for blit_pixels (reused: no allocation per blit).
     std::vector<QRgb> blit_row;
+    // A plain copy from inside a 32-bit bitmap through a raster painter (a window's paint), with
+    // no turn, mirror or stretch: the painter takes the bitmap's pixels in place, not a copy of
+    // them. False: leave it to put_pixels.
+    bool draw_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys);
     // Draws converted pixels into the logical rectangle with a raster operation.
     bool put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop);
 };

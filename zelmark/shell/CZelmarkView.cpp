@@ -57,6 +57,9 @@ private:
     QWidget* viewport_;
 };
 
+// Where the view shows no label.
+const QColor kViewGrey(112, 112, 112);
+
 } // namespace
 
 CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), CCanvasView(doc) {
@@ -111,11 +114,22 @@ platform::CPoint CZelmarkView::get_scroll_position() {
 
 void CZelmarkView::ensure_surface() {
     const QSize size = viewport()->size().expandedTo(QSize(1, 1));
-    if (surface_.size() != size) {
-        surface_ = QImage(size, QImage::Format_RGB32);
-        surface_.fill(QColor(112, 112, 112));
-        dirty_ = true;
+    if (surface_.size() == size) return;
+    // The first surface of a view on screen takes the picture its paints put there, so what is
+    // drawn on it goes over what the user sees.
+    const bool take_picture = surface_.isNull() && shown_direct_ && !dirty_;
+    surface_ = QImage(size, QImage::Format_RGB32);
+    surface_.fill(kViewGrey);
+    dirty_ = true;
+    if (take_picture) {
+        dirty_ = false;
+        CGlobal::guard(0x2D1, [&] { OnDraw(); });
     }
+}
+
+const QImage& CZelmarkView::surface() {
+    ensure_surface();
+    return surface_;
 }
 
 std::unique_ptr<platform::CDC> CZelmarkView::get_client_dc() {
@@ -216,7 +230,7 @@ int CZelmarkView::refresh_rulers() {
 
 // --- Paint ------------------------------------------------------------------------------------
 
-void CZelmarkView::OnDraw() {
+void CZelmarkView::OnDraw(QPainter* window) {
     if (m_bHRulerPending) {
         m_ruler.update_ruler(this, 2, get_scroll_position(), platform::CPoint(0, 0));
         m_bHRulerPending = false;
@@ -233,11 +247,30 @@ void CZelmarkView::OnDraw() {
         OnViewFull();
         if (format.get_label_extent(this, &margin, &label) != 0) return;
     }
-    std::unique_ptr<platform::CDC> dc = prepared_dc();
+    std::unique_ptr<platform::CDC> dc;
+    if (window) {
+        // The surface's resolution and origin, on the window.
+        dc = std::make_unique<platform::CDC>();
+        dc->AttachPainter(window, 96);
+        const platform::CPoint s = get_scroll_position();
+        dc->SetViewportOrg(-s.x, -s.y);
+    } else {
+        dc = prepared_dc();
+    }
     m_canvas.on_draw(dc.get(), this, margin.cx, margin.cy, label.cx, label.cy);
 }
 
 void CZelmarkView::paintEvent(QPaintEvent*) {
+    if (surface_.isNull()) {
+        // Until something draws on the view between paints, a paint draws the whole view straight
+        // into the window: its first showing makes no surface.
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), kViewGrey);
+        dirty_ = false;
+        CGlobal::guard(0x2D1, [&] { OnDraw(&p); });
+        shown_direct_ = true;
+        return;
+    }
     ensure_surface();
     if (dirty_) {
         dirty_ = false;

@@ -120,8 +120,9 @@ public:
     CChildFrame* m_pParentFrame = nullptr;
     bool timer_running() const { return timer_ != 0; }
 
-    // The surface the view paints on: the window's contents between paints.
-    const QImage& surface() const { return surface_; }
+    // The surface the view paints on: the window's contents between paints. A view shown only
+    // by paints straight into the window makes it with the picture on screen.
+    const QImage& surface();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -141,7 +142,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void OnDraw();
+    // Draws the view on its surface, or through `window` (its paint) when given.
+    void OnDraw(QPainter* window = nullptr);
     void set_scroll_sizes();
     void after_zoom();
     void update_cursor();
@@ -162,6 +164,8 @@ private:
     QImage surface_;
     static CZelmarkView* s_lastActivated;
     bool dirty_ = true;
+    // The window shows a paint made without the surface (none was asked for yet).
+    bool shown_direct_ = false;
     int timer_ = 0;
     QSize total_size_;
 };

@@ -11,7 +11,9 @@
 #include <QSize>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -153,6 +155,12 @@ void align(QPainter& p, int kind) {
     default: break;
     }
 }
+
+// The commands draw_command has a picture for, in order.
+constexpr std::uint32_t kCommandPictures[] = {
+    32771, 32772, 32773, 32776, 32782, 32783, 32784, 32785, 32786, 32787, 32788, 32789, 32790, 32791,
+    32830, 32836, 32837, 32838, 32839, 32841, 32869, 32870, 32871, 32872, 32873, 32874, 32875, 32876,
+    32969, 32970, 32971, 32973, 57600, 57601, 57603, 57607, 57634, 57635, 57637, 57643, 57644, 57664};
 
 // Draws the picture of a command in a 24 x 24 grid; false for a command without one.
 bool draw_command(QPainter& p, std::uint32_t id) {
@@ -568,10 +576,11 @@ QImage shell_bitmap(int id, double dpr) {
 }
 
 bool has_command_icon(std::uint32_t command_id) {
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&probe);
-    return draw_command(p, command_id);
+    // Known without drawing: a bar asks it of every command at start.
+    return std::binary_search(std::begin(kCommandPictures), std::end(kCommandPictures), command_id);
 }
+
+bool draw_command_picture(QPainter& painter, std::uint32_t command_id) { return draw_command(painter, command_id); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 class QIcon;
 class QImage;
+class QPainter;
 class QSize;
 
 namespace zelmark {
@@ -48,5 +49,8 @@ QSize shell_bitmap_size(int id);
 QIcon command_icon(std::uint32_t command_id, const QSize& size);
 // True when a picture is drawn for the command.
 bool has_command_icon(std::uint32_t command_id);
+// Draws the command's picture in a 24 x 24 grid; false, drawing nothing, for a command without
+// one.
+bool draw_command_picture(QPainter& painter, std::uint32_t command_id);
 
 } // namespace zelmark

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -298,4 +300,39 @@ TEST(Blit, ColourCopyPastTheSourceEdgesIsBlackOutside) {
                                "#b#b#.\n"
                                "#####.\n"
                                "......\n");
+}
+
+TEST(Blit, CopyThroughAWindowPainterEqualsTheCopyOntoAnImage) {
+    // A window's paint draws through a painter: a copy from a bitmap gives the pixels a copy onto
+    // an image gives, inside the source, past its edges, shifted and clipped.
+    CDC screen;
+    ASSERT_TRUE(screen.CreateDC("DISPLAY"));
+    MemoryDC src(&screen, 40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) src.dc.SetPixel(x, y, RGB(x * 6, y * 8, (x * y) % 256));
+    struct Case {
+        int x, y, w, h, xs, ys, org;
+        bool clip;
+    } cases[] = {{0, 0, 40, 30, 0, 0, 0, false},
+                 {5, 3, 20, 10, 7, 9, 0, false},
+                 {5, 3, 20, 10, 7, 9, -4, false},
+                 {0, 0, 40, 30, 0, 0, 0, true},
+                 {-3, 2, 30, 20, 25, 15, 0, false}};
+    for (const Case& c : cases) {
+        QImage direct = gditest::white_image(48, 36), painted = gditest::white_image(48, 36);
+        CDC on_image;
+        on_image.AttachImage(&direct);
+        QPainter painter(&painted);
+        CDC on_painter;
+        ASSERT_TRUE(on_painter.AttachPainter(&painter, 96));
+        for (CDC* dc : {&on_image, &on_painter}) {
+            dc->SetViewportOrg(c.org, c.org);
+            if (c.clip) dc->IntersectClipRect(6, 4, 30, 20);
+            ASSERT_TRUE(dc->BitBlt(c.x, c.y, c.w, c.h, &src.dc, c.xs, c.ys, SRCCOPY));
+        }
+        on_image.DeleteDC();
+        on_painter.DeleteDC();
+        painter.end();
+        EXPECT_EQ(painted, direct) << c.x << " " << c.y << " " << c.xs << " " << c.ys << " " << c.org << " " << c.clip;
+    }
 }

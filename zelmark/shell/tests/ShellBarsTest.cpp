@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -118,6 +119,11 @@ TEST(ShellArt, EveryButtonHasAPictureAtOneAndTwoTimes) {
         }
     }
     EXPECT_FALSE(has_command_icon(12345));
+    // Known without drawing: exactly the commands with a picture.
+    QImage probe(24, 24, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    for (std::uint32_t id = 0; id < 65536; ++id)
+        EXPECT_EQ(has_command_icon(id), draw_command_picture(painter, id)) << id;
     for (int id : {IDB_BUTTON_NORMAL, IDB_COMBO_BUTTON, IDB_SPIN_UP, IDB_BITSPIN, IDB_PIN_LARGE_UNPINNED, IDB_LOGO}) {
         const QImage img = shell_bitmap(id, 2.0);
         EXPECT_EQ(img.size(), shell_bitmap_size(id) * 2) << id;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/gdi/CDC.h"
 #include "platform/resources/MenuBuilder.h"
 #include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBitmap.h"
@@ -91,6 +92,25 @@ TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
         for (int x = 0; x < first.width(); ++x) blue += first.pixelColor(x, y) == QColor(215, 233, 253);
     EXPECT_GT(blue, first.width() * first.height() / 2);
     EXPECT_EQ(shown(), first);
+}
+
+TEST_F(ShellTest, ViewPaintedStraightIntoTheWindowGivesItsSurfaceThePictureShown) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QApplication::processEvents();
+    QWidget* vp = view()->viewport();
+    auto shown = [&] { return vp->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // Painted without a surface: the label on grey.
+    const QImage first = shown();
+    ASSERT_EQ(first.size(), vp->size());
+    EXPECT_EQ(first.pixelColor(1, 1), QColor(112, 112, 112));
+    EXPECT_NE(first.pixelColor(first.width() / 2, first.height() / 2), QColor(112, 112, 112));
+    // The surface, first asked for between paints, holds that picture, and later paints show it.
+    EXPECT_EQ(view()->surface(), first);
+    EXPECT_EQ(shown(), first);
+    // Drawing between paints goes on the surface and shows.
+    view()->get_client_dc()->FillSolidRect(0, 0, 4, 4, platform::RGB(255, 0, 0));
+    EXPECT_EQ(shown().pixelColor(2, 2), QColor(255, 0, 0));
 }
 
 TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
