@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +23,7 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/printing/QtPapers.h"
+#include "platform/process/LoadedLibrary.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
 
@@ -81,12 +81,9 @@ struct CupsLibrary {
 
 CupsLibrary load_cups() {
     CupsLibrary lib;
-    void* handle = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return lib;
+    const LoadedLibrary library("libcups.so.2");
     bool all = true;
-#define ZM_CUPS_RESOLVE(f)                                          \
-    lib.f = reinterpret_cast<decltype(lib.f)>(::dlsym(handle, #f)); \
-    all = all && lib.f;
+#define ZM_CUPS_RESOLVE(f) all = library.find(lib.f, #f) && all;
     ZM_CUPS_FUNCTIONS(ZM_CUPS_RESOLVE)
 #undef ZM_CUPS_RESOLVE
     lib.loaded = all;

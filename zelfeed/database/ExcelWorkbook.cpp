@@ -1,6 +1,5 @@
 #include "zelfeed/database/ExcelWorkbook.h"
 
-#include <dlfcn.h>
 #include <freexl.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/OdbcHandles.h"
@@ -58,12 +58,9 @@ struct FreeXl {
 const FreeXl& xl() {
     static const FreeXl lib = [] {
         FreeXl l;
-        void* handle = ::dlopen("libfreexl.so.1", RTLD_LAZY | RTLD_LOCAL);
-        if (!handle) return l;
+        const platform::LoadedLibrary library("libfreexl.so.1");
         bool all = true;
-#define ZM_FREEXL_RESOLVE(f)                                    \
-    l.f = reinterpret_cast<decltype(l.f)>(::dlsym(handle, #f)); \
-    all = all && l.f;
+#define ZM_FREEXL_RESOLVE(f) all = library.find(l.f, #f) && all;
         ZM_FREEXL_FUNCTIONS(ZM_FREEXL_RESOLVE)
 #undef ZM_FREEXL_RESOLVE
         l.loaded = all;

@@ -1,7 +1,5 @@
 #include "zelmark/layout_print/CPrintJob.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -15,6 +13,7 @@
 #include "platform/errors/Allocate.h"
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
+#include "platform/process/LoadedLibrary.h"
 #include "platform/ui/MessageSink.h"
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -465,9 +464,10 @@ namespace {
 using PrintalkEntry = std::int32_t (*)(void*);
 PrintalkEntry printalk_entry() {
     static const PrintalkEntry entry = []() -> PrintalkEntry {
-        void* lib = ::dlopen("libprintalk.so", RTLD_NOW | RTLD_LOCAL);
+        PrintalkEntry found = nullptr;
         // printalk::printalk(void*)
-        return lib ? reinterpret_cast<PrintalkEntry>(::dlsym(lib, "_ZN8printalk8printalkEPv")) : nullptr;
+        platform::LoadedLibrary("libprintalk.so", RTLD_NOW | RTLD_LOCAL).find(found, "_ZN8printalk8printalkEPv");
+        return found;
     }();
     return entry;
 }

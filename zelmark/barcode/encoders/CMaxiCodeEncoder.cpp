@@ -1,8 +1,7 @@
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 
+#include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,12 +25,9 @@ struct ZintLibrary {
 const ZintLibrary& zint() {
     static const ZintLibrary lib = [] {
         ZintLibrary l;
-        void* h = ::dlopen("libzint.so.2.11", RTLD_LAZY | RTLD_LOCAL);
-        if (!h) return l;
-        l.create = reinterpret_cast<decltype(l.create)>(::dlsym(h, "ZBarcode_Create"));
-        l.encode = reinterpret_cast<decltype(l.encode)>(::dlsym(h, "ZBarcode_Encode"));
-        l.destroy = reinterpret_cast<decltype(l.destroy)>(::dlsym(h, "ZBarcode_Delete"));
-        l.loaded = l.create && l.encode && l.destroy;
+        const platform::LoadedLibrary library("libzint.so.2.11");
+        l.loaded = library.find(l.create, "ZBarcode_Create") && library.find(l.encode, "ZBarcode_Encode") &&
+                   library.find(l.destroy, "ZBarcode_Delete");
         return l;
     }();
     return lib;

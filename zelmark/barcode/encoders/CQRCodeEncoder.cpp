@@ -1,13 +1,12 @@
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 
+#include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/QrCodeModel2.h"
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <memory>
 #include <qrencode.h>
-#include <type_traits>
 
 namespace zelmark {
 
@@ -26,12 +25,8 @@ struct QrEncodeLibrary {
 const QrEncodeLibrary& qrencode() {
     static const QrEncodeLibrary lib = [] {
         QrEncodeLibrary l;
-        void* h = ::dlopen("libqrencode.so.4", RTLD_LAZY | RTLD_LOCAL);
-        if (!h) return l;
-        auto get = [h](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
-            return fn != nullptr;
-        };
+        const platform::LoadedLibrary library("libqrencode.so.4");
+        auto get = [&library](auto& fn, const char* name) { return library.find(fn, name); };
         l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
                    get(l.encodeStringMQR, "QRcode_encodeStringMQR") && get(l.encodeDataMQR, "QRcode_encodeDataMQR") &&
                    get(l.free, "QRcode_free");
