@@ -1,7 +1,9 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include <QAction>
 #include <QMdiArea>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -111,6 +114,61 @@ TEST_F(ShellTest, ViewPaintedStraightIntoTheWindowGivesItsSurfaceThePictureShown
     // Drawing between paints goes on the surface and shows.
     view()->get_client_dc()->FillSolidRect(0, 0, 4, 4, platform::RGB(255, 0, 0));
     EXPECT_EQ(shown().pixelColor(2, 2), QColor(255, 0, 0));
+}
+
+// Qt's warnings while a test runs.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        seen().push_back(text.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(ShellTest, RulersShowTheViewsZoomAndScrollWithoutNestedPaints) {
+    QtWarnings::seen().clear();
+    QtWarnings warnings;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QApplication::processEvents();
+    CZelmarkView* v = view();
+    auto* splitter = v->child_frame()->m_wndSplitter;
+    // What the window shows of a ruler is what the ruler paints from its state now.
+    auto shown_right = [&](CRulerView* ruler) {
+        QApplication::processEvents();
+        const QImage screen = frame().screen()->grabWindow(frame().winId()).toImage();
+        const QRect where(ruler->mapTo(&frame(), QPoint(0, 0)), ruler->size());
+        const QImage drawn = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return screen.copy(where).convertToFormat(QImage::Format_RGB32) == drawn;
+    };
+    auto follows_view = [&](CRulerView* ruler) {
+        return ruler->m_dZoom == v->zoom && ruler->m_ptScroll == v->get_scroll_position();
+    };
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    // A scroll and a zoom step show at once on both rulers.
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() + 37);
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() - 23);
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    v->OnZoomin();
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    for (const std::string& w : QtWarnings::seen()) EXPECT_EQ(w.find("endPaint"), std::string::npos) << w;
 }
 
 TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
