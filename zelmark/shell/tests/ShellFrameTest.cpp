@@ -1,11 +1,14 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -74,6 +77,28 @@ TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
     // The printer's name goes into the first status pane.
     frame().update_command_ui();
     EXPECT_EQ(frame().status_text(0), "Label printer");
+}
+
+TEST_F(ShellTest, FaceBoxListIsAsWideAsTheWidestFaceInTheScreenFont) {
+    ASSERT_TRUE(start());
+    auto* box = frame().findChild<QComboBox*>("FontName");
+    ASSERT_NE(box, nullptr);
+    const CZelmarkDoc* doc = view()->GetDocument();
+    ASSERT_FALSE(doc->font_list.empty());
+    ASSERT_EQ(box->count(), static_cast<int>(doc->font_list.size()));
+    // The faces as a screen context measures them in its own font.
+    platform::CDC screen;
+    screen.CreateDC("DISPLAY");
+    int widest = -1;
+    for (const auto& font : doc->font_list) widest = std::max(widest, screen.GetTextExtent(font->name).cx);
+    ASSERT_GT(widest, 0);
+    // Measured when the list is first shown, not at start.
+    EXPECT_EQ(box->view()->minimumWidth(), 0);
+    box->setEnabled(true);
+    box->showPopup();
+    EXPECT_EQ(box->view()->minimumWidth(), widest);
+    EXPECT_GE(box->view()->width(), widest);
+    box->hidePopup();
 }
 
 TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
