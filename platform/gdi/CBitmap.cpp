@@ -8,22 +8,36 @@ namespace platform {
 
 using gdi_detail::BitmapData;
 
-static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits) {
+// A bitmap of `bits` per pixel, all 0 (black), or every pixel `*fill` as FillSolidRect paints it.
+static std::shared_ptr<BitmapData> make_bitmap(int width, int height, int bits, const COLORREF* fill = nullptr) {
     auto b = std::make_shared<BitmapData>();
     b->bits_pixel = bits;
     if (width > 0 && height > 0) {
         b->image = bits == 1 ? gdi_detail::mono_image(width, height) : QImage(width, height, QImage::Format_RGB32);
         if (b->image.isNull()) return nullptr; // out of memory
-        b->image.fill(0);                      // black: colour 0 of a monochrome bitmap, 0 in RGB
+        // Colour 0 of a monochrome bitmap is black, colour 1 white.
+        if (!fill) b->image.fill(0);
+        else if (bits == 1) b->image.fill((gdi_detail::to_mono(*fill) & 0xFFFFFF) != 0 ? 1 : 0);
+        else b->image.fill(gdi_detail::to_qrgb(*fill));
     }
     return b;
 }
 
+static int compatible_bits(CDC* dc) {
+    return dc != nullptr && dc->IsMemoryDC() && dc->GetDeviceCaps(BITSPIXEL) == 1 ? 1 : 32;
+}
+
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (width < 0 || height < 0) return false;
-    int bits = 32;
-    if (dc != nullptr && dc->IsMemoryDC() && dc->GetDeviceCaps(BITSPIXEL) == 1) bits = 1;
-    auto b = make_bitmap(width, height, bits);
+    auto b = make_bitmap(width, height, compatible_bits(dc));
+    if (!b) return false;
+    data_ = std::move(b);
+    return true;
+}
+
+bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height, COLORREF fill) {
+    if (width < 0 || height < 0) return false;
+    auto b = make_bitmap(width, height, compatible_bits(dc), &fill);
     if (!b) return false;
     data_ = std::move(b);
     return true;

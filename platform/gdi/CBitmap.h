@@ -20,6 +20,8 @@ public:
     // a monochrome bitmap (as a new memory context does), else 32 bits per pixel.
     // Both start black; a size of 0 gives a bitmap without pixels that draws nothing.
     bool CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // The same with every pixel `fill` (as FillSolidRect paints it), written once.
+    bool CreateCompatibleBitmap(CDC* dc, int width, int height, COLORREF fill);
     // A bitmap of 1 or 32 bits per pixel (other depths are kept as 32), all black.
     bool CreateBitmap(int width, int height, unsigned planes, unsigned bits_pixel);
     // A 32-bit bitmap holding a copy of the image.

@@ -237,12 +237,16 @@ int CCtrlAllDraw::prepare_memory_dc(CCanvasLayer& layer, CDC* dc, CRect rect, CO
     CGlobal::guard(0x56, [&] {
         auto bitmap = std::move(kept);
         if (!bitmap) bitmap = std::make_unique<platform::CBitmap>();
-        if (!bitmap->image() && !bitmap->CreateCompatibleBitmap(dc, std::max(w, 1), std::max(h, 1)))
+        // A new bitmap of the layer's whole size is made in the fill colour at once.
+        const bool filled = !bitmap->image() && w > 0 && h > 0;
+        if (filled ? !bitmap->CreateCompatibleBitmap(dc, w, h, fill)
+                   : !bitmap->image() && !bitmap->CreateCompatibleBitmap(dc, std::max(w, 1), std::max(h, 1)))
             platform::throw_code(0xE800027D);
         auto memory = std::make_unique<CDC>();
         if (!memory->CreateCompatibleDC(dc)) platform::throw_code(0xE800027E);
         memory->SelectObject(bitmap.get());
-        memory->FillSolidRect(0, 0, w, h, fill);
+        if (filled) memory->SetBkColor(fill);
+        else memory->FillSolidRect(0, 0, w, h, fill);
         layer.bitmap = std::move(bitmap);
         layer.dc = std::move(memory);
         layer.rect = rect;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
@@ -574,4 +575,23 @@ TEST(CDC, AnisotropicMappingScalesEachAxis) {
                             "............",
                             "............",
                         }));
+}
+
+TEST(CDC, BitmapMadeInAColourHasThePixelsOfOneFilledWithIt) {
+    CDC mono_context;
+    ASSERT_TRUE(mono_context.CreateCompatibleDC(nullptr));
+    for (CDC* like : {static_cast<CDC*>(nullptr), &mono_context})
+        for (COLORREF colour :
+             {RGB(112, 112, 112), RGB(255, 255, 255), RGB(0, 0, 0), RGB(200, 10, 10), RGB(128, 128, 127)}) {
+            CBitmap made, filled;
+            ASSERT_TRUE(made.CreateCompatibleBitmap(like, 7, 5, colour));
+            ASSERT_TRUE(filled.CreateCompatibleBitmap(like, 7, 5));
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(like));
+            dc.SelectObject(&filled);
+            dc.FillSolidRect(0, 0, 7, 5, colour);
+            dc.DeleteDC();
+            EXPECT_EQ(made.bits_pixel(), like ? 1 : 32);
+            EXPECT_EQ(*made.image(), *filled.image()) << (like ? "1-bit " : "32-bit ") << std::hex << colour;
+        }
 }
