@@ -115,8 +115,7 @@ void CRulerView::OnDraw() {
     p.fillRect(rect(), kRulerBackground);
     if (m_dZoom < 0.1) return;
     const bool horizontal = m_nOrientation == 1;
-    static const QFont fonts[2] = {ruler_font(10), ruler_font(12)};
-    const QFont& font = fonts[horizontal ? 1 : 0];
+    const QFont font = ruler_font(horizontal ? 12 : 10);
     p.setFont(font);
     p.setPen(Qt::black);
     const int first = horizontal ? m_ptScroll.x : m_ptScroll.y;
