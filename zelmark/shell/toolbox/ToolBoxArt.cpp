@@ -42,9 +42,12 @@ public:
     QString key() const override { return QStringLiteral("zelmark-toolbox-art"); }
     bool isNull() override { return false; }
 
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        fill_for(size);
-        return pictures_.actualSize(size, mode, state);
+    // Known without drawing: the size of the picture the request is met from, scaled down to fit.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = size_for(size);
+        QSize actual(side, side);
+        if (side > 0 && (side > size.width() || side > size.height())) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         fill_all();
@@ -87,9 +90,9 @@ private:
         for (qreal dpr : {1.0, 2.0})
             for (int s : sizes_) fill(s, dpr);
     }
-    // The 1x picture a request of `size` is met from: the smallest at least as large, else the
-    // largest.
-    void fill_for(const QSize& size) {
+    // The size of the 1x picture a request of `size` is met from: the smallest at least as large,
+    // else the largest.
+    int size_for(const QSize& size) const {
         const int wanted = size.width() * size.height();
         int best = -1;
         for (int s : sizes_) {
@@ -97,7 +100,10 @@ private:
             else if (std::min(s, best) * std::min(s, best) >= wanted) best = std::min(s, best);
             else best = std::max(s, best);
         }
-        if (best > 0) fill(best, 1.0);
+        return best;
+    }
+    void fill_for(const QSize& size) {
+        if (const int best = size_for(size); best > 0) fill(best, 1.0);
     }
 
     std::vector<int> sizes_;

@@ -66,12 +66,16 @@ TEST(ToolBoxArt, DrawnOnRequestAnswerAsTheWholeSet) {
         {[] { return art::object_icon(5); }, {16, 32}},
         {[] { return art::tree_icon(2); }, {16}},
         {[] { return art::symbology_icon(2); }, {16}},
+        {[] { return art::tree_item_icon(art::tree_icon(0), art::tree_icon(1)); }, {16}},
     };
     for (const auto& [make, sizes] : kinds) {
         QIcon whole;
         for (int s : sizes)
-            for (qreal dpr : {1.0, 2.0}) whole.addPixmap(make().pixmap(QSize(s, s), dpr));
-        for (int s : {8, 16, 24, 32, 64})
+            for (qreal dpr : {1.0, 2.0})
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected})
+                    if (mode == QIcon::Normal || make().availableSizes(QIcon::Selected).size())
+                        whole.addPixmap(make().pixmap(QSize(s, s), dpr, mode), mode);
+        for (int s : {0, 8, 16, 24, 32, 64})
             for (qreal dpr : {1.0, 1.5, 2.0})
                 for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
                     SCOPED_TRACE(testing::Message()
@@ -82,6 +86,7 @@ TEST(ToolBoxArt, DrawnOnRequestAnswerAsTheWholeSet) {
                     EXPECT_EQ(got.toImage(), want.toImage());
                     EXPECT_EQ(painted(make(), QSize(s, s), dpr, mode), painted(whole, QSize(s, s), dpr, mode));
                     EXPECT_EQ(make().actualSize(QSize(s, s), mode), whole.actualSize(QSize(s, s), mode));
+                    EXPECT_EQ(make().actualSize(QSize(s, s / 2), mode), whole.actualSize(QSize(s, s / 2), mode));
                 }
     }
 }
