@@ -15,6 +15,10 @@
 
 class QMenu;
 
+namespace platform {
+class CDC;
+}
+
 namespace zelmark {
 
 class CCanvasView;
@@ -46,6 +50,9 @@ public:
     // -1 clears the selection.
     virtual void set_cur_sel(int index) = 0;
     virtual void set_dropped_width(int width) = 0;
+    // The drop-down list as wide as the widest of `texts` in `dc` (-1 without a context). A box
+    // may measure them when its list is first shown instead.
+    virtual void set_dropped_width_of(const std::vector<std::string>& texts, platform::CDC* dc);
     virtual void enable(int on) = 0;
     // Whether the box, its edit field or its drop-down list has the keyboard focus.
     virtual bool has_focus() = 0;

@@ -1,6 +1,9 @@
 // The text-format tool bar: the style the selected texts and linear barcodes share, and the
 // style commands handed to the text controller and the barcode controller.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/canvas/CanvasBarcodes.h"
@@ -10,6 +13,13 @@
 namespace zelmark {
 
 using platform::CDC;
+
+void CFontComboBox::set_dropped_width_of(const std::vector<std::string>& texts, CDC* dc) {
+    int widest = -1;
+    if (dc)
+        for (const std::string& text : texts) widest = std::max(widest, dc->GetTextExtent(text).cx);
+    set_dropped_width(widest);
+}
 
 int CCtrlAllDraw::get_common_font_attributes(int, int, int* weight, int* italic, int* underline, int* reverse,
                                              int* size, std::string* face) {
@@ -93,13 +103,13 @@ int CCtrlAllDraw::on_update_font_face(CCmdUI*, CDC* dc, CCanvasView* view) {
     const std::string printer = doc ? doc->paper_format.printer.printer_name : std::string();
     if (doc && printer != font_list_printer) {
         box->reset_content();
-        int widest = -1;
+        std::vector<std::string> names;
         for (const auto& font : doc->font_list) {
             if (!font) continue;
-            if (dc) widest = std::max(widest, dc->GetTextExtent(font->name).cx);
+            names.push_back(font->name);
             box->add_string(font->name);
         }
-        box->set_dropped_width(widest);
+        box->set_dropped_width_of(names, dc);
         font_list_printer = printer;
     }
     std::string face;

@@ -44,7 +44,8 @@ void CRulerSplitterWnd::show_rulers(int show, int remember) {
     horizontal_->setVisible(show != 0);
     vertical_->setFixedWidth(band_);
     vertical_->setVisible(show != 0);
-    grid_->setSpacing(gap_);
+    // Setting the spacing lays the panes out again even when it is unchanged.
+    if (grid_->spacing() != gap_) grid_->setSpacing(gap_);
 }
 
 void CRulerSplitterWnd::update_rulers(const ruler_update& record) {

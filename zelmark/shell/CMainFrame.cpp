@@ -1,6 +1,10 @@
 #include "zelmark/shell/CMainFrame.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,6 +25,8 @@
 #include <QStatusBar>
 
 #include "platform/errors/ErrorCode.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/resources/AcceleratorTable.h"
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -72,10 +78,23 @@ void for_each_action(QWidget* menu, const std::function<void(QAction*)>& fn) {
     }
 }
 
+// A combo box that runs a piece of work once, just before its list is next shown.
+class CFontBoxWidget : public QComboBox {
+public:
+    void before_next_popup(std::function<void()> work) { before_popup_ = std::move(work); }
+    void showPopup() override {
+        if (auto work = std::exchange(before_popup_, nullptr)) work();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> before_popup_;
+};
+
 // A font box of the quick-menu bar as the canvas fills and reads it.
 class CQtFontComboBox : public CFontComboBox {
 public:
-    explicit CQtFontComboBox(QComboBox* box) : box_(box) {}
+    explicit CQtFontComboBox(CFontBoxWidget* box) : box_(box) {}
     void reset_content() override { box_->clear(); }
     int add_string(const std::string& text) override {
         box_->addItem(QString::fromStdString(text));
@@ -90,6 +109,24 @@ public:
         if (index < 0 && box_->isEditable()) box_->setEditText(QString());
     }
     void set_dropped_width(int width) override { box_->view()->setMinimumWidth(width); }
+    // The texts are measured (in the context's font, on the screen) when the list is first
+    // shown: loading that font is the larger part of the work.
+    void set_dropped_width_of(const std::vector<std::string>& texts, platform::CDC* dc) override {
+        platform::CFont* font = dc ? dc->GetCurrentFont() : nullptr;
+        platform::LOGFONT lf{};
+        if (!font || !font->GetLogFont(&lf) || box_->view()->isVisible()) {
+            CFontComboBox::set_dropped_width_of(texts, dc);
+            return;
+        }
+        box_->before_next_popup([this, texts, lf] {
+            platform::CFont same;
+            same.CreateFontIndirect(&lf);
+            platform::CDC screen;
+            screen.CreateDC("DISPLAY");
+            screen.SelectObject(&same);
+            CFontComboBox::set_dropped_width_of(texts, &screen);
+        });
+    }
     void enable(int on) override { box_->setEnabled(on != 0); }
     bool has_focus() override { return box_->hasFocus() || (box_->view() && box_->view()->isVisible()); }
     void set_window_text(const std::string& text) override {
@@ -108,7 +145,7 @@ private:
         }
         return -1;
     }
-    QComboBox* box_;
+    CFontBoxWidget* box_;
 };
 
 } // namespace
@@ -273,9 +310,9 @@ void CMainFrame::build_bars() {
     addDockWidget(Qt::LeftDockWidgetArea, box);
     m_wndToolBarBox = box;
 
-    auto* face = new QComboBox();
+    auto* face = new CFontBoxWidget();
     face->setObjectName("FontName");
-    auto* size = new QComboBox();
+    auto* size = new CFontBoxWidget();
     size->setObjectName("FontSize");
     size->setEditable(true);
     m_wndQuickMenu->place_widget(ID_FONT_FACE, face, 120);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVarLengthArray>
 
 #include "platform/text/Text.h"
 #include "zelmark/shell/CChildFrame.h"
@@ -16,6 +18,12 @@ namespace zelmark {
 namespace {
 
 const QColor kRulerBackground(236, 233, 216);
+
+QFont ruler_font(int pixels) {
+    QFont font("Times New Roman");
+    font.setPixelSize(pixels);
+    return font;
+}
 
 // The corner button's picture: a magnifier over a small label, drawn for 1x and 2x screens.
 QIcon search_label_icon() {
@@ -47,6 +55,11 @@ CRulerView::CRulerView(QWidget* parent) : QWidget(parent) {
 }
 
 std::vector<ruler_mark> CRulerView::compute_marks(int orientation, double zoom, platform::CSize extent) {
+    return compute_marks(orientation, zoom, extent, 0, std::numeric_limits<int>::max());
+}
+
+std::vector<ruler_mark> CRulerView::compute_marks(int orientation, double zoom, platform::CSize extent, int from,
+                                                  int to) {
     std::vector<ruler_mark> marks;
     const int major = static_cast<int>(100 * zoom);
     const int minor = static_cast<int>(10 * zoom);
@@ -54,8 +67,11 @@ std::vector<ruler_mark> CRulerView::compute_marks(int orientation, double zoom, 
     const int length = orientation == 1 ? extent.cx : extent.cy;
     const int end = std::max(static_cast<int>(length * zoom), length);
     const double unit = 10 * zoom;
-    for (int p = 0; p < end; ++p) {
-        if (unit >= 3.0 && p % minor != 0) continue;
+    // Every mark lies on a multiple of the minor step, or of the major step where a millimetre
+    // is under 3 pixels.
+    const int step = unit >= 3.0 ? minor : major;
+    const int first = std::max(from, 0);
+    for (int p = (first + step - 1) / step * step; p < end && p <= to; p += step) {
         if (p % major == 0) {
             const int n = static_cast<int>(std::ceil(p / unit)) - 250;
             bool print;
@@ -76,7 +92,8 @@ void CRulerView::update(const ruler_update& record) {
     if (record.ruler == 3) {
         draw_marker(record.offset.x, record.offset.y);
     } else if ((record.ruler == 2 && m_nOrientation == 1) || (record.ruler == 1 && m_nOrientation == 0)) {
-        repaint();
+        if (s_with_window > 0) QWidget::update();
+        else repaint();
     } else {
         QWidget::update();
     }
@@ -98,33 +115,37 @@ void CRulerView::OnDraw() {
     p.fillRect(rect(), kRulerBackground);
     if (m_dZoom < 0.1) return;
     const bool horizontal = m_nOrientation == 1;
-    QFont font("Times New Roman");
-    font.setPixelSize(horizontal ? 12 : 10);
+    static const QFont fonts[2] = {ruler_font(10), ruler_font(12)};
+    const QFont& font = fonts[horizontal ? 1 : 0];
     p.setFont(font);
     p.setPen(Qt::black);
-    if (horizontal) p.translate(-m_ptScroll.x, 0);
-    else p.translate(0, -m_ptScroll.y);
     const int first = horizontal ? m_ptScroll.x : m_ptScroll.y;
     const int last = first + (horizontal ? width() : height());
-    for (const ruler_mark& m : compute_marks(m_nOrientation, m_dZoom, m_szExtent)) {
-        if (m.position < first - 40 || m.position > last + 40) continue;
+    // Only the marks in sight, with room for the numbers of those just outside.
+    const std::vector<ruler_mark> marks = compute_marks(m_nOrientation, m_dZoom, m_szExtent, first - 40, last + 40);
+    QVarLengthArray<QLine, 256> lines;
+    for (const ruler_mark& m : marks) {
+        const int at = m.position - first;
+        lines.append(horizontal ? QLine(at, 0, at, m.length - 1) : QLine(0, at, m.length - 1, at));
+    }
+    p.drawLines(lines.constData(), static_cast<int>(lines.size()));
+    // A number only ever covers marks before its own, so the marks can all go first.
+    const QFontMetrics metrics(font, this);
+    const QFontMetricsF exact(font, this);
+    for (const ruler_mark& m : marks) {
+        if (m.number.empty()) continue;
+        const QString number = QString::fromLatin1(m.number.data(), static_cast<int>(m.number.size()));
+        const int at = m.position - first;
         if (horizontal) {
-            p.drawLine(m.position, 0, m.position, m.length - 1);
-            if (!m.number.empty())
-                p.drawText(QRect(m.position - 60, 3, 60, height() - 3), Qt::AlignRight | Qt::AlignTop,
-                           QString::fromStdString(m.number));
+            // Right-aligned on the mark, its top 3 pixels down.
+            p.drawText(QPointF(at - exact.horizontalAdvance(number), 3 + exact.ascent()), number);
         } else {
-            p.drawLine(0, m.position, m.length - 1, m.position);
-            if (!m.number.empty()) {
-                p.save();
-                p.translate(5, m.position);
-                p.rotate(-90);
-                p.drawText(QPoint(0, p.fontMetrics().ascent()), QString::fromStdString(m.number));
-                p.restore();
-            }
+            // Turned a quarter to the left, starting at the mark, 5 pixels from the edge.
+            p.setTransform(QTransform(0, -1, 1, 0, 5, at));
+            p.drawText(QPoint(0, metrics.ascent()), number);
+            p.resetTransform();
         }
     }
-    p.resetTransform();
     m_ptMarker = marker_shown_ ? m_ptMarker : platform::CPoint(0, 0);
     if (marker_shown_) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -30,9 +30,23 @@ public:
 
     // The marks of a ruler (1 horizontal, 0 vertical) at `zoom` for a canvas of `extent` at zoom 1.
     static std::vector<ruler_mark> compute_marks(int orientation, double zoom, platform::CSize extent);
+    // The same, only those from position `from` to `to`.
+    static std::vector<ruler_mark> compute_marks(int orientation, double zoom, platform::CSize extent, int from,
+                                                 int to);
 
     void update(const ruler_update& record);
     void draw_marker(int x, int y);
+
+    // While one is open, a ruler asked to paint at once is painted with the window's next paint
+    // instead: inside a paint event, where painting another widget would nest, or when the view
+    // repaints in that paint too.
+    class PaintWithWindow {
+    public:
+        PaintWithWindow() { ++s_with_window; }
+        ~PaintWithWindow() { --s_with_window; }
+        PaintWithWindow(const PaintWithWindow&) = delete;
+        PaintWithWindow& operator=(const PaintWithWindow&) = delete;
+    };
 
     int m_nOrientation = 0; // 1 horizontal, 0 vertical
     platform::CPoint m_ptScroll;
@@ -47,6 +61,7 @@ protected:
 private:
     void OnDraw();
     bool marker_shown_ = false;
+    static inline int s_with_window = 0;
 };
 
 class CRulerCornerView : public QWidget {

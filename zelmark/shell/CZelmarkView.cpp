@@ -17,6 +17,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrame.h"
+#include "zelmark/shell/CRulerView.h"
 #include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/CViewPrintHost.h"
 #include "zelmark/shell/CZelmarkApp.h"
@@ -179,6 +180,8 @@ void CZelmarkView::OnInitialUpdate() {
         OnUpdate();
         if (timer_) killTimer(timer_);
         timer_ = startTimer(5000);
+        initial_update_done_ = true;
+        if (isVisible()) fit_before_first_paint();
     });
 }
 
@@ -230,7 +233,7 @@ int CZelmarkView::refresh_rulers() {
 
 // --- Paint ------------------------------------------------------------------------------------
 
-void CZelmarkView::OnDraw(QPainter* window) {
+void CZelmarkView::refresh_pending_rulers() {
     if (m_bHRulerPending) {
         m_ruler.update_ruler(this, 2, get_scroll_position(), platform::CPoint(0, 0));
         m_bHRulerPending = false;
@@ -239,14 +242,24 @@ void CZelmarkView::OnDraw(QPainter* window) {
         m_ruler.update_ruler(this, 1, get_scroll_position(), platform::CPoint(0, 0));
         m_bVRulerPending = false;
     }
+}
+
+bool CZelmarkView::fit_before_first_paint() {
+    if (!m_bFirstPaint) return false;
+    CCtrlLabelFormat format;
+    platform::CSize margin, label;
+    if (format.get_label_extent(this, &margin, &label) != 0) return false;
+    m_bFirstPaint = false;
+    OnViewFull();
+    return true;
+}
+
+void CZelmarkView::OnDraw(QPainter* window) {
+    refresh_pending_rulers();
     CCtrlLabelFormat format;
     platform::CSize margin, label;
     if (format.get_label_extent(this, &margin, &label) != 0) return;
-    if (m_bFirstPaint) {
-        m_bFirstPaint = false;
-        OnViewFull();
-        if (format.get_label_extent(this, &margin, &label) != 0) return;
-    }
+    if (fit_before_first_paint() && format.get_label_extent(this, &margin, &label) != 0) return;
     std::unique_ptr<platform::CDC> dc;
     if (window) {
         // The surface's resolution and origin, on the window.
@@ -261,6 +274,8 @@ void CZelmarkView::OnDraw(QPainter* window) {
 }
 
 void CZelmarkView::paintEvent(QPaintEvent*) {
+    // Rulers refreshed from here are painted with the window's next paint, not inside this one.
+    CRulerView::PaintWithWindow rulers_later;
     if (surface_.isNull()) {
         // Until something draws on the view between paints, a paint draws the whole view straight
         // into the window: its first showing makes no surface.
@@ -291,10 +306,20 @@ void CZelmarkView::resizeEvent(QResizeEvent* event) {
     Invalidate();
 }
 
+void CZelmarkView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    // The label is fitted as the view is first shown with it, so that the view's and the
+    // rulers' first paints show the fitted zoom; a size the window takes later fits it again.
+    if (initial_update_done_) fit_before_first_paint();
+}
+
 void CZelmarkView::scrollContentsBy(int dx, int dy) {
     if (dx) m_bHRulerPending = true;
     if (dy) m_bVRulerPending = true;
     Invalidate();
+    // The rulers follow at once, in the same paint as the view.
+    CRulerView::PaintWithWindow with_view;
+    refresh_pending_rulers();
 }
 
 // --- Zoom -------------------------------------------------------------------------------------

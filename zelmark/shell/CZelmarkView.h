@@ -127,6 +127,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -146,6 +147,11 @@ private:
     void OnDraw(QPainter* window = nullptr);
     void set_scroll_sizes();
     void after_zoom();
+    // The rulers a scroll left to refresh.
+    void refresh_pending_rulers();
+    // Fits the label to the view once, before its first paint; false when it was done before or
+    // the label has no size yet.
+    bool fit_before_first_paint();
     void update_cursor();
     std::unique_ptr<platform::CDC> prepared_dc();
     platform::CPoint to_logical(const QPointF& p) const;
@@ -166,6 +172,7 @@ private:
     bool dirty_ = true;
     // The window shows a paint made without the surface (none was asked for yet).
     bool shown_direct_ = false;
+    bool initial_update_done_ = false;
     int timer_ = 0;
     QSize total_size_;
 };

@@ -1,14 +1,20 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -73,6 +79,28 @@ TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
     EXPECT_EQ(frame().status_text(0), "Label printer");
 }
 
+TEST_F(ShellTest, FaceBoxListIsAsWideAsTheWidestFaceInTheScreenFont) {
+    ASSERT_TRUE(start());
+    auto* box = frame().findChild<QComboBox*>("FontName");
+    ASSERT_NE(box, nullptr);
+    const CZelmarkDoc* doc = view()->GetDocument();
+    ASSERT_FALSE(doc->font_list.empty());
+    ASSERT_EQ(box->count(), static_cast<int>(doc->font_list.size()));
+    // The faces as a screen context measures them in its own font.
+    platform::CDC screen;
+    screen.CreateDC("DISPLAY");
+    int widest = -1;
+    for (const auto& font : doc->font_list) widest = std::max(widest, screen.GetTextExtent(font->name).cx);
+    ASSERT_GT(widest, 0);
+    // Measured when the list is first shown, not at start.
+    EXPECT_EQ(box->view()->minimumWidth(), 0);
+    box->setEnabled(true);
+    box->showPopup();
+    EXPECT_EQ(box->view()->minimumWidth(), widest);
+    EXPECT_GE(box->view()->width(), widest);
+    box->hidePopup();
+}
+
 TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
     ASSERT_TRUE(start());
     QMenu* file = frame().menuBar()->actions().front()->menu();
@@ -111,6 +139,61 @@ TEST_F(ShellTest, ViewPaintedStraightIntoTheWindowGivesItsSurfaceThePictureShown
     // Drawing between paints goes on the surface and shows.
     view()->get_client_dc()->FillSolidRect(0, 0, 4, 4, platform::RGB(255, 0, 0));
     EXPECT_EQ(shown().pixelColor(2, 2), QColor(255, 0, 0));
+}
+
+// Qt's warnings while a test runs.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        seen().push_back(text.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(ShellTest, RulersShowTheViewsZoomAndScrollWithoutNestedPaints) {
+    QtWarnings::seen().clear();
+    QtWarnings warnings;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QApplication::processEvents();
+    CZelmarkView* v = view();
+    auto* splitter = v->child_frame()->m_wndSplitter;
+    // What the window shows of a ruler is what the ruler paints from its state now.
+    auto shown_right = [&](CRulerView* ruler) {
+        QApplication::processEvents();
+        const QImage screen = frame().screen()->grabWindow(frame().winId()).toImage();
+        const QRect where(ruler->mapTo(&frame(), QPoint(0, 0)), ruler->size());
+        const QImage drawn = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return screen.copy(where).convertToFormat(QImage::Format_RGB32) == drawn;
+    };
+    auto follows_view = [&](CRulerView* ruler) {
+        return ruler->m_dZoom == v->zoom && ruler->m_ptScroll == v->get_scroll_position();
+    };
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    // A scroll and a zoom step show at once on both rulers.
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() + 37);
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() - 23);
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    v->OnZoomin();
+    for (CRulerView* ruler : {splitter->horizontal_ruler(), splitter->vertical_ruler()}) {
+        EXPECT_TRUE(follows_view(ruler));
+        EXPECT_TRUE(shown_right(ruler));
+    }
+    for (const std::string& w : QtWarnings::seen()) EXPECT_EQ(w.find("endPaint"), std::string::npos) << w;
 }
 
 TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {

@@ -1,5 +1,11 @@
 #include "zelmark/shell/CRulerView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +62,39 @@ TEST(RulerMarks, LargeZoomCoversTheZoomedCanvas) {
     const auto h = CRulerView::compute_marks(1, 2.0, kExtent);
     EXPECT_EQ(h.back().position, 9980);
     EXPECT_EQ(long_marks(h)[25], (ruler_mark{5000, 9, "0"}));
+}
+
+// Every position of the ruler tried in turn, as the marks are defined.
+std::vector<ruler_mark> marks_by_definition(int orientation, double zoom, int from, int to) {
+    std::vector<ruler_mark> out;
+    const int major = static_cast<int>(100 * zoom), minor = static_cast<int>(10 * zoom);
+    const int length = orientation == 1 ? kExtent.cx : kExtent.cy;
+    const double unit = 10 * zoom;
+    for (int p = 0; p < std::max(static_cast<int>(length * zoom), length); ++p) {
+        if (p < from || p > to || (unit >= 3.0 && p % minor != 0)) continue;
+        if (p % major == 0) {
+            const int n = static_cast<int>(std::ceil(p / unit)) - 250;
+            const bool print =
+                orientation == 1 ? major >= 15 || (n / 10) % 2 == 0 : major > 15 || (major != 15 && (n / 10) % 2 == 0);
+            out.push_back({p, 9, print ? std::to_string(n) : std::string()});
+        } else if (unit > 3.0) {
+            out.push_back({p, 5, {}});
+        }
+    }
+    return out;
+}
+
+TEST(RulerMarks, WholeRulersAndStretchesOfThemFollowTheDefinition) {
+    for (int orientation : {0, 1})
+        for (double zoom : {0.14, 0.15, 0.25, 0.3, 0.35, 0.7, 1.0, 2.5, 4.0}) {
+            EXPECT_EQ(CRulerView::compute_marks(orientation, zoom, kExtent),
+                      marks_by_definition(orientation, zoom, 0, 1 << 30))
+                << orientation << " " << zoom;
+            for (auto [from, to] : {std::pair{-40, 900}, {7, 8}, {1234, 2345}, {4990, 40000}, {0, 0}})
+                EXPECT_EQ(CRulerView::compute_marks(orientation, zoom, kExtent, from, to),
+                          marks_by_definition(orientation, zoom, from, to))
+                    << orientation << " " << zoom << " " << from << "-" << to;
+        }
 }
 
 } // namespace

@@ -232,7 +232,9 @@ TEST_F(ScriptedRun, TextFormatButtonsToggle) {
     for (int i = 0; i < face->count(); ++i)
         widest = std::max(widest, measure.GetTextExtent(face->itemText(i).toStdString()).cx);
     EXPECT_GT(widest, 0);
+    face->showPopup();
     EXPECT_EQ(face->view()->minimumWidth(), widest);
+    face->hidePopup();
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(80, 120));
     EXPECT_FALSE(face->isEnabled());
 }
