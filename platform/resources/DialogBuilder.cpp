@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVariant>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -45,29 +47,38 @@ QString lower(const std::string& s) { return qs(s).toLower(); }
 
 // Control ids by widget, kept out of the widgets' named properties: a named property is looked up
 // through every meta-object of the class first (dozens of names for a widget), and dialogs set and
-// look up ids for every control. Widgets live on the program's main thread only.
+// look up ids for every control. An entry holds a guard of its widget, so a later widget at the
+// same address never takes an id from a widget gone (whatever its connections). Widgets live on
+// the program's main thread only.
 namespace {
-std::unordered_map<const QObject*, int>& control_ids() {
-    static auto* ids = new std::unordered_map<const QObject*, int>();
+struct ControlIds {
+    std::unordered_map<const QObject*, std::pair<QPointer<const QObject>, int>> by_widget;
+    std::size_t sweep_at = 256;
+};
+
+ControlIds& control_ids() {
+    static auto* ids = new ControlIds();
     return *ids;
 }
 } // namespace
 
 std::optional<int> control_id(const QWidget* w) {
     if (!w) return std::nullopt;
-    const auto& ids = control_ids();
+    const auto& ids = control_ids().by_widget;
     auto it = ids.find(w);
-    if (it == ids.end()) return std::nullopt;
-    return it->second;
+    if (it == ids.end() || it->second.first.isNull()) return std::nullopt;
+    return it->second.second;
 }
 
 void set_control_id(QWidget* w, int id) {
-    auto [it, added] = control_ids().try_emplace(w, id);
-    if (!added) {
-        it->second = id;
-        return;
-    }
-    QObject::connect(w, &QObject::destroyed, [](QObject* gone) { control_ids().erase(gone); });
+    ControlIds& ids = control_ids();
+    auto& entry = ids.by_widget[w];
+    entry.first = w;
+    entry.second = id;
+    if (ids.by_widget.size() < ids.sweep_at) return;
+    // The entries of widgets gone go now and then.
+    std::erase_if(ids.by_widget, [](const auto& e) { return e.second.first.isNull(); });
+    ids.sweep_at = std::max<std::size_t>(256, 2 * ids.by_widget.size());
 }
 
 std::optional<unsigned> dialog_id(const QWidget* w) {

@@ -146,7 +146,7 @@ TEST(DialogBuilder, KeptDialogUnitsFollowEachFontAndIdsLeaveWithTheirWidget) {
     set_control_id(edit, 0x10007);
     EXPECT_EQ(control_id(edit), 0x10007);
     EXPECT_EQ(find_control(&dialog, 7), edit);
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 600; ++i) {
         delete edit;
         edit = new QLineEdit(&dialog);
         EXPECT_EQ(control_id(edit), std::nullopt);
@@ -154,6 +154,17 @@ TEST(DialogBuilder, KeptDialogUnitsFollowEachFontAndIdsLeaveWithTheirWidget) {
         set_control_id(edit, 7);
     }
     EXPECT_EQ(control_id(&dialog), std::nullopt);
+    // Also at the very address of a widget gone, with its connections cut before it went.
+    alignas(QLineEdit) unsigned char place[sizeof(QLineEdit)];
+    auto* first = new (place) QLineEdit();
+    set_control_id(first, 9);
+    QObject::disconnect(first, nullptr, nullptr, nullptr);
+    first->~QLineEdit();
+    auto* second = new (place) QLineEdit();
+    EXPECT_EQ(control_id(second), std::nullopt);
+    set_control_id(second, 10);
+    EXPECT_EQ(control_id(second), 10);
+    second->~QLineEdit();
 }
 
 TEST(MenuBuilder, CommandIndexFindsWhatFindCommandFinds) {
