@@ -6,19 +6,25 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVariant>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/resources/QtText.h"
 
@@ -26,7 +32,6 @@ namespace platform::resources {
 
 namespace {
 
-constexpr const char* kControlId = "zmControlId";
 constexpr const char* kDialogId = "zmDialogId";
 constexpr std::uint32_t WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000;
 
@@ -40,14 +45,41 @@ QString lower(const std::string& s) { return qs(s).toLower(); }
 
 } // namespace
 
+// Control ids by widget, kept out of the widgets' named properties: a named property is looked up
+// through every meta-object of the class first (dozens of names for a widget), and dialogs set and
+// look up ids for every control. An entry holds a guard of its widget, so a later widget at the
+// same address never takes an id from a widget gone (whatever its connections). Widgets live on
+// the program's main thread only.
+namespace {
+struct ControlIds {
+    std::unordered_map<const QObject*, std::pair<QPointer<const QObject>, int>> by_widget;
+    std::size_t sweep_at = 256;
+};
+
+ControlIds& control_ids() {
+    static auto* ids = new ControlIds();
+    return *ids;
+}
+} // namespace
+
 std::optional<int> control_id(const QWidget* w) {
     if (!w) return std::nullopt;
-    QVariant v = w->property(kControlId);
-    if (!v.isValid()) return std::nullopt;
-    return v.toInt();
+    const auto& ids = control_ids().by_widget;
+    auto it = ids.find(w);
+    if (it == ids.end() || it->second.first.isNull()) return std::nullopt;
+    return it->second.second;
 }
 
-void set_control_id(QWidget* w, int id) { w->setProperty(kControlId, id); }
+void set_control_id(QWidget* w, int id) {
+    ControlIds& ids = control_ids();
+    auto& entry = ids.by_widget[w];
+    entry.first = w;
+    entry.second = id;
+    if (ids.by_widget.size() < ids.sweep_at) return;
+    // The entries of widgets gone go now and then.
+    std::erase_if(ids.by_widget, [](const auto& e) { return e.second.first.isNull(); });
+    ids.sweep_at = std::max<std::size_t>(256, 2 * ids.by_widget.size());
+}
 
 std::optional<unsigned> dialog_id(const QWidget* w) {
     if (!w) return std::nullopt;
@@ -96,11 +128,26 @@ void set_window_text(QWidget* w, const std::string& text) {
 }
 
 DialogUnits DialogUnits::of_font(const QFont& font) {
+    // Every dialog and page measures its font; the few fonts in use are measured once each (at
+    // the screen resolution they were measured at).
+    struct Measured {
+        QString font;
+        qreal dpi;
+        DialogUnits units;
+    };
+    thread_local std::vector<Measured> measured;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0;
+    const QString key = font.key();
+    for (const Measured& m : measured)
+        if (m.dpi == dpi && m.font == key) return m.units;
     QFontMetrics fm(font);
     DialogUnits u;
     int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     u.base_x = std::max(1, (width / 26 + 1) / 2);
     u.base_y = std::max(1, fm.height());
+    if (measured.size() >= 16) measured.erase(measured.begin());
+    measured.push_back({key, dpi, u});
     return u;
 }
 

@@ -4,14 +4,13 @@
 #include <QMenu>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/resources/QtText.h"
 
 namespace platform::resources {
 
 namespace {
-
-constexpr const char* kCommandId = "zmCommandId";
 
 void add_items(QWidget* menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& it : items) {
@@ -41,12 +40,14 @@ void add_items(QWidget* menu, const std::vector<MenuItem>& items) {
 
 } // namespace
 
+// The id lives in the action's data: a named property is looked up by name through every
+// meta-object of the class first, which the menus' many look-ups cannot afford.
 std::uint32_t command_id(const QAction* a) {
     if (!a) return 0;
-    return a->property(kCommandId).toUInt();
+    return a->data().toUInt();
 }
 
-void set_command_id(QAction* a, std::uint32_t id) { a->setProperty(kCommandId, QVariant::fromValue<uint>(id)); }
+void set_command_id(QAction* a, std::uint32_t id) { a->setData(QVariant::fromValue<uint>(id)); }
 
 QAction* find_command(const QWidget* menu, std::uint32_t id) {
     if (!menu) return nullptr;
@@ -58,6 +59,29 @@ QAction* find_command(const QWidget* menu, std::uint32_t id) {
         }
     }
     return nullptr;
+}
+
+CommandIndex::CommandIndex(const QWidget* menu) {
+    add(menu);
+    // Stable: of equal ids the first found stays first, as find_command finds it.
+    std::stable_sort(by_id_.begin(), by_id_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void CommandIndex::add(const QWidget* menu) {
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator()) {
+            if (const std::uint32_t id = command_id(a)) by_id_.emplace_back(id, a);
+        }
+        if (a->menu()) add(a->menu());
+    }
+}
+
+QAction* CommandIndex::find(std::uint32_t id) const {
+    if (id == 0) return nullptr;
+    auto it =
+        std::lower_bound(by_id_.begin(), by_id_.end(), id, [](const auto& e, std::uint32_t v) { return e.first < v; });
+    return it != by_id_.end() && it->first == id ? it->second : nullptr;
 }
 
 void MenuBuilder::build(QWidget* menu, const MenuTemplate& t) { add_items(menu, t.items); }

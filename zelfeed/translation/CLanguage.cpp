@@ -120,7 +120,7 @@ void set_action_text(QAction* a, const std::string& text) {
     if (a) a->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-void reset_from_template(QWidget* root, const std::vector<res::MenuItem>& items, QWidget* level) {
+void reset_from_template(const res::CommandIndex& root, const std::vector<res::MenuItem>& items, QWidget* level) {
     const QList<QAction*> acts = level ? level->actions() : QList<QAction*>();
     for (std::size_t pos = 0; pos < items.size(); ++pos) {
         const res::MenuItem& it = items[pos];
@@ -132,14 +132,14 @@ void reset_from_template(QWidget* root, const std::vector<res::MenuItem>& items,
             reset_from_template(root, it.items, a ? a->menu() : nullptr);
         } else if (it.id != 0) {
             // Commands by id in the whole menu.
-            set_action_text(res::find_command(root, it.id), text);
+            set_action_text(root.find(it.id), text);
         }
     }
 }
 
-void reset_from_template_ex(QWidget* root, const std::vector<res::MenuItem>& items) {
+void reset_from_template_ex(const res::CommandIndex& root, const std::vector<res::MenuItem>& items) {
     for (const res::MenuItem& it : items) {
-        if (it.id != 0) set_action_text(res::find_command(root, it.id), platform::text::cut_utf8(it.text, kTextMax));
+        if (it.id != 0) set_action_text(root.find(it.id), platform::text::cut_utf8(it.text, kTextMax));
         if (it.popup) reset_from_template_ex(root, it.items);
     }
 }
@@ -304,8 +304,9 @@ void CLanguage::UpdateMenuFromResource(QWidget* menu, const platform::resources:
     if (!bytes) return;
     auto t = res::MenuTemplate::parse(*bytes);
     if (!t) return; // a malformed template changes nothing
-    if (t->version == 0) reset_from_template(menu, t->items, menu);
-    else reset_from_template_ex(menu, t->items);
+    const res::CommandIndex index(menu);
+    if (t->version == 0) reset_from_template(index, t->items, menu);
+    else reset_from_template_ex(index, t->items);
 }
 
 void CLanguage::TranslateMenuSection(QWidget* menu, const std::string& section, bool is_id, std::uint32_t id) {

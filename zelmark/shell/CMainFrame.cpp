@@ -536,7 +536,8 @@ command_state CMainFrame::query_state(std::uint32_t id) {
 void CMainFrame::update_menu(QMenu* menu) {
     for (QAction* a : menu->actions()) {
         const std::uint32_t id = res::command_id(a);
-        if (id == 0 || a->property(kMruProperty).isValid()) continue;
+        // Only recent files past the first carry the mark, under ids past the first file's.
+        if (id == 0 || (id > ID_FILE_MRU_FILE1 && a->property(kMruProperty).isValid())) continue;
         const command_state s = query_state(id);
         a->setEnabled(s.enabled);
         if (s.has_check) {
@@ -569,7 +570,8 @@ void CMainFrame::update_command_ui() {
         }
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
             QAction* a = button->defaultAction();
-            const bool mixed = a && a->property(kCheckProperty).toInt() == 2;
+            // The check state is kept only on actions made checkable with it.
+            const bool mixed = a && a->isCheckable() && a->property(kCheckProperty).toInt() == 2;
             if (mixed == button->property("zmIndeterminate").toBool()) continue;
             button->setProperty("zmIndeterminate", mixed);
             button->setStyleSheet(mixed ? "QToolButton { border: 1px dashed rgb(15, 51, 109); "

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QPalette>
 #include <QSettings>
@@ -124,10 +123,8 @@ bool CZelmarkApp::InitApplication() {
     delete_stale_language_file();
     // The named lock only exists: a second instance is not refused.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_hMutex =
-        std::make_unique<QLockFile>(QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock"));
-    m_hMutex->setStaleLockTime(0);
-    (void)m_hMutex->tryLock(0);
+    m_hMutex = std::make_unique<platform::ipc::NamedMutex>(
+        QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock").toStdString());
 
     // The services the subsystems expect of the program.
     shell_services_ = std::make_unique<CShellServicesImpl>(*this);

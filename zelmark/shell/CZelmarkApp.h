@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ipc/NamedMutex.h"
 #include "zelfeed/translation/CPreferences.h"
 #include "zelfeed/translation/CUsePreferences.h"
 #include "zelmark/model/CBarcodeServices.h"
@@ -15,7 +16,6 @@
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CShellServices.h"
 
-class QLockFile;
 #include <QStringList>
 
 namespace zelmark {
@@ -87,7 +87,7 @@ public:
     CPaperFormat m_paperFormat;
     zelfeed::CUsePreferences m_usePreferences;
     zelfeed::CPreferences m_preferences;
-    std::unique_ptr<QLockFile> m_hMutex;
+    std::unique_ptr<platform::ipc::NamedMutex> m_hMutex;
     std::uint32_t m_nLanguage = 0;
     // The label on the command line (empty when none) and whether the start-up wizard ran.
     std::string command_line_file;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -118,6 +119,83 @@ TEST(DialogBuilder, DialogUnitsScaleByTheFontsBaseUnits) {
     EXPECT_EQ(du.y(8), 16);
     EXPECT_EQ(du.y(12), 24);
     EXPECT_EQ(du.rect(10, 20, 115, 32), QRect(QPoint(18, 40), QPoint(du.x(115) - 1, 63)));
+}
+
+TEST(DialogBuilder, KeptDialogUnitsFollowEachFontAndIdsLeaveWithTheirWidget) {
+    // Measured units are kept per font: a second look-up and another font each give their own.
+    QFont small("DejaVu Sans");
+    small.setPixelSize(10);
+    QFont large(small);
+    large.setPixelSize(30);
+    for (int round = 0; round < 2; ++round) {
+        for (const QFont& f : {small, large}) {
+            QFontMetrics fm(f);
+            const int width = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+            const DialogUnits du = DialogUnits::of_font(f);
+            EXPECT_EQ(du.base_x, std::max(1, (width / 26 + 1) / 2));
+            EXPECT_EQ(du.base_y, fm.height());
+        }
+    }
+    EXPECT_LT(DialogUnits::of_font(small).base_y, DialogUnits::of_font(large).base_y);
+
+    // An id goes with its widget: set again it changes, and a widget made later has none.
+    QWidget dialog;
+    auto* edit = new QLineEdit(&dialog);
+    EXPECT_EQ(control_id(edit), std::nullopt);
+    set_control_id(edit, 5);
+    set_control_id(edit, 0x10007);
+    EXPECT_EQ(control_id(edit), 0x10007);
+    EXPECT_EQ(find_control(&dialog, 7), edit);
+    for (int i = 0; i < 600; ++i) {
+        delete edit;
+        edit = new QLineEdit(&dialog);
+        EXPECT_EQ(control_id(edit), std::nullopt);
+        EXPECT_EQ(find_control(&dialog, 7), nullptr);
+        set_control_id(edit, 7);
+    }
+    EXPECT_EQ(control_id(&dialog), std::nullopt);
+    // Also at the very address of a widget gone, with its connections cut before it went.
+    alignas(QLineEdit) unsigned char place[sizeof(QLineEdit)];
+    auto* first = new (place) QLineEdit();
+    set_control_id(first, 9);
+    QObject::disconnect(first, nullptr, nullptr, nullptr);
+    first->~QLineEdit();
+    auto* second = new (place) QLineEdit();
+    EXPECT_EQ(control_id(second), std::nullopt);
+    set_control_id(second, 10);
+    EXPECT_EQ(control_id(second), 10);
+    second->~QLineEdit();
+}
+
+TEST(MenuBuilder, CommandIndexFindsWhatFindCommandFinds) {
+    auto m = compile(R"(
+500 MENUEX
+BEGIN
+    POPUP "A", 40
+    BEGIN
+        MENUITEM "First 7", 7
+        POPUP "Inner", 41
+        BEGIN
+            MENUITEM "Inner 8", 8
+            MENUITEM "Second 7", 7
+        END
+        MENUITEM "", 0, 0x800
+    END
+    MENUITEM "Top 9", 9
+    MENUITEM "Third 7", 7
+END
+)");
+    ASSERT_TRUE(m);
+    QMenuBar bar;
+    ASSERT_TRUE(MenuBuilder::build(&bar, *m, 500));
+    const CommandIndex index(&bar);
+    for (std::uint32_t id : {0u, 7u, 8u, 9u, 40u, 41u, 42u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(index.find(id), find_command(&bar, id));
+    }
+    EXPECT_EQ(index.find(7)->text(), "First 7");
+    EXPECT_EQ(index.find(41)->text(), "Inner");
+    EXPECT_EQ(index.find(42), nullptr);
 }
 
 TEST(MenuBuilder, BuildsMenusOfBothVersionsWithCommandIds) {

@@ -33,8 +33,7 @@ using toolbox::qs;
 } // namespace
 
 CCoolTabCtrl::CCoolTabCtrl(QWidget* parent)
-    : QWidget(parent), m_pComponentTree(new CKWTreeCtrl(this)), m_pObjectList(new CDropList(this)),
-      m_pSymbologyTree(new CKWTreeCtrl1(this)) {
+    : QWidget(parent), m_pComponentTree(new CKWTreeCtrl(this)), m_pObjectList(new CDropList(this)) {
     for (int i = 0; i < kTextCount; ++i) m_szSource[i] = kSourceTexts[i];
     m_TabFont = QFont(QStringLiteral("MS Serif"));
     m_TabFont.setStyleHint(QFont::Serif);
@@ -43,7 +42,6 @@ CCoolTabCtrl::CCoolTabCtrl(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_pComponentTree->hide();
     m_pObjectList->hide();
-    m_pSymbologyTree->hide();
 }
 
 CCoolTabCtrl::~CCoolTabCtrl() = default;
@@ -54,9 +52,6 @@ void CCoolTabCtrl::init_pages(QWidget* data_tree) {
     m_pComponentTree->set_root_folder("Components");
     m_pComponentTree->set_root_text(m_szSource[6]);
     m_pComponentTree->set_drag_kind(1);
-
-    m_pSymbologyTree->setProperty("control_id", kSymbologyTreeId);
-    m_pSymbologyTree->fill_symbologies();
 
     if (!data_tree) {
         auto* empty = new QTreeWidget;
@@ -77,7 +72,10 @@ void CCoolTabCtrl::init_pages(QWidget* data_tree) {
     add_page(m_pObjectList, "Object");
     add_page(m_pComponentTree, "Components");
     add_page(m_pDataTree, "Datasource");
-    add_page(m_pSymbologyTree, "Standard barcode");
+    // The symbology tree is built when its page is first shown.
+    auto rec = std::make_unique<tab_page_record>();
+    rec->title = rec->source_title = "Standard barcode";
+    m_listPages.push_back(std::move(rec));
     retranslate();
     layout_pages();
     set_active_page(m_nCurrentPage < 0 ? 0 : m_nCurrentPage);
@@ -98,16 +96,39 @@ CCoolTabCtrl::tab_page_record* CCoolTabCtrl::add_page(QWidget* page, const std::
 
 void CCoolTabCtrl::set_active_page(int index) {
     if (index == m_nCurrentPage) return;
-    if (const tab_page_record* cur = get_page(m_nCurrentPage)) cur->page->hide();
-    if (const tab_page_record* next = get_page(index)) {
+    if (const tab_page_record* cur = get_page(m_nCurrentPage); cur && cur->page) cur->page->hide();
+    if (index >= 0 && index < page_count()) {
         m_nCurrentPage = index;
-        next->page->show();
+        page_window(*m_listPages[static_cast<std::size_t>(index)])->show();
     }
 }
 
 const CCoolTabCtrl::tab_page_record* CCoolTabCtrl::get_page(int index) const {
     if (index < 0 || index >= page_count()) return nullptr;
     return m_listPages[static_cast<std::size_t>(index)].get();
+}
+
+QWidget* CCoolTabCtrl::page_window(tab_page_record& rec) {
+    if (rec.page) return rec.page;
+    if (!m_pSymbologyTree) m_pSymbologyTree = new CKWTreeCtrl1(this);
+    m_pSymbologyTree->hide();
+    m_pSymbologyTree->setProperty("control_id", kSymbologyTreeId);
+    m_pSymbologyTree->fill_symbologies();
+    if (!m_szShown[7].empty()) m_pSymbologyTree->set_root_text(m_szShown[7]);
+    m_pSymbologyTree->setGeometry(page_area());
+    rec.page = m_pSymbologyTree;
+    return rec.page;
+}
+
+CKWTreeCtrl1& CCoolTabCtrl::symbology_tree() {
+    for (auto& rec : m_listPages)
+        if (!rec->page) page_window(*rec);
+    // Before the pages are built: an empty tree, taken as the page later.
+    if (!m_pSymbologyTree) {
+        m_pSymbologyTree = new CKWTreeCtrl1(this);
+        m_pSymbologyTree->hide();
+    }
+    return *m_pSymbologyTree;
 }
 
 int CCoolTabCtrl::retranslate() {
@@ -119,7 +140,7 @@ int CCoolTabCtrl::retranslate() {
     m_pComponentTree->set_root_text(m_szShown[6]);
     if (on_retranslate) on_retranslate();
     m_szShown[7] = translated_in(m_szSource[7], 100);
-    m_pSymbologyTree->set_root_text(m_szShown[7]);
+    if (m_pSymbologyTree) m_pSymbologyTree->set_root_text(m_szShown[7]);
     for (auto& rec : m_listPages) rec->title = translated_in(rec->source_title, 500);
     update();
     return 1;
@@ -132,7 +153,8 @@ QRect CCoolTabCtrl::page_area() const {
 
 void CCoolTabCtrl::layout_pages() {
     const QRect area = page_area();
-    for (auto& rec : m_listPages) rec->page->setGeometry(area);
+    for (auto& rec : m_listPages)
+        if (rec->page) rec->page->setGeometry(area);
     if (m_listPages.empty()) return;
     const int w = width();
     const int h = height();

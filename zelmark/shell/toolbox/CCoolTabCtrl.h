@@ -22,7 +22,8 @@ namespace zelmark {
 
 class CCoolTabCtrl : public QWidget {
 public:
-    // One page: its window (not owned by the record), tab title and tab rectangle.
+    // One page: its window (not owned by the record; null for the symbology page until that is
+    // first shown), tab title and tab rectangle.
     struct tab_page_record {
         QWidget* page = nullptr;
         std::string title;
@@ -56,7 +57,8 @@ public:
 
     CDropList& object_list() { return *m_pObjectList; }
     CKWTreeCtrl& component_tree() { return *m_pComponentTree; }
-    CKWTreeCtrl1& symbology_tree() { return *m_pSymbologyTree; }
+    // The symbology page, built when first shown or asked for.
+    CKWTreeCtrl1& symbology_tree();
     QWidget* data_tree() const { return m_pDataTree; }
     // The shown text of a table entry.
     const std::string& shown_text(int entry) const { return m_szShown[static_cast<std::size_t>(entry)]; }
@@ -76,12 +78,14 @@ protected:
 
 private:
     void layout_pages();
+    // The page's window, building the symbology tree when it is still missing.
+    QWidget* page_window(tab_page_record& rec);
     void paint_caption(QPainter& p);
     void paint_tab(QPainter& p, const tab_page_record& rec, bool selected);
 
     CKWTreeCtrl* m_pComponentTree;
     CDropList* m_pObjectList;
-    CKWTreeCtrl1* m_pSymbologyTree;
+    CKWTreeCtrl1* m_pSymbologyTree = nullptr;
     QWidget* m_pDataTree = nullptr;
     int m_bCaption = 1;
     QFont m_TabFont;

@@ -1,10 +1,15 @@
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace zelmark::toolbox_art {
 
@@ -23,12 +28,94 @@ QPixmap render(int size, qreal dpr, const Paint& paint) {
     return pm;
 }
 
-// An icon with its picture at 1x and 2x for each size.
-QIcon icon(std::initializer_list<int> sizes, const Paint& paint) {
-    QIcon i;
-    for (int s : sizes)
-        for (qreal dpr : {1.0, 2.0}) i.addPixmap(render(s, dpr, paint));
-    return i;
+// Adds an icon's pictures of one size at one device pixel ratio.
+using AddPictures = std::function<void(QIcon&, int size, qreal dpr)>;
+
+// An icon of pictures at 1x and 2x for each of its sizes, each drawn when first asked for. It
+// answers as the icon holding all of them does: a request at a ratio above 1 gets the whole set
+// first; one at 1x needs only the picture of the size that request would be met from.
+class ArtEngine : public QIconEngine {
+public:
+    ArtEngine(std::vector<int> sizes, AddPictures add) : sizes_(std::move(sizes)), add_(std::move(add)) {}
+
+    QIconEngine* clone() const override { return new ArtEngine(*this); }
+    QString key() const override { return QStringLiteral("zelmark-toolbox-art"); }
+    bool isNull() override { return false; }
+
+    // Known without drawing: the size of the picture the request is met from, scaled down to fit.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = size_for(size);
+        QSize actual(side, side);
+        if (side > 0 && (side > size.width() || side > size.height())) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        fill_all();
+        return pictures_.availableSizes(mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        fill_for(size);
+        return pictures_.pixmap(size, 1.0, mode, state);
+    }
+    // `size` is in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (!(scale > 1.0)) return pixmap(size, mode, state);
+        fill_all();
+        // The logical size the set is asked at, as QIcon::pixmap scales it.
+        QSize logical(qRound(size.width() / scale), qRound(size.height() / scale));
+        for (int dw : {0, -1, 1})
+            for (int dh : {0, -1, 1}) {
+                const QSize l = logical + QSize(dw, dh);
+                if (l * scale == size) return pictures_.pixmap(l, scale, mode, state);
+            }
+        return pictures_.pixmap(logical, scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        // Whichever ratio the set goes by, the painter's or the application's.
+        const qreal dpr =
+            std::max(painter->device() ? painter->device()->devicePixelRatio() : 1.0, qApp->devicePixelRatio());
+        if (dpr > 1.0) fill_all();
+        else fill_for(rect.size());
+        pictures_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    void fill(int size, qreal dpr) {
+        const std::pair<int, qreal> key(size, dpr);
+        if (std::find(filled_.begin(), filled_.end(), key) != filled_.end()) return;
+        filled_.push_back(key);
+        add_(pictures_, size, dpr);
+    }
+    void fill_all() {
+        for (qreal dpr : {1.0, 2.0})
+            for (int s : sizes_) fill(s, dpr);
+    }
+    // The size of the 1x picture a request of `size` is met from: the smallest at least as large,
+    // else the largest.
+    int size_for(const QSize& size) const {
+        const int wanted = size.width() * size.height();
+        int best = -1;
+        for (int s : sizes_) {
+            if (best < 0) best = s;
+            else if (std::min(s, best) * std::min(s, best) >= wanted) best = std::min(s, best);
+            else best = std::max(s, best);
+        }
+        return best;
+    }
+    void fill_for(const QSize& size) {
+        if (const int best = size_for(size); best > 0) fill(best, 1.0);
+    }
+
+    std::vector<int> sizes_;
+    AddPictures add_;
+    QIcon pictures_;
+    std::vector<std::pair<int, qreal>> filled_;
+};
+
+// An icon of one picture drawn at each of `sizes`.
+QIcon icon(std::initializer_list<int> sizes, Paint paint) {
+    return QIcon(new ArtEngine(
+        sizes, [paint = std::move(paint)](QIcon& i, int s, qreal dpr) { i.addPixmap(render(s, dpr, paint)); }));
 }
 
 const QColor kInk(40, 52, 70);
@@ -159,17 +246,10 @@ QIcon tree_icon(int image) {
 }
 
 QIcon tree_item_icon(const QIcon& normal, const QIcon& selected) {
-    QIcon i;
-    for (qreal dpr : {1.0, 2.0}) {
-        const QSize size(qRound(16 * dpr), qRound(16 * dpr));
-        QPixmap n = normal.pixmap(size);
-        QPixmap s = selected.pixmap(size);
-        n.setDevicePixelRatio(dpr);
-        s.setDevicePixelRatio(dpr);
-        i.addPixmap(n, QIcon::Normal);
-        i.addPixmap(s, QIcon::Selected);
-    }
-    return i;
+    return QIcon(new ArtEngine({16}, [normal, selected](QIcon& i, int s, qreal dpr) {
+        i.addPixmap(normal.pixmap(QSize(s, s), dpr), QIcon::Normal);
+        i.addPixmap(selected.pixmap(QSize(s, s), dpr), QIcon::Selected);
+    }));
 }
 
 QIcon symbology_icon(int image) {

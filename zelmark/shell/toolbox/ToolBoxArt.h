@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the tool box, drawn in code so they stay sharp at 1x and 2x: folder and
 // component images of the trees, the six object kinds, and the drag image of the object list.
+// Each picture is drawn when first asked for, at the size and ratio asked.
 #include <QIcon>
 #include <QPixmap>
 

@@ -77,8 +77,23 @@ TEST(ToolBox, TabsLaidOutAndClicked) {
         EXPECT_EQ(r.top(), 6 + 100 * i);
         EXPECT_EQ(r.bottom(), 6 + 100 * i + 98); // the tab's last row is outside
     }
+    // The symbology page is built when its tab is first clicked, in the page area, with the
+    // shown root text.
+    auto symbology_trees = [&box] {
+        std::vector<QObject*> found;
+        for (QObject* c : box.children())
+            if (dynamic_cast<zelmark::CKWTreeCtrl1*>(c)) found.push_back(c);
+        return found;
+    };
+    EXPECT_TRUE(symbology_trees().empty());
+    EXPECT_EQ(box.get_page(3)->page, nullptr);
     click(&box, QPoint(188, 350));
     EXPECT_EQ(box.current_page(), 3);
+    ASSERT_NE(box.get_page(3)->page, nullptr);
+    EXPECT_EQ(symbology_trees(), std::vector<QObject*>{box.get_page(3)->page});
+    EXPECT_EQ(box.get_page(3)->page->geometry(), box.page_area());
+    EXPECT_EQ(box.symbology_tree().root_item()->text(0).toStdString(), box.shown_text(7));
+    EXPECT_EQ(box.symbology_tree().topLevelItemCount(), 1);
     EXPECT_TRUE(box.symbology_tree().isVisibleTo(&box));
     EXPECT_FALSE(box.object_list().isVisibleTo(&box));
     for (QPoint outside : {QPoint(188, 3), QPoint(188, 406), QPoint(188, 105), QPoint(100, 50)}) {
