@@ -438,6 +438,21 @@ std::string mask_blit(bool painter, DWORD rop, bool from_mono, bool attached, co
     return raw_pixels(attached ? img : *out.image());
 }
 
+// Runs `test` once with each vector width the processor has (`first`: the widest), and leaves the
+// widest chosen again.
+void each_vector_width(const std::function<void(int used, bool first)>& test) {
+    struct Restore {
+        ~Restore() { CDC::SetVectorBits(512); }
+    } restore;
+    std::vector<int> widths_in_use;
+    for (int bits : {512, 256, 0}) {
+        const int used = CDC::SetVectorBits(bits);
+        if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
+        widths_in_use.push_back(used);
+        test(used, widths_in_use.size() == 1);
+    }
+}
+
 } // namespace
 
 TEST(DirectPixels, BlitsOfEveryRasterOperationOntoColourTargetsEqualThePainters) {
@@ -867,15 +882,7 @@ TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVect
     // edge, of two heights in turn and of more heights than are gathered at once, short and tall;
     // in black, white and red, shifted and clipped; on 1-bit bitmaps and 32-bit images with every
     // vector width the processor has.
-    struct Restore {
-        ~Restore() { CDC::SetVectorBits(512); }
-    } restore;
-    std::vector<int> widths_in_use;
-    for (int bits : {512, 256, 0}) {
-        const int used = CDC::SetVectorBits(bits);
-        if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
-        widths_in_use.push_back(used);
-        const bool mono_too = widths_in_use.size() == 1;
+    each_vector_width([&](int used, bool mono_too) {
         for (int tall : {1, 12})
             for (int width : {5, 8, 15, 16, 17, 37, 64, 181})
                 for (int first : {0, 3, 13})
@@ -928,20 +935,13 @@ TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVect
                                 EXPECT_EQ(draw(true, true), draw(false, true));
                             }
                         }
-    }
+    });
 }
 
 TEST(DirectPixels, ColourFillsOfEveryLengthEqualThePaintersWithEveryVectorWidth) {
     // Runs of 32-bit pixels from every alignment, shorter and longer than a vector and a cache
     // line, and whole images in one run, with every vector width the processor has.
-    struct Restore {
-        ~Restore() { CDC::SetVectorBits(512); }
-    } restore;
-    std::vector<int> widths_in_use;
-    for (int bits : {512, 256, 0}) {
-        const int used = CDC::SetVectorBits(bits);
-        if (std::find(widths_in_use.begin(), widths_in_use.end(), used) != widths_in_use.end()) continue;
-        widths_in_use.push_back(used);
+    each_vector_width([&](int used, bool) {
         for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)}) {
             SCOPED_TRACE(testing::Message() << used << " bits, colour " << colour);
             auto draw = [&](bool painter) {
@@ -970,5 +970,5 @@ TEST(DirectPixels, ColourFillsOfEveryLengthEqualThePaintersWithEveryVectorWidth)
             };
             EXPECT_EQ(draw(false), draw(true));
         }
-    }
+    });
 }
