@@ -328,7 +328,10 @@ void CMainFrame::build_bars() {
     face_box_ = std::make_unique<CQtFontComboBox>(face);
     size_box_ = std::make_unique<CQtFontComboBox>(size);
     CMainFrameCaption::install_menu_line(menuBar());
-    setWindowIcon(CMainFrameCaption::caption_logo());
+    // The program's windows, child frames and dialogs included, show the logo.
+    const QIcon logo = CMainFrameCaption::caption_logo();
+    QApplication::setWindowIcon(logo);
+    setWindowIcon(logo);
 }
 
 CFontComboBox* CMainFrame::font_face_box() { return face_box_.get(); }
