@@ -180,8 +180,10 @@ CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this
 }
 
 CMainFrame::~CMainFrame() {
-    // The children go first, while the frame can still answer them.
+    // The children go first, while the frame can still answer them; their going activates no
+    // other frame's menus and commands.
     if (mdi_) {
+        QObject::disconnect(mdi_, &QMdiArea::subWindowActivated, this, nullptr);
         for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
     }
     delete m_pToolboxBar;

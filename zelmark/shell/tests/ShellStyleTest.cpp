@@ -31,10 +31,10 @@ TEST(ShellStyle, KeptPicturesAreTheBaseStylesMadeOnceWhenFirstDrawn) {
     std::unique_ptr<QStyle> plain(QStyleFactory::create("Fusion"));
     auto* counting = new CountingStyle;
     ShellStyle style(counting); // takes the counting style
-    for (auto picture : {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
-                         QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton,
-                         QStyle::SP_DockWidgetCloseButton, QStyle::SP_ToolBarHorizontalExtensionButton,
-                         QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (auto picture :
+         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_DockWidgetCloseButton,
+          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         ASSERT_TRUE(ShellStyle::kept(picture)) << picture;
         for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
             QStyleOption option;
