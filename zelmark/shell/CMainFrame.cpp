@@ -81,6 +81,11 @@ void for_each_action(QWidget* menu, const std::function<void(QAction*)>& fn) {
 // A combo box that runs a piece of work once, just before its list is next shown.
 class CFontBoxWidget : public QComboBox {
 public:
+    // The bar gives the box its width: its items (words, no pictures) are not measured for one.
+    CFontBoxWidget() {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setIconSize(QSize(0, 0));
+    }
     void before_next_popup(std::function<void()> work) { before_popup_ = std::move(work); }
     void showPopup() override {
         if (auto work = std::exchange(before_popup_, nullptr)) work();

@@ -111,6 +111,15 @@ TEST_F(ShellTest, FaceBoxListIsAsWideAsTheWidestFaceInTheScreenFont) {
     EXPECT_EQ(box->view()->minimumWidth(), widest);
     EXPECT_GE(box->view()->width(), widest);
     box->hidePopup();
+    // The bar sets the boxes' widths; their heights are a usual box's.
+    QComboBox usual;
+    usual.setFont(box->font());
+    usual.addItem("Arial");
+    EXPECT_EQ(box->size(), QSize(120, usual.sizeHint().height()));
+    auto* size_box = frame().findChild<QComboBox*>("FontSize");
+    ASSERT_NE(size_box, nullptr);
+    usual.setEditable(true);
+    EXPECT_EQ(size_box->size(), QSize(50, usual.sizeHint().height()));
 }
 
 TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
