@@ -75,6 +75,11 @@ public:
     const std::string& page_title(int index) const { return m_titles[std::size_t(index)]; }
     unsigned page_template(int index) const { return m_ids[std::size_t(index)]; }
 
+    // Makes the window of page `index` (or of `page`) unless it has one; false for no such page.
+    bool ensure_page(int index);
+    bool ensure_page(const QWidget* page);
+    bool page_built(int index) const;
+
     // Shows or hides, enables or disables one of the frame's buttons by control id.
     void show_button(int id, bool show);
     void enable_button(int id, bool enable);
@@ -99,10 +104,6 @@ protected:
     // Whether page `index` gets its window in OnInitDialog; the others get theirs when first needed
     // (ensure_page). Every page by default.
     virtual bool build_up_front(int index) const;
-    // Makes the window of page `index` (or of `page`) unless it has one; false for no such page.
-    bool ensure_page(int index);
-    bool ensure_page(const QWidget* page);
-    bool page_built(int index) const;
     // Makes the window of a registered page from its template and places it in `place`; the
     // frame's own builds from the program's resources and calls CWizardPageWindow::OnInitDialog.
     virtual void create_page_window(QWidget* page, unsigned template_id, const QRect& place);

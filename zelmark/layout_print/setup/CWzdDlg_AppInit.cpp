@@ -78,8 +78,10 @@ CWzdDlg_AppInit::~CWzdDlg_AppInit() {
 
 bool CWzdDlg_AppInit::OnInitDialog() {
     m_current = &welcome;
-    // The label size page's "Manually" boxes start unchecked: the label size and gaps start
-    // computed, whether that page is ever shown or not.
+    // The pages' start on the format, whether they are ever shown or not: the printer page's
+    // default printer and layout, and the label size page's unchecked "Manually" boxes (the label
+    // size and gaps start computed).
+    select_printer.start_format();
     app.layout_mode = 0;
     app.layout_flag = 0;
     CWzdDlg::OnInitDialog();
@@ -107,8 +109,7 @@ int CWzdDlg_AppInit::AddPages() {
 }
 
 bool CWzdDlg_AppInit::build_up_front(int index) const {
-    return index >= 0 && index < page_count() &&
-           (m_pages[std::size_t(index)] == &select_label || m_pages[std::size_t(index)] == &select_printer);
+    return index >= 0 && index < page_count() && m_pages[std::size_t(index)] == &select_label;
 }
 
 int CWzdDlg_AppInit::navigate(QWidget* from, QWidget** target, bool back) {

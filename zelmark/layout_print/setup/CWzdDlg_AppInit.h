@@ -92,9 +92,8 @@ public:
     std::function<void(const platform::PrinterInfo& info)> printer_properties;
 
 protected:
-    // The select-label page (shown first) and the printer page (whose start writes the printer and
-    // its paper into the format, and whose list the select-label page's Next reads) are built with
-    // the wizard; every other page when it is first shown.
+    // The select-label page, shown first, is built with the wizard; every other page when it is
+    // first shown or its controls are first asked for.
     bool build_up_front(int index) const override;
 
 private:

@@ -175,7 +175,8 @@ TEST(WizardPagesBuiltLate, EveryRoadEndsAsWithEveryPageBuiltUpFront) {
                      type(&w.rows_columns, CWizard_page_set_number_label_rowcolumn::IDC_COLUMNS, "3");
                  }
                  if (id == IDD_WZ_SINGLE_MULTI)
-                     res::control<QAbstractButton>(&w.single_multi, CWizard_page_select_label_single_multi::IDC_MULTIPLE)
+                     res::control<QAbstractButton>(&w.single_multi,
+                                                   CWizard_page_select_label_single_multi::IDC_MULTIPLE)
                          ->click();
              });
              back_to_start(w, record);
@@ -201,9 +202,11 @@ TEST(WizardPagesBuiltLate, OnlyTheFirstPagesAreBuiltAtStartAndTheirWritesAreMade
     platform::ScopedPrinterBackend guard(&fake);
     testsupport::RecordingMessages messages;
     fake.add("Office", {{platform::DMPAPER_A4, "A4", 2100, 2970}});
+    fake.add("Labeller", {{300, "4x6", 1016, 1524}});
     fake.default_name = "Office";
     CPaperFormat app;
     app.printer.SelectDefaultPrinter();
+    app.printer.printer_name.clear();
     app.layout_mode = app.layout_flag = 1;
     app.rows = app.columns = 1;
     CWzdDlg_AppInit w(1, app);
@@ -212,15 +215,23 @@ TEST(WizardPagesBuiltLate, OnlyTheFirstPagesAreBuiltAtStartAndTheirWritesAreMade
     // page's unchecked "Manually" boxes and the printer page's default layout.
     EXPECT_EQ(app.layout_mode, 0);
     EXPECT_EQ(app.layout_flag, 0);
+    EXPECT_EQ(app.printer.printer_name, "Office");
     EXPECT_EQ(app.rows, 5);
     EXPECT_EQ(app.columns, 2);
     EXPECT_EQ(app.paper_name, "A4");
+    EXPECT_DOUBLE_EQ(app.margin_left, 6.4);
     std::vector<unsigned> built;
     for (int i = 0; i < w.page_count(); ++i) {
         QWidget* page = nullptr;
         if (w.get_page(i, &page) == 0 && page->parentWidget() == &w) built.push_back(w.page_template(i));
     }
-    EXPECT_EQ(built, (std::vector<unsigned>{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER}));
+    EXPECT_EQ(built, std::vector<unsigned>{IDD_WZ_SELECT_LABEL});
+    // Asking for the printer list builds the printer page, with the default printer selected.
+    ASSERT_NE(w.select_printer.printer_list(), nullptr);
+    EXPECT_EQ(w.select_printer.parentWidget(), &w);
+    EXPECT_TRUE(w.select_printer.isHidden());
+    EXPECT_EQ(w.select_printer.printer_list()->count(), 3);
+    EXPECT_EQ(w.select_printer.printer_list()->currentRow(), 0);
     // The next page is built when it is shown, in the page rectangle.
     w.OnNext();
     w.OnNext();
