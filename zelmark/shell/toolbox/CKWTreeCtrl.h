@@ -13,8 +13,13 @@
 #include "zelmark/components/ComponentServices.h"
 
 class QMenu;
+class QTreeView;
 
 namespace zelmark {
+
+// Gives a tree whose header stays hidden a header that sizes its columns by the items alone: Qt's
+// own measures the never-shown column title in a bold face, making a font engine for it.
+void use_items_only_header(QTreeView* tree);
 
 class CKWTreeCtrl : public QTreeWidget, public CComponentTreeServices {
 public:

@@ -9,6 +9,7 @@
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
+#include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 
 namespace zelmark {
@@ -20,6 +21,7 @@ constexpr int kTypeRole = Qt::UserRole;
 } // namespace
 
 CKWTreeCtrl1::CKWTreeCtrl1(QWidget* parent) : QTreeWidget(parent) {
+    use_items_only_header(this);
     setHeaderHidden(true);
     setColumnCount(1);
     // Long names scroll sideways instead of being cut, as in a plain tree control.
