@@ -88,25 +88,17 @@ std::vector<Entry> list_folder(const fs::path& folder) {
     return out;
 }
 
-class ItemsOnlyHeader : public QHeaderView {
-public:
-    using QHeaderView::QHeaderView;
-
-protected:
-    QSize sectionSizeFromContents(int logical_index) const override {
-        if (isHidden()) return QSize(0, 0); // the section is then as wide as its items, or the minimum
-        return QHeaderView::sectionSizeFromContents(logical_index);
-    }
-};
-
 } // namespace
 
-void use_items_only_header(QTreeView* tree) { tree->setHeader(new ItemsOnlyHeader(Qt::Horizontal, tree)); }
+void size_columns_by_items(QTreeWidget* tree) {
+    // A title's own size hint stands in for its measured size (the minimum section size applies).
+    for (int column = 0; column < tree->columnCount(); ++column) tree->headerItem()->setSizeHint(column, QSize(0, 0));
+}
 
 CKWTreeCtrl::CKWTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
-    use_items_only_header(this);
     setHeaderHidden(true);
     setColumnCount(1);
+    size_columns_by_items(this);
     // Long names scroll sideways instead of being cut, as in a plain tree control.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);

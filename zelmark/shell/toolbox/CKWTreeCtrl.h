@@ -13,13 +13,12 @@
 #include "zelmark/components/ComponentServices.h"
 
 class QMenu;
-class QTreeView;
 
 namespace zelmark {
 
-// Gives a tree whose header stays hidden a header that sizes its columns by the items alone: Qt's
-// own measures the never-shown column title in a bold face, making a font engine for it.
-void use_items_only_header(QTreeView* tree);
+// For a tree whose header stays hidden: its columns are sized by the items alone. Otherwise Qt
+// measures the never-shown column titles in a bold face, making a font engine for them.
+void size_columns_by_items(QTreeWidget* tree);
 
 class CKWTreeCtrl : public QTreeWidget, public CComponentTreeServices {
 public:

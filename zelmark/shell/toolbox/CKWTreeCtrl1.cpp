@@ -21,9 +21,9 @@ constexpr int kTypeRole = Qt::UserRole;
 } // namespace
 
 CKWTreeCtrl1::CKWTreeCtrl1(QWidget* parent) : QTreeWidget(parent) {
-    use_items_only_header(this);
     setHeaderHidden(true);
     setColumnCount(1);
+    size_columns_by_items(this);
     // Long names scroll sideways instead of being cut, as in a plain tree control.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
