@@ -85,14 +85,79 @@ void magnifier(QPainter& p, bool plus) {
     if (plus) p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
 }
 
-void letter(QPainter& p, const QString& s, bool bold, bool italic, QColor col, QRectF r = QRectF(2, 1, 20, 20)) {
-    QFont f("DejaVu Sans");
-    f.setPixelSize(17);
-    f.setBold(bold);
-    f.setItalic(italic);
-    p.setFont(f);
-    p.setPen(col);
-    p.drawText(r, Qt::AlignCenter, s);
+// The bold capitals of the text-format pictures, as outlines in the 24-unit grid (cap height 12.4
+// on a base line at 16.9; "U" sits 2 units higher to leave room for its underline). Drawn as paths,
+// they need no font and look the same on every machine.
+enum class Capital { A, B, I, U };
+
+QPainterPath capital_outline(Capital c) {
+    QPainterPath path;
+    switch (c) {
+    case Capital::A: // flat apex, a triangular counter above the bar
+        path.moveTo(5.5, 16.9);
+        path.lineTo(10, 4.5);
+        path.lineTo(14, 4.5);
+        path.lineTo(18.5, 16.9);
+        path.lineTo(15.43, 16.9);
+        path.lineTo(14.6, 14.6);
+        path.lineTo(9.4, 14.6);
+        path.lineTo(8.57, 16.9);
+        path.closeSubpath();
+        path.moveTo(12, 7.45);
+        path.lineTo(13.76, 12.3);
+        path.lineTo(10.24, 12.3);
+        path.closeSubpath();
+        break;
+    case Capital::B:
+        path.moveTo(7.1, 4.5);
+        path.lineTo(12.9, 4.5);
+        path.cubicTo(15.3, 4.5, 16.8, 5.5, 16.8, 7.6);
+        path.cubicTo(16.8, 9.0, 16.0, 9.9, 14.9, 10.3);
+        path.cubicTo(16.4, 10.7, 17.3, 11.8, 17.3, 13.4);
+        path.cubicTo(17.3, 15.6, 15.8, 16.9, 13.2, 16.9);
+        path.lineTo(7.1, 16.9);
+        path.closeSubpath();
+        path.moveTo(10.3, 6.7);
+        path.lineTo(12.6, 6.7);
+        path.cubicTo(13.3, 6.7, 13.6, 7.2, 13.6, 8.0);
+        path.cubicTo(13.6, 8.8, 13.3, 9.3, 12.6, 9.3);
+        path.lineTo(10.3, 9.3);
+        path.closeSubpath();
+        path.moveTo(10.3, 11.5);
+        path.lineTo(12.8, 11.5);
+        path.cubicTo(13.7, 11.5, 14.1, 12.2, 14.1, 13.1);
+        path.cubicTo(14.1, 14.0, 13.7, 14.7, 12.8, 14.7);
+        path.lineTo(10.3, 14.7);
+        path.closeSubpath();
+        break;
+    case Capital::I: // slanted as an italic
+        path.moveTo(9.2, 16.9);
+        path.lineTo(11.6, 4.5);
+        path.lineTo(14.8, 4.5);
+        path.lineTo(12.4, 16.9);
+        path.closeSubpath();
+        break;
+    case Capital::U:
+        path.moveTo(6.7, 2.5);
+        path.lineTo(9.8, 2.5);
+        path.lineTo(9.8, 10.6);
+        path.cubicTo(9.8, 12.0, 10.5, 12.8, 12.0, 12.8);
+        path.cubicTo(13.5, 12.8, 14.1, 12.0, 14.1, 10.6);
+        path.lineTo(14.1, 2.5);
+        path.lineTo(17.3, 2.5);
+        path.lineTo(17.3, 10.6);
+        path.cubicTo(17.3, 13.6, 15.6, 15.1, 12.0, 15.1);
+        path.cubicTo(8.4, 15.1, 6.7, 13.6, 6.7, 10.6);
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+void letter(QPainter& p, Capital c, QColor col) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    p.drawPath(capital_outline(c));
 }
 
 // Alignment pictures: a guide line and two blocks.
@@ -308,8 +373,8 @@ bool draw_command(QPainter& p, std::uint32_t id) {
             for (int i = 0; i < 9; ++i) p.drawRect(QRectF(xs[i], 4, ws[i], 16));
         }
         return true;
-    case 32787: letter(p, "A", true, false, kInk); return true; // Text
-    case 32788:                                                 // Line
+    case 32787: letter(p, Capital::A, kInk); return true; // Text
+    case 32788:                                           // Line
         p.setPen(ink(2.2));
         p.drawLine(QPointF(4, 20), QPointF(20, 4));
         return true;
@@ -333,10 +398,10 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.setBrush(kGreen);
         p.drawPolygon(QPolygonF({QPointF(3, 19), QPointF(9, 10), QPointF(13, 15), QPointF(15, 13), QPointF(21, 19)}));
         return true;
-    case 32969: letter(p, "B", true, false, kInk); return true;
-    case 32973: letter(p, "I", true, true, kInk); return true;
+    case 32969: letter(p, Capital::B, kInk); return true;
+    case 32973: letter(p, Capital::I, kInk); return true;
     case 32971:
-        letter(p, "U", true, false, kInk, QRectF(2, 0, 20, 18));
+        letter(p, Capital::U, kInk);
         p.setPen(ink(1.6));
         p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
         return true;
@@ -344,7 +409,7 @@ bool draw_command(QPainter& p, std::uint32_t id) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRect(QRectF(3, 3, 18, 18));
-        letter(p, "A", true, false, Qt::white);
+        letter(p, Capital::A, Qt::white);
         return true;
     default: return false;
     }
@@ -356,7 +421,6 @@ QPixmap command_pixmap(std::uint32_t id, const QSize& size, double dpr, bool hot
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     if (hot) {
         p.setPen(QPen(QColor(60, 120, 210), 1));
         p.setBrush(QColor(255, 226, 150));

@@ -11,6 +11,7 @@
 #include "zelfeed/translation/CLanguage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
@@ -20,9 +21,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace zelmark;
 namespace res = platform::resources;
@@ -152,6 +156,73 @@ TEST(ShellArt, CommandIconSizesAndModes) {
         EXPECT_TRUE(icon_has_ink(shown)) << mode;
     }
     EXPECT_NE(icon.pixmap(QSize(16, 15), QIcon::Disabled).toImage(), normal);
+}
+
+// The text-format pictures' capitals stand where a bold 17-pixel sans face put them in the 24-unit
+// grid, with their counters open, the italic slanted and the reverse letter white on black; they
+// are the same at 1x and 2x.
+TEST(ShellArt, TextFormatLettersStandWhereTheFaceDrewThem) {
+    struct Case {
+        std::uint32_t id;
+        QRectF ink; // in grid units
+        QPointF counter;
+    };
+    const Case cases[] = {
+        {32787, QRectF(QPointF(5.5, 4.5), QPointF(18.5, 16.9)), QPointF(12, 10.5)}, // A
+        {32969, QRectF(QPointF(7.1, 4.5), QPointF(17.3, 16.9)), QPointF(12, 13.1)}, // B
+        {32973, QRectF(QPointF(9.2, 4.5), QPointF(14.8, 16.9)), QPointF(-1, -1)},   // I
+        {32971, QRectF(QPointF(6.7, 2.5), QPointF(17.3, 15.1)), QPointF(12, 8)},    // U, without its underline
+    };
+    for (int scale : {1, 2}) {
+        const int side = 24 * scale;
+        auto picture = [&](std::uint32_t id) {
+            QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            EXPECT_TRUE(draw_command_picture(p, id));
+            return img;
+        };
+        auto inked = [](const QImage& img, double x, double y, int scale) {
+            return qAlpha(img.pixel(int(x * scale), int(y * scale))) > 128;
+        };
+        std::vector<QImage> seen;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.id << " at " << scale << "x");
+            const QImage img = picture(c.id);
+            QRect box;
+            for (int y = 0; y < int(c.ink.bottom() * scale) + scale; ++y) // above the underline
+                for (int x = 0; x < side; ++x)
+                    if (qAlpha(img.pixel(x, y)) > 128) box |= QRect(x, y, 1, 1);
+            const QRectF units(box.left() / double(scale), box.top() / double(scale), box.width() / double(scale),
+                               box.height() / double(scale));
+            EXPECT_NEAR(units.left(), c.ink.left(), 1.0);
+            EXPECT_NEAR(units.right(), c.ink.right(), 1.0);
+            EXPECT_NEAR(units.top(), c.ink.top(), 1.0);
+            EXPECT_NEAR(units.bottom(), c.ink.bottom(), 1.0);
+            if (c.counter.x() >= 0) {
+                EXPECT_FALSE(inked(img, c.counter.x(), c.counter.y(), scale));
+            }
+            for (const QImage& other : seen) EXPECT_NE(img, other);
+            seen.push_back(img);
+        }
+        // The italic leans right: its top row of ink starts further right than its foot.
+        const QImage italic = picture(32973);
+        auto first_ink = [&](double y) {
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(italic.pixel(x, int(y * scale))) > 128) return x / double(scale);
+            return -1.0;
+        };
+        EXPECT_GT(first_ink(5.5), first_ink(16) + 1.5);
+        // Underline below the "U".
+        EXPECT_TRUE(inked(picture(32971), 12, 20.5, scale));
+        // Reverse printing: a white "A" on black.
+        const QImage reverse = picture(32970);
+        EXPECT_GT(qGray(reverse.pixel(int(12 * scale), int(5.5 * scale))), 224);
+        EXPECT_LT(qGray(reverse.pixel(int(12 * scale), int(10.5 * scale))), 32);
+        EXPECT_LT(qGray(reverse.pixel(int(4 * scale), int(16 * scale))), 32);
+    }
 }
 
 TEST(CReToolBar, BackgroundIsTheTiledBitmap) {

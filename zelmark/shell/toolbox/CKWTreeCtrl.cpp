@@ -90,9 +90,15 @@ std::vector<Entry> list_folder(const fs::path& folder) {
 
 } // namespace
 
+void size_columns_by_items(QTreeWidget* tree) {
+    // A title's own size hint stands in for its measured size (the minimum section size applies).
+    for (int column = 0; column < tree->columnCount(); ++column) tree->headerItem()->setSizeHint(column, QSize(0, 0));
+}
+
 CKWTreeCtrl::CKWTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    size_columns_by_items(this);
     // Long names scroll sideways instead of being cut, as in a plain tree control.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);

@@ -16,6 +16,10 @@ class QMenu;
 
 namespace zelmark {
 
+// For a tree whose header stays hidden: its columns are sized by the items alone. Otherwise Qt
+// measures the never-shown column titles in a bold face, making a font engine for them.
+void size_columns_by_items(QTreeWidget* tree);
+
 class CKWTreeCtrl : public QTreeWidget, public CComponentTreeServices {
 public:
     // One pending clipboard entry of the tree.

@@ -9,6 +9,7 @@
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
+#include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 
 namespace zelmark {
@@ -22,6 +23,7 @@ constexpr int kTypeRole = Qt::UserRole;
 CKWTreeCtrl1::CKWTreeCtrl1(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    size_columns_by_items(this);
     // Long names scroll sideways instead of being cut, as in a plain tree control.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QMenu>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "zelmark/components/CGraph.h"
 #include "zelmark/components/ComponentServices.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl.h"
+#include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 #include "zelmark/shell/toolbox/resource.h"
 
 namespace {
@@ -234,6 +238,56 @@ TEST(ComponentTree, ContextMenuStates) {
     EXPECT_EQ(states(f.tree.root_item()), "00000011");
     EXPECT_EQ(states(f.find("a")), "11111011");
     EXPECT_EQ(states(f.find("sub")), "11001011");
+}
+
+// The tool box trees keep their header hidden: their column is as wide as Qt's own header makes it
+// for the same items (none, short, long, nested), the title never being measured.
+TEST(ComponentTree, ColumnAsWideAsQtsOwnHeaderMakesIt) {
+    const std::vector<std::vector<QString>> cases = {
+        {}, {"a"}, {"a", "a component name much longer than the tree is wide", "sub"}};
+    for (const auto& texts : cases) {
+        SCOPED_TRACE(texts.size());
+        zelmark::CKWTreeCtrl1 ours;
+        QTreeWidget plain;
+        plain.setHeaderHidden(true);
+        plain.setColumnCount(1);
+        plain.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        plain.header()->setStretchLastSection(false);
+        plain.setIconSize(QSize(16, 16));
+        for (QTreeWidget* tree : {static_cast<QTreeWidget*>(&ours), &plain}) {
+            for (const QString& text : texts) {
+                auto* item = new QTreeWidgetItem(tree, QStringList{text});
+                new QTreeWidgetItem(item, QStringList{text + text});
+                item->setExpanded(true);
+            }
+            tree->resize(120, 200);
+            tree->show();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ours.header()->isHidden());
+        EXPECT_EQ(ours.header()->sectionSize(0), plain.header()->sectionSize(0));
+    }
+    // The component tree, against a plain tree holding the same items with their pictures.
+    TreeFixture f;
+    QTreeWidget plain;
+    plain.setHeaderHidden(true);
+    plain.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    plain.header()->setStretchLastSection(false);
+    plain.setIconSize(f.tree.iconSize());
+    std::function<void(QTreeWidgetItem*, QTreeWidgetItem*)> copy = [&](QTreeWidgetItem* from, QTreeWidgetItem* to) {
+        to->setText(0, from->text(0));
+        to->setIcon(0, from->icon(0));
+        for (int i = 0; i < from->childCount(); ++i) copy(from->child(i), new QTreeWidgetItem(to));
+        to->setExpanded(from->isExpanded());
+    };
+    f.tree.expandAll();
+    copy(f.tree.root_item(), new QTreeWidgetItem(&plain));
+    for (QTreeWidget* tree : {static_cast<QTreeWidget*>(&f.tree), &plain}) {
+        tree->resize(120, 200);
+        tree->show();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.tree.header()->sectionSize(0), plain.header()->sectionSize(0));
 }
 
 } // namespace
