@@ -290,6 +290,34 @@ void CCtrlBarcodeBase::bar_extent(platform::CPoint from, int rotation, double he
     across_span(from, rotation, height, lo, hi);
 }
 
+void CCtrlBarcodeBase::add_upright_runs(std::string_view pattern, int start, int m, int lo, int hi) {
+    // Runs alternate with gaps, so the n-th module that starts a run and the n-th that ends one
+    // are the two ends of the n-th run: both are found from the bar bits, 64 modules at a time,
+    // and written into the rectangles in place.
+    const std::size_t first = bars_.size();
+    bars_.resize(first + (pattern.size() + 1) / 2);
+    platform::CRect* runs = bars_.data() + first;
+    std::size_t rises = 0, falls = 0;
+    std::uint64_t carry = 0; // whether the module before the 64 is a bar
+    for (std::size_t base = 0; base < pattern.size(); base += 64) {
+        const std::size_t n = std::min<std::size_t>(64, pattern.size() - base);
+        const std::uint64_t bars = bar_bits(pattern.data() + base, n);
+        const std::uint64_t before = (bars << 1) | carry;
+        const int x = start + static_cast<int>(base) * m;
+        for (std::uint64_t r = bars & ~before; r != 0; r &= r - 1) {
+            platform::CRect& c = runs[rises++];
+            c.left = x + std::countr_zero(r) * m, c.top = lo, c.bottom = hi;
+        }
+        for (std::uint64_t f = ~bars & before & (n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1); f != 0;
+             f &= f - 1)
+            runs[falls++].right = x + std::countr_zero(f) * m;
+        carry = bars >> 63;
+        if (n < 64) carry = (bars >> (n - 1)) & 1;
+    }
+    if (falls < rises) runs[falls++].right = start + static_cast<int>(pattern.size()) * m;
+    bars_.resize(first + rises);
+}
+
 void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view pattern, double module, int lo, int hi) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(pen_, o.rotation_degrees);
@@ -304,7 +332,8 @@ void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view patte
         // Upright and whole pixels a module: module k starts at start + k x module exactly,
         // and every run is the same rows.
         const int m = static_cast<int>(module);
-        if (paints)
+        if (paints && gathering_) add_upright_runs(pattern, start, m, lo, hi);
+        else if (paints)
             for_each_bar_run(pattern, [&](std::size_t k, std::size_t stop) {
                 add_bar(start + static_cast<int>(k) * m, lo, start + static_cast<int>(stop) * m, hi);
             });

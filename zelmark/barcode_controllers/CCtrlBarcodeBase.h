@@ -233,6 +233,9 @@ private:
     void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
     void fill_bars();
     void fill_bar(const platform::CRect& r);
+    // While gathering: the runs of 'b' in `pattern`, module k from start + k x m, as bars over
+    // the rows lo to hi (exclusive), as the general painter adds them.
+    void add_upright_runs(std::string_view pattern, int start, int m, int lo, int hi);
 
     platform::CBrush black_brush_{0x000000};
     // The bars gathered, reused from one drawing to the next.

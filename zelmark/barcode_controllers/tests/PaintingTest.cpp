@@ -121,6 +121,31 @@ TEST(Painting, ModuleRunsOfLongPatternsEqualThoseOfShortOnes) {
         }
 }
 
+TEST(Painting, RunsEndingWithAWholeSixtyFourModulesReachTheEnd) {
+    // A pattern of exactly 64 or 128 modules whose last run ends with it paints as the same
+    // pattern with a space after it, at 1 and 2 pixels a module.
+    for (std::size_t length : {std::size_t(64), std::size_t(128)})
+        for (int module : {1, 2}) {
+            std::string pattern;
+            for (std::size_t k = 0; k < length; ++k) pattern += k % 5 == 1 || k % 7 == 3 ? 's' : 'b';
+            ASSERT_EQ(pattern.back(), 'b');
+            std::string rows[2];
+            for (int way = 0; way < 2; ++way) {
+                Canvas canvas(300, 8);
+                CBarcode_Code128 o;
+                CCtrlBarcode_Code128 controller;
+                controller.set_pen(CPoint(3, 1));
+                const CCtrlBarcodeBase::DeviceScope device(controller, &canvas.dc);
+                controller.paint_modules(o, way == 0 ? pattern : pattern + 's', module, 5);
+                rows[way] = row(canvas, 3, 300);
+            }
+            SCOPED_TRACE(testing::Message() << length << " modules of " << module);
+            EXPECT_EQ(rows[0], rows[1]);
+            const auto m = static_cast<std::size_t>(module);
+            EXPECT_EQ(rows[0].substr(3 + (length - 1) * m, m), std::string(m, '1'));
+        }
+}
+
 TEST(Painting, SymbolsPaintedAtOnceEqualThemPaintedPartByPart) {
     // An encoder's symbol painted in one call, as its parts are each painted from where the one
     // before ended: at every rotation, in whole and in fractional pixels.
