@@ -180,8 +180,10 @@ CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this
 }
 
 CMainFrame::~CMainFrame() {
-    // The children go first, while the frame can still answer them.
+    // The children go first, while the frame can still answer them; their going activates no
+    // other frame's menus and commands.
     if (mdi_) {
+        QObject::disconnect(mdi_, &QMdiArea::subWindowActivated, this, nullptr);
         for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
     }
     delete m_pToolboxBar;
@@ -328,7 +330,10 @@ void CMainFrame::build_bars() {
     face_box_ = std::make_unique<CQtFontComboBox>(face);
     size_box_ = std::make_unique<CQtFontComboBox>(size);
     CMainFrameCaption::install_menu_line(menuBar());
-    setWindowIcon(CMainFrameCaption::caption_logo());
+    // The program's windows, child frames and dialogs included, show the logo.
+    const QIcon logo = CMainFrameCaption::caption_logo();
+    QApplication::setWindowIcon(logo);
+    setWindowIcon(logo);
 }
 
 CFontComboBox* CMainFrame::font_face_box() { return face_box_.get(); }

@@ -30,6 +30,7 @@
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/ShellHelpers.h"
+#include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
 
 namespace zelmark {
@@ -120,6 +121,7 @@ std::string CZelmarkApp::GetProgramFolder() {
 }
 
 bool CZelmarkApp::InitApplication() {
+    ShellStyle::install();
     delete_stale_language_file();
     // The named lock only exists: a second instance is not refused.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

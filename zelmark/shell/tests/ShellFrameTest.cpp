@@ -26,6 +26,7 @@
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CRulerView.h"
+#include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
 
 namespace {
@@ -77,6 +78,17 @@ TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
     // The printer's name goes into the first status pane.
     frame().update_command_ui();
     EXPECT_EQ(frame().status_text(0), "Label printer");
+}
+
+TEST_F(ShellTest, WindowsShowTheLogoAndTheStyleKeepsItsStandardPictures) {
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(dynamic_cast<ShellStyle*>(QApplication::style()), nullptr);
+    // The application, the main frame and a label's child frame show one logo.
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    const QImage logo = frame().windowIcon().pixmap(16, 16).toImage();
+    EXPECT_EQ(QApplication::windowIcon().pixmap(16, 16).toImage(), logo);
+    EXPECT_EQ(view()->child_frame()->windowIcon().pixmap(16, 16).toImage(), logo);
 }
 
 TEST_F(ShellTest, FaceBoxListIsAsWideAsTheWidestFaceInTheScreenFont) {
