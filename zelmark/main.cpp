@@ -11,14 +11,12 @@
 #include "zelmark/layout_print/setup/CSetupDialogs.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/shell/CZelmarkApp.h"
-#include "zelmark/shell/ShellArt.h"
 
 int main(int argc, char** argv) {
     // About what the main window's first images and objects take.
     platform::reserve_heap(12 << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zelmark");
-    QApplication::setStyle(zelmark::make_application_style());
     std::setlocale(LC_NUMERIC, "C");
     // One sink for the whole process: Zelfeed, Printalk and Glyphcast share the platform layer.
     // Scripted runs (ZELMARK_MESSAGES=stderr) get the messages on stderr instead of in boxes.

@@ -8,10 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QSize>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
@@ -717,34 +715,6 @@ private:
 QIcon command_icon(std::uint32_t command_id, const QSize& size) {
     if (!has_command_icon(command_id)) return QIcon();
     return QIcon(new CommandIconEngine(command_id, size));
-}
-
-namespace {
-
-class KeptIconsStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    QIcon standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const override {
-        // These depend on the picture files (or icon theme) and the direction alone.
-        const bool kept = (sp > SP_TitleBarMenuButton && sp <= SP_DockWidgetCloseButton) ||
-                          sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton;
-        if (!kept) return QProxyStyle::standardIcon(sp, option, widget);
-        const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
-        QIcon& icon = kept_[{int(sp), rtl}];
-        if (icon.isNull()) icon = QProxyStyle::standardIcon(sp, option, widget);
-        return icon;
-    }
-
-private:
-    mutable std::map<std::pair<int, bool>, QIcon> kept_;
-};
-
-} // namespace
-
-QStyle* make_application_style() {
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    return new KeptIconsStyle(base);
 }
 
 } // namespace zelmark

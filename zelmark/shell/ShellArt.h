@@ -7,7 +7,6 @@ class QIcon;
 class QImage;
 class QPainter;
 class QSize;
-class QStyle;
 
 namespace zelmark {
 
@@ -53,10 +52,5 @@ bool has_command_icon(std::uint32_t command_id);
 // Draws the command's picture in a 24 x 24 grid; false, drawing nothing, for a command without
 // one.
 bool draw_command_picture(QPainter& painter, std::uint32_t command_id);
-
-// The application's style (the one Qt chose, by name) keeping the standard pictures of title bars,
-// docks and tool bar extensions once made: Qt's widgets ask for them anew for every window, dock,
-// bar and layout, and each answer reads and decodes the picture files again.
-QStyle* make_application_style();
 
 } // namespace zelmark

@@ -11,7 +11,6 @@
 #include "zelfeed/translation/CLanguage.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
@@ -21,12 +20,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 using namespace zelmark;
 namespace res = platform::resources;
@@ -223,31 +219,6 @@ TEST(ShellArt, TextFormatLettersStandWhereTheFaceDrewThem) {
         EXPECT_LT(qGray(reverse.pixel(int(12 * scale), int(10.5 * scale))), 32);
         EXPECT_LT(qGray(reverse.pixel(int(4 * scale), int(16 * scale))), 32);
     }
-}
-
-// The application's style answers the standard pictures of title bars, docks and bar extensions
-// with one kept icon each (per direction), drawn as Qt's own style draws them; the rest as Qt's.
-TEST(ShellArt, ApplicationStyleKeepsTheStandardTitleBarPictures) {
-    std::unique_ptr<QStyle> style(make_application_style());
-    QStyle* qt = QApplication::style();
-    for (QStyle::StandardPixmap sp :
-         {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMinButton,
-          QStyle::SP_DockWidgetCloseButton, QStyle::SP_ToolBarHorizontalExtensionButton}) {
-        SCOPED_TRACE(int(sp));
-        const QIcon first = style->standardIcon(sp);
-        EXPECT_EQ(style->standardIcon(sp).cacheKey(), first.cacheKey());
-        for (int size : {10, 16, 32})
-            EXPECT_EQ(first.pixmap(size).toImage(), qt->standardIcon(sp).pixmap(size).toImage()) << size;
-    }
-    QStyleOption rtl;
-    rtl.direction = Qt::RightToLeft;
-    const QIcon backwards = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rtl);
-    EXPECT_NE(backwards.cacheKey(), style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).cacheKey());
-    EXPECT_EQ(backwards.pixmap(16).toImage(),
-              qt->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rtl).pixmap(16).toImage());
-    EXPECT_EQ(style->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
-              qt->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
-    EXPECT_EQ(style->pixelMetric(QStyle::PM_TitleBarHeight), qt->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 TEST(CReToolBar, BackgroundIsTheTiledBitmap) {
