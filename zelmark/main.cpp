@@ -13,8 +13,8 @@
 #include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
-    // About what the main window's first images and objects take.
-    platform::reserve_heap(12 << 20);
+    // A little over what the main window's first images and objects take (6.2 MB at most).
+    platform::reserve_heap(8 << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zelmark");
     std::setlocale(LC_NUMERIC, "C");

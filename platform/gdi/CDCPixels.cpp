@@ -331,17 +331,25 @@ void gather_rects(const CRect* rects, int count, const QRect& area, std::int64_t
     // the same device rows.
     int same_top = 0, same_bottom = 0;
     for (int i = 0; i < count; ++i) {
+        if (at >= 0 && rects[i].top == same_top && rects[i].bottom == same_bottom) {
+            // Bars like the last: inside the area and the word being built, as most are, taken
+            // in a run with the word and its reach held in registers.
+            const int base = g.word << 6;
+            const int first = std::max(area_l, base), last = std::min(area_r, base + 63);
+            std::uint64_t bits = g.bits;
+            int gl = g.l, gr = g.r;
+            for (; i < count; ++i) {
+                const CRect& c = rects[i];
+                const int l = int(c.left + dx), r = int(c.right + dx) - 1;
+                if (c.top != same_top || c.bottom != same_bottom || l > r || l < first || r > last) break;
+                bits |= word_bits<msb>(l - base, r - base);
+                gl = std::min(gl, l), gr = std::max(gr, r);
+            }
+            g.bits = bits, g.l = gl, g.r = gr;
+            if (i == count) break;
+        }
         const CRect& c = rects[i];
         const int x1 = int(c.left + dx), x2 = int(c.right + dx);
-        if (c.top == same_top && c.bottom == same_bottom && at >= 0) {
-            // A bar like the last: inside the area and the word being built, as most are.
-            const int l = x1, r = x2 - 1, base = g.word << 6;
-            if (l <= r && l >= area_l && r <= area_r && l >= base && r < base + 64) [[likely]] {
-                g.bits |= word_bits<msb>(l - base, r - base);
-                g.l = std::min(g.l, l), g.r = std::max(g.r, r);
-                continue;
-            }
-        }
         const int y1 = int(c.top + dy), y2 = int(c.bottom + dy);
         const int l = std::max(std::min(x1, x2), area_l), r = std::min(std::max(x1, x2) - 1, area_r);
         const int t = std::max(std::min(y1, y2), area_t), b = std::min(std::max(y1, y2) - 1, area_b);

@@ -345,10 +345,16 @@ int CBarcodeBase::update_handles(double zoom, int scale_flag) {
         place_handles(zoom, [](int, CPoint*, CPoint*) {});
         return 0;
     }
+    int bar_a[3], bar_b[3], mark_a[3], mark_b[3];
+    for (int k = 0; k < 3; ++k) {
+        bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
+        mark_a[k] = t.turn_along(t.mark_a[k]), mark_b[k] = t.turn_across(t.mark_b[k]);
+    }
+    const int mark_b7 = t.turn_across(t.mark_b7);
     place_handles(zoom, [&](int handle, CPoint* bar, CPoint* mark_point) {
         const int column = (handle - 1) % 3, row = (handle - 1) / 3;
-        *bar = t.turn(t.bar_a[column], t.bar_b[row]);
-        *mark_point = t.turn(t.mark_a[column], handle == 7 ? t.mark_b7 : t.mark_b[row]);
+        *bar = t.point(bar_a[column], bar_b[row]);
+        *mark_point = t.point(mark_a[column], handle == 7 ? mark_b7 : mark_b[row]);
     });
     return 0;
 }

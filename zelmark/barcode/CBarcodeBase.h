@@ -222,6 +222,28 @@ protected:
             default: return {units::trunc(x0 + a), units::trunc(y0 + b)};
             }
         }
+        // turn's point in two steps: each of its coordinates comes from one of a and b, so a
+        // grid of points needs each a and each b turned once.
+        int turn_along(double a) const {
+            switch (rotation) {
+            case 90: return units::trunc(y0 - a);
+            case 180: return units::trunc(x0 - a);
+            case 270: return units::trunc(y0 + a);
+            default: return units::trunc(x0 + a);
+            }
+        }
+        int turn_across(double b) const {
+            switch (rotation) {
+            case 90: return units::trunc(x0 + b);
+            case 180: return units::trunc(y0 - b);
+            case 270: return units::trunc(x0 - b);
+            default: return units::trunc(y0 + b);
+            }
+        }
+        platform::CPoint point(int along, int across) const {
+            return rotation == 90 || rotation == 270 ? platform::CPoint(across, along)
+                                                     : platform::CPoint(along, across);
+        }
     };
     // False when the rotation is not 0, 90, 180 or 270.
     bool layout_terms(double zoom, int scale_flag, LayoutTerms* out) const;

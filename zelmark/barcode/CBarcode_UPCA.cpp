@@ -105,10 +105,15 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
         return 0;
     }
     const double across[3] = {addon_mark_across(0), t.mark_b[1], addon_mark_across(2)};
+    int bar_a[3], bar_b[3], mark_a[3], mark_b[3];
+    for (int k = 0; k < 3; ++k) {
+        bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
+        mark_a[k] = t.turn_along(t.mark_a[k]), mark_b[k] = t.turn_across(across[k]);
+    }
     place_handles(zoom, [&](int handle, platform::CPoint* bar, platform::CPoint* mark_point) {
         const int column = (handle - 1) % 3, row = (handle - 1) / 3;
-        *bar = t.turn(t.bar_a[column], t.bar_b[row]);
-        *mark_point = t.turn(t.mark_a[column], across[row]);
+        *bar = t.point(bar_a[column], bar_b[row]);
+        *mark_point = t.point(mark_a[column], mark_b[row]);
     });
     return 0;
 }

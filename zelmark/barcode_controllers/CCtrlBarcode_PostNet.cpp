@@ -1,8 +1,12 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_PostNet.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -28,6 +32,23 @@ bool postnet_extent(char element, const double* heights, double* from, double* t
     case 's': *from = CCtrlBarcode_PostNet::kHalfBarStart * h, *to = h; return true;
     default: return false;
     }
+}
+
+// Calls `at(i)` for each i, in order, where pattern[i] is `letter`.
+template <class At> void each_letter(std::string_view pattern, char letter, At&& at) {
+    const char* p = pattern.data();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen elements at a time.
+    const __m128i l = _mm_set1_epi8(letter);
+    for (; k + 16 <= pattern.size(); k += 16) {
+        auto bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), l)));
+        for (; bits != 0; bits &= bits - 1) at(k + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+#endif
+    for (; k < pattern.size(); ++k)
+        if (p[k] == letter) at(k);
 }
 
 } // namespace
@@ -92,7 +113,7 @@ double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
 }
 
 void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
-                                         const double* heights, Extent extent) {
+                                         const double* heights, Extent extent, std::string_view letters) {
     const int rotation = o.rotation_degrees;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
     CDC* dc = device();
@@ -110,28 +131,21 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
         if (dc && columns > 0 && rotation == 0 && module == std::floor(module) &&
             std::fabs(static_cast<double>(start)) + static_cast<double>(pattern.size()) * module < (1 << 30)) {
             // Upright in whole pixels, as below: every element starts `module` pixels after the
-            // one before, and the rows of each letter are found once.
+            // one before. The bars of each letter cover the same rows: they are added letter by
+            // letter, so that the bars gathered come in a few runs of the same rows.
             const int m = static_cast<int>(module);
-            struct Rows {
-                int lo = 0, hi = 0;
-            };
-            std::array<Rows, 256> rows;
-            std::array<bool, 256> known{};
-            int x = start;
-            for (const char c : pattern) {
-                const auto k = static_cast<unsigned char>(c);
-                if (!known[k]) {
-                    known[k] = true;
-                    double from = 0, to = 0;
-                    if (extent(c, heights, &from, &to)) {
-                        const int a = units::trunc(line + from), b = units::trunc(line + to);
-                        rows[k] = b > a ? Rows{a, b} : b < a ? Rows{b + 1, a + 1} : Rows{};
-                    }
-                }
-                if (rows[k].lo < rows[k].hi) add_bar(x, rows[k].lo, x + columns, rows[k].hi);
-                x += m;
+            for (const char c : letters) {
+                double from = 0, to = 0;
+                if (!extent(c, heights, &from, &to)) continue;
+                const int a = units::trunc(line + from), b = units::trunc(line + to);
+                const int lo = b > a ? a : b < a ? b + 1 : 0, hi = b > a ? b : b < a ? a + 1 : 0;
+                if (lo < hi)
+                    each_letter(pattern, c, [&](std::size_t i) {
+                        const int x = start + static_cast<int>(i) * m;
+                        add_bar(x, lo, x + columns, hi);
+                    });
             }
-            pen = x;
+            pen = start + static_cast<int>(pattern.size()) * m;
             return;
         }
         for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -152,7 +166,7 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
 int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNet& o) {
     const double module = to_whole_dots(o.narrow_width);
     const double heights[1] = {to_whole_dots(o.bar_height)};
-    sweep_pattern(o, pattern, module, heights, postnet_extent);
+    sweep_pattern(o, pattern, module, heights, postnet_extent, "bs");
     return 0;
 }
 

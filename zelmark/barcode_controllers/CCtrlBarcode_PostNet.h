@@ -54,8 +54,9 @@ protected:
     using Extent = bool (*)(char element, const double* heights, double* from, double* to);
     // Sweeps each element of `pattern` over one module, column by column, with a one-pixel black
     // pen; the pen position after element i is the start plus (i + 1) modules, truncated.
+    // `letters` are the elements `extent` gives an extent for.
     void sweep_pattern(CBarcodeBase& object, std::string_view pattern, double module, const double* heights,
-                       Extent extent);
+                       Extent extent, std::string_view letters);
 
 private:
     void postal_resize(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, bool rotated);

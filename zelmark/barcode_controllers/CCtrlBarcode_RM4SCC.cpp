@@ -80,7 +80,7 @@ int CCtrlBarcode_RM4SCC::draw_pattern(std::string_view pattern, CBarcode_RM4SCC&
     const double t0 = units::trunc(kTrackerStart * o.bar_height + 0.5);
     const double heights[4] = {to_whole_dots(o.bar_height), to_whole_dots(o.ascender_height),
                                to_whole_dots(o.tracker_height), to_whole_dots(t0)};
-    sweep_pattern(o, pattern, to_whole_dots(o.narrow_width), heights, four_state_extent);
+    sweep_pattern(o, pattern, to_whole_dots(o.narrow_width), heights, four_state_extent, "cadt");
     return 0;
 }
 

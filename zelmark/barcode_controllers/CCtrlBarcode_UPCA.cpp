@@ -1,12 +1,20 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_UPCA.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/errors/Allocate.h"
 #include "zelmark/barcode/encoders/EanUpcEncoder.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
+
+namespace {
+
+// Coordinates below this many pixels take whole-pixel module edges as plain integer sums.
+constexpr double kPlainLimit = 1 << 20;
+
+} // namespace
 
 CCtrlBarcode_UPCA::CCtrlBarcode_UPCA() = default;
 CCtrlBarcode_UPCA::~CCtrlBarcode_UPCA() = default;
@@ -113,12 +121,32 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
             const int dir = r == 90 || r == 180 ? -1 : 1;
             int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
             const int from = r == 90 || r == 270 ? start.y : start.x;
+            // Upright and well inside the coordinates, a tall part's few modules are added as
+            // they come, each run of bars from the part's start as paint_part_across adds it.
+            const int m = static_cast<int>(module);
+            const bool plain =
+                r == 0 && std::fabs(static_cast<double>(from)) + static_cast<double>(pattern.elements.size()) * module <
+                              kPlainLimit;
             for (const auto& [lo, hi] : {std::pair{tall[0], normal[0]}, std::pair{normal[1], tall[1]}})
-                for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i)
-                    if (pattern.tall(i)) {
-                        along = from + dir * static_cast<int>(pattern.parts[i].begin) * static_cast<int>(module);
+                for (std::size_t i = 0; lo < hi && i < pattern.size(); ++i) {
+                    if (!pattern.tall(i)) continue;
+                    along = from + dir * static_cast<int>(pattern.parts[i].begin) * m;
+                    if (!plain) {
                         paint_part_across(o, pattern.part(i), module, lo, hi);
+                        continue;
                     }
+                    const std::string_view part = pattern.part(i);
+                    for (std::size_t k = 0; k < part.size();) {
+                        if (part[k] != 'b') {
+                            ++k;
+                            continue;
+                        }
+                        std::size_t e = k + 1;
+                        while (e < part.size() && part[e] == 'b') ++e;
+                        add_bar(along + static_cast<int>(k) * m, lo, along + static_cast<int>(e) * m, hi);
+                        k = e;
+                    }
+                }
             pen_ = end;
         });
         return;

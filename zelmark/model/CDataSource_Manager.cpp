@@ -20,6 +20,12 @@ constexpr std::unique_ptr<CDataSourceBase> (*kCreators[])() = {
     &make<CDataSource_Time>,       &make<CDataSource_Label>,
 };
 
+// The first part is taken as it is, later ones appended.
+void append(std::string& text, std::string&& part) {
+    if (text.empty()) text = std::move(part);
+    else text += part;
+}
+
 } // namespace
 
 CDataSource_Manager::CDataSource_Manager() { print_control.RemoveAll(); }
@@ -34,15 +40,16 @@ std::string CDataSource_Manager::get_text() {
             if (s->get_kind() == CDataSourceBase::kDataBase) {
                 auto* db = dynamic_cast<CDataSource_DataBase*>(s.get());
                 if (!db) platform::throw_code(0xE40000D3u);
-                text += db->get_current_value();
+                append(text, db->get_current_value());
             } else {
-                text += s->get_text();
+                append(text, s->get_text());
             }
             s->print_control.flag = 1;
             print_control.flag = 1;
         }
     });
-    return ok ? text : std::string();
+    if (!ok) text.clear();
+    return text;
 }
 
 std::string CDataSource_Manager::get_print_text(zelfeed::CAllDataBase_SQLite* db) {

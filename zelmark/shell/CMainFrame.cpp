@@ -81,6 +81,11 @@ void for_each_action(QWidget* menu, const std::function<void(QAction*)>& fn) {
 // A combo box that runs a piece of work once, just before its list is next shown.
 class CFontBoxWidget : public QComboBox {
 public:
+    // The bar gives the box its width: its items (words, no pictures) are not measured for one.
+    CFontBoxWidget() {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setIconSize(QSize(0, 0));
+    }
     void before_next_popup(std::function<void()> work) { before_popup_ = std::move(work); }
     void showPopup() override {
         if (auto work = std::exchange(before_popup_, nullptr)) work();
@@ -215,44 +220,6 @@ bool CMainFrame::LoadFrame() {
 }
 
 void CMainFrame::build_menus() {
-    for (int k = 0; k < kMenuKinds; ++k) {
-        menus_[k] = new QMenu(this);
-        if (!res::MenuBuilder::build(menus_[k], zelmark_resources(), kMenuIds[k])) platform::throw_code(0xE8000409u);
-        for_each_action(menus_[k], [this](QAction* a) {
-            connect_command(a);
-            if (QMenu* sub = a->menu()) {
-                QObject::connect(sub, &QMenu::aboutToShow, this, [this, sub] { update_menu(sub); });
-                QObject::connect(sub, &QMenu::hovered, this, [this](QAction* h) {
-                    if (const auto id = res::command_id(h)) set_status_text(0, GetMessageString(id));
-                });
-            }
-        });
-    }
-    // The menus show the tool bar's pictures of New, Open, Save, Cut, Copy and Paste.
-    for (QMenu* root : menus_)
-        for_each_action(root, [](QAction* a) {
-            switch (res::command_id(a)) {
-            case ID_FILE_NEW:
-            case ID_FILE_OPEN:
-            case ID_FILE_SAVE:
-            case ID_EDIT_CUT:
-            case ID_EDIT_COPY:
-            case ID_EDIT_PASTE:
-                if (has_command_icon(res::command_id(a))) a->setIcon(command_icon(res::command_id(a), QSize(16, 15)));
-                break;
-            default: break;
-            }
-        });
-    // The document menus' popups have a light blue background. A style sheet makes a style of
-    // its own for its menu: it is set when the popup first opens, before its size is worked out.
-    for (MenuKind k : {kDocumentCn, kDocumentEn})
-        for_each_action(menus_[k], [](QAction* a) {
-            if (QMenu* sub = a->menu())
-                QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
-                    if (sub->styleSheet().isEmpty())
-                        sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
-                });
-        });
     // The language commands: the built-in texts, then one per language file.
     language_menu_ = new QMenu("&Language", this);
     // The built-in texts come with the Chinese or the English menus.
@@ -268,18 +235,65 @@ void CMainFrame::build_menus() {
         connect_command(a);
     }
     QObject::connect(language_menu_, &QMenu::aboutToShow, this, [this] { update_menu(language_menu_); });
-    for (QMenu* root : menus_) {
-        for (QAction* top : root->actions()) {
-            QMenu* sub = top->menu();
-            if (!sub) continue;
-            if (res::find_command(sub, ID_VIEW_STATUS_BAR)) {
-                sub->addSeparator();
-                sub->addMenu(language_menu_);
-                break;
-            }
+    // The menus of a kind are built when first shown or asked for.
+}
+
+QMenu* CMainFrame::menu(MenuKind kind) {
+    if (menus_[kind]) return menus_[kind];
+    QMenu* root = new QMenu(this);
+    if (!res::MenuBuilder::build(root, zelmark_resources(), kMenuIds[kind])) {
+        delete root;
+        platform::throw_code(0xE8000409u);
+    }
+    menus_[kind] = root;
+    for_each_action(root, [this](QAction* a) {
+        connect_command(a);
+        if (QMenu* sub = a->menu()) {
+            QObject::connect(sub, &QMenu::aboutToShow, this, [this, sub] { update_menu(sub); });
+            QObject::connect(sub, &QMenu::hovered, this, [this](QAction* h) {
+                if (const auto id = res::command_id(h)) set_status_text(0, GetMessageString(id));
+            });
+        }
+    });
+    // The menus show the tool bar's pictures of New, Open, Save, Cut, Copy and Paste.
+    for_each_action(root, [](QAction* a) {
+        switch (res::command_id(a)) {
+        case ID_FILE_NEW:
+        case ID_FILE_OPEN:
+        case ID_FILE_SAVE:
+        case ID_EDIT_CUT:
+        case ID_EDIT_COPY:
+        case ID_EDIT_PASTE:
+            if (has_command_icon(res::command_id(a))) a->setIcon(command_icon(res::command_id(a), QSize(16, 15)));
+            break;
+        default: break;
+        }
+    });
+    // The document menus' popups have a light blue background. A style sheet makes a style of
+    // its own for its menu: it is set when the popup first opens, before its size is worked out.
+    if (kind == kDocumentCn || kind == kDocumentEn)
+        for_each_action(root, [](QAction* a) {
+            if (QMenu* sub = a->menu())
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
+                    if (sub->styleSheet().isEmpty())
+                        sub->setStyleSheet("QMenu { background-color: rgb(215, 233, 253); }");
+                });
+        });
+    // The language commands follow the status bar command.
+    for (QAction* top : root->actions()) {
+        QMenu* sub = top->menu();
+        if (!sub) continue;
+        if (res::find_command(sub, ID_VIEW_STATUS_BAR)) {
+            sub->addSeparator();
+            sub->addMenu(language_menu_);
+            break;
         }
     }
+    // In the language now chosen, with the recent files and open labels of the other menus.
+    if (translated_) zelfeed::CLanguage::TranslateMenu(root, kMenuIds[kind]);
     update_recent_files();
+    update_window_list();
+    return root;
 }
 
 void CMainFrame::connect_command(QAction* a) {
@@ -342,7 +356,9 @@ CFontComboBox* CMainFrame::font_size_box() { return size_box_.get(); }
 void CMainFrame::choose_menus(bool chinese) {
     shared_ = chinese ? kDocumentCn : kDocumentEn;
     default_ = chinese ? kDefaultCn : kDefaultEn;
-    for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
+    translated_ = true;
+    for (int k = 0; k < kMenuKinds; ++k)
+        if (menus_[k]) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
     show_menu(active_view() ? shared_ : default_);
 }
 
@@ -350,7 +366,7 @@ void CMainFrame::show_menu(MenuKind kind) {
     current_ = kind;
     QMenuBar* bar = menuBar();
     bar->clear();
-    for (QAction* a : menus_[kind]->actions()) bar->addAction(a);
+    for (QAction* a : menu(kind)->actions()) bar->addAction(a);
     set_language_menu_title();
 }
 
@@ -554,7 +570,7 @@ void CMainFrame::update_menu(QMenu* menu) {
 }
 
 void CMainFrame::update_command_ui() {
-    for_each_action(menus_[current_], [this](QAction* a) {
+    for_each_action(menu(current_), [this](QAction* a) {
         if (QMenu* sub = a->menu()) update_menu(sub);
     });
     update_menu(language_menu_);
@@ -594,8 +610,10 @@ void CMainFrame::update_command_ui() {
 
 void CMainFrame::switch_language(std::uint32_t id) {
     mdi_->cascadeSubWindows();
-    zelfeed::CLanguage::Set(menus_[current_], id);
-    for (int k = 0; k < kMenuKinds; ++k) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
+    zelfeed::CLanguage::Set(menu(current_), id);
+    translated_ = true;
+    for (int k = 0; k < kMenuKinds; ++k)
+        if (menus_[k]) zelfeed::CLanguage::TranslateMenu(menus_[k], kMenuIds[k]);
     retranslate();
     set_status_text(0, GetMessageString(id));
     for (QMdiSubWindow* w : mdi_->subWindowList()) w->showMaximized();
@@ -626,7 +644,7 @@ void CMainFrame::set_language_menu_title() {
 std::string CMainFrame::GetMessageString(std::uint32_t id) {
     std::string text;
     if (id > ID_LANGUAGE_FIRST && id < ID_LANGUAGE_LAST + 1) {
-        text = zelfeed::CLanguage::GetDescription_s(menus_[current_], id);
+        text = zelfeed::CLanguage::GetDescription_s(menu(current_), id);
         if (text.empty()) text = zelfeed::CLanguage::TranslateString_s(IDS_IDLE_PROMPT).value_or("");
     } else {
         text = zelfeed::CLanguage::TranslateString_s(id).value_or("");

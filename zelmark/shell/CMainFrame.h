@@ -55,7 +55,8 @@ public:
     void choose_menus(bool chinese);
     // The menu shown now.
     MenuKind current_menu() const { return current_; }
-    QMenu* menu(MenuKind kind) const { return menus_[kind]; }
+    // The menus of a kind, built when first asked for.
+    QMenu* menu(MenuKind kind);
     // The document menu used while a document is open, the no-document menu otherwise.
     MenuKind shared_menu() const { return shared_; }
     MenuKind default_menu() const { return default_; }
@@ -134,6 +135,8 @@ private:
     QWidget* preview_ = nullptr;
     std::vector<QWidget*> hidden_for_preview_;
     QMenu* menus_[kMenuKinds] = {};
+    // Whether the menus were put in the chosen language (menus built later are put in it too).
+    bool translated_ = false;
     QMenu* language_menu_ = nullptr;
     MenuKind current_ = kDefaultEn;
     MenuKind shared_ = kDocumentEn;

@@ -1,6 +1,7 @@
 #include "zelmark/barcode/encoders/EanUpcEncoder.h"
 
 #include <array>
+#include <cstring>
 
 namespace zelmark::encoders::eanupc {
 
@@ -44,6 +45,58 @@ std::string_view by_parity(char letter, int value) {
 
 std::size_t addon_count(int addon_digits) { return addon_digits == 2 || addon_digits == 5 ? addon_digits : 0; }
 
+// weighted_check of `text` without the `count` characters from `at`, after `lead` zeros (which
+// only move the weights).
+int weighted_check_without(std::string_view text, std::size_t at, std::size_t count, std::size_t lead) {
+    int sum = 0;
+    std::size_t j = lead;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i >= at && i - at < count) continue;
+        sum += (text[i] - '0') * (j++ % 2 == 0 ? 3 : 1);
+    }
+    return (10 - (sum % 10 + 10) % 10) % 10;
+}
+
+// A symbol of the fixed layouts put together in place and stored into its pattern at once.
+class Modules {
+public:
+    // A part of the guard or centre letters.
+    void add(std::string_view part, bool tall = false) {
+        begin_part();
+        if (!part.empty()) std::memcpy(modules_ + n_, part.data(), part.size());
+        end_part(part.size(), tall);
+    }
+    // A digit's seven modules, or an empty part for a set's empty answer.
+    void digit(std::string_view part) {
+        begin_part();
+        const std::size_t size = part.size() == 7 ? 7 : 0;
+        if (size) std::memcpy(modules_ + n_, part.data(), 7);
+        end_part(size, false);
+    }
+    void spaces(std::size_t count) {
+        begin_part();
+        std::memset(modules_ + n_, 's', count);
+        end_part(count, false);
+    }
+    void store(LinearPattern* out) const {
+        out->elements.assign(modules_, n_);
+        out->parts.assign(parts_, parts_ + count_);
+    }
+
+private:
+    void begin_part() { parts_[count_].begin = static_cast<std::uint32_t>(n_); }
+    void end_part(std::size_t size, bool tall) {
+        n_ += size;
+        parts_[count_].end = static_cast<std::uint32_t>(n_);
+        parts_[count_].tall = tall;
+        ++count_;
+    }
+    // Enough for every layout here: UPC-A and EAN-13 have 113 modules in 16 parts.
+    char modules_[128];
+    LinearPattern::Part parts_[20];
+    std::size_t n_ = 0, count_ = 0;
+};
+
 } // namespace
 
 std::string_view set_a(int value) { return of(kSetA, value); }
@@ -83,25 +136,16 @@ int weighted_check(std::string_view digits) {
 }
 
 int upca_check(std::string_view text, int addon_digits) {
-    std::string t(text);
-    const std::size_t count = addon_count(addon_digits);
-    if (count && 11 < t.size()) t.erase(11, count);
-    return weighted_check(t);
+    return weighted_check_without(text, 11, addon_count(addon_digits), 0);
 }
 
 int ean13_check(std::string_view text, int addon_digits) {
-    std::string t(text);
-    const std::size_t count = addon_count(addon_digits);
-    if (count && t.size() > 12) t.erase(12, count);
     // Weighted from the left by position counted from 1: 3 at even positions.
-    return weighted_check("0" + t);
+    return weighted_check_without(text, 12, addon_count(addon_digits), 1);
 }
 
 int ean8_check(std::string_view text, int addon_digits) {
-    std::string t(text);
-    const std::size_t count = addon_count(addon_digits);
-    if (count && t.size() > 7) t.erase(7, count);
-    return weighted_check(t);
+    return weighted_check_without(text, 7, addon_count(addon_digits), 0);
 }
 
 std::string upce_to_upca(std::string_view t, int number_system) {
@@ -149,18 +193,17 @@ LinearPattern upca(std::string_view t, int check, bool tall_outer) {
 }
 
 void upca(std::string_view t, int check, bool tall_outer, LinearPattern* out) {
-    LinearPattern& p = *out;
-    p.clear();
-    p.elements.reserve(113);
-    p.add(quiet(9));
+    Modules p;
+    p.spaces(9);
     p.add(kGuard, true);
     p.add(set_a(value_at(t, 0)), tall_outer);
-    for (std::size_t i = 1; i <= 5; ++i) p.add(set_a(value_at(t, i)));
+    for (std::size_t i = 1; i <= 5; ++i) p.digit(set_a(value_at(t, i)));
     p.add(kCentre, true);
-    for (std::size_t i = 6; i <= 10; ++i) p.add(set_c(value_at(t, i)));
+    for (std::size_t i = 6; i <= 10; ++i) p.digit(set_c(value_at(t, i)));
     p.add(set_c(check), tall_outer);
     p.add(kGuard, true);
-    p.add(quiet(9));
+    p.spaces(9);
+    p.store(out);
 }
 
 LinearPattern ean13(std::string_view t, int check) {
@@ -170,19 +213,19 @@ LinearPattern ean13(std::string_view t, int check) {
 }
 
 void ean13(std::string_view t, int check, LinearPattern* out) {
-    LinearPattern& p = *out;
-    p.clear();
-    p.elements.reserve(113);
+    Modules p;
     const std::string_view parity = ean13_parity(value_at(t, 0));
-    p.add(quiet(11));
+    p.spaces(11);
     p.add(kGuard, true);
-    p.add(set_a(value_at(t, 1)));
-    for (std::size_t i = 2; i <= 6; ++i) p.add(by_parity(i - 2 < parity.size() ? parity[i - 2] : '\0', value_at(t, i)));
+    p.digit(set_a(value_at(t, 1)));
+    for (std::size_t i = 2; i <= 6; ++i)
+        p.digit(by_parity(i - 2 < parity.size() ? parity[i - 2] : '\0', value_at(t, i)));
     p.add(kCentre, true);
-    for (std::size_t i = 7; i <= 11; ++i) p.add(set_c(value_at(t, i)));
-    p.add(set_c(check));
+    for (std::size_t i = 7; i <= 11; ++i) p.digit(set_c(value_at(t, i)));
+    p.digit(set_c(check));
     p.add(kGuard, true);
-    p.add(quiet(7));
+    p.spaces(7);
+    p.store(out);
 }
 
 LinearPattern ean8(std::string_view t, int check) {
@@ -192,17 +235,16 @@ LinearPattern ean8(std::string_view t, int check) {
 }
 
 void ean8(std::string_view t, int check, LinearPattern* out) {
-    LinearPattern& p = *out;
-    p.clear();
-    p.elements.reserve(81);
-    p.add(quiet(7));
+    Modules p;
+    p.spaces(7);
     p.add(kGuard, true);
-    for (std::size_t i = 0; i <= 3; ++i) p.add(set_a(value_at(t, i)));
+    for (std::size_t i = 0; i <= 3; ++i) p.digit(set_a(value_at(t, i)));
     p.add(kCentre, true);
-    for (std::size_t i = 4; i <= 6; ++i) p.add(set_c(value_at(t, i)));
-    p.add(set_c(check));
+    for (std::size_t i = 4; i <= 6; ++i) p.digit(set_c(value_at(t, i)));
+    p.digit(set_c(check));
     p.add(kGuard, true);
-    p.add(quiet(7));
+    p.spaces(7);
+    p.store(out);
 }
 
 LinearPattern upce(std::string_view t, int check) {

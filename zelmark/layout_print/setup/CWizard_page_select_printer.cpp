@@ -49,20 +49,29 @@ bool CWizard_page_select_printer::OnInitDialog() {
                          [this] { CGlobal::guard(0x632, [&] { on_printer_setting(); }); });
     fill_printer_list();
     select_entry(0);
+    return true;
+}
+
+void CWizard_page_select_printer::start_format() {
     CPaperFormat& app = app_format();
     int a4 = 0;
     is_a4_printer(&a4);
     app.rows = a4 ? 5 : 1;
     app.columns = a4 ? 2 : 1;
     if (has_default_printer) {
-        std::string name;
-        if (get_selected_printer(&name) == 0) app.printer.printer_name = name;
+        // The list's first entry, selected at start, is the default printer when any is listed.
+        if (!backend().printers().empty()) app.printer.printer_name = default_printer_name();
         apply_printer_paper();
     }
-    return true;
+}
+
+QListWidget* CWizard_page_select_printer::printer_list() const {
+    m_wizard->ensure_page(this);
+    return m_list;
 }
 
 void CWizard_page_select_printer::select_entry(int row) {
+    m_wizard->ensure_page(this);
     if (!m_list) return;
     m_selecting = true;
     m_list->setCurrentRow(row);

@@ -22,7 +22,12 @@ public:
 
     explicit CWizard_page_select_printer(CWzdDlg_AppInit* wizard);
 
+    // The list of printers with the default printer selected.
     bool OnInitDialog() override;
+    // What the page's start writes into the application's format, made when the wizard starts
+    // whether the page's window is built or not: the default layout for the format's printer,
+    // then, with a default printer, that printer and its paper.
+    void start_format();
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;
     std::uint32_t paint_page(platform::CDC* dc) override;
 
@@ -49,7 +54,8 @@ public:
     void on_printer_setting();
     // Selects a list entry without the user's selection handling.
     void select_entry(int row);
-    QListWidget* printer_list() const { return m_list; }
+    // The list of printers; builds the page's window when it has none yet.
+    QListWidget* printer_list() const;
 
     int warned = 0;
     int has_default_printer = 0;

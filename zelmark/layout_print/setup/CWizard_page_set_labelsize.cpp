@@ -53,8 +53,6 @@ bool CWizard_page_set_labelsize::OnInitDialog() {
         QObject::connect(e, &QLineEdit::textEdited, this,
                          [this] { CGlobal::guard(0x6C4, [&] { on_gap_changed(false); }); });
     size_by_hand = gaps_by_hand = 0;
-    app_format().layout_mode = 0;
-    app_format().layout_flag = 0;
     take_preview_rect();
     return true;
 }

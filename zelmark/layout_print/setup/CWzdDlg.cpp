@@ -71,6 +71,7 @@ int CWzdDlg::AddPage(QWidget* page, const std::string& title, unsigned template_
     m_pages.push_back(page);
     m_titles.push_back(title);
     m_ids.push_back(template_id);
+    m_built.push_back(0);
     return 0;
 }
 
@@ -118,13 +119,33 @@ bool CWzdDlg::OnInitDialog() {
     }
     int left = 0, top = 0, width = 0, height = 0;
     get_page_rect(&left, &top, &width, &height);
+    m_page_place = QRect(left, top, width, height);
     AddPages();
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        if (m_pages[i]) create_page_window(m_pages[i], m_ids[i], QRect(left, top, width, height));
+    for (int i = 0; i < page_count(); ++i)
+        if (build_up_front(i)) ensure_page(i);
     QWidget* target = nullptr;
     navigate(nullptr, &target, false);
     activateWindow();
     return true;
+}
+
+bool CWzdDlg::build_up_front(int) const { return true; }
+
+bool CWzdDlg::page_built(int index) const { return index >= 0 && index < page_count() && m_built[std::size_t(index)]; }
+
+bool CWzdDlg::ensure_page(int index) {
+    if (index < 0 || index >= page_count() || !m_pages[std::size_t(index)]) return false;
+    if (!m_built[std::size_t(index)]) {
+        m_built[std::size_t(index)] = 1;
+        create_page_window(m_pages[std::size_t(index)], m_ids[std::size_t(index)], m_page_place);
+    }
+    return true;
+}
+
+bool CWzdDlg::ensure_page(const QWidget* page) {
+    for (int i = 0; i < page_count(); ++i)
+        if (page && m_pages[std::size_t(i)] == page) return ensure_page(i);
+    return false;
 }
 
 void CWzdDlg::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {
@@ -146,8 +167,8 @@ int CWzdDlg::DoModal(const std::string& name) {
 }
 
 void CWzdDlg::destroy_pages() {
-    for (QWidget* p : m_pages)
-        if (p) p->hide();
+    for (int i = 0; i < page_count(); ++i)
+        if (page_built(i)) m_pages[std::size_t(i)]->hide();
 }
 
 void CWzdDlg::OnOK() {

@@ -44,8 +44,8 @@ public:
 
     // OnInitDialog, then the modal run through the message sink under `name`: IDOK or IDCANCEL.
     int DoModal(const std::string& name);
-    // Translation, outline, background, the pages' windows placed in the page rectangle, then the
-    // derived wizard's first navigation.
+    // Translation, outline, background, the windows of the pages built up front placed in the page
+    // rectangle, then the derived wizard's first navigation.
     virtual bool OnInitDialog();
 
     // Moves from page `from` to the page the current page chooses (back false) or to the page it
@@ -75,6 +75,11 @@ public:
     const std::string& page_title(int index) const { return m_titles[std::size_t(index)]; }
     unsigned page_template(int index) const { return m_ids[std::size_t(index)]; }
 
+    // Makes the window of page `index` (or of `page`) unless it has one; false for no such page.
+    bool ensure_page(int index);
+    bool ensure_page(const QWidget* page);
+    bool page_built(int index) const;
+
     // Shows or hides, enables or disables one of the frame's buttons by control id.
     void show_button(int id, bool show);
     void enable_button(int id, bool enable);
@@ -96,6 +101,9 @@ public:
 protected:
     void end_dialog(int result);
     void destroy_pages();
+    // Whether page `index` gets its window in OnInitDialog; the others get theirs when first needed
+    // (ensure_page). Every page by default.
+    virtual bool build_up_front(int index) const;
     // Makes the window of a registered page from its template and places it in `place`; the
     // frame's own builds from the program's resources and calls CWizardPageWindow::OnInitDialog.
     virtual void create_page_window(QWidget* page, unsigned template_id, const QRect& place);
@@ -116,6 +124,8 @@ protected:
     std::vector<QWidget*> m_pages;
     std::vector<std::string> m_titles;
     std::vector<unsigned> m_ids;
+    std::vector<char> m_built;
+    QRect m_page_place;
 
 private:
     void apply_outline();

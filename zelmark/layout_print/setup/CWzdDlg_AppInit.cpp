@@ -78,6 +78,12 @@ CWzdDlg_AppInit::~CWzdDlg_AppInit() {
 
 bool CWzdDlg_AppInit::OnInitDialog() {
     m_current = &welcome;
+    // The pages' start on the format, whether they are ever shown or not: the printer page's
+    // default printer and layout, and the label size page's unchecked "Manually" boxes (the label
+    // size and gaps start computed).
+    select_printer.start_format();
+    app.layout_mode = 0;
+    app.layout_flag = 0;
     CWzdDlg::OnInitDialog();
     setWindowTitle("Tesmiro Start");
     return true;
@@ -102,6 +108,10 @@ int CWzdDlg_AppInit::AddPages() {
     return 0;
 }
 
+bool CWzdDlg_AppInit::build_up_front(int index) const {
+    return index >= 0 && index < page_count() && m_pages[std::size_t(index)] == &select_label;
+}
+
 int CWzdDlg_AppInit::navigate(QWidget* from, QWidget** target, bool back) {
     int result = 0;
     CWizardDlgBase* chosen = target ? dynamic_cast<CWizardDlgBase*>(*target) : nullptr;
@@ -113,9 +123,10 @@ int CWzdDlg_AppInit::navigate(QWidget* from, QWidget** target, bool back) {
     if (!from) from = &welcome;
     if (!chosen) return result;
     m_current = chosen;
-    from->hide();
+    if (from->parentWidget() == this) from->hide();
     enable_button(IDC_BACK, true);
     enable_button(IDC_NEXT, true);
+    ensure_page(m_current);
     m_current->show();
     UpdateButtons();
     if (m_current->dialog_id == IDD_WZ_SELECT_LABEL) enable_button(IDC_BACK, false);
@@ -128,11 +139,11 @@ int CWzdDlg_AppInit::navigate(QWidget* from, QWidget** target, bool back) {
 
 int CWzdDlg_AppInit::SetActivePage(int index) {
     QWidget* page = nullptr;
-    if (current_index >= 0 && get_page(current_index, &page) == 0) page->hide();
+    if (page_built(current_index) && get_page(current_index, &page) == 0) page->hide();
     enable_button(IDC_BACK, true);
     enable_button(IDC_NEXT, true);
     current_index = index;
-    if (index >= 0 && get_page(index, &page) == 0) {
+    if (ensure_page(index) && get_page(index, &page) == 0) {
         page->show();
         UpdateButtons();
     }

@@ -91,6 +91,11 @@ public:
     // The printer's own properties.
     std::function<void(const platform::PrinterInfo& info)> printer_properties;
 
+protected:
+    // The select-label page, shown first, is built with the wizard; every other page when it is
+    // first shown or its controls are first asked for.
+    bool build_up_front(int index) const override;
+
 private:
     CWizardDlgBase* m_current = nullptr;
 };

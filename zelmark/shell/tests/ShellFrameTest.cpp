@@ -111,6 +111,15 @@ TEST_F(ShellTest, FaceBoxListIsAsWideAsTheWidestFaceInTheScreenFont) {
     EXPECT_EQ(box->view()->minimumWidth(), widest);
     EXPECT_GE(box->view()->width(), widest);
     box->hidePopup();
+    // The bar sets the boxes' widths; their heights are a usual box's.
+    QComboBox usual;
+    usual.setFont(box->font());
+    usual.addItem("Arial");
+    EXPECT_EQ(box->size(), QSize(120, usual.sizeHint().height()));
+    auto* size_box = frame().findChild<QComboBox*>("FontSize");
+    ASSERT_NE(size_box, nullptr);
+    usual.setEditable(true);
+    EXPECT_EQ(size_box->size(), QSize(50, usual.sizeHint().height()));
 }
 
 TEST_F(ShellTest, DocumentMenuPopupsOpenLightBlueTheFirstTimeAsLater) {
@@ -270,6 +279,37 @@ TEST_F(ShellTest, LanguageCommandsSwitchMenusOnlyFromTheirMenu) {
     EXPECT_EQ(frame().shared_menu(), CMainFrame::kDocumentEn);
     frame().OnCmdMsg(ID_LANGUAGE_FIRST);
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDefaultCn);
+}
+
+// A menu tree as text: every item's text and command id, submenus indented.
+std::string menu_texts(QMenu* menu, int depth = 0) {
+    std::string out;
+    for (QAction* a : menu->actions()) {
+        out += std::string(std::size_t(depth) * 2, ' ') + a->text().toStdString() + " " +
+               std::to_string(platform::resources::command_id(a)) + "\n";
+        if (a->menu()) out += menu_texts(a->menu(), depth + 1);
+    }
+    return out;
+}
+
+TEST_F(ShellTest, MenusBuiltWhenFirstAskedForAreThoseTranslatedWithTheOthers) {
+    testsupport::write_file(home / "Chinese.lng", "[Language]\nLanguage=2052\nDescription=Chinese\n");
+    ASSERT_TRUE(start());
+    frame().choose_menus(true);
+    EXPECT_EQ(first_menu_title(frame()), "文件(&F)");
+    std::string built_late[CMainFrame::kMenuKinds];
+    for (int k = 0; k < CMainFrame::kMenuKinds; ++k) {
+        QMenu* menu = frame().menu(CMainFrame::MenuKind(k));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(frame().menu(CMainFrame::MenuKind(k)), menu);
+        built_late[k] = menu_texts(menu);
+        // Each kind offers the languages under its view commands.
+        EXPECT_NE(built_late[k].find("English"), std::string::npos) << k;
+    }
+    // Translating every menu again changes none of them.
+    frame().choose_menus(true);
+    for (int k = 0; k < CMainFrame::kMenuKinds; ++k)
+        EXPECT_EQ(menu_texts(frame().menu(CMainFrame::MenuKind(k))), built_late[k]) << k;
 }
 
 TEST_F(ShellTest, UpdateRulesEnableAndCheckTheActions) {
