@@ -11,7 +11,6 @@
 #include "zelfeed/translation/CLanguage.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
@@ -21,12 +20,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 using namespace zelmark;
 namespace res = platform::resources;
