@@ -210,9 +210,13 @@ bool CZelmarkView::OnExportPicture() {
         if (!written)
             platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
                                   "Error", platform::MB_OK | platform::MB_ICONERROR);
-        else if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-            app->main_frame()->set_status_text(
-                1, platform::text::fill_s(translate("The label was exported as picture %s."), path));
+        else {
+            // The program's folder is out of sight: the user is told where the picture is.
+            const std::string where = platform::text::fill_s(translate("The label was exported as picture %s."), path);
+            if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
+                app->main_frame()->set_status_text(1, where);
+            platform::message_box(where, "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
     });
     return written;
 }

@@ -501,7 +501,10 @@ TEST_F(ShellTest, PictureExportSizeAndHeader) {
     EXPECT_EQ(le32(bmp, 18), 400u);
     EXPECT_EQ(le32(bmp, 22), 799u);
     EXPECT_EQ(le32(bmp, 2), bmp.size());
-    EXPECT_TRUE(messages.messages.empty());
+    // Each export says where the picture went, and nothing else.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    for (const auto& m : messages.messages)
+        EXPECT_EQ(m.text, "The label was exported as picture " + out.string() + ".");
 }
 
 TEST_F(ShellTest, FailedPictureExportSaysSo) {
