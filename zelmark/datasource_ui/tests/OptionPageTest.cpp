@@ -150,7 +150,7 @@ TEST_F(OptionPageTest, ViewFileOpensOnlyTextFilesThroughTheDesktop) {
         res::set_window_text(res::find_control(&dlg.option_page, 1301), path);
         dlg.option_page.OnViewFile();
         ASSERT_EQ(env.messages.texts().size(), 1u) << path;
-        const std::string& text = env.messages.texts().back();
+        const std::string text = env.messages.texts().back();
         EXPECT_EQ(text.rfind("Fail to open the file!\n" + path + ": ", 0), 0u) << text;
         EXPECT_GT(text.size(), ("Fail to open the file!\n" + path + ": ").size()) << text;
     }
