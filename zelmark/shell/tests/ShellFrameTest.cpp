@@ -1,6 +1,7 @@
 #include "zelmark/shell/tests/ShellFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -514,6 +515,7 @@ TEST_F(ShellTest, FailedPictureExportSaysSo) {
     EXPECT_FALSE(view()->OnExportPicture());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("exportpicture.bmp"), std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find(std::strerror(EISDIR)), std::string::npos) << messages.messages[0].text;
 }
 
 TEST_F(ShellTest, HelpWithoutAHelpFileSaysSo) {
