@@ -290,8 +290,10 @@ void CZelmarkDoc::distribute_loaded_objects() {
         try {
             sort();
             ok = true;
-        } catch (const platform::ErrorCode&) {
-            load_error_ = translate("an object of the file is not of the kind it names");
+        } catch (const platform::ErrorCode& e) {
+            load_error_ = e.code() >= 0xE4000263u && e.code() <= 0xE4000268u
+                              ? translate("an object of the file is not of the kind it names")
+                              : describe_load_failure(std::current_exception());
         } catch (...) {
             load_error_ = describe_load_failure(std::current_exception());
         }
