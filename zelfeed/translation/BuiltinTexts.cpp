@@ -107,7 +107,7 @@ constexpr Pair kPairs[] = {
 } // namespace
 
 std::optional<std::string_view> counterpart(std::string_view text, std::uint16_t language) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || (language != kEnglish && language != kChinese)) return std::nullopt;
     for (const Pair& p : kPairs) {
         if (language == kEnglish && p.chinese == text) return p.english;
         if (language == kChinese && p.english == text) return p.chinese;
