@@ -61,7 +61,11 @@ std::string label_start(std::string_view recalled_format, bool with_a2) {
     return b;
 }
 
-std::string label_end(int quantity) { return line("Q" + four_digits(std::clamp(quantity, 0, 9999))) + line("E"); }
+std::string label_end(int quantity) {
+    std::string q = std::to_string(std::max(quantity, 0));
+    if (q.size() < 4) q.insert(0, 4 - q.size(), '0');
+    return line("Q" + q) + line("E");
+}
 
 std::string store_format(std::string_view name) {
     return line("s" + std::string(1, kModule) + std::string(name)) + line("X");

@@ -25,7 +25,7 @@ std::string system_block(std::string_view max_length);
 // STX "L", "D11", "PG", "pG", "SG", "r" and the recalled format's name when there is one, then
 // "A2" when `with_a2`.
 std::string label_start(std::string_view recalled_format, bool with_a2);
-// "Q" and the quantity as four digits, then "E".
+// "Q" and the quantity, at least four digits, then "E".
 std::string label_end(int quantity);
 // "s", the module and the name, then "X": the label format so far is stored, not printed.
 std::string store_format(std::string_view name);
