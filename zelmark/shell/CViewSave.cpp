@@ -27,10 +27,7 @@
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-
 #include "zelmark/shell/ShellHelpers.h"
-#include <cerrno>
-#include <cstring>
 
 namespace zelmark {
 
