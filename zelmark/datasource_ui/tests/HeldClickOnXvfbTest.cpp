@@ -4,6 +4,7 @@
 // takes the keyboard focus while it paints steals it from the held button, which drops the click.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -138,7 +139,17 @@ TEST(OnXvfb, WizardOdbcRoadAndEveryConnectionPage) {
     }
     click_row(*w->kind_page.list, 5);
     EXPECT_EQ(press(*w, w->next_button), 5);
-    auto* sources = res::control<QListWidget>(&w->odbc_page, CWizard_datasource_select_ODBC::IDC_LIST);
+    // The type box has the focus; the arrow keys choose each type, and the lower area follows.
+    CWizard_datasource_select_ODBC& odbc = w->odbc_page;
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == odbc.type_combo || odbc.type_combo->isAncestorOf(focus));
+    for (const auto& [key, type] :
+         std::vector<std::pair<Qt::Key, int>>{{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}}) {
+        window_key(w.get(), key);
+        ASSERT_EQ(odbc.type_combo->currentIndex(), type);
+        EXPECT_EQ(res::find_control(&odbc, CWizard_datasource_select_ODBC::IDC_FILE) != nullptr, type == 2);
+    }
+    auto* sources = res::control<QListWidget>(&odbc, CWizard_datasource_select_ODBC::IDC_LIST);
     ASSERT_NE(sources, nullptr);
     const auto found = sources->findItems("zm_held_shop", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
