@@ -119,3 +119,30 @@ TEST(SqliteSourcesLive, NamesHoldingBracketsAndMarkersAreChosenBrowsedAndPrinted
     set.close();
     EXPECT_TRUE(messages.places.empty()) << messages.places.front();
 }
+
+// A cache that cannot take an outside database's rows says why and where.
+TEST(SqliteSourcesLive, FullCacheSaysWhyAndWhere) {
+    zmtest::ErrorDialogs messages;
+    zmtest::make_sqlite_dsn("zm_many_rows",
+                            {"CREATE TABLE t (id INTEGER, text VARCHAR(1000))",
+                             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 400) "
+                             "INSERT INTO t SELECT x, replace(hex(zeroblob(500)), '0', 'v') FROM n"});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_many_rows;";
+    ASSERT_EQ(odbc->setup_connection(), 0);
+    CEachTable* t = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"t", "TABLE", ""}, "t", &t), 0);
+    odbc->cut_connection();
+    ASSERT_EQ(set.open(), 0);
+    // The cache file may grow by no page: SQLite's own "full" error, as on a full disk.
+    ASSERT_EQ(set.local_cache.database.ApplySetting("PRAGMA max_page_count=3"), 1);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& text = messages.messages.front().text;
+    EXPECT_EQ(text.rfind("AddRecord failed!\n" + CCtrlDatasource_SQLite::cache_file_path() + ":\n", 0), 0u) << text;
+    EXPECT_NE(text.find("full"), std::string::npos) << text;
+}
