@@ -95,6 +95,9 @@ void BM_SaveLabel(benchmark::State& state) {
     for (auto _ : state) {
         if (!doc.OnSaveDocument(out)) state.SkipWithError("the label was not saved");
     }
+    zelmark::CZelmarkDoc saved;
+    if (!saved.OnOpenDocument(out) || static_cast<int>(saved.all_objects.size()) != objects)
+        state.SkipWithError("the saved label does not open whole");
     state.counters["objects/s"] = benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SaveLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -218,7 +218,7 @@ long status_kb(const char* key) {
 
 void BM_OpenAndPrintPeak(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    double ratio = 0, peak_mb = 0, file_mb = 0;
+    double ratio = 0, peak_mb = 0, file_mb = 0, open_mb = 0, held_mb = 0;
     for (auto _ : state) {
         printtest::Environment env;
         std::string file;
@@ -244,6 +244,8 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
                 state.SkipWithError("the label did not open whole");
                 return;
             }
+            open_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
+            held_mb = static_cast<double>(status_kb("VmRSS:") - before) / 1024;
             CPrinter_setting& printer = label.doc.paper_format.printer;
             printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
             printer.LoadDriverDevMode();
@@ -268,6 +270,8 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
         }
         ratio = peak_mb / file_mb;
     }
+    state.counters["open_peak_MB"] = open_mb; // opening alone
+    state.counters["opened_MB"] = held_mb;    // what the open label holds
     state.counters["peak_MB"] = peak_mb;
     state.counters["file_MB"] = file_mb;
     state.counters["peak/file"] = ratio;
