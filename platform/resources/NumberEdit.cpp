@@ -36,10 +36,13 @@ public:
 
     void show(const QString& text, std::optional<double> value) {
         if (typing()) {
-            // Kept for the end of the typing, and only for the text the user has now.
+            // Kept for the end of the typing, and only for the text the user has now. Only the
+            // page's answer to a key shows the user's value; a text shown meanwhile for any other
+            // reason (a drawing, a refresh) is left out.
             m_waiting = text;
             m_waiting_value = value;
             m_waiting_for = m_edit->text();
+            m_waiting_answers_key = key_edit == m_edit;
             return;
         }
         m_waiting.reset();
@@ -88,7 +91,7 @@ private:
         if (!m_waiting) return;
         const QString text = *m_waiting;
         const std::optional<double> value = m_waiting_value;
-        const bool current = m_waiting_for == m_edit->text();
+        const bool current = m_waiting_answers_key && m_waiting_for == m_edit->text();
         m_waiting.reset();
         if (current) show(text, value);
     }
@@ -97,6 +100,7 @@ private:
     std::optional<QString> m_waiting;
     std::optional<double> m_waiting_value;
     QString m_waiting_for;
+    bool m_waiting_answers_key = false;
 };
 
 Watch* watch_of(const QLineEdit* edit) {

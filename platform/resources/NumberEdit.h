@@ -1,9 +1,10 @@
 #pragma once
 // Numeric edits take values typed one key at a time. While the user types in an edit, the program
-// never writes into it: a text a page shows there meanwhile (its value read back and formatted,
-// which would drop a trailing "." or a "0" after it) waits until the typing ends (Return or Enter,
-// or the edit loses the focus) and is shown then unless the user changed the text since. Every
-// write of a number into an edit goes through here.
+// never writes into it. The text a page shows there in answer to a key (the value it read back,
+// formatted, which would drop a trailing "." or a "0" after it) waits until the typing ends (Return
+// or Enter, or the edit loses the focus) and is shown then unless the user changed the text since;
+// a text shown meanwhile for another reason (a drawing, a refresh) is left out. Every write of a
+// number into an edit goes through here.
 #include <QString>
 
 #include "zmplatform_export.h"
