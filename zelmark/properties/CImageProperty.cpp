@@ -295,11 +295,14 @@ void CImageProperty::on_percent_update(bool height) {
     CLineNumberEdit* other = field(height ? IDC_WIDTH_PERCENT : IDC_HEIGHT_PERCENT);
     own->setMaxLength(5);
     const int percent = platform::text::to_int(own->text().toStdString());
-    const int own_working = height ? m_working.cy : m_working.cx, other_working = height ? m_working.cx : m_working.cy;
-    pagectl::set_text(field(height ? IDC_HEIGHT : IDC_WIDTH), mm_text(double(own_working) * percent / 1000.0));
+    // A percentage is of the picture's own size, as the fields show it (the box so far without a
+    // picture): the percentage shown, typed again, keeps the box.
+    const platform::CSize base = m_picture.cx > 0 && m_picture.cy > 0 ? m_picture : m_working;
+    const int own_base = height ? base.cy : base.cx, other_base = height ? base.cx : base.cy;
+    pagectl::set_text(field(height ? IDC_HEIGHT : IDC_WIDTH), mm_text(double(own_base) * percent / 1000.0));
     if (button(IDC_KEEP)->isChecked()) {
         pagectl::set_text(other, own->text().toStdString());
-        pagectl::set_text(field(height ? IDC_WIDTH : IDC_HEIGHT), mm_text(double(other_working) * percent / 1000.0));
+        pagectl::set_text(field(height ? IDC_WIDTH : IDC_HEIGHT), mm_text(double(other_base) * percent / 1000.0));
     }
 }
 

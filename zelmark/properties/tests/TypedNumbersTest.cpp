@@ -72,6 +72,25 @@ QWidget* counter_page(CDrawPropertySheet& sheet) {
     return counter;
 }
 
+// The counter page with its rollover on.
+QWidget* rollover_page(CDrawPropertySheet& sheet) {
+    QWidget* counter = counter_page(sheet);
+    auto* rollover =
+        platform::resources::control<QAbstractButton>(counter, CDataSourceMoreOptions_sequence::IDC_ROLLOVER);
+    if (!rollover->isChecked()) rollover->click();
+    return counter;
+}
+
+// The picture page with one of its options on.
+std::function<QWidget*(CDrawPropertySheet&)> picture_with(int id) {
+    return [id](CDrawPropertySheet& sheet) -> QWidget* {
+        auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
+        auto* b = platform::resources::control<QAbstractButton>(page, id);
+        if (!b->isChecked()) b->click();
+        return page;
+    };
+}
+
 // The picture page with the frame size chosen (sizes in millimetres), its proportion free.
 QWidget* picture_frame(CDrawPropertySheet& sheet) {
     auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
@@ -138,9 +157,17 @@ TEST(TypedNumbers, EveryNumericEditOfTheSheets) {
           {"line x2", line, L::IDC_X2, {"100.5", "60.5"}, 0.1},
           {"line y2", line, L::IDC_Y2, {"30.5", "3.2"}, 0.1},
           {"line thickness", line, L::IDC_THICKNESS, {"10.5", "0.05"}, 0.1}}},
+        // A length is kept through the line's two ends, each placed to a tenth of a millimetre.
+        {[](Board& b) { return b.make("line", 2700, 2700, 2950, 2700); },
+         {{"line length", line, L::IDC_LENGTH, {"40.5", "12.7"}, 0.25},
+          {"line angle", position, P::IDC_ANGLE, {"45", "30"}, 0}}},
         {[](Board& b) { return b.make("image", 2700, 2700, 0, 0); },
          {{"picture width", picture_frame, I::IDC_WIDTH, {"100.5", "12.7"}, 0.1},
           {"picture height", picture_frame, I::IDC_HEIGHT, {"10.5", "3.2"}, 0.1}}},
+        {[](Board& b) { return b.make("image", 2700, 2700, 0, 0); },
+         {{"picture height %", picture_with(I::IDC_PROPORTIONAL), I::IDC_HEIGHT_PERCENT, {"150", "75"}, 0},
+          {"picture width %", picture_with(I::IDC_PROPORTIONAL), I::IDC_WIDTH_PERCENT, {"150", "75"}, 0},
+          {"picture threshold", picture_with(I::IDC_BLACK_WHITE), I::IDC_THRESHOLD, {"105", "12"}, 0}}},
         {[](Board& b) { return b.make_barcode(5, 2700, 2700, "12345"); },
          {{"barcode height", page_of<B>(CPropertyPage::kBarcode), B::IDC_HEIGHT, {"100.5", "12.7"}, 0.1},
           {"readable h offset", page_of<D>(CPropertyPage::kReadable), D::IDC_H_OFFSET, {"3.2", "1.5"}, 0.1},
@@ -148,7 +175,9 @@ TEST(TypedNumbers, EveryNumericEditOfTheSheets) {
         {[](Board& b) { return b.make("text", 2700, 2700, 0, 0); },
          {{"font size", page_of<F>(CPropertyPage::kFont), F::IDC_SIZE, {"36", "9"}, 0},
           {"counter step", counter_page, S::IDC_STEP, {"105", "12"}, 0},
-          {"counter every", counter_page, S::IDC_EVERY, {"12", "105"}, 0}}},
+          {"counter every", counter_page, S::IDC_EVERY, {"12", "105"}, 0},
+          {"counter limit", rollover_page, S::IDC_LIMIT, {"9999", "105"}, 0},
+          {"counter reset", rollover_page, S::IDC_RESET, {"12", "7"}, 0}}},
         {[](Board& b) { return b.make("text", 2700, 2700, 0, 0); }, {{"date amount", date, 1283, {"105", "-7"}, 0}}},
         {[](Board& b) { return b.make("text", 2700, 2700, 0, 0); },
          {{"time hours", time, 1285, {"105", "-7"}, 0}, {"time minutes", time, 1242, {"-7", "105"}, 0}}},
