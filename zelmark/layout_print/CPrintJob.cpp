@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/process/LoadedLibrary.h"
+#include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -42,6 +45,12 @@ constexpr const char* kProgramTitle = "Zelmark";
 // A message of printing: translated, in a box with the program's title.
 void show(const std::string& text, bool translate = true) {
     platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle, platform::MB_OK);
+}
+
+// A message text with its "%s" filled in order.
+std::string fill(std::string text, std::initializer_list<std::string> args) {
+    for (const std::string& a : args) text = platform::text::fill_s(std::move(text), a);
+    return text;
 }
 
 // The default host: no main window around the view.
@@ -114,7 +123,8 @@ void CPrintJob::OnFilePrintPreview() {
         if (!preview->start()) {
             preview_ = nullptr;
             delete preview;
-            show("Command failed.");
+            // A job refused with its reason is not reported again.
+            if (!refused_) show("Command failed.");
         }
     });
 }
@@ -224,12 +234,26 @@ int CPrintJob::PreparePrintData() {
 
 bool CPrintJob::OnPreparePrinting(CPrintInfo* info) {
     return CGlobal::guard_or(0x426, false, [&]() -> bool {
+        refused_ = false;
         CZelmarkDoc* doc = document();
         if (!doc) return false;
         CPrinter_setting& printer = doc->paper_format.printer;
         identical_copies = std::max(printer.identical_copies, 1);
         serialized_count = std::max(printer.serialized_count, 1);
-        total_labels = record_count * serialized_count * identical_copies;
+        // Counted in 64 bits: a job's label numbers (and the counters made from them) are 32-bit.
+        const std::int64_t labels = static_cast<std::int64_t>(record_count) * serialized_count * identical_copies;
+        refused_ = labels > kMaxJobLabels;
+        if (refused_) {
+            show(fill(zelfeed::CLanguage::TranslateTab_s(
+                          "This job would print %s labels (%s records x %s serialized labels x %s copies); a print "
+                          "job holds at most %s labels. Print fewer copies, serialized labels or records."),
+                      {std::to_string(labels), std::to_string(record_count), std::to_string(serialized_count),
+                       std::to_string(identical_copies), std::to_string(kMaxJobLabels)}),
+                 false);
+            return false;
+        }
+        total_labels = static_cast<int>(labels);
+        render_failed_ = false;
         position_ = -1;
         const int per_page = doc->paper_format.rows * doc->paper_format.columns;
         // A layout without cells has nowhere to put a label.
@@ -339,7 +363,7 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
                     preview_start = 0;
                     continue;
                 }
-                if (!position_on(k)) return;
+                if (render_failed_ || !position_on(k)) return;
                 if (print_cache) {
                     unsigned index = static_cast<unsigned>(k);
                     if (print_cache->get_record(&index, total_labels, field_count) == 1) {
@@ -392,9 +416,14 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
             }
         }
         if (!label_image_) {
-            // No picture: the cell stays blank and the job goes on.
-            platform::message_box(zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!"), "error",
-                                  platform::MB_OK);
+            // No picture of the label: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", label.label_width),
+                          platform::text::format("%.1f", label.label_height), std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
             return;
         }
         label_image_->fill(0xFFFFFFFFu);
@@ -450,6 +479,8 @@ bool CPrintJob::run_print(bool direct) {
             OnEndPrinting(&page, &info);
             if (!painter.end()) return failed(job.pdf_path);
         }
+        // A label that could not be drawn was reported: nothing goes to the printer.
+        if (render_failed_) return false;
         const platform::RawJobResult result = backend.print_document(info.printer_name, job);
         if (!result.ok) return failed(result.error);
         return true;

@@ -35,6 +35,9 @@ class CZelmarkDoc;
 
 class CPrintJob {
 public:
+    // The most labels one job prints: its label numbers are 32-bit.
+    static constexpr int kMaxJobLabels = 2147483647;
+
     // `view` and `canvas` are the label view's; `host` its window (null: the defaults).
     CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host = nullptr);
     virtual ~CPrintJob();
@@ -59,7 +62,8 @@ public:
     int CheckSerialSource(int* flag);
 
     // ---- The print run and the page loop ------------------------------------------------------
-    // Counts labels and pages, takes the printer's settings; false when nothing can be printed.
+    // Counts labels and pages, takes the printer's settings; false when nothing can be printed
+    // (after a message when the job has more labels than a job can hold).
     bool OnPreparePrinting(CPrintInfo* info);
     void OnBeginPrinting(CPrintPage*, CPrintInfo*) {}
     void OnEndPrinting(CPrintPage*, CPrintInfo*) {}
@@ -123,6 +127,10 @@ private:
     CCtrlAllDraw* canvas_;
     CPrintHost* host_;
     int position_ = -1;
+    // A label of the job could not be drawn (reported): the job prints nothing more.
+    bool render_failed_ = false;
+    // The last OnPreparePrinting refused the job with its reason.
+    bool refused_ = false;
     // The label picture reused from cell to cell while its size stays.
     std::unique_ptr<QImage> label_image_;
     friend class CPrint_PreView;
