@@ -15,13 +15,13 @@ namespace zelmark {
 CAdvancePropertySheet::CAdvancePropertySheet(const std::string& caption, QWidget* parent, int first_page)
     : CSkinnedSheet(caption, parent, first_page) {
     setModal(false);
+    // Thirty pixels taller for the Close band, in every layout of the sheet.
+    m_extra_band = 30;
 }
 
 bool CAdvancePropertySheet::OnInitDialog() {
     CSkinnedSheet::OnInitDialog();
     layout_sheet();
-    // Thirty pixels taller for the Close band.
-    setFixedSize(width(), height() + 30);
     const QRect band = button_band();
     const QSize b(75, 23);
     const int top = band.top() + (band.height() - b.height()) / 2;

@@ -10,6 +10,7 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CPropertyPage.h"
 #include "zelmark/properties/PropertyArt.h"
+#include "zelmark/shell/DialogPlacement.h"
 #include "zelmark/shell/NotifyEvent.h"
 
 namespace zelmark {
@@ -118,6 +119,7 @@ void CSkinnedSheet::create_window() {
 
 int CSkinnedSheet::run_modal(const std::string& name) {
     create_window();
+    place_frameless_dialog(this);
     return platform::message_sink().modal_dialog(
         name, [this] { return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL; });
 }
@@ -146,7 +148,7 @@ void CSkinnedSheet::layout_sheet() {
     if (page.isEmpty()) page = page.expandedTo(QSize(320, 240));
     const QSize tab(page.width() + 8, page.height() + CDrawTabCtrl::kTabHeight + 10);
     const int client_w = tab.width() + 2 * kTabInset;
-    const int client_h = tab.height() + 2 * kTabInset + kButtonBand;
+    const int client_h = tab.height() + 2 * kTabInset + kButtonBand + m_extra_band;
     setFixedSize(client_w + 2 * kBorder, client_h + caption_height() + kBorder);
     m_tab->setGeometry(QRect(client_area().topLeft() + QPoint(kTabInset, kTabInset), tab));
     if (CPropertyPage* p = GetActivePage()) p->move(page_area().topLeft());

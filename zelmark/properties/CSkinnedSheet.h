@@ -72,6 +72,9 @@ protected:
 
     std::vector<CPropertyPage*> m_pages;
     CDrawTabCtrl* m_tab = nullptr;
+    // Height added below the button band by a sheet with buttons of its own there; every layout
+    // keeps it.
+    int m_extra_band = 0;
 
 private:
     void show_page(int index);

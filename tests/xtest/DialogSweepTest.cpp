@@ -1,0 +1,252 @@
+// Every dialog and wizard page the program opens, reached and swept with the mouse: each enabled
+// visible button is the widget under its own centre and does what it does when pressed, held and
+// released; each drop-down list opens at its box and takes an item from the mouse and from the
+// keys. scripts/test runs this several times at once, each on its own X server, so a loaded
+// machine is part of the test. The pages swept are listed in xtest-output/dialog-sweep*.txt.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "tests/common/TestSupport.h"
+#include "tests/xtest/Session.h"
+#include "tests/xtest/Steps.h"
+#include "tests/xtest/Sweep.h"
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string copy_suffix() {
+    const char* copy = std::getenv("ZELMARK_XTEST_COPY");
+    return copy && *copy ? std::string("-") + copy : std::string();
+}
+
+class DialogSweep : public ::testing::Test {
+protected:
+    DialogSweep() : s(work.path()), sweep(s) {}
+
+    // One part of the sweep: a failure is reported with the screen, and the program is brought
+    // back to its main window (started again if it ended) for the next part.
+    void part(const std::string& name, const std::function<void()>& body) {
+        run_guarded(s, "sweep" + copy_suffix() + "-" + name, body);
+        recover();
+    }
+
+    void recover() {
+        try {
+            if (!s.running()) {
+                s.start();
+                sweep.close_with("", kFinish);
+            }
+            for (int i = 0; i < 6; ++i) {
+                const Snapshot n = s.settle();
+                if (n.popup()) {
+                    s.key("Escape");
+                    continue;
+                }
+                if (!n.modal()) break;
+                sweep.dismiss(n.active_modal);
+            }
+            const Snapshot n = s.settle();
+            if (!n.main() || !n.main()->find([](const Widget& w) { return w.is("QMdiSubWindow"); })) {
+                s.menu({"File", "New"});
+                modal_window(s, "the new-label wizard");
+                sweep.close_with("", kFinish);
+            }
+        } catch (const std::exception& e) {
+            s.save_screen("sweep" + copy_suffix() + "-recover");
+            s.kill_program();
+        }
+    }
+
+    // The label's geometry on the screen, from the view.
+    LabelOnScreen label() { return s.label_on_screen(98.6, 54.32); }
+
+    testsupport::TempDir work;
+    Session s;
+    Sweep sweep;
+};
+
+// Writes a small picture for the picture object.
+fs::path picture(const fs::path& folder) {
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 56; ++x) img.setPixel(x, y, (x / 8 + y / 8) % 2 ? 0xFF000000u : 0xFFFFFFFFu);
+    const fs::path p = folder / "picture.png";
+    img.save(QString::fromStdString(p.string()));
+    return p;
+}
+
+} // namespace
+
+TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
+    const fs::path csv = s.work() / "files" / "sweep.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Code\nZoë,A1\nØresund,B2\n北京,C3\n";
+    }
+    const fs::path png = picture(s.work() / "files");
+    run_guarded(s, "sweep" + copy_suffix() + "-start", [&] { s.start(); });
+    ASSERT_TRUE(s.running());
+
+    part("startup-wizard", [&] {
+        modal_window(s, "the start-up wizard");
+        sweep.wizard("Start-up wizard");
+        sweep.close_with("", kFinish);
+        s.wait([](const Snapshot& n) { return !n.modal() && n.main(); }, "the main window");
+    });
+    part("new-label-wizard", [&] {
+        for (int closer : {kCancel, kCloseBox}) {
+            s.menu({"File", "New"});
+            modal_window(s, "the new-label wizard");
+            sweep.close_with("", closer);
+        }
+    });
+    part("about", [&] {
+        s.menu({"Help", "About Zelmark..."});
+        sweep.page("Help > About");
+        sweep.close_with("OK");
+    });
+
+    // Each kind of object and its property sheet, page by page.
+    struct Kind {
+        std::string name;
+        std::vector<QString> menu;
+        double x, y; // where on the label, in millimetres
+    };
+    const std::vector<Kind> kinds{{"text", {"Draw", "Text"}, 20, 8},
+                                  {"line", {"Draw", "Line"}, 50, 8},
+                                  {"rectangle", {"Draw", "Rectangle"}, 70, 8},
+                                  {"ellipse", {"Draw", "Ellipse"}, 85, 8},
+                                  {"code128", {"Draw", "Barcode", "Code128"}, 10, 25},
+                                  {"qrcode", {"Draw", "Barcode", "QrCode"}, 40, 25},
+                                  {"picture", {"Draw", "Image"}, 70, 30}};
+    std::map<std::string, QRect> placed;
+    for (const Kind& k : kinds)
+        part("object-" + k.name, [&] {
+            const LabelOnScreen l = label();
+            const QRect where = [&] {
+                if (k.name != "picture") return draw(s, k.menu, l.at(k.x, k.y), l.rect);
+                // A picture asks for its file first.
+                s.menu(k.menu);
+                s.click_at(l.at(k.x, k.y));
+                s.answer_file_dialog(png);
+                const Window main = *s.settle().main();
+                const Widget* select =
+                    main.find([](const Widget& b) { return b.is("QToolButton") && b.text == "Select"; });
+                if (select) s.click(*select);
+                return QRect(l.at(k.x, k.y), l.at(k.x + 4, k.y + 4));
+            }();
+            placed[k.name] = where;
+            open_properties(s, where.center());
+            sweep.tabs("Property sheet of a " + k.name);
+            sweep.close_with("Cancel");
+        });
+
+    // The data page: each kind of source, the advanced page and its options.
+    part("data-page", [&] {
+        if (!placed.count("text")) throw Failure("no text to open");
+        open_properties(s, placed["text"].center());
+        show_tab(s, "Datasource");
+        for (const char* source : {"Date", "Time", "Label object string", "Database field"}) {
+            s.choose(control(s, 1428, "QComboBox"), source);
+            sweep.page(std::string("Data page, ") + source);
+        }
+        s.choose(control(s, 1428, "QComboBox"), "Screen data");
+        sweep.close_with("OK");
+    });
+
+    // The Database set dialog and the database wizard, first on a CSV file to its end.
+    part("database-wizard-text-file", [&] {
+        open_properties(s, placed["text"].center());
+        show_tab(s, "Datasource");
+        s.choose(control(s, 1428, "QComboBox"), "Database field");
+        press(s, 1220); // Database setup
+        modal_window(s, "the Database set dialog");
+        press(s, "Add");
+        modal_window(s, "the database wizard");
+        sweep.wizard("Database wizard (text file)", [&](const Window& w) {
+            if (const Widget* kinds_list = w.by_cid(1443)) {
+                for (const Item& r : kinds_list->rows())
+                    if (r.text == "Text file" && !r.selected) s.click_at(r.rect.center());
+            } else if (const Widget* file = w.by_cid(1256, "QLineEdit")) {
+                if (file->text.isEmpty()) s.type_into(*file, QString::fromStdString(csv.string()));
+            }
+        });
+        sweep.close_with("", kFinish);
+        // The Database set dialog with a database: each node of its tree, each page.
+        const Window set = modal_window(s, "the Database set dialog");
+        const Widget* tree = set.by_cid(1263);
+        if (!tree) throw Failure("the Database set dialog has no tree");
+        const std::size_t nodes = tree->rows().size();
+        for (std::size_t i = 0; i < nodes; ++i) {
+            const Widget t = control(s, 1263);
+            const std::vector<Item> rows = t.rows();
+            if (i >= rows.size()) break;
+            s.click_at(rows[i].rect.center());
+            sweep.tabs("Database set, node \"" + rows[i].text.toStdString() + "\"");
+        }
+        sweep.close_with("OK");
+        sweep.close_with("Cancel");
+    });
+    // The wizard's first page of every other kind of database.
+    for (const char* kind : {"ODBC datasource", "Microsoft Access", "Microsoft Excel", "Microsoft SQL Server", "Oracle",
+                             "Regular OLE DB provider"})
+        part(std::string("database-wizard-") + kind, [&] {
+            open_properties(s, placed["text"].center());
+            show_tab(s, "Datasource");
+            s.choose(control(s, 1428, "QComboBox"), "Database field");
+            press(s, 1220);
+            modal_window(s, "the Database set dialog");
+            press(s, "Add");
+            modal_window(s, "the database wizard");
+            press(s, kNext);
+            const Widget list = control(s, 1443);
+            for (const Item& r : list.rows())
+                if (r.text == kind) s.click_at(r.rect.center());
+            press(s, kNext);
+            sweep.page(std::string("Database wizard (") + kind + ")");
+            press(s, kBack);
+            sweep.close_with("", kCancel);
+            sweep.close_with("Cancel");
+            sweep.close_with("Cancel");
+        });
+
+    part("print-dialog", [&] {
+        for (const char* closer : {"Cancel", "Close"}) {
+            s.menu({"File", "Print..."});
+            sweep.page("File > Print");
+            sweep.close_with(closer);
+        }
+    });
+    part("page-setup", [&] {
+        s.menu({"File", "Page Setup..."});
+        sweep.tabs("File > Page Setup");
+        sweep.close_with("Cancel");
+    });
+    part("open-dialog", [&] {
+        s.menu({"File", "Open..."});
+        sweep.page("File > Open");
+        sweep.close_with("Cancel");
+    });
+    part("close-modified", [&] {
+        s.menu({"File", "Close"});
+        sweep.page("File > Close of a changed label");
+        sweep.close_with("Cancel");
+        s.menu({"File", "Close"});
+        sweep.close_with("No");
+    });
+
+    std::ofstream report(output_folder() / ("dialog-sweep" + copy_suffix() + ".txt"));
+    report << sweep.swept().size() << " pages, " << sweep.buttons() << " buttons, " << sweep.lists()
+           << " drop-down lists\n";
+    for (const std::string& line : sweep.swept()) report << line << "\n";
+    std::cout << "swept " << sweep.swept().size() << " dialog pages, " << sweep.buttons() << " buttons, "
+              << sweep.lists() << " drop-down lists" << std::endl;
+}
