@@ -2,7 +2,7 @@
 
 #include <ZXing/ReadBarcode.h>
 
-#include <QDir>
+#include <QImageReader>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +47,13 @@ std::vector<QImage> render_pages(const fs::path& pdf, int dpi) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    // A page at 600 dpi is larger than Qt reads by default.
+    QImageReader::setAllocationLimit(1024);
     std::vector<QImage> pages;
-    for (const fs::path& f : files)
-        pages.push_back(QImage(QString::fromStdString(f.string())).convertToFormat(QImage::Format_Grayscale8));
+    for (const fs::path& f : files) {
+        QImageReader reader(QString::fromStdString(f.string()));
+        pages.push_back(reader.read().convertToFormat(QImage::Format_Grayscale8));
+    }
     return pages;
 }
 
@@ -58,26 +62,16 @@ QRect cell_rect(double x_mm, double y_mm, double w_mm, double h_mm, int dpi) {
     return QRect(px(x_mm), px(y_mm), px(w_mm), px(h_mm));
 }
 
-LabelCodes read_label(const QImage& page, const QRect& cell) {
-    const QImage label = page.copy(cell);
-    const ZXing::ImageView view(label.constBits(), label.width(), label.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(label.bytesPerLine()));
+std::string read_symbol(const QImage& page, const QRect& part, Symbology symbology) {
+    const QImage image = page.copy(part).convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(image.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::QRCode);
+    hints.setFormats(symbology == Symbology::Code128 ? ZXing::BarcodeFormat::Code128 : ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
-    struct Found {
-        int x, y;
-        ZXing::BarcodeFormat format;
-        std::string text;
-    };
-    std::vector<Found> found;
-    for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
-        if (r.isValid()) found.push_back({r.position().topLeft().x, r.position().topLeft().y, r.format(), r.text()});
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
-    LabelCodes out;
-    for (const Found& f : found) (f.format == ZXing::BarcodeFormat::QRCode ? out.qr : out.code128).push_back(f.text);
-    return out;
+    // One symbol a part: ZXing 1.4 asserts when it compares several linear results.
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? r.text() : std::string();
 }
 
 } // namespace xtest

@@ -13,12 +13,9 @@ int pdf_pages(const std::filesystem::path& pdf);
 // Every page rendered in grey at `dpi`.
 std::vector<QImage> render_pages(const std::filesystem::path& pdf, int dpi);
 
-struct LabelCodes {
-    std::vector<std::string> code128; // left to right, then top to bottom
-    std::vector<std::string> qr;
-};
-// The Code 128 and QR symbols ZXing reads in one label's part of a page.
-LabelCodes read_label(const QImage& page, const QRect& cell);
+enum class Symbology { Code128, QRCode };
+// The text of the one symbol ZXing reads in a part of a page; empty when it reads none.
+std::string read_symbol(const QImage& page, const QRect& part, Symbology symbology);
 
 // The part of a page a label cell takes: millimetres from the page's top-left corner at `dpi`.
 QRect cell_rect(double x_mm, double y_mm, double w_mm, double h_mm, int dpi);

@@ -116,10 +116,19 @@ QString field_entry(const Widget& fields, const QString& column) {
                   fields.items().join(", ").toStdString());
 }
 
-QRect cell(const Sheet& sheet, int index, int dpi) {
+// Where the symbols were placed on the label (millimetres from its top-left corner): a part of the
+// label around each, so that each part holds one symbol.
+struct Part {
+    double left, top, right, bottom;
+};
+constexpr Part kCodePart{0, 12, 50, 28}, kCounterPart{0, 28, 50, 46}, kQrPart{50, 4, 98, 44};
+
+// A part of label `index` of a page at `dpi`.
+QRect part_of(const Sheet& sheet, int index, const Part& p, int dpi) {
     const int row = index / sheet.columns, column = index % sheet.columns;
-    return cell_rect(sheet.left_mm + column * (sheet.width_mm + sheet.hgap_mm),
-                     sheet.top_mm + row * (sheet.height_mm + sheet.vgap_mm), sheet.width_mm, sheet.height_mm, dpi);
+    return cell_rect(sheet.left_mm + column * (sheet.width_mm + sheet.hgap_mm) + p.left,
+                     sheet.top_mm + row * (sheet.height_mm + sheet.vgap_mm) + p.top, p.right - p.left, p.bottom - p.top,
+                     dpi);
 }
 
 // Every label of the PDF at one resolution, checked against the records in order.
@@ -132,11 +141,14 @@ void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Rec
     int read = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const QImage& page = pages[i / static_cast<std::size_t>(per_page)];
-        const LabelCodes codes = read_label(page, cell(sheet, static_cast<int>(i) % per_page, dpi));
-        const std::vector<std::string> want{records[i].code, std::to_string(1000 + i)};
-        EXPECT_EQ(codes.code128, want) << "label " << i + 1 << " at " << dpi << " dpi";
-        EXPECT_EQ(codes.qr, std::vector<std::string>{qr_text}) << "label " << i + 1 << " at " << dpi << " dpi";
-        if (codes.code128 == want) ++read;
+        const int cell = static_cast<int>(i) % per_page;
+        const std::string code = read_symbol(page, part_of(sheet, cell, kCodePart, dpi), Symbology::Code128);
+        const std::string counter = read_symbol(page, part_of(sheet, cell, kCounterPart, dpi), Symbology::Code128);
+        const std::string qr = read_symbol(page, part_of(sheet, cell, kQrPart, dpi), Symbology::QRCode);
+        EXPECT_EQ(code, records[i].code) << "label " << i + 1 << " at " << dpi << " dpi";
+        EXPECT_EQ(counter, std::to_string(1000 + i)) << "label " << i + 1 << " at " << dpi << " dpi";
+        EXPECT_EQ(qr, qr_text) << "label " << i + 1 << " at " << dpi << " dpi";
+        if (code == records[i].code && counter == std::to_string(1000 + i) && qr == qr_text) ++read;
     }
     EXPECT_EQ(read, static_cast<int>(records.size())) << "labels read right at " << dpi << " dpi";
 }
@@ -278,6 +290,8 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         print_to_pdf(s, first_pdf);
         EXPECT_EQ(pdf_pages(first_pdf), 3);
         for (int dpi : {300, 600}) check_labels(first_pdf, sheet, records, dpi, qr_text);
+        if (::testing::Test::HasFailure())
+            fs::copy_file(first_pdf, output_folder() / "whole_job.pdf", fs::copy_options::overwrite_existing);
 
         // Saved, closed, opened again and printed again.
         s.menu({"File", "Save"});
