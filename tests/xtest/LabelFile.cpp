@@ -24,18 +24,20 @@ std::vector<SavedObject> read_label_objects(const std::filesystem::path& file) {
     if (!doc.OnOpenDocument(file.string()))
         throw Failure("the label file " + file.string() + " does not read: " + doc.load_error());
     std::vector<SavedObject> out;
-    for (const zelmark::CDrawBase* o : doc.all_objects) {
+    for (zelmark::CDrawBase* o : doc.all_objects) {
         if (o->deleted) continue;
-        const double scale = o->reference_scale > 0 ? o->reference_scale : 1.0;
-        auto mm = [scale](int v) { return v / (10.0 * scale); };
-        SavedObject s;
-        s.kind = o->kind;
-        s.name = o->name;
-        s.left_mm = mm(std::min(o->first_corner.x, o->second_corner.x));
-        s.right_mm = mm(std::max(o->first_corner.x, o->second_corner.x));
-        s.top_mm = mm(std::min(o->first_corner.y, o->second_corner.y));
-        s.bottom_mm = mm(std::max(o->first_corner.y, o->second_corner.y));
-        out.push_back(s);
+        // The bounds at zoom 1 are in tenths of a millimetre on the canvas, where the label's
+        // top-left corner lies 250 mm in from each side.
+        platform::CRect r;
+        o->get_bounds(&r, 1.0, 0);
+        SavedObject saved;
+        saved.kind = o->kind;
+        saved.name = o->name;
+        saved.left_mm = (r.left - 2500) / 10.0;
+        saved.top_mm = (r.top - 2500) / 10.0;
+        saved.right_mm = (r.right - 2500) / 10.0;
+        saved.bottom_mm = (r.bottom - 2500) / 10.0;
+        out.push_back(saved);
     }
     return out;
 }

@@ -602,18 +602,19 @@ std::vector<Widget> Session::viewports() {
     return out;
 }
 
+double Session::top_viewport() {
+    const Snapshot s = settle();
+    for (const Widget& port : viewports())
+        if (widget_under(port.centre(), s) == port.id) return port.id;
+    return 0;
+}
+
 LabelOnScreen Session::label_on_screen(double width_mm, double height_mm, double viewport) {
+    if (!viewport) viewport = top_viewport();
     const Snapshot s = settle();
     const Window* main = s.main();
     if (!main) throw Failure("no main window");
-    // The viewport asked for, else that of the view with the keyboard focus, else the first one.
-    const Widget* port = nullptr;
-    for (const Widget& w : main->widgets)
-        if (w.name == "qt_scrollarea_viewport" && w.is("QWidget")) {
-            const Widget* area = s.widget(w.json["parent"].toDouble());
-            if (!area || !area->is("QAbstractScrollArea")) continue;
-            if (viewport ? w.id == viewport : (!port || area->focus)) port = &w;
-        }
+    const Widget* port = s.widget(viewport);
     if (!port) throw Failure("no label view on the screen");
     const QImage screen = input_.screen();
     QRect found;
@@ -623,10 +624,16 @@ LabelOnScreen Session::label_on_screen(double width_mm, double height_mm, double
             if (qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250) found |= QRect(x, y, 1, 1);
         }
     if (found.width() < 50 || found.height() < 30) throw Failure("no white label in the view");
+    // A label wider or taller than its view is cut there: the other side gives the scale.
+    const bool cut_right = found.right() >= port->rect.right() - 1,
+               cut_below = found.bottom() >= port->rect.bottom() - 1;
+    if (cut_right && cut_below) throw Failure("the view shows too little of the label to measure it");
     LabelOnScreen out;
     out.rect = found;
     out.px_per_mm_x = found.width() / width_mm;
     out.px_per_mm_y = found.height() / height_mm;
+    if (cut_right) out.px_per_mm_x = out.px_per_mm_y;
+    if (cut_below) out.px_per_mm_y = out.px_per_mm_x;
     return out;
 }
 

@@ -143,11 +143,13 @@ public:
     }
     // Answers a file dialog by typing the path into its name box and pressing Enter.
     void answer_file_dialog(const std::filesystem::path& path);
-    // The label of a view (the viewport widget; 0 for the view with the focus), found on the
-    // screen: the white area of its viewport.
+    // The label of a view (the viewport widget; 0 for the view on top), found on the screen: the
+    // white area of its viewport.
     LabelOnScreen label_on_screen(double width_mm, double height_mm, double viewport = 0);
     // The viewports of the label views, in the order the main window lists them.
     std::vector<Widget> viewports();
+    // The viewport of the view on top (the one under its own middle); 0 when none is.
+    double top_viewport();
 
     // Keeps a picture of the screen beside the program's log (for failure reports).
     std::filesystem::path save_screen(const std::string& name);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/common/TestSupport.h"
 #include "tests/xtest/LabelFile.h"
@@ -64,38 +66,69 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowAreShownSavedAndReopenedWhereTheyWere
         const std::vector<SavedObject> before = read_label_objects(file);
         ASSERT_EQ(before.size(), 2u);
 
+        // Where each window shows the label: both windows tiled side by side.
+        auto tiled = [&] {
+            s.menu({"Window", "Tile Vertical"});
+            const std::vector<Widget> ports = s.viewports();
+            if (ports.size() != 2) throw Failure("two windows of the label are not both shown");
+            std::vector<LabelOnScreen> labels;
+            for (const Widget& port : ports)
+                labels.push_back(s.label_on_screen(sheet.width_mm, sheet.height_mm, port.id));
+            return labels;
+        };
+        // Both windows show each object where it is now, and nothing where it was.
+        const double moves[2][2] = {{0, 15}, {15, 10}};
+        auto check_both = [&](const bool(&moved)[2], const std::string& when) {
+            const std::vector<LabelOnScreen> labels = tiled();
+            const QImage screen = s.input().screen();
+            const bool failed_before = ::testing::Test::HasFailure();
+            for (std::size_t w = 0; w < 2; ++w)
+                for (std::size_t i = 0; i < 2; ++i) {
+                    const SavedObject& o = before[i];
+                    const double dx = moved[i] ? moves[i][0] : 0, dy = moved[i] ? moves[i][1] : 0;
+                    EXPECT_GT(dark_pixels(screen, around(labels[w], o.centre_x() + dx, o.centre_y() + dy)), 0)
+                        << when << ": window " << w + 1 << " does not show object " << i + 1 << " where it is";
+                    if (moved[i]) {
+                        EXPECT_EQ(dark_pixels(screen, around(labels[w], o.centre_x(), o.centre_y())), 0)
+                            << when << ": window " << w + 1 << " still shows object " << i + 1 << " where it was";
+                    }
+                }
+            if (!failed_before && ::testing::Test::HasFailure()) s.save_screen("two_windows-disagree");
+        };
+        // The program maximises the window it activates: the object is chosen with a click and
+        // dragged there.
+        auto drag = [&](std::size_t i) {
+            const LabelOnScreen l = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+            const SavedObject& o = before[i];
+            s.click_at(l.at(o.centre_x(), o.centre_y()));
+            s.settle();
+            // A pause longer than a double-click, as a person makes: the press that drags is not
+            // taken as the second click.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            s.input().drag(l.at(o.centre_x(), o.centre_y()),
+                           l.at(o.centre_x() + moves[i][0], o.centre_y() + moves[i][1]));
+            s.settle();
+        };
+
         s.menu({"Window", "New Window"});
         s.wait([&](const Snapshot&) { return s.viewports().size() == 2; }, "a second window of the label");
-        s.menu({"Window", "Tile Vertical"});
-        const std::vector<Widget> ports = s.viewports();
-        ASSERT_EQ(ports.size(), 2u);
-        // Each window shows the whole label: activated by a click beside the label, then "Full".
-        std::vector<LabelOnScreen> shown;
-        for (const Widget& port : ports) {
-            s.click_at(port.rect.bottomRight() - QPoint(6, 6));
-            const Window main = *s.settle().main();
-            const Widget* full = main.find([](const Widget& w) { return w.is("QToolButton") && w.text == "Full"; });
-            ASSERT_NE(full, nullptr);
-            s.click(*full);
-            shown.push_back(s.label_on_screen(sheet.width_mm, sheet.height_mm, port.id));
+        // The barcode moved in the new window; then, tiled, a click on the first window's title
+        // activates it, and the text is moved there.
+        drag(1);
+        const double second = s.top_viewport();
+        check_both({false, true}, "after the move in the second window");
+        {
+            const Snapshot n = s.settle();
+            const Widget* first = n.main()->find([&](const Widget& w) {
+                return w.is("QMdiSubWindow") && !w.rect.contains(n.widget(second)->rect.center());
+            });
+            if (!first) throw Failure("the first window is not shown");
+            s.click_at(QPoint(first->rect.center().x(), first->rect.top() + 10));
         }
-        // The text down by 15 mm in the first window, the barcode right by 30 mm in the second.
-        const double moves[2][2] = {{0, 15}, {30, 0}};
-        for (std::size_t i = 0; i < 2; ++i) {
-            const SavedObject& o = before[i];
-            s.input().drag(shown[i].at(o.centre_x(), o.centre_y()),
-                           shown[i].at(o.centre_x() + moves[i][0], o.centre_y() + moves[i][1]));
-            s.settle();
-            // Both windows show the object at its new place, none at the old one.
-            const QImage screen = s.input().screen();
-            for (std::size_t w = 0; w < 2; ++w) {
-                EXPECT_GT(dark_pixels(screen, around(shown[w], o.centre_x() + moves[i][0], o.centre_y() + moves[i][1])),
-                          0)
-                    << "window " << w + 1 << " does not show object " << i + 1 << " where it was moved";
-                EXPECT_EQ(dark_pixels(screen, around(shown[w], o.centre_x(), o.centre_y())), 0)
-                    << "window " << w + 1 << " still shows object " << i + 1 << " where it was";
-            }
-        }
+        s.wait([&](const Snapshot&) { return s.top_viewport() != second && s.top_viewport() != 0; },
+               "the first window on top");
+        drag(0);
+        check_both({true, true}, "after the move in the first window");
         save(s, file);
         const std::vector<SavedObject> after = read_label_objects(file);
         ASSERT_EQ(after.size(), 2u) << "objects are duplicated in the file";
