@@ -42,6 +42,7 @@ protected:
             if (!s.running()) {
                 s.start();
                 sweep.close_with("", kFinish);
+                placed.clear();
             }
             for (int i = 0; i < 6; ++i) {
                 const Snapshot n = s.settle();
@@ -67,21 +68,28 @@ protected:
     // The label's geometry on the screen, from the view.
     LabelOnScreen label() { return s.label_on_screen(98.6, 54.32); }
 
+    // Where the text object is; a new one is drawn after the program was started again.
+    QPoint text() {
+        if (!placed.count("text")) {
+            const LabelOnScreen l = label();
+            placed["text"] = draw(s, {"Draw", "Text"}, l.at(20, 8), l.rect);
+        }
+        return placed["text"].center();
+    }
+
+    // "Database setup" of the data page: the wizard at once for a label without databases, else the
+    // Database set dialog, whose "Add" runs the wizard.
+    void open_database_wizard() {
+        press(s, 1220);
+        if (!modal_window(s, "the database dialog").by_cid(kNext)) press(s, "Add");
+        if (!modal_window(s, "the database wizard").by_cid(kNext)) throw Failure("no database wizard");
+    }
+
     testsupport::TempDir work;
     Session s;
     Sweep sweep;
+    std::map<std::string, QRect> placed; // the objects drawn, by kind
 };
-
-// Writes a small picture for the picture object.
-fs::path picture(const fs::path& folder) {
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 8; y < 40; ++y)
-        for (int x = 8; x < 56; ++x) img.setPixel(x, y, (x / 8 + y / 8) % 2 ? 0xFF000000u : 0xFFFFFFFFu);
-    const fs::path p = folder / "picture.png";
-    img.save(QString::fromStdString(p.string()));
-    return p;
-}
 
 } // namespace
 
@@ -91,7 +99,6 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
         std::ofstream out(csv, std::ios::binary);
         out << "Name,Code\nZoë,A1\nØresund,B2\n北京,C3\n";
     }
-    const fs::path png = picture(s.work() / "files");
     run_guarded(s, "sweep" + copy_suffix() + "-start", [&] { s.start(); });
     ASSERT_TRUE(s.running());
 
@@ -127,22 +134,10 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
                                   {"code128", {"Draw", "Barcode", "Code128"}, 10, 25},
                                   {"qrcode", {"Draw", "Barcode", "QrCode"}, 40, 25},
                                   {"picture", {"Draw", "Image"}, 70, 30}};
-    std::map<std::string, QRect> placed;
     for (const Kind& k : kinds)
         part("object-" + k.name, [&] {
             const LabelOnScreen l = label();
-            const QRect where = [&] {
-                if (k.name != "picture") return draw(s, k.menu, l.at(k.x, k.y), l.rect);
-                // A picture asks for its file first.
-                s.menu(k.menu);
-                s.click_at(l.at(k.x, k.y));
-                s.answer_file_dialog(png);
-                const Window main = *s.settle().main();
-                const Widget* select =
-                    main.find([](const Widget& b) { return b.is("QToolButton") && b.text == "Select"; });
-                if (select) s.click(*select);
-                return QRect(l.at(k.x, k.y), l.at(k.x + 4, k.y + 4));
-            }();
+            const QRect where = draw(s, k.menu, l.at(k.x, k.y), l.rect);
             placed[k.name] = where;
             open_properties(s, where.center());
             sweep.tabs("Property sheet of a " + k.name);
@@ -151,8 +146,7 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
 
     // The data page: each kind of source, the advanced page and its options.
     part("data-page", [&] {
-        if (!placed.count("text")) throw Failure("no text to open");
-        open_properties(s, placed["text"].center());
+        open_properties(s, text());
         show_tab(s, "Datasource");
         for (const char* source : {"Date", "Time", "Label object string", "Database field"}) {
             s.choose(control(s, 1428, "QComboBox"), source);
@@ -164,13 +158,10 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
 
     // The Database set dialog and the database wizard, first on a CSV file to its end.
     part("database-wizard-text-file", [&] {
-        open_properties(s, placed["text"].center());
+        open_properties(s, text());
         show_tab(s, "Datasource");
         s.choose(control(s, 1428, "QComboBox"), "Database field");
-        press(s, 1220); // Database setup
-        modal_window(s, "the Database set dialog");
-        press(s, "Add");
-        modal_window(s, "the database wizard");
+        open_database_wizard();
         sweep.wizard("Database wizard (text file)", [&](const Window& w) {
             if (const Widget* kinds_list = w.by_cid(1443)) {
                 for (const Item& r : kinds_list->rows())
@@ -199,13 +190,10 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
     for (const char* kind : {"ODBC datasource", "Microsoft Access", "Microsoft Excel", "Microsoft SQL Server", "Oracle",
                              "Regular OLE DB provider"})
         part(std::string("database-wizard-") + kind, [&] {
-            open_properties(s, placed["text"].center());
+            open_properties(s, text());
             show_tab(s, "Datasource");
             s.choose(control(s, 1428, "QComboBox"), "Database field");
-            press(s, 1220);
-            modal_window(s, "the Database set dialog");
-            press(s, "Add");
-            modal_window(s, "the database wizard");
+            open_database_wizard();
             press(s, kNext);
             const Widget list = control(s, 1443);
             for (const Item& r : list.rows())
@@ -214,8 +202,6 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
             sweep.page(std::string("Database wizard (") + kind + ")");
             press(s, kBack);
             sweep.close_with("", kCancel);
-            sweep.close_with("Cancel");
-            sweep.close_with("Cancel");
         });
 
     part("print-dialog", [&] {
@@ -236,6 +222,8 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
         sweep.close_with("Cancel");
     });
     part("close-modified", [&] {
+        const LabelOnScreen l = label();
+        draw(s, {"Draw", "Ellipse"}, l.at(60, 40), l.rect);
         s.menu({"File", "Close"});
         sweep.page("File > Close of a changed label");
         sweep.close_with("Cancel");

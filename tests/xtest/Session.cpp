@@ -530,6 +530,9 @@ void Session::choose(const Widget& combo, const QString& item) {
         wait([](const Snapshot& s) { return s.popup() != nullptr; }, "the drop-down list of " + combo.describe());
     const Window* pop = s.popup();
     // The list opens at its box: over it or just beside it.
+    // Qt takes no click on an item in the first double-click interval after the list opens; a
+    // person takes longer than that to aim.
+    sleep_ms(450);
     const QRect near = combo.rect.adjusted(-40, -40, 40, 40);
     if (!pop->rect.intersects(near))
         throw Failure("the drop-down list of " + combo.describe() + " opened at " + std::to_string(pop->rect.x()) +

@@ -1,13 +1,19 @@
 #include "tests/xtest/Sweep.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "tests/xtest/Steps.h"
 
 namespace xtest {
 
 namespace {
+
+// Qt takes no click on an item in the first double-click interval after a list opens (the release
+// of the click that opened it); a person takes longer than that to aim at an item.
+void pause_after_opening() { std::this_thread::sleep_for(std::chrono::milliseconds(450)); }
 
 bool qt_own(const Window& w) {
     return w.base == "QFileDialog" || w.base == "QColorDialog" || w.base == "QMessageBox" || w.base == "QPrintDialog" ||
@@ -66,11 +72,15 @@ std::string Sweep::page_name(const Window& w) const {
 
 void Sweep::page(const std::string& where) { page_at(where, 0); }
 
-void Sweep::page_at(const std::string& where, int depth) {
+void Sweep::page_at(const std::string& where, int depth, double window) {
     Snapshot n = s_.settle();
-    const Window* w = n.modal();
+    const Window* w = window ? n.window(window) : n.modal();
     if (!w) throw Failure(where + ": no dialog to sweep");
     const double id = w->id;
+    // The page is swept while it is the window that takes input: its own modal window, or the
+    // modeless window over the modal one that opened it.
+    const double modal = n.active_modal;
+    auto takes_input = [&](const Snapshot& x) { return x.window(id) && x.active_modal == modal; };
     const std::string key = page_key(*w);
     if (pages_done_.count(key)) return;
     pages_done_.insert(key);
@@ -85,7 +95,7 @@ void Sweep::page_at(const std::string& where, int depth) {
     for (int guard = 0; guard < 80; ++guard) {
         n = s_.snap();
         w = n.window(id);
-        if (!w || n.active_modal != id) return;
+        if (!takes_input(n)) return;
         std::vector<const Widget*> buttons = w->all([&](const Widget& b) {
             return b.button && b.enabled && !leaves(b) && !done.count(button_key(b)) && b.rect.width() > 2 &&
                    b.rect.height() > 2;
@@ -115,7 +125,7 @@ void Sweep::page_at(const std::string& where, int depth) {
     for (int guard = 0; guard < 30; ++guard) {
         n = s_.snap();
         w = n.window(id);
-        if (!w || n.active_modal != id) return;
+        if (!takes_input(n)) return;
         const Widget* combo = w->find([&](const Widget& c) {
             return c.is("QComboBox") && c.enabled && !c.json["editable"].toBool() && !lists_done.count(c.id) &&
                    c.items().size() >= 2;
@@ -150,10 +160,23 @@ void Sweep::button(const Window& w, const Widget& b, const std::string& where, i
         after = s_.settle();
     }
     if (!after.window(w.id)) return; // the button closed its dialog
-    if (after.active_modal != w.id && after.modal()) {
-        nested(w.id, where + " > " + b.shown().toStdString(), depth + 1);
+    // A dialog the button opened (one that was not there before the click).
+    if (after.modal() && !before.window(after.active_modal)) {
+        nested(before.active_modal, where + " > " + b.shown().toStdString(), depth + 1);
         after = s_.settle();
     }
+    // A window of its own beside the dialog (a modeless sheet): swept, then closed.
+    for (const Window& other : after.windows)
+        if (!before.window(other.id) && !other.popup && !other.modal && !other.is("QMainWindow")) {
+            const std::string into = where + " > " + b.shown().toStdString();
+            if (depth <= 3 && !dialogs_seen_.count(other.text.toStdString())) {
+                dialogs_seen_.insert(other.text.toStdString());
+                page_at(into, depth + 1, other.id);
+            }
+            dismiss(other.id);
+            after = s_.settle();
+            break;
+        }
     if (!b.checkable) return;
     const Widget* now = after.widget(b.id);
     if (!now) return;
@@ -162,13 +185,13 @@ void Sweep::button(const Window& w, const Widget& b, const std::string& where, i
         s_.click_button(*now);
         s_.wait(
             [&](const Snapshot& n) {
-                if (n.modal() && n.active_modal != w.id) return true;
+                if (n.modal() && !before.window(n.active_modal)) return true;
                 return n.widget(b.id) && n.widget(b.id)->checked == b.checked;
             },
             what + " to change back");
         const Snapshot again = s_.settle();
-        if (again.modal() && again.active_modal != w.id)
-            nested(w.id, where + " > " + b.shown().toStdString(), depth + 1);
+        if (again.modal() && !before.window(again.active_modal))
+            nested(before.active_modal, where + " > " + b.shown().toStdString(), depth + 1);
     } else if (b.is("QRadioButton")) {
         if (!now->checked) throw Failure(what + ": the click did not choose the radio button");
         if (prior_radio && after.widget(prior.id) && after.widget(prior.id)->enabled) {
@@ -176,8 +199,8 @@ void Sweep::button(const Window& w, const Widget& b, const std::string& where, i
             s_.wait([&](const Snapshot& n) { return n.widget(prior.id) && n.widget(prior.id)->checked; },
                     where + ": " + prior.describe() + " to be chosen again");
             const Snapshot again = s_.settle();
-            if (again.modal() && again.active_modal != w.id)
-                nested(w.id, where + " > " + prior.shown().toStdString(), depth + 1);
+            if (again.modal() && !before.window(again.active_modal))
+                nested(before.active_modal, where + " > " + prior.shown().toStdString(), depth + 1);
         }
     }
 }
@@ -206,6 +229,7 @@ void Sweep::list(const Widget& combo, const std::string& where) {
                       ", away from its box");
     const Widget* view = pop->find([](const Widget& w) { return w.json.contains("rows"); });
     if (!view) throw Failure(what + ": the open list shows no items");
+    pause_after_opening();
     const std::vector<Item> rows = view->rows();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Item& r) { return r.row == target; });
     if (row == rows.end() || !pop->rect.contains(row->rect.center()))
@@ -257,8 +281,7 @@ void Sweep::nested(double parent, const std::string& where, int depth) {
         swept_.push_back(where + ": " + page_name(*m) + " (again)");
     }
     dismiss(id);
-    s_.wait([&](const Snapshot& x) { return !x.window(id) && (!x.modal() || x.active_modal == parent); },
-            where + ": the dialog to close and give back its owner");
+    s_.wait([&](const Snapshot& x) { return !x.window(id); }, where + ": the dialog to close");
 }
 
 void Sweep::wizard(const std::string& where, const PageFill& fill) {
@@ -355,7 +378,7 @@ void Sweep::dismiss(double id) {
         const Snapshot n = s_.settle();
         const Window* w = n.window(id);
         if (!w) return;
-        if (n.active_modal != id && n.modal()) {
+        if (w->modal && n.active_modal != id && n.modal()) {
             dismiss(n.active_modal); // a dialog on top of it first
             continue;
         }

@@ -46,7 +46,7 @@ private:
     void button(const Window& w, const Widget& b, const std::string& where, int depth);
     void list(const Widget& combo, const std::string& where);
     void nested(double parent, const std::string& where, int depth);
-    void page_at(const std::string& where, int depth);
+    void page_at(const std::string& where, int depth, double window = 0);
     std::string page_key(const Window& w) const;
     std::string page_name(const Window& w) const;
 
