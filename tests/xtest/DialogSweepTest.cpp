@@ -125,19 +125,20 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
     struct Kind {
         std::string name;
         std::vector<QString> menu;
-        double x, y; // where on the label, in millimetres
+        double x, y, w, h; // where on the label, in millimetres; a size for a shape drawn by corners
     };
-    const std::vector<Kind> kinds{{"text", {"Draw", "Text"}, 20, 8},
-                                  {"line", {"Draw", "Line"}, 50, 8},
-                                  {"rectangle", {"Draw", "Rectangle"}, 70, 8},
-                                  {"ellipse", {"Draw", "Ellipse"}, 85, 8},
-                                  {"code128", {"Draw", "Barcode", "Code128"}, 10, 25},
-                                  {"qrcode", {"Draw", "Barcode", "QrCode"}, 40, 25},
-                                  {"picture", {"Draw", "Image"}, 70, 30}};
+    const std::vector<Kind> kinds{{"text", {"Draw", "Text"}, 20, 8, 0, 0},
+                                  {"line", {"Draw", "Line"}, 45, 5, 10, 6},
+                                  {"rectangle", {"Draw", "Rectangle"}, 62, 5, 10, 6},
+                                  {"ellipse", {"Draw", "Ellipse"}, 80, 5, 10, 6},
+                                  {"code128", {"Draw", "Barcode", "Code128"}, 10, 25, 0, 0},
+                                  {"qrcode", {"Draw", "Barcode", "QrCode"}, 40, 25, 0, 0},
+                                  {"picture", {"Draw", "Image"}, 70, 30, 12, 10}};
     for (const Kind& k : kinds)
         part("object-" + k.name, [&] {
             const LabelOnScreen l = label();
-            const QRect where = draw(s, k.menu, l.at(k.x, k.y), l.rect);
+            const QRect where = k.w > 0 ? draw(s, k.menu, l.at(k.x, k.y), l.rect, l.at(k.x + k.w, k.y + k.h))
+                                        : draw(s, k.menu, l.at(k.x, k.y), l.rect);
             placed[k.name] = where;
             open_properties(s, where.center());
             sweep.tabs("Property sheet of a " + k.name);

@@ -348,7 +348,7 @@ QJsonObject Session::ask(const std::string& request, std::chrono::milliseconds t
 }
 
 Snapshot Session::snap() {
-    const QJsonObject o = ask("tree");
+    const QJsonObject o = ask("tree top");
     Snapshot s;
     for (const QJsonValue& v : o["windows"].toArray()) {
         const QJsonObject wo = v.toObject();

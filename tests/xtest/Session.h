@@ -111,6 +111,7 @@ public:
     const std::filesystem::path& work() const { return work_; }
     XInput& input() { return input_; }
 
+    // What the screen shows; while a modal dialog is up, the main window without its widgets.
     Snapshot snap();
     // Polls until `until` holds for a snapshot (a new snapshot every few tens of milliseconds).
     Snapshot wait(const std::function<bool(const Snapshot&)>& until, const std::string& what,

@@ -173,7 +173,7 @@ Sheet new_label(Session& s) {
     return sheet;
 }
 
-QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label) {
+QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label, std::optional<QPoint> to) {
     const QImage before = s.input().screen();
     s.menu(menu_path);
     s.wait([](const Snapshot& n) { return !n.popup(); }, "the menu to close");
@@ -183,7 +183,8 @@ QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const Q
     if (!w || w->name != "qt_scrollarea_viewport")
         throw Failure("the point for the new object is not on the label view but on " +
                       (w ? w->describe() : std::string("nothing")));
-    s.click_at(at);
+    if (to) s.input().drag(at, *to);
+    else s.click_at(at);
     // The tool stays on after a click: the Select tool again, so the next click selects.
     const Window main = *s.settle().main();
     const Widget* select = main.find([](const Widget& b) { return b.is("QToolButton") && b.text == "Select"; });

@@ -2,6 +2,7 @@
 // Steps a person takes in the program, made of clicks and keys on a Session: the wizards, the
 // drawing tools, the property sheet.
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "tests/xtest/Session.h"
@@ -30,9 +31,11 @@ Window titled_window(Session& s, const QString& title);
 // Clicks a button of the top modal window by its text or its control id; Qt must deliver it.
 void press(Session& s, const QString& text);
 void press(Session& s, int cid);
-// A drawing command from the menu, a click on the label where the object goes, then the Select
-// tool again. The part of the screen that changed: where the new object is.
-QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label);
+// A drawing command from the menu, a click on the label where the object goes (or a drag to `to`
+// for a shape drawn by its corners), then the Select tool again. The part of the screen that
+// changed: where the new object is.
+QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label,
+           std::optional<QPoint> to = std::nullopt);
 // A double-click on an object opens its property sheet; waits for it.
 Window open_properties(Session& s, QPoint on_object);
 // Shows a page of the property sheet by clicking its tab.

@@ -51,6 +51,12 @@ std::string Sweep::page_key(const Window& w) const {
     for (const Widget& c : w.widgets)
         if (c.is("QTabBar") && c.index() >= 0 && static_cast<std::size_t>(c.index()) < c.tabs().size())
             k << "|tab " << c.tabs()[static_cast<std::size_t>(c.index())].text.toStdString();
+    // A page built for its object (a linear or a 2-D barcode) shows other controls.
+    std::vector<int> controls;
+    for (const Widget& c : w.widgets)
+        if (c.cid >= 0 && (c.button || c.is("QComboBox"))) controls.push_back(c.cid);
+    std::sort(controls.begin(), controls.end());
+    for (int c : controls) k << "," << c;
     return k.str();
 }
 
@@ -82,7 +88,10 @@ void Sweep::page_at(const std::string& where, int depth, double window) {
     const double modal = n.active_modal;
     auto takes_input = [&](const Snapshot& x) { return x.window(id) && x.active_modal == modal; };
     const std::string key = page_key(*w);
-    if (pages_done_.count(key)) return;
+    if (pages_done_.count(key)) {
+        swept_.push_back(where + ": " + page_name(*w) + " (swept before)");
+        return;
+    }
     pages_done_.insert(key);
     swept_.push_back(where + ": " + page_name(*w));
     // The program must know where its window is: it opens drop-down lists and dialogs from there.

@@ -8,6 +8,7 @@
 //   tree          every visible top-level window (its X window id) with its visible widgets, and
 //                 the application's active window, modal widget, popup, focus widget and mouse
 //                 grabber
+//   tree top      the same, without the main window's widgets while a modal dialog is up
 //   at W X Y      the widget a mouse event at (X, Y) in the top-level of X window W goes to
 //   clicks        how often each button sent clicked (counted as the signal starts, before the
 //                 program's own slots run: a slot that opens a modal dialog does not hold it back)
@@ -260,7 +261,7 @@ private:
     QJsonObject answer_to(const QString& line) {
         const QStringList words = line.split(' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) return {{"error", "empty request"}};
-        if (words[0] == "tree") return tree();
+        if (words[0] == "tree") return tree(words.size() > 1 && words[1] == "top");
         if (words[0] == "at" && words.size() == 4) {
             const QWidget* w = widget_at(words[1].toULongLong(), QPoint(words[2].toInt(), words[3].toInt()));
             QJsonObject o{{"id", w ? id_of(w) : 0.0}};
@@ -288,11 +289,15 @@ private:
         return nullptr;
     }
 
-    QJsonObject tree() {
+    // With `dialogs_only`, the main window's widgets are left out while a modal dialog takes the
+    // input (its header stays): most questions are about the dialog, and the main window is large.
+    QJsonObject tree(bool dialogs_only) {
         const QWidget* focus = QApplication::focusWidget();
+        const bool modal = QApplication::activeModalWidget() != nullptr;
         QJsonArray windows;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible()) continue;
+            const bool headers_only = dialogs_only && modal && top->inherits("QMainWindow");
             QJsonObject win = describe(top, focus);
             win["modal"] = top->isModal();
             win["popup"] = top->windowType() == Qt::Popup;
@@ -302,7 +307,7 @@ private:
             win["qt_origin"] = QJsonArray{qt_origin.x(), qt_origin.y()};
             if (auto d = platform::resources::dialog_id(top)) win["dialog_id"] = static_cast<double>(*d);
             QJsonArray widgets;
-            for (QWidget* w : top->findChildren<QWidget*>()) {
+            for (QWidget* w : headers_only ? QList<QWidget*>() : top->findChildren<QWidget*>()) {
                 // A dialog owned by this window lists its widgets itself.
                 if (!w->isVisible() || w->window() != top) continue;
                 QJsonObject o = describe(w, focus);
