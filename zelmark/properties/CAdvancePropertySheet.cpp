@@ -15,27 +15,32 @@ namespace zelmark {
 CAdvancePropertySheet::CAdvancePropertySheet(const std::string& caption, QWidget* parent, int first_page)
     : CSkinnedSheet(caption, parent, first_page) {
     setModal(false);
-    // Thirty pixels taller for the Close band, in every layout of the sheet.
-    m_extra_band = 30;
 }
 
 bool CAdvancePropertySheet::OnInitDialog() {
     CSkinnedSheet::OnInitDialog();
-    layout_sheet();
-    const QRect band = button_band();
-    const QSize b(75, 23);
-    const int top = band.top() + (band.height() - b.height()) / 2;
     m_close = new CMyButton(pagectl::qtr("Close"), this);
     platform::resources::set_control_id(m_close, 1);
-    m_close->setGeometry(QRect(QPoint(width() / 2 - b.width() / 2, top), b));
     QObject::connect(m_close, &QPushButton::clicked, this, [this] { DestroyWindow(); });
     m_pin = new CPushPinButton(this);
-    m_pin->setGeometry(QRect(QPoint(20, top), QSize(21, 20)));
     m_pin->set_pin_style(1);
     m_pin->set_pinned(true);
+    layout_sheet();
     for (int i = 0; i < m_tab->count(); ++i)
         m_tab->setTabText(i, GetPage(i) == m_counter_page ? pagectl::qtr("Serialize") : QString());
     return true;
+}
+
+void CAdvancePropertySheet::layout_sheet() {
+    // Laid out again after the window is made: the band and its buttons are placed each time, so
+    // Close never ends up below the sheet's edge.
+    CSkinnedSheet::layout_sheet();
+    setFixedSize(width(), height() + 30);
+    const QRect band = button_band();
+    const QSize b(75, 23);
+    const int top = band.top() + (band.height() - b.height()) / 2;
+    if (m_close) m_close->setGeometry(QRect(QPoint(width() / 2 - b.width() / 2, top), b));
+    if (m_pin) m_pin->setGeometry(QRect(QPoint(20, top), QSize(21, 20)));
 }
 
 void CAdvancePropertySheet::show_sheet() {

@@ -148,7 +148,7 @@ void CSkinnedSheet::layout_sheet() {
     if (page.isEmpty()) page = page.expandedTo(QSize(320, 240));
     const QSize tab(page.width() + 8, page.height() + CDrawTabCtrl::kTabHeight + 10);
     const int client_w = tab.width() + 2 * kTabInset;
-    const int client_h = tab.height() + 2 * kTabInset + kButtonBand + m_extra_band;
+    const int client_h = tab.height() + 2 * kTabInset + kButtonBand;
     setFixedSize(client_w + 2 * kBorder, client_h + caption_height() + kBorder);
     m_tab->setGeometry(QRect(client_area().topLeft() + QPoint(kTabInset, kTabInset), tab));
     if (CPropertyPage* p = GetActivePage()) p->move(page_area().topLeft());

@@ -59,7 +59,7 @@ protected:
     virtual void OnNotify() {}
     virtual void on_close_button() { reject(); }
     // Sizes the sheet to its largest page and places tab control, pages and buttons.
-    void layout_sheet();
+    virtual void layout_sheet();
     // The place of the button band (client coordinates of the window).
     QRect button_band() const;
 
@@ -72,9 +72,6 @@ protected:
 
     std::vector<CPropertyPage*> m_pages;
     CDrawTabCtrl* m_tab = nullptr;
-    // Height added below the button band by a sheet with buttons of its own there; every layout
-    // keeps it.
-    int m_extra_band = 0;
 
 private:
     void show_page(int index);

@@ -1,11 +1,11 @@
 #include "zelmark/layout_print/setup/CWizard_page_select_printer.h"
 
-#include <QApplication>
 #include <QListWidget>
 
 #include "platform/printing/PrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"
 #include "zelmark/layout_print/setup/resource.h"
@@ -30,6 +30,7 @@ std::string default_printer_name() {
 CWizard_page_select_printer::CWizard_page_select_printer(CWzdDlg_AppInit* wizard)
     : CWizardDlgBase(IDD_WZ_SELECT_PRINTER, wizard) {
     has_default_printer = backend().default_device().empty() ? 0 : 1;
+    platform::focus_on_show(this, [this] { return m_document_setting; });
 }
 
 bool CWizard_page_select_printer::OnInitDialog() {
@@ -84,7 +85,8 @@ int CWizard_page_select_printer::fill_printer_list() {
     const std::vector<std::string> printers = backend().printers();
     if (printers.empty()) return 0;
     m_selecting = true;
-    m_list->addItem(QString::fromStdString(std::string(kDefaultPrefix) + default_printer_name()));
+    m_list->addItem(
+        QString::fromStdString(zelfeed::CLanguage::TranslateTab_s(kDefaultPrefix) + default_printer_name()));
     for (const std::string& p : printers) m_list->addItem(QString::fromStdString(p));
     m_selecting = false;
     return 0;
@@ -93,7 +95,7 @@ int CWizard_page_select_printer::fill_printer_list() {
 int CWizard_page_select_printer::get_selected_printer(std::string* name) const {
     if (!m_list || m_list->currentRow() < 0 || !m_list->currentItem()) return CPrinter_setting::kNoDefaultPrinter;
     std::string text = m_list->currentItem()->text().toStdString();
-    const std::string prefix = kDefaultPrefix;
+    const std::string prefix = zelfeed::CLanguage::TranslateTab_s(kDefaultPrefix);
     if (m_list->currentRow() == 0 && text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
     *name = text;
     return 0;
@@ -102,7 +104,7 @@ int CWizard_page_select_printer::get_selected_printer(std::string* name) const {
 int CWizard_page_select_printer::get_printer_port(const std::string& name, std::string* port) const {
     const auto info = backend().printer_info(name);
     if (!info) {
-        platform::message_box("打开打印机失败");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("打开打印机失败"));
         return CPrinter_setting::kPrinterNotOpened;
     }
     *port = info->port;
@@ -223,7 +225,7 @@ void CWizard_page_select_printer::on_document_setting() {
     CPaperFormat& app = app_format();
     app.printer.printer_name = name;
     if (!backend().printer_info(name)) {
-        platform::message_box(" 打开打印机失败 ");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s(" 打开打印机失败 "));
         return;
     }
     platform::DevMode dm = backend().devmode(name);
@@ -242,7 +244,7 @@ void CWizard_page_select_printer::on_printer_setting() {
     app_format().printer.printer_name = name;
     const auto info = backend().printer_info(name);
     if (!info) {
-        platform::message_box("打开打印机失败");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("打开打印机失败"));
         return;
     }
     m_wizard->printer_properties(*info);
@@ -259,11 +261,6 @@ int CWizard_page_select_printer::leave_page(CWizardDlgBase* from, CWizardDlgBase
 }
 
 std::uint32_t CWizard_page_select_printer::paint_page(platform::CDC*) {
-    QWidget* focus = QApplication::focusWidget();
-    // Not while a mouse button is held: a Qt button that loses the focus between press and release
-    // drops the click, so Next and Back would do nothing.
-    if (m_document_setting && (!focus || !isAncestorOf(focus)) && QApplication::mouseButtons() == Qt::NoButton)
-        m_document_setting->setFocus();
     if (!has_default_printer) {
         if (!warned) {
             warned = 1;
