@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,18 @@ protected:
 
     // One part of the sweep: a failure is reported with the screen, and the program is brought
     // back to its main window (started again if it ended) for the next part.
+    // $ZELMARK_XTEST_PARTS, when set, names the parts to run (a part runs when its name contains
+    // one of the space-separated words).
     void part(const std::string& name, const std::function<void()>& body) {
+        if (const char* only = std::getenv("ZELMARK_XTEST_PARTS"); only && *only) {
+            bool wanted = false;
+            for (const QString& word : QString(only).split(' ', Qt::SkipEmptyParts))
+                wanted = wanted || QString::fromStdString(name).contains(word);
+            if (!wanted) {
+                recover();
+                return;
+            }
+        }
         run_guarded(s, "sweep" + copy_suffix() + "-" + name, body);
         recover();
     }
@@ -67,6 +79,19 @@ protected:
 
     // The label's geometry on the screen, from the view.
     LabelOnScreen label() { return s.label_on_screen(98.6, 54.32); }
+
+    // A hollow shape is picked by its outline: the first dark pixel from its middle towards
+    // `towards`, short of the handles that a chosen object shows outside it.
+    QPoint outline(const QRect& where, QPoint towards) {
+        const QImage screen = s.input().screen();
+        const QPoint c = where.center();
+        const int steps = std::max(std::abs(towards.x() - c.x()), std::abs(towards.y() - c.y()));
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p(c.x() + (towards.x() - c.x()) * i / steps, c.y() + (towards.y() - c.y()) * i / steps);
+            if (qGray(screen.pixel(p)) < 128) return p;
+        }
+        throw Failure("no outline between the middle of the new shape and its edge");
+    }
 
     // Where the text object is; a new one is drawn after the program was started again.
     QPoint text() {
@@ -140,7 +165,11 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
             const QRect where = k.w > 0 ? draw(s, k.menu, l.at(k.x, k.y), l.rect, l.at(k.x + k.w, k.y + k.h))
                                         : draw(s, k.menu, l.at(k.x, k.y), l.rect);
             placed[k.name] = where;
-            open_properties(s, where.center());
+            QPoint grip = where.center();
+            if (k.name == "rectangle")
+                grip = outline(where, QPoint(where.center().x() + where.width() / 4, where.top()));
+            if (k.name == "ellipse") grip = outline(where, where.topRight());
+            open_properties(s, grip);
             sweep.tabs("Property sheet of a " + k.name);
             sweep.close_with("Cancel");
         });

@@ -104,7 +104,13 @@ void Sweep::page_at(const std::string& where, int depth, double window) {
     for (int guard = 0; guard < 80; ++guard) {
         n = s_.snap();
         w = n.window(id);
-        if (!takes_input(n)) return;
+        if (!w) return;
+        if (!takes_input(n)) {
+            // A dialog that came up late, after its button's click had settled: swept and closed.
+            if (!n.modal() || n.active_modal == modal) return;
+            nested(modal, where + " > a dialog that opened late", depth + 1);
+            continue;
+        }
         std::vector<const Widget*> buttons = w->all([&](const Widget& b) {
             return b.button && b.enabled && !leaves(b) && !done.count(button_key(b)) && b.rect.width() > 2 &&
                    b.rect.height() > 2;
@@ -169,11 +175,13 @@ void Sweep::button(const Window& w, const Widget& b, const std::string& where, i
         after = s_.settle();
     }
     if (!after.window(w.id)) return; // the button closed its dialog
-    // A dialog the button opened (one that was not there before the click).
-    if (after.modal() && !before.window(after.active_modal)) {
+    // A dialog the button opened (one that was not there before the click); closing it may open
+    // the next one (a hint, then the settings it is about).
+    for (int chain = 0; chain < 4 && after.modal() && !before.window(after.active_modal); ++chain) {
         nested(before.active_modal, where + " > " + b.shown().toStdString(), depth + 1);
         after = s_.settle();
     }
+    if (!after.window(w.id)) return;
     // A window of its own beside the dialog (a modeless sheet): swept, then closed.
     for (const Window& other : after.windows)
         if (!before.window(other.id) && !other.popup && !other.modal && !other.is("QMainWindow")) {
@@ -383,12 +391,13 @@ void Sweep::close_with(const QString& text, int cid) {
 }
 
 void Sweep::dismiss(double id) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0, on_top = 0; attempt < 4; ++attempt) {
         const Snapshot n = s_.settle();
         const Window* w = n.window(id);
         if (!w) return;
-        if (w->modal && n.active_modal != id && n.modal()) {
-            dismiss(n.active_modal); // a dialog on top of it first
+        if (w->modal && n.active_modal != id && n.modal() && on_top++ < 4) {
+            dismiss(n.active_modal); // a dialog on top of it first; this one still gets its button
+            --attempt;
             continue;
         }
         const Widget* b = nullptr;
