@@ -263,8 +263,8 @@ TEST_F(DialogSweep, EveryButtonAndListOfEveryDialogWorksWithTheMouse) {
 
     std::ofstream report(output_folder() / ("dialog-sweep" + copy_suffix() + ".txt"));
     report << sweep.swept().size() << " pages, " << sweep.buttons() << " buttons, " << sweep.lists()
-           << " drop-down lists\n";
+           << " drop-down lists, " << s.retries() << " clicks given again to a stalled program\n";
     for (const std::string& line : sweep.swept()) report << line << "\n";
     std::cout << "swept " << sweep.swept().size() << " dialog pages, " << sweep.buttons() << " buttons, "
-              << sweep.lists() << " drop-down lists" << std::endl;
+              << sweep.lists() << " drop-down lists, " << s.retries() << " clicks given again" << std::endl;
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -514,6 +515,48 @@ void Session::choose_in_popup(const QString& text) {
     }());
 }
 
+Snapshot Session::open_list(const Widget& combo, QPoint at, const std::string& what) {
+    auto open = [](const Snapshot& n) { return n.popup() != nullptr; };
+    input_.click(at);
+    try {
+        return wait(open, what + " to open", 10s);
+    } catch (const Failure&) {
+        const Snapshot n = snap();
+        const Widget* c = n.widget(combo.id);
+        if (n.popup() || !c || c->index() != combo.index() || !c->enabled) throw;
+    }
+    ++retries_;
+    std::cerr << "clicked again: " << what << " (the list closed at once, nothing chosen)" << std::endl;
+    input_.click(at);
+    return wait(open, what + " to open");
+}
+
+void Session::aim_in_list() {
+    sleep_ms(450);
+    // Two round trips through the program's loop: its timers have run since the pause.
+    for (int i = 0; i < 2; ++i) {
+        snap();
+        sleep_ms(30);
+    }
+}
+
+Snapshot Session::click_in_list(QPoint at, const std::function<bool(const Snapshot&)>& taken, const std::string& what) {
+    const Snapshot before = snap();
+    const double popup = before.active_popup;
+    input_.click(at, 1, 60ms);
+    try {
+        return wait(taken, what, 10s);
+    } catch (const Failure&) {
+        const Snapshot n = snap();
+        if (!popup || n.active_popup != popup) throw;
+    }
+    ++retries_;
+    std::cerr << "clicked again: " << what << " (the open list took no click)" << std::endl;
+    aim_in_list();
+    input_.click(at, 1, 60ms);
+    return wait(taken, what);
+}
+
 void Session::choose(const Widget& combo, const QString& item) {
     // Aimed at the box's line: a drop-down box may be made taller than the line it shows.
     const QPoint at(combo.rect.center().x(), combo.rect.top() + std::min(combo.rect.height(), 24) / 2);
@@ -525,14 +568,10 @@ void Session::choose(const Widget& combo, const QString& item) {
                           (s.widget(under) ? s.widget(under)->describe() : std::string("something else")) +
                           " is over it");
     }
-    input_.click(at);
-    Snapshot s =
-        wait([](const Snapshot& s) { return s.popup() != nullptr; }, "the drop-down list of " + combo.describe());
+    Snapshot s = open_list(combo, at, "the drop-down list of " + combo.describe());
     const Window* pop = s.popup();
     // The list opens at its box: over it or just beside it.
-    // Qt takes no click on an item in the first double-click interval after the list opens; a
-    // person takes longer than that to aim.
-    sleep_ms(450);
+    aim_in_list();
     const QRect near = combo.rect.adjusted(-40, -40, 40, 40);
     if (!pop->rect.intersects(near))
         throw Failure("the drop-down list of " + combo.describe() + " opened at " + std::to_string(pop->rect.x()) +
@@ -542,8 +581,8 @@ void Session::choose(const Widget& combo, const QString& item) {
         if (!list) throw Failure("the drop-down list of " + combo.describe() + " has no list");
         for (const Item& r : list->rows())
             if (r.text == item && pop->rect.contains(r.rect.center())) {
-                input_.click(r.rect.center(), 1, 60ms);
-                wait(
+                click_in_list(
+                    r.rect.center(),
                     [&](const Snapshot& n) {
                         const Widget* c = n.widget(combo.id);
                         return !n.popup() && c && c->text == item;

@@ -137,6 +137,19 @@ public:
     void choose_in_popup(const QString& text);
     // Opens a combo box with the mouse and picks the item with the mouse.
     void choose(const Widget& combo, const QString& item);
+    // Opens the drop-down list of `combo` with a click at `at` and waits for it. A program stalled
+    // by a loaded machine may take the release of that click as a press held on the item under
+    // it, and close the list at once with nothing changed: a person clicks again, and so does
+    // this, once (counted in retries()).
+    Snapshot open_list(const Widget& combo, QPoint at, const std::string& what);
+    // Waits until the open list can take a click (Qt takes none in the first double-click
+    // interval after it opened, and then only once its loop has run again), as a person aims.
+    void aim_in_list();
+    // Clicks an item of the open list until `taken` holds; a click the stalled program dropped
+    // (the list still open, nothing taken) is given once more, counted.
+    Snapshot click_in_list(QPoint at, const std::function<bool(const Snapshot&)>& taken, const std::string& what);
+    // Clicks given again after the program was too slow to take them.
+    int retries() const { return retries_; }
     // Clicks into an edit, selects what it holds and types the text.
     void type_into(const Widget& edit, const QString& text);
     void key(const std::string& keysym, std::initializer_list<const char*> modifiers = {}) {
@@ -164,6 +177,7 @@ private:
     pid_t pid_ = -1;
     int socket_ = -1;
     int status_ = 0;
+    int retries_ = 0;
 };
 
 // Runs a test body against a session: a Failure becomes a test failure with the screen kept.

@@ -11,10 +11,6 @@ namespace xtest {
 
 namespace {
 
-// Qt takes no click on an item in the first double-click interval after a list opens (the release
-// of the click that opened it); a person takes longer than that to aim at an item.
-void pause_after_opening() { std::this_thread::sleep_for(std::chrono::milliseconds(450)); }
-
 bool qt_own(const Window& w) {
     return w.base == "QFileDialog" || w.base == "QColorDialog" || w.base == "QMessageBox" || w.base == "QPrintDialog" ||
            w.base == "QPageSetupDialog" || w.base == "QInputDialog";
@@ -238,21 +234,20 @@ void Sweep::list(const Widget& combo, const std::string& where) {
                           (n.widget(under) ? n.widget(under)->describe() : std::string("nothing")));
     }
     // The mouse: open the list at its box, take another item.
-    s_.input().click(aim(combo));
-    Snapshot n = s_.wait([](const Snapshot& x) { return x.popup() != nullptr; }, what + " to open");
+    Snapshot n = s_.open_list(combo, aim(combo), what);
     const Window* pop = n.popup();
     if (!pop->rect.intersects(combo.rect.adjusted(-40, -40, 40, 40)))
         throw Failure(what + " opened at " + std::to_string(pop->rect.x()) + "," + std::to_string(pop->rect.y()) +
                       ", away from its box");
     const Widget* view = pop->find([](const Widget& w) { return w.json.contains("rows"); });
     if (!view) throw Failure(what + ": the open list shows no items");
-    pause_after_opening();
+    s_.aim_in_list();
     const std::vector<Item> rows = view->rows();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Item& r) { return r.row == target; });
     if (row == rows.end() || !pop->rect.contains(row->rect.center()))
         throw Failure(what + ": item " + std::to_string(target) + " is not in view");
-    s_.input().click(row->rect.center(), 1, std::chrono::milliseconds(60));
-    s_.wait(
+    s_.click_in_list(
+        row->rect.center(),
         [&](const Snapshot& x) {
             if (x.popup()) return false;
             const Widget* c = x.widget(combo.id);
