@@ -12,10 +12,11 @@ static void BM_ScreenDataCounterAtLabel(benchmark::State& state) {
     zelmark::CPrint_info p;
     p.set_job_position(static_cast<int>(state.range(0)), 1, 1);
     for (auto _ : state) {
-        s.print_control.RemoveAll();
-        s.print_control.flag = 0;
-        s.print_control.Add(p);
-        benchmark::DoNotOptimize(s.get_print_text(nullptr));
+        zelmark::CPrint_ControlInfo positions;
+        positions.RemoveAll();
+        positions.flag = 0;
+        positions.Add(p);
+        benchmark::DoNotOptimize(s.get_print_text(zelmark::CLabelContext{&positions, nullptr}));
     }
 }
 BENCHMARK(BM_ScreenDataCounterAtLabel)->Arg(10)->Arg(1000)->Arg(100000);
@@ -30,10 +31,11 @@ static void BM_ScreenDataJob(benchmark::State& state) {
         for (int i = 0; i < state.range(0); ++i) {
             zelmark::CPrint_info p;
             p.set_job_position(i, 1, 1);
-            s.print_control.RemoveAll();
-            s.print_control.flag = 0;
-            s.print_control.Add(p);
-            benchmark::DoNotOptimize(s.get_print_text(nullptr));
+            zelmark::CPrint_ControlInfo positions;
+            positions.RemoveAll();
+            positions.flag = 0;
+            positions.Add(p);
+            benchmark::DoNotOptimize(s.get_print_text(zelmark::CLabelContext{&positions, nullptr}));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
@@ -69,6 +70,7 @@ CPrintJob::CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host)
     : view_(view), canvas_(canvas), host_(host) {}
 
 CPrintJob::~CPrintJob() {
+    render_.reset();
     // A preview still open ends with its view.
     if (CPrint_PreView* preview = preview_) {
         preview->close_preview();
@@ -126,6 +128,7 @@ void CPrintJob::OnEndPrintPreview() {
             print_cache->delete_mdb();
         }
         position_ = -1;
+        render_.reset();
         CPrint_ControlInfo empty;
         empty.flag = 0;
         if (canvas_ && view_) canvas_->end_print_preview(view_, empty);
@@ -168,6 +171,8 @@ int CPrintJob::PreparePrintData() {
         sequence_mode = printer.serialized_count > 1 ? 1 : (printer.identical_copies > 1 ? 0 : 2);
         record_counter = serial_counter = copy_counter = 1;
         position_ = -1;
+        // The label may have changed since the last job: its barcodes are laid out anew.
+        render_.reset();
 
         std::vector<std::string> fields;
         for (const auto& database : doc->database_set.database_list) {
@@ -380,10 +385,23 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        // The label picture: the label's whole millimetres at the printer's resolution, white.
-        const CLabelInitSetting& label = doc->paper_format.label_setting;
-        const int w = static_cast<int>(units::dots_of_mm(std::trunc(label.label_width), dpi) + 0.5);
-        const int h = static_cast<int>(units::dots_of_mm(std::trunc(label.label_height), dpi) + 0.5);
+        if (!render_) render_ = std::make_unique<CLabelRender>();
+        const bool turned = !info->m_bPreview && landscape;
+        QPainter* direct = turned ? nullptr : page->label_painter();
+        if (direct && page->dpi() == dpi) {
+            // Straight onto the page at the cell, clipped to it: every edge on the printer's dot
+            // grid, so a rasteriser at its resolution or a multiple of it gives every bar its dots.
+            platform::CDC device;
+            device.AttachPainter(direct, dpi);
+            const platform::CPoint cell = page->GetViewportOrg();
+            device.SetViewportOrg(cell.x, cell.y);
+            device.IntersectClipRect(0, 0, tenths_to_dots(width, dpi), tenths_to_dots(height, dpi));
+            canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            device.DeleteDC();
+            return;
+        }
+        // The label picture: the label's cell at exactly the printer's resolution, white.
+        const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
         if (!label_image_ || label_image_->width() != w || label_image_->height() != h) {
             label_image_.reset();
             if (w > 0 && h > 0) {
@@ -401,11 +419,11 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         {
             platform::CDC memory;
             memory.AttachImage(label_image_.get(), dpi);
-            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr);
+            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
             memory.DeleteDC();
         }
         const int cell_w = tenths_to_dots(width, page->dpi()), cell_h = tenths_to_dots(height, page->dpi());
-        page->draw_label(cell_w + 1, cell_h + 1, *label_image_, !info->m_bPreview && landscape);
+        page->draw_label(cell_w, cell_h, *label_image_, turned);
     });
 }
 
@@ -440,6 +458,8 @@ bool CPrintJob::run_print(bool direct) {
                 printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
             QPainter painter;
             if (!painter.begin(&writer)) return failed(job.pdf_path);
+            // Pictures on labels go into the document without loss.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             CDevicePage page(&painter, dpi);
             OnBeginPrinting(&page, &info);
             for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
@@ -448,6 +468,7 @@ bool CPrintJob::run_print(bool direct) {
                 OnPrint(&page, &info);
             }
             OnEndPrinting(&page, &info);
+            render_.reset();
             if (!painter.end()) return failed(job.pdf_path);
         }
         const platform::RawJobResult result = backend.print_document(info.printer_name, job);
