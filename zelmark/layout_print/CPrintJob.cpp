@@ -387,17 +387,26 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         doc->paper_format.printer.GetPrinterResolution(&dpi);
         if (!render_) render_ = std::make_unique<CLabelRender>();
         const bool turned = !info->m_bPreview && landscape;
-        QPainter* direct = turned ? nullptr : page->label_painter();
+        QPainter* direct = page->label_painter();
         if (direct && page->dpi() == dpi) {
-            // Straight onto the page at the cell, clipped to it: every edge on the printer's dot
-            // grid, so a rasteriser at its resolution or a multiple of it gives every bar its dots.
-            platform::CDC device;
-            device.AttachPainter(direct, dpi);
+            // Straight onto the page at the cell (turned a quarter clockwise about it when the
+            // label is turned on the paper), clipped to it: every edge on the printer's dot grid,
+            // so a rasteriser at its resolution or a multiple of it gives every bar its dots.
             const platform::CPoint cell = page->GetViewportOrg();
-            device.SetViewportOrg(cell.x, cell.y);
-            device.IntersectClipRect(0, 0, tenths_to_dots(width, dpi), tenths_to_dots(height, dpi));
+            const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
+            direct->save();
+            if (turned) {
+                direct->translate(cell.x + h, cell.y);
+                direct->rotate(90);
+            } else {
+                direct->translate(cell.x, cell.y);
+            }
+            platform::CDC device;
+            device.AttachPainter(direct, dpi, true);
+            device.IntersectClipRect(0, 0, w, h);
             canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
             device.DeleteDC();
+            direct->restore();
             return;
         }
         // The label picture: the label's cell at exactly the printer's resolution, white.

@@ -68,9 +68,8 @@ public:
     void OnPrint(CPrintPage* page, CPrintInfo* info);
     int FillPrintInfo(CPrint_info* out, int label_index) const;
     // Renders one label at the page's viewport origin, width and height in tenths of a mm: on a
-    // printer's page straight in its dots, bars and shapes as filled paths, texts as text; else
-    // (the screen, a label turned on the paper) as a picture at exactly the printer's resolution,
-    // placed dot for dot.
+    // printer's page straight in its dots, bars and shapes as filled paths, texts as text; on the
+    // screen as a picture at exactly the printer's resolution.
     virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                                      zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
     // The print run on the label's printer: prepares, renders every page into the printer's

@@ -300,6 +300,47 @@ TEST(PdfPrinter, BarsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
 }
 
+// Labels turned a quarter on landscape paper go onto the page on the dot grid too: every label
+// of a page reads at the printer's resolution and at twice it.
+TEST(PdfPrinter, TurnedLabelsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Environment env;
+    Label label(env);
+    testsupport::TempDir dir;
+    label.layout(210, 297, 3, 3, 50, 50, 5, 5);
+    label.add_csv_database(csv());
+    auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2560, 2600, "x"));
+    ASSERT_NE(code, nullptr);
+    code->data_sources.set_value_at(0, "T-");
+    CDataSourceBase* s = nullptr;
+    code->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &s);
+    s->set_value("Items_Id");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.devmode.set_orientation(platform::DMORIENT_LANDSCAPE);
+    printer.resolution = 0;
+    const std::string out = (dir / "turned.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    std::set<std::string> expected_first_page;
+    for (int k = 0; k < 9; ++k) expected_first_page.insert("T-" + id_of(k + 1));
+    for (int dpi : {300, 600}) {
+        const QImage gray = pdf_page(out, 1, dir.path(), dpi);
+        ASSERT_FALSE(gray.isNull());
+        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                    static_cast<int>(gray.bytesPerLine()));
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::Code128);
+        hints.setTryHarder(true);
+        std::set<std::string> found;
+        for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) found.insert(r.text());
+        EXPECT_EQ(found, expected_first_page) << dpi << " dpi";
+    }
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
 // A counter printed on 30 labels: afterwards the canvas and the picture saved with the label
 // show its start value, not the last label's.
 TEST(PdfPrinter, CanvasAndSavedPictureShowTheStartValueAfterPrinting) {
