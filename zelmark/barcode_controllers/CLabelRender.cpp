@@ -37,12 +37,14 @@ struct KindDrawing {
 
 template <class T> void draw_shape(const CDrawContext& ctx, const CDrawBase& o, Use use, std::uint32_t code) {
     const T& t = as<T>(o, code);
-    if (use == Use::picture || t.printable) t.draw_print(ctx);
+    if (use == Use::view) t.draw(ctx);
+    else if (use == Use::picture || t.printable) t.draw_print(ctx);
 }
 
 void draw_text(const CDrawContext& ctx, const CDrawBase& o, Use use, std::uint32_t code) {
     const CText& t = as<CText>(o, code);
-    if (use == Use::picture) t.draw_on_device(ctx);
+    if (use == Use::view) t.draw(ctx);
+    else if (use == Use::picture) t.draw_on_device(ctx);
     else if (t.printable && !t.deleted) t.draw_print(ctx);
 }
 
@@ -58,7 +60,8 @@ constexpr KindDrawing kKinds[] = {
 
 } // namespace
 
-CLabelRender::CLabelRender(Layout layout) : layout_(layout) {}
+CLabelRender::CLabelRender(Layout layout, ViewBarcode view_barcode)
+    : layout_(layout), view_barcode_(std::move(view_barcode)) {}
 
 CLabelRender::~CLabelRender() = default;
 
@@ -81,7 +84,7 @@ int CLabelRender::render_object(const CDrawContext& ctx, const CDrawBase& object
     if (kind < 0 || kind >= static_cast<int>(std::size(kKinds))) return 0;
     const KindDrawing& k = kKinds[kind];
     if (!k.draw) return render_barcode(ctx, object, use);
-    const bool print = use == Use::print;
+    const bool print = use != Use::picture;
     const bool ok = CGlobal::guard(print ? k.codes.print_location : k.codes.picture_location, [&] {
         k.draw(ctx, object, use, print ? k.codes.print_code : k.codes.picture_code);
     });
@@ -109,6 +112,21 @@ CBarcodeBase* CLabelRender::layout_of(const CBarcodeBase& o) {
 }
 
 int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use) {
+    if (use == Use::view) {
+        // The view lays the barcode out in place.
+        auto* o = dynamic_cast<CBarcodeBase*>(const_cast<CDrawBase*>(&object));
+        if (!o) return 0;
+        if (view_barcode_) {
+            view_barcode_(ctx, *o);
+            return 0;
+        }
+        CCtrlBarcodeBase* c = controller(o->type_index);
+        if (!c) return 0;
+        CBarcodePainter painter(ctx.dc);
+        const CCtrlBarcodeBase::PainterScope scope(*c, &painter);
+        c->draw_barcode(ctx.dc, o, ctx.scale);
+        return 0;
+    }
     const bool print = use == Use::print;
     const KindCodes& codes = kKinds[CDrawBase::kBarcode].codes;
     const CBarcodeBase* o = nullptr;

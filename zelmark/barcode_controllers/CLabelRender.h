@@ -1,14 +1,15 @@
 #pragma once
-// The one drawing of a label's objects into a device: the cells of a printed or previewed page
-// (the "PDF file" printer and the CUPS queues alike), a label picture, the picture export, the
-// printer-command export's whole-label bitmap and Glyphcast's symbol; the controllers' preview
-// and print operations draw their one object through it too. Objects are drawn by kind through a
+// The one drawing of a label's objects into a device: the view on the screen, the cells of a
+// printed or previewed page (the "PDF file" printer and the CUPS queues alike), a label picture,
+// the picture export, the printer-command export's whole-label bitmap and Glyphcast's symbol; the
+// controllers' preview and print operations draw their one object through it too. Objects are drawn by kind through a
 // table, texts and barcodes with the data of the label the context names. A barcode is laid out
 // in the renderer's own copy of it, made once for all the labels the renderer draws, so the
 // label's objects are only read; a caller drawing objects it made for the drawing (Glyphcast) has
 // them laid out in place.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,11 +33,17 @@ public:
         // The label as it stands (the picture export, the export's whole-label bitmap, Glyphcast):
         // every object, texts and barcodes with their data as edited.
         picture,
+        // The view on the screen, in view units at the context's zoom with its scroll position
+        // taken off: the label as edited, a selected object with its handles when the context
+        // draws marks. Barcodes are laid out in place, the layout the label file keeps.
+        view,
     };
     // Where barcodes are laid out: in the renderer's copies of them, or in the objects drawn.
     enum class Layout { copies, in_place };
+    // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
+    using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
 
-    explicit CLabelRender(Layout layout = Layout::copies);
+    explicit CLabelRender(Layout layout = Layout::copies, ViewBarcode view_barcode = {});
     ~CLabelRender();
     CLabelRender(const CLabelRender&) = delete;
     CLabelRender& operator=(const CLabelRender&) = delete;
@@ -61,6 +68,7 @@ private:
     CBarcodeBase* layout_of(const CBarcodeBase& object);
 
     Layout layout_;
+    ViewBarcode view_barcode_;
     std::array<std::unique_ptr<CCtrlBarcodeBase>, symbology::kCount> controllers_;
     std::unordered_map<const CBarcodeBase*, std::unique_ptr<CBarcodeBase>> copies_;
 };
