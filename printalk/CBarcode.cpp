@@ -8,6 +8,7 @@
 #include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
 #include "printalk/CommandFile.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -77,23 +78,13 @@ std::string CBarcode::build_record(const ObjectList& objects) {
     if (NarrowBarWidth.empty()) NarrowBarWidth = "U";
     print_data = compose_print_data(objects);
     std::string printable, codes, record_data;
-    filter_data(to_ansi(print_data), &printable, objects);
+    // A record carries no control byte: the symbology encodes the data without them.
+    filter_data(to_ansi(zelmark::dpl::data_field(print_data)), &printable, objects);
     encode_data(code_set, printable, &codes, &record_data);
-    std::string row = platform::text::format("%.4d", platform::text::to_int(RowAddress) - row_correction);
-    for (char& c : row)
-        if (c == ' ') c = '0';
-    std::string r;
-    r.reserve(32 + record_data.size());
-    r += RotationAngle;
-    r += BarcodeType;
-    r += WideBarWidth;
-    r += NarrowBarWidth;
-    r += BarcodeHeight;
-    r += row;
-    r += ColumnAddress;
-    r += record_data;
-    r += "\r\n";
-    return r;
+    const std::string row = platform::text::format("%.4d", platform::text::to_int(RowAddress) - row_correction);
+    const zelmark::dpl::RecordHead head{RotationAngle, BarcodeType, WideBarWidth, NarrowBarWidth,
+                                        BarcodeHeight, row,         ColumnAddress};
+    return zelmark::dpl::barcode_record(head, record_data);
 }
 
 int CBarcode::write_record(int pass, int dpi_in, int, int, int* label_started, CommandFile& file,

@@ -8,6 +8,7 @@
 #include "printalk/AnsiText.h"
 #include "printalk/CBarcode.h"
 #include "printalk/CGlobal.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -43,8 +44,9 @@ int CBarcodeText::build_record(std::string& out, const ObjectList& objects, int 
             }
         }
         const std::string data = readable_data(objects);
-        out = RotationAngle + FontName + Hexp + Vexp + FontSize + ReadableRowAddress + ReadableColumnAddress +
-              PrintDataPrefix + data + "\r\n";
+        const zelmark::dpl::RecordHead head{RotationAngle,        FontName, Hexp, Vexp, FontSize, ReadableRowAddress,
+                                            ReadableColumnAddress};
+        out = zelmark::dpl::text_record(head, PrintDataPrefix, data);
     });
     RotationAngle = rotation;
     if (!ok) out.clear();

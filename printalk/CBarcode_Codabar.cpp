@@ -1,6 +1,6 @@
 #include "printalk/CBarcode_Codabar.h"
 
-#include <cstring>
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -16,11 +16,7 @@ int CBarcode_Codabar::read_xml(const std::string& xml_path, int id, CXml& xml, c
 }
 
 int CBarcode_Codabar::filter_data(std::string data, std::string* out, const ObjectList&) {
-    auto letter = [](char c) { return c >= 'a' && c <= 'd' ? c : 'a'; };
-    if (data.empty()) data = "000";
-    for (char& c : data)
-        if (!(c >= '0' && c <= '9') && !std::strchr("+-$/.:", c)) c = '0';
-    *out = letter(start) + data + letter(stop);
+    *out = zelmark::dpl::codabar_data(start, stop, data);
     return 0;
 }
 

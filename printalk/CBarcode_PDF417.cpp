@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/text/Text.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -171,7 +172,8 @@ int CBarcode_PDF417::filter_data(std::string data, std::string* out, const Objec
     size_symbol(data);
     row_correction = static_cast<std::int32_t>(
         std::trunc(static_cast<double>(rows - requested_rows) * platform::text::to_int(NarrowBarWidth) * 100.0 / dpi));
-    std::string head = option.substr(0, std::min<std::size_t>(option.size(), 8));
+    // The option text carries the column count twice; the record takes its first eight characters.
+    std::string head(zelmark::dpl::pdf417_options(option));
     if (head.size() >= 6) head.replace(4, 2, platform::text::format("%.2d", rows % 100));
     if (head.size() >= 2) head.replace(1, 1, platform::text::format("%.1d", security_level % 10));
     *out = head + data;

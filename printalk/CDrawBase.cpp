@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "printalk/CommandFile.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -10,13 +11,6 @@ using platform::CObject;
 IMPLEMENT_DYNAMIC(CDrawBase, CObject)
 
 CDrawBase::~CDrawBase() = default;
-
-std::string label_start_bytes(const std::string& recall, bool with_a2) {
-    std::string s = "\x02L\r\nD11\r\nPG\r\npG\r\nSG\r\n";
-    if (!recall.empty()) s += recall + "\r\n";
-    if (with_a2) s += "A2\r\n";
-    return s;
-}
 
 int CDrawBase::read_xml(const std::string&, int, CXml&, const std::string&) { return 0; }
 
@@ -43,7 +37,7 @@ int CDrawBase::varies_by_sequence(int* flag, int) {
 }
 
 int CDrawBase::write_label_start(CommandFile& file, int no_a2) {
-    file.append(label_start_bytes(recall_text, no_a2 == 0));
+    file.append(zelmark::dpl::label_start(recall_text, no_a2 == 0));
     return 0;
 }
 

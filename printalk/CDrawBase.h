@@ -65,7 +65,8 @@ public:
     virtual int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects);
     virtual int needs_bitmap(int* flag, int dpi);
     virtual int varies_by_sequence(int* flag, int sequence_count);
-    // STX "L", "D11", "PG", "pG", "SG", the recall text when there is one, then "A2" unless no_a2.
+    // STX "L", "D11", "PG", "pG", "SG", the recall of the stored format when there is one, then "A2"
+    // unless no_a2.
     virtual int write_label_start(CommandFile& file, int no_a2);
     virtual int turn_origin_alt(int direction, int dpi, int width_mm, int height_mm, int x, int y,
                                 platform::CPoint* out, int* angle);
@@ -84,12 +85,9 @@ public:
     std::int32_t kind = -1;
     std::int32_t english = 0;
     std::string name;
-    std::string recall_text;
+    std::string recall_text; // the stored format the label recalls, by name; empty when none
     std::int32_t dpi = 0;
     CAllDataBaseEx* database = nullptr;
 };
-
-// The label start of Part of the job frame: STX "L" ... "SG", the recall line, "A2".
-std::string label_start_bytes(const std::string& recall, bool with_a2);
 
 } // namespace printalk

@@ -1,6 +1,7 @@
 #include "printalk/CEllipse.h"
 
 #include "printalk/CXml.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -14,9 +15,7 @@ int CEllipse::read_xml(const std::string&, int, CXml& xml, const std::string& pa
     return 0;
 }
 
-std::string CEllipse::build_record() const {
-    return "1X11000" + center_row + center_column + "C0010001" + radius + "\r\n";
-}
+std::string CEllipse::build_record() const { return zelmark::dpl::circle_record(center_row, center_column, radius); }
 
 int CEllipse::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {
     if (pass == 1) return kNothingWritten;

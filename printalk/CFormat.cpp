@@ -13,6 +13,7 @@
 #include "printalk/CWholeBitmap.h"
 #include "printalk/CommandFile.h"
 #include "printalk/RawSender.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -173,9 +174,7 @@ std::string CFormat::system_block(int height_mm) {
     std::string digits = platform::text::format("%4lld", v);
     for (char& c : digits)
         if (c == ' ') c = '0';
-    return "\x02\x1bG0\r\n\x02n\r\n\x02M" + digits +
-           "\r\n\x02O0214\r\n\x02V0\r\n\x02\x1bt1\r\n\x02Kf0070\r\n\x02SG\r\n\x01"
-           "D\r\n";
+    return zelmark::dpl::system_block(digits);
 }
 
 int CFormat::write_system_block(CommandFile& file) {
@@ -185,25 +184,24 @@ int CFormat::write_system_block(CommandFile& file) {
 }
 
 int CFormat::write_label_start(CommandFile& file, int no_a2) {
-    const std::string recall = format_name.empty() ? std::string() : "rfmt" + std::to_string(format_count - 1);
-    file.append(label_start_bytes(recall, no_a2 == 0));
+    file.append(zelmark::dpl::label_start(format_name, no_a2 == 0));
     return 0;
 }
 
 int CFormat::write_label_end(CommandFile& file, int quantity) {
-    file.append(platform::text::format("Q%.4d\r\nE\r\n", quantity));
+    file.append(zelmark::dpl::label_end(quantity));
     return 0;
 }
 
 int CFormat::store_format(CommandFile& file) {
-    file.append("sCfmt" + std::to_string(format_count) + "\r\nX\r\n");
-    format_name = "sCfmt" + std::to_string(format_count);
+    format_name = "fmt" + std::to_string(format_count);
+    file.append(zelmark::dpl::store_format(format_name));
     ++format_count;
     return 0;
 }
 
 int CFormat::delete_stored_format(CommandFile& file) {
-    if (!format_name.empty()) file.append("\x02xCLfmt" + std::to_string(format_count - 1) + "\r\n");
+    if (!format_name.empty()) file.append(zelmark::dpl::delete_format("fmt" + std::to_string(format_count - 1)));
     return 0;
 }
 
@@ -401,7 +399,7 @@ int CFormat::Generate(const PrintalkJob& job) {
             pass_control_info(control_info);
             clear_label_bitmap();
             label_started = 0;
-            std::string recall = format_count > 0 ? "rfmt" + std::to_string(format_count - 1) : std::string();
+            std::string recall = format_count > 0 ? "fmt" + std::to_string(format_count - 1) : std::string();
             label_image.reset();
             render_label_bitmap(&label_started, n, file, &label_image);
             if (label_started != 0) {

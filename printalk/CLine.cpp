@@ -1,6 +1,7 @@
 #include "printalk/CLine.h"
 
 #include "printalk/CXml.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -15,8 +16,8 @@ int CLine::read_xml(const std::string&, int, CXml& xml, const std::string& path)
 }
 
 std::string CLine::build_record() const {
-    return "1X11001" + start_x1 + start_y1 + "P0010001" + start_x2 + start_y2 + end_x1 + end_y1 + end_x2 + end_y2 +
-           "\r\n";
+    const std::string corners[] = {start_x1, start_y1, start_x2, start_y2, end_x1, end_y1, end_x2, end_y2};
+    return zelmark::dpl::line_record(corners);
 }
 
 int CLine::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {

@@ -1,6 +1,7 @@
 #include "printalk/CRectangle.h"
 
 #include "printalk/CXml.h"
+#include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
 
@@ -16,7 +17,7 @@ int CRectangle::read_xml(const std::string&, int, CXml& xml, const std::string& 
 }
 
 std::string CRectangle::build_record() const {
-    return "1X11000" + start_row + start_column + "B" + h_width + v_width + line_width + line_width + "\r\n";
+    return zelmark::dpl::box_record(start_row, start_column, h_width, v_width, line_width);
 }
 
 int CRectangle::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {

@@ -12,6 +12,7 @@
 #include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
 #include "printalk/CommandFile.h"
+#include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/model/CBase64.h"
 
 namespace printalk {
@@ -171,8 +172,9 @@ int CText::build_record(std::string& out, const ObjectList& objects, int dpi, in
                 data = apply_template(readable, b->ReadableTemplate);
             }
         }
-        out = RotationAngle + FontName + Hexp + Vexp + FontSize + ReadableRowAddress + ReadableColumnAddress +
-              PrintDataPrefix + data + "\r\n";
+        const zelmark::dpl::RecordHead head{RotationAngle,        FontName, Hexp, Vexp, FontSize, ReadableRowAddress,
+                                            ReadableColumnAddress};
+        out = zelmark::dpl::text_record(head, PrintDataPrefix, data);
     });
     RotationAngle = rotation;
     if (!ok) out.clear();

@@ -6,6 +6,7 @@
 #include "platform/image/CxImage.h"
 #include "platform/image/PcxWriter.h"
 #include "printalk/CommandFile.h"
+#include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/model/CBase64.h"
 
 namespace printalk {
@@ -61,26 +62,19 @@ int CWholeBitmap::write_record(int, int, int, int, int* label_started, CommandFi
     const std::string name =
         image_name_for(static_cast<long>(getpid()), static_cast<long>(syscall(SYS_gettid)), per_label == 1);
     ++*label_started;
-    std::string record = "\x02"
-                         "ICP" +
-                         name + "\r";
-    record += data;
-    record += "\r\n";
-    file.append(record);
+    file.append(zelmark::dpl::pcx_download(name, data));
     image_name = name;
     return 0;
 }
 
 int CWholeBitmap::place_image(CommandFile& file) {
-    if (!image_name.empty()) file.append("1Y1100000000000" + image_name + "\r\n");
+    if (!image_name.empty()) file.append(zelmark::dpl::image_placement(image_name));
     return 0;
 }
 
 int CWholeBitmap::delete_image(CommandFile& file, int no_pack) {
     if (image_name.empty()) return 0;
-    std::string s = "\x02xCG" + image_name + "\r\n";
-    if (no_pack != 1) s += "\x02zC\r\n";
-    file.append(s);
+    file.append(zelmark::dpl::image_delete(image_name, no_pack != 1));
     return 0;
 }
 

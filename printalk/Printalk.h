@@ -39,7 +39,8 @@ enum : std::int32_t {
     kJobSpoolingFailed = 4, // the printer did not take a label; the job stopped there
 };
 
-// Runs one job; `job` points to a PrintalkJob.
-PRINTALK_EXPORT std::int32_t printalk(void* job);
+// Runs one job; `job` points to a PrintalkJob. Exported by its plain C name "printalk", which the
+// program looks up when it loads the library.
+extern "C" PRINTALK_EXPORT std::int32_t printalk(void* job);
 
 } // namespace printalk

@@ -4,30 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "platform/errors/Allocate.h"
-#include "platform/printing/PrinterBackend.h"
 #include "platform/text/Text.h"
 #include "printalk/CGlobal.h"
+#include "zelmark/export/dpl/DplPrinter.h"
 
 namespace printalk {
 
 int RawSender::print_raw(const std::string& printer, std::string_view bytes, const std::string& job_name,
                          std::string* error) {
-    const std::string document = platform::text::cut_utf8(job_name, 1023);
-    platform::RawJobResult r = platform::printer_backend().print_raw(printer, document, bytes);
-    // A queue that holds as many jobs as it may takes the label once the printer has caught up.
-    const auto give_up = std::chrono::steady_clock::now() + kBusyWait;
-    for (int pause = 10; r.busy && std::chrono::steady_clock::now() < give_up; pause = std::min(pause * 2, 500)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        r = platform::printer_backend().print_raw(printer, document, bytes);
-    }
-    if (error) *error = r.error;
-    return r.ok && r.written == bytes.size() ? 1 : 0;
+    // The one way to a printer: only a label printer that takes DPL gets the bytes.
+    return zelmark::dpl::send_raw(printer, platform::text::cut_utf8(job_name, 1023), bytes, error) ? 1 : 0;
 }
 
 int RawSender::send_command_file(const std::string& printer, const std::string& command_folder,

@@ -81,7 +81,7 @@ struct CupsLibrary {
 
 CupsLibrary load_cups() {
     CupsLibrary lib;
-    const LoadedLibrary library("libcups.so.2");
+    const LoadedLibrary library(ZM_CUPS_SONAME);
     bool all = true;
 #define ZM_CUPS_RESOLVE(f) all = library.find(lib.f, #f) && all;
     ZM_CUPS_FUNCTIONS(ZM_CUPS_RESOLVE)

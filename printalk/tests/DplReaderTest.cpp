@@ -60,6 +60,7 @@ TEST(DplReader, ReportsWhatTheManualDoesNotAllow) {
         {"EAN-13 wrong check digit", "\x02L\r\n1F3104003000260"
                                      "4006381333930\r\nE\r\n"},
         {"Code 39 lower case", "\x02L\r\n1a3104003000260abc\r\nE\r\n"},
+        {"negative column", "\x02L\r\n1911A120100-007left\r\nE\r\n"},
         {"linear of height 0", "\x02L\r\n1a3100003000260ABC\r\nE\r\n"},
         {"recall of nothing", "\x02L\r\nrfmt9\r\nE\r\n"},
         {"image never downloaded", "\x02L\r\n1Y1100000000000nope\r\nE\r\n"},
@@ -81,8 +82,11 @@ TEST(DplReader, BarcodeDataRules) {
     EXPECT_EQ(dpltest::check_barcode_data("f", "400638133393"), "");
     EXPECT_EQ(dpltest::check_barcode_data("f", "4006381333931"), "");
     EXPECT_EQ(dpltest::check_barcode_data("c", "123456"), "");
-    EXPECT_EQ(dpltest::check_barcode_data("i", "a123b"), "");
+    EXPECT_EQ(dpltest::check_barcode_data("i", "A123B"), "");
+    EXPECT_NE(dpltest::check_barcode_data("i", "a123b"), ""); // start and stop are upper case
     EXPECT_NE(dpltest::check_barcode_data("i", "123"), "");
+    EXPECT_NE(dpltest::check_barcode_data("o", "<0>"), "");
+    EXPECT_NE(dpltest::check_barcode_data("o", ""), "");
     EXPECT_EQ(dpltest::check_barcode_data("z", "F2000602ABC"), "");
     EXPECT_EQ(dpltest::check_barcode_data("W1c", "2000016016hello"), "");
     EXPECT_EQ(dpltest::check_barcode_data("m", "12"), "");

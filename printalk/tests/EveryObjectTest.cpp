@@ -53,7 +53,7 @@ std::vector<Symbol> symbols() {
         {"CODE39", "a", "SS11C", "CODE39", true, "CODE39W", BarcodeFormat::None, ""},
         {"CODE39ALLASCII", "a", "**11C", "AB12", false, "", BarcodeFormat::Code39, "AB12O"},
         {"CODE93", "o", "", "CODE 93", true, "CODE 93", BarcodeFormat::None, ""},
-        {"CODABAR", "i", "ab1", "1234", true, "a1234b", BarcodeFormat::None, ""},
+        {"CODABAR", "i", "ab1", "1234", true, "A1234B", BarcodeFormat::None, ""},
         {"I2OF5", "j", "10BORDERSTYLE_BSUPANDDOWN0404", "1234567", false, "", BarcodeFormat::ITF, "12345670"},
         {"MSIPLESSEY", "k", "01", "80523", false, "", BarcodeFormat::None, "", 47},
         {"TELEPEN", "t", "_z110CHARACTOR", "Glyph", false, "", BarcodeFormat::None, "", 32},
@@ -215,7 +215,7 @@ TEST(EveryObject, PrintedThroughCupsEveryRecordIsValidAndEveryBarcodeReadsBack) 
 
     platform::CupsPrinterBackend cups;
     JobRun job;
-    job.printer = "ZmEvery";
+    job.use_queue("ZmEvery");
     platform::ScopedPrinterBackend use(&cups);
     ASSERT_EQ(job.run(xml), printalk::kJobDone);
     ASSERT_TRUE(printer.wait_jobs(1, 60));

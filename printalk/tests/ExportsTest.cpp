@@ -1,4 +1,4 @@
-// The shared library exports its job function and nothing else.
+// The shared library exports its job function, by its C name, and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,5 +20,5 @@ TEST(PrintalkExports, OnlyThePrintalkFunction) {
         while (!name.empty() && name.back() == '\n') name.pop_back();
         names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"printalk::printalk(void*)"}));
+    EXPECT_EQ(names, (std::set<std::string>{"printalk"}));
 }

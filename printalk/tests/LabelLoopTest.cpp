@@ -155,6 +155,28 @@ TEST_F(DatabaseJob, ADatabaseFieldCounterStartsAgainWithEveryRecord) {
     EXPECT_EQ(texts(st), (std::vector<std::string>{"10", "11", "20", "21", "30", "31"}));
 }
 
+// A field holding a line break and what a printer would take as commands: printed as data.
+TEST_F(DatabaseJob, AFieldWithLineBreaksStaysInItsRecord) {
+    {
+        zelfeed::CDataBase db;
+        ASSERT_EQ(db.Open(connection, "", "", ""), 1);
+        ASSERT_EQ(db.Execute("UPDATE people SET name = 'AB' || char(13, 10) || 'Q0099' || char(13, 10) || 'E' || "
+                             "char(13, 10) || 'CD' WHERE name = 'Ann'"),
+                  1);
+        db.Close();
+    }
+    CommandXml xml("101", "50", "203");
+    add_people(xml);
+    TextSpec name;
+    name.sources = {database_field("people_name")};
+    xml.add_text(name);
+    ASSERT_EQ(job.run(xml), printalk::kJobDone);
+    dpltest::Stream st = job.read(label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    EXPECT_EQ(texts(st), (std::vector<std::string>{"ABQ0099ECD", "Bob", "Cy"}));
+    for (const dpltest::Label& l : st.labels) EXPECT_EQ(l.quantity, 1);
+}
+
 TEST_F(DatabaseJob, IncompleteJoinsEndTheJobBeforeAnyLabel) {
     CommandXml xml("101", "50", "203");
     add_people(xml);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/ipc/WindowMessage.h"
+#include "platform/paths/Paths.h"
+#include "platform/profile/Profile.h"
 
 namespace pttest {
 
@@ -32,7 +34,7 @@ void use_private_events() { setenv("ZELMARK_IPC_NAMESPACE", events_namespace().c
 
 JobRun::JobRun() : use_(&backend) {
     use_private_events();
-    backend.add(printer);
+    backend.add(printer).language = "DPL";
 }
 
 int JobRun::run(const CommandXml& xml, int wait_mode, int timeout_seconds, QObject* notify) {
@@ -53,6 +55,12 @@ int JobRun::run_file(const std::string& path, int wait_mode, int timeout_seconds
     job.wait_mode = wait_mode;
     job.timeout_seconds = timeout_seconds;
     return printalk::printalk(&job);
+}
+
+void JobRun::use_queue(const std::string& queue) {
+    printer = queue;
+    platform::profile::WritePrivateProfileString("Printer:" + queue, "Language", "DPL",
+                                                 platform::paths::program_ini().string());
 }
 
 std::vector<std::string> JobRun::jobs() const {

@@ -34,9 +34,13 @@ public:
     std::string stream() const;
     dpltest::Stream read(dpltest::LabelSize size = {}) const;
 
+    // The program's folder of the job: its ini holds the label-printer profiles.
+    testsupport::TempHome home;
     testsupport::TempDir dir;
     platform::FakePrinterBackend backend;
-    std::string printer = "Label printer";
+    std::string printer = "Label printer"; // a label printer that takes DPL
+    // Makes `printer` a queue of the real print system that takes DPL (its profile in the ini).
+    void use_queue(const std::string& queue);
     std::string xml_path() const { return (dir / "command.xml").string(); }
     std::string command_file() const { return (dir / "command.zel").string(); }
 

@@ -84,7 +84,7 @@ TEST(RawSenderLive, EveryLabelIsOneRawCupsJob) {
     ASSERT_TRUE(server.add_queue("ZmDpl", printer.uri()));
     platform::CupsPrinterBackend cups;
     JobRun job;
-    job.printer = "ZmDpl";
+    job.use_queue("ZmDpl");
     platform::ScopedPrinterBackend use(&cups);
     CommandXml xml("101", "50", "203", "1", "3");
     xml.add_rectangle("0010", "0010", "001", "050", "050");

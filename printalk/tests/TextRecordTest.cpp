@@ -122,6 +122,25 @@ TEST(TextRecords, AVariableTextKeepsItsCentre) {
     EXPECT_EQ(texts[0], "1911A120100" + platform::text::format("%.4d", column) + "W1");
 }
 
+// Centred so near the left edge that it starts left of it: printed from the edge, as the printer
+// takes no negative column.
+TEST(TextRecords, AVariableTextStartingLeftOfTheEdgeStartsAtColumnZero) {
+    JobRun job;
+    CommandXml xml("101", "50", "203", "1", "2");
+    TextSpec t;
+    t.centre_column = "0002";
+    t.sources = {screen("WWWW1", Source::counter())};
+    xml.add_text(t);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    const dpltest::Stream st = job.read(label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    ASSERT_EQ(st.labels.size(), 2u);
+    for (const dpltest::Label& l : st.labels) {
+        ASSERT_EQ(l.records.size(), 1u);
+        EXPECT_EQ(l.records[0].column, 0);
+    }
+}
+
 TEST(DataSources, ScreenDataAndDatabaseReferences) {
     CDataSource_ScreenData s;
     EXPECT_EQ(s.value, "12345678");

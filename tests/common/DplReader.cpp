@@ -441,9 +441,8 @@ std::string check_barcode_data(const std::string& id, const std::string& data) {
         case 'f': return ean(12);
         case 'g': return ean(7);
         case 'i': {
-            auto start_stop = [](unsigned char c) {
-                return in_set(static_cast<unsigned char>(std::toupper(c)), {{65, 68}});
-            };
+            // The start and stop characters are A to D, upper case.
+            auto start_stop = [](unsigned char c) { return in_set(c, {{65, 68}}); };
             if (data.size() < 3 || !start_stop(data.front()) || !start_stop(data.back()))
                 return "Codabar data without start and stop characters";
             for (std::size_t i = 1; i + 1 < data.size(); ++i)
@@ -517,6 +516,67 @@ Stream read(std::string_view bytes, LabelSize size) {
     Stream st;
     read_more(st, bytes, size);
     return st;
+}
+
+PrintedImage printed(const Image& img) {
+    PrintedImage out;
+    const std::string_view b = img.bytes;
+    // The file's rows in the order the printer receives them, one byte per pixel (1 dark).
+    std::vector<std::vector<unsigned char>> rows;
+    auto dark_of = [](unsigned char r, unsigned char g, unsigned char bl) { return r * 3 + g * 6 + bl < 1280; };
+    if ((img.format == 'P' || img.format == 'p') && img.bits == 1 && b.size() > 128) {
+        const int w = img.width, bpl = le16(b, 66);
+        bool dark[2] = {false, true};
+        const bool palette = b[16] || b[17] || b[18] || b[19] || b[20] || b[21];
+        for (int i = 0; palette && i < 2; ++i)
+            dark[i] = dark_of(static_cast<unsigned char>(b[16 + 3 * i]), static_cast<unsigned char>(b[17 + 3 * i]),
+                              static_cast<unsigned char>(b[18 + 3 * i]));
+        if (!palette) dark[0] = true, dark[1] = false;
+        std::string raw;
+        for (std::size_t at = 128; raw.size() < static_cast<std::size_t>(bpl) * img.height && at < b.size();) {
+            const unsigned char c = static_cast<unsigned char>(b[at++]);
+            if ((c & 0xC0) == 0xC0 && at < b.size()) raw.append(c & 0x3F, b[at++]);
+            else raw.push_back(static_cast<char>(c));
+        }
+        raw.resize(static_cast<std::size_t>(bpl) * img.height);
+        for (int y = 0; y < img.height; ++y) {
+            std::vector<unsigned char> row(static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x)
+                row[static_cast<std::size_t>(x)] =
+                    dark[(static_cast<unsigned char>(raw[static_cast<std::size_t>(y) * bpl + x / 8]) >> (7 - x % 8)) &
+                         1];
+            rows.push_back(std::move(row));
+        }
+    } else if ((img.format == 'B' || img.format == 'b') && img.bits == 1 && b.size() >= 62) {
+        const int w = img.width, h = img.height < 0 ? -img.height : img.height;
+        const std::size_t offset = le32(b, 10), palette = 14 + le32(b, 14);
+        const std::size_t stride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
+        if (palette + 8 > b.size() || offset + stride * h > b.size()) return out;
+        bool dark[2];
+        for (int i = 0; i < 2; ++i)
+            dark[i] = dark_of(static_cast<unsigned char>(b[palette + 4 * i + 2]),
+                              static_cast<unsigned char>(b[palette + 4 * i + 1]),
+                              static_cast<unsigned char>(b[palette + 4 * i]));
+        for (int y = 0; y < h; ++y) {
+            std::vector<unsigned char> row(static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x)
+                row[static_cast<std::size_t>(x)] =
+                    dark[(static_cast<unsigned char>(b[offset + stride * y + x / 8]) >> (7 - x % 8)) & 1];
+            rows.push_back(std::move(row));
+        }
+    } else {
+        return out;
+    }
+    // The printer puts the first row it takes at the bottom; a flipping designator reverses the
+    // rows first.
+    const bool first_on_top = img.format == 'B' || img.format == 'P';
+    out.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    out.height = static_cast<int>(rows.size());
+    for (int y = 0; y < out.height; ++y) {
+        const auto& row = rows[static_cast<std::size_t>(first_on_top ? y : out.height - 1 - y)];
+        out.dark.insert(out.dark.end(), row.begin(), row.end());
+    }
+    return out;
 }
 
 std::vector<std::string> record_data(const Label& label, RecordKind kind) {

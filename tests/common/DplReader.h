@@ -67,6 +67,17 @@ struct LabelSize {
 Stream read(std::string_view bytes, LabelSize size = {});
 void read_more(Stream& state, std::string_view bytes, LabelSize size = {});
 
+// An image as the printer prints it, top row first. The printer lays an image's rows from the
+// bottom up in the order it receives them; the designators "B" and "P" flip the image first. So a BMP
+// file (bottom row first) prints upright with "b", a PCX file (top row first) with "P". Only one-bit
+// images are drawn; `dark` holds width x height entries, 1 for a printed dot.
+struct PrintedImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> dark;
+    bool at(int x, int y) const { return dark[static_cast<std::size_t>(y) * width + x] != 0; }
+};
+PrintedImage printed(const Image& image);
+
 // Checks the data of one bar code record against the symbology's rules in the manual; empty when
 // valid, else the reason.
 std::string check_barcode_data(const std::string& id, const std::string& data);

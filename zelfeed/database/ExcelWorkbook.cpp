@@ -58,7 +58,7 @@ struct FreeXl {
 const FreeXl& xl() {
     static const FreeXl lib = [] {
         FreeXl l;
-        const platform::LoadedLibrary library("libfreexl.so.1");
+        const platform::LoadedLibrary library(ZM_FREEXL_SONAME);
         bool all = true;
 #define ZM_FREEXL_RESOLVE(f) all = library.find(l.f, #f) && all;
         ZM_FREEXL_FUNCTIONS(ZM_FREEXL_RESOLVE)
@@ -93,7 +93,7 @@ std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_p
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
     if (!xl().loaded) {
-        *error = "Excel workbooks cannot be read: libfreexl.so.1 cannot be loaded.";
+        *error = "Excel workbooks cannot be read: " ZM_FREEXL_SONAME " cannot be loaded.";
         return false;
     }
     const void* raw = nullptr;

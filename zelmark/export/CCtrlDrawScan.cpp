@@ -17,6 +17,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/dpl/DplPrinter.h"
+#include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
 #include "zelmark/export/formats/CommandXmlFrame.h"
 #include "zelmark/model/CBase64.h"
@@ -29,9 +31,6 @@ namespace zelmark {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char STX = 0x02, SOH = 0x01, ESC = 0x1B;
-constexpr const char* CRLF = "\r\n";
 
 // Writes `bytes` to the file, appending or replacing it; a new file is made with mode 0600.
 bool write_work_file(const std::string& path, std::string_view bytes, bool append) {
@@ -70,6 +69,12 @@ std::vector<std::string> detail_texts(CXml& xml, const std::string& element, std
         out.push_back(text);
     }
     return out;
+}
+
+// The text of one Detail element; empty when it is missing.
+std::string detail_text(CXml& xml, const std::string& element, const char* name) {
+    const auto v = detail_texts(xml, element, {name});
+    return v.empty() ? std::string() : v.front();
 }
 
 // The printed data of an element: the values of its fixed-text sources ("[ScreenData][Base64]");
@@ -282,6 +287,8 @@ int CCtrlDrawScan::write_database_xml(CCanvasView* view, int number, CXml* doc) 
 }
 
 // ---- The in-process DPL writer -------------------------------------------------------------------------
+// The records are Printalk's, written by the same DPL writer; this file carries the fixed data of a
+// label printed once.
 
 std::string CCtrlDrawScan::image_name() {
     std::string name = std::to_string(::getpid()) + std::to_string(::gettid());
@@ -290,38 +297,22 @@ std::string CCtrlDrawScan::image_name() {
 }
 
 int CCtrlDrawScan::write_system_block(const std::string& path) {
-    std::string b;
-    for (const std::string& line : {std::string{STX, ESC} + "G0", std::string{STX} + "n", std::string{STX} + "M0500",
-                                    std::string{STX} + "O0214", std::string{STX} + "V0", std::string{STX, ESC} + "t1",
-                                    std::string{STX} + "Kf0070", std::string{STX} + "SG", std::string{SOH} + "D"})
-        b += line + CRLF;
-    return write_work_file(path, b, false) ? 0 : 1;
+    return write_work_file(path, dpl::system_block("0500"), false) ? 0 : 1;
 }
 
 int CCtrlDrawScan::write_label_start(const std::string& path) {
-    const std::string b =
-        std::string{STX} + "L" + CRLF + "D11" + CRLF + "PG" + CRLF + "pG" + CRLF + "SG" + CRLF + "A2" + CRLF;
-    return write_work_file(path, b, true) ? 0 : 1;
+    return write_work_file(path, dpl::label_start({}, true), true) ? 0 : 1;
 }
 
 int CCtrlDrawScan::write_image_download(const std::string& path, std::string_view picture, std::string* name) {
     *name = image_name();
-    // The name ends with CR alone: the image bytes follow at once.
-    std::string b = std::string{STX} + "ICB" + *name + "\r";
-    b.append(picture);
-    b += CRLF;
-    return write_work_file(path, b, true) ? 0 : 1;
+    return write_work_file(path, dpl::bmp_download(*name, picture), true) ? 0 : 1;
 }
 
 int CCtrlDrawScan::append_line_record(const std::string& path, int, CXml* doc, const std::string& element) {
     const auto v =
         detail_texts(*doc, element, {"StartX1", "StartY1", "StartX2", "StartY2", "EndX1", "EndY1", "EndX2", "EndY2"});
-    std::string b = "1X11001";
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (i == 2) b += "P0010001";
-        b += v[i];
-    }
-    return write_work_file(path, b + CRLF, true) ? 0 : 1;
+    return write_work_file(path, dpl::line_record(v), true) ? 0 : 1;
 }
 
 int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc, const std::string& element) {
@@ -330,9 +321,17 @@ int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc
                                  "RowAddress", "ColumnAddress"});
     // A symbol without a printer identifier (the postal codes) cannot be printed by a command.
     if (v.size() < 7 || v[1].empty()) return 0;
-    std::string b;
-    for (const std::string& s : v) b += s;
-    return write_work_file(path, b + screen_data(*doc, element) + CRLF, true) ? 0 : 1;
+    const std::string special = detail_text(*doc, element, "Special");
+    std::string data = screen_data(*doc, element);
+    // The data fields whose form the bar code ID sets: Codabar between its start and stop
+    // characters, PDF417 after its options.
+    if (v[1] == "i" || v[1] == "I") {
+        data = dpl::codabar_data(special.empty() ? 'a' : special[0], special.size() < 2 ? 'a' : special[1], data);
+    } else if (v[1] == "z") {
+        data = std::string(dpl::pdf417_options(special)) + data;
+    }
+    const dpl::RecordHead head{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    return write_work_file(path, dpl::barcode_record(head, data), true) ? 0 : 1;
 }
 
 int CCtrlDrawScan::append_text_record(const std::string& path, int, CXml* doc, const std::string& element) {
@@ -345,15 +344,17 @@ int CCtrlDrawScan::append_text_record(const std::string& path, int, CXml* doc, c
     if (v[0].size() != 2 || v[0][1] != '*' || font.size() != 1 || v[2].size() != 1 || v[3].size() != 1 ||
         v[4].size() != 3)
         return 0;
-    const std::string b = v[0].substr(0, 1) + font + v[2] + v[3] + v[4] + v[5] + v[6] + screen_data(*doc, element);
-    return write_work_file(path, b + CRLF, true) ? 0 : 1;
+    const dpl::RecordHead head{std::string_view(v[0]).substr(0, 1), font, v[2], v[3], v[4], v[5], v[6]};
+    const std::string record =
+        dpl::text_record(head, detail_text(*doc, element, "PrintDataPrefix"), screen_data(*doc, element));
+    return write_work_file(path, record, true) ? 0 : 1;
 }
 
 int CCtrlDrawScan::write_label_end(const std::string& path, const std::string& image) {
     std::string b;
-    if (!image.empty()) b += "1Y1100000000000" + image + CRLF;
-    b += std::string("Q0001") + CRLF + "E" + CRLF;
-    if (!image.empty()) b += std::string{STX} + "xCG" + image + CRLF + STX + "zC" + CRLF;
+    if (!image.empty()) b += dpl::image_placement(image);
+    b += dpl::label_end(1);
+    if (!image.empty()) b += dpl::image_delete(image, true);
     return write_work_file(path, b, true) ? 0 : 1;
 }
 
@@ -406,20 +407,16 @@ int CCtrlDrawScan::write_line_command_file(CCanvasView* view, const std::string&
     const std::string path = given.empty() ? work_file(kCommandFile).string() : given;
     CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc || doc->paper_format.static_field_formats.empty()) return 0;
-    std::string b;
-    for (const std::string& line : {std::string{STX, ESC} + "G0", std::string{STX} + "n", std::string{STX} + "M0500",
-                                    std::string{STX} + "O0214", std::string{STX} + "V0", std::string{STX, ESC} + "t1",
-                                    std::string{STX} + "Kf0070", std::string{STX} + "SG", std::string{SOH} + "D"})
-        b += line + CRLF;
-    b += std::string{STX} + "L" + CRLF + "D11" + CRLF + "PG" + CRLF + "pG" + CRLF + "SG" + CRLF + "A2" + CRLF;
+    std::string b = dpl::system_block("0500") + dpl::label_start({}, true);
     for (const auto& f : doc->paper_format.static_field_formats.list) {
         const auto* line = dynamic_cast<const CLineFieldFormat*>(f.get());
         if (!line || line->object_kind != CDrawBase::kLine) continue;
         auto v = [](double mm) { return platform::text::format("%.4d", units::trunc(units::mm_to_inches(mm) * 100)); };
-        b += "1X11001" + v(line->start_y1) + v(line->start_x1) + "P0010001" + v(line->start_y2) + v(line->start_x2) +
-             v(line->end_y1) + v(line->end_x1) + v(line->end_y2) + v(line->end_x2) + CRLF;
+        const std::string corners[] = {v(line->start_y1), v(line->start_x1), v(line->start_y2), v(line->start_x2),
+                                       v(line->end_y1),   v(line->end_x1),   v(line->end_y2),   v(line->end_x2)};
+        b += dpl::line_record(corners);
     }
-    b += std::string("Q0001") + CRLF + "E" + CRLF;
+    b += dpl::label_end(1);
     return write_work_file(path, b, false) ? 0 : 1;
 }
 
@@ -428,8 +425,7 @@ int CCtrlDrawScan::write_line_command_file(CCanvasView* view, const std::string&
 int CCtrlDrawScan::print_raw(CCanvasView* view, const std::string& printer, std::string_view bytes) {
     CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     const std::string title = doc ? doc->GetTitle() : std::string();
-    const platform::RawJobResult r = platform::printer_backend().print_raw(printer, title, bytes);
-    return r.ok && r.written == bytes.size() ? 1 : 0;
+    return dpl::send_raw(printer, title, bytes) ? 1 : 0;
 }
 
 int CCtrlDrawScan::send_command_file(CCanvasView* view) {
@@ -441,7 +437,7 @@ int CCtrlDrawScan::send_command_file(CCanvasView* view) {
         std::string bytes;
         if (!read_work_file(path, &bytes)) write_work_file(path, "", true);
         // DPL commands would print as text on a printer that does not take them.
-        if (!platform::text::iequals(platform::printer_backend().label_profile(printer).language, "DPL")) {
+        if (!dpl::takes_dpl(printer)) {
             platform::message_box(
                 zelfeed::CLanguage::TranslateTab_s("This printer does not take DPL printer commands: ") + printer, {},
                 platform::MB_OK | platform::MB_ICONERROR);

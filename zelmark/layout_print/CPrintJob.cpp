@@ -495,8 +495,7 @@ using PrintalkEntry = std::int32_t (*)(void*);
 PrintalkEntry printalk_entry() {
     static const PrintalkEntry entry = []() -> PrintalkEntry {
         PrintalkEntry found = nullptr;
-        // printalk::printalk(void*)
-        platform::LoadedLibrary("libprintalk.so", RTLD_NOW | RTLD_LOCAL).find(found, "_ZN8printalk8printalkEPv");
+        platform::LoadedLibrary("libprintalk.so", RTLD_NOW | RTLD_LOCAL).find(found, "printalk");
         return found;
     }();
     return entry;

@@ -25,7 +25,7 @@ struct ZintLibrary {
 const ZintLibrary& zint() {
     static const ZintLibrary lib = [] {
         ZintLibrary l;
-        const platform::LoadedLibrary library("libzint.so.2.11");
+        const platform::LoadedLibrary library(ZM_ZINT_SONAME);
         l.loaded = library.find(l.create, "ZBarcode_Create") && library.find(l.encode, "ZBarcode_Encode") &&
                    library.find(l.destroy, "ZBarcode_Delete");
         return l;
@@ -161,7 +161,7 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     }
     if (secondary.empty()) return fail(Failure::encoder, "No data");
 
-    if (!zint().loaded) return fail(Failure::encoder, "libzint.so.2.11 cannot be loaded");
+    if (!zint().loaded) return fail(Failure::encoder, ZM_ZINT_SONAME " cannot be loaded");
     ZintHandle symbol(zint().create());
     if (!symbol) return fail(Failure::encoder, "Out of memory");
     symbol->symbology = BARCODE_MAXICODE;

@@ -25,7 +25,7 @@ struct QrEncodeLibrary {
 const QrEncodeLibrary& qrencode() {
     static const QrEncodeLibrary lib = [] {
         QrEncodeLibrary l;
-        const platform::LoadedLibrary library("libqrencode.so.4");
+        const platform::LoadedLibrary library(ZM_QRENCODE_SONAME);
         auto get = [&library](auto& fn, const char* name) { return library.find(fn, name); };
         l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
                    get(l.encodeStringMQR, "QRcode_encodeStringMQR") && get(l.encodeDataMQR, "QRcode_encodeDataMQR") &&
@@ -82,7 +82,7 @@ std::string failure_text(int err) {
     switch (err) {
     case ERANGE: return "The data is too long for the symbol";
     case ENOMEM: return "Out of memory";
-    case ENOSYS: return "libqrencode.so.4 cannot be loaded";
+    case ENOSYS: return ZM_QRENCODE_SONAME " cannot be loaded";
     default: return "The data cannot be encoded";
     }
 }

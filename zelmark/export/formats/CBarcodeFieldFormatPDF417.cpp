@@ -10,8 +10,9 @@ CBarcodeFieldFormatPDF417::CBarcodeFieldFormatPDF417() {
 CBarcodeFieldFormatPDF417::~CBarcodeFieldFormatPDF417() = default;
 
 std::string CBarcodeFieldFormatPDF417::get_special() const {
-    // Truncation, level, row height, rows, columns: the printer reads the column count once.
-    return truncate_text + security_level_text + row_height_text + rows_text + columns_text;
+    // Truncation, level, row height, rows, columns, and the column count once more; the DPL record
+    // takes the first eight characters.
+    return truncate_text + security_level_text + row_height_text + rows_text + columns_text + data_columns_text;
 }
 
 } // namespace zelmark

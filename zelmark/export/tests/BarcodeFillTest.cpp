@@ -264,7 +264,7 @@ TEST_F(BarcodeFill, TwoDimensionalOptionsLeaveTheObjectsAlone) {
     p->readable_hidden = 0;
     const std::string readable_before = p->get_readable_text();
     auto fp = std::move(fill(*p)[0]);
-    EXPECT_EQ(fp->get_special(), "F2021004");
+    EXPECT_EQ(fp->get_special(), "F202100404"); // the column count twice
     EXPECT_EQ(fp->readable_hidden, 1);
     EXPECT_EQ(p->readable_hidden, 0);
     EXPECT_EQ(p->get_readable_text(), readable_before);

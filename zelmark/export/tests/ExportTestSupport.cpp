@@ -10,6 +10,7 @@ namespace exporttest {
 void add_label_printer(canvastest::Environment& env, const std::string& name, int dpi) {
     auto& p = env.printers.add(name, {{256, "Label", 1000, 600}});
     p.dpi_x = p.dpi_y = dpi;
+    p.language = "DPL";
     p.fonts.faces = {"Zadorev CG Triumvirate", "Zadorev Chinese GB", "Zadorev Font 2"};
 }
 

@@ -17,7 +17,8 @@ struct Exported {
     std::string xml; // "command.xml" as written
 };
 
-// A label printer in the fake backend with the table's Latin faces and the CJK face resident.
+// A label printer in the fake backend that takes DPL, with the table's Latin faces and the CJK face
+// resident.
 void add_label_printer(canvastest::Environment& env, const std::string& name, int dpi);
 // Points the board's document at a printer and a label of `width` x `height` mm.
 void use_printer(canvastest::Board& board, const std::string& printer, double width, double height);

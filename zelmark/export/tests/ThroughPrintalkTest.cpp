@@ -112,7 +112,7 @@ TEST(ThroughPrintalk, EveryObjectAndSymbologyExportedAndPrinted) {
     // Code 128, Data Matrix of a fixed square size, EAN-8, EAN-13, the two add-ons standing alone
     // (their first digits), Interleaved 2 of 5, PDF417 sized by Printalk, UPC-A and UPC-E.
     EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Barcode),
-              (std::vector<std::string>{"a1234a", "CODE 93", "BZM-128 ok", "2000012012ZM DM", "1234567", "590123412345",
+              (std::vector<std::string>{"A1234A", "CODE 93", "BZM-128 ok", "2000012012ZM DM", "1234567", "590123412345",
                                         "59", "59012", "01234567", "F2031601PDF417 ok", "03600029145", "123456"}));
     // The readable lines Printalk prints for them (EAN and UPC print their own), and the text.
     EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Text),

@@ -141,11 +141,11 @@ TEST(FieldFormats, OptionStrings) {
     qr.qr_model_char = '2', qr.qr_mask_char = '0', qr.qr_ecc_char = 'M', qr.qr_mode_char = 'A';
     EXPECT_EQ(qr.get_special(), "2M0A");
 
-    // Truncation, level, row height, rows, columns: eight characters.
+    // Truncation, level, row height, rows, columns and the column count once more: ten characters.
     CBarcodeFieldFormatPDF417 pdf;
     pdf.truncate_text = "F", pdf.security_level_text = "2", pdf.row_height_text = "03", pdf.rows_text = "10";
     pdf.columns_text = "04", pdf.data_columns_text = "04";
-    EXPECT_EQ(pdf.get_special(), "F2031004");
+    EXPECT_EQ(pdf.get_special(), "F203100404");
 
     CBarcodeFieldFormatTelepen tel;
     tel.start_text = "_", tel.stop_text = "z", tel.check_text = "1", tel.option_flag_b = 1, tel.mode_text = "DIGIT";

@@ -1,0 +1,236 @@
+// One label exported as command XML and written both ways a printer gets it: by the export's
+// in-process command file and by Printalk's job. Both streams are read back by the DPL reader: what
+// a label's data holds stays data, every record is one a printer takes, and only a label printer
+// gets them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/paths/Paths.h"
+#include "platform/printing/CupsPrinterBackend.h"
+#include "platform/printing/tests/CupsServer.h"
+#include "platform/profile/Profile.h"
+#include "printalk/Printalk.h"
+#include "tests/common/DplReader.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/TestSupport.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/export/CCtrlDrawScan.h"
+#include "zelmark/export/tests/ExportTestSupport.h"
+#include "zelmark/model/CBase64.h"
+#include "zelmark/model/CText.h"
+
+namespace zelmark {
+namespace {
+
+constexpr double kWidthMm = 100.0, kHeightMm = 60.0;
+const dpltest::LabelSize kSize{394, 236};
+
+struct Written {
+    std::string xml;
+    QImage bitmap; // the whole-label picture the export painted
+    std::string in_process, printalk;
+    dpltest::Stream in_process_stream, printalk_stream;
+    int printalk_result = -1;
+};
+
+// Printalk's job on the command XML the export wrote, to `printer` of the current backend.
+int run_printalk(CCtrlDrawScan& scan, const std::string& printer, const testsupport::TempDir& dir) {
+    const std::string xml_path = scan.work_file(CCtrlDrawScan::kCommandXml).string();
+    const std::string command_file = (dir / "command.zel").string(), folder = dir.str() + "/";
+    printalk::PrintalkJob job;
+    job.xml_path = xml_path.c_str();
+    job.command_file = command_file.c_str();
+    job.command_folder = folder.c_str();
+    job.job_name = "Both writers";
+    job.printer_name = printer.c_str();
+    return printalk::printalk(&job);
+}
+
+// Exports the board's label and writes it both ways; Printalk's jobs go to the fake printer "Label".
+Written write_both(canvastest::Environment& env, canvastest::Board& board) {
+    Written w;
+    board.paint();
+    const exporttest::Exported out = exporttest::run_export(board, 1);
+    EXPECT_EQ(out.written, 0);
+    w.xml = out.xml;
+    w.bitmap = out.bitmap;
+    CCtrlDrawScan& scan = board.canvas.get_scan();
+    EXPECT_EQ(scan.generate_command_file(""), 0);
+    w.in_process = testsupport::read_file(scan.work_file(CCtrlDrawScan::kCommandFile));
+    w.in_process_stream = dpltest::read(w.in_process, kSize);
+
+    const std::size_t before = env.printers.jobs.size();
+    testsupport::TempDir dir;
+    w.printalk_result = run_printalk(scan, "Label", dir);
+    for (std::size_t i = before; i < env.printers.jobs.size(); ++i) w.printalk += env.printers.jobs[i].bytes;
+    dpltest::read_more(w.printalk_stream, w.printalk, kSize);
+    scan.clear_field_formats(&board.view);
+    return w;
+}
+
+struct BothWriters : ::testing::Test {
+    BothWriters() {
+        exporttest::add_label_printer(env, "Label", 203);
+        exporttest::use_printer(board, "Label", kWidthMm, kHeightMm);
+    }
+    CText* text(int x, int y, const std::string& value) {
+        auto* t = dynamic_cast<CText*>(board.make("text", x, y, 0, 0));
+        t->data_sources.set_value_at(0, value);
+        return t;
+    }
+    CBarcodeBase* barcode(int type, int x, int y, const std::string& data) {
+        auto* b = dynamic_cast<CBarcodeBase*>(board.make_barcode(type, x, y));
+        b->data_sources.set_value_at(0, data);
+        return b;
+    }
+    // Both streams, each with the one label it prints.
+    std::vector<const dpltest::Stream*> streams(const Written& w) {
+        EXPECT_EQ(w.printalk_result, printalk::kJobDone);
+        for (const dpltest::Stream* s : {&w.in_process_stream, &w.printalk_stream}) {
+            EXPECT_TRUE(s->ok()) << (s == &w.in_process_stream ? "in-process: " : "Printalk: ") << s->error_text();
+            EXPECT_EQ(s->labels.size(), 1u);
+        }
+        return {&w.in_process_stream, &w.printalk_stream};
+    }
+    canvastest::Environment env;
+    canvastest::Board board{env};
+};
+
+// A line break in a label's data ends no record: what follows it is printed, not obeyed.
+TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
+    text(2600, 2600, "AB\r\nQ0099\r\nE\r\nCD");
+    barcode(5, 2600, 2800, "X1\r\nQ0050\x02L\r\nY2");
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        ASSERT_EQ(s->labels.size(), 1u);
+        EXPECT_EQ(s->labels[0].quantity, 1);
+        // The text, and the barcode's readable line.
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text),
+                  (std::vector<std::string>{"X1Q0050LY2", "ABQ0099ECD"}));
+        const auto bars = dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_NE(bars[0].find("X1Q0050LY2"), std::string::npos) << bars[0];
+    }
+}
+
+// A text that starts left of the label's edge, Codabar and an empty Code 93: records a printer takes.
+TEST_F(BothWriters, RecordsFollowTheManualWherePositionsAndSymbologiesAskMore) {
+    text(2450, 2600, "left");
+    barcode(1, 2600, 2700, "1234"); // Codabar, start and stop "a"
+    barcode(4, 2600, 2900, "");     // Code 93 without data
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        ASSERT_EQ(s->labels.size(), 1u);
+        int left = 0;
+        for (const dpltest::Record& r : s->labels[0].records)
+            if (r.kind == dpltest::RecordKind::Text && r.data == "left") {
+                ++left;
+                EXPECT_EQ(r.column, 0); // at the edge, not at a negative column
+            }
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
+                  (std::vector<std::string>{"A1234A", "0"}));
+    }
+}
+
+// The export's picture of the label is printed upright by both: the printer lays the rows it
+// receives from the bottom up.
+TEST_F(BothWriters, TheLabelsPictureIsPrintedUpright) {
+    barcode(17, 2520, 2520, "Upright"); // QR Code, painted into the label's picture near its top
+    const Written w = write_both(env, board);
+    // The picture as the export's BMP holds it.
+    const std::string content_tag = "<Content>";
+    const std::size_t at = w.xml.find(content_tag);
+    ASSERT_NE(at, std::string::npos);
+    const std::string bmp = CBase64::decode(
+        std::string_view(w.xml).substr(at + content_tag.size(), w.xml.find('<', at + 1) - at - content_tag.size()));
+    const QImage picture =
+        QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP")
+            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(picture.isNull());
+    for (const dpltest::Stream* s : streams(w)) {
+        ASSERT_FALSE(s->all_downloads.empty());
+        const dpltest::PrintedImage p = dpltest::printed(s->all_downloads.front());
+        ASSERT_EQ(p.width, picture.width());
+        ASSERT_EQ(p.height, picture.height());
+        int dark = 0, wrong = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                dark += p.at(x, y);
+                wrong += p.at(x, y) != (picture.constScanLine(y)[x] < 128);
+            }
+        EXPECT_GT(dark, 100);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// PDF417's option text carries the column count twice; the records take its first eight characters.
+TEST_F(BothWriters, Pdf417OptionsAreTenCharactersOfWhichTheRecordTakesEight) {
+    barcode(16, 2600, 2600, "PDF417 ok");
+    const Written w = write_both(env, board);
+    const std::size_t at = w.xml.find("<Special>");
+    ASSERT_NE(at, std::string::npos);
+    const std::string special = w.xml.substr(at + 9, w.xml.find('<', at + 1) - at - 9);
+    ASSERT_EQ(special.size(), 10u) << special;
+    EXPECT_EQ(special.substr(6, 2), special.substr(8, 2)); // the column count twice
+    const auto in_process = dpltest::record_data(w.in_process_stream.labels.at(0), dpltest::RecordKind::Barcode);
+    EXPECT_EQ(in_process, (std::vector<std::string>{special.substr(0, 8) + "PDF417 ok"}));
+    const auto job = dpltest::record_data(w.printalk_stream.labels.at(0), dpltest::RecordKind::Barcode);
+    ASSERT_EQ(job.size(), 1u);
+    EXPECT_EQ(job[0].substr(8), "PDF417 ok");
+    EXPECT_EQ(job[0].substr(6, 2), special.substr(6, 2)); // Printalk sizes the rows, the columns stay
+    streams(w);
+}
+
+// A queue of the real print system without a DPL profile gets nothing from either sender; with the
+// profile it gets both.
+TEST(BothWritersLive, OnlyALabelPrinterGetsDplFromEitherSender) {
+    printtest::CupsServer server;
+    if (!server.unavailable().empty()) ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
+    ASSERT_TRUE(server.error().empty()) << server.error();
+    printtest::CapturePrinter capture;
+    ASSERT_TRUE(server.add_queue("ZmPlain", capture.uri()));
+
+    canvastest::Environment env;
+    canvastest::Board board(env);
+    platform::ScopedPrinterBackend cups(nullptr);
+    // A label printer's resolution and faces, but no command language.
+    const std::string ini = platform::paths::program_ini().string();
+    platform::profile::WritePrivateProfileString("Printer:ZmPlain", "Resolution", "203", ini);
+    platform::profile::WritePrivateProfileString("Printer:ZmPlain", "ResidentFonts", "Zadorev CG Triumvirate", ini);
+    exporttest::use_printer(board, "ZmPlain", kWidthMm, kHeightMm);
+    auto* c128 = dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2600, 2650, "Gate"));
+    c128->readable_hidden = 1;
+    board.paint();
+    ASSERT_EQ(exporttest::run_export(board, 1).written, 0);
+    CCtrlDrawScan& scan = board.canvas.get_scan();
+    testsupport::TempDir dir;
+
+    // No profile: the export's sender and Printalk's both refuse, and say so.
+    ASSERT_EQ(scan.generate_command_file(""), 0);
+    const std::string refused = testsupport::read_file(scan.work_file(CCtrlDrawScan::kCommandFile));
+    EXPECT_EQ(scan.send_command_file(&board.view), 1);
+    EXPECT_EQ(run_printalk(scan, "ZmPlain", dir), printalk::kJobSpoolingFailed);
+    ASSERT_EQ(env.messages.messages.size(), 2u);
+    EXPECT_NE(env.messages.messages[1].text.find("takes no DPL"), std::string::npos) << env.messages.messages[1].text;
+
+    // The queue made a DPL label printer: the export's file, then Printalk's label.
+    platform::profile::WritePrivateProfileString("Printer:ZmPlain", "Language", "DPL", ini);
+    EXPECT_EQ(scan.send_command_file(&board.view), 0);
+    EXPECT_EQ(run_printalk(scan, "ZmPlain", dir), printalk::kJobDone);
+    ASSERT_TRUE(capture.wait_jobs(2, 60));
+    const std::vector<std::string> jobs = capture.jobs();
+    ASSERT_EQ(jobs.size(), 2u); // nothing of the refused tries came before them
+    EXPECT_EQ(jobs[0], refused);
+    const dpltest::Stream st = dpltest::read(jobs[1]);
+    EXPECT_TRUE(st.ok()) << st.error_text();
+    ASSERT_EQ(st.labels.size(), 1u);
+    EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"BGate"});
+    scan.clear_field_formats(&board.view);
+}
+
+} // namespace
+} // namespace zelmark
