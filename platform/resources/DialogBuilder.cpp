@@ -43,6 +43,14 @@ int muldiv(int a, int b, int c) {
 
 QString lower(const std::string& s) { return qs(s).toLower(); }
 
+constexpr std::uint32_t SS_NOPREFIX = 0x80, CBS_SIMPLE = 1;
+
+// A control the keyboard can reach: not a static text, frame or group box.
+bool takes_focus(const QWidget* w) {
+    return !qobject_cast<const QLabel*>(w) && w->metaObject() != &QFrame::staticMetaObject &&
+           !qobject_cast<const QGroupBox*>(w) && w->focusPolicy() != Qt::NoFocus;
+}
+
 } // namespace
 
 // Control ids by widget, kept out of the widgets' named properties: a named property is looked up
@@ -79,6 +87,12 @@ void set_control_id(QWidget* w, int id) {
     // The entries of widgets gone go now and then.
     std::erase_if(ids.by_widget, [](const auto& e) { return e.second.first.isNull(); });
     ids.sweep_at = std::max<std::size_t>(256, 2 * ids.by_widget.size());
+}
+
+void hand_over(const QWidget* old, QWidget* made) {
+    if (!old || !old->parentWidget()) return;
+    for (QLabel* l : old->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == old) l->setBuddy(made);
 }
 
 std::optional<unsigned> dialog_id(const QWidget* w) {
@@ -266,7 +280,7 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
         }
     }
     set_control_id(w, item.id);
-    w->setGeometry(rect);
+    place_control(w, rect, st);
     w->setProperty("zmStyle", QVariant::fromValue<uint>(st));
     if (st & WS_DISABLED) w->setEnabled(false);
     if (!(st & WS_VISIBLE)) w->setVisible(false);
@@ -280,13 +294,41 @@ void DialogBuilder::build(QWidget* dialog, const DialogTemplate& t, std::optiona
     DialogUnits du = DialogUnits::of_font(dialog->font());
     dialog->setFixedSize(du.x(t.cx), du.y(t.cy));
     auto* dlg = qobject_cast<QDialog*>(dialog);
+    std::vector<QWidget*> made;
+    made.reserve(t.items.size());
     for (const DialogItem& item : t.items) {
         QRect r = du.rect(item.x, item.y, item.x + item.cx, item.y + item.cy);
         QWidget* w = create_control(item, dialog, r);
         if (!w) continue;
+        made.push_back(w);
         if (auto* b = qobject_cast<QPushButton*>(w); b && dlg) {
             if (item.id == 1) QObject::connect(b, &QPushButton::clicked, dlg, &QDialog::accept);
             else if (item.id == 2) QObject::connect(b, &QPushButton::clicked, dlg, &QDialog::reject);
+        }
+    }
+    link_mnemonics(made);
+}
+
+void DialogBuilder::place_control(QWidget* w, const QRect& rect, std::uint32_t style) {
+    w->setGeometry(rect);
+    // A drop-down combo box's rectangle includes its dropped list: the closed face is only as
+    // high as the box needs, so it never lies over the controls under it.
+    if (auto* c = qobject_cast<QComboBox*>(w); c && (style & 3) != CBS_SIMPLE)
+        w->setGeometry(rect.x(), rect.y(), rect.width(), c->sizeHint().height());
+}
+
+void DialogBuilder::link_mnemonics(const std::vector<QWidget*>& controls) {
+    // A static text's "&" marks a mnemonic that moves the focus to the next control that takes
+    // it: that control is the label's buddy, which makes Qt underline the letter instead of
+    // showing the "&".
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(controls[i]);
+        if (!label || (label->property("zmStyle").toUInt() & SS_NOPREFIX)) continue;
+        for (std::size_t step = 1; step < controls.size(); ++step) {
+            QWidget* next = controls[(i + step) % controls.size()];
+            if (!takes_focus(next)) continue;
+            label->setBuddy(next);
+            break;
         }
     }
 }

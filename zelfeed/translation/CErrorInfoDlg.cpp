@@ -2,6 +2,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelfeed/translation/ZelfeedResources.h"
 #include "zelfeed/translation/resource.h"
 
@@ -9,6 +10,7 @@ namespace zelfeed {
 
 CErrorInfoDlg::CErrorInfoDlg(QWidget* parent) : QDialog(parent) {
     platform::resources::DialogBuilder::build(this, zelfeed_resources(), IDD_ERROR_INFO_DLG);
+    CLanguage::TranslateDialog(this, std::uint32_t(IDD_ERROR_INFO_DLG));
 }
 
 int CErrorInfoDlg::DoModal() {

@@ -1,9 +1,12 @@
 #include "zelfeed/translation/CLanguage.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFont>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QWidget>
@@ -20,6 +23,7 @@
 #include "platform/resources/ResourceImages.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/text/Text.h"
+#include "zelfeed/translation/BuiltinTexts.h"
 #include "zelfeed/translation/CUsePreferences.h"
 
 namespace zelfeed {
@@ -34,6 +38,7 @@ QFont* CLanguage::m_hFont = nullptr;
 char CLanguage::m_tzFileName[260] = {};
 char CLanguage::m_tzText[1024] = {};
 const platform::resources::ResourceModule* CLanguage::m_hInstance = nullptr;
+std::uint16_t CLanguage::m_wBuiltinLanguage = 0;
 
 namespace {
 
@@ -134,6 +139,16 @@ void reset_from_template(const res::CommandIndex& root, const std::vector<res::M
             // Commands by id in the whole menu.
             set_action_text(root.find(it.id), text);
         }
+    }
+}
+
+// The items of a menu and its submenus in the built-in language.
+void builtin_menu_texts(QWidget* menu, std::uint16_t language) {
+    for (QAction* a : menu->actions()) {
+        const QByteArray u = a->text().toUtf8();
+        if (auto other = builtin_texts::counterpart(std::string_view(u.constData(), std::size_t(u.size())), language))
+            set_action_text(a, std::string(*other));
+        if (a->menu() && a->menu() != menu) builtin_menu_texts(a->menu(), language);
     }
 }
 
@@ -311,8 +326,12 @@ void CLanguage::UpdateMenuFromResource(QWidget* menu, const platform::resources:
 
 void CLanguage::TranslateMenuSection(QWidget* menu, const std::string& section, bool is_id, std::uint32_t id) {
     if (!menu) return;
-    if (HasLanguageFile()) UpdateMenuFromLanguage(menu, section, "");
-    else UpdateMenuFromResource(menu, m_hInstance, section, is_id, id);
+    if (HasLanguageFile()) {
+        UpdateMenuFromLanguage(menu, section, "");
+        return;
+    }
+    UpdateMenuFromResource(menu, m_hInstance, section, is_id, id);
+    if (m_wBuiltinLanguage != 0) builtin_menu_texts(menu, m_wBuiltinLanguage);
 }
 
 void CLanguage::TranslateMenu(QWidget* menu, std::uint32_t id) {
@@ -328,8 +347,16 @@ int CLanguage::UpdateDialogFromLanguage(QWidget* window, const std::string& sect
     // A top-level dialog has the window id 0.
     const int id = res::control_id(window).value_or(0) & 0xFFFF;
     const std::string key = std::to_string(id);
-    std::string v = prof::GetPrivateProfileString(section, key, "", file_name());
-    if (!v.empty()) {
+    std::string v = HasLanguageFile() ? prof::GetPrivateProfileString(section, key, "", file_name()) : std::string();
+    if (v.empty()) {
+        // The built-in text in the built-in language; edits and lists hold data, not texts.
+        const bool titled = window->isWindow() || qobject_cast<QAbstractButton*>(window) ||
+                            qobject_cast<QLabel*>(window) || qobject_cast<QGroupBox*>(window);
+        if (titled && m_wBuiltinLanguage != 0) {
+            if (auto other = builtin_texts::counterpart(res::window_text(window), m_wBuiltinLanguage))
+                res::set_window_text(window, std::string(*other));
+        }
+    } else {
         if ((section == "229" && key == "1536") || (section == "233" && key == "1565")) {
             v = "  " + replace_all(v, "\\n", "\r\n");
         } else {
@@ -342,7 +369,7 @@ int CLanguage::UpdateDialogFromLanguage(QWidget* window, const std::string& sect
 }
 
 void CLanguage::TranslateDialogSection(QWidget* dialog, const std::string& section) {
-    if (!dialog || !HasLanguageFile()) return;
+    if (!dialog || (!HasLanguageFile() && m_wBuiltinLanguage == 0)) return;
     UpdateDialogFromLanguage(dialog, section);
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
         if (res::control_id(w)) UpdateDialogFromLanguage(w, section);
@@ -358,15 +385,24 @@ void CLanguage::TranslateDialog(QWidget* dialog, const char* name) { TranslateDi
 
 std::string CLanguage::TranslateTab_s(std::string_view text) {
     std::string v = lookup("00000", std::string(text));
-    return v.empty() ? std::string(text) : platform::text::cut_utf8(unescape(v), kTextMax);
+    return v.empty() ? BuiltinText(text) : platform::text::cut_utf8(unescape(v), kTextMax);
 }
 
 void CLanguage::TranslateTab(char* buffer, std::size_t size) {
-    if (!buffer || size == 0 || !HasLanguageFile()) return;
+    if (!buffer || size == 0 || (!HasLanguageFile() && m_wBuiltinLanguage == 0)) return;
     const std::string key(buffer, strnlen(buffer, size));
     std::string v = lookup("00000", key);
-    if (v.empty()) return;
-    copy_to(buffer, std::min(size, kTextMax + 1), unescape(v));
+    if (!v.empty()) v = unescape(v);
+    else if (auto other = builtin_texts::counterpart(key, m_wBuiltinLanguage)) v = std::string(*other);
+    else return;
+    copy_to(buffer, std::min(size, kTextMax + 1), v);
+}
+
+void CLanguage::SetBuiltinLanguage(std::uint16_t langid) { m_wBuiltinLanguage = langid; }
+
+std::string CLanguage::BuiltinText(std::string_view text) {
+    auto other = builtin_texts::counterpart(text, m_wBuiltinLanguage);
+    return std::string(other ? *other : text);
 }
 
 int CLanguage::Translatecolordialog(QWidget* window, long) {

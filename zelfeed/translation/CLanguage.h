@@ -62,16 +62,17 @@ public:
     static const char* TranslateString(std::uint32_t id);
 
     // Menu by resource id or name: with a language file the item texts come from the menu's
-    // section; without one they are reset from the menu resource.
+    // section; without one they are reset from the menu resource, in the built-in language.
     static void TranslateMenu(QWidget* menu, std::uint32_t id);
     static void TranslateMenu(QWidget* menu, const char* name);
     // Dialog (or one control) by dialog id or name: window texts of the widget and its descendants
-    // from the dialog's section, keyed by control id, and the language font. No-op without a file.
+    // from the dialog's section, keyed by control id, and the language font; a caption, static
+    // text, button or group box without an entry (or without a file) in the built-in language.
     static void TranslateDialog(QWidget* dialog, std::uint32_t id);
     static void TranslateDialog(QWidget* dialog, const char* name);
 
-    // A text translated through section "00000" ("\n", "\r" escapes resolved); the text itself when
-    // there is no translation.
+    // A text translated through section "00000" ("\n", "\r" escapes resolved); without a
+    // translation the text in the built-in language.
     [[nodiscard]] static std::string TranslateTab_s(std::string_view text);
     // In place in the caller's buffer of `size` bytes: a translation longer than the buffer is cut
     // at a character boundary. A null buffer is left alone.
@@ -94,6 +95,14 @@ public:
     static std::optional<std::string> TranslateString_s(std::uint32_t id);
     static std::string GetDescription_s(QWidget* menu, std::uint32_t id);
 
+    // The built-in language: where a text has no translation in the language file (or there is
+    // none), a built-in text shows in it, 0x804 (Chinese) or 0x409 (English), as the program's
+    // menus choose; 0 (the start) shows the built-in texts as they are.
+    static void SetBuiltinLanguage(std::uint16_t langid);
+    static std::uint16_t BuiltinLanguage() { return m_wBuiltinLanguage; }
+    // A built-in text in the built-in language: its counterpart, else the text itself.
+    [[nodiscard]] static std::string BuiltinText(std::string_view text);
+
     // True while a language file is in use.
     static bool HasLanguageFile() { return m_tzFileName[0] != 0; }
     // The module given to Initialize (the program's string and menu resources), or null.
@@ -101,6 +110,7 @@ public:
 
 private:
     static const platform::resources::ResourceModule* m_hInstance;
+    static std::uint16_t m_wBuiltinLanguage;
     static bool SetMenuString(QWidget* menu, int item, const std::string& text, bool by_position);
     static void UpdateMenuFromLanguage(QWidget* menu, const std::string& section, const std::string& parent_key);
     static void UpdateMenuFromResource(QWidget* menu, const platform::resources::ResourceModule* module,

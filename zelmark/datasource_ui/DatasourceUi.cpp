@@ -64,6 +64,7 @@ QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made) {
     made->setEnabled(old->isEnabled());
     made->setVisible(old->isVisibleTo(parent));
     QWidget::setTabOrder(old, made);
+    res::hand_over(old, made);
     delete old;
     return made;
 }

@@ -312,6 +312,7 @@ void CPrintSetup_PrintSetup::OnDocumentProperties() {
 CPrintSetup::CPrintSetup(QWidget* parent) : QDialog(parent) {
     res::DialogBuilder::build(this, zelmark_resources(), IDD_PRINT_SETUP);
     tabs_ = res::control<QTabBar>(this, IDC_PRINT_SETUP_TAB);
+    if (tabs_) tab_area_ = tabs_->geometry();
     page_ = new CPrintSetup_PrintSetup(this);
     page_->hide();
     if (auto* b = res::control<QPushButton>(this, IDC_PRINT_SETUP_CLOSE))
@@ -336,10 +337,13 @@ void CPrintSetup::OnInitDialog() {
     if (tabs_) {
         while (tabs_->count() > 0) tabs_->removeTab(0);
         tabs_->addTab(QString::fromStdString(title));
-        // The page sits in the tab control under its tab.
-        const QRect area = tabs_->geometry();
-        tabs_->setGeometry(area.x(), area.y(), area.width(), tabs_->sizeHint().height());
-        page_->move(area.x() + 2, area.y() + tabs_->sizeHint().height() + 2);
+        // The page fills the tab control's area under its tab and no more: the page's template
+        // is larger than that area and would lie over the dialog's buttons.
+        const QRect area = tab_area_;
+        const int tab_height = tabs_->sizeHint().height();
+        tabs_->setGeometry(area.x(), area.y(), area.width(), tab_height);
+        page_->setFixedSize(area.width() - 4, area.height() - tab_height - 4);
+        page_->move(area.x() + 2, area.y() + tab_height + 2);
     }
     page_->OnInitDialog();
     page_->show();

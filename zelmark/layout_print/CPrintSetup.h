@@ -103,6 +103,7 @@ private:
     CPrintJob* job_ = nullptr;
     CPrintSetup_PrintSetup* page_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    QRect tab_area_; // the tab control's rectangle in the template: the tab and its page
     int result_ = 2;
 };
 

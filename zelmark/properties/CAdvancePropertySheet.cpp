@@ -19,23 +19,28 @@ CAdvancePropertySheet::CAdvancePropertySheet(const std::string& caption, QWidget
 
 bool CAdvancePropertySheet::OnInitDialog() {
     CSkinnedSheet::OnInitDialog();
+    m_close = new CMyButton(pagectl::qtr("Close"), this);
+    platform::resources::set_control_id(m_close, 1);
+    QObject::connect(m_close, &QPushButton::clicked, this, [this] { DestroyWindow(); });
+    m_pin = new CPushPinButton(this);
+    m_pin->set_pin_style(1);
+    m_pin->set_pinned(true);
     layout_sheet();
-    // Thirty pixels taller for the Close band.
+    for (int i = 0; i < m_tab->count(); ++i)
+        m_tab->setTabText(i, GetPage(i) == m_counter_page ? pagectl::qtr("Serialize") : QString());
+    return true;
+}
+
+void CAdvancePropertySheet::layout_sheet() {
+    // Laid out again after the window is made: the band and its buttons are placed each time, so
+    // Close never ends up below the sheet's edge.
+    CSkinnedSheet::layout_sheet();
     setFixedSize(width(), height() + 30);
     const QRect band = button_band();
     const QSize b(75, 23);
     const int top = band.top() + (band.height() - b.height()) / 2;
-    m_close = new CMyButton(pagectl::qtr("Close"), this);
-    platform::resources::set_control_id(m_close, 1);
-    m_close->setGeometry(QRect(QPoint(width() / 2 - b.width() / 2, top), b));
-    QObject::connect(m_close, &QPushButton::clicked, this, [this] { DestroyWindow(); });
-    m_pin = new CPushPinButton(this);
-    m_pin->setGeometry(QRect(QPoint(20, top), QSize(21, 20)));
-    m_pin->set_pin_style(1);
-    m_pin->set_pinned(true);
-    for (int i = 0; i < m_tab->count(); ++i)
-        m_tab->setTabText(i, GetPage(i) == m_counter_page ? pagectl::qtr("Serialize") : QString());
-    return true;
+    if (m_close) m_close->setGeometry(QRect(QPoint(width() / 2 - b.width() / 2, top), b));
+    if (m_pin) m_pin->setGeometry(QRect(QPoint(20, top), QSize(21, 20)));
 }
 
 void CAdvancePropertySheet::show_sheet() {

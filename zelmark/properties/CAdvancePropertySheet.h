@@ -31,6 +31,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The sheet's layout, thirty pixels taller for the Close band, with Close and the pin in it.
+    void layout_sheet() override;
     void on_close_button() override { DestroyWindow(); }
     void done(int result) override;
     void changeEvent(QEvent* e) override;

@@ -59,7 +59,7 @@ protected:
     virtual void OnNotify() {}
     virtual void on_close_button() { reject(); }
     // Sizes the sheet to its largest page and places tab control, pages and buttons.
-    void layout_sheet();
+    virtual void layout_sheet();
     // The place of the button band (client coordinates of the window).
     QRect button_band() const;
 

@@ -28,6 +28,7 @@ template <class T> T* replace_control(QWidget* page, int id) {
     w->setEnabled(old->isEnabled());
     w->stackUnder(old);
     w->setVisible(!old->isHidden());
+    platform::resources::hand_over(old, w);
     delete old;
     return w;
 }

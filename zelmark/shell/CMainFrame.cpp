@@ -185,6 +185,8 @@ CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this
 }
 
 CMainFrame::~CMainFrame() {
+    // The built-in texts went by this frame's menus.
+    zelfeed::CLanguage::SetBuiltinLanguage(0);
     // The children go first, while the frame can still answer them; their going activates no
     // other frame's menus and commands.
     if (mdi_) {
@@ -368,6 +370,12 @@ void CMainFrame::show_menu(MenuKind kind) {
     bar->clear();
     for (QAction* a : menu(kind)->actions()) bar->addAction(a);
     set_language_menu_title();
+    // The built-in texts (dialogs, pages, messages, the tool box) show in the menus' language.
+    const std::uint16_t language = kind == kDocumentCn || kind == kDefaultCn ? 0x804 : 0x409;
+    if (zelfeed::CLanguage::BuiltinLanguage() != language) {
+        zelfeed::CLanguage::SetBuiltinLanguage(language);
+        retranslate();
+    }
 }
 
 void CMainFrame::build_status_bar() {

@@ -99,6 +99,7 @@ void CMultiControls::build(QWidget* host, const res::DialogTemplate& t, int plac
     }
     const QFont host_font = host->font();
     const res::DialogUnits du = res::DialogUnits::of_font(host_font);
+    std::vector<QWidget*> made;
     for (const res::DialogItem& source : t.items) {
         res::DialogItem item = source;
         // Five dialog units wider than the template says.
@@ -144,15 +145,17 @@ void CMultiControls::build(QWidget* host, const res::DialogTemplate& t, int plac
         if (!with_text) item.title = {};
         const Codes codes = code_of(*kind);
         QWidget* w = make(*kind, item, host, m_bPages ? codes.page : codes.dialog);
-        w->setGeometry(rect);
         res::set_control_id(w, item.id);
         m_listControls.emplace_back(w);
+        made.push_back(w);
         w->setFont(host_font);
+        res::DialogBuilder::place_control(w, rect, item.style);
         if (with_text && !item.title.is_number) res::set_window_text(w, item.title.text);
         zelfeed::CLanguage::TranslateDialog(w, std::uint32_t(item.id));
         w->show();
         if (!(item.style & 0x10000000)) w->hide();
     }
+    res::DialogBuilder::link_mnemonics(made);
 }
 
 } // namespace zelmark

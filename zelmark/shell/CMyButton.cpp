@@ -38,6 +38,7 @@ CMyButton* CMyButton::SubclassDlgItem(int id, QWidget* dialog) {
         if (id == 2) QObject::connect(b, &QPushButton::clicked, d, &QDialog::reject);
     }
     QWidget::setTabOrder(old, b);
+    platform::resources::hand_over(old, b);
     delete old;
     return b;
 }

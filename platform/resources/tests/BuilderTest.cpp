@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,59 @@ TEST(DialogBuilder, BuildsControlsWithIdsTextsAndDialogUnitRectangles) {
 
     QDialog missing;
     EXPECT_FALSE(DialogBuilder::build(&missing, *m, 101));
+}
+
+TEST(DialogBuilder, ComboFacesStayOffTheControlsBelowAndStaticMnemonicsHaveBuddies) {
+    auto m = compile(R"(
+100 DIALOG 0, 0, 200, 120
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "Dialog"
+FONT 9, "DejaVu Sans"
+BEGIN
+    LTEXT "&Printer:", 1001, 10, 10, 40, 10
+    COMBOBOX 1002, 60, 8, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+    LTEXT "P&ort:", 1003, 10, 28, 40, 10
+    LTEXT "", 1004, 50, 28, 8, 10
+    EDITTEXT 1005, 60, 26, 120, 13
+    COMBOBOX 1006, 60, 44, 120, 60, CBS_SIMPLE | WS_TABSTOP
+    LTEXT "Tom && Jerry", 1007, 10, 108, 60, 10, SS_NOPREFIX
+    LTEXT "&Last", 1008, 100, 108, 60, 10
+END
+)");
+    ASSERT_TRUE(m);
+    QDialog dlg;
+    ASSERT_TRUE(DialogBuilder::build(&dlg, *m, 100));
+    const DialogUnits du = DialogUnits::of_font(dlg.font());
+
+    // The drop-down list's face is as high as the box needs, well clear of "Port:" under it; a
+    // simple combo box shows its list and keeps its whole rectangle.
+    auto* printers = control<QComboBox>(&dlg, 1002);
+    ASSERT_TRUE(printers);
+    EXPECT_EQ(printers->geometry().topLeft(), QPoint(du.x(60), du.y(8)));
+    EXPECT_EQ(printers->height(), printers->sizeHint().height());
+    EXPECT_FALSE(printers->geometry().intersects(control<QLabel>(&dlg, 1003)->geometry()));
+    EXPECT_FALSE(printers->geometry().intersects(find_control(&dlg, 1005)->geometry()));
+    EXPECT_EQ(find_control(&dlg, 1006)->height(), du.y(104) - du.y(44));
+
+    // "&" marks the mnemonic of the next control that takes the focus (past an empty static,
+    // round to the first after the last), so the label underlines its letter; a SS_NOPREFIX
+    // text has none.
+    EXPECT_EQ(control<QLabel>(&dlg, 1001)->buddy(), printers);
+    EXPECT_EQ(control<QLabel>(&dlg, 1003)->buddy(), find_control(&dlg, 1005));
+    EXPECT_EQ(control<QLabel>(&dlg, 1007)->buddy(), nullptr);
+    EXPECT_EQ(control<QLabel>(&dlg, 1008)->buddy(), printers);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(printers->hasFocus());
+
+    // A control put in place of the template's takes its mnemonics along.
+    QWidget* old = find_control(&dlg, 1005);
+    auto* made = new QLineEdit(&dlg);
+    hand_over(old, made);
+    delete old;
+    EXPECT_EQ(control<QLabel>(&dlg, 1003)->buddy(), made);
 }
 
 TEST(DialogBuilder, DialogUnitsScaleByTheFontsBaseUnits) {

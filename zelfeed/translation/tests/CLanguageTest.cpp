@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <cstring>
@@ -364,4 +365,56 @@ TEST_F(CLanguageTest, ColourDialogStepTranslatesThroughSection00000) {
     EXPECT_EQ(label.text(), "Rouge\\n"); // set untouched
     EXPECT_EQ(CLanguage::Translatecolordialog(&other, 0), 1);
     EXPECT_EQ(other.text(), "Blue");
+}
+
+TEST_F(CLanguageTest, BuiltinTextsFollowTheBuiltinLanguageWhereTheFileHasNoEntry) {
+    struct Restore {
+        ~Restore() { CLanguage::SetBuiltinLanguage(0); }
+    } restore;
+    auto module_of = [](const std::string& script) {
+        res::ResourceCompiler rc;
+        return res::ResourceModule::from_bytes(rc.compile(script, "."));
+    };
+    auto dialogs = module_of("400 DIALOG 0, 0, 200, 100\nCAPTION \"页面设置\"\nFONT 9, \"DejaVu Sans\"\nBEGIN\n"
+                             "    LTEXT \"最小(&M):\", 1, 5, 5, 60, 10\n    EDITTEXT 2, 70, 5, 60, 12\n"
+                             "    PUSHBUTTON \"删除(&D)\", 3, 5, 30, 60, 14\nEND\n"
+                             "500 MENU\nBEGIN\n  POPUP \"TREE\"\n  BEGIN\n    MENUITEM \"Rename\", 10\n  END\nEND\n");
+    ASSERT_TRUE(dialogs);
+    auto dialog_texts = [&] {
+        QDialog d;
+        EXPECT_TRUE(res::DialogBuilder::build(&d, *dialogs, 400));
+        res::control<QLineEdit>(&d, 2)->setText(QString::fromUtf8("空"));
+        CLanguage::TranslateDialog(&d, 400);
+        std::string out = d.windowTitle().toStdString();
+        for (int id : {1, 2, 3}) out += "|" + res::window_text(res::find_control(&d, id));
+        return out;
+    };
+
+    // As built in until the program chooses a language.
+    EXPECT_EQ(CLanguage::TranslateTab_s("页面设置"), "页面设置");
+    EXPECT_EQ(dialog_texts(), "页面设置|最小(&M):|空|删除(&D)");
+
+    // English: the Chinese texts of dialogs and messages in English; data in edits stays.
+    CLanguage::SetBuiltinLanguage(0x409);
+    EXPECT_EQ(CLanguage::TranslateTab_s("页面设置"), "Page Setup");
+    EXPECT_EQ(CLanguage::TranslateTab_s("Barcode"), "Barcode");
+    EXPECT_EQ(CLanguage::TranslateTab_s("无此文本"), "无此文本");
+    EXPECT_EQ(dialog_texts(), "Page Setup|&Min:|空|&Delete");
+    char buffer[100] = "（默认）";
+    CLanguage::TranslateTab(buffer);
+    EXPECT_STREQ(buffer, "(Default)");
+
+    // Chinese: the English texts of the tool box in Chinese, its menus too.
+    CLanguage::SetBuiltinLanguage(0x804);
+    EXPECT_EQ(CLanguage::TranslateTab_s("Standard barcode"), "标准条码");
+    EXPECT_EQ(CLanguage::TranslateTab_s("页面设置"), "页面设置");
+    QMenu menu;
+    ASSERT_TRUE(res::MenuBuilder::build(&menu, *dialogs, 500));
+    CLanguage::TranslateMenu(&menu, 500);
+    EXPECT_EQ(texts_of(&menu), "TREE(重命名;);");
+
+    // A language file's own entry comes first.
+    use_language("[Language]\nLanguage=1033\n[00000]\nStandard barcode=Symbologies\n");
+    EXPECT_EQ(CLanguage::TranslateTab_s("Standard barcode"), "Symbologies");
+    EXPECT_EQ(CLanguage::TranslateTab_s("Barcode"), "条码");
 }

@@ -5,6 +5,7 @@
 #include "zelfeed/translation/resource.h"
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/DialogChecks.h"
 #include "tests/common/TestSupport.h"
 
 #include <QHeaderView>
@@ -167,4 +168,15 @@ TEST_F(ErrorReportingTest, DetailsDialogShowsItsTemplateTexts) {
         EXPECT_EQ(text_of(res::find_control(&info, c.id)), c.text) << c.id;
     EXPECT_EQ(info.DoModal(), platform::IDOK);
     EXPECT_EQ(rec.dialogs, std::vector<std::string>{"CErrorInfoDlg"});
+
+    // With the English menus both dialogs speak English.
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    zelfeed::CErrorInfoDlg english;
+    zelfeed::CErrorDlg errors(0, "m", "d", "DataBase Except 14!", "");
+    errors.OnInitDialog();
+    zelfeed::CLanguage::SetBuiltinLanguage(0);
+    for (const QWidget* dialog : {static_cast<const QWidget*>(&english), static_cast<const QWidget*>(&errors)})
+        for (const std::string& text : testsupport::shown_texts(dialog))
+            EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+    EXPECT_EQ(text_of(res::find_control(&english, 2)), "Exit");
 }

@@ -7,7 +7,9 @@
 #include <QTreeWidget>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/DialogChecks.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
@@ -122,6 +124,29 @@ TEST_F(DialogTest, TabSetsPerNodeKind) {
     EXPECT_EQ(state_text(dlg, 1310), "name");
     EXPECT_EQ(state_text(dlg, 1316), "30");
     EXPECT_EQ(state_text(dlg, 1322), "TEXT");
+    dlg.OnCancel();
+}
+
+TEST_F(DialogTest, EveryPageOfEveryNodeLeavesTheButtonsFreeAndSpeaksEnglish) {
+    add_shop_and_cities();
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    CDatasource_property_dialog dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    QTreeWidgetItem* shop = dlg.root_item->child(0);
+    for (QTreeWidgetItem* node :
+         {dlg.root_item, shop, shop->child(0), shop->child(0)->child(1), dlg.root_item->child(1)}) {
+        dlg.tree->setCurrentItem(node);
+        for (int tab = 0; tab < int(tabs(*dlg.tab_sheet).size()); ++tab) {
+            dlg.tab_sheet->select_tab(tab);
+            dlg.grab();
+            SCOPED_TRACE(node->text(0).toStdString() + " " + dlg.tab_sheet->get_cur_page_title());
+            EXPECT_EQ(testsupport::layout_faults(&dlg), std::vector<std::string>{});
+            for (const std::string& text : testsupport::shown_texts(&dlg))
+                EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+        }
+    }
+    zelfeed::CLanguage::SetBuiltinLanguage(0);
     dlg.OnCancel();
 }
 

@@ -15,10 +15,12 @@
 #include "platform/archive/Archive.h"
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/DialogChecks.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
@@ -215,6 +217,22 @@ TEST_F(WizardTest, PagesInOrderWithTheirTitles) {
     EXPECT_EQ(w->page_title(21), "Select table");
     EXPECT_EQ(w->page_title(22), "Connection table");
     for (int k = 0; k < 7; ++k) EXPECT_EQ(CWzdDlg_Datasource::last_page(k) - CWzdDlg_Datasource::first_page(k), 2);
+}
+
+TEST_F(WizardTest, EveryPageLeavesTheButtonsFreeAndSpeaksEnglish) {
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    auto w = open(1);
+    w->show();
+    for (int i = 0; i < w->page_count(); ++i) {
+        w->SetActivePage(i);
+        w->grab();
+        SCOPED_TRACE(w->page_title(i));
+        EXPECT_EQ(testsupport::layout_faults(w.get()), std::vector<std::string>{});
+        for (const std::string& text : testsupport::shown_texts(w.get()))
+            EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+    }
+    zelfeed::CLanguage::SetBuiltinLanguage(0);
+    w->OnCancel();
 }
 
 TEST_F(WizardTest, FlowAndButtonsOfTheTextFileKind) {

@@ -9,6 +9,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "platform/text/Text.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
@@ -16,6 +17,7 @@ namespace zelmark {
 using platform::CDC;
 using platform::CRect;
 using platform::RGB;
+using platform::text::fill_s;
 using platform::text::format;
 
 namespace {
@@ -175,40 +177,51 @@ void CDrawPreviewPicture::draw_texts(CDC* dc, const Layout& in, bool roll, std::
     const platform::COLORREF old_text = dc->SetTextColor(RGB(0, 0, 0));
     const int line = std::max(dc->GetTextExtent("0").cy, 12);
     const int x = area.left + 40, y = area.bottom + 10;
+    m_texts.clear();
+    // The texts are translated; a "%s" in one takes the numbers.
+    auto tr = [](const char* text, const std::string& value = {}) {
+        return fill_s(zelfeed::CLanguage::TranslateTab_s(text), value);
+    };
+    auto write = [&](int at_x, int at_y, const std::string& text) {
+        dc->TextOut(at_x, at_y, text);
+        if (text.find_first_not_of(' ') != std::string::npos) m_texts.push_back(text);
+    };
 
-    const std::string paper_line = format("纸张大小：%.1f × %.1f 毫米", in.paper_width, in.paper_height);
-    const std::string label_line = format("标签大小：%.1f × %.1f 毫米", m_label_w, m_label_h);
+    const std::string paper_line = tr("纸张大小：%s 毫米", format("%.1f × %.1f", in.paper_width, in.paper_height));
+    const std::string label_line = tr("标签大小：%s 毫米", format("%.1f × %.1f", m_label_w, m_label_h));
     if (roll) {
         if (result == kDrawn) {
-            if (in.shape == 3) dc->TextOut(x, y, format("标签直径的大小：%.1f  毫米", std::min(m_label_w, m_label_h)));
-            else dc->TextOut(x, y, label_line);
-            if (in.several_labels) dc->TextOut(x, y + line, paper_line);
+            if (in.shape == 3)
+                write(x, y, tr("标签直径的大小：%s  毫米", format("%.1f", std::min(m_label_w, m_label_h))));
+            else write(x, y, label_line);
+            if (in.several_labels) write(x, y + line, paper_line);
         }
     } else {
         const std::string blank(40, ' ');
-        dc->TextOut(x, y, blank);
-        dc->TextOut(x, y + line, blank);
-        dc->TextOut(x, y, paper_line);
-        dc->TextOut(x, y + line, label_line);
+        write(x, y, blank);
+        write(x, y + line, blank);
+        write(x, y, paper_line);
+        write(x, y + line, label_line);
     }
 
     std::vector<std::string> lines;
     switch (result) {
-    case kTooLarge: lines = {"您设置的标签尺寸太大", "无法显示"}; break;
-    case kTooHigh: lines = {"标签高度乘以标签行数再加", "上页面上下边距后大于纸张", "高度。"}; break;
-    case kTooWide: lines = {"标签宽度乘以标签列数再加", "上页面左右边距后大于纸张", "宽度。"}; break;
+    case kTooLarge: lines = {tr("您设置的标签尺寸太大"), tr("无法显示")}; break;
+    case kTooHigh: lines = {tr("标签高度乘以标签行数再加"), tr("上页面上下边距后大于纸张"), tr("高度。")}; break;
+    case kTooWide: lines = {tr("标签宽度乘以标签列数再加"), tr("上页面左右边距后大于纸张"), tr("宽度。")}; break;
     case kAbovePrinterExtent:
     case kBelowPrinterExtent:
         if (roll)
-            lines = {
-                "您设置的标签尺寸太大", "无法显示",
-                format("宽度范围为%.1fmm-%.1fmm", (in.width_range & 0xFFFF) / 10.0, (in.width_range >> 16) / 10.0),
-                format("高度范围为%.1fmm-%.1fmm", (in.height_range & 0xFFFF) / 10.0, (in.height_range >> 16) / 10.0)};
+            lines = {tr("您设置的标签尺寸太大"), tr("无法显示"),
+                     tr("宽度范围为%s",
+                        format("%.1fmm-%.1fmm", (in.width_range & 0xFFFF) / 10.0, (in.width_range >> 16) / 10.0)),
+                     tr("高度范围为%s",
+                        format("%.1fmm-%.1fmm", (in.height_range & 0xFFFF) / 10.0, (in.height_range >> 16) / 10.0))};
         break;
     default: break;
     }
     dc->SetBkColor(kAreaColour);
-    for (std::size_t i = 0; i < lines.size(); ++i) dc->TextOut(area.left + 10, area.top + 10 + 30 * int(i), lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) write(area.left + 10, area.top + 10 + 30 * int(i), lines[i]);
 
     dc->SetTextColor(old_text);
     dc->SetBkColor(old_bk);

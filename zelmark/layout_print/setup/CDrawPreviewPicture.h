@@ -4,6 +4,8 @@
 // paper sizes under it, or, for a layout that does not fit its paper or the printer, the reason in
 // the picture. A roll layout for printers without an "A4" paper, a sheet layout for the others.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/CRect.h"
 
@@ -56,6 +58,8 @@ public:
     // The label sizes the last drawing wrote under the picture (computed when not by hand).
     double drawn_label_width() const { return m_label_w; }
     double drawn_label_height() const { return m_label_h; }
+    // The texts the last drawing wrote: the sizes under the picture and a refusal's message.
+    const std::vector<std::string>& drawn_texts() const { return m_texts; }
 
 private:
     std::uint32_t draw(platform::CDC* dc, const Layout& layout, bool roll);
@@ -65,6 +69,7 @@ private:
 
     platform::CRect m_paper;
     double m_label_w = 0, m_label_h = 0;
+    std::vector<std::string> m_texts;
 };
 
 } // namespace zelmark

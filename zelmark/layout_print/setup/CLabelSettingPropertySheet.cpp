@@ -108,7 +108,7 @@ int CLabelSettingPropertySheet::DoModal() {
 }
 
 int run_label_setup(CZelmarkDoc& document) {
-    CLabelSettingPropertySheet sheet("页面设置");
+    CLabelSettingPropertySheet sheet(zelfeed::CLanguage::TranslateTab_s("页面设置"));
     CPaperFormat& format = document.paper_format;
     if (format.printer.devmode.empty()) {
         platform::message_box("No Printer information", "Error", platform::MB_OK);

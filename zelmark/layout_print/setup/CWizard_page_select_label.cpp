@@ -1,4 +1,5 @@
 #include "zelmark/layout_print/setup/CWizard_page_select_label.h"
+#include "zelfeed/translation/CLanguage.h"
 
 #include <QPainter>
 #include <QRadioButton>
@@ -120,14 +121,14 @@ void CWizard_page_select_label::on_browse() {
     if (!ShellDialogs::get().run_file_dialog(request)) return;
     const std::filesystem::path chosen(request.path);
     if (chosen.extension().string() != ".sav") {
-        platform::message_box(" 必须为sav文件! ");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s(" 必须为sav文件! "));
         return;
     }
     file_path = request.path;
     const std::string name = chosen.filename().string();
     file_title = name.substr(0, name.find('.'));
     if (!std::ifstream(file_path, std::ios::binary)) {
-        platform::message_box("不能打开文件");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("不能打开文件"));
         return;
     }
     bool ok = false;

@@ -84,7 +84,8 @@ int CWizard_page_select_printer::fill_printer_list() {
     const std::vector<std::string> printers = backend().printers();
     if (printers.empty()) return 0;
     m_selecting = true;
-    m_list->addItem(QString::fromStdString(std::string(kDefaultPrefix) + default_printer_name()));
+    m_list->addItem(
+        QString::fromStdString(zelfeed::CLanguage::TranslateTab_s(kDefaultPrefix) + default_printer_name()));
     for (const std::string& p : printers) m_list->addItem(QString::fromStdString(p));
     m_selecting = false;
     return 0;
@@ -93,7 +94,7 @@ int CWizard_page_select_printer::fill_printer_list() {
 int CWizard_page_select_printer::get_selected_printer(std::string* name) const {
     if (!m_list || m_list->currentRow() < 0 || !m_list->currentItem()) return CPrinter_setting::kNoDefaultPrinter;
     std::string text = m_list->currentItem()->text().toStdString();
-    const std::string prefix = kDefaultPrefix;
+    const std::string prefix = zelfeed::CLanguage::TranslateTab_s(kDefaultPrefix);
     if (m_list->currentRow() == 0 && text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
     *name = text;
     return 0;
@@ -102,7 +103,7 @@ int CWizard_page_select_printer::get_selected_printer(std::string* name) const {
 int CWizard_page_select_printer::get_printer_port(const std::string& name, std::string* port) const {
     const auto info = backend().printer_info(name);
     if (!info) {
-        platform::message_box("打开打印机失败");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("打开打印机失败"));
         return CPrinter_setting::kPrinterNotOpened;
     }
     *port = info->port;
@@ -223,7 +224,7 @@ void CWizard_page_select_printer::on_document_setting() {
     CPaperFormat& app = app_format();
     app.printer.printer_name = name;
     if (!backend().printer_info(name)) {
-        platform::message_box(" 打开打印机失败 ");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s(" 打开打印机失败 "));
         return;
     }
     platform::DevMode dm = backend().devmode(name);
@@ -242,7 +243,7 @@ void CWizard_page_select_printer::on_printer_setting() {
     app_format().printer.printer_name = name;
     const auto info = backend().printer_info(name);
     if (!info) {
-        platform::message_box("打开打印机失败");
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("打开打印机失败"));
         return;
     }
     m_wizard->printer_properties(*info);

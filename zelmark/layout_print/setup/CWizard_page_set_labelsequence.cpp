@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "platform/resources/DialogBuilder.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"
 #include "zelmark/layout_print/setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -24,9 +25,11 @@ bool CWizard_page_set_labelsequence::OnInitDialog() {
     direction_list = res::control<QComboBox>(this, IDC_DIRECTION);
     // The lists of the template: the index is the stored code.
     if (start_list && start_list->count() == 0)
-        for (const char* t : {"左上", "右上", "左下", "右下"}) start_list->addItem(QString::fromUtf8(t));
+        for (const char* t : {"左上", "右上", "左下", "右下"})
+            start_list->addItem(QString::fromStdString(zelfeed::CLanguage::TranslateTab_s(t)));
     if (direction_list && direction_list->count() == 0)
-        for (const char* t : {"水平", "垂直"}) direction_list->addItem(QString::fromUtf8(t));
+        for (const char* t : {"水平", "垂直"})
+            direction_list->addItem(QString::fromStdString(zelfeed::CLanguage::TranslateTab_s(t)));
     if (start_list)
         QObject::connect(start_list, &QComboBox::activated, this,
                          [this] { CGlobal::guard(0x6D0, [&] { on_start_changed(); }); });

@@ -1,4 +1,5 @@
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"
+#include "zelfeed/translation/CLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -336,7 +337,7 @@ int CWzdDlg_AppInit::enter_page(CWizardDlgBase* page) {
         fill_paper_list(app.paper_name, paper_size.paper_list(), &index);
         const platform::DevMode& dm = app.printer.devmode;
         if (!platform::printer_backend().printer_info(app.printer.printer_name)) {
-            platform::message_box("打开打印机失败");
+            platform::message_box(zelfeed::CLanguage::TranslateTab_s("打开打印机失败"));
             return 0x30009;
         }
         if ((dm.fields() & platform::DM_PAPERWIDTH) && (dm.fields() & platform::DM_PAPERLENGTH)) {

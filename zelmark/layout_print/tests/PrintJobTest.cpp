@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "printalk/Printalk.h"
+#include "tests/common/DialogChecks.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelmark/barcode/CBarcodeBase.h"
@@ -310,6 +312,22 @@ TEST_F(SetupFixture, PrinterListStatusAndCounts) {
     EXPECT_EQ(label.doc.paper_format.printer.identical_copies, 3);
     EXPECT_TRUE(env.printers.documents.empty());
     EXPECT_TRUE(env.texts().empty());
+}
+
+TEST_F(SetupFixture, PageLeavesTheButtonsFreeAndItsTextsShowAsSet) {
+    // The page stays inside the tab control: Print, Close and Cancel are the widgets under their
+    // centres, the printer list's face stays off "Status:" and "Port:", "&Port:" underlines its P.
+    dialog.show();
+    EXPECT_EQ(testsupport::layout_faults(&dialog), std::vector<std::string>{});
+    for (int id : {int(platform::IDOK), IDC_PRINT_SETUP_CLOSE, int(platform::IDCANCEL)}) {
+        auto* button = res::control<QPushButton>(&dialog, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(dialog.childAt(button->geometry().center()), button) << id;
+    }
+    auto* port = res::control<QLabel>(&dialog.page(), IDC_PORT_LABEL);
+    EXPECT_EQ(port->buddy(), res::find_control(&dialog.page(), IDC_PRINTER_PORT));
+    const QRect face = list().geometry();
+    EXPECT_LT(face.bottom(), res::find_control(&dialog.page(), IDC_STATUS_LABEL)->geometry().top());
 }
 
 TEST_F(SetupFixture, ChosenPrinterTakesTheLabelsPaper) {

@@ -3,10 +3,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "tests/common/DialogChecks.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CEllipse.h"
+#include "zelmark/properties/CAdvancePropertySheet.h"
+#include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
@@ -202,4 +207,42 @@ TEST(DrawTabCtrl, TextMarginAndColours) {
     EXPECT_EQ(CDrawTabCtrl::text_color(true, false), QColor(0, 0, 0));
     EXPECT_EQ(CDrawTabCtrl::text_color(true, true), QColor(255, 255, 255));
     EXPECT_EQ(CDrawTabCtrl::text_color(false, true), QColor(150, 150, 150));
+}
+
+TEST_F(SheetTest, EveryPageLeavesTheButtonsFreeAndSpeaksEnglishWithTheEnglishMenus) {
+    struct Builtin {
+        Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0x409); }
+        ~Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
+    } english;
+    // Each page as shown: nothing over a button, no literal "&", no combo box face over another
+    // control, no Chinese; for a text also its data page's options sheet with the counter page.
+    auto check_pages = [](CSkinnedSheet& sheet, const std::string& what) {
+        sheet.show();
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            sheet.grab();
+            SCOPED_TRACE(what + " page " + std::to_string(i));
+            EXPECT_EQ(testsupport::layout_faults(&sheet), std::vector<std::string>{});
+            for (const std::string& text : testsupport::shown_texts(&sheet))
+                EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+        }
+    };
+    CDrawBase* code = board.make_barcode(3, 2700, 2700, "ABC");
+    CDrawBase* text = board.make("text", 2700, 3400, 0, 0);
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(text, nullptr);
+    for (CDrawBase* object : {code, text}) {
+        board.select({object});
+        board.properties(object, [&](CDrawPropertySheet& sheet) {
+            check_pages(sheet, object == code ? "barcode" : "text");
+            if (object == text) {
+                auto* data = show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource);
+                ASSERT_NE(data, nullptr);
+                data->more_button()->click();
+                ASSERT_NE(data->options_sheet(), nullptr);
+                check_pages(*data->options_sheet(), "data options");
+            }
+            sheet.OnCancel();
+        });
+    }
 }

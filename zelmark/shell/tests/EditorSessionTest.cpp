@@ -714,10 +714,16 @@ TEST_F(EditorSession, LanguagesSwitchBothWaysAndEveryVisibleTextFollows) {
     EXPECT_EQ(texts().file_menu, QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(texts().language_menu, QString::fromUtf8("语言(&L)"));
     EXPECT_EQ(checked(), QStringList{QString::fromUtf8("中文")});
+    // The tool box follows the menus.
+    EXPECT_EQ(texts().toolbox_item, QString::fromUtf8("条码"));
+    EXPECT_EQ(texts().toolbox_tab, QString::fromUtf8("对象"));
+    EXPECT_EQ(texts().dock, QString::fromUtf8("控制栏"));
     frame().grab().save("shell-screenshots/language-chinese.png");
     languages->actions()[1]->trigger();
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
     EXPECT_EQ(texts().file_menu, "&File");
+    EXPECT_EQ(texts().toolbox_item, english.toolbox_item);
+    EXPECT_EQ(texts().toolbox_tab, english.toolbox_tab);
     // The recent files keep their names through the switches.
     save_as(files / "kept.sav");
     languages->actions()[0]->trigger();

@@ -6,6 +6,7 @@
 #include "zelmark/shell/NotifyEvent.h"
 #include "zelmark/shell/ShellArt.h"
 
+#include "platform/resources/DialogBuilder.h"
 #include "platform/resources/MenuBuilder.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"

@@ -261,19 +261,43 @@ TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
     frame.on_command(ID_FILE_SAVE);
     ASSERT_TRUE(fs::exists(label));
 
-    // File > Print: 10 serialized labels, into the PDF file the user names.
+    // File > Print: the count typed, then the mouse on one of Print, Close and Cancel (pressed
+    // where the button shows, held, released: the press goes to whatever lies there).
+    const std::string* count = nullptr;
+    int pressed = 0;
     drivers["CPrintSetup"] = [&](QDialog& modal) {
         auto* setup = dynamic_cast<CPrintSetup*>(&modal);
         ASSERT_NE(setup, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(setup));
         auto* serial = platform::resources::control<QLineEdit>(&setup->page(), IDC_SERIALIZED_EDIT);
         ASSERT_NE(serial, nullptr);
         serial->selectAll();
-        QTest::keyClicks(serial, "10");
-        QTest::mouseClick(platform::resources::control<QPushButton>(setup, platform::IDOK), Qt::LeftButton);
+        QTest::keyClicks(serial, QString::fromStdString(*count));
+        QWidget* button = platform::resources::find_control(setup, pressed);
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->mapTo(setup, button->rect().center());
+        QTest::mousePress(setup->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::qWait(150);
+        QTest::mouseRelease(setup->windowHandle(), Qt::LeftButton, {}, at);
     };
     const fs::path pdf = files / "sheet.pdf";
+    auto print_with = [&](const std::string& serialized, int button) {
+        count = &serialized;
+        pressed = button;
+        frame.on_command(ID_FILE_PRINT);
+        QApplication::processEvents();
+    };
+    // Cancel drops the count and prints nothing; Close keeps it and prints nothing.
+    const int serialized_before = doc.paper_format.printer.serialized_count;
+    print_with("7", platform::IDCANCEL);
+    EXPECT_EQ(doc.paper_format.printer.serialized_count, serialized_before);
+    EXPECT_NE(serialized_before, 7);
+    print_with("10", IDC_PRINT_SETUP_CLOSE);
+    EXPECT_EQ(doc.paper_format.printer.serialized_count, 10);
+    EXPECT_FALSE(fs::exists(pdf));
+    // Print: 10 serialized labels, into the PDF file the user names.
     dialogs.answers.push_back(pdf.string());
-    frame.on_command(ID_FILE_PRINT);
+    print_with("10", platform::IDOK);
     QApplication::processEvents();
     ASSERT_TRUE(fs::exists(pdf));
     const std::string info = run("pdfinfo '" + pdf.string() + "'");

@@ -1,6 +1,7 @@
 // The label setup sheet on a working copy: its pages, the layout computed on the Layout page, the
 // Page page's paper, OK and Cancel, and OK disabled while the preview refuses the layout.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/DialogChecks.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CLabelSettingLayout.h"
 #include "zelmark/layout_print/setup/CLabelSettingOrder.h"
 #include "zelmark/layout_print/setup/CLabelSettingPage.h"
@@ -230,4 +233,41 @@ TEST_F(SheetFixture, TheCommandRunsTheSheetAndOkMarksTheDocumentModified) {
     ASSERT_EQ(messages.dialogs.size(), 1u);
     EXPECT_EQ(messages.dialogs[0], "CLabelSettingPropertySheet");
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(SheetFixture, WithTheEnglishMenusThePageSetupAndItsPagesSpeakEnglish) {
+    struct Builtin {
+        Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0x409); }
+        ~Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
+    } english;
+    CZelmarkDoc document;
+    document.paper_format = doc;
+    // Margins that leave no room: the Layout page's preview says why in the picture.
+    document.paper_format.margin_left = 300;
+    messages.dialog_answer = platform::IDCANCEL;
+    bool seen = false;
+    messages.on_dialog = [&](const std::string&) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* open = dynamic_cast<CLabelSettingPropertySheet*>(top);
+            if (!open) continue;
+            seen = true;
+            EXPECT_EQ(open->windowTitle(), "Page Setup");
+            open->show();
+            for (int i = 0; i < open->tabs()->count(); ++i) {
+                open->tabs()->setCurrentIndex(i);
+                auto* page = dynamic_cast<CLabelSettingBase*>(open->tabs()->widget(i));
+                ASSERT_NE(page, nullptr);
+                page->grab();
+                SCOPED_TRACE(page->dialog_id);
+                EXPECT_EQ(testsupport::layout_faults(open), std::vector<std::string>{});
+                for (const std::string& text : testsupport::shown_texts(open))
+                    EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+                for (const std::string& text : page->preview.drawn_texts())
+                    EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+            }
+            EXPECT_FALSE(open->layout_page->preview.drawn_texts().empty());
+        }
+    };
+    run_label_setup(document);
+    EXPECT_TRUE(seen);
 }

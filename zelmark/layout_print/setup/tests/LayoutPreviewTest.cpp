@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "platform/gdi/CDC.h"
+#include "tests/common/DialogChecks.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CDrawPreviewPicture.h"
 #include "zelmark/layout_print/setup/LabelLayoutMath.h"
 
@@ -23,6 +25,7 @@ struct Rendered {
     QImage image{300, 300, QImage::Format_RGB32};
     std::uint32_t result = 0;
     platform::CRect paper;
+    std::vector<std::string> texts;
 };
 
 // The preview caption at (10, 10)-(70, 20): the area is (10, 25)-(210, 225).
@@ -41,6 +44,7 @@ Rendered render(const CDrawPreviewPicture::Layout& l, bool roll) {
     r.result = roll ? preview.draw_roll_preview(&dc, l) : preview.draw_sheet_preview(&dc, l);
     dc.DeleteDC();
     r.paper = preview.paper_rect();
+    r.texts = preview.drawn_texts();
     // Kept for a look when a test fails.
     r.image.save(QString::fromStdString((std::filesystem::temp_directory_path() / "zelmark_preview.png").string()));
     return r;
@@ -186,6 +190,24 @@ TEST(LayoutPreview, RefusalsAndTheirMessages) {
         EXPECT_EQ(r.result, c.expected) << c.what;
         EXPECT_EQ(region_has_ink(r.image, QRect(20, 35, 180, 12), kArea), c.message) << c.what;
     }
+
+    // With the English menus the sizes and the reasons are written in English.
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    for (const Case& c : cases) {
+        CDrawPreviewPicture::Layout l;
+        c.set(l);
+        const Rendered r = render(l, c.roll);
+        EXPECT_FALSE(r.texts.empty()) << c.what;
+        for (const std::string& text : r.texts) EXPECT_FALSE(testsupport::has_cjk(text)) << c.what << ": " << text;
+    }
+    CDrawPreviewPicture::Layout roll = base_layout();
+    roll.paper_width = roll.label_width = 100;
+    roll.paper_height = roll.label_height = 150;
+    roll.size_by_hand = 1;
+    roll.shape = 3;
+    EXPECT_EQ(render(roll, true).texts, std::vector<std::string>{"Label diameter: 100.0 mm"});
+    zelfeed::CLanguage::SetBuiltinLanguage(0);
+    EXPECT_EQ(render(roll, true).texts, std::vector<std::string>{"标签直径的大小：100.0  毫米"});
 }
 
 TEST(LayoutPreview, NumberingStartsAtTheChosenCorner) {

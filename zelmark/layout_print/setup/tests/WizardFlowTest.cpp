@@ -15,7 +15,9 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/DialogChecks.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/layout_print/setup/CWzdDlg_AppInit.h"
 #include "zelmark/layout_print/setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -143,7 +145,39 @@ TEST_F(WizardFixture, SheetPrinterFinishGivesTheTwoByFiveA4Layout) {
     EXPECT_EQ(summary[0], "标签格式: 空");
     EXPECT_EQ(summary[1], "打印机名称：Office");
     EXPECT_EQ(summary[2], "纸张大小：210.0 × 297.0 毫米");
-    EXPECT_EQ(summary[3], "标签大小：85.8 × 54.3 毫米");
+    EXPECT_EQ(summary[3], "标签大小：98.6 × 54.3 毫米"); // as the label prints
+}
+
+TEST_F(WizardFixture, EveryPageLeavesItsButtonsFreeAndSpeaksEnglishWithTheEnglishMenus) {
+    struct Builtin {
+        Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0x409); }
+        ~Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
+    } english;
+    // Each page as shown (painted, so its preview writes its captions): nothing over a button,
+    // no literal "&", no combo box face over a control, and no Chinese.
+    auto check = [](CWzdDlg_AppInit& w) {
+        w.grab();
+        SCOPED_TRACE(page(w));
+        EXPECT_EQ(testsupport::layout_faults(&w), std::vector<std::string>{});
+        for (const std::string& text : testsupport::shown_texts(&w)) EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+        for (const std::string& text : w.current_page()->preview.drawn_texts())
+            EXPECT_FALSE(testsupport::has_cjk(text)) << text;
+    };
+    sheet_printer();
+    for (bool roll : {false, true}) {
+        if (roll) fake.default_name = "Labeller";
+        auto w = start();
+        w->show();
+        next_until_finish(*w, [&](int) { check(*w); });
+        check(*w);
+        if (!roll) {
+            EXPECT_EQ(w->select_printer.printer_list()->item(0)->text().toStdString(), "(Default)Office");
+            EXPECT_EQ(w->finish.summary(),
+                      (std::vector<std::string>{"Label format: Empty", "Printer name: Office",
+                                                "Paper size: 210.0 × 297.0 mm", "Label size: 98.6 × 54.3 mm"}));
+        }
+        w->OnCancel();
+    }
 }
 
 TEST_F(WizardFixture, SheetPrinterWithOneColumnLeavesTheLabelSizePageForTheFinish) {
