@@ -49,8 +49,8 @@ public:
     void OnFilePrintDirect();
     // Print Preview: the checks, then the preview in the main window.
     void OnFilePrintPreview();
-    // The end of a preview: the cache closed and its file deleted, the objects given an empty
-    // print-control list, the view repainted.
+    // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
+    // view repainted.
     void OnEndPrintPreview();
 
     // ---- Preparation --------------------------------------------------------------------------

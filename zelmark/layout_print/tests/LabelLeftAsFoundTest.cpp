@@ -185,7 +185,9 @@ protected:
         printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
         printer.LoadDriverDevMode();
         printer.resolution = 0;
-        // The label as the screen shows it: painted, selected once and deselected.
+        // The label as the screen shows it, zoomed in: painted, selected once and deselected.
+        label.view.zoom = 2.0;
+        label.canvas.set_zoom(2.0);
         label.canvas.select_all(&label.dc, &label.view);
         label.canvas.deselect_all(&label.dc, &label.view);
         paint();
