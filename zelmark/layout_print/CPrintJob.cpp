@@ -21,6 +21,7 @@
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
@@ -78,6 +79,7 @@ CPrintJob::CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host)
     : view_(view), canvas_(canvas), host_(host) {}
 
 CPrintJob::~CPrintJob() {
+    render_.reset();
     // A preview still open ends with its view.
     if (CPrint_PreView* preview = preview_) {
         preview->close_preview();
@@ -136,6 +138,7 @@ void CPrintJob::OnEndPrintPreview() {
             print_cache->delete_mdb();
         }
         position_ = -1;
+        render_.reset();
         CPrint_ControlInfo empty;
         empty.flag = 0;
         if (canvas_ && view_) canvas_->end_print_preview(view_, empty);
@@ -178,6 +181,8 @@ int CPrintJob::PreparePrintData() {
         sequence_mode = printer.serialized_count > 1 ? 1 : (printer.identical_copies > 1 ? 0 : 2);
         record_counter = serial_counter = copy_counter = 1;
         position_ = -1;
+        // The label may have changed since the last job: its barcodes are laid out anew.
+        render_.reset();
 
         std::vector<std::string> fields;
         for (const auto& database : doc->database_set.database_list) {
@@ -404,16 +409,46 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        // The label picture: the label's whole millimetres at the printer's resolution, white.
-        const CLabelInitSetting& label = doc->paper_format.label_setting;
-        const int w = static_cast<int>(units::dots_of_mm(std::trunc(label.label_width), dpi) + 0.5);
-        const int h = static_cast<int>(units::dots_of_mm(std::trunc(label.label_height), dpi) + 0.5);
+        if (!render_) render_ = std::make_unique<CLabelRender>();
+        const bool turned = !info->m_bPreview && landscape;
+        const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
+        if (w <= 0 || h <= 0) {
+            // A label of no dots at the printer's resolution: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
+            return;
+        }
+        QPainter* direct = page->label_painter();
+        if (direct && page->dpi() == dpi) {
+            // Straight onto the page at the cell (turned a quarter clockwise about it when the
+            // label is turned on the paper), clipped to it: every edge on the printer's dot grid,
+            // so a rasteriser at its resolution or a multiple of it gives every bar its dots.
+            const platform::CPoint cell = page->GetViewportOrg();
+            direct->save();
+            if (turned) {
+                direct->translate(cell.x + h, cell.y);
+                direct->rotate(90);
+            } else {
+                direct->translate(cell.x, cell.y);
+            }
+            platform::CDC device;
+            device.AttachPainter(direct, dpi, true);
+            device.IntersectClipRect(0, 0, w, h);
+            canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            device.DeleteDC();
+            direct->restore();
+            return;
+        }
+        // The label picture: the label's cell at exactly the printer's resolution, white.
         if (!label_image_ || label_image_->width() != w || label_image_->height() != h) {
             label_image_.reset();
-            if (w > 0 && h > 0) {
-                auto image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
-                if (!image->isNull()) label_image_ = std::move(image);
-            }
+            auto image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+            if (!image->isNull()) label_image_ = std::move(image);
         }
         if (!label_image_) {
             // No picture of the label: the job ends here, reported once.
@@ -421,8 +456,8 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
             platform::message_box(
                 zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
                     fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
-                         {platform::text::format("%.1f", label.label_width),
-                          platform::text::format("%.1f", label.label_height), std::to_string(w), std::to_string(h)}),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
                 "error", platform::MB_OK);
             return;
         }
@@ -430,11 +465,11 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         {
             platform::CDC memory;
             memory.AttachImage(label_image_.get(), dpi);
-            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr);
+            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
             memory.DeleteDC();
         }
         const int cell_w = tenths_to_dots(width, page->dpi()), cell_h = tenths_to_dots(height, page->dpi());
-        page->draw_label(cell_w + 1, cell_h + 1, *label_image_, !info->m_bPreview && landscape);
+        page->draw_label(cell_w, cell_h, *label_image_, turned);
     });
 }
 
@@ -469,6 +504,8 @@ bool CPrintJob::run_print(bool direct) {
                 printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
             QPainter painter;
             if (!painter.begin(&writer)) return failed(job.pdf_path);
+            // Pictures on labels go into the document without loss.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             CDevicePage page(&painter, dpi);
             OnBeginPrinting(&page, &info);
             for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
@@ -477,6 +514,7 @@ bool CPrintJob::run_print(bool direct) {
                 OnPrint(&page, &info);
             }
             OnEndPrinting(&page, &info);
+            render_.reset();
             if (!painter.end()) return failed(job.pdf_path);
         }
         // A label that could not be drawn was reported: nothing goes to the printer.

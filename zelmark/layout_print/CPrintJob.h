@@ -28,6 +28,7 @@ namespace zelmark {
 
 class CCanvasView;
 class CCtrlAllDraw;
+class CLabelRender;
 class CPrintHost;
 class CPrintPage;
 class CPrint_PreView;
@@ -51,8 +52,8 @@ public:
     void OnFilePrintDirect();
     // Print Preview: the checks, then the preview in the main window.
     void OnFilePrintPreview();
-    // The end of a preview: the cache closed and its file deleted, the objects given an empty
-    // print-control list, the view repainted.
+    // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
+    // view repainted.
     void OnEndPrintPreview();
 
     // ---- Preparation --------------------------------------------------------------------------
@@ -70,7 +71,9 @@ public:
     // Places the labels of page info->m_nCurPage.
     void OnPrint(CPrintPage* page, CPrintInfo* info);
     int FillPrintInfo(CPrint_info* out, int label_index) const;
-    // Renders one label at the page's viewport origin; width and height in tenths of a mm.
+    // Renders one label at the page's viewport origin, width and height in tenths of a mm: on a
+    // printer's page straight in its dots, bars and shapes as filled paths, texts as text; on the
+    // screen as a picture at exactly the printer's resolution.
     virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                                      zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
     // The print run on the label's printer: prepares, renders every page into the printer's
@@ -133,6 +136,9 @@ private:
     bool refused_ = false;
     // The label picture reused from cell to cell while its size stays.
     std::unique_ptr<QImage> label_image_;
+    // The job's label renderer: the barcodes laid out once for all the labels of a print run or
+    // of an open preview. Made with the job's first label, let go when the job ends.
+    std::unique_ptr<CLabelRender> render_;
     friend class CPrint_PreView;
 };
 

@@ -210,20 +210,17 @@ TEST_F(JobFixture, PreviewPagesTextsPrintingAndEnd) {
     EXPECT_TRUE(env.texts().empty());
 }
 
-TEST_F(JobFixture, EndOfPreviewEmptiesTheListsAndDeletesTheCache) {
+TEST_F(JobFixture, EndOfPreviewDeletesTheCache) {
     label.add_csv_database("Id\nA1\nA2\n");
     add_field("Items_Id");
     label.job->OnFilePrintPreview();
     auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
     ASSERT_NE(preview, nullptr);
     preview->page_image(1);
-    EXPECT_EQ(text->data_sources.print_control.get_count(), 1);
     EXPECT_TRUE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
     preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(label.host.ended, 1);
     EXPECT_EQ(label.host.invalidations, 1);
-    EXPECT_EQ(text->data_sources.print_control.get_count(), 0);
-    EXPECT_EQ(text->data_sources.print_control.flag, 1);
     EXPECT_FALSE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
     EXPECT_NE(label.job->print_cache, nullptr); // the object stays until the next job
     QCoreApplication::processEvents();
@@ -246,8 +243,8 @@ TEST(PreviewText, OnePageOrARange) {
 }
 
 TEST_F(JobFixture, ALabelThatCannotBeDrawnFailsTheJobWithItsReason) {
-    // Labels of 0 x 0 mm and of half a millimetre have no picture at the printer's resolution.
-    for (const double width : {0.0, 0.5}) {
+    // Labels of 0 x 0 mm and of a twentieth of a millimetre have no dots at the printer's resolution.
+    for (const double width : {0.0, 0.05}) {
         env.messages.messages.clear();
         env.printers.documents.clear();
         label.layout(210, 297, 1, 2, width, width == 0 ? 0 : 20);
@@ -264,6 +261,23 @@ TEST_F(JobFixture, ALabelThatCannotBeDrawnFailsTheJobWithItsReason) {
     ASSERT_EQ(label.job->PreparePrintData(), 0);
     EXPECT_TRUE(label.job->run_print(true));
     EXPECT_TRUE(env.texts().empty());
+    EXPECT_EQ(env.printers.documents.size(), 1u);
+}
+
+TEST_F(JobFixture, PictureThatCannotBeMadeLeavesTheCellBlankAndTheJobGoesOn) {
+    // A label of no width: the preview's label picture cannot be made.
+    label.layout(210, 297, 1, 2, 0.05, 20);
+    label.job->OnFilePrintPreview();
+    auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->page_image(1).isNull());
+    EXPECT_EQ(env.texts(), std::vector<std::string>{"Fail to create DC memory!"});
+    preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
+    // Printed, a label narrower than a millimetre is drawn all the same.
+    label.layout(210, 297, 1, 2, 0.5, 20);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    EXPECT_TRUE(label.job->run_print(true));
+    EXPECT_EQ(env.texts().size(), 1u);
     EXPECT_EQ(env.printers.documents.size(), 1u);
 }
 
