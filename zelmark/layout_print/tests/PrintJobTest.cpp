@@ -271,7 +271,8 @@ TEST_F(JobFixture, PictureThatCannotBeMadeLeavesTheCellBlankAndTheJobGoesOn) {
     auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->page_image(1).isNull());
-    EXPECT_EQ(env.texts(), std::vector<std::string>{"Fail to create DC memory!"});
+    ASSERT_EQ(env.texts().size(), 1u);
+    EXPECT_EQ(env.texts()[0].rfind("Fail to create DC memory!\n", 0), 0u) << env.texts()[0];
     preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
     // Printed, a label narrower than a millimetre is drawn all the same.
     label.layout(210, 297, 1, 2, 0.5, 20);
