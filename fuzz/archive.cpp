@@ -24,7 +24,7 @@
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSort_condition.h"
 #include "zelmark/barcode/CBarcodeList.h"
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"

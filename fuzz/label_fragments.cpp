@@ -11,7 +11,7 @@
 #include "platform/archive/Archive.h"
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
 #include "zelmark/model/CDataSource_Manager.h"
 
 namespace {
