@@ -149,3 +149,15 @@ TEST(TimeSource, OffsetsCrossMidnight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DateSource, MovesPastTheCalendarStopAtItsEnds) {
+    // The 16-bit year field cannot hold the dates beyond: the move stops at the last or first date.
+    FixedClock clock(2024, 3, 5);
+    EXPECT_EQ(date("7;100000,2,0"), "31.12.30827");
+    EXPECT_EQ(date("7;2000000000,1,0"), "31.12.30827");
+    EXPECT_EQ(date("7;-2000000000,0,0"), "01.01.1601");
+}
+
+} // namespace
