@@ -292,7 +292,13 @@ int compare_in(const std::u32string& alpha, const std::u32string& a, const std::
 
 } // namespace
 
-std::u32string CSequenceRules::alphabet_() const { return utf32::from_utf8(working_alphabet); }
+const std::u32string& CSequenceRules::alphabet_() const {
+    if (alphabet_of_ != working_alphabet) {
+        alphabet32_ = utf32::from_utf8(working_alphabet);
+        alphabet_of_ = working_alphabet;
+    }
+    return alphabet32_;
+}
 
 int CSequenceRules::select_alphabet(const std::string& text) {
     if (text.empty()) return 0;
@@ -321,7 +327,7 @@ std::string CSequenceRules::next_value(const std::string& text, int direction_ar
     select_alphabet(text);
     const int sign = ((direction_arg == 0 && direction == 0) || (direction_arg == 1 && direction == 1)) ? 1 : -1;
     const std::u32string t = utf32::from_utf8(text);
-    const std::u32string alpha = alphabet_();
+    const std::u32string& alpha = alphabet_();
     const std::u32string fill = utf32::from_utf8(fill_char);
 
     std::size_t k = t.size();
@@ -365,7 +371,7 @@ int CSequenceRules::compare_values(const std::string& a, const std::string& b) c
 }
 
 int CSequenceRules::compare_chars(char32_t a, char32_t b) const {
-    const std::u32string alpha = alphabet_();
+    const std::u32string& alpha = alphabet_();
     const int pa = position(alpha, a);
     const int pb = position(alpha, b);
     return pa == pb ? 0 : (pa > pb ? 1 : -1);

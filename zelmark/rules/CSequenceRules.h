@@ -50,7 +50,10 @@ public:
     bool zero_rule = true;
 
 private:
-    std::u32string alphabet_() const;
+    // The working alphabet in code points, converted again only when it changes.
+    const std::u32string& alphabet_() const;
+    mutable std::u32string alphabet32_;
+    mutable std::string alphabet_of_;
 };
 
 } // namespace zelmark
