@@ -24,7 +24,7 @@ set(ZM_TEST_SERVERS_zelfeed_database_tests postgres)
 set(ZM_TEST_SERVERS_zelmark_datasource_ui_tests postgres)
 set(ZM_TEST_SERVERS_platform_printing_tests cups)
 set(ZM_TEST_SERVERS_zelmark_export_tests cups)
-set(ZM_TEST_SERVERS_zelmark_layout_print_tests cups)
+set(ZM_TEST_SERVERS_zelmark_print_tests cups)
 set(ZM_TEST_SERVERS_printalk_core_tests cups)
 # Test programs that run long are split into this many shards run side by side.
 # set(ZM_TEST_SHARDS_<name>_tests 2)

@@ -21,8 +21,8 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CBitComboBox.h"
-#include "zelmark/shell/CBitSpin.h"
+#include "zelmark/widgets/CBitComboBox.h"
+#include "zelmark/widgets/CBitSpin.h"
 
 namespace zelmark {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zelmark/shell/CMultiDialog.h"
+#include "zelmark/widgets/CMultiDialog.h"
 
 namespace zelmark {
 

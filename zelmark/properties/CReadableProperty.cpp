@@ -19,7 +19,7 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CBitComboBox.h"
+#include "zelmark/widgets/CBitComboBox.h"
 
 namespace zelmark {
 

@@ -10,7 +10,7 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CPropertyPage.h"
 #include "zelmark/properties/PropertyArt.h"
-#include "zelmark/shell/NotifyEvent.h"
+#include "zelmark/widgets/NotifyEvent.h"
 
 namespace zelmark {
 

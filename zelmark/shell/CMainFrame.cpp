@@ -43,7 +43,7 @@
 #include "zelmark/shell/CToolbarExtend.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/ShellArt.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"

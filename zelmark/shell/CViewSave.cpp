@@ -25,7 +25,7 @@
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellHelpers.h"
+#include "zelmark/widgets/ShellHelpers.h"
 
 namespace zelmark {
 

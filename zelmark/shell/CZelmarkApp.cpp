@@ -29,7 +29,7 @@
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellHelpers.h"
+#include "zelmark/widgets/ShellHelpers.h"
 #include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
 

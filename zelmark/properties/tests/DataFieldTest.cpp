@@ -11,7 +11,7 @@
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelmark/layout_print/CPrintJob.h"
+#include "zelmark/print/CPrintJob.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"

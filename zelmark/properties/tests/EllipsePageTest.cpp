@@ -8,7 +8,7 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/tests/PropertyTestSupport.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CColorButton.h"
 
 using namespace zelmark;
 using namespace proptest;

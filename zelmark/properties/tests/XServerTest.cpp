@@ -21,7 +21,7 @@
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/tests/PropertyTestSupport.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/tests/ShellFixture.h"

@@ -20,7 +20,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/resources/MenuBuilder.h"
-#include "zelmark/layout_print/CPrint_PreView.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"

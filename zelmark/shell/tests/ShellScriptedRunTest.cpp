@@ -22,7 +22,7 @@
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
-#include "zelmark/layout_print/CPrint_PreView.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CShellCanvasHost.h"
