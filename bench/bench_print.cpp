@@ -14,7 +14,7 @@
 #include <string>
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/print/tests/PrintTestSupport.h"
+#include "tests/common/PrintTestSupport.h"
 
 namespace {
 

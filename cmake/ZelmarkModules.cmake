@@ -117,7 +117,8 @@ function(zm_module name dir)
       else()
         set(under_test ${name})
       endif()
-      target_link_libraries(${name}_tests PRIVATE ${under_test} ${ZM_TEST_LIBS} zm_testmain)
+      # The test-support library first: the modules its helpers call come after it.
+      target_link_libraries(${name}_tests PRIVATE zm_testmain ${under_test} ${ZM_TEST_LIBS})
       zm_module_classes(${name}_tests program)
       zm_test_target(${name}_tests)
       target_compile_definitions(${name}_tests PRIVATE

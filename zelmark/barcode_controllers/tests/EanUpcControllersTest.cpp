@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/encoders/EanUpcEncoder.h"

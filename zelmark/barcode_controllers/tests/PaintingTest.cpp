@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/barcode/encoders/Code128Encoder.h"
 #include "zelmark/barcode/encoders/Code39Encoder.h"

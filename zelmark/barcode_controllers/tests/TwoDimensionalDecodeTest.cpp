@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"

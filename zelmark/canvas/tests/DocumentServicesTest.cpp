@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "zelmark/canvas/CCanvasDocumentServices.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 
 using namespace zelmark;
 

@@ -5,7 +5,7 @@
 
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/Symbologies.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CImage.h"
 

@@ -11,7 +11,7 @@
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CPrint_ControlInfo.h"

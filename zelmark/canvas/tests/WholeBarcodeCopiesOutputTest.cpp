@@ -4,7 +4,7 @@
 
 #include "BarcodeControllerFixture.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/barcode_controllers/tests/ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/model/CBarcodeServices.h"
 #include "zelmark/model/CFontPropertyData.h"
 

@@ -25,7 +25,7 @@
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/widgets/CMyButton.h"
 

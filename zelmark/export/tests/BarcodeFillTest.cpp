@@ -19,7 +19,7 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"

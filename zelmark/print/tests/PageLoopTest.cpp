@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "zelmark/print/CPrintPage.h"
-#include "zelmark/print/tests/PrintTestSupport.h"
+#include "tests/common/PrintTestSupport.h"
 
 using namespace zelmark;
 using printtest::Environment;

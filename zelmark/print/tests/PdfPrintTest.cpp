@@ -11,10 +11,10 @@
 #include <set>
 
 #include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/LiveTest.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/print/tests/PrintTestSupport.h"
+#include "tests/common/PrintTestSupport.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CText.h"

@@ -23,7 +23,7 @@
 #include "zelmark/print/CPrintSetup.h"
 #include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/print/resource.h"
-#include "zelmark/print/tests/PrintTestSupport.h"
+#include "tests/common/PrintTestSupport.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 
 using namespace zelmark;

@@ -11,7 +11,7 @@
 #include "zelmark/properties/CDataSourceMoreOptions_sequence.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

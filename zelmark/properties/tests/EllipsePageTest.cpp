@@ -7,7 +7,7 @@
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/widgets/CColorButton.h"
 
 using namespace zelmark;

@@ -9,7 +9,7 @@
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/properties/CFontProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -8,7 +8,7 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

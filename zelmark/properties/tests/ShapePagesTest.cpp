@@ -13,7 +13,7 @@
 #include "zelmark/properties/CLineProperty.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

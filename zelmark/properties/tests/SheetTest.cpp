@@ -16,7 +16,7 @@
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CRegularProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

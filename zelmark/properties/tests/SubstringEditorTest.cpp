@@ -13,7 +13,7 @@
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/CDataSource_Advance_Tab_Dlg.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

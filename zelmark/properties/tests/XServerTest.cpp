@@ -20,11 +20,11 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/widgets/CMyButton.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <algorithm>
 #include <filesystem>

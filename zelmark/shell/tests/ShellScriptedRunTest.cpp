@@ -1,6 +1,6 @@
 // The program run as a user runs it: tools, mouse drags and commands on the real widgets, then
 // the label saved, the program closed and started again on the file.
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/printing/tests/CupsServer.h"
+#include "tests/common/CupsServer.h"
 
 #include <cups/cups.h>
 

@@ -1,4 +1,4 @@
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>

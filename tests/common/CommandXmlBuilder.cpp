@@ -1,4 +1,4 @@
-#include "printalk/tests/CommandXmlBuilder.h"
+#include "tests/common/CommandXmlBuilder.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <cstdio>

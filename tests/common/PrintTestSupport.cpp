@@ -1,4 +1,4 @@
-#include "zelmark/print/tests/PrintTestSupport.h"
+#include "tests/common/PrintTestSupport.h"
 
 #include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CEachDataBase_File.h"

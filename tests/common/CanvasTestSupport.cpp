@@ -1,4 +1,4 @@
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcodeList.h"

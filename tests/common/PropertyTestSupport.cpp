@@ -1,4 +1,4 @@
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
