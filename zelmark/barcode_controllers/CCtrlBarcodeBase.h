@@ -246,6 +246,10 @@ private:
     // another way. The readable text takes it and clears it.
     int painted_extent_ = 0;
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
+    // The handle drag of both entry points: across and along the bars on the axes of the upright
+    // (rotation 0, 180) or the turned (90, 270) symbol.
+    void resize_along(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                      bool rotated);
 };
 
 } // namespace zelmark
