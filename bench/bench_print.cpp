@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "zelmark/barcode/CBarcodeBase.h"
 #include "tests/common/PrintTestSupport.h"
+#include "zelmark/barcode/CBarcodeBase.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
-#include "tests/common/CupsServer.h"
 #include "printalk/Printalk.h"
 #include "tests/common/CommandXmlBuilder.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/TestSupport.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
-#include "zelmark/print/CPrintHost.h"
-#include "zelmark/print/CPrintJob.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CViewServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/print/CPrintHost.h"
+#include "zelmark/print/CPrintJob.h"
 
 namespace printtest {
 

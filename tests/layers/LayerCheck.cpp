@@ -15,12 +15,13 @@
 //
 // Usage: zm_layer_check <source root>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,8 +70,42 @@ std::set<std::string> folder_list(const std::string& text) {
     return out;
 }
 
+// The rest of `line` after `key` when the line starts with it (blanks before it allowed).
+bool after_key(const std::string& line, const std::string& key, std::string* rest) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) return false;
+    *rest = line.substr(start + key.size());
+    return true;
+}
+
+// The file name of a line `#include "name"`, else "".
+std::string quoted_include(const std::string& line) {
+    auto i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    const auto open = line.find_first_not_of(" \t", i + 7);
+    if (open == std::string::npos || line[open] != '"') return {};
+    const auto close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+// The argument texts of every call `name(...)` in a CMake file.
+std::vector<std::string> calls(const std::string& text, const std::string& name) {
+    std::vector<std::string> out;
+    for (auto at = text.find(name + "("); at != std::string::npos; at = text.find(name + "(", at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+        const auto open = at + name.size() + 1;
+        const auto close = text.find(')', open);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(open, close - open));
+    }
+    return out;
+}
+
 bool skipped_dir(const std::string& name) {
-    return name.starts_with("build") || name.starts_with(".") || name == "data" || name == "corpus" || name == "fixture";
+    return name.starts_with("build") || name.starts_with(".") || name == "data" || name == "corpus" ||
+           name == "fixture";
 }
 
 // Folders relative to the root, '/'-separated.
@@ -78,9 +113,6 @@ std::string rel(const fs::path& root, const fs::path& p) { return fs::relative(p
 
 std::map<std::string, Module> read_modules(const fs::path& root) {
     std::map<std::string, Module> modules;
-    const std::regex floor_re(R"(^\s*Floor:\s*(\d+))");
-    const std::regex may_re(R"(^\s*May include:\s*(.*)$)");
-    const std::regex tests_re(R"(^\s*Tests may include:\s*(.*)$)");
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_directory() && skipped_dir(it->path().filename().string())) {
             it.disable_recursion_pending();
@@ -100,23 +132,20 @@ std::map<std::string, Module> read_modules(const fs::path& root) {
                 if (!joined.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t') &&
                     joined.back().find("include:") != std::string::npos)
                     joined.back() += " " + line;
-                else
-                    joined.push_back(line);
+                else joined.push_back(line);
             }
         }
         bool has_may = false;
         for (const auto& line : joined) {
-            std::smatch hit;
-            if (std::regex_search(line, hit, floor_re)) m.floor = std::stoi(hit[1]);
-            if (std::regex_search(line, hit, may_re)) {
+            std::string rest;
+            if (after_key(line, "Floor:", &rest)) m.floor = std::atoi(rest.c_str());
+            if (after_key(line, "May include:", &rest)) {
                 has_may = true;
-                const std::string list = trim(hit[1]);
-                if (list == "*")
-                    m.any_lower = true;
-                else
-                    m.may_include = folder_list(list);
+                const std::string list = trim(rest);
+                if (list == "*") m.any_lower = true;
+                else m.may_include = folder_list(list);
             }
-            if (std::regex_search(line, hit, tests_re)) m.tests_may_include = folder_list(hit[1]);
+            if (after_key(line, "Tests may include:", &rest)) m.tests_may_include = folder_list(rest);
         }
         if (m.floor < 0) continue; // a README of a folder that is no module
         if (!has_may) fail(m.dir + "/README.md: no \"May include:\" line");
@@ -151,7 +180,6 @@ struct Source {
 
 std::map<std::string, Source> read_sources(const fs::path& root, const std::map<std::string, Module>& modules) {
     std::map<std::string, Source> sources;
-    const std::regex include_re(R"(^\s*#\s*include\s*\"([^\"]+)\")");
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_directory() && skipped_dir(it->path().filename().string())) {
             it.disable_recursion_pending();
@@ -166,9 +194,8 @@ std::map<std::string, Source> read_sources(const fs::path& root, const std::map<
         std::istringstream in(read_text(it->path()));
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch hit;
-            if (!std::regex_search(line, hit, include_re)) continue;
-            const std::string name = hit[1];
+            const std::string name = quoted_include(line);
+            if (name.empty()) continue;
             if (fs::exists(root / name)) {
                 s.includes.push_back(fs::path(name).lexically_normal().generic_string());
             } else {
@@ -189,15 +216,14 @@ void check_includes(const std::map<std::string, Module>& modules, const std::map
         for (const auto& target : s.includes) {
             const std::string to_dir = module_of(modules, target);
             if (to_dir == s.module) {
-                if (!s.test && in_tests(to_dir, target))
-                    fail(file + ": includes its module's test file " + target);
+                if (!s.test && in_tests(to_dir, target)) fail(file + ": includes its module's test file " + target);
                 continue;
             }
             if (to_dir.empty()) continue;
             const Module& to = modules.at(to_dir);
             if (in_tests(to_dir, target)) {
-                fail(file + ": includes " + target + ", a test source of " + to_dir +
-                     " (shared test code belongs in " + kTestSupport + ")");
+                fail(file + ": includes " + target + ", a test source of " + to_dir + " (shared test code belongs in " +
+                     kTestSupport + ")");
                 continue;
             }
             if (s.test && (to_dir == kTestSupport || from.tests_may_include.count(to_dir))) continue;
@@ -214,8 +240,7 @@ void check_includes(const std::map<std::string, Module>& modules, const std::map
     for (const auto& [dir, m] : modules) {
         for (const auto& listed : m.may_include) {
             const auto it = modules.find(listed);
-            if (it == modules.end())
-                fail(dir + "/README.md: lists " + listed + ", which is no module folder");
+            if (it == modules.end()) fail(dir + "/README.md: lists " + listed + ", which is no module folder");
             else if (it->second.floor >= m.floor)
                 fail(dir + "/README.md: lists " + listed + " of floor " + std::to_string(it->second.floor) +
                      ", not below its own " + std::to_string(m.floor));
@@ -261,9 +286,6 @@ void check_loops(const std::map<std::string, Source>& sources) {
 void check_libraries(const fs::path& root, const std::map<std::string, Module>& modules) {
     std::map<std::string, std::string> target_dir; // target -> module folder
     std::map<std::string, std::vector<std::string>> libraries_of;
-    const std::regex module_re(R"(zm_module\(\s*(\w+)\s+([\w/]+))");
-    const std::regex library_re(R"((?:add_library|add_executable)\(\s*(\w+)\s+(?:STATIC\s+|SHARED\s+|OBJECT\s+)?([^)]*)\))");
-    const std::regex sources_re(R"(target_sources\(\s*(\w+)\s+(?:PRIVATE|PUBLIC|INTERFACE)\s+([^)]*)\))");
     std::vector<std::pair<fs::path, std::string>> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_directory() && skipped_dir(it->path().filename().string())) {
@@ -281,42 +303,47 @@ void check_libraries(const fs::path& root, const std::map<std::string, Module>& 
     };
     auto source_dir = [&](const fs::path& cmake_dir, std::string src) -> std::string {
         const std::string top = "${CMAKE_SOURCE_DIR}/";
-        if (src.starts_with(top))
-            src = src.substr(top.size());
+        if (src.starts_with(top)) src = src.substr(top.size());
         else if (src.starts_with("${CMAKE_CURRENT_SOURCE_DIR}/"))
             src = rel(root, cmake_dir / src.substr(std::string("${CMAKE_CURRENT_SOURCE_DIR}/").size()));
         else if (src.find('$') != std::string::npos || src.find('/') == std::string::npos)
             src = rel(root, cmake_dir / src);
-        else if (cmake_dir != root)
-            src = rel(root, cmake_dir / src);
+        else if (cmake_dir != root) src = rel(root, cmake_dir / src);
         if (src.find('$') != std::string::npos || !(src.ends_with(".cpp") || src.ends_with(".h"))) return "?";
         return module_of(modules, src);
     };
     for (const auto& [path, text] : files) {
         const fs::path dir = path.parent_path();
-        for (std::sregex_iterator it(text.begin(), text.end(), module_re), end; it != end; ++it) {
-            const std::string name = (*it)[1], folder = (*it)[2];
+        for (const auto& args : calls(text, "zm_module")) {
+            const auto w = words(args);
+            if (w.size() < 2) continue;
+            const std::string name = w[0], folder = w[1];
             if (!modules.count(folder)) fail("zm_module(" + name + "): " + folder + " has no README.md with a floor");
             target_dir[name] = folder;
             target_dir[name + "_tests"] = folder;
             libraries_of[folder].push_back(name);
         }
-        for (std::sregex_iterator it(text.begin(), text.end(), library_re), end; it != end; ++it) {
-            const std::string name = (*it)[1];
-            for (const auto& w : words((*it)[2])) {
-                const std::string d = source_dir(dir, w);
-                if (d == "?" || d.empty()) continue;
-                target_dir.emplace(name, d);
-                if (w.find("main.cpp") == std::string::npos && name.rfind("bench_", 0) != 0 &&
-                    name.rfind("fuzz_", 0) != 0 && (*it)[0].str().starts_with("add_library"))
-                    libraries_of[d].push_back(name);
-                break;
+        for (const char* kind : {"add_library", "add_executable"}) {
+            for (const auto& args : calls(text, kind)) {
+                const auto w = words(args);
+                if (w.empty()) continue;
+                const std::string name = w[0];
+                for (std::size_t i = 1; i < w.size(); ++i) {
+                    const std::string d = source_dir(dir, w[i]);
+                    if (d == "?" || d.empty()) continue;
+                    target_dir.emplace(name, d);
+                    if (std::string(kind) == "add_library") libraries_of[d].push_back(name);
+                    break;
+                }
             }
         }
-        for (std::sregex_iterator it(text.begin(), text.end(), sources_re), end; it != end; ++it) {
-            const std::string name = (*it)[1];
+        for (const auto& args : calls(text, "target_sources")) {
+            const auto all = words(args);
+            if (all.empty()) continue;
+            const std::string name = all[0];
             const auto home = target_dir.find(name);
-            for (const auto& w : words((*it)[2])) {
+            for (std::size_t i = 1; i < all.size(); ++i) {
+                const std::string& w = all[i];
                 const std::string d = source_dir(dir, w);
                 if (d == "?" || d.empty()) continue;
                 if (home == target_dir.end()) {

@@ -4,8 +4,8 @@
 // nothing changed.
 #include <string>
 
-#include "zelmark/widgets/CWzdDlg.h"
 #include "zelmark/label_setup/CWzdDlg_BeginStart_StartPage.h"
+#include "zelmark/widgets/CWzdDlg.h"
 
 namespace zelmark {
 

@@ -21,17 +21,17 @@
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/print/CPrintHost.h"
 #include "zelmark/print/CPrintPage.h"
 #include "zelmark/print/CPrintSetup.h"
 #include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/print/PageLayout.h"
 #include "zelmark/print/PrinterProperties.h"
-#include "zelmark/model/CDataSource_DataBase.h"
-#include "zelmark/model/CDrawBase.h"
-#include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 

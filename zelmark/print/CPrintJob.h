@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/printing/DevMode.h"
-#include "zelmark/print/CPrintInfo.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CPrint_info.h"
+#include "zelmark/print/CPrintInfo.h"
 
 class QImage;
 

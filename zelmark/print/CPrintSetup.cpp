@@ -13,13 +13,13 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/print/CPrintHost.h"
 #include "zelmark/print/CPrintJob.h"
 #include "zelmark/print/PrintHelpers.h"
 #include "zelmark/print/PrinterProperties.h"
 #include "zelmark/print/resource.h"
-#include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {

@@ -12,14 +12,14 @@
 
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
 #include "zelmark/print/CPrintHost.h"
 #include "zelmark/print/CPrintJob.h"
 #include "zelmark/print/CPrintPage.h"
 #include "zelmark/print/PageLayout.h"
 #include "zelmark/print/PrintHelpers.h"
-#include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/model/ObjectUnits.h"
 
 namespace zelmark {
 

@@ -43,10 +43,10 @@
 #include "zelmark/shell/CToolbarExtend.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/widgets/ShellArt.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace res = platform::resources;
 

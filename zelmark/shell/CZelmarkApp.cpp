@@ -29,9 +29,9 @@
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/widgets/ShellHelpers.h"
 #include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
+#include "zelmark/widgets/ShellHelpers.h"
 
 namespace zelmark {
 

@@ -11,10 +11,10 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/widgets/WizardArt.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/WizardArt.h"
 
 namespace zelmark {
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <tuple>
 
-#include "zelmark/print/CPrintPage.h"
 #include "tests/common/PrintTestSupport.h"
+#include "zelmark/print/CPrintPage.h"
 
 using namespace zelmark;
 using printtest::Environment;

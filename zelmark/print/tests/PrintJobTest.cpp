@@ -16,15 +16,15 @@
 #include "platform/resources/DialogBuilder.h"
 #include "printalk/Printalk.h"
 #include "tests/common/DialogChecks.h"
+#include "tests/common/PrintTestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/print/CPrintPage.h"
 #include "zelmark/print/CPrintSetup.h"
 #include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/print/resource.h"
-#include "tests/common/PrintTestSupport.h"
-#include "zelmark/model/CDataSource_DataBase.h"
 
 using namespace zelmark;
 using printtest::Environment;

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
@@ -15,7 +16,6 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertyPage.h"
-#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/widgets/CColorButton.h"
 
 using namespace zelmark;

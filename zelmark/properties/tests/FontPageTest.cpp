@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/properties/CFontProperty.h"
-#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

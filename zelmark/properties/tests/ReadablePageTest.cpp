@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

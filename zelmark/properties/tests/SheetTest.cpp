@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/DialogChecks.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CEllipse.h"
@@ -16,7 +17,6 @@
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CRegularProperty.h"
-#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

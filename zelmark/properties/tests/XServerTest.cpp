@@ -11,6 +11,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
+#include "tests/common/ShellFixture.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/model/CRectangle.h"
@@ -20,11 +22,9 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
-#include "tests/common/PropertyTestSupport.h"
-#include "zelmark/widgets/CMyButton.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
-#include "tests/common/ShellFixture.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace {
 

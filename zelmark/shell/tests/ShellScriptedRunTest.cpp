@@ -22,9 +22,9 @@
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
-#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/resource.h"
 
