@@ -10,16 +10,6 @@ using namespace zelmark;
 using platform::CPoint;
 using platform::CRect;
 
-CPaperFormat& Shell::default_paper_format() {
-    if (!format) {
-        format = std::make_unique<CPaperFormat>();
-        format->paper_width = 210.0;
-        format->paper_height = 297.0;
-        format->paper_name = "A4";
-    }
-    return *format;
-}
-
 namespace {
 bool barcodes_registered() {
     static const int n = CBarcodeList::register_classes();

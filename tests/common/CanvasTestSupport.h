@@ -10,6 +10,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
@@ -23,20 +24,9 @@
 
 namespace canvastest {
 
-class Shell : public zelmark::CShellServices {
-public:
-    zelmark::CPaperFormat& default_paper_format() override;
-    zelmark::CZelmarkDoc* active_document() override { return active; }
-    std::unique_ptr<zelmark::CPaperFormat> format;
-    zelmark::CZelmarkDoc* active = nullptr;
-};
+using Shell = testsupport::TestShell;
 
-// The edit mode the objects ask the active view for: the board's view.
-class Views : public zelmark::CViewServices {
-public:
-    int edit_mode() override { return view ? view->edit_mode : 0; }
-    zelmark::CCanvasView* view = nullptr;
-};
+using Views = testsupport::TestViews;
 
 class Environment {
 public:

@@ -12,6 +12,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/printing/DesktopPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/canvas/CCanvasHost.h"
@@ -28,19 +29,9 @@
 
 namespace printtest {
 
-class Shell : public zelmark::CShellServices {
-public:
-    zelmark::CPaperFormat& default_paper_format() override;
-    zelmark::CZelmarkDoc* active_document() override { return active; }
-    std::unique_ptr<zelmark::CPaperFormat> format;
-    zelmark::CZelmarkDoc* active = nullptr;
-};
+using Shell = testsupport::TestShell;
 
-class Views : public zelmark::CViewServices {
-public:
-    int edit_mode() override { return view ? view->edit_mode : 0; }
-    zelmark::CCanvasView* view = nullptr;
-};
+using Views = testsupport::TestViews;
 
 // The printers: "Office" (A4 and Letter, 300 dpi, the default) and "Label" (a 4 x 6 in label and
 // user sizes, 203 dpi) on the fake backend, and "PDF file".
