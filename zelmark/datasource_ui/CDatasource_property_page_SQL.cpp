@@ -1,11 +1,11 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_SQL.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTreeWidgetItem>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/database/CEachDataBase_Sql.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
@@ -17,7 +17,9 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CDatasource_property_page_SQL::CDatasource_property_page_SQL() = default;
+CDatasource_property_page_SQL::CDatasource_property_page_SQL() {
+    platform::focus_on_show(this, [this] { return use_sql_check; });
+}
 CDatasource_property_page_SQL::~CDatasource_property_page_SQL() = default;
 
 bool CDatasource_property_page_SQL::OnInitDialog() {
@@ -59,12 +61,6 @@ void CDatasource_property_page_SQL::on_use_custom_sql() {
     if (db->GetEachTableCount() > 1) dlg->tab_sheet->show_pages_several_tables();
     tree->setCurrentItem(node);
     for (int i = 0; i < 3; ++i) dlg->tab_sheet->show_tab(i, true);
-}
-
-void CDatasource_property_page_SQL::paintEvent(QPaintEvent* e) {
-    QWidget::paintEvent(e);
-    QWidget* focus = QApplication::focusWidget();
-    if ((!focus || focus->parentWidget() != this) && use_sql_check && isVisible()) use_sql_check->setFocus();
 }
 
 } // namespace zelmark

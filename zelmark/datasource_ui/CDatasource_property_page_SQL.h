@@ -25,9 +25,6 @@ public:
 
     QCheckBox* use_sql_check = nullptr;
     QPlainTextEdit* sql_edit = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
 };
 
 } // namespace zelmark

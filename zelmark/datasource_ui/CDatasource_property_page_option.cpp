@@ -8,6 +8,7 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
@@ -57,7 +58,9 @@ void delete_children(QTreeWidgetItem* node) {
 
 } // namespace
 
-CDatasource_property_page_option::CDatasource_property_page_option() = default;
+CDatasource_property_page_option::CDatasource_property_page_option() {
+    platform::focus_on_show(this, [this] { return this; });
+}
 CDatasource_property_page_option::~CDatasource_property_page_option() = default;
 
 std::function<bool(QWidget*)>& CDatasource_property_page_option::odbc_administrator() {
@@ -195,7 +198,7 @@ void CDatasource_property_page_option::OnSelectFile() {
     auto* db = selected_as<zelfeed::CEachDataBase_File>(this, 0xE40001FFu, 0xE4000200u, &dlg);
     file_dialog_request request;
     request.open = true;
-    request.filter = "txt file (*.txt)|*.txt|all file (*.*)|*.*||";
+    request.filter = dsui::kTextFileFilter;
     if (!ShellDialogs::get().run_file_dialog(request)) return;
     QWidget* edit = res::find_control(this, IDC_PATH);
     if (!edit) platform::throw_code(0xE80003B5u);
@@ -244,11 +247,6 @@ void CDatasource_property_page_option::OnSelchangeDelimiter() {
         if (node->childCount() > 0) delete node->takeChild(0);
         insert_table_node(node, *table);
     }
-}
-
-void CDatasource_property_page_option::paintEvent(QPaintEvent* e) {
-    CMulti_CDialog::paintEvent(e);
-    if (isVisible() && !hasFocus()) setFocus();
 }
 
 } // namespace zelmark

@@ -46,9 +46,6 @@ public:
     // The platform's ODBC data-source administrator (the database wizard's "ODBC manager"): true
     // when it reports success. This platform has none: the default says so and gives false.
     static std::function<bool(QWidget* owner)>& odbc_administrator();
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
 };
 
 } // namespace zelmark

@@ -1,11 +1,11 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_sort.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QRadioButton>
 #include <algorithm>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/widgets/CMyButton.h"
@@ -14,7 +14,9 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CDatasource_property_page_sort::CDatasource_property_page_sort() = default;
+CDatasource_property_page_sort::CDatasource_property_page_sort() {
+    platform::focus_on_show(this, [this] { return add_button; });
+}
 CDatasource_property_page_sort::~CDatasource_property_page_sort() = default;
 
 bool CDatasource_property_page_sort::OnInitDialog() {
@@ -143,12 +145,6 @@ int CDatasource_property_page_sort::clear_sort_list() {
     if (sort_list)
         for (int i = sort_list->count() - 1; i >= 0; --i) delete sort_list->takeItem(i);
     return 0;
-}
-
-void CDatasource_property_page_sort::paintEvent(QPaintEvent* e) {
-    QWidget::paintEvent(e);
-    QWidget* focus = QApplication::focusWidget();
-    if ((!focus || focus->parentWidget() != this) && add_button && isVisible()) add_button->setFocus();
 }
 
 } // namespace zelmark

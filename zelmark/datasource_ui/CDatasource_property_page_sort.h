@@ -60,9 +60,6 @@ public:
     int direction = 0;
     std::vector<sort_record> sort_records;
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     sort_record* record_of(const std::string& entry);
     QRadioButton* ascending_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/database/CEachDataBase_Sql.h"
 #include "zelmark/datasource_ui/CDatasource_edit_alias_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
@@ -16,7 +17,9 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CDatasource_property_page_state::CDatasource_property_page_state() = default;
+CDatasource_property_page_state::CDatasource_property_page_state() {
+    platform::focus_on_show(this, [this] { return this; });
+}
 CDatasource_property_page_state::~CDatasource_property_page_state() = default;
 
 void CDatasource_property_page_state::rebuild(unsigned template_id) {
@@ -82,11 +85,6 @@ void CDatasource_property_page_state::on_alias() {
     }
     default: break;
     }
-}
-
-void CDatasource_property_page_state::paintEvent(QPaintEvent* e) {
-    CMulti_CDialog::paintEvent(e);
-    if (isVisible() && !hasFocus()) setFocus();
 }
 
 } // namespace zelmark

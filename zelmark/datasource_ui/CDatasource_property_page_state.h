@@ -24,7 +24,6 @@ public:
     bool set_text(int control, const std::string& text);
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
     void reject() override {}
 };
 

@@ -1,6 +1,5 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_table.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -8,6 +7,7 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -43,7 +43,9 @@ void clear_list(QTreeWidget* list) {
 
 } // namespace
 
-CDatasource_property_page_table::CDatasource_property_page_table() = default;
+CDatasource_property_page_table::CDatasource_property_page_table() {
+    platform::focus_on_show(this, [this] { return add_button; });
+}
 CDatasource_property_page_table::~CDatasource_property_page_table() = default;
 
 bool CDatasource_property_page_table::OnInitDialog() {
@@ -210,12 +212,6 @@ void CDatasource_property_page_table::on_table_type() {
             if (table && table->info.table_name == t.table_name) chosen = true;
         if (!chosen) add_row(available_list, t.table_name, t.table_type);
     }
-}
-
-void CDatasource_property_page_table::paintEvent(QPaintEvent* e) {
-    QWidget::paintEvent(e);
-    QWidget* focus = QApplication::focusWidget();
-    if ((!focus || focus->parentWidget() != this) && add_button && isVisible()) add_button->setFocus();
 }
 
 } // namespace zelmark

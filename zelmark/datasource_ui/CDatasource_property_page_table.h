@@ -54,9 +54,6 @@ public:
     zelfeed::CAllDataBase_SQLite* database_set = nullptr;
     std::map<std::string, std::string> name_map; // chosen name -> source name
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     // Steps 1-9 of on_add for one available item; `single` is on_add itself.
     void add_item(int index, bool single);

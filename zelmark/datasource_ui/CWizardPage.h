@@ -1,7 +1,7 @@
 #pragma once
 // What the database wizard's pages share: a child dialog of the wizard frame that keeps Enter
-// and Escape to itself, erases no background, and on painting gives the keyboard focus to its
-// first control when the focus is outside the page.
+// and Escape to itself, erases no background, and gives the keyboard focus to its first control
+// when it is shown with the focus outside the page.
 #include <QWidget>
 #include <cstdint>
 
@@ -20,9 +20,8 @@ public:
     CWzdDlg_Datasource* wizard(std::uint32_t code) const;
 
 protected:
-    // The control that takes the focus on painting; none by default.
+    // The control that takes the focus when the page is shown; none by default.
     virtual QWidget* first_control() const { return nullptr; }
-    void paintEvent(QPaintEvent* e) override;
 };
 
 } // namespace zelmark

@@ -1,6 +1,5 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_ODBC.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QListWidget>
@@ -9,6 +8,7 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_option.h"
@@ -23,7 +23,9 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_datasource_select_ODBC::CWizard_datasource_select_ODBC() = default;
+CWizard_datasource_select_ODBC::CWizard_datasource_select_ODBC() {
+    platform::focus_on_show(this, [this] { return type_combo; });
+}
 CWizard_datasource_select_ODBC::~CWizard_datasource_select_ODBC() = default;
 
 bool CWizard_datasource_select_ODBC::OnInitDialog() {
@@ -46,6 +48,10 @@ bool CWizard_datasource_select_ODBC::OnInitDialog() {
 
 void CWizard_datasource_select_ODBC::select_datasource_type() {
     const int index = type_combo ? type_combo->currentIndex() : 0;
+    // The old list stops being watched before it goes: its viewport sees events while it is
+    // destroyed.
+    if (m_list_viewport) m_list_viewport->removeEventFilter(this);
+    m_list_viewport = nullptr;
     PostNcDestroy();
     int direction = kOdbcFirstUser;
     unsigned area = IDD_LIST_AREA;
@@ -61,7 +67,8 @@ void CWizard_datasource_select_ODBC::select_datasource_type() {
     const int result = get_odbc_datasource(drivers, direction);
     if (auto* list = res::control<QListWidget>(this, IDC_LIST)) {
         connect(list, &QListWidget::currentRowChanged, this, [this] { choose_datasource(); });
-        list->viewport()->installEventFilter(this);
+        m_list_viewport = list->viewport();
+        m_list_viewport->installEventFilter(this);
         if (result == 0) {
             for (int i = list->count() - 1; i >= 0; --i) delete list->takeItem(i);
             int at = 0;
@@ -89,6 +96,13 @@ void CWizard_datasource_select_ODBC::browse_file_datasource() {
     wizard_odbc_source() = "FileDSN=" + request.path;
 }
 
+void CWizard_datasource_select_ODBC::take_typed_file() {
+    if (!type_combo || type_combo->currentIndex() != 2) return;
+    const QWidget* field = res::find_control(this, IDC_FILE);
+    const std::string typed = field ? res::window_text(field) : std::string();
+    if (!typed.empty()) wizard_odbc_source() = "FileDSN=" + typed;
+}
+
 void CWizard_datasource_select_ODBC::choose_table_types() {
     CDatasource_ODBC_table_type_dlg dlg(m_table_types);
     if (dlg.DoModal() != platform::IDOK) return;
@@ -96,8 +110,7 @@ void CWizard_datasource_select_ODBC::choose_table_types() {
 }
 
 bool CWizard_datasource_select_ODBC::eventFilter(QObject* watched, QEvent* e) {
-    auto* list = res::control<QListWidget>(this, IDC_LIST);
-    if (list && watched == list->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    if (m_list_viewport && watched == m_list_viewport && e->type() == QEvent::MouseButtonDblClick) {
         CGlobal::guard(0x534, [&] {
             auto* wizard = dynamic_cast<CWzdDlg_Datasource*>(parentWidget());
             if (!wizard) platform::throw_code(kWrongParent);
@@ -107,12 +120,6 @@ bool CWizard_datasource_select_ODBC::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return CMultiDialog::eventFilter(watched, e);
-}
-
-void CWizard_datasource_select_ODBC::paintEvent(QPaintEvent* e) {
-    CMultiDialog::paintEvent(e);
-    QWidget* focus = QApplication::focusWidget();
-    if (type_combo && isVisible() && (!focus || focus->parentWidget() != this)) type_combo->setFocus();
 }
 
 } // namespace zelmark

@@ -1,6 +1,7 @@
 #pragma once
 // The ODBC data source of the wizard: a user or system data source picked from a list, or a file
 // data source; the table types the table page lists.
+#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     void manage_datasources();
     void browse_file_datasource();
     void choose_table_types();
+    // On "File datasource", a path typed into the file field becomes the data source, as a browsed
+    // one does; nothing otherwise.
+    void take_typed_file();
 
     CMyButton* table_type_button = nullptr;
     CMyButton* manager_button = nullptr;
@@ -47,8 +51,11 @@ public:
     int m_erase_once = 0;
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The viewport of the data-source list, watched for double clicks while the list lives.
+    QPointer<QWidget> m_list_viewport;
 };
 
 } // namespace zelmark

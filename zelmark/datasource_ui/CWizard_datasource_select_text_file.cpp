@@ -29,11 +29,20 @@ bool CWizard_datasource_select_text_file::OnInitDialog() {
 void CWizard_datasource_select_text_file::select_file() {
     file_dialog_request request;
     request.open = true;
-    request.filter = "txt file (*.txt)|*.txt|all file (*.*)|*.*||";
+    request.filter = dsui::kTextFileFilter;
     if (!ShellDialogs::get().run_file_dialog(request)) return;
     if (file_edit) file_edit->setText(QString::fromStdString(request.path));
     m_path = request.path;
     m_file_title = QFileInfo(QString::fromStdString(request.path)).completeBaseName().toStdString();
+}
+
+bool CWizard_datasource_select_text_file::take_path() {
+    const QString path = file_edit ? file_edit->text() : QString();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) return false;
+    m_path = path.toStdString();
+    m_file_title = file.completeBaseName().toStdString();
+    return true;
 }
 
 void CWizard_datasource_select_text_file::view_file() {

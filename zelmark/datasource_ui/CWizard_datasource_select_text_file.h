@@ -17,6 +17,9 @@ public:
     bool OnInitDialog() override;
     void select_file();
     void view_file();
+    // The path in the file field becomes the stored path and title (typed or chosen alike); false,
+    // with nothing stored, when no file of that name is there.
+    bool take_path();
 
     CMyButton* select_button = nullptr;
     CMyButton* view_button = nullptr;

@@ -11,7 +11,9 @@
 #include <set>
 
 #include "platform/errors/ErrorCode.h"
+#include "platform/profile/Profile.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource.h"
@@ -22,6 +24,7 @@
 #include "zelfeed/database/CEachDataBase_access.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
+#include "zelfeed/database/ConnectionText.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
@@ -61,6 +64,20 @@ private:
 };
 
 using dsui::contains;
+
+// The file of a file data source ("FileDSN=<path>"), empty for a named data source.
+std::string file_datasource_path(const std::string& source) {
+    const std::string key = "FileDSN=";
+    if (source.size() <= key.size() || !platform::text::iequals(source.substr(0, key.size()), key)) return {};
+    return source.substr(key.size());
+}
+
+// A connection that did not open, with the driver's reason when there is one.
+void connection_failed(const std::string& reason) {
+    std::string text = dsui::tr("Fail to open connections!");
+    if (!reason.empty()) text += "\n" + reason;
+    platform::message_box(text, "Zelmark", platform::MB_OK);
+}
 
 } // namespace
 
@@ -226,8 +243,15 @@ bool CWzdDlg_Datasource::next_work() {
             dsui::app_message("Plsease select text file!");
             return false;
         }
+        // A path typed into the field counts as much as a chosen one.
+        if (!text_file_page.take_path()) {
+            dsui::app_message("You must enter a valid filename");
+            return false;
+        }
     } else if (k == 5 && n == 5) {
-        if (wizard_odbc_source().empty()) {
+        odbc_page.take_typed_file();
+        const std::string source = wizard_odbc_source();
+        if (source.empty()) {
             dsui::app_message("Please select data source!");
             return false;
         }
@@ -235,16 +259,34 @@ bool CWzdDlg_Datasource::next_work() {
         if (!odbc_page.m_table_types.empty()) page.table_types = odbc_page.m_table_types;
         page.clear_available();
         page.clear_chosen();
-        zelfeed::CEachDataBase_ODBC reader(&wizard_odbc_drivers());
-        reader.data_source_name = wizard_odbc_source();
-        reader.table_types = page.table_types;
         std::string text;
-        const int built = reader.setup_connection_sqlstr(&text, wizard_odbc_source());
+        int built = 0;
+        if (const std::string file = file_datasource_path(source); !file.empty()) {
+            // The file names the driver and its settings; the driver manager reads it at every
+            // connection, so the text is the file itself.
+            text = "FILEDSN=" + zelfeed::conntext::quote_value(file) + ";";
+            wizard_odbc_drivers()[source] = platform::profile::GetPrivateProfileString("ODBC", "DRIVER", "", file);
+        } else {
+            zelfeed::CEachDataBase_ODBC builder(&wizard_odbc_drivers());
+            builder.data_source_name = source;
+            built = builder.setup_connection_sqlstr(&text, source);
+        }
         page.connection_text = built == 0 ? text : std::string();
+        {
+            zelfeed::CCtrlDatasource test;
+            if (built != 0 || test.setup_connection(page.connection_text) != 0) {
+                connection_failed(test.last_error());
+                return false;
+            }
+            test.cut_connection();
+        }
+        zelfeed::CEachDataBase_ODBC reader(&wizard_odbc_drivers());
+        reader.data_source_name = source;
+        reader.table_types = page.table_types;
         const bool read =
             read_tables(page, reader, page.connection_text,
                         contains(page.connection_text, "Oracle") || contains(page.connection_text, "MSDAORA"));
-        if (built != 0 || !read) return false;
+        if (!read) return false;
         fill_table_page(page);
     } else if (k == 4 && n == 8) {
         const std::string text = oledb_page.m_connection;

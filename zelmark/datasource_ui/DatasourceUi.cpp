@@ -1,6 +1,7 @@
 #include "zelmark/datasource_ui/DatasourceUi.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTreeWidgetItem>
@@ -24,12 +25,18 @@ namespace {
 // Keeps Enter and Escape that reach a page from its dialog's default and cancel buttons.
 class EnterEscapeFilter : public QObject {
 public:
-    using QObject::QObject;
+    EnterEscapeFilter(QWidget* page, bool escape_to_window)
+        : QObject(page), page_(page), escape_to_window_(escape_to_window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Escape && escape_to_window_ && page_->window() != page_) {
+                // The dialog's own Escape: a page never closes, the dialog does.
+                QCoreApplication::sendEvent(page_->window(), e);
+                return true;
+            }
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
                 e->accept();
                 return true;
@@ -37,6 +44,10 @@ protected:
         }
         return QObject::eventFilter(watched, e);
     }
+
+private:
+    QWidget* page_;
+    bool escape_to_window_;
 };
 
 } // namespace
@@ -75,16 +86,18 @@ void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, 
                      [where, handler = std::move(handler)] { CGlobal::guard(where, handler); });
 }
 
-void swallow_enter_escape(QWidget* w) { w->installEventFilter(new EnterEscapeFilter(w)); }
+void swallow_enter_escape(QWidget* w, bool escape_to_window) {
+    w->installEventFilter(new EnterEscapeFilter(w, escape_to_window));
+}
 
-bool create_page(QWidget* page, unsigned template_id, QWidget* parent) {
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent, bool escape_to_window) {
     page->setParent(parent, Qt::Widget);
     page->hide();
     const bool built = res::DialogBuilder::build(page, resources(), template_id);
     // A page is as large as its sheet makes it.
     page->setMinimumSize(0, 0);
     page->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    swallow_enter_escape(page);
+    swallow_enter_escape(page, escape_to_window);
     return built;
 }
 

@@ -24,6 +24,9 @@ class CGridCtrl;
 
 namespace dsui {
 
+// The file dialog's filter for a text-file database: text files and CSV exports, or any file.
+inline constexpr const char* kTextFileFilter = "txt file (*.txt;*.csv)|*.txt;*.csv|all file (*.*)|*.*||";
+
 // The resources the dialogs are built from.
 const platform::resources::ResourceModule& resources();
 
@@ -43,11 +46,13 @@ QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made);
 // nothing without a button.
 void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler);
 
-// Builds `page` from its template as a hidden child of `parent` that keeps Enter and Escape to
-// itself (they close nothing). False when the template is missing.
-bool create_page(QWidget* page, unsigned template_id, QWidget* parent);
-// Lets Enter and Escape reaching `w` go no further.
-void swallow_enter_escape(QWidget* w);
+// Builds `page` from its template as a hidden child of `parent` that keeps Enter to itself (it
+// closes nothing). Escape goes no further either, or, with `escape_to_window`, on to the dialog
+// that holds the page. False when the template is missing.
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent, bool escape_to_window = false);
+// Lets Enter and Escape reaching `w` go no further; Escape goes to `w`'s window instead with
+// `escape_to_window`.
+void swallow_enter_escape(QWidget* w, bool escape_to_window = false);
 
 // Splits a "table.field" text at its first ".": (table, field); without a "." the table is empty
 // and the whole text is the field.

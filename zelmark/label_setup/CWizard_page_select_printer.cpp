@@ -1,11 +1,11 @@
 #include "zelmark/label_setup/CWizard_page_select_printer.h"
 
-#include <QApplication>
 #include <QListWidget>
 
 #include "platform/printing/PrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
 #include "zelmark/label_setup/resource.h"
@@ -30,6 +30,7 @@ std::string default_printer_name() {
 CWizard_page_select_printer::CWizard_page_select_printer(CWzdDlg_AppInit* wizard)
     : CWizardDlgBase(IDD_WZ_SELECT_PRINTER, wizard) {
     has_default_printer = backend().default_device().empty() ? 0 : 1;
+    platform::focus_on_show(this, [this] { return m_document_setting; });
 }
 
 bool CWizard_page_select_printer::OnInitDialog() {
@@ -260,11 +261,6 @@ int CWizard_page_select_printer::leave_page(CWizardDlgBase* from, CWizardDlgBase
 }
 
 std::uint32_t CWizard_page_select_printer::paint_page(platform::CDC*) {
-    QWidget* focus = QApplication::focusWidget();
-    // Not while a mouse button is held: a Qt button that loses the focus between press and release
-    // drops the click, so Next and Back would do nothing.
-    if (m_document_setting && (!focus || !isAncestorOf(focus)) && QApplication::mouseButtons() == Qt::NoButton)
-        m_document_setting->setFocus();
     if (!has_default_printer) {
         if (!warned) {
             warned = 1;

@@ -1,14 +1,18 @@
 #include "zelmark/label_setup/CWzdDlg_BeginStart_StartPage.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
+
+CWzdDlg_BeginStart_StartPage::CWzdDlg_BeginStart_StartPage() {
+    platform::focus_on_show(this, [this] { return m_edit; });
+}
 
 bool CWzdDlg_BeginStart_StartPage::OnInitDialog() {
     zelfeed::CLanguage::TranslateDialog(this, IDD_WZ_PASSWORD);
@@ -34,11 +38,6 @@ void CWzdDlg_BeginStart_StartPage::on_password_changed() {
     }
     password = text.toStdString();
     m_length_before = int(text.size());
-}
-
-void CWzdDlg_BeginStart_StartPage::paintEvent(QPaintEvent*) {
-    QWidget* focus = QApplication::focusWidget();
-    if (m_edit && (!focus || focus->parentWidget() != this)) m_edit->setFocus();
 }
 
 } // namespace zelmark

@@ -15,14 +15,13 @@ public:
     enum Control { IDC_PASSWORD = 1000, IDC_REPEAT = 1001, IDC_REPEAT_CAPTION = 1702 };
     static constexpr int kMaxLength = 32;
 
+    CWzdDlg_BeginStart_StartPage();
+
     bool OnInitDialog() override;
     // A text longer than 32 characters keeps its first 32, the caret where it was.
     void on_password_changed();
 
     std::string password;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     QLineEdit* m_edit = nullptr;

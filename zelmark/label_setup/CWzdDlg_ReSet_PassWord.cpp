@@ -1,6 +1,7 @@
 #include "zelmark/label_setup/CWzdDlg_ReSet_PassWord.h"
 
 #include <QPainter>
+#include <QPushButton>
 
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/label_setup/CWizardDlgBase.h"
@@ -48,6 +49,16 @@ void CWzdDlg_ReSet_PassWord::UpdateButtons() {
     show_button(IDC_FINISH, true);
     show_button(IDC_CANCEL, true);
     show_button(IDC_CLOSE, all);
+    // The frame's Close lies over Next and Finish (a wizard shows one or the other); shown beside
+    // them, it moves left of Back so that no button covers another.
+    QPushButton* close = button(IDC_CLOSE);
+    const QPushButton* back = button(IDC_BACK);
+    const QPushButton* next = button(IDC_NEXT);
+    if (all && close && back && next && !m_close_moved) {
+        const int gap = next->x() - back->geometry().right() - 1;
+        close->move(back->x() - gap - close->width(), close->y());
+        m_close_moved = true;
+    }
 }
 
 void CWzdDlg_ReSet_PassWord::paint_background(QPainter& p) {

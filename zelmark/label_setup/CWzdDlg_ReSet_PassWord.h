@@ -25,6 +25,9 @@ public:
 protected:
     // The title painted on the background.
     std::string m_title = "Modify Password";
+
+private:
+    bool m_close_moved = false;
 };
 
 class CWzdDlg_BeginStart : public CWzdDlg_ReSet_PassWord {

@@ -82,7 +82,7 @@ TEST_F(OptionPageTest, ChoosingTheTextFileAndItsDelimiter) {
     env.dialogs.paths = {(env.home / "cities.csv").string()};
     dlg.option_page.OnSelectFile();
     EXPECT_EQ(dlg.working_set.join_list.GetArraySize(), 1);
-    EXPECT_EQ(env.dialogs.filters.back(), "txt file (*.txt)|*.txt|all file (*.*)|*.*||");
+    EXPECT_EQ(env.dialogs.filters.back(), "txt file (*.txt;*.csv)|*.txt;*.csv|all file (*.*)|*.*||");
 
     // Another file: the table takes its title, made unique, and its fields.
     testsupport::write_file(env.home / "my.parts.txt", "a\tb\tc\n1\t2\t3\n");

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/archive/Archive.h"
@@ -543,4 +544,83 @@ TEST_F(WizardTest, ViewFileOpensOnlyAnExistingTextFile) {
     w->text_file_page.file_edit->setText("/bin/sh");
     w->text_file_page.view_file();
     EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!"});
+}
+
+TEST_F(WizardTest, APathTypedIntoTheTextFileFieldIsTakenAtNext) {
+    const std::filesystem::path csv = env.home / "towns.csv";
+    testsupport::write_file(csv, "id,city\n1,Oslo\n2,Rome\n");
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 6);
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 2);
+    // The file dialog offers CSV files besides text files (cancelled here).
+    w->text_file_page.select_file();
+    ASSERT_EQ(env.dialogs.filters.size(), 1u);
+    EXPECT_NE(env.dialogs.filters[0].find("*.txt;*.csv"), std::string::npos) << env.dialogs.filters[0];
+    EXPECT_NE(env.dialogs.filters[0].find("*.*"), std::string::npos) << env.dialogs.filters[0];
+
+    // A path to no file stops Next with the page's message.
+    QLineEdit* field = w->text_file_page.file_edit;
+    QTest::keyClicks(field, QString::fromStdString((env.home / "nothing.csv").string()));
+    w->OnNext();
+    EXPECT_EQ(w->current_index, 2);
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"You must enter a valid filename"});
+    EXPECT_TRUE(w->text_file_page.m_path.empty());
+
+    field->clear();
+    QTest::keyClicks(field, QString::fromStdString(csv.string()));
+    w->OnNext();
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 4);
+    res::control<QRadioButton>(&w->first_row_page, 1257)->setChecked(true);
+    w->OnOK();
+    ASSERT_EQ(w->result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_File*>(dlg.working_set.GetEachDataBase_Base("textfile1"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->source, csv.string());
+    ASSERT_EQ(db->tables.size(), 1u);
+    EXPECT_EQ(db->tables[0]->info.table_name, "towns");
+    EXPECT_EQ(save_reopen_and_print({"towns_city"}), (std::vector<std::string>{"Oslo", "Rome"}));
+}
+
+TEST_F(WizardTest, OdbcTypeChangesRebuildTheListAndAFileDataSourceReadsItsTables) {
+    const std::filesystem::path db_file = make_sqlite_dsn("zm_wz_file", kWizardShop);
+    const std::filesystem::path dsn = env.home / "shop.dsn";
+    testsupport::write_file(dsn, "[ODBC]\nDRIVER=SQLite3\nDatabase=" + db_file.string() + "\n");
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 5);
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 5);
+    CWizard_datasource_select_ODBC& page = w->odbc_page;
+    // Every type in turn, as the drop-down list chooses it: the lower area is rebuilt each time.
+    for (int type : {1, 2, 0, 2}) {
+        page.type_combo->setCurrentIndex(type);
+        emit page.type_combo->activated(type);
+        const bool list = res::find_control(&page, CWizard_datasource_select_ODBC::IDC_LIST) != nullptr;
+        EXPECT_EQ(list, type != 2) << type;
+        EXPECT_EQ(res::find_control(&page, CWizard_datasource_select_ODBC::IDC_FILE) != nullptr, type == 2) << type;
+    }
+    // A file data source: a connection that cannot open says why and stays.
+    QWidget* field = res::find_control(&page, CWizard_datasource_select_ODBC::IDC_FILE);
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QString::fromStdString((env.home / "none.dsn").string()));
+    w->OnNext();
+    EXPECT_EQ(w->current_index, 5);
+    ASSERT_EQ(env.messages.texts().size(), 1u);
+    EXPECT_EQ(env.messages.texts()[0].rfind("Fail to open connections!", 0), 0u);
+    // The right file, typed: its tables are listed, chosen and joined, and its records print.
+    env.messages.messages.clear();
+    res::set_window_text(field, "");
+    QTest::keyClicks(field, QString::fromStdString(dsn.string()));
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 6) << ::testing::PrintToString(env.messages.texts());
+    EXPECT_EQ(wizard_odbc_source(), "FileDSN=" + dsn.string());
+    two_tables_and_a_join(*w);
+    ASSERT_EQ(dlg.working_set.GetEachDatabaseCount(), 1);
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.database_list.front().get());
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->driver, "SQLite3");
+    EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
 }

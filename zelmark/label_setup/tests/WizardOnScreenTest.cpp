@@ -3,6 +3,7 @@
 // OK, and the label made from it is saved and read back.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/printing/PrinterBackend.h"
+#include "platform/resources/DialogBuilder.h"
+#include "tests/common/HeldClick.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWzdDlg_ReSet_PassWord.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -94,4 +98,59 @@ TEST(WizardOnScreen, EveryPageShowsAndTheSheetOfTenIsMadeOnThePdfPrinter) {
     EXPECT_EQ(read.paper_format.printer.printer_name, "PDF file");
     EXPECT_NEAR(read.paper_format.label_setting.label_width, (210 - 12.8) / 2, 1e-4);
     EXPECT_NEAR(read.paper_format.label_setting.label_height, (297 - 25.4) / 5, 1e-4);
+}
+
+// Every button pressed as a person presses it (down, held while the window repaints, up) on each
+// page: a page that took the focus while it painted would make the held button drop its click.
+TEST(WizardOnScreen, HeldClicksOnEveryPageOfTheNewLabelAndPasswordWizards) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (the Xvfb registration)";
+    testsupport::TempHome home;
+    testsupport::RecordingMessages messages;
+    CPaperFormat app;
+    app.printer.SelectDefaultPrinter();
+    CWzdDlg_AppInit w(0, app);
+    w.OnInitDialog();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::vector<int> road{w.current_page()->dialog_id};
+    for (int guard = 0; guard < 12 && road.back() != IDD_WZ_FINISH; ++guard) {
+        if (road.back() == IDD_WZ_SELECT_PRINTER) {
+            const auto found = w.select_printer.printer_list()->findItems("PDF file", Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty());
+            w.select_printer.printer_list()->setCurrentItem(found.front());
+        }
+        testsupport::held_click(w.button(CWzdDlg::IDC_NEXT));
+        const int next = w.current_page()->dialog_id;
+        ASSERT_NE(next, road.back()) << "Next did nothing on page " << road.back();
+        testsupport::held_click(w.button(CWzdDlg::IDC_BACK));
+        EXPECT_EQ(w.current_page()->dialog_id, road.back()) << "Back from page " << next;
+        testsupport::held_click(w.button(CWzdDlg::IDC_NEXT));
+        ASSERT_EQ(w.current_page()->dialog_id, next);
+        road.push_back(next);
+    }
+    EXPECT_EQ(road.size(), 10u);
+    testsupport::held_click(w.button(CWzdDlg::IDC_FINISH));
+    EXPECT_EQ(w.end_result(), platform::IDOK);
+    EXPECT_EQ(app.printer.printer_name, "PDF file");
+
+    // The password page: its field has the focus for typing; Finish, Cancel, Close and the close box
+    // work.
+    for (int button : {CWzdDlg::IDC_FINISH, CWzdDlg::IDC_CANCEL, CWzdDlg::IDC_CLOSE, CWzdDlg::IDC_CLOSE_PICTURE}) {
+        CWzdDlg_ReSet_PassWord password(1, nullptr);
+        password.OnInitDialog();
+        password.show();
+        password.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&password));
+        QTest::qWait(50);
+        auto* field = platform::resources::control<QLineEdit>(&password.page, 1000);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        for (char c : std::string("secret")) QTest::keyClick(password.windowHandle(), c);
+        EXPECT_EQ(password.page.password, "secret");
+        QWidget* target = button == CWzdDlg::IDC_CLOSE_PICTURE ? static_cast<QWidget*>(password.close_picture)
+                                                               : password.button(button);
+        testsupport::held_click(target);
+        EXPECT_EQ(password.end_result(), button == CWzdDlg::IDC_FINISH ? platform::IDOK : platform::IDCANCEL) << button;
+        EXPECT_FALSE(password.isVisible()) << button;
+    }
 }
