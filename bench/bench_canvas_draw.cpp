@@ -33,6 +33,16 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
+// The share of the image's pixels that are not white, every fourth pixel of every fourth row.
+double inked(const QImage& image) {
+    long ink = 0, all = 0;
+    for (int y = 0; y < image.height(); y += 4) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 4, ++all) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    return static_cast<double>(ink) / static_cast<double>(all);
+}
+
 // Places `per_kind` objects of every kind in a grid over the view, each created by its controller.
 void fill_label(CCanvasView& view, int per_kind, CCtrlDrawBase* (&controllers)[5]) {
     QImage scratch(kWidth, kHeight, QImage::Format_RGB32);
@@ -90,6 +100,10 @@ void BM_RedrawLabelOf500Objects(benchmark::State& state) {
         dc.AttachImage(&image);
     }
     state.counters["objects"] = static_cast<double>(doc.all_objects.size());
+    // 500 objects over the view: a few per cent of it inked, not nothing and not all.
+    const double ink = inked(image);
+    state.counters["inked"] = ink;
+    if (doc.all_objects.size() != 500 || ink < 0.01 || ink > 0.5) state.SkipWithError("the label was not drawn");
 }
 BENCHMARK(BM_RedrawLabelOf500Objects)->Unit(benchmark::kMillisecond);
 
@@ -164,6 +178,10 @@ void BM_CanvasOnDrawOf500ObjectsWith100Barcodes(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(doc.all_objects.size());
     state.counters["barcodes"] = static_cast<double>(doc.barcode_array.list.size());
     state.counters["selected"] = static_cast<double>(canvas.selection_count());
+    const double ink = inked(image);
+    state.counters["inked"] = ink;
+    if (doc.all_objects.size() != 500 || doc.barcode_array.list.size() != 100 || ink < 0.02 || ink > 0.9)
+        state.SkipWithError("the label was not drawn");
 }
 BENCHMARK(BM_CanvasOnDrawOf500ObjectsWith100Barcodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -16,20 +16,15 @@
 #include <fstream>
 #include <map>
 
+#include "bench/LabelFileObjects.h"
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/ui/MessageSink.h"
-#include "zelmark/barcode/Barcodes.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
 namespace {
-
-// The symbologies of the barcodes, in turn.
-constexpr int kSymbologies[] = {zelmark::symbology::kCode128, zelmark::symbology::kEAN13,
-                                zelmark::symbology::kCode39,  zelmark::symbology::kQrCode,
-                                zelmark::symbology::kPdf417,  zelmark::symbology::kDataMatrix};
 
 // A private program folder, a printer and no message boxes for the whole run.
 struct Environment {
@@ -60,76 +55,6 @@ Environment& environment() {
     return env;
 }
 
-void fill(zelmark::CZelmarkDoc& doc, int objects) {
-    using namespace zelmark;
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(qRgb(20, 40, 200));
-    CText* previous = nullptr;
-    for (int i = 0; i < objects; ++i) {
-        const int x = (i % 40) * 20, y = (i / 40 % 100) * 20;
-        switch (i % 6) {
-        case 0: {
-            auto* l = static_cast<CLine*>(doc.add_object(CDrawBase::kLine));
-            l->first_corner = {x, y};
-            l->second_corner = {x + 15, y + 5};
-            l->reference_scale = 1.0;
-            l->name = "Line" + std::to_string(i);
-            break;
-        }
-        case 1:
-        case 2: {
-            auto* e = static_cast<CEllipse*>(doc.add_object(i % 6 == 1 ? CDrawBase::kRectangle : CDrawBase::kEllipse));
-            e->corner[0] = {x, y}, e->corner[1] = {x + 15, y}, e->corner[2] = {x, y + 10},
-            e->corner[3] = {x + 15, y + 10};
-            e->reference_scale = 1.0;
-            e->name = "Shape" + std::to_string(i);
-            break;
-        }
-        case 3: {
-            auto* t = static_cast<CText*>(doc.add_object(CDrawBase::kText));
-            t->reference_scale = 1.0;
-            t->name = "Text" + std::to_string(i);
-            t->data_sources.set_value_at(0, "No. " + std::to_string(i));
-            // Every other text follows the text before it, which itself shows a date: the texts
-            // stay short (a chain of followers would make the file grow with the square).
-            CDataSourceBase* s = nullptr;
-            if (previous) {
-                t->data_sources.insert_source(CDataSourceBase::kLabel, -1, &s);
-                static_cast<CDataSource_Label*>(s)->set_source_object(previous);
-                previous = nullptr;
-            } else {
-                t->data_sources.insert_source(CDataSourceBase::kDate, -1, &s);
-                previous = t;
-            }
-            break;
-        }
-        case 4: {
-            auto* p = static_cast<CImage*>(doc.add_object(CDrawBase::kImage));
-            p->reference_scale = 1.0;
-            p->set_source_picture(std::make_unique<platform::CxImage>(img, platform::CXIMAGE_FORMAT_PNG));
-            p->display_size = {16, 16};
-            p->place_corners(x, y);
-            p->name = "Picture" + std::to_string(i);
-            break;
-        }
-        case 5: {
-            const int type = kSymbologies[i / 6 % std::size(kSymbologies)];
-            auto* b = static_cast<CBarcodeBase*>(doc.add_object(CDrawBase::kBarcode, type));
-            b->id = doc.barcode_array.get_next_id();
-            b->name = "Barcode" + std::to_string(i);
-            b->reference_scale = 1.0;
-            b->origin_x = x, b->origin_y = y;
-            b->data_sources.set_value_at(0, type == symbology::kEAN13 ? "590123412345" : std::to_string(100000 + i));
-            if (auto* qr = dynamic_cast<CBarcode_QrCode*>(b)) qr->encode(qr->error_level);
-            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b))
-                dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
-            if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b)) pdf->encode();
-            break;
-        }
-        }
-    }
-}
-
 // The label file of `objects` objects, made once.
 const std::string& label_file(int objects) {
     static std::map<int, std::string> files;
@@ -137,7 +62,7 @@ const std::string& label_file(int objects) {
     if (it != files.end()) return it->second;
     environment();
     zelmark::CZelmarkDoc doc("Bench");
-    fill(doc, objects);
+    benchlabel::fill(doc, objects);
     std::string file = (environment().home / ("bench" + std::to_string(objects) + ".sav")).string();
     if (!doc.OnSaveDocument(file)) std::fprintf(stderr, "the label file was not written\n");
     return files[objects] = file;
@@ -170,6 +95,9 @@ void BM_SaveLabel(benchmark::State& state) {
     for (auto _ : state) {
         if (!doc.OnSaveDocument(out)) state.SkipWithError("the label was not saved");
     }
+    zelmark::CZelmarkDoc saved;
+    if (!saved.OnOpenDocument(out) || static_cast<int>(saved.all_objects.size()) != objects)
+        state.SkipWithError("the saved label does not open whole");
     state.counters["objects/s"] = benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SaveLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,7 +34,12 @@ void draw_repeatedly(benchmark::State& state, const std::string& text, int size,
         benchmark::DoNotOptimize(image.constBits());
     }
     if (symbol.valid != valid) state.SkipWithError("the symbol was not encoded as expected");
-    dc.DeleteDC();
+    dc.DeleteDC(); // ends the painting: every pixel is in the image
+    // A symbol (or the invalid mark) is drawn: dark pixels, and light ones among them.
+    long dark = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    if (dark < 200 || dark > static_cast<long>(size) * size * 3 / 4) state.SkipWithError("no symbol was drawn");
 }
 
 void set_pdf417(CBarcode_Pdf417& o) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/process/Heap.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/label_setup/CSetupDialogs.h"
@@ -13,8 +12,6 @@
 #include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
-    // A little over what the main window's first images and objects take (6.2 MB at most).
-    platform::reserve_heap(8 << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zelmark");
     std::setlocale(LC_NUMERIC, "C");

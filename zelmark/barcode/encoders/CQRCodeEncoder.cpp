@@ -2,7 +2,6 @@
 
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
-#include "zelmark/barcode/encoders/QrCodeModel2.h"
 
 #include <cerrno>
 #include <memory>
@@ -99,13 +98,6 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetQrcodeResult(std::string_view te
     const std::string bytes = platform::text::utf8_to_cp936(text);
     if (bytes.empty()) {
         error_text_ = "No data";
-        return std::nullopt;
-    }
-    // One byte-mode segment is encoded here, as libqrencode would encode it; libqrencode
-    // splits every other text into its segments.
-    if (bytes.find('\0') != std::string::npos || qrcode::one_byte_segment(bytes)) {
-        if (std::optional<CModuleMatrix> m = qrcode::encode_bytes(bytes, level)) return m;
-        error_text_ = failure_text(ERANGE);
         return std::nullopt;
     }
     errno = 0;

@@ -1,7 +1,6 @@
 #pragma once
-// QR Code and Micro QR Code encoder on libqrencode; QR Code texts of one byte-mode segment are
-// encoded by our own encoder (QrCodeModel2) into the same symbol. One object lives for one
-// encoding; after a failed call error_text() tells why.
+// QR Code and Micro QR Code encoder on libqrencode. One object lives for one encoding; after a
+// failed call error_text() tells why.
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 #include <optional>

@@ -33,7 +33,8 @@ TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
                   {CQRCodeEncoder::kLevelM, "M"},
                   {CQRCodeEncoder::kLevelQ, "Q"},
                   {CQRCodeEncoder::kLevelH, "H"}};
-    const std::string texts[] = {"01234567", "Hello, QR Code! 中文条码"};
+    // NUL bytes are data.
+    const std::string texts[] = {"01234567", "Hello, QR Code! 中文条码", std::string("a\0b\0\0c", 6)};
     for (const Case& c : levels)
         for (const std::string& text : texts) {
             CQRCodeEncoder enc;
