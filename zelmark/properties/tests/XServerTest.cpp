@@ -22,6 +22,7 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
+#include "zelmark/properties/resource.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/widgets/CMyButton.h"
@@ -108,7 +109,7 @@ TEST_F(OnXServer, Code128BecomesAQrCodeThroughTheSheet) {
         ASSERT_NE(page, nullptr);
         page->symbology_list()->setCurrentIndex(17);
         emit page->symbology_list()->activated(17);
-        page->option_list(1190)->setCurrentIndex(2);
+        page->option_list(IDC_OPT_ECC_LEVEL)->setCurrentIndex(2);
         QTest::mouseClick(sheet.ok_button(), Qt::LeftButton);
     });
     double_click(pixel(platform::CPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2)));
