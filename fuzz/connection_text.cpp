@@ -1,6 +1,7 @@
 // Data-source settings texts: ODBC and OLE DB connection texts, the template texts of the command
-// XML (Content, join and search records) and the database settings texts ("^~"-separated) of
-// every database kind. The first byte chooses the reader; the rest is the text.
+// XML (Content, join and search records), the database settings texts ("^~"-separated) of every
+// database kind, and connection texts built from typed values. The first byte chooses the reader;
+// the rest is the text, or for built texts the typed values (each a length byte and its bytes).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string a, b, c, d;
         zelfeed::templ::read_content(text, {&a, &b, &c, &d});
         zelfeed::templ::read_records(text, 1 + (mode >> 2) % 8, (mode >> 5) & 1);
+        break;
+    }
+    case 3: {
+        // Values typed into a connection page (server, user, password, database), built into the
+        // texts that carry them, come back from those texts as typed.
+        fuzz::Input values(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        const std::string server = values.text(), user = values.text(), password = values.text(),
+                          database = values.text();
+        auto q = [](const std::string& v) { return ct::quote_value(v); };
+        const ct::Pairs oledb = ct::parse("Provider=SQLOLEDB.1;Password=" + q(password) + ";User ID=" + q(user) +
+                                          ";Initial Catalog=" + q(database) + ";Data Source=" + q(server));
+        if (ct::find(oledb, "Password") != password || ct::find(oledb, "User ID") != user ||
+            ct::find(oledb, "Initial Catalog") != database || ct::find(oledb, "Data Source") != server)
+            __builtin_trap();
+        const ct::Pairs odbc = ct::parse("DSN=" + q(server) + ";DATABASE=" + q(database) + ";PWD=" + q(password) +
+                                         ";UID=" + q(user) + ";");
+        if (odbc != ct::Pairs{{"DSN", server}, {"DATABASE", database}, {"PWD", password}, {"UID", user}})
+            __builtin_trap();
+        ct::oledb_to_odbc("Provider=SQLOLEDB.1;Password=" + q(password) + ";User ID=" + q(user) +
+                              ";Initial Catalog=" + q(database) + ";Data Source=" + q(server),
+                          {"FreeTDS"});
         break;
     }
     default: {

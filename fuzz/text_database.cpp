@@ -1,11 +1,15 @@
 // Delimited text files as a text-file database: the first bytes choose the delimiter, the header
 // flag and up to three search conditions; the rest is the file, written to a temporary file. The
-// table's fields, grid sizes, pages of records, columns and single cells are read from it.
+// table's fields, grid sizes, pages of records, columns and single cells are read from it. With
+// bit 4 of the first byte the file also fills the print cache (through the SQLite driver, under
+// the alias that bits 5-6 choose) and its records are read back; without search conditions every
+// value must come back as the file holds it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSpreadSheet.h"
@@ -78,5 +82,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheet.ReadCell(cell, sheet.field_names.empty() ? std::string("x") : sheet.field_names.back(), 0);
     sheet.ReadColumn(row, 2);
     sheet.ReadColumn(row, "AA", true);
+
+    if (flags & 0x10) {
+        static const char* const kAliases[] = {"t", "x;--y", "a]b", "Unit.Price"};
+        zelfeed::CAllDataBase_SQLite print;
+        auto* copy = static_cast<zelfeed::CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db.copy(*copy);
+        copy->alias = kAliases[(flags >> 5) & 3];
+        int rows = 0, columns = 0;
+        if (print.open() == 0 && print.build_data(&rows, &columns) == 0) {
+            std::vector<std::string> names;
+            print._setup_column_name_array(names);
+            const zelfeed::CSpreadSheet file(path, db.delimiter, false);
+            const int first = db.first_row_names == 1 ? 2 : 1;
+            unsigned counter = 1;
+            print.first(&counter, rows, columns);
+            for (int r = 0; r < rows && r < 20; ++r, ++counter) {
+                std::vector<std::string> expected;
+                const std::size_t line = static_cast<std::size_t>(first + r - 1);
+                if (line < file.lines.size()) file.split_line(file.lines[line], expected);
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    std::string value;
+                    print.get_field_value(&value, names[k]);
+                    if (wanted.empty() && value != (k < expected.size() ? expected[k] : std::string()))
+                        __builtin_trap();
+                }
+                print.next(&counter, rows, columns);
+            }
+        }
+        print.close();
+    }
     return 0;
 }

@@ -158,7 +158,9 @@ int CAllDataBaseEx::get_record_count(std::int32_t* count) {
 int CAllDataBaseEx::open_records() {
     std::string select, count_sql;
     setup_sql(&select, &count_sql);
-    return local_cache.database.Execute_With_Return(select) == 0 ? 1 : 0;
+    const int r = local_cache.database.Execute_With_Return(select);
+    name_cache_columns();
+    return r == 0 ? 1 : 0;
 }
 
 int CAllDataBaseEx::next_record() {

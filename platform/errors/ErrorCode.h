@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "zmplatform_export.h"
 
@@ -27,24 +28,32 @@ inline constexpr std::uint32_t kStrayException = 0xEFFFFFFFu;
 // The system's English (United States) message text for a code with bit 29 clear.
 ZMPLATFORM_EXPORT std::string system_message(std::uint32_t code);
 
-// Shows one caught failure: the code and the handler's location ("" when the code was thrown).
-using ErrorShower = void (*)(std::uint32_t code, const std::string& location);
+// Shows one caught failure: the code, the handler's location ("" when the code was thrown) and
+// the reason of a failure of the system ("" for any other).
+using ErrorShower = void (*)(std::uint32_t code, const std::string& location, const std::string& reason);
 
-// The catch at each handler: runs `body`; an ErrorCode is shown as (code, ""), any other
-// exception as (kStrayException, location as eight upper-case hex digits). Returns true when
-// `body` ran to its end.
+// The location code as eight upper-case hex digits.
+inline std::string location_hex(std::uint32_t location) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out(8, '0');
+    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = hex[(location >> (28 - 4 * i)) & 0xF];
+    return out;
+}
+
+// The catch at each handler: runs `body`; an ErrorCode is shown as (code, "", ""), any other
+// exception as (kStrayException, location as eight upper-case hex digits), with the reason of a
+// std::system_error (a file or folder that cannot be made or used: what and where). Returns true
+// when `body` ran to its end.
 template <class F> bool guarded(ErrorShower show, std::uint32_t location, F&& body) {
     try {
         body();
         return true;
     } catch (const ErrorCode& e) {
-        show(e.code(), std::string());
+        show(e.code(), std::string(), std::string());
+    } catch (const std::system_error& e) {
+        show(kStrayException, location_hex(location), e.what());
     } catch (...) {
-        char buf[16];
-        static const char* hex = "0123456789ABCDEF";
-        for (int i = 0; i < 8; ++i) buf[i] = hex[(location >> (28 - 4 * i)) & 0xF];
-        buf[8] = 0;
-        show(kStrayException, buf);
+        show(kStrayException, location_hex(location), std::string());
     }
     return false;
 }

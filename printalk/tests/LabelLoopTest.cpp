@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <fstream>
 
 #include "printalk/tests/PrintalkTestSupport.h"
 #include "tests/common/OdbcRegistry.h"
@@ -188,6 +189,27 @@ TEST_F(DatabaseJob, IncompleteJoinsEndTheJobBeforeAnyLabel) {
     xml.add_text(name);
     EXPECT_EQ(job.run(xml), printalk::kJobDatabaseFailed);
     EXPECT_TRUE(job.jobs().empty());
+}
+
+// A text-file field whose name holds "." (which the cache's driver reports by its last part) prints
+// its value from the job's cache.
+TEST(LabelLoop, TextFileFieldsNamedWithADotPrintTheirValues) {
+    testsupport::use_test_odbc();
+    testsupport::RecordingMessages messages;
+    JobRun job;
+    const std::string file = (job.dir / "prices.csv").string();
+    std::ofstream(file, std::ios::binary) << "Id,Unit.Price\nA1,12.50\nA2,7.25\n";
+    CommandXml xml("101", "50", "203");
+    const std::string k = xml.add_database("TextFile", "T^~prices^~,^~yes^~" + file + "^~", file);
+    xml.add_table(k, "file,prices.csv,,TABLE;", {}, {"Id,Id,255,TEXT;", "Unit.Price,Unit.Price,255,TEXT;"});
+    TextSpec price;
+    price.sources = {database_field("file_Id"), screen(" "), database_field("file_Unit.Price")};
+    xml.add_text(price);
+    ASSERT_EQ(job.run(xml), printalk::kJobDone) << (messages.messages.empty() ? "" : messages.messages[0].text);
+    dpltest::Stream st = job.read(label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    EXPECT_EQ(texts(st), (std::vector<std::string>{"A1 12.50", "A2 7.25"}));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/ExcelWorkbook.h"
 #include "zelfeed/database/OdbcHandles.h"
+#include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 
 namespace zelfeed {
@@ -26,7 +27,7 @@ bool is_sqlite_file(const std::string& path) {
 
 } // namespace
 
-std::string brackets_to_double_quotes(const std::string& sql) {
+std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only) {
     std::string out;
     out.reserve(sql.size() + 8);
     std::size_t i = 0;
@@ -57,11 +58,12 @@ std::string brackets_to_double_quotes(const std::string& sql) {
             char close = c == '[' ? ']' : '`';
             std::string name;
             std::size_t j = i + 1;
-            bool closed = false;
+            bool closed = false, escaped = false;
             while (j < sql.size()) {
                 if (sql[j] == close) {
                     if (j + 1 < sql.size() && sql[j + 1] == close) {
                         name += close;
+                        escaped = true;
                         j += 2;
                         continue;
                     }
@@ -73,6 +75,11 @@ std::string brackets_to_double_quotes(const std::string& sql) {
             if (!closed) {
                 out.append(sql, i, std::string::npos);
                 break;
+            }
+            if (awkward_only && !escaped && sql::plain_name(name)) {
+                out.append(sql, i, j + 1 - i);
+                i = j + 1;
+                continue;
             }
             out += '"';
             for (char n : name) {
@@ -166,6 +173,7 @@ void AdoConnection::Open(const std::string& connection_text) {
                           dbms.find("sql server") != std::string::npos || dbms.find("access") != std::string::npos ||
                           dbms.find("mdb") != std::string::npos || dbms.find("sybase") != std::string::npos;
     double_quote_idents_ = quote == "\"" && !knows_brackets;
+    sqlite_ = dbms.find("sqlite") != std::string::npos;
 }
 
 void AdoConnection::Close() {
@@ -173,11 +181,14 @@ void AdoConnection::Close() {
     link_.reset();
     complete_.clear();
     dbms_.clear();
+    double_quote_idents_ = false;
+    sqlite_ = false;
     excel_.reset();
 }
 
 std::string AdoConnection::adapt_sql(const std::string& sql) const {
-    return double_quote_idents_ ? brackets_to_double_quotes(sql) : sql;
+    if (double_quote_idents_) return brackets_to_double_quotes(sql);
+    return sqlite_ ? brackets_to_double_quotes(sql, true) : sql;
 }
 
 void AdoConnection::Execute(const std::string& sql) {

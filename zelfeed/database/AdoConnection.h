@@ -35,7 +35,9 @@ public:
     // The driver's DBMS name ("SQLite", "PostgreSQL"...).
     const std::string& DbmsName() const { return dbms_; }
     // The statement as the connected database takes it: "[name]" and "`name`" become "name" in
-    // double quotes where the database knows only those.
+    // double quotes where the database knows only those, and in SQLite where the name is not plain
+    // (its driver reads ";", "?" and braces in brackets or grave accents as its own, and SQLite has no
+    // "]]" escape).
     std::string adapt_sql(const std::string& sql) const;
 
     void* handle() const { return link_.dbc.get(); }
@@ -48,10 +50,13 @@ private:
     std::string complete_;
     std::string dbms_;
     bool double_quote_idents_ = false;
+    bool sqlite_ = false;
     std::unique_ptr<ExcelWorkbook> excel_;
 };
 
-// "[a]]b]" and "`a`" outside string literals written as "\"a]b\"" and "\"a\"".
-ZELFEED_EXPORT std::string brackets_to_double_quotes(const std::string& sql);
+// "[a]]b]" and "`a`" outside string literals written as "\"a]b\"" and "\"a\"". With
+// `awkward_only`, only the names that are not plain (sql::plain_name) or hold an escaped "]" or
+// "`" change.
+ZELFEED_EXPORT std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only = false);
 
 } // namespace zelfeed

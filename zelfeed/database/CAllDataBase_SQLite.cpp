@@ -189,8 +189,8 @@ int CAllDataBase_SQLite::setup_sql(std::string* select, std::string* count) {
             if (!valid_operator(j.operate)) return 1;
             modify_table_name_to_field(tl, &tl);
             modify_table_name_to_field(tr, &tr);
-            where += sql::table(l) + "." + sql::grave(tl + "_" + j.left_field) + j.operate + sql::table(r) + "." +
-                     sql::grave(tr + "_" + j.right_field);
+            where += sql::table(l) + "." + sql::cache_column(tl + "_" + j.left_field) + j.operate + sql::table(r) +
+                     "." + sql::cache_column(tr + "_" + j.right_field);
             if (i + 1 < join_list.list.size()) where += " And ";
         }
         s += where;
@@ -243,6 +243,7 @@ int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
     GridSize size;
     if (_get_gridSize(&size, select, count) != 0) return fail(kCacheFillFailed);
     if (setup_recordset(select) != 0) return fail(kCacheFillFailed);
+    name_cache_columns();
     *rows = size.rows;
     *columns = size.columns;
     return 0;
@@ -335,6 +336,16 @@ int CAllDataBase_SQLite::FetchData(int first_row) {
         db.NextMatchingRecord();
     }
     return 0;
+}
+
+void CAllDataBase_SQLite::name_cache_columns() {
+    // The select is "Select *" over the databases' tables in list order.
+    CDataBase& db = local_cache.database;
+    std::vector<std::string> names;
+    for (const auto& d : database_list) {
+        if (d && db.TableColumns(d->get_database_alias(), &names) != 1) return;
+    }
+    db.NameColumns(names);
 }
 
 int CAllDataBase_SQLite::GetAGridData(int row, int column, std::string& out) {

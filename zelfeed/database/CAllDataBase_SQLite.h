@@ -77,6 +77,8 @@ public:
     int get_local_fieldArray(const CEachDataBase_Base* database, std::vector<std::string>& names,
                              std::vector<std::string>& second) const;
     int _setup_column_name_array(std::vector<std::string>& out) const;
+    // Gives the open joined select's columns their cache names (each database's table in turn).
+    void name_cache_columns();
     int FetchData(int first_row);
     int GetAGridData(int row, int column, std::string& out);
     int get_data(std::string& out, int row, int column);

@@ -72,9 +72,7 @@ int CCtrlDatasource_SQLite::cut_connection() {
 }
 
 int CCtrlDatasource_SQLite::setup_recordset(const std::string& sql) {
-    bool is_select = sql.find("select") != std::string::npos || sql.find("SELECT") != std::string::npos ||
-                     sql.find("Select") != std::string::npos;
-    if (is_select) return database.Execute_With_Return(sql) < 0 ? 1 : 0;
+    if (sql::is_query(sql)) return database.Execute_With_Return(sql) < 0 ? 1 : 0;
     return database.Execute(sql) == 1 ? 0 : 1;
 }
 
@@ -151,6 +149,22 @@ int CCtrlDatasource_SQLite::set_field_value_by_index(int value, int index) {
 }
 
 int CCtrlDatasource_SQLite::get_field_count() const { return database.column_count; }
+
+std::string CCtrlDatasource_SQLite::failure_reason() const {
+    std::string reason;
+    std::string_view rest = database.error_text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string line = platform::text::trim(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.empty()) continue;
+        if (!reason.empty()) reason += "\n";
+        reason += line;
+    }
+    std::string text = active_cache_file();
+    if (!reason.empty()) text += ":\n" + reason;
+    return text;
+}
 
 void CCtrlDatasource_SQLite::Serialize(platform::CArchive& ar) { ar.fields(program_folder, cache_path); }
 

@@ -29,7 +29,8 @@ public:
     // 0 connected, 1 not.
     int setup_connection(const std::string& unused = {});
     int cut_connection();
-    // A text holding "select", "SELECT" or "Select" opens a result, any other is executed.
+    // A query (its first word "select", "with" or "values", in any case) opens a result, any other
+    // statement is executed.
     // 0 success (also an empty result), 1 failure.
     int setup_recordset(const std::string& sql);
     int cut_recordset();
@@ -43,6 +44,9 @@ public:
     int set_field_value_by_name(int value, const std::string& column_name);
     int set_field_value_by_index(int value, int index);
     int get_field_count() const;
+    // Why the last statement on the cache failed, for a message: the cache file's path and the
+    // driver's reason ("database or disk is full"...).
+    std::string failure_reason() const;
 
     // The cache file of this process (the folder is created on first use).
     static std::string cache_file_path();

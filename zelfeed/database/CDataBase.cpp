@@ -16,6 +16,56 @@ namespace {
 // Bytes of each column's fetch buffer of the kept select (with its terminating zero); longer
 // values are read whole with SQLGetData.
 constexpr std::size_t kBoundWidth = 256;
+
+// The SQLite driver stores a value holding a zero byte whole but reads it back only up to that
+// byte. Values go into the cache with each zero byte as kEscape "0" and each kEscape doubled, and
+// come back decoded; every other value is stored as it stands.
+constexpr char kEscape = '\x01';
+
+bool needs_escape(std::string_view v) {
+    return v.find_first_of(std::string_view("\0\x01", 2)) != std::string_view::npos;
+}
+
+void append_escaped(std::string& out, std::string_view v) {
+    if (!needs_escape(v)) {
+        out.append(v);
+        return;
+    }
+    for (char c : v) {
+        if (c == '\0') {
+            out += kEscape;
+            out += '0';
+        } else {
+            out += c;
+            if (c == kEscape) out += kEscape;
+        }
+    }
+}
+
+void unescape(std::string& v) {
+    if (v.find(kEscape) == std::string::npos) return;
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == kEscape && i + 1 < v.size() && (v[i + 1] == kEscape || v[i + 1] == '0')) {
+            out += v[i + 1] == '0' ? '\0' : kEscape;
+            ++i;
+        } else {
+            out += v[i];
+        }
+    }
+    v = std::move(out);
+}
+
+// The SQLite driver builds the insert of its bulk add (INSERT INTO "table" ("column",...)
+// VALUES (?,...)) in a buffer it grows wrongly: a text of about 240 bytes or more is written past
+// the buffer's end or comes out garbled. Rows whose insert text would be longer than this go the
+// prepared way.
+constexpr std::size_t kBulkInsertTextLimit = 200;
+
+std::size_t quoted_length(std::string_view name) {
+    return name.size() + 2 + static_cast<std::size_t>(std::count(name.begin(), name.end(), '"'));
+}
 } // namespace
 
 struct CDataBase::Handles {
@@ -136,6 +186,7 @@ void CDataBase::read_row(bool read_names) {
             }
             if (ind >= 0 && static_cast<std::size_t>(ind) < kBoundWidth) {
                 value.assign(h_->bound.data() + k * kBoundWidth, static_cast<std::size_t>(ind));
+                unescape(value);
                 continue;
             }
         }
@@ -158,6 +209,7 @@ void CDataBase::read_row(bool read_names) {
             value.append(buf.data(), n);
             if (!truncated) break;
         }
+        unescape(value);
     }
 }
 
@@ -276,13 +328,48 @@ int CDataBase::ResultColumnCount(const std::string& sql) {
     return n;
 }
 
+int CDataBase::TableColumns(const std::string& table, std::vector<std::string>* out) {
+    if (!connected) return 0;
+    odbc::StmtHandle stmt = odbc::new_stmt(h_->dbc());
+    if (!stmt) return 0;
+    std::string text = "PRAGMA table_info(" + sql::column(table) + ")";
+    if (!odbc::ok(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) return 0;
+    // The second column of each row is a column's name.
+    std::vector<char> buf(1024);
+    for (SQLRETURN rc = SQLFetch(stmt.get()); odbc::ok(rc); rc = SQLFetch(stmt.get())) {
+        std::string name;
+        for (;;) {
+            SQLLEN ind = 0;
+            SQLRETURN g = SQLGetData(stmt.get(), 2, SQL_C_CHAR, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
+            if (g == SQL_NO_DATA || !odbc::ok(g) || ind == SQL_NULL_DATA) break;
+            const std::size_t room = buf.size() - 1;
+            const bool more =
+                g == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) > room);
+            name.append(buf.data(), more ? room : static_cast<std::size_t>(ind));
+            if (!more) break;
+        }
+        out->push_back(std::move(name));
+    }
+    return 1;
+}
+
+void CDataBase::NameColumns(const std::vector<std::string>& names) {
+    if (column_count <= 0 || names.size() != static_cast<std::size_t>(column_count)) return;
+    ensure_slots(column_count);
+    std::copy(names.begin(), names.end(), column_names.begin());
+}
+
 std::string CDataBase::row_text_value(const std::string& value) {
     std::size_t end = value.find_last_not_of(" \t\r\n\v\f");
     if (end == std::string::npos) return "null^~";
     return value.substr(0, end + 1) + "^~";
 }
 
-std::string CDataBase::Quote(const std::string& value) const { return sql::literal(value); }
+std::string CDataBase::Quote(const std::string& value) const {
+    std::string stored;
+    append_escaped(stored, value);
+    return sql::literal(stored);
+}
 
 int CDataBase::PrepareInsertSql() {
     pending_.clear();
@@ -317,7 +404,7 @@ int CDataBase::InsertRecord() {
     }
     pending_.push_back({shapes_.size() - 1, value_ends_.size()});
     for (std::size_t i = 0; i < count; ++i) {
-        value_bytes_ += column_values[i];
+        append_escaped(value_bytes_, column_values[i]);
         value_ends_.push_back(value_bytes_.size());
     }
 
@@ -326,8 +413,13 @@ int CDataBase::InsertRecord() {
     text.assign(shapes_.back().insert_head);
     for (std::size_t i = 0; i < count; ++i) {
         if (i) text += ',';
-        if (column_values[i].empty()) text += "NULL";
-        else sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
+        if (column_values[i].empty()) {
+            text += "NULL";
+        } else {
+            std::string value;
+            append_escaped(value, column_values[i]);
+            sql::append_quoted(text, value, '\'', '\'', '\'');
+        }
     }
     text += ')';
     return 1;
@@ -336,6 +428,9 @@ int CDataBase::InsertRecord() {
 int CDataBase::add_rows_bulk(const Shape& shape, std::size_t first, std::size_t end) {
     SQLHANDLE dbc = h_->dbc();
     const std::size_t columns = shape.names.size();
+    std::size_t insert_text = 12 + quoted_length(shape.table) + 2 + 10 + 2 * columns;
+    for (const std::string& name : shape.names) insert_text += quoted_length(name) + 1;
+    if (insert_text > kBulkInsertTextLimit) return -1;
     odbc::StmtHandle owned = odbc::new_stmt(dbc);
     if (!owned) return -1;
     SQLHANDLE stmt = owned.get();

@@ -49,6 +49,13 @@ public:
     void DropHstmtSelect();
     // The number of result columns of a select, without running it; -1 on failure.
     int ResultColumnCount(const std::string& sql);
+    // Appends the column names of a table of the database, as it stores them, read on a statement
+    // of its own (the kept select stays as it is); 1, or 0 on failure.
+    int TableColumns(const std::string& table, std::vector<std::string>* out);
+    // Names the kept select's columns: the driver reports a column name holding "." by its part
+    // after the last "."; a caller that knows the select's columns gives their names here. Nothing
+    // changes when their number is not the select's.
+    void NameColumns(const std::vector<std::string>& names);
 
     // The row-text form of one value: trailing white space removed, "null^~" when empty,
     // otherwise the text followed by "^~".

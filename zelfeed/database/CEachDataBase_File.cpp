@@ -413,7 +413,7 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
     }
     int result = 0;
     if (db.AddRecord() != 1) {
-        show_message("AddRecord failed!");
+        show_message("AddRecord failed!\n" + cache.failure_reason());
         result = 1;
     }
     cache.cut_recordset();

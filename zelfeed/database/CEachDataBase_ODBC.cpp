@@ -36,25 +36,6 @@ const OutsideQuery::Texts kOdbcTexts = {
     .fields_fail_with_one = false,
 };
 
-// The wizard's "source" rule: the text between the first "=" after the key and the next ";";
-// empty when no ";" follows.
-bool source_of(const std::string& text, const char* key, std::string* out) {
-    std::size_t k = text.find(key);
-    if (k == std::string::npos) return false;
-    std::size_t eq = text.find('=', k);
-    if (eq == std::string::npos) {
-        out->clear();
-        return true;
-    }
-    if (eq + 1 < text.size() && text[eq + 1] == '{') {
-        conntext::key_value(text.substr(k), key, out);
-        return true;
-    }
-    std::size_t semi = text.find(';', eq);
-    *out = semi == std::string::npos ? std::string() : text.substr(eq + 1, semi - eq - 1);
-    return true;
-}
-
 } // namespace
 
 CEachDataBase_ODBC::CEachDataBase_ODBC() { kind = 5; }
@@ -111,58 +92,42 @@ const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kOdbcTexts
 
 int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name,
                                                 std::string* out) {
-    // ODBC keys are not case-sensitive: drivers report "Database" as well as "DATABASE".
-    auto find = [&](const char* key) {
-        const std::string_view k(key);
-        auto it = std::search(reported.begin(), reported.end(), k.begin(), k.end(), [](char a, char b) {
-            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-        });
-        return it == reported.end() ? std::string::npos : static_cast<std::size_t>(it - reported.begin());
+    // Keys are whole keys of the text, in any case (drivers report "Database" as well as
+    // "DATABASE"); a value is read by the text's grammar, so a password holding "DATABASE=x" or a
+    // key holding "DSN" ("FILEDSN") is never taken for another key.
+    const conntext::Pairs pairs = conntext::parse(reported);
+    auto has = [&](const char* key) {
+        bool found = false;
+        conntext::find(pairs, key, &found);
+        return found;
     };
-    auto has = [&](const char* key) { return find(key) != std::string::npos; };
-    auto value = [&](const char* key) {
-        std::string v;
-        const std::size_t at = find(key);
-        if (at != std::string::npos)
-            conntext::key_value(std::string_view(reported).substr(at), reported.substr(at, std::strlen(key)), &v);
-        return v;
-    };
+    auto value = [&](const char* key) { return conntext::find(pairs, key); };
     auto q = [](const std::string& v) { return conntext::quote_value(v); };
-    std::string user = has("UID") ? value("UID") : std::string();
-    std::string password = has("PWD") ? value("PWD") : std::string();
+    const std::string user = value("UID");
+    const std::string password = value("PWD");
+    // A file data source is named by its file: the driver manager reports it under "FILEDSN" (and
+    // some drivers an empty "DSN" beside it).
+    const bool file_source = !value("FILEDSN").empty() && value("DSN").empty();
+    const bool has_dsn = file_source || has("DSN");
 
-    auto server_form = [&](const std::string& first) {
+    auto server_form = [&](const std::string& name_key, const std::string& name) {
         std::string database = has("DATABASE") ? value("DATABASE") : std::string("master");
         if (!password.empty() && !user.empty())
-            return "DSN=" + q(first) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) + ";";
-        return "DSN=" + q(first) + ";DATABASE=" + q(database) + ";Trusted_Connection=yes";
+            return name_key + "=" + q(name) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) +
+                   ";";
+        return name_key + "=" + q(name) + ";DATABASE=" + q(database) + ";Trusted_Connection=yes";
     };
     auto file_form = [&](const std::string& file) {
-        if (has("FILEDSN") && driver_name.empty()) {
-            std::size_t d = find("Driver");
-            if (d != std::string::npos) {
-                std::size_t open = reported.find("={", d);
-                if (open != std::string::npos) {
-                    std::size_t close = reported.find("};", open);
-                    driver_name = close == std::string::npos ? reported.substr(open + 1)
-                                                             : reported.substr(open + 2, close - open - 2);
-                }
-            }
-        }
+        if (has("FILEDSN") && driver_name.empty()) driver_name = value("Driver");
         if (!password.empty() && !user.empty())
             return "Driver={" + driver_name + "};DBQ=" + q(file) + ";UID=" + q(user) + ";PWD=" + q(password);
         return "Driver={" + driver_name + "};DBQ=" + q(file) + ";\"\";\"\"";
     };
 
-    if ((has("DSN") && has("DATABASE")) ||
-        (has("DSN") && !has("DATABASE") && driver_name.find("SQL Server") != std::string::npos)) {
-        *out = server_form(value("DSN"));
+    if (has_dsn && (has("DATABASE") || driver_name.find("SQL Server") != std::string::npos)) {
+        *out = file_source ? server_form("FILEDSN", value("FILEDSN")) : server_form("DSN", value("DSN"));
     } else if (has("DATABASE") && has("WSID")) {
-        std::string database = value("DATABASE");
-        if (!password.empty() && !user.empty())
-            *out =
-                "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) + ";";
-        else *out = "DSN=" + q(driver_name) + ";DATABASE=" + q(database) + ";Trusted_Connection=yes";
+        *out = server_form("DSN", driver_name);
     } else if (has("DBQ")) {
         *out = file_form(value("DBQ"));
     } else if (has("DefaultDir")) {
@@ -174,8 +139,11 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
 }
 
 int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen) {
-    std::string text =
-        chosen.find("FileDSN") != std::string::npos ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
+    // A chosen file data source comes as a connection text naming "FILEDSN"; anything else is a
+    // data source name.
+    bool file_source = false;
+    conntext::find(conntext::parse(chosen), "FILEDSN", &file_source);
+    std::string text = file_source ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
     AdoConnection c;
     if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
     std::string reported = c.ConnectionString();
@@ -190,10 +158,16 @@ int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::str
 }
 
 int CEachDataBase_ODBC::get_setting_from_wizard(const std::string&, const std::string&) {
-    std::string s;
-    if (source_of(connection_text, "DATABASE", &s) || source_of(connection_text, "DBQ", &s) ||
-        source_of(connection_text, "DefaultDir", &s))
-        source = s;
+    // The database's name: its "DATABASE", else its "DBQ", else its "DefaultDir" (whole keys).
+    const conntext::Pairs pairs = conntext::parse(connection_text);
+    for (const char* key : {"DATABASE", "DBQ", "DefaultDir"}) {
+        bool found = false;
+        std::string s = conntext::find(pairs, key, &found);
+        if (found) {
+            source = s;
+            break;
+        }
+    }
     return 0;
 }
 

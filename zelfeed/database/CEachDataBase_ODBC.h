@@ -36,7 +36,8 @@ public:
     // The complete connection text of a chosen data source (opened once to ask the driver);
     // 0, 1 when it cannot be opened, kConnectionTextUnknown for a text of no known shape.
     int setup_connection_sqlstr(std::string* out, const std::string& chosen);
-    // The wizard's rules on the text a driver reported; 0 or kConnectionTextUnknown.
+    // The wizard's rules on the text a driver reported (whole keys in any case; a file data source
+    // named by "FILEDSN"); 0 or kConnectionTextUnknown.
     static int build_connection_sqlstr(const std::string& reported, std::string driver_name, std::string* out);
 
     void Serialize(platform::CArchive& ar) override;

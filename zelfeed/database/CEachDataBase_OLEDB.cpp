@@ -28,14 +28,9 @@ const OutsideQuery::Texts kOledbTexts = {
     .fields_fail_with_one = true,
 };
 
-// The value of a key of a connection text: after the first "=" that follows the key, up to the
-// next ";" or the end (quoted values kept whole).
+// The value of a whole key of a connection text (any case; quoted values kept whole).
 bool value_of(const std::string& text, const char* key, std::string* out) {
-    std::size_t k = text.find(key);
-    if (k == std::string::npos) return false;
-    conntext::Pairs p = conntext::parse(text.substr(k));
-    *out = p.empty() ? std::string() : p.front().second;
-    return true;
+    return conntext::key_value(text, key, out);
 }
 
 } // namespace

@@ -50,21 +50,17 @@ std::string read_value(std::string_view text, std::size_t pos, std::size_t* end,
 } // namespace
 
 bool key_value(std::string_view text, std::string_view key, std::string* value) {
-    std::size_t k = text.find(key);
-    if (k == std::string_view::npos) return false;
-    std::size_t eq = text.find('=', k + key.size());
-    if (eq == std::string_view::npos) {
-        value->clear();
-        return true;
-    }
-    std::size_t end = 0;
-    *value = read_value(text, eq + 1, &end, false);
-    return true;
+    bool found = false;
+    std::string v = find(parse(text), key, &found);
+    if (found) *value = std::move(v);
+    return found;
 }
 
 std::string quote_value(std::string_view value) {
+    // A leading quote would be taken for an OLE DB quoted value when the text is read back.
     bool need = value.find_first_of(";{}") != std::string_view::npos ||
-                (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+                (!value.empty() &&
+                 (value.front() == ' ' || value.back() == ' ' || value.front() == '"' || value.front() == '\''));
     if (!need) return std::string(value);
     std::string out = "{";
     for (char c : value) {

@@ -13,13 +13,14 @@ namespace zelfeed::conntext {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// The value of `key` by the wizard's rule: the text after the first "=" that follows the key's
-// first (case-sensitive) occurrence, up to the next ";" or the end. A value in braces runs to its
-// closing brace ("}}" stands for "}") and is returned without them. False when the key is absent.
+// The value of the first pair of the text whose whole key equals `key` without regard to case
+// (parse's grammar: a key inside another key or inside a value is no key); `value` untouched and
+// false when there is none.
 ZELFEED_EXPORT bool key_value(std::string_view text, std::string_view key, std::string* value);
 
-// A value made safe for an ODBC connection text: put in braces, with "}" doubled, when it holds
-// ";", "{", "}" or blanks at an end; otherwise unchanged.
+// A value made safe for a connection text: put in braces, with "}" doubled, when it holds ";",
+// "{", "}", has blanks at an end or starts with a quote; otherwise unchanged. parse gives it back
+// as it was.
 ZELFEED_EXPORT std::string quote_value(std::string_view value);
 
 // The ODBC connection text of an SQLite file through the "SQLite3" driver,

@@ -5,8 +5,11 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/process/LoadedLibrary.h"
@@ -107,9 +110,19 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     unsigned sheets = 0;
     xl().freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets);
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zelfeed-xls-XXXXXX").string();
+    // A folder that cannot be made says where and why.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* named = std::getenv("TMPDIR");
+        *error = "No private folder for the workbook copy can be made in " + std::string(named ? named : "/tmp") +
+                 ": " + ec.message() + ".";
+        return false;
+    }
+    std::string tmpl = (base / "zelfeed-xls-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
-        *error = "No private folder for the workbook copy can be made.";
+        *error = "No private folder for the workbook copy can be made in " + base.string() + ": " +
+                 std::strerror(errno) + ".";
         return false;
     }
     dir_ = tmpl;

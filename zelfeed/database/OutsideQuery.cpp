@@ -224,12 +224,21 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
 }
 
 std::string OutsideQuery::custom_count(const std::string& custom_sql, const std::string& cut_at) {
+    // The keywords are words of the text in any case ("SELECT ... FROM" as well as "Select ...
+    // From"), never parts of names, literals or quoted names.
     std::string count = custom_sql;
-    count.insert(std::min<std::size_t>(7, count.size()), "Count(");
-    std::size_t from = count.find("From");
-    std::size_t at = from == std::string::npos ? 0 : (from > 0 && count[from - 1] == ' ' ? from - 1 : from);
+    std::size_t open = std::min<std::size_t>(7, count.size());
+    if (std::size_t select = sql::find_keyword(count, "Select"); select != std::string::npos) {
+        open = select + 6;
+        while (open < count.size() && std::isspace(static_cast<unsigned char>(count[open]))) ++open;
+    }
+    count.insert(open, "Count(");
+    // ")" before the white space in front of "From".
+    std::size_t at = sql::find_keyword(count, "From", open);
+    if (at == std::string::npos) at = 0;
+    while (at > open && std::isspace(static_cast<unsigned char>(count[at - 1]))) --at;
     count.insert(at, ")");
-    std::size_t cut = count.find(cut_at);
+    std::size_t cut = sql::find_keyword(count, cut_at);
     if (cut != std::string::npos) count.erase(cut);
     return count;
 }
@@ -348,8 +357,11 @@ int OutsideQuery::copy_to_cache(AdoRecordset& rs, CCtrlDatasource_SQLite& cache,
         return 1;
     }
     w.column_count = columns;
-    // A batch that was not committed is a failed copy.
-    if (w.AddRecord() != 1) result = 1;
+    // A batch that was not committed is a failed copy, and says why.
+    if (w.AddRecord() != 1) {
+        if (w.connected) show_message("AddRecord failed!\n" + cache.failure_reason());
+        result = 1;
+    }
     cache.cut_recordset();
     return result;
 }

@@ -68,7 +68,7 @@ public:
     static int build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
                             std::string* select, std::string* count);
     // The count text of a custom select: "Count(" after "Select ", ")" before " From", cut before
-    // `cut_at`.
+    // `cut_at` (keywords as words of the text, in any case).
     static std::string custom_count(const std::string& custom_sql, const std::string& cut_at);
 
     // One value in a row text.

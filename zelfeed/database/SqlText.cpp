@@ -1,5 +1,8 @@
 #include "zelfeed/database/SqlText.h"
 
+#include <cctype>
+#include <vector>
+
 #include "platform/text/Text.h"
 
 namespace zelfeed::sql {
@@ -27,10 +30,20 @@ void append_quoted(std::string& out, std::string_view text, char open, char clos
     out += close;
 }
 
+bool plain_name(std::string_view name) {
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || std::string_view("]`;?{}'\"").find(ch) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
 std::string table(const std::string& name) {
-    if (name.find(']') == std::string::npos) return "[" + name + "]";
+    if (plain_name(name)) return "[" + name + "]";
     return column(name);
 }
+
+std::string cache_column(const std::string& name) { return plain_name(name) ? grave(name) : column(name); }
 
 std::string type_name(const std::string& type) {
     if (type.empty()) return "TEXT";
@@ -42,5 +55,131 @@ std::string type_name(const std::string& type) {
 }
 
 std::string size_number(const std::string& size) { return platform::text::format("%d", platform::text::to_int(size)); }
+
+} // namespace zelfeed::sql
+
+namespace zelfeed::sql {
+
+namespace {
+
+bool word_char(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+}
+
+bool blank(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+
+// The position after what starts at `i` when it is a literal, a quoted name or a comment; `i` when
+// it is none of them.
+std::size_t skip_quoted(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+        const char close = c == '[' ? ']' : c;
+        std::size_t j = i + 1;
+        while (j < text.size()) {
+            if (text[j] == close) {
+                // A doubled quote stands for itself; brackets have no escape.
+                if (close != ']' && j + 1 < text.size() && text[j + 1] == close) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return text.size();
+    }
+    if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+        std::size_t end = text.find('\n', i);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    }
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+        std::size_t end = text.find("*/", i + 2);
+        return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    return i;
+}
+
+// The words of a phrase.
+std::vector<std::string_view> words_of(std::string_view phrase) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < phrase.size()) {
+        while (i < phrase.size() && blank(phrase[i])) ++i;
+        std::size_t start = i;
+        while (i < phrase.size() && !blank(phrase[i])) ++i;
+        if (i > start) words.push_back(phrase.substr(start, i - start));
+    }
+    return words;
+}
+
+bool same_word(std::string_view text, std::size_t at, std::string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (std::tolower(static_cast<unsigned char>(text[at + k])) != std::tolower(static_cast<unsigned char>(word[k])))
+            return false;
+    }
+    return at + word.size() == text.size() || !word_char(text[at + word.size()]);
+}
+
+} // namespace
+
+std::size_t find_keyword(std::string_view text, std::string_view phrase, std::size_t from) {
+    const std::vector<std::string_view> words = words_of(phrase);
+    if (words.empty()) return std::string_view::npos;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (std::size_t past = skip_quoted(text, i); past != i) {
+            i = past;
+            continue;
+        }
+        if (!word_char(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (start >= from) {
+            std::size_t at = start;
+            bool match = true;
+            for (std::size_t w = 0; match && w < words.size(); ++w) {
+                if (w > 0) {
+                    const std::size_t gap = at;
+                    while (at < text.size() && blank(text[at])) ++at;
+                    match = at > gap;
+                }
+                match = match && same_word(text, at, words[w]);
+                at += words[w].size();
+            }
+            if (match) return start;
+        }
+        while (i < text.size() && word_char(text[i])) ++i;
+    }
+    return std::string_view::npos;
+}
+
+std::string first_keyword(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (blank(text[i]) || text[i] == '(') {
+            ++i;
+            continue;
+        }
+        std::size_t past = skip_quoted(text, i);
+        if (past != i && (text[i] == '-' || text[i] == '/')) {
+            i = past;
+            continue;
+        }
+        break;
+    }
+    std::string word;
+    while (i < text.size() && word_char(text[i]))
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
+    return word;
+}
+
+bool is_query(std::string_view text) {
+    const std::string word = first_keyword(text);
+    return word == "select" || word == "with" || word == "values";
+}
 
 } // namespace zelfeed::sql

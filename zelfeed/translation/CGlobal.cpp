@@ -29,13 +29,17 @@ void CGlobal::describe_error(std::uint32_t code, int& flag, std::string& caption
     }
 }
 
-void CGlobal::show_error(std::uint32_t code, const std::string& location) {
+void CGlobal::show_error(std::uint32_t code, const std::string& location) { show_error(code, location, {}); }
+
+void CGlobal::show_error(std::uint32_t code, const std::string& location, const std::string& reason) {
     int flag = 0;
     std::string caption, category, where = location;
     describe_error(code, flag, caption, category, where);
     char buffer[500] = "the error code";
     CLanguage::TranslateTab(buffer);
-    platform::message_box(std::string(buffer) + " : " + where, caption + " : " + category, platform::MB_OK);
+    std::string text = std::string(buffer) + " : " + where;
+    if (!reason.empty()) text += "\n" + reason;
+    platform::message_box(text, caption + " : " + category, platform::MB_OK);
 }
 
 std::string CGlobal::location_text(std::uint32_t location) { return platform::text::format("%08x", location); }

@@ -141,9 +141,7 @@ int CDatasource_property_page_option::parse_access_connection(std::string* provi
     key_value(text, "Provider", provider);
     key_value(text, "Data Source", data_source);
     key_value(text, "User ID", user_id);
-    const char* pw_key =
-        text.find("Jet OLEDB:Database Password") != std::string::npos ? "Jet OLEDB:Database Password" : "Password";
-    key_value(text, pw_key, password);
+    if (!key_value(text, "Jet OLEDB:Database Password", password)) key_value(text, "Password", password);
     return 0;
 }
 
@@ -155,8 +153,10 @@ void CDatasource_property_page_option::OnSettings() {
     if (!CConnectionSettingsDlg::prompt_edit(this, working)) return;
     db->connection_text = working;
     if (working == old_text) return;
-    if (db->kind == 0 && working.find("Password") != std::string::npos) {
-        std::string provider, source, user, password;
+    std::string provider, source, user, password;
+    const bool has_password = zelfeed::conntext::key_value(working, "Password", &password) ||
+                              zelfeed::conntext::key_value(working, "Jet OLEDB:Database Password", &password);
+    if (db->kind == 0 && has_password) {
         parse_access_connection(&provider, &source, &user, &password, working);
         using zelfeed::conntext::quote_value;
         working = "Provider=" + quote_value(provider) +

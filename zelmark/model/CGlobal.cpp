@@ -56,11 +56,15 @@ void CGlobal::describe_error(std::uint32_t code, int& flag, std::string& caption
     }
 }
 
-void CGlobal::show_error(std::uint32_t code, const std::string& location) {
+void CGlobal::show_error(std::uint32_t code, const std::string& location) { show_failure(code, location, {}); }
+
+void CGlobal::show_failure(std::uint32_t code, const std::string& location, const std::string& reason) {
     int flag = 0;
     std::string caption, category, where = location;
     describe_error(code, flag, caption, category, where);
-    platform::message_box(translate("Error code") + " : " + where, caption + " : " + category, platform::MB_OK);
+    std::string text = translate("Error code") + " : " + where;
+    if (!reason.empty()) text += "\n" + reason;
+    platform::message_box(text, caption + " : " + category, platform::MB_OK);
 }
 
 std::string CGlobal::get_error_text(std::uint32_t code, int* flag) {

@@ -30,6 +30,8 @@ public:
 
     // The error box: one OK box, no icon, caption and text from describe_error.
     static void show_error(std::uint32_t code, const std::string& location);
+    // The same with the reason of a failure of the system on a line of its own after the text.
+    static void show_failure(std::uint32_t code, const std::string& location, const std::string& reason);
     // Splits a code for the box. flag: 0 for the program's own codes (bit 29 set), 1 for a system
     // error number. caption: translated "internal error" or empty. category: "000".."004" or the
     // system's message text. location: an empty one becomes "0X" and the low 16 bits in hex.
@@ -44,7 +46,7 @@ public:
     // exception as kStrayException with `location` as eight hex digits. Returns true when `body`
     // ran to its end. Use: `if (!CGlobal::guard(0x2DE, [&] { ... })) return FALSE;`
     template <class F> static bool guard(std::uint32_t location, F&& body) {
-        return platform::guarded(&CGlobal::show_error, location, std::forward<F>(body));
+        return platform::guarded(&CGlobal::show_failure, location, std::forward<F>(body));
     }
     // As guard, for a body with a result: its result, or `failure` after the box.
     template <class R, class F> static R guard_or(std::uint32_t location, R failure, F&& body) {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace {
-std::vector<std::pair<std::uint32_t, std::string>> shown;
-void record(std::uint32_t code, const std::string& location) { shown.emplace_back(code, location); }
+std::vector<std::tuple<std::uint32_t, std::string, std::string>> shown;
+void record(std::uint32_t code, const std::string& location, const std::string& reason) {
+    shown.emplace_back(code, location, reason);
+}
 } // namespace
 
 TEST(ErrorCode, GuardedShowsCodesAndStrayExceptions) {
@@ -17,10 +21,17 @@ TEST(ErrorCode, GuardedShowsCodesAndStrayExceptions) {
     EXPECT_FALSE(platform::guarded(record, 0x2DE, [] { platform::throw_code(0xE4000263u); }));
     EXPECT_FALSE(platform::guarded(record, 0x2DE, [] { throw std::runtime_error("x"); }));
     EXPECT_FALSE(platform::guarded(record, 0xABCDEF01u, [] { throw 5; }));
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], std::make_pair(0xE4000263u, std::string()));
-    EXPECT_EQ(shown[1], std::make_pair(platform::kStrayException, std::string("000002DE")));
-    EXPECT_EQ(shown[2], std::make_pair(platform::kStrayException, std::string("ABCDEF01")));
+    // A failure of the system keeps its reason.
+    EXPECT_FALSE(platform::guarded(record, 0x429, [] {
+        throw std::system_error(ENOENT, std::generic_category(), "cannot create a work folder in /no/such");
+    }));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], std::make_tuple(0xE4000263u, std::string(), std::string()));
+    EXPECT_EQ(shown[1], std::make_tuple(platform::kStrayException, std::string("000002DE"), std::string()));
+    EXPECT_EQ(shown[2], std::make_tuple(platform::kStrayException, std::string("ABCDEF01"), std::string()));
+    EXPECT_EQ(shown[3],
+              std::make_tuple(platform::kStrayException, std::string("00000429"),
+                              std::string("cannot create a work folder in /no/such: No such file or directory")));
 }
 
 TEST(ErrorCode, SystemMessageInEnglish) {

@@ -174,7 +174,7 @@ TEST_F(CacheFill, AwkwardNamesAreQuoted) {
     join("A]x.it's $a`b", "k\"ey", " = ", "B.t", "k2");
     std::string select, count;
     ASSERT_EQ(set.setup_sql(&select, &count), 0);
-    EXPECT_EQ(select, "Select * From \"A]x\",[B] Where \"A]x\".`it_s__a_b_k\"ey` = [B].`t_k2` Order By "
+    EXPECT_EQ(select, "Select * From \"A]x\",[B] Where \"A]x\".\"it_s__a_b_k\"\"ey\" = [B].`t_k2` Order By "
                       "\"A]x\".rowid,[B].rowid");
     ASSERT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
@@ -267,7 +267,8 @@ TEST_F(CacheFill, TextFileWhoseRowsTheCacheRefusesReportsTheFailure) {
     ASSERT_EQ(set.local_cache.database.Execute("create table [A](\"t_id\" TEXT CHECK(0));"), 1);
     EXPECT_EQ(db->put_data_to_local_database(set.local_cache, db->source), 1);
     ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back().text, "AddRecord failed!");
+    EXPECT_EQ(messages.messages.back().text, "AddRecord failed!\n" + CCtrlDatasource_SQLite::cache_file_path() +
+                                                 ":\n[SQLite]CHECK constraint failed: 0 (19)");
     EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [A]"), 0);
 }
 
@@ -331,4 +332,64 @@ TEST_F(CacheFill, SetWithANullDatabaseLoadsWithoutIt) {
     EXPECT_EQ(loaded.build_data(&rows, &cols), 1); // nothing to fill the cache from
     EXPECT_EQ(loaded.last_status(), kCacheFillFailed);
     EXPECT_FALSE(cache_exists());
+}
+
+// Text files whose names or values the cache and its driver once mishandled: every value comes
+// back whole, by its field's name, in the print loop.
+TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
+    struct Case {
+        std::string alias, content, column, value;
+    } cases[] = {
+        // Long names go past what the driver's bulk add can name (it wrote past its buffer).
+        {"T", std::string(190, 'x') + ",b\r\n1,2\r\n", "file_" + std::string(190, 'x'), "1"},
+        {"T", "a," + std::string(205, 'y') + "\r\n1,2\r\n", "file_" + std::string(205, 'y'), "2"},
+        {"T", "id,\xE4\xB8\xAD" + std::string(70, 'z') + "\xE6\x96\x87" + std::string(140, 'z') + "\n1,v\n",
+         "file_\xE4\xB8\xAD" + std::string(70, 'z') + "\xE6\x96\x87" + std::string(140, 'z'), "v"},
+        // The driver reports a column name by its part after the last ".".
+        {"T", "Id,Unit.Price\nA1,12.50\nA2,7.25\n", "file_Unit.Price", "12.50"},
+        // A zero byte in a value.
+        {"T", std::string("id,name\n1,a\0b\n", 15), "file_name", std::string("a\0b", 3)},
+        {"T", "id,name\n1,a\x01z\n", "file_name", "a\x01z"},
+        // Aliases that brackets cannot carry to the driver.
+        {"x;--y", "id,name\n1,2\n", "file_name", "2"},
+        {"q?{a}", "id,name\n1,2\n", "file_name", "2"},
+    };
+    for (const Case& c : cases) {
+        CAllDataBase_SQLite print;
+        const auto path = dir / "data.csv";
+        write_file(path, c.content);
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = c.alias;
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(path.string(), ",");
+        CEachTable* t = nullptr;
+        ASSERT_EQ(db->create_table(TableInfo{"data.csv", "TABLE", ""}, "file", &t), 0);
+        ASSERT_EQ(print.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(print.build_data(&rows, &columns), 0) << c.column << "\n" << print.local_cache.database.error_text;
+        ASSERT_GE(rows, 1);
+        unsigned counter = 1;
+        print.first(&counter, rows, columns);
+        std::string value = "<absent>";
+        EXPECT_EQ(print.get_field_value(&value, c.column), 0) << c.column;
+        EXPECT_EQ(value, c.value) << c.column;
+        print.close();
+    }
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+}
+
+// A cache that cannot grow says why and where.
+TEST_F(CacheFill, FullCacheSaysWhyAndWhere) {
+    std::string content = "id,text\n";
+    for (int i = 0; i < 400; ++i) content += std::to_string(i) + "," + std::string(1000, 'v') + "\n";
+    add_file("A", "t", content);
+    ASSERT_EQ(set.open(), 0);
+    // The cache file may grow by no page: as a full disk, SQLite's own "full" error.
+    ASSERT_EQ(set.local_cache.database.ApplySetting("PRAGMA max_page_count=3"), 1);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    ASSERT_FALSE(messages.messages.empty());
+    const std::string& text = messages.messages.front().text;
+    EXPECT_EQ(text.rfind("AddRecord failed!\n" + CCtrlDatasource_SQLite::cache_file_path() + ":\n", 0), 0u) << text;
+    EXPECT_NE(text.find("full"), std::string::npos) << text;
 }

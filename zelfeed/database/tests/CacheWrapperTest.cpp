@@ -204,7 +204,8 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     ASSERT_EQ(messages.dialogs.size(), 1u);
     EXPECT_EQ(messages.dialogs[0].rfind("CErrorDlg", 0), 0u);
 
-    // "select" in these three spellings opens a result; any other text is executed.
+    // A query (by its first word, in any case) opens a result; any other statement is executed,
+    // also one that holds "select".
     EXPECT_EQ(cache.setup_recordset("insert into [Access] values(7, 'x')"), 0);
     EXPECT_EQ(cache.setup_recordset("insert into [Access] values(8, 'y')"), 0);
     EXPECT_EQ(cache.setup_recordset("SELECT ID, Name, Name From [Access]"), 0);
@@ -217,8 +218,13 @@ TEST(CacheConnection, TablesAndCurrentRow) {
     EXPECT_EQ(cache.get_field_value_by_index(value, -1), 1);
     EXPECT_EQ(cache.get_field_value_by_index(value, 3), 1);
     EXPECT_EQ(value, "7");
-    EXPECT_EQ(cache.setup_recordset("SeLeCt * from [Access]"), 0);
-    EXPECT_EQ(cache.database.NextMatchingRecord(), 0); // run as a statement: no result stays open
+    EXPECT_EQ(cache.setup_recordset("insert into [Access] select 9, 'select'"), 0);
+    EXPECT_EQ(cache.setup_recordset("\n  SeLeCt * from [Access] order by ID"), 0);
+    EXPECT_EQ(cache.database.NextMatchingRecord(), 1);
+    EXPECT_EQ(cache.database.NextMatchingRecord(), 1);
+    EXPECT_EQ(cache.database.column_values[0], "9");
+    EXPECT_EQ(cache.setup_recordset("create table [selected](a)"), 0);
+    EXPECT_EQ(cache.setup_recordset("drop table [selected]"), 0);
     EXPECT_EQ(cache.setup_recordset("select * from [missing]"), 1);
     cache.delete_table("does_not_exist");
     cache.cut_connection();

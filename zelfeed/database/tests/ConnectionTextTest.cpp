@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/Text.h"
 #include "zelfeed/database/AdoConnection.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/ConnectionText.h"
 
 using namespace zelfeed;
 
-TEST(ConnectionText, KeyValueFollowsTheWizardRuleAndUnderstandsBraces) {
+TEST(ConnectionText, KeysAreWholeKeysInAnyCaseAndValuesFollowTheGrammar) {
     struct Case {
         const char* text;
         const char* key;
@@ -14,10 +16,15 @@ TEST(ConnectionText, KeyValueFollowsTheWizardRuleAndUnderstandsBraces) {
     } cases[] = {
         {"DSN=Stock;UID=;DATABASE=Goods", "DATABASE", true, "Goods"},
         {"DSN=Stock;UID=;DATABASE=Goods", "UID", true, ""},
-        {"FILEDSN=x.dsn;DBQ=c.mdb", "DSN", true, "x.dsn"}, // "DSN" found inside "FILEDSN"
-        {"DSN=a;Database=b", "DATABASE", false, ""},       // case-sensitive
+        {"FILEDSN=x.dsn;DBQ=c.mdb", "DSN", false, ""},         // no "DSN" inside "FILEDSN"
+        {"FILEDSN=x.dsn;DBQ=c.mdb", "FileDsn", true, "x.dsn"}, // any case
+        {"DSN=a;Database=b", "DATABASE", true, "b"},
+        {"DSN=SalesDatabase;UID=bob;PWD=pw", "DATABASE", false, ""},
+        {"DSN=s;PWD={x;DATABASE=other};UID=u", "DATABASE", false, ""},
+        {"DSN=s;PWD=DATABASE=other;UID=u", "PWD", true, "DATABASE=other"},
         {"DSN=a;PWD={se;cr}}et};UID=u", "PWD", true, "se;cr}et"},
-        {"DBQ=/data/a.mdb", "DBQ", true, "/data/a.mdb"},
+        {" DBQ =/data/a.mdb", "DBQ", true, "/data/a.mdb"},
+        {"DSN=a;DSN=b", "DSN", true, "a"}, // the first of a repeated key
     };
     for (const auto& c : cases) {
         std::string v = "untouched";
@@ -30,13 +37,56 @@ TEST(ConnectionText, KeyValueFollowsTheWizardRuleAndUnderstandsBraces) {
 
 TEST(ConnectionText, ValuesAreBraceQuotedOnlyWhenNeeded) {
     EXPECT_EQ(conntext::quote_value("plain"), "plain");
+    EXPECT_EQ(conntext::quote_value("a=b"), "a=b");
     EXPECT_EQ(conntext::quote_value("a;b"), "{a;b}");
     EXPECT_EQ(conntext::quote_value("a}b"), "{a}}b}");
     EXPECT_EQ(conntext::quote_value(" lead"), "{ lead}");
-    // Read back to the same value.
-    std::string v;
-    conntext::key_value("PWD=" + conntext::quote_value("x;}{y") + ";UID=u", "PWD", &v);
-    EXPECT_EQ(v, "x;}{y");
+    EXPECT_EQ(conntext::quote_value("'a'b"), "{'a'b}");
+    EXPECT_EQ(conntext::quote_value("\"q\""), "{\"q\"}");
+    EXPECT_EQ(conntext::quote_value("it's"), "it's");
+}
+
+// Every text built from typed values parses back to those values, whatever they hold.
+TEST(ConnectionText, BuiltTextsParseBackAsTyped) {
+    const std::vector<std::string> values = {
+        "",     "plain", ";",     "=",  "a=b;c=d", "{", "}",     "{}",     "}{",    "{a;b}",       "'a'b",
+        "'",    "''",    "\"q\"", "\"", "a\"b",    " ", " lead", "trail ", "\ttab", "PWD=x;UID=y", "a;DATABASE=other",
+        "{x}y",
+    };
+    for (const std::string& v : values) {
+        // One value among others, by its key, by the whole-key reader and by the parser.
+        const std::string text = "A=1;K=" + conntext::quote_value(v) + ";B=2";
+        const conntext::Pairs pairs = conntext::parse(text);
+        EXPECT_EQ(pairs, (conntext::Pairs{{"A", "1"}, {"K", v}, {"B", "2"}})) << text;
+        std::string read = "untouched";
+        EXPECT_TRUE(conntext::key_value(text, "k", &read)) << text;
+        EXPECT_EQ(read, v) << text;
+
+        // A SQL Server text made from the value in every place, as the ODBC text that opens it.
+        const std::string oledb =
+            "Provider=SQLOLEDB.1;Password=" + conntext::quote_value(v) + ";User ID=" + conntext::quote_value(v) +
+            ";Initial Catalog=" + conntext::quote_value(v) + ";Data Source=" + conntext::quote_value("srv" + v);
+        const conntext::OdbcTarget t = conntext::oledb_to_odbc(oledb, {"FreeTDS"});
+        ASSERT_EQ(t.way, conntext::OdbcTarget::odbc) << oledb;
+        const conntext::Pairs odbc = conntext::parse(t.text);
+        if (v.find(',') == std::string::npos) {
+            EXPECT_EQ(conntext::find(odbc, "SERVER"), platform::text::trim("srv" + v)) << t.text;
+        }
+        if (!v.empty()) {
+            EXPECT_EQ(conntext::find(odbc, "DATABASE"), v) << t.text;
+            EXPECT_EQ(conntext::find(odbc, "UID"), v) << t.text;
+            EXPECT_EQ(conntext::find(odbc, "PWD"), v) << t.text;
+        }
+
+        // The ODBC kind's text from what a driver reports.
+        std::string built;
+        const std::string reported = "DSN=" + conntext::quote_value("d" + v) + ";DATABASE=" + conntext::quote_value(v) +
+                                     ";UID=u;PWD=" + conntext::quote_value("p" + v) + ";";
+        ASSERT_EQ(CEachDataBase_ODBC::build_connection_sqlstr(reported, "x", &built), 0) << reported;
+        EXPECT_EQ(conntext::parse(built),
+                  (conntext::Pairs{{"DSN", "d" + v}, {"DATABASE", v}, {"PWD", "p" + v}, {"UID", "u"}}))
+            << built;
+    }
 }
 
 TEST(ConnectionText, SqliteFilesThePlainFormCannotCarryAreUris) {

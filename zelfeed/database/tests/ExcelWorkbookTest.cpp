@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "tests/common/TestSupport.h"
@@ -43,4 +44,24 @@ TEST(ExcelWorkbook, RefusesSheetsLargerThanTheFormatHolds) {
             EXPECT_NE(error.find("claims"), std::string::npos) << error;
         }
     }
+}
+
+// A temporary folder that cannot be used: the message names it and the reason.
+TEST(ExcelWorkbook, AMissingTemporaryFolderIsNamedWithTheReason) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    const auto path = dir / "book.xls";
+    testsupport::write_file(path, with_dimensions(4, 3));
+    const std::string missing = (dir / "no-such-folder").string();
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    setenv("TMPDIR", missing.c_str(), 1);
+    zelfeed::ExcelWorkbook book;
+    std::string error;
+    const bool loaded = book.load(path.string(), &error);
+    if (old) setenv("TMPDIR", kept.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error,
+              "No private folder for the workbook copy can be made in " + missing + ": No such file or directory.");
 }

@@ -5,6 +5,7 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/OdbcDataSources.h"
+#include "zelfeed/database/OutsideQuery.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -60,6 +61,15 @@ TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
         {"DSN=lite;Database=/tmp/x.db;StepAPI=0", "SQLite3", 0, "DSN=lite;DATABASE=/tmp/x.db;Trusted_Connection=yes"},
         {"dsn=a;database=b;uid=u;pwd=p", "x", 0, "DSN=a;DATABASE=b;PWD=p;UID=u;"},
         {"StepAPI=0;Timeout=100", "SQLite3", kConnectionTextUnknown, ""},
+        // Keys are whole keys: no "DATABASE" in "SalesDatabase" or in a password, no "DSN" in
+        // "FILEDSN"; a file data source is named by its file.
+        {"DSN=SalesDatabase;UID=bob;PWD=pw", "SQL Server", 0, "DSN=SalesDatabase;DATABASE=master;PWD=pw;UID=bob;"},
+        {"DSN=Srv;UID=sa;PWD={x;DATABASE=other}", "SQL Server", 0,
+         "DSN=Srv;DATABASE=master;PWD={x;DATABASE=other};UID=sa;"},
+        {"FILEDSN=/x/f.dsn;DSN=;Database=/tmp/x.db;StepAPI=;PWD=", "", 0,
+         "FILEDSN=/x/f.dsn;DATABASE=/tmp/x.db;Trusted_Connection=yes"},
+        {"FILEDSN=/x/s.dsn;DRIVER={FreeTDS};SERVER=h;DATABASE=Goods;UID=sa;PWD=p", "", 0,
+         "FILEDSN=/x/s.dsn;DATABASE=Goods;PWD=p;UID=sa;"},
     };
     for (const auto& c : cases) {
         std::string out = "untouched";
@@ -87,7 +97,8 @@ TEST(OdbcConnectionText, DriverPatternsSourcesAndDriverLookup) {
         {"Driver={MDBTools};DBQ=/d/stock.mdb;UID=u;PWD=p", "/d/stock.mdb"},
         {"Driver={MDBTools};DBQ={/d/a;b.mdb};", "/d/a;b.mdb"},
         {"Driver={X};DefaultDir=/data;", "/data"},
-        {"DSN=Stock;DATABASE=Goods", ""}, // no ";" after the value
+        {"DSN=Stock;DATABASE=Goods", "Goods"},        // the last key
+        {"DSN=SalesDatabase;PWD={a;DBQ=x};", "kept"}, // no such keys, only such texts
         {"DSN=Stock;", "kept"},
     };
     for (const auto& c : cases) {
@@ -175,11 +186,21 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     t->info.table_schema = "S";
     EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".\"T\" ");
 
-    // Custom SQL.
+    // Custom SQL: its count text, keywords matched as words in any case, outside quotes.
     CEachDataBase_ODBC custom;
     custom.custom_sql = "Select a From t Order By a";
     EXPECT_EQ(sql_of(custom).second,
               std::make_pair(std::string("Select a From t Order By a"), std::string("Select Count(a) From t ")));
+    const std::pair<const char*, const char*> counts[] = {
+        {"SELECT a FROM t ORDER BY a", "SELECT Count(a) FROM t "},
+        {"select OrderNo from t", "select Count(OrderNo) from t"},
+        {"Select FromDate From t", "Select Count(FromDate) From t"},
+        {"Select [From], \"Order\" From t Where x = 'a From b Order'",
+         "Select Count([From], \"Order\") From t Where x = 'a From b Order'"},
+        {"  select  a\n  from t\n  order  by a", "  select  Count(a)\n  from t\n  "},
+    };
+    for (const auto& [sql, count] : counts) EXPECT_EQ(OutsideQuery::custom_count(sql, "Order"), count) << sql;
+    EXPECT_EQ(OutsideQuery::custom_count("select a from t ORDER  BY a", "Order By"), "select Count(a) from t ");
     (void)items;
 }
 
