@@ -319,7 +319,8 @@ bool CupsPrinterBackend::print_system_present() {
          {"/run/cups/cups.sock", "/var/run/cups/cups.sock", "/run/avahi-daemon/socket", "/var/run/avahi-daemon/socket"})
         if (exists(socket)) return true;
     int port = 631;
-    if (const char* p = std::getenv("IPP_PORT"); p && std::atoi(p) > 0) port = std::atoi(p);
+    long long v = 0;
+    if (const char* p = std::getenv("IPP_PORT"); p && platform::text::parse_int(p, 1, 65535, &v)) port = int(v);
     return accepts_on_loopback(AF_INET, port) || accepts_on_loopback(AF_INET6, port);
 }
 

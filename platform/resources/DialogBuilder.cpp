@@ -1,4 +1,5 @@
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,11 +134,14 @@ void set_window_text(QWidget* w, const std::string& text) {
     if (w->isWindow()) w->setWindowTitle(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (numedit::attached(e)) numedit::show(e, t);
+        else e->setText(t);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
     else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable()) c->setEditText(t);
+        if (c->isEditable() && numedit::attached(c->lineEdit())) numedit::show(c->lineEdit(), t);
+        else if (c->isEditable()) c->setEditText(t);
     } else w->setWindowTitle(t);
 }
 

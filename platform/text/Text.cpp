@@ -263,10 +263,32 @@ double to_double(std::string_view s) {
     return strtod_l(z.c_str(), nullptr, c_locale());
 }
 
+double to_double(std::string_view s, std::size_t* used) {
+    std::string z(s);
+    char* end = nullptr;
+    const double v = strtod_l(z.c_str(), &end, c_locale());
+    *used = end ? std::size_t(end - z.c_str()) : 0;
+    return v;
+}
+
 long long to_int64(std::string_view s) {
     std::string z(s);
     errno = 0;
     return strtoll_l(z.c_str(), nullptr, 10, c_locale());
+}
+
+bool parse_int(std::string_view s, long long low, long long high, long long* out) {
+    const std::string z = trim(s);
+    if (z.empty()) return false;
+    std::size_t i = z[0] == '-' || z[0] == '+' ? 1 : 0;
+    if (i == z.size()) return false;
+    for (std::size_t k = i; k < z.size(); ++k)
+        if (z[k] < '0' || z[k] > '9') return false;
+    errno = 0;
+    const long long v = strtoll_l(z.c_str(), nullptr, 10, c_locale());
+    if (errno == ERANGE || v < low || v > high) return false;
+    *out = v;
+    return true;
 }
 
 int to_int(std::string_view s) {

@@ -34,7 +34,12 @@ ZMPLATFORM_EXPORT std::string format(const char* fmt, ...) __attribute__((format
 ZMPLATFORM_EXPORT std::string fill_s(std::string text, std::string_view arg);
 ZMPLATFORM_EXPORT double to_double(std::string_view s); // strtod rules: leading blanks, longest valid prefix, 0 if none
 ZMPLATFORM_EXPORT int to_int(std::string_view s);       // atoi rules
+// strtod rules; `used` gets the number of bytes the number took (0 without one).
+ZMPLATFORM_EXPORT double to_double(std::string_view s, std::size_t* used);
 ZMPLATFORM_EXPORT long long to_int64(std::string_view s);
+// A whole number in [low, high] that is the whole text (blanks around it and a sign allowed):
+// false for any other text, a number outside the range however long included (`out` untouched).
+ZMPLATFORM_EXPORT bool parse_int(std::string_view s, long long low, long long high, long long* out);
 
 // ASCII case helpers (names of sections, keys, databases are compared this way where case-insensitive).
 ZMPLATFORM_EXPORT std::string to_lower(std::string_view s);

@@ -9,6 +9,7 @@
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
+#include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeList.h"
@@ -970,7 +971,7 @@ void CCtrlBarcode::set_face(CCanvasView* view, const std::string& face) {
 
 void CCtrlBarcode::set_size(CCanvasView* view, const std::string& size_text) {
     CZelmarkDoc* doc = get_document(view);
-    const int t = std::atoi(size_text.c_str());
+    const int t = platform::text::to_int(size_text);
     for (CDrawBase* object : selection) {
         auto* o = dynamic_cast<CBarcodeBase*>(object);
         if (!o) continue;
@@ -979,7 +980,7 @@ void CCtrlBarcode::set_size(CCanvasView* view, const std::string& size_text) {
         long long best = 99999;
         int chosen = -1;
         for (const std::string& entry : sizes) {
-            const int value = std::atoi(entry.c_str());
+            const int value = platform::text::to_int(entry);
             const long long distance = std::llabs(static_cast<long long>(t) - value);
             if (distance < best) best = distance, chosen = value;
         }

@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidgetItem>
-#include <cstdlib>
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
@@ -50,7 +51,10 @@ bool CDatasource_property_page_browse::OnInitDialog() {
     record_edit = res::control<QLineEdit>(this, IDC_RECORD);
     grid = dsui::replace_control<CBrowseGrid>(this, IDC_GRID);
     if (grid) grid->set_cell_text([this](int row, int col) { return cell_text(row, col); });
-    if (record_edit) record_edit->installEventFilter(this);
+    if (record_edit) {
+        record_edit->installEventFilter(this);
+        res::numedit::attach(record_edit);
+    }
     dsui::on_clicked(first_button, this, 0x3E0, [this] { OnFirst(); });
     dsui::on_clicked(previous_button, this, 0x3E0, [this] { OnPrevious(); });
     dsui::on_clicked(next_button, this, 0x3E0, [this] { OnNext(); });
@@ -68,10 +72,7 @@ std::string CDatasource_property_page_browse::cell_text(int row, int col) {
     bool failed = false;
     const bool ran = CGlobal::guard(0x3E1, [&] {
         CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
-        if (record_edit) {
-            const QString focus = QString::number(grid->GetFocusCell().row);
-            if (record_edit->text() != focus) record_edit->setText(focus);
-        }
+        if (record_edit) res::numedit::show(record_edit, QString::number(grid->GetFocusCell().row));
         QTreeWidgetItem* node = dlg->tree->currentItem();
         if (!node) return;
         zelfeed::CAllDataBase_SQLite& set = dlg->working_set;
@@ -273,9 +274,7 @@ int CDatasource_property_page_browse::heights_up_to(int n) const {
     return sum;
 }
 
-void CDatasource_property_page_browse::set_box(int n) {
-    if (record_edit) record_edit->setText(QString::number(n));
-}
+void CDatasource_property_page_browse::set_box(int n) { res::numedit::show(record_edit, QString::number(n)); }
 
 int CDatasource_property_page_browse::read_box() {
     std::string text = record_edit ? record_edit->text().toStdString() : std::string();
@@ -283,7 +282,7 @@ int CDatasource_property_page_browse::read_box() {
         set_box(grid->GetFocusCell().row);
         text = record_edit ? record_edit->text().toStdString() : std::string();
     }
-    return int(std::strtol(text.c_str(), nullptr, 10));
+    return platform::text::to_int(text);
 }
 
 void CDatasource_property_page_browse::scroll_to(int pos) { grid->SetScrollPos(pos); }

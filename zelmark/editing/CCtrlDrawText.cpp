@@ -8,6 +8,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
+#include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
@@ -615,7 +616,7 @@ int CCtrlDrawText::set_face(CCanvasView* view, const std::string& face) {
 
 int CCtrlDrawText::set_size(CCanvasView* view, const std::string& size) {
     CZelmarkDoc* doc = get_document(view);
-    const int requested = std::atoi(size.c_str());
+    const int requested = platform::text::to_int(size);
     bool changed = false;
     for (CDrawBase* o : selection) {
         auto* t = dynamic_cast<CText*>(o);
@@ -625,7 +626,7 @@ int CCtrlDrawText::set_size(CCanvasView* view, const std::string& size) {
         long long best = 99999;
         int chosen = t->font_info.size;
         for (const std::string& entry : sizes) {
-            const int value = std::atoi(entry.c_str());
+            const int value = platform::text::to_int(entry);
             const long long difference = std::llabs(static_cast<long long>(value) - requested);
             if (difference < best) {
                 best = difference;

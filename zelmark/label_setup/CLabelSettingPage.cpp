@@ -5,10 +5,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <cstdlib>
 
 #include "platform/printing/PrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
 #include "platform/text/Text.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -80,8 +80,8 @@ void CLabelSettingPage::select_paper() {
     pf.paper_height = paper_sizes[std::size_t(n)].second / 10;
     double w = 0, h = 0;
     get_paper_size(pf.label_setting.orientation, &w, &h);
-    if (m_width) m_width->setText(QString::fromStdString(format("%.1f", w)));
-    if (m_height) m_height->setText(QString::fromStdString(format("%.1f", h)));
+    res::numedit::show(m_width, QString::fromStdString(format("%.1f", w)));
+    res::numedit::show(m_height, QString::fromStdString(format("%.1f", h)));
     int code = 0;
     CGlobal::get_paper_code(printer_setting->printer_name, printer_setting->port, n, code);
     platform::DevMode& dm = printer_setting->devmode;
@@ -101,7 +101,7 @@ void CLabelSettingPage::enter_paper_size(bool width_text) {
     if (!edit) return;
     const std::string text = edit->text().toStdString();
     if (text.size() > 10 || text.find_first_not_of("0123456789.") != std::string::npos) return;
-    const double value = std::strtod(text.c_str(), nullptr);
+    const double value = platform::text::to_double(text);
     CPaperFormat& pf = *paper_format;
     const bool portrait = pf.label_setting.orientation == 1;
     if (width_text == portrait) pf.paper_width = value;
@@ -112,8 +112,8 @@ void CLabelSettingPage::enter_paper_size(bool width_text) {
 void CLabelSettingPage::show_paper_size() {
     double w = 0, h = 0;
     get_paper_size(paper_format->label_setting.orientation, &w, &h);
-    if (m_width) m_width->setText(QString::fromStdString(format("%.2f", w)));
-    if (m_height) m_height->setText(QString::fromStdString(format("%.2f", h)));
+    res::numedit::show(m_width, QString::fromStdString(format("%.2f", w)));
+    res::numedit::show(m_height, QString::fromStdString(format("%.2f", h)));
 }
 
 void CLabelSettingPage::enable_size_edits(bool on) {

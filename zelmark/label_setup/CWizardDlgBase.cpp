@@ -3,12 +3,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <clocale>
-#include <cstdlib>
 
 #include "platform/gdi/CDC.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -24,22 +23,21 @@ namespace wizardpage {
 
 double number_of(const QLineEdit* edit) {
     if (!edit) return 0.0;
-    const std::string text = edit->text().toStdString();
-    return std::strtod(text.c_str(), nullptr);
+    return platform::text::to_double(edit->text().toStdString());
 }
 
 void set_text(QLineEdit* edit, const std::string& text) {
-    if (edit) edit->setText(QString::fromStdString(text));
+    if (edit) res::numedit::show(edit, QString::fromStdString(text));
 }
 
 bool read_ranged(QLineEdit* edit, double low, double high, double* out, bool report) {
     if (!edit) return false;
     const std::string text = edit->text().toStdString();
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    std::string rest(end ? end : "");
+    std::size_t used = 0;
+    const double v = platform::text::to_double(text, &used);
+    std::string rest = text.substr(used);
     rest.erase(0, rest.find_first_not_of(' '));
-    if (text.empty() || end == text.c_str() || !rest.empty()) {
+    if (text.empty() || used == 0 || !rest.empty()) {
         if (!report) return false;
         platform::message_box(zelfeed::CLanguage::TranslateTab_s("Please enter a number."));
         edit->setFocus();
@@ -69,22 +67,14 @@ std::string length_text(double value) {
 }
 
 void show_number(QLineEdit* edit, double value) {
-    if (!edit) return;
-    const QString text = QString::fromStdString(length_text(value));
-    edit->setProperty("zm_shown", text);
-    edit->setText(text);
+    if (edit) res::numedit::show_value(edit, value, QString::fromStdString(length_text(value)));
 }
 
 namespace {
 
 template <class T> bool read_number_as(const QLineEdit* edit, T& value) {
-    if (!edit) return false;
-    const QString text = edit->text();
-    if (edit->property("zm_shown").toString() == text && !text.isEmpty()) return true;
-    const std::string s = text.toStdString();
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || end == s.c_str()) return false;
+    double v = 0;
+    if (!res::numedit::read_value(edit, v)) return false;
     value = T(v);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "zelmark/label_setup/CWizard_page_select_label_single_multi.h"
 
+#include "platform/text/Text.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <cstdlib>
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
@@ -51,11 +51,11 @@ void CWizard_page_select_label_single_multi::update_controls() {
 }
 
 int CWizard_page_select_label_single_multi::rows_text() const {
-    return rows_edit ? std::atoi(rows_edit->text().toStdString().c_str()) : 0;
+    return rows_edit ? platform::text::to_int(rows_edit->text().toStdString()) : 0;
 }
 
 int CWizard_page_select_label_single_multi::columns_text() const {
-    return columns_edit ? std::atoi(columns_edit->text().toStdString().c_str()) : 0;
+    return columns_edit ? platform::text::to_int(columns_edit->text().toStdString()) : 0;
 }
 
 void CWizard_page_select_label_single_multi::on_single() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainter>
+#include <QTransform>
+
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CBitmap.h"
@@ -179,6 +182,11 @@ void CImage::effects_into(CxImage& picture, CPoint size) const {
     if (flip) picture.Flip(false, true);
     if (paintable(size.x, size.y)) picture.Resample(size.x, size.y, 1);
     if (!std::isfinite(angle)) return;
+    const double deg = turn_degrees();
+    if (deg != 0.0) picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
+}
+
+double CImage::turn_degrees() const {
     double deg = angle * 180.0 / units::kPiF;
     const CPoint c0 = corners[0], c1 = corners[1];
     const long long dx = std::llabs(static_cast<long long>(c0.x) - c1.x);
@@ -189,7 +197,7 @@ void CImage::effects_into(CxImage& picture, CPoint size) const {
         else if (dx < 2 && c0.y < c1.y) deg = 90;
         else if (c0.x > c1.x) deg += 180;
     }
-    if (deg != 0.0) picture.Rotate2(static_cast<float>(deg), 2, 1, qRgb(0xFF, 0xFF, 0xFE), true, false);
+    return deg;
 }
 
 void CImage::get_picture_size(platform::CSize* out) const {
@@ -237,22 +245,15 @@ double CImage::get_scaled_height(double zoom) const {
     return units::distance32(scaled(corners[0], zoom), scaled(corners[3], zoom));
 }
 
-const CxImage& CImage::picture_at(double zoom) const {
-    CPoint c[4];
-    corners_at(c, zoom, CPoint());
-    const DrawnKey key{CPoint(units::trunc(units::distance32(c[0], c[1])), units::trunc(units::distance32(c[0], c[3]))),
-                       angle,
-                       corners[0],
-                       corners[1],
-                       mirror,
-                       flip,
-                       black_white,
-                       threshold_level,
-                       source_picture(),
-                       generation_};
+const CxImage& CImage::effected_source() const {
+    const DrawnKey key{mirror, flip, black_white, threshold_level, source_picture(), generation_};
     if (!drawn_valid_ || !(key == drawn_key_)) {
         drawn_picture_ = key.source ? *key.source : CxImage();
-        effects_into(drawn_picture_, key.size);
+        if (drawn_picture_.IsValid()) {
+            if (black_white) drawn_picture_.ThresholdMe(threshold_level);
+            if (mirror) drawn_picture_.Mirror(false, true);
+            if (flip) drawn_picture_.Flip(false, true);
+        }
         drawn_key_ = key;
         drawn_valid_ = true;
     }
@@ -284,17 +285,61 @@ void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src,
     mask_dc.SelectObject(old_mask);
 }
 
-void CImage::blit_display(CDC* dc, const CxImage& picture, int x, int y, int w, int h) const {
-    if (!paintable(w, h)) return;
-    CDC mem;
-    mem.CreateCompatibleDC(dc);
-    platform::CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(dc, w, h);
-    platform::CBitmap* old = mem.SelectObject(&bitmap);
-    mem.FillSolidRect(0, 0, w, h, key_color);
-    picture.Draw(&mem, 0, 0, w, h);
-    transparent_blit(dc, x, y, w, h, &mem, 0, 0, w, h, key_color);
-    mem.SelectObject(old);
+void CImage::blit_visible(CDC* dc, const CxImage& picture, double turn, int x, int y, int w, int h,
+                          CPoint display) const {
+    if (!picture.IsValid() || w <= 0 || h <= 0 || display.x <= 0 || display.y <= 0 || !std::isfinite(turn)) return;
+    // Only the part of the box the context shows is drawn, in the device's pixels.
+    platform::CRect visible;
+    dc->GetClipBox(&visible);
+    const long long left = std::max<long long>(x, visible.left), top = std::max<long long>(y, visible.top);
+    const long long right = std::min<long long>(static_cast<long long>(x) + w, visible.right);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + h, visible.bottom);
+    if (right <= left || bottom <= top) return;
+    const platform::CRect part(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                               static_cast<int>(bottom));
+    platform::CRect pixels = part;
+    dc->LPtoDP(&pixels);
+    pixels.NormalizeRect();
+    const int pw = pixels.Width(), ph = pixels.Height();
+    if (pw <= 0 || ph <= 0) return;
+    // The picture at the display size, turned within its bounding box, stretched to the box, and
+    // the box's part moved to the origin in device pixels.
+    const QImage& source = picture.image();
+    const double sw = source.width(), sh = source.height();
+    double rw = display.x, rh = display.y;
+    const double quarter = std::fmod(std::fmod(turn, 360.0) + 360.0, 90.0);
+    if (quarter > 1e-4 && quarter < 90.0 - 1e-4) {
+        const double a = turn * M_PI / 180.0, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        rw = std::ceil(display.x * c + display.y * s - 1e-6);
+        rh = std::ceil(display.x * s + display.y * c - 1e-6);
+    } else if (std::fabs(std::fmod(std::fmod(turn, 180.0) + 180.0, 180.0) - 90.0) < 1e-4) {
+        std::swap(rw, rh);
+    }
+    QTransform t;
+    t.scale(pw / static_cast<double>(part.Width()), ph / static_cast<double>(part.Height()));
+    t.translate(x - part.left, y - part.top);
+    t.scale(w / rw, h / rh);
+    t.translate(rw / 2, rh / 2);
+    t.rotate(turn);
+    t.translate(-display.x / 2.0, -display.y / 2.0);
+    t.scale(display.x / sw, display.y / sh);
+    QImage shown(pw, ph, QImage::Format_ARGB32);
+    const QRgb key = qRgb(int(key_color & 0xFF), int((key_color >> 8) & 0xFF), int((key_color >> 16) & 0xFF));
+    shown.fill(key);
+    {
+        QPainter p(&shown);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setTransform(t);
+        p.drawImage(QPointF(0, 0), source);
+    }
+    // The key colour is left out.
+    for (int row = 0; row < ph; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(row));
+        for (int col = 0; col < pw; ++col)
+            if (line[col] == key) line[col] = 0;
+    }
+    dc->DrawImage(part.left, part.top, part.Width(), part.Height(), shown);
 }
 
 void CImage::draw(const CDrawContext& ctx) const {
@@ -315,15 +360,15 @@ void CImage::draw_print(const CDrawContext& ctx) const {
 }
 
 void CImage::paint(const CDrawContext& ctx) const {
-    const CxImage& picture = picture_at(ctx.scale);
+    const CxImage& picture = effected_source();
+    CPoint c[4];
+    corners_at(c, ctx.scale, CPoint());
+    const CPoint display(units::trunc(units::distance32(c[0], c[1])), units::trunc(units::distance32(c[0], c[3])));
     const platform::CRect b = bounds_at(ctx.scale);
     const CPoint top_left = ctx.to_device(b.TopLeft());
-    if (ctx.dpi == 0) {
-        blit_display(ctx.dc, picture, top_left.x, top_left.y, b.Width(), b.Height());
-        return;
-    }
-    blit_display(ctx.dc, picture, top_left.x, top_left.y, to_dots(b.Width(), ctx.scale, ctx.dpi),
-                 to_dots(b.Height(), ctx.scale, ctx.dpi));
+    int w = b.Width(), h = b.Height();
+    if (ctx.dpi != 0) w = to_dots(w, ctx.scale, ctx.dpi), h = to_dots(h, ctx.scale, ctx.dpi);
+    blit_visible(ctx.dc, picture, turn_degrees(), top_left.x, top_left.y, w, h, display);
 }
 
 platform::CRect CImage::bounds_at(double zoom) const {

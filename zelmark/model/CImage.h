@@ -30,8 +30,8 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     using CDrawBase::draw_marks;
-    // Drawing shows the source picture with the effects at the box's size at the context's zoom,
-    // made once per size and kept until the picture or its effects change.
+    // Drawing shows the source picture with the effects at the box's size at the context's zoom:
+    // only the part the context shows, made at the device's resolution from the source picture.
     void draw(const CDrawContext& ctx) const override;
     void draw_at(const CDrawContext& ctx) const override;
     void draw_marks(const CDrawContext& ctx) const override;
@@ -92,11 +92,8 @@ public:
     int threshold_level = 128;
 
 private:
-    // What the drawn picture was made from.
+    // What the effected source picture was made from.
     struct DrawnKey {
-        platform::CPoint size;
-        double angle = 0.0;
-        platform::CPoint corner0, corner1;
         int mirror = 0, flip = 0, black_white = 0, threshold_level = 0;
         const platform::CxImage* source = nullptr;
         unsigned generation = 0;
@@ -107,12 +104,15 @@ private:
     platform::CRect bounds_at(double zoom) const;
     // The effects (threshold, mirror, flip, size, turn) applied to `picture`.
     void effects_into(platform::CxImage& picture, platform::CPoint size) const;
-    // The picture drawn at `zoom`: the source with the effects at the box's size there.
-    const platform::CxImage& picture_at(double zoom) const;
+    // The turn of the picture in degrees, clockwise, as its corners show it.
+    double turn_degrees() const;
+    // The source picture with threshold, mirror and flip, at its own size (kept until they change).
+    const platform::CxImage& effected_source() const;
     void paint(const CDrawContext& ctx) const;
-    // Draws the picture into a key-coloured memory bitmap of the size and copies it to (x, y)
-    // without the key colour.
-    void blit_display(platform::CDC* dc, const platform::CxImage& picture, int x, int y, int w, int h) const;
+    // Draws the part of the box (x, y, w, h) that the context shows, in device pixels: `picture`
+    // at the display size, turned and stretched to the box, without the key colour.
+    void blit_visible(platform::CDC* dc, const platform::CxImage& picture, double turn, int x, int y, int w, int h,
+                      platform::CPoint display) const;
 
     // The decoded source picture; while `source_pending_`, the encoded bytes are still to decode.
     mutable std::unique_ptr<platform::CxImage> source_;

@@ -7,9 +7,10 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -33,8 +34,8 @@ using print_detail::translated;
 
 platform::PrinterBackend& backend() { return platform::printer_backend(); }
 
-// The leading decimal number of a text, 0 without one.
-int leading_number(const std::string& text) { return std::atoi(text.c_str()); }
+// The number of a count text, clamped to the spins' range, for showing it.
+int spin_number(const std::string& text) { return std::clamp(platform::text::to_int(text), 1, 99); }
 
 std::string to_lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -65,10 +66,13 @@ CPrintSetup_PrintSetup::CPrintSetup_PrintSetup(QWidget* parent) : QWidget(parent
     for (auto [spin, edit_id] : {std::pair{copies_spin_, IDC_COPIES_EDIT}, {serial_spin_, IDC_SERIALIZED_EDIT}}) {
         auto* edit = res::control<QLineEdit>(this, edit_id);
         if (!spin || !edit) continue;
-        QObject::connect(spin, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+        res::numedit::attach(edit);
+        QObject::connect(spin, &QSpinBox::valueChanged, edit,
+                         [edit](int v) { res::numedit::show(edit, QString::number(v)); });
         QObject::connect(edit, &QLineEdit::editingFinished, spin,
-                         [spin, edit] { spin->setValue(edit->text().toInt()); });
+                         [spin, edit] { spin->setValue(platform::text::to_int(edit->text().toStdString())); });
     }
+    res::numedit::attach(res::control<QLineEdit>(this, IDC_WAIT_SECONDS));
     if (printers_) QObject::connect(printers_, &QComboBox::activated, this, [this](int) { OnSelchangePrinter(); });
     if (auto* b = res::control<QPushButton>(this, IDC_DOCUMENT_PROPERTIES))
         QObject::connect(b, &QPushButton::clicked, this, [this] { OnDocumentProperties(); });
@@ -104,21 +108,28 @@ void CPrintSetup_PrintSetup::UpdateData(bool save) {
         m_nMode = -1;
         for (int i = 0; i < 3; ++i)
             if (QRadioButton* r = radio(modes[i]); r && r->isChecked()) m_nMode = i;
-        if (QLineEdit* e = edit(IDC_WAIT_SECONDS)) m_nWaitSeconds = e->text().toInt();
+        if (QLineEdit* e = edit(IDC_WAIT_SECONDS)) {
+            long long v = 0;
+            if (platform::text::parse_int(e->text().toStdString(), 0, INT_MAX, &v)) m_nWaitSeconds = int(v);
+        }
         if (printers_) m_strPrinter = printers_->currentText().toStdString();
         return;
     }
     for (const Text& t : texts)
-        if (QLineEdit* e = edit(t.id)) e->setText(QString::fromStdString(*t.value));
+        if (QLineEdit* e = edit(t.id)) res::set_window_text(e, *t.value);
     for (int i = 0; i < 3; ++i)
         if (QRadioButton* r = radio(modes[i])) {
             r->setAutoExclusive(false);
             r->setChecked(m_nMode == i);
             r->setAutoExclusive(true);
         }
-    if (QLineEdit* e = edit(IDC_WAIT_SECONDS)) e->setText(QString::number(m_nWaitSeconds));
-    if (copies_spin_) copies_spin_->setValue(leading_number(m_strCopies));
-    if (serial_spin_) serial_spin_->setValue(leading_number(m_strSerialized));
+    if (QLineEdit* e = edit(IDC_WAIT_SECONDS)) res::set_window_text(e, std::to_string(m_nWaitSeconds));
+    // The spins follow the texts without writing them.
+    for (auto [spin, text] : {std::pair{copies_spin_, &m_strCopies}, {serial_spin_, &m_strSerialized}})
+        if (spin) {
+            const QSignalBlocker block(spin);
+            spin->setValue(spin_number(*text));
+        }
     if (printers_) {
         const int at = printers_->findText(QString::fromStdString(m_strPrinter));
         if (at >= 0) printers_->setCurrentIndex(at);
@@ -284,6 +295,33 @@ void CPrintSetup_PrintSetup::load_from_document(CZelmarkDoc* doc) {
     show_printer_status(info);
 }
 
+bool CPrintSetup_PrintSetup::read_numbers(int* copies, int* serialized, int* wait_seconds) {
+    UpdateData(true);
+    const auto refuse = [this](int id, const char* message) {
+        platform::message_box(translated(message), {}, platform::MB_OK | platform::MB_ICONERROR);
+        if (QWidget* e = res::find_control(this, id)) e->setFocus();
+        return false;
+    };
+    // The counts are the leading numbers of their texts, within the spins' range.
+    const struct {
+        int id;
+        const std::string& text;
+        int* out;
+    } counts[] = {{IDC_COPIES_EDIT, m_strCopies, copies}, {IDC_SERIALIZED_EDIT, m_strSerialized, serialized}};
+    for (const auto& c : counts) {
+        const long long v = platform::text::to_int64(c.text);
+        if (v < 1 || v > 99) return refuse(c.id, "Please enter a number between 1 and 99.");
+        *c.out = int(v);
+    }
+    const QLineEdit* wait = res::control<QLineEdit>(this, IDC_WAIT_SECONDS);
+    const std::string wait_text = wait ? platform::text::trim(wait->text().toStdString()) : std::string();
+    long long v = 0;
+    if (!wait_text.empty() && !platform::text::parse_int(wait_text, 0, INT_MAX, &v))
+        return refuse(IDC_WAIT_SECONDS, "Please enter a whole number of seconds.");
+    *wait_seconds = int(v);
+    return true;
+}
+
 void CPrintSetup_PrintSetup::OnSelchangePrinter() {
     CGlobal::guard(0x442, [&] {
         UpdateData(true);
@@ -360,17 +398,18 @@ int CPrintSetup::DoModal() {
     return answer;
 }
 
-void CPrintSetup::apply_settings() {
+bool CPrintSetup::apply_settings() {
+    CZelmarkDoc* doc = page_->document;
+    if (!job_ || !doc) return true;
+    int copies = 1, serialized = 1, wait_seconds = 0;
+    if (!page_->read_numbers(&copies, &serialized, &wait_seconds)) return false;
     CGlobal::guard(0x444, [&] {
-        CZelmarkDoc* doc = page_->document;
-        if (!job_ || !doc) return;
-        page_->UpdateData(true);
         CPaperFormat& format = doc->paper_format;
         CPrinter_setting& printer = format.printer;
-        printer.identical_copies = leading_number(page_->m_strCopies);
-        printer.serialized_count = leading_number(page_->m_strSerialized);
+        printer.identical_copies = copies;
+        printer.serialized_count = serialized;
         printer.print_mode = page_->m_nMode;
-        printer.wait_seconds = page_->m_nWaitSeconds;
+        printer.wait_seconds = wait_seconds;
         printer.resolution = 0;
         if (!page_->prepared.empty() && page_->prepared_flag == 1) {
             const DevMode& dm = page_->prepared;
@@ -436,16 +475,17 @@ void CPrintSetup::apply_settings() {
         }
         page_->prepared = DevMode();
     });
+    return true;
 }
 
 void CPrintSetup::OnOK() {
-    apply_settings();
+    if (!apply_settings()) return;
     result_ = platform::IDOK;
     done(platform::IDOK);
 }
 
 void CPrintSetup::OnClose() {
-    apply_settings();
+    if (!apply_settings()) return;
     result_ = platform::IDCANCEL;
     done(platform::IDCANCEL);
 }

@@ -56,6 +56,11 @@ public:
     void OnSelchangePrinter();
     // "Document Properties...".
     void OnDocumentProperties();
+    // Reads the page and checks its numbers: identical copies and serialized labels are the
+    // leading numbers of their texts, 1 to 99 (the spins' range); wait seconds a whole number of 0
+    // or more (empty: 0). A number out of range, or none, shows a message and gives its edit the
+    // focus; false then.
+    bool read_numbers(int* copies, int* serialized, int* wait_seconds);
 
     CZelmarkDoc* document = nullptr;
     CPrintJob* job = nullptr;
@@ -90,8 +95,9 @@ public:
     void OnClose();
     // "Cancel": nothing applied.
     void OnCancel();
-    // Takes the page's choices into the document.
-    void apply_settings();
+    // Takes the page's choices into the document; false (nothing taken) when a number of the page
+    // is not one it takes.
+    bool apply_settings();
 
     CPrintSetup_PrintSetup& page() { return *page_; }
     int result_code() const { return result_; }

@@ -436,6 +436,8 @@ void CBarcodeProperty::write_size_to_object(CBarcodeBase* b) {
 
 int CBarcodeProperty::apply(CCommand*) {
     if (!has_window()) return 1;
+    // The page writes back its sizes as it shows them, rounded: an untouched page writes nothing.
+    if (!controls_changed()) return 0;
     return CGlobal::guard(
                0x5,
                [&] {

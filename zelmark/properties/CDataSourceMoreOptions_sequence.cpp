@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <cstdlib>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
+#include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
@@ -115,8 +116,8 @@ int CDataSourceMoreOptions_sequence::store(CSequenceSetup& s) {
     s.alphabet_type = type;
     s.custom_chars = custom_alphabet;
     s.direction = direction;
-    s.step = std::atoi(step_text.empty() ? "1" : step_text.c_str());
-    const int every = std::atoi(every_text.empty() ? "1" : every_text.c_str());
+    s.step = platform::text::to_int(step_text.empty() ? "1" : step_text);
+    const int every = platform::text::to_int(every_text.empty() ? "1" : every_text);
     s.every = every == 0 ? 1 : every;
     s.every_unit = every_unit;
     s.rollover = rollover;

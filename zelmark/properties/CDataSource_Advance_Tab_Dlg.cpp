@@ -12,6 +12,8 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
+#include "platform/resources/NumberEdit.h"
+#include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CDataSource_Date.h"
@@ -50,10 +52,7 @@ const std::map<int, std::vector<int>> kMnemonics = {
     {Qt::Key_T, {1284, 1245}},
 };
 
-int leading_number(const QWidget* w) {
-    const std::string t = pagectl::text_of(w);
-    return static_cast<int>(std::strtol(t.c_str(), nullptr, 10));
-}
+int leading_number(const QWidget* w) { return platform::text::to_int(pagectl::text_of(w)); }
 
 // Runs `f` whenever the text of an edit control (single- or multi-line) changes.
 void on_text_changed(QWidget* w, std::function<void()> f) {

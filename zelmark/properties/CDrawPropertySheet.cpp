@@ -1,6 +1,7 @@
 #include "zelmark/properties/CDrawPropertySheet.h"
 
 #include <QKeyEvent>
+#include <cstring>
 #include <map>
 
 #include "platform/errors/ErrorCode.h"
@@ -247,6 +248,7 @@ void CDrawPropertySheet::OnOK() {
             zoom = c->zoom;
         }
     }
+    const std::map<const CText*, TextLook> looks = text_looks();
     auto* barcode = slot_page<CBarcodeProperty>(CPropertyPage::kBarcode);
     const bool pages_ok = !barcode || barcode->keeps_pages();
     auto apply = [&](int kind) {
@@ -271,21 +273,44 @@ void CDrawPropertySheet::OnOK() {
         for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
             if (CCtrlDrawBase* c = m_controllers ? m_controllers->get_by_index(i) : nullptr)
                 c->copy_selection_to_step(step, 1);
-        if (m_view) refit_texts(zoom);
+        if (m_view) refit_texts(zoom, looks);
         else pagectl::show_message(pagectl::tr("Error!"), platform::MB_OK);
     }
     auto* regular = slot_page<CRegularProperty>(CPropertyPage::kRegular);
     if (!regular || (regular->name_given && regular->name_unique)) QDialog::done(QDialog::Accepted);
 }
 
-void CDrawPropertySheet::refit_texts(double zoom) {
+bool CDrawPropertySheet::TextLook::operator==(const TextLook& o) const {
+    const platform::LOGFONT &a = font, &b = o.font;
+    return text == o.text && size == o.size && char_width == o.char_width && width_scale == o.width_scale &&
+           a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+std::map<const CText*, CDrawPropertySheet::TextLook> CDrawPropertySheet::text_looks() const {
+    std::map<const CText*, TextLook> looks;
+    CZelmarkDoc* doc = m_view ? m_view->GetDocument() : nullptr;
+    if (!doc) return looks;
+    for (CDrawBase* o : doc->all_objects)
+        if (auto* t = dynamic_cast<CText*>(o))
+            looks[t] = {t->data_sources.get_text(), t->font, t->font_info.size, t->font_info.char_width,
+                        t->width_scale};
+    return looks;
+}
+
+void CDrawPropertySheet::refit_texts(double zoom, const std::map<const CText*, TextLook>& before) {
     CZelmarkDoc* doc = m_view->GetDocument();
     if (!doc) return;
+    const std::map<const CText*, TextLook> after = text_looks();
     platform::CDC dc;
     dc.CreateCompatibleDC(nullptr);
     for (CDrawBase* o : doc->all_objects) {
         auto* t = dynamic_cast<CText*>(o);
         if (!t || o->get_type() != CDrawBase::kText) continue;
+        const auto was = before.find(t);
+        if (was != before.end() && was->second == after.at(t)) continue;
         t->font.lfHeight = t->zoom_height(zoom);
         t->font.lfWidth = t->zoom_width(zoom);
         platform::CFont f;

@@ -1,15 +1,18 @@
 #pragma once
 // The object property sheet: a modal skinned sheet with one page per aspect of the selected
 // objects, or of the default object of one kind from which new objects are made. OK records one
-// undo step (selected objects only), applies the pages in a fixed order, refits every text of the
-// label and closes the sheet unless the name page refused a name.
+// undo step (selected objects only), applies the pages in a fixed order (an untouched page writes
+// nothing), refits the texts of the label whose content or font changed and closes the sheet unless
+// the name page refused a name.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
+#include "platform/gdi/GdiDefs.h"
 
 #include "zelmark/properties/CSkinnedSheet.h"
 
@@ -25,6 +28,7 @@ class CCtrlNameAddressRef;
 class CDrawBase;
 class CMyButton;
 class CPropertyPage;
+class CText;
 
 class CDrawPropertySheet : public CSkinnedSheet {
 public:
@@ -92,8 +96,19 @@ protected:
     void reject() override;
 
 private:
-    // Measures every text of the document again after OK (font, box and corners).
-    void refit_texts(double zoom);
+    // What a text's box is measured from: its content and its font.
+    struct TextLook {
+        std::string text;
+        platform::LOGFONT font;
+        int size = 0, char_width = 0;
+        double width_scale = 0;
+        bool operator==(const TextLook& o) const;
+    };
+    // The look of every text of the document.
+    std::map<const CText*, TextLook> text_looks() const;
+    // Measures again, after OK, every text of the document whose content or font OK changed (font,
+    // box and corners); a text OK left alone keeps its box and metrics.
+    void refit_texts(double zoom, const std::map<const CText*, TextLook>& before);
 
     // What showing the pages writes into the selected objects (their label positions, and the ends
     // of lines the pages move while the user types, the angle a line stores when it is read), as the sheet opened:

@@ -178,6 +178,8 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
 
 int CFontProperty::apply(CCommand*) {
     if (m_opened == -1 || !has_window()) return 1;
+    // Writing the page builds the font and its metrics afresh: an untouched page writes nothing.
+    if (!controls_changed()) return 0;
     return CGlobal::guard(0x24D,
                           [&] {
                               if (m_apply_mode == 0) {

@@ -294,12 +294,15 @@ void CImageProperty::on_percent_update(bool height) {
     CLineNumberEdit* own = field(height ? IDC_HEIGHT_PERCENT : IDC_WIDTH_PERCENT);
     CLineNumberEdit* other = field(height ? IDC_WIDTH_PERCENT : IDC_HEIGHT_PERCENT);
     own->setMaxLength(5);
-    const int percent = std::atoi(own->text().toStdString().c_str());
-    const int own_working = height ? m_working.cy : m_working.cx, other_working = height ? m_working.cx : m_working.cy;
-    pagectl::set_text(field(height ? IDC_HEIGHT : IDC_WIDTH), mm_text(own_working * percent / 1000.0));
+    const int percent = platform::text::to_int(own->text().toStdString());
+    // A percentage is of the picture's own size, as the fields show it (the box so far without a
+    // picture): the percentage shown, typed again, keeps the box.
+    const platform::CSize base = m_picture.cx > 0 && m_picture.cy > 0 ? m_picture : m_working;
+    const int own_base = height ? base.cy : base.cx, other_base = height ? base.cx : base.cy;
+    pagectl::set_text(field(height ? IDC_HEIGHT : IDC_WIDTH), mm_text(double(own_base) * percent / 1000.0));
     if (button(IDC_KEEP)->isChecked()) {
         pagectl::set_text(other, own->text().toStdString());
-        pagectl::set_text(field(height ? IDC_WIDTH : IDC_HEIGHT), mm_text(other_working * percent / 1000.0));
+        pagectl::set_text(field(height ? IDC_WIDTH : IDC_HEIGHT), mm_text(double(other_base) * percent / 1000.0));
     }
 }
 
@@ -321,7 +324,7 @@ void CImageProperty::on_black_white() {
 }
 
 void CImageProperty::read_threshold() {
-    const int v = std::atoi(pagectl::text_of(res::find_control(this, IDC_THRESHOLD)).c_str());
+    const int v = platform::text::to_int(pagectl::text_of(res::find_control(this, IDC_THRESHOLD)));
     if (v < 0 || v > 255) {
         pagectl::show_message(pagectl::tr("Please enter an integer between 0 and 255."), 0);
         return;

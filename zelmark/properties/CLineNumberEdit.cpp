@@ -6,11 +6,13 @@
 #include <QPalette>
 #include <cctype>
 
+#include "platform/resources/NumberEdit.h"
 #include "platform/text/Text.h"
 
 namespace zelmark {
 
 CLineNumberEdit::CLineNumberEdit(QWidget* parent) : QLineEdit(parent) {
+    platform::resources::numedit::attach(this);
     suffix = new CLineNumberStatic(this);
     apply_colours(true);
     layout_suffix();
@@ -59,8 +61,10 @@ void CLineNumberEdit::keyPressEvent(QKeyEvent* e) {
     typed = 1;
     const QString t = e->text();
     const int key = e->key();
+    // Editing keys and shortcuts (Ctrl+A, Ctrl+C, Ctrl+V...) are no characters to filter.
     const bool passes = key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-                        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+                        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                        (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (t.size() == 1 && !passes) {
         const QChar c = t.at(0);
         const char ch = c.unicode() < 0x80 ? char(c.unicode()) : 0;

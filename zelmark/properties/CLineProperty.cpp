@@ -98,6 +98,10 @@ void CLineProperty::show_single_line() {
     CGlobal::guard(0x33B, [&] {
         for (CDrawBase* o : m_controller->selection) {
             CLine* line = as_line(o, 0xE4000274u);
+            // The controller leaves label positions in the line's reference point; showing the line
+            // changes nothing of it.
+            const CPoint kept_point = line->second_reference_point;
+            const float kept_length = line->length;
             m_controller->calc_label_position(line, margin());
             m_x1 = line->second_reference_point.x / 10.0, m_y1 = line->second_reference_point.y / 10.0;
             m_controller->calc_label_position_end(line, margin());
@@ -115,9 +119,10 @@ void CLineProperty::show_single_line() {
             const double z = zoom();
             const CPoint a = line->scaled(line->first_corner, z), b = line->scaled(line->second_corner, z);
             const double d = CLine::distance(a.x, a.y, b.x, b.y);
-            line->length = float(d);
             m_length = d / 10 / z;
             pagectl::set_text(edit(IDC_LENGTH), mm_text(m_length));
+            line->second_reference_point = kept_point;
+            line->length = kept_length;
         }
     });
 }
@@ -294,6 +299,8 @@ void CLineProperty::write_colour(CLine& line) {
 
 int CLineProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
+    // The page writes back what it shows, rounded: an untouched page writes nothing.
+    if (!controls_changed()) return 0;
     return CGlobal::guard(0x33C,
                           [&] {
                               const std::string thickness = pagectl::text_of(edit(IDC_THICKNESS));

@@ -218,8 +218,7 @@ void CPositionProperty::show_object() {
             m_reference->setCurrentIndex(kCenter);
             m_reference->setEnabled(false);
             show_angle();
-            c->calc_center(m_target, margin());
-            m_shown = m_target->second_reference_point;
+            m_shown = line_centre(*c);
             show_position(m_shown.x / 10.0, m_shown.y / 10.0);
             break;
         }
@@ -272,11 +271,19 @@ void CPositionProperty::refresh_from_objects() {
         m_reference->setCurrentIndex(kCenter);
         m_reference->setEnabled(false);
         show_angle();
-        lines->calc_center(m_target, margin());
         // The line's own centre, as it stands: showing it does not move the line.
-        m_shown = m_target->second_reference_point;
+        m_shown = line_centre(*lines);
         show_position(m_shown.x / 10.0, m_shown.y / 10.0);
     });
+}
+
+CPoint CPositionProperty::line_centre(CCtrlDrawBase& lines) const {
+    // The controller leaves the centre in the line's reference point; showing it changes no object.
+    const CPoint kept = m_target->second_reference_point;
+    lines.calc_center(m_target, margin());
+    const CPoint centre = m_target->second_reference_point;
+    m_target->second_reference_point = kept;
+    return centre;
 }
 
 double CPositionProperty::angle_degrees() const { return pagectl::number_of(m_angle->currentText().toStdString()); }
@@ -309,7 +316,7 @@ void CPositionProperty::OnEditupdateAngle() {
     std::size_t n = 0;
     while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
     std::string kept = text.substr(0, n);
-    if (!kept.empty() && std::atoi(kept.c_str()) > 359) {
+    if (!kept.empty() && platform::text::to_int(kept) > 359) {
         kept.clear();
         pagectl::show_message(pagectl::tr("Please enter angle's degree among 0-360."), 0);
     }
@@ -370,8 +377,10 @@ CPoint CPositionProperty::barcode_origin(CPoint p, int point, int w, int h, int 
 
 int CPositionProperty::apply(CCommand*) {
     if (m_initialised == -1 || !has_window()) return 1;
-    // The default object has no position: the page writes nothing in apply mode 0.
+    // The default object has no position: the page writes nothing in apply mode 0. A single object
+    // is laid out again only when the page was changed.
     if (m_apply_mode == 0) return 0;
+    if (m_count <= 1 && !controls_changed()) return 0;
     return CGlobal::guard(0x349,
                           [&] {
                               const CPoint p(units::trunc(pagectl::number_of(m_x) * 10),

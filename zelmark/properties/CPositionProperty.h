@@ -77,6 +77,8 @@ private:
     void select_reference_point();
     void show_position(double x, double y);
     double angle_degrees() const;
+    // The label position (tenths of a millimetre) of the single line's centre.
+    platform::CPoint line_centre(CCtrlDrawBase& lines) const;
     bool single_line() const;
     void apply_single();
     void apply_multiple(platform::CPoint offset);

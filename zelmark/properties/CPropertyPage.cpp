@@ -4,6 +4,7 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/DialogTemplate.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
+#include "zelmark/properties/PageControls.h"
 #include "zelmark/resources/ZelmarkResources.h"
 
 namespace zelmark {
@@ -27,8 +28,13 @@ bool CPropertyPage::create_window() {
     m_window = 1;
     DoDataExchange();
     OnInitDialog();
+    remember_controls();
     return true;
 }
+
+void CPropertyPage::remember_controls() { m_shown_controls = pagectl::controls_state(this); }
+
+bool CPropertyPage::controls_changed() const { return m_window && pagectl::controls_state(this) != m_shown_controls; }
 
 void CPropertyPage::destroy_window() {
     if (!m_window) return;

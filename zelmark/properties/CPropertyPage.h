@@ -5,6 +5,7 @@
 // A page taken out of the sheet loses its window; shown again it gets a new one. OK calls every
 // page's apply in the sheet's fixed order; a page whose window was never made writes nothing.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "zelmark/widgets/CMultiDialog.h"
@@ -90,6 +91,9 @@ public:
 
     // ---- The window --------------------------------------------------------------------------------
     bool has_window() const { return m_window != 0; }
+    // Whether a control of the page changed since the page last showed its objects (its window
+    // made, or remember_controls()): an untouched page writes nothing on OK.
+    bool controls_changed() const;
     // Builds the controls of the template and runs OnInitDialog; false without the template.
     bool create_window();
     // Deletes the controls (the page object stays).
@@ -116,6 +120,8 @@ protected:
     // Run before the window's controls are deleted.
     virtual void OnDestroyWindow() {}
     [[noreturn]] static void throw_missing(std::uint32_t code);
+    // Takes what the controls show now as what the page showed of its objects.
+    void remember_controls();
 
     int m_apply_mode = 0;
     int m_target_kind = 0;
@@ -128,6 +134,7 @@ private:
     unsigned m_template;
     int m_window = 0;
     CSkinnedSheet* m_sheet = nullptr;
+    std::string m_shown_controls;
 };
 
 } // namespace zelmark

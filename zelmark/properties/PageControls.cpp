@@ -6,10 +6,13 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <cstdint>
 
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/widgets/CColorButton.h"
 
 namespace zelmark::pagectl {
 
@@ -105,10 +108,45 @@ void colour_group_captions(QWidget* page, std::initializer_list<int> ids) {
     }
 }
 
+std::string controls_state(const QWidget* page) {
+    std::string out;
+    if (!page) return out;
+    const auto add = [&out](const QWidget* w, const QString& state) {
+        out += std::to_string(reinterpret_cast<std::uintptr_t>(w));
+        out += '=';
+        out += state.toStdString();
+        out += '\n';
+    };
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (auto* c = qobject_cast<const CColorButton*>(w)) {
+            add(w, QString::number(c->get_color_state()) + ' ' + QString::number(c->GetColor()));
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            if (b->isCheckable()) {
+                const auto* box = qobject_cast<const QCheckBox*>(w);
+                add(w, QString::number(box ? int(box->checkState()) : int(b->isChecked())));
+            }
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            add(w, QString::number(c->currentIndex()) + ' ' + c->currentText());
+        } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+            if (!qobject_cast<const QComboBox*>(e->parentWidget())) add(w, e->text());
+        } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+            add(w, p->toPlainText());
+        } else if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
+            add(w, s->text());
+        }
+    }
+    return out;
+}
+
 void set_and_select(QWidget* edit, const std::string& text) {
+    // A text refused after its message is replaced at once, even while the user types in it.
+    if (auto* e = qobject_cast<QLineEdit*>(edit)) {
+        e->setText(QString::fromStdString(text));
+        e->selectAll();
+        return;
+    }
     set_text(edit, text);
-    if (auto* e = qobject_cast<QLineEdit*>(edit)) e->selectAll();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(edit)) p->selectAll();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(edit)) p->selectAll();
 }
 
 } // namespace zelmark::pagectl

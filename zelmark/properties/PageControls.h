@@ -38,7 +38,8 @@ std::string tr(const char* text);
 QString qtr(const char* text);
 
 std::string text_of(const QWidget* w);
-// Sets a control's text; a text set by the program starts none of the pages' typing handlers.
+// Sets a control's text; a text set by the program starts none of the pages' typing handlers. A
+// numeric edit the user is typing in keeps its text until the typing ends.
 void set_text(QWidget* w, const std::string& text);
 // The number at the start of the text (the C library's conversion, C locale: 0 without one).
 double number_of(const std::string& text);
@@ -63,7 +64,11 @@ void show_range_message();
 void show_message(const std::string& text, unsigned flags);
 // The captions of the page's group boxes in the pages' blue, RGB(0, 70, 213).
 void colour_group_captions(QWidget* page, std::initializer_list<int> ids);
-// Replaces an edit's text and selects it all.
+// What the user can change of a page's controls, as one text: the texts of its edits, the
+// choices of its lists, the states of its check boxes and radio buttons, its colours. Two equal
+// texts mean nothing was changed.
+std::string controls_state(const QWidget* page);
+// Replaces an edit's text at once and selects it all (a refused text after its message).
 void set_and_select(QWidget* edit, const std::string& text);
 
 } // namespace zelmark::pagectl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace platform::text;
 
 TEST(Text, Gb18030FileFallback) {
@@ -130,6 +132,38 @@ TEST(Text, CLocaleFormattingAndParsing) {
     };
     for (const auto& i : ints) EXPECT_EQ(to_int(i.s), i.v) << i.s;
     EXPECT_EQ(to_int64("12345678901"), 12345678901LL);
+}
+
+TEST(Text, WholeNumbersInARange) {
+    // Whole texts only, within the range however many digits they have.
+    const struct {
+        const char* s;
+        bool ok;
+        long long v;
+    } cases[] = {{"12", true, 12},
+                 {" 7 ", true, 7},
+                 {"+99", true, 99},
+                 {"100", false, 0},
+                 {"0", false, 0},
+                 {"-7", false, 0},
+                 {"", false, 0},
+                 {"-", false, 0},
+                 {"5s", false, 0},
+                 {"1.5", false, 0},
+                 {"99999999999999999999", false, 0}};
+    for (const auto& c : cases) {
+        long long v = -1;
+        EXPECT_EQ(parse_int(c.s, 1, 99, &v), c.ok) << c.s;
+        EXPECT_EQ(v, c.ok ? c.v : -1) << c.s;
+    }
+    long long v = 0;
+    EXPECT_TRUE(parse_int("-9223372036854775808", LLONG_MIN, 0, &v));
+    EXPECT_EQ(v, LLONG_MIN);
+    std::size_t used = 0;
+    EXPECT_DOUBLE_EQ(to_double("12.5mm", &used), 12.5);
+    EXPECT_EQ(used, 4u);
+    to_double("x", &used);
+    EXPECT_EQ(used, 0u);
 }
 
 TEST(Text, CaseAndTrim) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
+#include "platform/text/Text.h"
 #include "tests/common/LiveTest.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
@@ -143,6 +145,29 @@ TEST_F(BrowseTest, NavigationByRecordNumber) {
     page.OnFirst();
     EXPECT_EQ(grid().GetScrollPos(), 0);
     EXPECT_EQ(grid().GetFocusCell().row, 1);
+}
+
+// A record number typed one key at a time stays as typed while the grid is drawn between the
+// keys, and Enter goes to it.
+TEST_F(BrowseTest, RecordNumberTypedKeyByKey) {
+    make_big_dsn();
+    add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
+    open();
+    select(dlg->root_item->child(0)->child(0));
+    QLineEdit* box_edit = dlg->browse_page.record_edit;
+    for (const char* typed : {"12", "305", "1000"}) {
+        box_edit->setFocus();
+        QTest::keyClick(box_edit, Qt::Key_End);
+        while (!box_edit->text().isEmpty()) QTest::keyClick(box_edit, Qt::Key_Backspace);
+        for (const char* c = typed; *c; ++c) {
+            QTest::keyClick(box_edit, *c);
+            draw();
+        }
+        EXPECT_EQ(box(), typed);
+        QTest::keyClick(box_edit, Qt::Key_Return);
+        EXPECT_EQ(grid().GetFocusCell().row, platform::text::to_int(typed)) << typed;
+        EXPECT_EQ(box(), typed);
+    }
 }
 
 TEST_F(BrowseTest, RecordBoxKeyFilter) {

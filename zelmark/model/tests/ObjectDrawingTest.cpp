@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+#include "tests/common/TestSupport.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CImage.h"
@@ -215,12 +219,23 @@ TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     EXPECT_EQ(p.display_picture.GetHeight(), 60);
     // Turned clockwise: the source's top-left pixel (the key colour) is now top right.
     EXPECT_EQ(p.display_picture.image().pixel(39, 0) & 0xFFFFFF, 0xFFFFFEu);
+    // Drawn so: each source pixel is 10 x 10 units; the key-coloured one leaves the red through.
+    Canvas down_drawn(120, 80, kRed);
+    p.draw(CDrawContext::view(&down_drawn.dc, 1.0, {}));
+    EXPECT_EQ(down_drawn.at(95, 15), kRed);
+    EXPECT_EQ(down_drawn.at(65, 65), kWhite);
+    EXPECT_EQ(down_drawn.at(65, 15), kBlue);
     // Corner 0 right of corner 1 at angle 0: turned by 180 degrees.
     const CPoint flipped[4] = {{70, 50}, {10, 50}, {10, 10}, {70, 10}};
     p.set_corners(flipped);
     p.angle = 0;
     p.apply_effects();
     EXPECT_EQ(p.display_picture.image().pixel(59, 39) & 0xFFFFFF, 0xFFFFFEu);
+    Canvas flipped_drawn(120, 80, kRed);
+    p.draw(CDrawContext::view(&flipped_drawn.dc, 1.0, {}));
+    EXPECT_EQ(flipped_drawn.at(65, 45), kRed);
+    EXPECT_EQ(flipped_drawn.at(15, 15), kWhite);
+    EXPECT_EQ(flipped_drawn.at(40, 30), kBlue);
 }
 
 TEST(ObjectDrawing, HandlesOfASelectedObject) {
@@ -284,4 +299,73 @@ TEST(ObjectDrawing, ThumbnailReaderRefusesFilesWithoutAPicture) {
     EXPECT_EQ(t.load_file((env.home / "short.sav").string()), CDrawBitmap::kNoThumbnail);
     testsupport::write_file(env.home / "tiny.sav", "abc");
     EXPECT_EQ(t.load_file((env.home / "tiny.sav").string()), CDrawBitmap::kNoThumbnail);
+}
+
+namespace {
+
+// The peak resident size of the process from now on (Linux: the peak is reset first); -1 where
+// the peak cannot be reset.
+struct PeakMemory {
+    long long start = -1;
+    static long long field(const char* name) {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(name, 0) == 0) return std::atoll(line.c_str() + std::strlen(name)) * 1024;
+        return -1;
+    }
+    PeakMemory() {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.close();
+        if (reset) start = field("VmRSS:");
+    }
+    long long growth() const { return start < 0 ? -1 : field("VmHWM:") - start; }
+};
+
+} // namespace
+
+// A label whose picture is shown far larger than the screen: opening it and drawing a view of it
+// makes only the part in view, at the device's pixels, and that part shows the picture's pixels.
+TEST(ObjectDrawing, ALargePictureDrawsOnlyThePartInView) {
+    PeakMemory peak;
+    CZelmarkDoc doc;
+    modeltest::load_from_bytes(doc, testsupport::read_file(ZM_TEST_DATA "/large_picture.sav"));
+    ASSERT_FALSE(doc.load_failed());
+    CImage* p = nullptr;
+    for (CDrawBase* o : doc.all_objects)
+        if (auto* i = dynamic_cast<CImage*>(o)) p = i;
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->source_picture(), nullptr);
+    const QImage source = p->source_picture()->image().convertToFormat(QImage::Format_RGB32);
+    // The drawing at a small zoom and at zoom 1, and in printer dots, each in a window of 800 x 600
+    // pixels inside the picture.
+    for (int dpi : {0, 300})
+        for (double zoom : {0.4, 1.0}) {
+            platform::CRect b;
+            p->get_bounds(&b, zoom, 0);
+            ASSERT_GT(b.Width(), 1600) << zoom;
+            Canvas c(800, 600, kRed);
+            const CPoint origin(b.left + b.Width() / 3, b.top + b.Height() / 3);
+            const CDrawContext ctx = dpi == 0 ? CDrawContext::view(&c.dc, zoom, {origin.x, origin.y, 0, 0})
+                                              : CDrawContext::device(&c.dc, zoom, origin, dpi);
+            p->draw(ctx);
+            // Where a source pixel's middle falls in the window, the window shows that pixel.
+            int checked = 0;
+            for (int j = 0; j < source.height(); ++j)
+                for (int i = 0; i < source.width(); ++i) {
+                    const CPoint at = ctx.to_device(CPoint(b.left + int((i + 0.5) * b.Width() / source.width()),
+                                                           b.top + int((j + 0.5) * b.Height() / source.height())));
+                    if (at.x < 0 || at.y < 0 || at.x >= 800 || at.y >= 600) continue;
+                    const QRgb want = source.pixel(i, j) == 0xFFFFFFFEu ? kRed : source.pixel(i, j);
+                    EXPECT_EQ(c.at(at.x, at.y), want)
+                        << "zoom " << zoom << " dpi " << dpi << " pixel " << i << "," << j;
+                    ++checked;
+                }
+            EXPECT_GT(checked, 0) << zoom;
+        }
+    const long long growth = peak.growth();
+    if (growth >= 0) {
+        EXPECT_LT(growth, 64LL << 20) << "bytes of resident memory added";
+    }
 }

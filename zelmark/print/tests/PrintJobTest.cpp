@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include <ZXing/ReadBarcode.h>
@@ -365,6 +366,57 @@ TEST_F(SetupFixture, ChosenPrinterTakesTheLabelsPaper) {
     int dpi = 0;
     printer.GetPrinterResolution(&dpi);
     EXPECT_EQ(dpi, 300);
+}
+
+// The page's numbers typed one key at a time reach the document; a number out of range keeps the
+// dialog open with a message and changes nothing, however many digits it has.
+TEST_F(SetupFixture, CountsTypedKeyByKeyAndCheckedAgainstTheirRange) {
+    const auto type_keys = [&](int id, const std::string& text) {
+        auto* e = res::control<QLineEdit>(&dialog.page(), id);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        for (char c : text) QTest::keyClick(e, c);
+        EXPECT_EQ(e->text().toStdString(), text);
+    };
+    type_keys(IDC_COPIES_EDIT, "12");
+    type_keys(IDC_SERIALIZED_EDIT, "99");
+    type_keys(IDC_WAIT_SECONDS, "105");
+    dialog.OnClose();
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    EXPECT_EQ(dialog.result_code(), platform::IDCANCEL);
+    EXPECT_EQ(printer.identical_copies, 12);
+    EXPECT_EQ(printer.serialized_count, 99);
+    EXPECT_EQ(printer.wait_seconds, 105);
+    EXPECT_TRUE(env.texts().empty());
+
+    struct {
+        int id;
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {IDC_COPIES_EDIT, "99999999999999999999", "Please enter a number between 1 and 99."},
+        {IDC_COPIES_EDIT, "0", "Please enter a number between 1 and 99."},
+        {IDC_SERIALIZED_EDIT, "100", "Please enter a number between 1 and 99."},
+        {IDC_SERIALIZED_EDIT, "", "Please enter a number between 1 and 99."},
+        {IDC_WAIT_SECONDS, "4294967296", "Please enter a whole number of seconds."},
+        {IDC_WAIT_SECONDS, "5s", "Please enter a whole number of seconds."},
+    };
+    for (const auto& r : refused) {
+        CPrintSetup again;
+        again.set_job(label.job.get());
+        again.OnInitDialog();
+        env.messages.messages.clear();
+        auto* e = res::control<QLineEdit>(&again.page(), r.id);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = r.typed; *c; ++c) QTest::keyClick(e, *c);
+        if (!*r.typed) QTest::keyClick(e, Qt::Key_Backspace);
+        again.OnOK();
+        EXPECT_EQ(env.texts(), std::vector<std::string>{r.message}) << r.typed;
+        EXPECT_EQ(again.result(), 0) << r.typed; // not closed
+        EXPECT_EQ(printer.identical_copies, 12) << r.typed;
+        EXPECT_EQ(printer.serialized_count, 99) << r.typed;
+        EXPECT_EQ(printer.wait_seconds, 105) << r.typed;
+        again.OnCancel();
+    }
 }
 
 TEST(PrintSetupWithoutPrinters, EmptyListAndNoProperties) {
