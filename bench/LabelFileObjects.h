@@ -3,6 +3,9 @@
 // sources, pictures and barcodes of several symbologies, a sixth of each, laid out in a grid of
 // 40 x 100 cells of 2 mm from the label's corner.
 #include <QImage>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -90,6 +93,15 @@ inline void fill(zelmark::CZelmarkDoc& doc, int objects) {
         }
         }
     }
+}
+
+// A line of /proc/self/status in kB.
+inline long status_kb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    return 0;
 }
 
 } // namespace benchlabel

@@ -23,10 +23,11 @@ static void BM_ScreenDataCounterAtLabel(benchmark::State& state) {
     p.set_job_position(static_cast<int>(state.range(0)), 1, 1);
     std::string text;
     for (auto _ : state) {
-        s.print_control.RemoveAll();
-        s.print_control.flag = 0;
-        s.print_control.Add(p);
-        text = s.get_print_text(nullptr);
+        zelmark::CPrint_ControlInfo positions;
+        positions.RemoveAll();
+        positions.flag = 0;
+        positions.Add(p);
+        text = s.get_print_text(zelmark::CLabelContext{&positions, nullptr});
         benchmark::DoNotOptimize(text);
     }
     if (text != expected(static_cast<int>(state.range(0)))) state.SkipWithError("the counter's text is wrong");
@@ -44,10 +45,11 @@ static void BM_ScreenDataJob(benchmark::State& state) {
         for (int i = 0; i < state.range(0); ++i) {
             zelmark::CPrint_info p;
             p.set_job_position(i, 1, 1);
-            s.print_control.RemoveAll();
-            s.print_control.flag = 0;
-            s.print_control.Add(p);
-            text = s.get_print_text(nullptr);
+            zelmark::CPrint_ControlInfo positions;
+            positions.RemoveAll();
+            positions.flag = 0;
+            positions.Add(p);
+            text = s.get_print_text(zelmark::CLabelContext{&positions, nullptr});
             benchmark::DoNotOptimize(text);
         }
     }

@@ -102,15 +102,6 @@ void BM_SaveLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A line of /proc/self/status in kB.
-long status_kb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-    return 0;
-}
-
 // The peak resident memory that opening the file adds, over the file's size.
 void BM_OpenPeak(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
@@ -119,11 +110,11 @@ void BM_OpenPeak(benchmark::State& state) {
     for (auto _ : state) {
         malloc_trim(0);                                // what earlier runs freed goes back first
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const long before = status_kb("VmRSS:");
+        const long before = benchlabel::status_kb("VmRSS:");
         {
             zelmark::CZelmarkDoc doc;
             if (!doc.OnOpenDocument(file)) state.SkipWithError("the label did not open");
-            peak_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
+            peak_mb = static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024;
         }
         ratio = peak_mb * 1024 * 1024 / static_cast<double>(std::filesystem::file_size(file));
     }

@@ -207,15 +207,6 @@ void BM_PrintToPdf(benchmark::State& state) {
     state.counters["pdf_MiB"] = static_cast<double>(fs::file_size(m.out)) / (1024.0 * 1024.0);
 }
 
-// A line of /proc/self/status in kB.
-long status_kb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-    return 0;
-}
-
 void BM_OpenAndPrintPeak(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     double ratio = 0, peak_mb = 0, file_mb = 0, open_mb = 0, held_mb = 0;
@@ -235,7 +226,7 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
         file_mb = static_cast<double>(fs::file_size(file)) / (1024 * 1024);
         malloc_trim(0);                                // what was freed goes back first
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const long before = status_kb("VmRSS:");
+        const long before = benchlabel::status_kb("VmRSS:");
         std::string out;
         {
             printtest::Label label(env);
@@ -244,8 +235,8 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
                 state.SkipWithError("the label did not open whole");
                 return;
             }
-            open_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
-            held_mb = static_cast<double>(status_kb("VmRSS:") - before) / 1024;
+            open_mb = static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024;
+            held_mb = static_cast<double>(benchlabel::status_kb("VmRSS:") - before) / 1024;
             CPrinter_setting& printer = label.doc.paper_format.printer;
             printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
             printer.LoadDriverDevMode();
@@ -253,7 +244,7 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
             out = (env.home.path() / "objects.pdf").string();
             label.host.files.push_back(out);
             label.job->OnFilePrintDirect();
-            peak_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
+            peak_mb = static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024;
             if (!env.messages.messages.empty()) {
                 state.SkipWithError("the print job failed");
                 return;

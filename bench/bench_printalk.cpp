@@ -14,8 +14,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "platform/profile/Profile.h"
 #include "printalk/Printalk.h"
 #include "tests/common/CommandXmlBuilder.h"
 #include "tests/common/CupsServer.h"
@@ -30,6 +32,8 @@ constexpr int kRecords = 10000;
 struct Folder {
     Folder() { setenv("ZELMARK_IPC_NAMESPACE", ("bench" + std::to_string(getpid())).c_str(), 1); }
     testsupport::TempDir dir;
+    // The program's folder, whose ini marks the bench's CUPS queue as speaking DPL.
+    testsupport::TempHome home;
     std::string folder() const { return dir.str() + "/"; }
 };
 
@@ -87,6 +91,13 @@ std::string command_xml(bool database, int labels) {
     return path;
 }
 
+// Marks the CUPS queue `printer` as a label printer speaking DPL in the program's ini.
+void speaks_dpl(const std::string& printer) {
+    folder();
+    platform::profile::WritePrivateProfileString("Printer:" + printer, "Language", "DPL",
+                                                 platform::paths::program_ini().string());
+}
+
 int run_job(const std::string& xml, const std::string& printer) {
     const std::string f = folder().folder(), command = f + "command.zel";
     printalk::PrintalkJob job;
@@ -101,7 +112,7 @@ int run_job(const std::string& xml, const std::string& printer) {
 void stream_job(benchmark::State& state, bool database, int labels) {
     const std::string xml = command_xml(database, labels);
     platform::FakePrinterBackend backend;
-    backend.add("memory");
+    backend.add("memory").language = "DPL";
     platform::ScopedPrinterBackend use(&backend);
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -135,6 +146,7 @@ void BM_CupsDatabaseJob(benchmark::State& state) {
         state.SkipWithError("no queue");
         return;
     }
+    speaks_dpl("ZmBench");
     const std::string xml = command_xml(true, kRecords);
     platform::CupsPrinterBackend cups;
     platform::ScopedPrinterBackend use(&cups);

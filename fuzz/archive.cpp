@@ -116,10 +116,11 @@ void compose(zelmark::CDataSourceBase& s) {
     for (int label = 0; label < 4; ++label) {
         zelmark::CPrint_info p;
         p.set_job_position(label, 2, 2);
-        s.print_control.RemoveAll();
-        s.print_control.flag = 0;
-        s.print_control.Add(p);
-        s.get_print_text(nullptr);
+        zelmark::CPrint_ControlInfo positions;
+        positions.RemoveAll();
+        positions.flag = 0;
+        positions.Add(p);
+        s.get_print_text(zelmark::CLabelContext{&positions, nullptr});
     }
 }
 

@@ -59,10 +59,11 @@ void work_on_sources(zelmark::CDataSource_Manager& m) {
     for (int label = 0; label < 3; ++label) {
         zelmark::CPrint_info p;
         p.set_job_position(label, 1, 3);
-        m.print_control.RemoveAll();
-        m.print_control.flag = 0;
-        m.print_control.Add(p);
-        m.get_print_text(nullptr);
+        zelmark::CPrint_ControlInfo positions;
+        positions.RemoveAll();
+        positions.flag = 0;
+        positions.Add(p);
+        m.get_print_text(zelmark::CLabelContext{&positions, nullptr});
     }
     int serial = 0;
     m.has_serial_source(&serial);

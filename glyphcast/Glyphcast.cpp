@@ -6,6 +6,7 @@
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
 #include "platform/gdi/CDC.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -43,17 +44,17 @@ Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_h
     p.id = CClassFactory::SymbologyId(key);
     // The symbology's own defaults first, for what the record does not set.
     p.ctrl->init_new_barcode(p.object.get(), dc, 0, 0, kDotZoom);
-    p.ctrl->font_dpi = dpi;
     p.ready = SetDisplayParams(*p.ctrl, p.object.get(), dc, dpi, label_height_mm, texts, p.id) == 0;
     if (p.ready) SetDisplayOptions(p.object.get(), texts.Special, p.id);
     return p;
 }
 
 // The drawing entry: the object at its anchor, moved back by `origin`, unselected, at `scale`
-// (MaxiCode, whose geometry is in tenths of a millimetre, at dpi / 254); the object's place and
-// sizes are put back afterwards.
-int draw_object_print(CCtrlBarcodeBase& ctrl, platform::CDC* dc, zelmark::CDrawBase* object, platform::CPoint origin,
-                      double scale, int dpi, int id) {
+// (MaxiCode, whose geometry is in tenths of a millimetre, at dpi / 254), drawn in place by the
+// label renderer in units that are the device's dots, its readable font at `dpi`; the object's
+// place and sizes are put back afterwards.
+int draw_object_print(platform::CDC* dc, zelmark::CDrawBase* object, platform::CPoint origin, double scale, int dpi,
+                      int id) {
     const bool ok = CGlobal::guard(0x3D2, [&] {
         auto* o = dynamic_cast<CBarcodeBase*>(object);
         if (!o) platform::throw_code(0xE400032Au);
@@ -73,7 +74,10 @@ int draw_object_print(CCtrlBarcodeBase& ctrl, platform::CDC* dc, zelmark::CDrawB
         };
         try {
             if (!dynamic_cast<CBarcodeBase*>(object)) platform::throw_code(0xE400032Bu);
-            ctrl.draw_barcode(dc, o, scale);
+            zelmark::CDrawContext ctx = zelmark::CDrawContext::at(dc, scale).without_marks();
+            ctx.font_dpi = dpi;
+            zelmark::CLabelRender(zelmark::CLabelRender::Layout::in_place)
+                .render_object(ctx, *o, zelmark::CLabelRender::Use::picture);
         } catch (...) {
             restore();
             throw;
@@ -111,8 +115,7 @@ std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
     Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
     if (!prepared.ctrl) return -1;
     if (prepared.ready) {
-        draw_object_print(*prepared.ctrl, dc, prepared.object.get(), platform::CPoint(0, 0), kDotZoom, p.dpi,
-                          prepared.id);
+        draw_object_print(dc, prepared.object.get(), platform::CPoint(0, 0), kDotZoom, p.dpi, prepared.id);
     }
     return 0;
 }
@@ -152,7 +155,11 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
     // Measures the readable text: a memory device context with no picture of its own.
     platform::CDC measure;
     measure.CreateCompatibleDC(nullptr);
-    ctrl.draw_barcode(&measure, &o, kDotZoom);
+    {
+        zelmark::CBarcodePainter painter(&measure, 0, dpi);
+        const CCtrlBarcodeBase::PainterScope scope(ctrl, &painter);
+        ctrl.draw_barcode(&measure, &o, kDotZoom);
+    }
     measure.DeleteDC();
 
     // The readable text's reference point at its layout handle, then moved to the text's start.

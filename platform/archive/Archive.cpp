@@ -108,8 +108,12 @@ void CArchive::drain() {
     while (!writeFailed_ && done < buf_.size()) {
         const ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) writeFailed_ = true;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0) {
+            writeFailed_ = true;
+            writeError_ = n < 0 ? errno : EIO;
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
     }
     base_ += buf_.size();
     buf_.clear();

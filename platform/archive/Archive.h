@@ -130,6 +130,8 @@ public:
     }
     // Storing over a file: writes what is buffered; false when any write to the file failed.
     bool Flush();
+    // The errno of the first failed write to the file, else 0.
+    int WriteError() const { return writeError_; }
     // Loading: bytes not yet read, and the read position.
     std::size_t BytesLeft() const { return end_ - base_ - pos_; }
     std::size_t Position() const { return base_ + pos_; }
@@ -219,6 +221,7 @@ private:
     std::size_t base_ = 0; // the file offset of buf_'s first byte
     std::size_t end_ = 0;  // loading: the offset of the end of the bytes
     bool writeFailed_ = false;
+    int writeError_ = 0;
     unsigned objectSchema_ = 0xFFFFFFFFu;
     // Storing: class or object -> index. Loading: index -> class or object, one entry for every
     // object read (a deque: no copy of the whole map as it grows).

@@ -82,6 +82,7 @@ void CDC::Impl::release() {
     release_bitmap();
     if (ext_painter) ext_painter->restore();
     ext_painter = nullptr;
+    device_transform.reset();
     end_painter();
     paged = nullptr;
     doc_open = false;
@@ -92,7 +93,7 @@ QPainter* CDC::Impl::begin_draw(int rop2) {
     QPainter* p = painter();
     if (!p) return nullptr;
     if (rop2 == R2_NOP) return nullptr;
-    p->resetTransform();
+    p->setTransform(device_transform);
     if (s.has_clip) p->setClipRegion(s.clip);
     else p->setClipping(false);
     p->setCompositionMode(raster(p) ? rop2_mode(rop2) : QPainter::CompositionMode_SourceOver);
@@ -120,13 +121,18 @@ bool CDC::AttachImage(QImage* image, int dpi) {
     return true;
 }
 
-bool CDC::AttachPainter(QPainter* painter, int dpi) {
+bool CDC::AttachPainter(QPainter* painter, int dpi, bool keep_transform) {
     if (!painter || !painter->isActive()) return false;
     d->release();
     d->target = Impl::Target::Painter;
     d->ext_painter = painter;
     painter->save();
+    const QTransform kept = painter->transform();
     Impl::setup(painter);
+    if (keep_transform) {
+        d->device_transform = kept;
+        painter->setTransform(kept);
+    }
     int res = dpi > 0 ? dpi : (painter->device() ? painter->device()->logicalDpiY() : 96);
     d->dpi_x = d->dpi_y = res;
     return true;

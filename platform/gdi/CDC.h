@@ -40,8 +40,10 @@ public:
     // refused); `dpi` is what GetDeviceCaps reports.
     bool AttachImage(QImage* image, int dpi = 96);
     // Draws through a painter the caller holds (a widget's paint event, a preview page). The
-    // painter's state is restored when the context is released.
-    bool AttachPainter(QPainter* painter, int dpi = 0);
+    // painter's state is restored when the context is released. With `keep_transform` the
+    // painter's transform stays under everything drawn: the context's device pixels are the
+    // painter's logical units (a label turned on a printer's page).
+    bool AttachPainter(QPainter* painter, int dpi = 0, bool keep_transform = false);
     // A printer or PDF writer: StartDoc begins the document, StartPage moves to a new page.
     bool AttachPrinter(QPagedPaintDevice* device);
     // A memory context for bitmaps made compatible with `dc` (the screen when null). It starts

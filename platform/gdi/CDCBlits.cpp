@@ -279,9 +279,9 @@ bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD 
         if ((b.x() < a.x()) || (b.y() < a.y())) src = src.mirrored(b.x() < a.x(), b.y() < a.y());
         p->drawImage(r, src);
     } else {
-        p->setTransform(t);
+        p->setTransform(t * device_transform);
         p->drawImage(QRectF(x, y, w, h), src);
-        p->resetTransform();
+        p->setTransform(device_transform);
     }
     return true;
 }

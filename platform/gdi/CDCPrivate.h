@@ -53,6 +53,8 @@ struct CDC::Impl {
     QImage* image = nullptr; // raster target: the attached image or the selected bitmap
     QPainter* ext_painter = nullptr;
     QPainter own_painter;
+    // Under every drawing through the painter: the caller's transform kept by AttachPainter.
+    QTransform device_transform;
     QPagedPaintDevice* paged = nullptr;
     int pages_started = 0;
     bool doc_open = false;

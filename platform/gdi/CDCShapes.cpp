@@ -496,6 +496,13 @@ bool CDC::Polygons(const CPoint* points, int count, int polygons) {
     }
     if (d->boxes.empty() || d->store_rects(d->boxes.data(), int(d->boxes.size()), d->rgb(d->brush().color)))
         return true;
+    // Elsewhere each box is one fill of its whole area: the pixels of its outline and inside on a
+    // raster, an exact rectangle on a vector device (a PDF), where an outline would be a hairline.
+    if (d->simple(d->xf())) {
+        for (const CRect& box : d->boxes)
+            d->fill_solid(d->dev_rect(box.left, box.top, box.right, box.bottom), d->rgb(d->brush().color), R2_COPYPEN);
+        return true;
+    }
     for (int k = 0; k < polygons; ++k) {
         const CPoint* p = points + std::size_t(k) * 4;
         if (upright_box(p)) Polygon(p, 4);

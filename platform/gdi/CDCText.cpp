@@ -62,7 +62,7 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     QTransform tt;
     tt.translate(origin.x(), origin.y());
     tt.rotate(-esc);
-    p->setTransform(tt);
+    p->setTransform(tt * d->device_transform);
     if (d->s.bk_mode == OPAQUE)
         p->fillRect(QRectF(xoff, yoff - tm.tmAscent, ext.cx, tm.tmAscent + tm.tmDescent), d->color(d->s.bk));
     p->scale(rf.xscale, 1.0);
@@ -70,7 +70,7 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     if (p->font() != rf.font) p->setFont(rf.font);
     p->setPen(d->color(d->s.text));
     p->drawText(QPointF(xoff / rf.xscale, yoff), QString::fromUtf8(text.data(), int(text.size())));
-    p->resetTransform();
+    p->setTransform(d->device_transform);
     return true;
 }
 

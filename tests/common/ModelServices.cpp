@@ -1,7 +1,5 @@
 #include "tests/common/ModelServices.h"
 
-#include "zelmark/editing/CCanvasView.h"
-
 namespace testsupport {
 
 zelmark::CPaperFormat& TestShell::default_paper_format() {
@@ -13,7 +11,5 @@ zelmark::CPaperFormat& TestShell::default_paper_format() {
     }
     return *format;
 }
-
-int TestViews::edit_mode() { return view ? view->edit_mode : 0; }
 
 } // namespace testsupport

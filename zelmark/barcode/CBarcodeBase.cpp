@@ -219,8 +219,8 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
 
 std::string CBarcodeBase::symbol_text(std::string_view text) { return platform::text::utf8_to_cp936(text); }
 
-std::string CBarcodeBase::compose_data_text() {
-    return print_record ? data_sources.get_print_text(print_record) : data_sources.get_text();
+std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
+    return label ? data_sources.get_print_text(*label) : data_sources.get_text();
 }
 
 int CBarcodeBase::get_data_length(int* out) {

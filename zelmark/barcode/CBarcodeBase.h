@@ -108,12 +108,6 @@ public:
         (void)zoom;
         return 0;
     }
-    void set_print_record(zelfeed::CAllDataBase_SQLite* record) { print_record = record; }
-    void clear_print_record(int unused) {
-        (void)unused;
-        print_record = nullptr;
-    }
-
     bool set_followed_data_text(const std::string& value) override {
         data_text = value;
         return true;
@@ -133,8 +127,9 @@ public:
     // file then holds the member's measures and place of the owner's last layout at that scale.
     void begin_member_layout(bool at_owner_scale);
 
-    // The text of the data sources: the display text, or that of the label being printed.
-    std::string compose_data_text();
+    // The text of the data sources for `label` (its print position and record), or the display
+    // text for the label as edited (null).
+    std::string compose_data_text(const CLabelContext* label) const;
     // The handle point 1-9.
     platform::CPoint handle_point(int handle) const { return handle_points[handle - 1]; }
     // The selection mark of handle 1-9 (the marks are kept column by column).
@@ -196,7 +191,6 @@ public:
     int variable_flag = 0;
     int max_module_multiple = 50;
     double min_module_width_mm = 0.0;
-    zelfeed::CAllDataBase_SQLite* print_record = nullptr;
 
 protected:
     // Replaces the data sources by one screen-data source holding `value` (the 2-D records

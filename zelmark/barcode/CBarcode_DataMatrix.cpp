@@ -60,9 +60,9 @@ void CBarcode_DataMatrix::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_DataMatrix::encode(int shape_request, int columns_request, int rows_request) {
+int CBarcode_DataMatrix::encode(int shape_request, int columns_request, int rows_request, const CLabelContext* label) {
     return CGlobal::guard_or(0xB41, 0, [&] {
-        const std::string text = compose_data_text();
+        const std::string text = compose_data_text(label);
         const bool fixed = shape_request == kFixed;
         const int c = fixed ? columns_request : 0, r = fixed ? rows_request : 0;
         const bool square = shape_request != kAutoRectangle;

@@ -22,11 +22,10 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Encodes the text of the data sources (of the label being printed while `print_record` is
-    // set): a fixed size of columns x rows (shape kFixed) or the smallest square or rectangular
-    // symbol. 1, or 0 with `error_text` set, `valid` 0 and the previous matrix kept (a new object
-    // gets the symbol of the sample text so that there is something to draw).
-    int encode(int shape, int columns, int rows);
+    // Encodes the text of the data sources (for `label`, the label as edited when null): a fixed size of columns x rows
+    // (shape kFixed) or the smallest square or rectangular symbol. 1, or 0 with `error_text` set, `valid` 0 and the
+    // previous matrix kept (a new object gets the symbol of the sample text so that there is something to draw).
+    int encode(int shape, int columns, int rows, const CLabelContext* label = nullptr);
     // The symbol's width and height in pixels at `scale`, also stored in `symbol_width` and
     // `bar_height`.
     void get_pixel_size(double scale, int* width, int* height);

@@ -79,32 +79,28 @@ void CBarcode_MaxiCode::copy_from(const CDrawBase* source) {
     });
 }
 
-void CBarcode_MaxiCode::compose_fields() {
+void CBarcode_MaxiCode::compose_fields(const CLabelContext* label) {
     secondary_message.clear();
     postal_code.clear();
     country_code.clear();
     service_class.clear();
     const bool structured = mode == "2" || mode == "3";
     int k = 0;
-    for (auto& source : data_sources.sources) {
-        // Each field takes the object's print-control list, as the manager's own texts do, so that
-        // it steps with the label being printed.
-        source->print_control = data_sources.print_control;
-        const std::string text = print_record ? source->get_print_text(print_record) : source->get_text();
-        source->print_control.flag = 1;
+    for (const auto& source : data_sources.sources) {
+        // Each field steps with the label being printed, as the manager's own texts do.
+        const std::string text = label ? source->get_print_text(*label) : source->get_text();
         if (structured && k == 0) postal_code = text;
         else if (structured && k == 1) country_code = text;
         else if (structured && k == 2) service_class = text;
         else secondary_message += text + kGroupEscape;
         ++k;
     }
-    data_sources.print_control.flag = 1;
     if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
 }
 
-int CBarcode_MaxiCode::encode() {
+int CBarcode_MaxiCode::encode(const CLabelContext* label) {
     return CGlobal::guard_or(0xB43, 0, [&] {
-        compose_fields();
+        compose_fields(label);
         CMaxiMessage message;
         message.mode = mode;
         message.postal_code = postal_code;

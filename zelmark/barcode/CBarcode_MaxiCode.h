@@ -25,10 +25,10 @@ public:
     // Composes the message fields and encodes them: 1, or 0 with `error_text` set, `valid` 0 and
     // the previous points kept. The message file lives in a private work folder only for the
     // call; a field holding a double quote or a line break is refused.
-    int encode();
+    int encode(const CLabelContext* label = nullptr);
     // The postal code, country code, service class and secondary message from the data sources
-    // (those of the label being printed while `print_record` is set).
-    void compose_fields();
+    // (for `label`, the label as edited when null).
+    void compose_fields(const CLabelContext* label = nullptr);
     // The structured carrier message of the data sources for the printer-command export.
     std::string build_structured_message();
     // Places the corners of the box at (x, y) for `zoom`; the box side is also stored in

@@ -9,7 +9,7 @@ class CBarcode_MicroQrCode : public CBarcode_QrCode {
 public:
     CBarcode_MicroQrCode();
 
-    int encode(int level) override;
+    int encode(int level, const CLabelContext* label = nullptr) override;
 };
 
 } // namespace zelmark

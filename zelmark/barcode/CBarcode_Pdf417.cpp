@@ -66,10 +66,10 @@ void CBarcode_Pdf417::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_Pdf417::encode() {
+int CBarcode_Pdf417::encode(const CLabelContext* label) {
     return CGlobal::guard_or(0xB40, 0, [&] {
         codewords.clear();
-        data_text = compose_data_text();
+        data_text = compose_data_text(label);
         CPdf417Settings settings;
         settings.columns = columns;
         settings.security_level = security_level;

@@ -25,10 +25,10 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Encodes the text of the data sources (of the label being printed while `print_record` is
-    // set): 1, or 0 with `error_text` set, `valid` 0 and the previous matrix kept (a new object
-    // gets the symbol of the sample text so that there is something to draw).
-    int encode();
+    // Encodes the text of the data sources (for `label`, the label as edited when null): 1, or 0 with `error_text` set,
+    // `valid` 0 and the previous matrix kept (a new object gets the symbol of the sample text so that there is
+    // something to draw).
+    int encode(const CLabelContext* label = nullptr);
     // The symbol's width and height in pixels at `scale`, also stored in `symbol_width` and
     // `bar_height`.
     void get_pixel_size(double scale, int* width, int* height);

@@ -49,11 +49,11 @@ void CBarcode_QrCode::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_QrCode::encode(int level) { return encode_symbol(level, false); }
+int CBarcode_QrCode::encode(int level, const CLabelContext* label) { return encode_symbol(level, false, label); }
 
-int CBarcode_QrCode::encode_symbol(int level, bool micro) {
+int CBarcode_QrCode::encode_symbol(int level, bool micro, const CLabelContext* label) {
     return CGlobal::guard_or(0xB42, 0, [&] {
-        const std::string text = compose_data_text();
+        const std::string text = compose_data_text(label);
         error_level = level;
         auto run = [&](CQRCodeEncoder& encoder, const std::string& t) {
             return micro ? encoder.GetMicroQrResult(t, level) : encoder.GetQrcodeResult(t, level);

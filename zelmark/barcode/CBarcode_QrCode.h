@@ -19,11 +19,11 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Encodes the text of the data sources (of the label being printed while `print_record` is
-    // set) at the level, which is stored: 1, or 0 with `error_text` set, `valid` 0 and the
-    // previous matrix kept (a new object gets the symbol of the sample text so that there is
-    // something to draw). Micro QR Code encodes a Micro QR symbol.
-    virtual int encode(int level);
+    // Encodes the text of the data sources (for `label`, the label as edited when null) at the
+    // level, which is stored: 1, or 0 with `error_text` set, `valid` 0 and the previous matrix
+    // kept (a new object gets the symbol of the sample text so that there is something to draw).
+    // Micro QR Code encodes a Micro QR symbol.
+    virtual int encode(int level, const CLabelContext* label = nullptr);
     // The side of the symbol in pixels at `scale`, also stored in `symbol_width` and `bar_height`.
     int get_pixel_size(double scale);
     // Places the corners of the box (pixel size x pixel size) at (x, y).
@@ -48,7 +48,7 @@ public:
     std::string error_text;
 
 protected:
-    int encode_symbol(int level, bool micro);
+    int encode_symbol(int level, bool micro, const CLabelContext* label);
 };
 
 } // namespace zelmark

@@ -20,6 +20,7 @@
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
@@ -128,6 +129,18 @@ bool readable_anchor(int position, int align, int* handle, unsigned* text_align)
 CCtrlBarcodeBase::CCtrlBarcodeBase() = default;
 CCtrlBarcodeBase::~CCtrlBarcodeBase() = default;
 
+CCtrlBarcodeBase::DeviceScope::DeviceScope(CCtrlBarcodeBase& controller, CDC* dc)
+    : c_(controller), keep_(controller.painter_), keep_device_(controller.by_hand_.device()) {
+    if (c_.painter_ && c_.painter_->device() == dc) return;
+    c_.by_hand_.set_device(dc);
+    c_.painter_ = &c_.by_hand_;
+}
+
+CCtrlBarcodeBase::DeviceScope::~DeviceScope() {
+    c_.painter_ = keep_;
+    c_.by_hand_.set_device(keep_device_);
+}
+
 int CCtrlBarcodeBase::query_option(int* answer, CDrawBase*) {
     *answer = 1;
     return 0;
@@ -142,7 +155,7 @@ int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, int, int, int, double) { r
 int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
     o.begin_layout(zoom);
-    o.data_text = o.compose_data_text();
+    o.data_text = o.compose_data_text(drawn_label());
     o.filter_data();
     o.update_metrics(zoom);
     return 0;
@@ -177,10 +190,10 @@ void CCtrlBarcodeBase::clear_mark_offsets(CBarcodeBase* object) { object->mark_o
 // truncation to thousandths; truncated element edges would then fall a dot short, and a printed
 // symbol would not read. Such a width is taken as the whole number of dots it stands for.
 double CCtrlBarcodeBase::in_device_units(double value) const {
-    if (!print_in_dots) return value;
+    if (!in_dots()) return value;
     double z = 0;
     get_zoom(&z);
-    const double dots = units::view_to_dots(value, z, printer_dpi);
+    const double dots = units::view_to_dots(value, z, dots_dpi());
     const double whole = std::round(dots);
     return std::fabs(dots - whole) < kWholeDotTolerance ? whole : dots;
 }
@@ -188,7 +201,7 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
 CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
     const double t = zoom / o.reference_scale;
     CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left, units::trunc(o.origin_y * t) - o.mark_offsets.top);
-    if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
+    if (in_dots()) view_to_dots(&p, zoom, dots_dpi());
     set_zoom(zoom);
     return p;
 }
@@ -204,19 +217,10 @@ void CCtrlBarcodeBase::paint_bar(int rotation, int s, double e, double h) {
 // line of each leaves out its end point). They are filled as one rectangle, which sets the same
 // pixels, with the other bars gathered.
 void CCtrlBarcodeBase::paint_run(int rotation, int s, int n, double h) {
-    if (n <= 0 || !device_) return;
+    if (n <= 0 || !device()) return;
     int lo = 0, hi = 0;
-    across_span(pen_, rotation, h, &lo, &hi);
+    across_span(pen(), rotation, h, &lo, &hi);
     if (lo != hi) add_bar(run_rect(rotation, s, n, lo, hi));
-}
-
-void CCtrlBarcodeBase::fill_bar(const CRect& r) {
-    if (device_) device_->FillRect(r, &black_brush_);
-}
-
-void CCtrlBarcodeBase::fill_bars() {
-    if (!bars_.empty() && device_) device_->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_brush_);
-    bars_.clear();
 }
 
 namespace {
@@ -282,7 +286,7 @@ void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, dou
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     // The bars' extent across the reading direction is the same for all of them.
     int lo = 0, hi = 0;
-    across_span(pen_, o.rotation_degrees, height, &lo, &hi);
+    across_span(pen(), o.rotation_degrees, height, &lo, &hi);
     paint_part_across(o, pattern, module, lo, hi);
 }
 
@@ -294,9 +298,10 @@ void CCtrlBarcodeBase::add_upright_runs(std::string_view pattern, int start, int
     // Runs alternate with gaps, so the n-th module that starts a run and the n-th that ends one
     // are the two ends of the n-th run: both are found from the bar bits, 64 modules at a time,
     // and written into the rectangles in place.
-    const std::size_t first = bars_.size();
-    bars_.resize(first + (pattern.size() + 1) / 2);
-    platform::CRect* runs = bars_.data() + first;
+    std::vector<platform::CRect>& bars = painter_->gathered();
+    const std::size_t first = bars.size();
+    bars.resize(first + (pattern.size() + 1) / 2);
+    platform::CRect* runs = bars.data() + first;
     std::size_t rises = 0, falls = 0;
     std::uint64_t carry = 0; // whether the module before the 64 is a bar
     for (std::size_t base = 0; base < pattern.size(); base += 64) {
@@ -315,24 +320,24 @@ void CCtrlBarcodeBase::add_upright_runs(std::string_view pattern, int start, int
         if (n < 64) carry = (bars >> (n - 1)) & 1;
     }
     if (falls < rises) runs[falls++].right = start + static_cast<int>(pattern.size()) * m;
-    bars_.resize(first + rises);
+    bars.resize(first + rises);
 }
 
 void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view pattern, double module, int lo, int hi) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
-    int& pos = axis(pen_, o.rotation_degrees);
+    int& pos = axis(pen_ref(), o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
     const int columns = static_cast<int>(std::min<double>(std::ceil(module), kMaxBarPixels));
     // Module k starts at the truncated start + k x module and paints `columns` pixels; the bar
     // modules of a run join, so each run is painted at once.
     auto module_start = [&](std::size_t k) { return units::trunc(start + dir * static_cast<double>(k) * module); };
-    const bool paints = device_ && lo < hi;
+    const bool paints = device() && lo < hi;
     const double end = start + static_cast<double>(pattern.size()) * module;
     if (o.rotation_degrees == 0 && module == std::floor(module) && end < kMaxBarPixels && start > -kMaxBarPixels) {
         // Upright and whole pixels a module: module k starts at start + k x module exactly,
         // and every run is the same rows.
         const int m = static_cast<int>(module);
-        if (paints && gathering_) add_upright_runs(pattern, start, m, lo, hi);
+        if (paints && painter_->gathering()) add_upright_runs(pattern, start, m, lo, hi);
         else if (paints)
             for_each_bar_run(pattern, [&](std::size_t k, std::size_t stop) {
                 add_bar(start + static_cast<int>(k) * m, lo, start + static_cast<int>(stop) * m, hi);
@@ -350,10 +355,12 @@ void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view patte
 }
 
 void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) {
+    if (!painter_) return;
     const int r = o.rotation_degrees;
-    painted_extent_ = !right_angle(r)         ? 0
-                      : right_angle_axis_y(r) ? std::abs(pen_.y - start.y)
-                                              : std::abs(pen_.x - start.x);
+    const CPoint p = pen();
+    painter_->painted_extent = !right_angle(r)         ? 0
+                               : right_angle_axis_y(r) ? std::abs(p.y - start.y)
+                                                       : std::abs(p.x - start.x);
 }
 
 void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
@@ -365,13 +372,13 @@ void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view patt
                                           double height) {
     // Another rotation paints as rotation 0.
     const int rotation = right_angle(o.rotation_degrees) ? o.rotation_degrees : 0;
-    int& pos = axis(pen_, rotation);
+    int& pos = axis(pen_ref(), rotation);
     const double start = pos;
     const int dir = direction(rotation);
     // The bars' extent across the reading direction is the same for all of them.
     int lo = 0, hi = 0;
-    across_span(pen_, rotation, height, &lo, &hi);
-    const bool paints = device_ && lo != hi;
+    across_span(pen(), rotation, height, &lo, &hi);
+    const bool paints = device() && lo != hi;
     constexpr double kWholeLimit = 1 << 30;
     if (narrow == std::floor(narrow) && wide == std::floor(wide) && std::fabs(start) < kWholeLimit &&
         static_cast<double>(pattern.size()) * std::max(std::fabs(narrow), std::fabs(wide)) < kWholeLimit) {
@@ -403,7 +410,7 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view p
                                              double height) {
     if (!right_angle(o.rotation_degrees)) return;
     gather_bars([&] {
-        int& pos = axis(pen_, o.rotation_degrees);
+        int& pos = axis(pen_ref(), o.rotation_degrees);
         double sum = pos;
         const int dir = direction(o.rotation_degrees);
         for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -430,7 +437,8 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPat
                                       double wide, double height) {
     gather_bars([&] {
         const int rotation = o.rotation_degrees;
-        const double start = pen_.x;
+        CPoint& pen = pen_ref();
+        const double start = pen.x;
         constexpr double kWholeLimit = 1 << 30;
         if (rotation == 0 && narrow == std::floor(narrow) && wide == std::floor(wide) &&
             std::fabs(start) < kWholeLimit &&
@@ -438,11 +446,11 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPat
             // Upright in whole pixels, as paint_element_part paints each part, the bars' rows
             // found once: each part starts with a bar where the one before ends.
             int lo = 0, hi = 0;
-            across_span(pen_, rotation, height, &lo, &hi);
-            const bool paints = device_ && lo != hi;
+            across_span(pen, rotation, height, &lo, &hi);
+            const bool paints = device() && lo != hi;
             const int n = static_cast<int>(narrow), w = static_cast<int>(wide);
             const int n_bar = std::min(n, kMaxBarPixels), w_bar = std::min(w, kMaxBarPixels);
-            int x = pen_.x;
+            int x = pen.x;
             for (const encoders::LinearPattern::Part& part : pattern.parts) {
                 const char* p = pattern.elements.data() + part.begin;
                 const std::size_t count = part.end - part.begin;
@@ -453,7 +461,7 @@ void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPat
                     x += is_wide ? w : n;
                 }
             }
-            pen_.x = x;
+            pen.x = x;
             return;
         }
         for (std::size_t i = 0; i < pattern.size(); ++i) paint_element_part(o, pattern.part(i), narrow, wide, height);
@@ -464,60 +472,58 @@ bool CCtrlBarcodeBase::parts_join(double module) { return module == std::floor(m
 
 // ---- Preview and print ----
 
-// The object as a device draws it: a working copy, so that drawing at the device's origin, without
-// the selection and for the record being printed leaves the label's object as it was.
-std::unique_ptr<CBarcodeBase> CCtrlBarcodeBase::working_copy(const CBarcodeBase& o) {
-    CClassFactory factory;
-    std::unique_ptr<CDrawBase> made = factory.create_object(o.get_type(), o.type_index);
-    auto* copy = dynamic_cast<CBarcodeBase*>(made.get());
-    if (!copy) platform::throw_code(0xE40000BDu);
-    made.release();
-    std::unique_ptr<CBarcodeBase> work(copy);
-    work->copy_from(&o);
-    work->data_sources.print_control = o.data_sources.print_control;
-    work->dot_size_mm = o.dot_size_mm;
-    work->selected = 0;
-    return work;
+namespace {
+
+// The handler locations and wrong-class codes of the preview and print drawings.
+constexpr std::uint32_t kPreviewLocation = 0xC02, kPreviewCode = 0xE40000BDu;
+constexpr std::uint32_t kPrintLocation = 0xC03, kPrintCode = 0xE40000BEu;
+
+} // namespace
+
+// The object drawn in the dots of a device: its origin moved back by `origin` (preview: at the
+// object's scale; print: at `scale`), not selected, through a painter made for the drawing. The
+// object's place and selection are put back; what the drawing lays out stays in it.
+int CCtrlBarcodeBase::draw_in_place(CDC* dc, CBarcodeBase* object, CPoint origin, double scale, int dpi,
+                                    const CLabelContext* label, bool print) {
+    const bool ok = CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
+        auto& o = barcode_cast<CBarcodeBase>(object, print ? kPrintCode : kPreviewCode);
+        if (print && o.printable == 0) return;
+        const double r = o.reference_scale;
+        if (!print && o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
+        const double by = print ? scale : 1.0;
+        struct Restore {
+            CBarcodeBase& o;
+            int x, y, selected;
+            ~Restore() { o.origin_x = x, o.origin_y = y, o.selected = selected; }
+        } restore{o, o.origin_x, o.origin_y, o.selected};
+        o.origin_x = units::trunc((o.origin_x / r - origin.x) / by * r);
+        o.origin_y = units::trunc((o.origin_y / r - origin.y) / by * r);
+        o.selected = 0;
+        CBarcodePainter painter(dc, dpi, 0, label);
+        const PainterScope scope(*this, &painter);
+        draw_barcode(dc, &o, scale);
+    });
+    return ok ? 0 : 1;
+}
+
+int CCtrlBarcodeBase::draw_copy(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
+                                const CLabelContext* label, bool print) {
+    std::unique_ptr<CBarcodeBase> copy;
+    if (!CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
+            const auto& o = barcode_cast<CBarcodeBase>(object, print ? kPrintCode : kPreviewCode);
+            if (!(print && o.printable == 0)) copy = CLabelRender::layout_copy(o);
+        }))
+        return 1;
+    return copy ? draw_in_place(dc, copy.get(), origin, scale, dpi, label, print) : 0;
 }
 
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    const bool ok = CGlobal::guard(0xC02, [&] {
-        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        std::unique_ptr<CBarcodeBase> work = working_copy(o);
-        const double r = o.reference_scale;
-        if (o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
-        work->origin_x = units::trunc((o.origin_x / r - origin.x) * r);
-        work->origin_y = units::trunc((o.origin_y / r - origin.y) * r);
-        const int keep_dots = print_in_dots, keep_dpi = printer_dpi;
-        print_in_dots = 1, printer_dpi = dpi;
-        struct Restore {
-            CCtrlBarcodeBase& c;
-            int dots, dpi;
-            ~Restore() { c.print_in_dots = dots, c.printer_dpi = dpi; }
-        } restore{*this, keep_dots, keep_dpi};
-        draw_barcode(dc, work.get(), scale);
-    });
-    return ok ? 0 : 1;
+    return draw_copy(dc, object, origin, scale, dpi, nullptr, false);
 }
 
 int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                        zelfeed::CAllDataBase_SQLite* record, CDC*) {
-    const bool ok = CGlobal::guard(0xC03, [&] {
-        const auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BEu);
-        if (o.printable == 0) return;
-        std::unique_ptr<CBarcodeBase> work = working_copy(o);
-        const double r = o.reference_scale;
-        work->origin_x = units::trunc((o.origin_x / r - origin.x) / scale * r);
-        work->origin_y = units::trunc((o.origin_y / r - origin.y) / scale * r);
-        work->set_print_record(record ? record : o.print_record);
-        begin_print_in_dots(dpi);
-        struct End {
-            CCtrlBarcodeBase& c;
-            ~End() { c.end_print_in_dots(); }
-        } end{*this};
-        draw_barcode(dc, work.get(), scale);
-    });
-    return ok ? 0 : 1;
+                                        const CLabelContext* label, CDC*) {
+    return draw_copy(dc, object, origin, scale, dpi, label, true);
 }
 
 // ---- Outline and invalid mark ----
@@ -533,11 +539,11 @@ void CCtrlBarcodeBase::copy_corner_points(platform::CRgn* region, CBarcodeBase* 
 void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) {
     CRect bounds;
     o->get_bounds(&bounds, zoom, 0);
-    if (print_in_dots) {
+    if (in_dots()) {
         // The bounds in the printer dots being drawn in, not in view units.
         CPoint top_left(bounds.left, bounds.top), bottom_right(bounds.right, bounds.bottom);
-        view_to_dots(&top_left, zoom, printer_dpi);
-        view_to_dots(&bottom_right, zoom, printer_dpi);
+        view_to_dots(&top_left, zoom, dots_dpi());
+        view_to_dots(&bottom_right, zoom, dots_dpi());
         bounds = CRect(top_left.x, top_left.y, bottom_right.x, bottom_right.y);
     }
     const CPoint centre((bounds.left + bounds.right) / 2 - o->mark_offsets.left,
@@ -624,8 +630,9 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CGlobal::guard(0xC04, [&] {
         CBarcodeBase& o = *object;
-        if (o.readable_hidden != 0 || !device_) return;
-        CDC* dc = device_;
+        if (o.readable_hidden != 0 || !device()) return;
+        CDC* dc = device();
+        const int print_in_dots = in_dots(), printer_dpi = dots_dpi(), font_dpi = readable_font_dpi();
         const CFontInfo& f = o.readable_font;
         const int weight = f.bold ? 700 : 400;
         const int dots_dpi = print_in_dots ? printer_dpi : font_dpi;
@@ -685,8 +692,9 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         // resident font at its own size and place: it is neither fitted nor moved.
         const bool fit = font_dpi == 0;
         const double layout_width = in_device_units(o.symbol_width);
-        const double shortfall = fit && painted_extent_ > 0 ? std::max(0.0, layout_width - painted_extent_) : 0.0;
-        painted_extent_ = 0;
+        const int painted = painter_->painted_extent;
+        const double shortfall = fit && painted > 0 ? std::max(0.0, layout_width - painted) : 0.0;
+        painter_->painted_extent = 0;
         bool made_smaller = false;
         // Text wider than the room its symbol's layout gives it would run past the bars and, for
         // the EAN/UPC digits, over one another and the guard bars: the font of the same face is

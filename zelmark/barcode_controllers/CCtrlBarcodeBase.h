@@ -1,9 +1,10 @@
 #pragma once
 // The base of the symbology controllers: the drawing pipeline of a barcode, the painters of its
 // bar patterns, the readable text, the handle resizing, and drawing in printer dots for previews
-// and print. A controller owns no object: each operation works on the object it is given. The
-// controllers belong to no editing layer: the canvas's barcode controller (CCtrlBarcode) does the
-// selection, undo and clipboard work around them, and Glyphcast draws with them alone.
+// and print. A controller owns no object: each operation works on the object it is given, and a
+// drawing's device, units, pen and label are those of the painter made for it (CBarcodePainter).
+// The controllers belong to no editing layer: the canvas's barcode controller (CCtrlBarcode) does
+// the selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/gdi/CRect.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/encoders/LinearPattern.h"
+#include "zelmark/barcode_controllers/CBarcodePainter.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -56,13 +58,18 @@ public:
     // 1: the printer-command export may write the barcode as a printer field.
     virtual int query_option(int* answer, CDrawBase* object);
     // The barcode in printer dots at `dpi`, its canvas position moved back by `origin` (tenths
-    // of a millimetre at zoom 1). 0, or 1 after a shown error.
+    // of a millimetre at zoom 1), its data as edited. 0, or 1 after a shown error.
     virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                                     int dpi);
-    // The same for a printed label cell, with the record of the label being printed. Both draw a
-    // working copy: the object keeps its place, selection, record and measures.
+    // The same for a printed label cell, its data that of `label` (the label being printed; null:
+    // as edited). Both draw a copy of the object: it keeps its place, selection, data and measures.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                                  zelfeed::CAllDataBase_SQLite* record, platform::CDC* printer_dc);
+                                  const CLabelContext* label, platform::CDC* printer_dc);
+    // The preview (`print` false) or print drawing of an object that is laid out for the drawing
+    // itself (the label renderer's copy of a label's barcode): it keeps its place and selection,
+    // and holds the data and measures of the drawing.
+    int draw_in_place(platform::CDC* dc, CBarcodeBase* object, platform::CPoint origin, double scale, int dpi,
+                      const CLabelContext* label, bool print);
 
     // The symbology operations.
     virtual int check_data(std::string text) {
@@ -73,9 +80,11 @@ public:
     virtual void reserved_b() {}
     // Gives a new object of the symbology its defaults at (x, y) view units at `zoom`.
     virtual void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom);
-    // The data text from the data sources, the filter and the metrics at `zoom`.
+    // The data text from the data sources (for the painter's label), the filter and the metrics at
+    // `zoom`.
     virtual int prepare_barcode(CDrawBase* object, double zoom);
-    // Bars, readable text and, for a selected object, its marks.
+    // Bars, readable text and, for a selected object, its marks: on `dc` through the painter the
+    // drawing was given (PainterScope), else through a painter of view units made for it.
     virtual void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom);
     // One mouse position of a handle drag: bar height and module width from the dragged edge
     // (rotation 0 and 180, and 90 and 270).
@@ -106,8 +115,34 @@ public:
 
     void set_mark_offsets(CBarcodeBase* object, int left, int top, int right, int bottom);
     void clear_mark_offsets(CBarcodeBase* object);
+    // The painter of the drawing in progress, null between drawings.
+    CBarcodePainter* painter() const { return painter_; }
+    // For drawing by hand without a painter (a device scope of the controller alone): the
+    // controller's own painter then counts in printer dots at `dpi` until end_print_in_dots.
     void begin_print_in_dots(int dpi) { print_in_dots = 1, printer_dpi = dpi; }
     void end_print_in_dots() { print_in_dots = 0, printer_dpi = 0; }
+    // Gives a controller the painter of one drawing and takes it back when the drawing ends.
+    class PainterScope {
+    public:
+        PainterScope(CCtrlBarcodeBase& controller, CBarcodePainter* painter)
+            : c_(controller), keep_(controller.painter_) {
+            c_.painter_ = painter;
+        }
+        ~PainterScope() { c_.painter_ = keep_; }
+        PainterScope(const PainterScope&) = delete;
+        PainterScope& operator=(const PainterScope&) = delete;
+
+    private:
+        CCtrlBarcodeBase& c_;
+        CBarcodePainter* keep_;
+    };
+    // Whether the drawing in progress counts in printer dots (1) or view units (0), and the
+    // printer's resolution while it counts in dots (else 0).
+    int in_dots() const { return painter_ && !by_hand() ? painter_->in_dots() : print_in_dots; }
+    int dots_dpi() const { return painter_ && !by_hand() ? painter_->dots_dpi() : print_in_dots ? printer_dpi : 0; }
+    // Not 0: the resolution at which the readable font's point size becomes device units (rounded),
+    // for a drawing whose units are printer dots at any zoom.
+    int readable_font_dpi() const { return painter_ && !by_hand() ? painter_->font_dpi() : font_dpi; }
     // The outline polygon of the object's marks (the region of its hit test).
     void copy_corner_points(platform::CRgn* region, CBarcodeBase* object, double zoom);
     // The placeholder drawn over a symbol that cannot be encoded.
@@ -123,8 +158,8 @@ public:
 
     // The pen of the drawing in progress: where the painters put the next bar, in device units.
     // Painting moves it, never the object's place.
-    platform::CPoint pen() const { return pen_; }
-    void set_pen(platform::CPoint p) { pen_ = p; }
+    platform::CPoint pen() const { return (painter_ ? *painter_ : by_hand_).pen; }
+    void set_pen(platform::CPoint p) { (painter_ ? *painter_ : by_hand_).pen = p; }
     // Pattern painters; each starts at the pen and leaves it at the pattern's end.
     // Modules: 'b' bar, 's' space, each `module` wide.
     void paint_modules(CBarcodeBase& object, std::string_view pattern, double module, double height);
@@ -150,17 +185,17 @@ public:
 
     // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
     // ends (at the end of the outermost gathering when they nest).
-    template <class Paint> void gather_bars(Paint&& paint);
+    template <class Paint> void gather_bars(Paint&& paint) {
+        if (painter_) painter_->gather(paint);
+        else paint();
+    }
     // A black rectangle on the device: gathered while gathering, else filled.
     void add_bar(const platform::CRect& r) {
-        if (gathering_) bars_.push_back(r);
-        else fill_bar(r);
+        if (painter_) painter_->add_bar(r);
     }
-    // The same from its edges, each stored on its own (a rectangle put together in memory edge
-    // by edge and then copied whole waits for the edges to reach memory).
+    // The same from its edges.
     void add_bar(int left, int top, int right, int bottom) {
-        if (gathering_) bars_.emplace_back(left, top, right, bottom);
-        else fill_bar(platform::CRect(left, top, right, bottom));
+        if (painter_) painter_->add_bar(left, top, right, bottom);
     }
 
     // The zoom the painters last drew at; the readable text converts its position with it.
@@ -175,20 +210,20 @@ public:
 
     // The device of the drawing in progress, null between drawings: the painters, the readable
     // text and the marks draw on it.
-    platform::CDC* device() const { return device_; }
-    // Gives a controller the device for one drawing and takes it back when the drawing ends.
+    platform::CDC* device() const { return painter_ ? painter_->device() : nullptr; }
+    // Gives the controller, for one drawing on `dc`, the painter the drawing was given when it is
+    // one on that device, else the controller's own painter for drawing by hand, on `dc`.
     class DeviceScope {
     public:
-        DeviceScope(CCtrlBarcodeBase& controller, platform::CDC* dc) : c_(controller), keep_(controller.device_) {
-            c_.device_ = dc;
-        }
-        ~DeviceScope() { c_.device_ = keep_; }
+        DeviceScope(CCtrlBarcodeBase& controller, platform::CDC* dc);
+        ~DeviceScope();
         DeviceScope(const DeviceScope&) = delete;
         DeviceScope& operator=(const DeviceScope&) = delete;
 
     private:
         CCtrlBarcodeBase& c_;
-        platform::CDC* keep_;
+        CBarcodePainter* keep_;
+        platform::CDC* keep_device_;
     };
 
     double zoom = 1.0;
@@ -196,26 +231,27 @@ public:
     int export_dpi = 0;
     // 1 when the last fill found the symbol above the label's top edge.
     int above_label = 0;
+    // The units of drawing by hand (begin_print_in_dots): the drawings of the program are given
+    // painters of their own and leave these alone.
     int print_in_dots = 0;
     int printer_dpi = 0;
-    // When not 0, the resolution at which the readable font's point size becomes device units
-    // (rounded), for a drawing whose units are printer dots at any zoom.
     int font_dpi = 0;
 
 protected:
-    // A copy of the object to draw on a device, not selected.
-    static std::unique_ptr<CBarcodeBase> working_copy(const CBarcodeBase& object);
     // A view-unit length in printer dots while drawing in dots, else unchanged.
     double in_device_units(double value) const;
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
     // drawing in dots. Stores the zoom.
     platform::CPoint drawing_origin(const CBarcodeBase& object, double zoom);
+    // The label the drawing in progress composes its data for; null for the label as edited.
+    const CLabelContext* drawn_label() const { return painter_ ? painter_->label() : nullptr; }
+    // The pen of the drawing in progress, to move in place.
+    platform::CPoint& pen_ref() { return (painter_ ? *painter_ : by_hand_).pen; }
     // The pipeline of the linear symbologies: checks, prepares, calls `paint` with the pen at the
     // start of the bars, draws the readable text and the marks.
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
-    platform::CPoint pen_;
     // Keeps how far the painters moved the pen from `start` along the reading direction: the
     // length the bars were painted in, in device units, for the next readable text.
     void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
@@ -231,20 +267,18 @@ private:
     void paint_run(int rotation, int s, int n, double height);
     void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
     void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
-    void fill_bars();
-    void fill_bar(const platform::CRect& r);
     // While gathering: the runs of 'b' in `pattern`, module k from start + k x m, as bars over
     // the rows lo to hi (exclusive), as the general painter adds them.
     void add_upright_runs(std::string_view pattern, int start, int m, int lo, int hi);
 
-    platform::CBrush black_brush_{0x000000};
-    // The bars gathered, reused from one drawing to the next.
-    std::vector<platform::CRect> bars_;
-    bool gathering_ = false;
-    platform::CDC* device_ = nullptr;
-    // The painted length note_painted_extent kept; 0 when none was, as for a symbol painted
-    // another way. The readable text takes it and clears it.
-    int painted_extent_ = 0;
+    // The painter of the drawing in progress.
+    CBarcodePainter* painter_ = nullptr;
+    // The painter of drawing by hand, whose pen and units outlast a device scope.
+    CBarcodePainter by_hand_{nullptr};
+    bool by_hand() const { return painter_ == &by_hand_; }
+    // draw_object_preview (print false) and draw_object_print: a copy drawn in place.
+    int draw_copy(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
+                  const CLabelContext* label, bool print);
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
     // The handle drag of both entry points: across and along the bars on the axes of the upright
     // (rotation 0, 180) or the turned (90, 270) symbol.
@@ -271,31 +305,13 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         const DeviceScope scope(*this, dc);
         prepare_barcode(&o, zoom);
         const platform::CPoint start = drawing_origin(o, zoom);
-        pen_ = start;
+        set_pen(start);
         paint(o);
         note_painted_extent(o, start);
         draw_readable_text(&o, zoom);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
     });
-}
-
-template <class Paint> void CCtrlBarcodeBase::gather_bars(Paint&& paint) {
-    if (gathering_) {
-        paint();
-        return;
-    }
-    bars_.clear();
-    gathering_ = true;
-    try {
-        paint();
-    } catch (...) {
-        gathering_ = false;
-        bars_.clear();
-        throw;
-    }
-    gathering_ = false;
-    fill_bars();
 }
 
 template <class T>

@@ -28,7 +28,7 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
 int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
     CCtrlBarcodeBase::prepare_barcode(object, zoom);
     auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F9u);
-    o.encode();
+    o.encode(drawn_label());
     o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
     o.set_corners(p.x, p.y);

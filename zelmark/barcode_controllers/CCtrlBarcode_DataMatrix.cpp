@@ -34,7 +34,7 @@ void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*
 int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000100u);
     o.begin_layout(zoom);
-    o.encode(o.shape, o.fixed_columns, o.fixed_rows);
+    o.encode(o.shape, o.fixed_columns, o.fixed_rows, drawn_label());
     o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
     o.set_corners(p.x, p.y);

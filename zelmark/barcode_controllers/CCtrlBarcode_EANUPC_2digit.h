@@ -51,9 +51,9 @@ void CCtrlBarcode_EANUPC_2digit::paint_at_start(CBarcodeBase& o, double zoom, bo
     const double t = zoom / o.reference_scale;
     platform::CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left,
                        units::trunc(o.origin_y * t) - o.mark_offsets.top);
-    if (print_in_dots && standalone) view_to_dots(&p, zoom, printer_dpi);
+    if (in_dots() && standalone) view_to_dots(&p, zoom, dots_dpi());
     set_zoom(zoom);
-    pen_ = p;
+    pen_ref() = p;
     paint();
 }
 

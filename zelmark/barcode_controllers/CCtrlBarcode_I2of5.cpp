@@ -47,16 +47,16 @@ int CCtrlBarcode_I2of5::place_pasted_object(CDrawBase* object, int id, int dx, i
 }
 
 void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
-    const platform::CPoint start = pen_;
+    const platform::CPoint start = pen_ref();
     if (o.bearer_style == CBarcode_I2of5::kBearerBars) draw_bearer_bars(o);
     else draw_bearer_frame(o);
     const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
     const double height = in_device_units(o.bar_height);
     paint_elements(o, encoders::i2of5::encode(o.encodable_text), narrow, wide, height);
     // The readable text is not fitted to the bars painted.
-    pen_ = start;
-    if (print_in_dots) {
-        auto back = [&](int v) { return units::trunc(units::dots_to_view(v, printer_dpi, zoom)); };
+    pen_ref() = start;
+    if (in_dots()) {
+        auto back = [&](int v) { return units::trunc(units::dots_to_view(v, dots_dpi(), zoom)); };
         o.bearer_frame = platform::CRect(back(o.bearer_frame.left), back(o.bearer_frame.top),
                                          back(o.bearer_frame.right), back(o.bearer_frame.bottom));
     }
@@ -65,7 +65,7 @@ void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
 
 // The symbol's box with the bearer's reach `gap` beyond both ends, in drawing units.
 platform::CRect CCtrlBarcode_I2of5::bearer_rect(const CBarcode_I2of5& o, int gap) const {
-    const int x = pen_.x, y = pen_.y;
+    const int x = pen().x, y = pen().y;
     const int w = units::trunc(in_device_units(o.symbol_width)), h = units::trunc(in_device_units(o.bar_height));
     switch (o.rotation_degrees) {
     case 90: return {x, y - w - gap, x + h, y + gap};

@@ -60,7 +60,7 @@ int CCtrlBarcode_MSI::place_pasted_object(CDrawBase* object, int id, int dx, int
 void CCtrlBarcode_MSI::encode_and_draw(CBarcode_MSI& o, double) {
     double module = o.narrow_width, height = o.bar_height;
     // In printer dots a module is a whole number of dots, the bars a whole height.
-    if (print_in_dots) module = std::round(in_device_units(module)), height = std::trunc(in_device_units(height));
+    if (in_dots()) module = std::round(in_device_units(module)), height = std::trunc(in_device_units(height));
     paint_modules(o, symbol_pattern(o), module, height);
 }
 

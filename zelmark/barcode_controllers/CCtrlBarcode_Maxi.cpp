@@ -65,7 +65,7 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
 int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
     o.begin_layout(zoom);
-    o.encode();
+    o.encode(drawn_label());
     const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
     o.set_corners(p.x, p.y, zoom);
     return 0;
@@ -98,12 +98,12 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     }
     // Positions go to printer dots one by one; the shapes are scaled to the same dot size, so the
     // symbol keeps its proportions at any resolution and scale.
-    const double shape_zoom = print_in_dots && printer_dpi > 0 ? printer_dpi / 254.0 : zoom;
+    const double shape_zoom = in_dots() && dots_dpi() > 0 ? dots_dpi() / 254.0 : zoom;
     auto place = [&](int k) {
         CPoint p(o->xs[k], o->ys[k]);
         if (angle != 0) CDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
         p = scale_maxi_point(p, zoom) + start;
-        if (print_in_dots) view_to_dots(&p, zoom, printer_dpi);
+        if (in_dots()) view_to_dots(&p, zoom, dots_dpi());
         return p;
     };
     {

@@ -106,10 +106,10 @@ void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
 }
 
 double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
-    if (!print_in_dots) return value;
+    if (!in_dots()) return value;
     double z = 0;
     get_zoom(&z);
-    return units::trunc(units::view_to_dots(value, z, printer_dpi) + 0.5);
+    return units::trunc(units::view_to_dots(value, z, dots_dpi()) + 0.5);
 }
 
 void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
@@ -121,8 +121,8 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     // The reading direction and the direction the bars hang in.
     const int read = rotation == 90 || rotation == 180 ? -1 : 1;
     const int hang = rotation == 180 || rotation == 270 ? -1 : 1;
-    int& pen = upright ? pen_.x : pen_.y;
-    const int line = upright ? pen_.y : pen_.x;
+    int& pen = upright ? pen_ref().x : pen_ref().y;
+    const int line = upright ? pen_ref().y : pen_ref().x;
     const int start = pen;
     // Each bar is `module` pixel columns (at most kMaxElementPixels) of a line from `from` to
     // `to` that leaves out its end point, painted as one fill; the bars are filled together.

@@ -27,7 +27,7 @@ void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, in
 int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Fu);
     o.begin_layout(zoom);
-    if (!o.encode(o.error_level)) {
+    if (!o.encode(o.error_level, drawn_label())) {
         o.size = 0;
         return 1;
     }

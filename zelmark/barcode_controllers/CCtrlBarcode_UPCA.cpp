@@ -82,14 +82,14 @@ void CCtrlBarcode_UPCA::draw_pattern_of_height(std::string_view pattern, CBarcod
 void CCtrlBarcode_UPCA::bar_rows(const CBarcodeBase& o, int extend, int height, int* lo, int* hi) const {
     const int r = o.rotation_degrees;
     if (!extend || o.readable_position != CBarcodeBase::kAbove) {
-        bar_extent(pen_, r, in_device_units(height), lo, hi);
+        bar_extent(pen(), r, in_device_units(height), lo, hi);
         return;
     }
     // The bars start the extension before the baseline, toward the text, and end with the data
     // bars: the baseline moves against the bar direction by the whole extension.
     const int e = units::trunc(in_device_units(o.guard_extension));
     const double data = in_device_units(height - o.guard_extension);
-    platform::CPoint from = pen_;
+    platform::CPoint from = pen();
     int& across = r == 90 || r == 270 ? from.x : from.y;
     across = units::trunc(static_cast<double>(across) + (r == 0 || r == 90 ? -e : e));
     bar_extent(from, r, data + e, lo, hi);
@@ -115,11 +115,11 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
         // rows they share in one sweep, and then the tall ones over the rows beyond, so that
         // the bars gathered fall in few groups of the same rows.
         gather_bars([&] {
-            const platform::CPoint start = pen_;
+            const platform::CPoint start = pen_ref();
             paint_part_across(o, pattern.elements, module, normal[0], normal[1]);
-            const platform::CPoint end = pen_;
+            const platform::CPoint end = pen_ref();
             const int dir = r == 90 || r == 180 ? -1 : 1;
-            int& along = r == 90 || r == 270 ? pen_.y : pen_.x;
+            int& along = r == 90 || r == 270 ? pen_ref().y : pen_ref().x;
             const int from = r == 90 || r == 270 ? start.y : start.x;
             // Upright and well inside the coordinates, a tall part's few modules are added as
             // they come, each run of bars from the part's start as paint_part_across adds it.
@@ -147,7 +147,7 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
                         k = e;
                     }
                 }
-            pen_ = end;
+            pen_ref() = end;
         });
         return;
     }
@@ -207,8 +207,10 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     a.begin_member_layout(zoom == o.reference_scale);
     a.dot_size_mm = o.dot_size_mm;
     // The add-on starts where the main symbol's bars ended.
-    const platform::CPoint pen = pen_;
-    const DeviceScope scope(controller, device());
+    const platform::CPoint pen = pen_ref();
+    // The add-on's controller draws on the same device in the same units, for the same label.
+    CBarcodePainter addon_painter(device(), dots_dpi(), 0, drawn_label());
+    const PainterScope scope(controller, &addon_painter);
     controller.init_new_barcode(&o, device(), pen.x, pen.y, zoom);
     a.narrow_width_mm = o.narrow_width_mm;
     a.rotation_degrees = o.rotation_degrees;
@@ -252,16 +254,13 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     }
     a.update_metrics(zoom);
 
-    controller.print_in_dots = print_in_dots;
-    controller.printer_dpi = print_in_dots ? printer_dpi : 0;
     controller.encode_and_draw(a, zoom);
     // The readable text is laid out in view units and converted to dots by the text itself.
     const platform::CPoint painted(a.origin_x, a.origin_y);
     platform::CPoint view = painted;
-    if (print_in_dots) dots_to_view(&view, zoom, printer_dpi);
+    if (in_dots()) dots_to_view(&view, zoom, dots_dpi());
     a.origin_x = view.x, a.origin_y = view.y;
     controller.layout_readable_text(&a, zoom);
-    controller.end_print_in_dots();
     // Between draws the add-on keeps its place in its owner's frame.
     const double back = o.reference_scale / zoom;
     a.origin_x = units::trunc((view.x + o.mark_offsets.left) * back);

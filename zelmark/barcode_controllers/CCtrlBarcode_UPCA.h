@@ -92,7 +92,7 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
 }
 
 template <class Paint> void CCtrlBarcode_UPCA::paint_positioned(CBarcodeBase& o, double zoom, Paint&& paint) {
-    pen_ = drawing_origin(o, zoom);
+    pen_ref() = drawing_origin(o, zoom);
     paint();
 }
 

@@ -42,11 +42,11 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, c
     platform::CDC* dc = c.device();
     if (!dc) return;
     CPoint start = o.scaled(CPoint(o.origin_x, o.origin_y), zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
-    if (c.print_in_dots) c.view_to_dots(&start, zoom, c.printer_dpi);
+    if (c.in_dots()) c.view_to_dots(&start, zoom, c.dots_dpi());
     c.set_zoom(zoom);
 
     double m = o.narrow_width_mm * 10 * zoom;
-    if (c.print_in_dots) m = m / zoom / 10 * c.printer_dpi / units::kMmPerInch;
+    if (c.in_dots()) m = m / zoom / 10 * c.dots_dpi() / units::kMmPerInch;
     const int mi = units::trunc(m + 0.5);
     if (m > 1.0 && m < 1.5) m = 1.0;
 

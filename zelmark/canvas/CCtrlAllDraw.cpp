@@ -6,6 +6,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/CComponentLibraryHolder.h"
 #include "zelmark/canvas/CanvasBarcodes.h"
@@ -350,6 +351,11 @@ void CCtrlAllDraw::refresh_canvas(CCanvasView* view, CDC* dc) {
 void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_marks, CRect clip) {
     CZelmarkDoc* doc = doc_of(view);
     if (!doc || !dc || pass < 0 || pass > 4) return;
+    // The view's drawing of the label: barcodes through the canvas's barcode controller, which
+    // keeps their modules on the printer's dots.
+    CLabelRender render(CLabelRender::Layout::in_place, [&](const CDrawContext&, CBarcodeBase& b) {
+        canvas_barcodes::draw(barcode_controller.get(), dc, view, &b, zoom, with_marks ? clip : CRect());
+    });
     for (CDrawBase* o : doc->all_objects) {
         if (!o || o->deleted) continue;
         const bool barcode = o->get_type() == CDrawBase::kBarcode;
@@ -362,17 +368,17 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
             continue;
         }
         if ((pass == 1 && !o->selected) || (pass == 2 && o->selected)) continue;
+        CDrawContext ctx = with_marks ? CDrawContext::view(dc, zoom, clip) : CDrawContext::at(dc, zoom);
+        if (pass == 3) ctx = ctx.without_marks();
         if (barcode) {
             // Pass 3 draws a selected barcode without its handles.
             const int keep = o->selected;
             if (pass == 3) o->selected = 0;
-            canvas_barcodes::draw(barcode_controller.get(), dc, view, o, zoom, with_marks ? clip : CRect());
+            render.render_object(ctx, *o, CLabelRender::Use::view);
             o->selected = keep;
             continue;
         }
-        CDrawContext ctx = with_marks ? CDrawContext::view(dc, zoom, clip) : CDrawContext::at(dc, zoom);
-        if (pass == 3) ctx = ctx.without_marks();
-        if (with_marks) o->draw(ctx);
+        if (with_marks) render.render_object(ctx, *o, CLabelRender::Use::view);
         else o->draw_at(ctx);
     }
 }

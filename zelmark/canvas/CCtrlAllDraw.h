@@ -38,6 +38,7 @@ class CCanvasView;
 class CCommand;
 class CCommandEditor;
 class CCtrlBarcode;
+class CLabelRender;
 class CPrint_ControlInfo;
 class CZelmarkDoc;
 
@@ -231,14 +232,21 @@ public:
     void drag_leave_component();
 
     // ---- Print, preview and picture export ---------------------------------------------------------
+    // All of them draw through the label renderer (CLabelRender), which reads the label's objects
+    // and writes only the device.
     // Every live object of the label, kind by kind (barcodes under texts under shapes under
     // pictures), into a device of `dpi` at zoom 1, the origin (view units at zoom 1) taken off.
     // 0, or the number of objects whose drawing failed (each reported).
     int render_all_objects(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int dpi);
-    // One label cell of a print job, every object in paint order. 0, or the number of objects
-    // whose drawing failed (each reported).
-    int print_objects(CCanvasView* view, platform::CDC* dc, CPrint_ControlInfo* info, int origin_x, int origin_y,
-                      int dpi, zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc);
+    // One label cell of a print job, every object in paint order, with the data of the label whose
+    // print-control list is `info` and whose record `db` is positioned on. `render` is the job's
+    // renderer, which lays out the barcodes once for all its labels (null: one for this label).
+    // 0, or the number of objects whose drawing failed (each reported).
+    int print_objects(CCanvasView* view, platform::CDC* dc, const CPrint_ControlInfo* info, int origin_x, int origin_y,
+                      int dpi, zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc,
+                      CLabelRender* render = nullptr);
+    // The end of a preview: the labels composed their texts from the label being drawn and left
+    // nothing in the objects, so nothing is to be put back.
     void end_print_preview(CCanvasView* view, const CPrint_ControlInfo& info);
     // 0; `out` 1 when a live object takes a database field.
     int uses_database_fields(CCanvasView* view, int* out);

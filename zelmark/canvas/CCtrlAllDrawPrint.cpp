@@ -4,6 +4,7 @@
 #include "platform/image/BmpWriter.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
@@ -17,11 +18,6 @@ using platform::CPoint;
 
 namespace {
 
-const char* kind_name(int kind) {
-    static const char* const names[] = {"line", "rect", "ellipse", "text", "barcode", "image"};
-    return kind >= 0 && kind < 6 ? names[kind] : "";
-}
-
 void report(const std::string& what, const std::string& detail = {}) {
     platform::message_box(zelfeed::CLanguage::TranslateTab_s(what) + detail, {},
                           platform::MB_OK | platform::MB_ICONERROR);
@@ -32,45 +28,31 @@ void report(const std::string& what, const std::string& detail = {}) {
 int CCtrlAllDraw::render_all_objects(CCanvasView* view, CDC* dc, int origin_x, int origin_y, int dpi) {
     CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc) return 0;
-    int failed = 0;
-    for (const char* name : {"barcode", "text", "line", "ellipse", "rect", "image"}) {
-        CCtrlDrawBase* c = table.find_by_name(name);
-        if (!c) continue;
-        const std::vector<CDrawBase*> objects = doc->all_objects;
-        for (CDrawBase* o : objects)
-            if (o && !o->deleted && kind_name(o->get_type()) == std::string_view(name) &&
-                c->draw_object_preview(dc, o, CPoint(origin_x, origin_y), 1.0, dpi) != 0)
-                ++failed;
-    }
-    return failed;
+    // Barcodes first, then texts, lines, ellipses, rectangles and pictures.
+    static constexpr int kOrder[] = {CDrawBase::kBarcode, CDrawBase::kText,      CDrawBase::kLine,
+                                     CDrawBase::kEllipse, CDrawBase::kRectangle, CDrawBase::kImage};
+    std::vector<CDrawBase*> objects;
+    objects.reserve(doc->all_objects.size());
+    for (int kind : kOrder)
+        for (CDrawBase* o : doc->all_objects)
+            if (o && !o->deleted && o->get_type() == kind) objects.push_back(o);
+    CLabelRender render;
+    return render.render(CDrawContext::device(dc, 1.0, CPoint(origin_x, origin_y), dpi), objects,
+                         CLabelRender::Use::picture);
 }
 
-int CCtrlAllDraw::print_objects(CCanvasView* view, CDC* dc, CPrint_ControlInfo* info, int origin_x, int origin_y,
-                                int dpi, zelfeed::CAllDataBase_SQLite* db, CDC* printer_dc) {
+int CCtrlAllDraw::print_objects(CCanvasView* view, CDC* dc, const CPrint_ControlInfo* info, int origin_x, int origin_y,
+                                int dpi, zelfeed::CAllDataBase_SQLite* db, CDC*, CLabelRender* render) {
     CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc) return 0;
-    int failed = 0;
-    const std::vector<CDrawBase*> objects = doc->all_objects;
-    for (CDrawBase* o : objects) {
-        if (!o) continue;
-        CCtrlDrawBase* c = table.find_by_name(kind_name(o->get_type()));
-        if (!c) continue;
-        if (info) o->data_sources.print_control = *info;
-        if (c->draw_object_print(dc, o, CPoint(origin_x, origin_y), 1.0, dpi, db, printer_dc) != 0) ++failed;
-        o->data_sources.print_control.flag = 0;
-    }
-    return failed;
+    const CLabelContext label{info, db};
+    CLabelRender own;
+    return (render ? *render : own)
+        .render(CDrawContext::device(dc, 1.0, CPoint(origin_x, origin_y), dpi, &label), doc->all_objects,
+                CLabelRender::Use::print);
 }
 
-void CCtrlAllDraw::end_print_preview(CCanvasView* view, const CPrint_ControlInfo& info) {
-    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc) return;
-    for (CDrawBase* o : doc->all_objects) {
-        if (!o || !table.find_by_name(kind_name(o->get_type()))) continue;
-        o->data_sources.print_control = info;
-        o->data_sources.print_control.flag = 1;
-    }
-}
+void CCtrlAllDraw::end_print_preview(CCanvasView*, const CPrint_ControlInfo&) {}
 
 int CCtrlAllDraw::uses_database_fields(CCanvasView* view, int* out) {
     if (out) *out = 0;

@@ -18,6 +18,7 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
@@ -772,18 +773,18 @@ void CCtrlBarcode::set_center(CDrawBase* object, CPoint margin, CPoint position)
 
 int CCtrlBarcode::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     return CGlobal::guard_or(0x18D, 0, [&] {
-        CBarcodeBase& o = as_barcode(object, 0xE40000BBu);
-        CCtrlBarcodeBase* controller = find_controller(o.type_index);
-        return controller ? controller->draw_object_preview(dc, &o, origin, scale, dpi) : 0;
+        const CBarcodeBase& o = as_barcode(object, 0xE40000BBu);
+        return CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi), o,
+                                            CLabelRender::Use::picture);
     });
 }
 
 int CCtrlBarcode::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                    zelfeed::CAllDataBase_SQLite* db, CDC*) {
+                                    const CLabelContext* label, CDC*) {
     return CGlobal::guard_or(0x18E, 0, [&] {
-        CBarcodeBase& o = as_barcode(object, 0xE40000BCu);
-        CCtrlBarcodeBase* controller = find_controller(o.type_index);
-        return controller ? controller->draw_object_print(dc, &o, origin, scale, dpi, db, nullptr) : 0;
+        const CBarcodeBase& o = as_barcode(object, 0xE40000BCu);
+        return CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi, label), o,
+                                            CLabelRender::Use::print);
     });
 }
 

@@ -69,7 +69,7 @@ public:
     int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                             int dpi) override;
     int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                          zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc) override;
+                          const CLabelContext* label, platform::CDC* printer_dc) override;
     // The first selected barcode whose outline contains the point: 1 and the object, else 0.
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     // Ends a handle drag: a barcode grabbed but never resized (a release before the drag began)

@@ -130,12 +130,12 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
             continue;
         }
         if (!CGlobal::guard(0x42, [&] {
-                // The variable mark is worked out anew by every export.
+                // The variable mark is worked out anew by every export, for the export alone.
                 int variable = 0, referenced = 0;
                 o->is_variable(&variable);
                 find_referencing_objects(view, o, &referenced);
-                o->variable_flag = variable || referenced ? 1 : 0;
-                if (!o->variable_flag && !printable_as_command) {
+                const int variable_flag = variable || referenced ? 1 : 0;
+                if (!variable_flag && !printable_as_command) {
                     paint_for_export(dc, o, CPoint(offset_x, offset_y), dpi);
                     if (picture_count) *picture_count = 1;
                     return;
@@ -144,7 +144,7 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                 const bool resident = map_printer_font(device_fonts, dpi, o->readable_font.bold,
                                                        o->readable_font.face_name, o->readable_font.size, &unused) == 0;
                 bool readable_drawn = false;
-                if (o->variable_flag != 1 && !o->readable_hidden && !resident) {
+                if (variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
                     // The readable line of a copy: making it must not touch the user's object.
                     std::unique_ptr<CDrawBase> source = deep_copy(*o, 0);
@@ -180,8 +180,8 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                     CBarcodeFieldFormatBase* kept = f.get();
                     doc->paper_format.label_setting.get_width(&kept->label_size.cx);
                     doc->paper_format.label_setting.get_height(&kept->label_size.cy);
-                    kept->native_readable = !printable_as_command && o->variable_flag ? 1 : kept->native_readable;
-                    kept->is_variable = o->variable_flag;
+                    kept->native_readable = !printable_as_command && variable_flag ? 1 : kept->native_readable;
+                    kept->is_variable = variable_flag;
                     // A 2-D symbol never has a readable line, whatever its object's switch says.
                     if (!is_two_dimensional(o->type_index)) kept->readable_hidden = o->readable_hidden;
                     if (readable_drawn) kept->readable_as_text = 0;

@@ -1,21 +1,18 @@
 #include "zelmark/components/CComShapes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <system_error>
 #include <utility>
 
 #include "platform/archive/ClassRegistry.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/ReplaceFile.h"
 #include "platform/resources/ResourceModule.h"
-#include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CGlobal.h"
@@ -60,28 +57,17 @@ std::filesystem::path& module_path_override() {
 // Writes `bytes` to a new file beside `path` and renames it over `path`: the old file stays
 // whole when anything fails.
 void replace_file(const std::filesystem::path& path, const std::string& bytes) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path.string() + ".~" + platform::text::format("%016llx", static_cast<unsigned long long>(rng()));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) throw_errno(path.string());
-    std::size_t done = 0;
-    int error = 0;
-    while (!error && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    const int error = platform::files::replace_file(path, [&](int fd) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : EIO;
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    });
     if (error) {
-        ::unlink(temp.c_str());
         errno = error;
         throw_errno(path.string());
     }

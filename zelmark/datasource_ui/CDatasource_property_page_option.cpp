@@ -226,7 +226,10 @@ void CDatasource_property_page_option::OnSelectFile() {
 void CDatasource_property_page_option::OnViewFile() {
     QWidget* edit = res::find_control(this, IDC_PATH);
     if (!edit) platform::throw_code(0xE80003B6u);
-    if (!view_text_file(res::window_text(edit))) dsui::message("Fail to open the file!");
+    const std::string path = res::window_text(edit);
+    std::string why;
+    if (!view_text_file(path, &why))
+        platform::message_box(view_failure_text(path, why), dsui::tr("Error"), platform::MB_OK);
 }
 
 void CDatasource_property_page_option::OnSelchangeDelimiter() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/resources/DialogBuilder.h"
+#include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/ViewFile.h"
@@ -13,7 +14,8 @@
 namespace zelmark {
 
 void view_wizard_text_file(const std::string& path) {
-    if (!view_text_file(path)) dsui::app_message("Fail to open the file!");
+    std::string why;
+    if (!view_text_file(path, &why)) platform::message_box(view_failure_text(path, why), "Zelmark", platform::MB_OK);
 }
 
 bool CWizard_datasource_select_text_file::OnInitDialog() {

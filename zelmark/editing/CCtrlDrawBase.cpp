@@ -200,9 +200,7 @@ double CCtrlDrawBase::get_angle(CDrawBase*) { return 0.0; }
 
 int CCtrlDrawBase::draw_object_preview(CDC*, CDrawBase*, CPoint, double, int) { return 0; }
 
-int CCtrlDrawBase::draw_object_print(CDC*, CDrawBase*, CPoint, double, int, zelfeed::CAllDataBase_SQLite*, CDC*) {
-    return 0;
-}
+int CCtrlDrawBase::draw_object_print(CDC*, CDrawBase*, CPoint, double, int, const CLabelContext*, CDC*) { return 0; }
 
 int CCtrlDrawBase::write_command_xml(CCanvasView*, int, int*, platform::CObject*, CXml*) { return 0; }
 

@@ -20,6 +20,7 @@
 #include "zelmark/editing/CSelectionList.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CLabelContext.h"
 
 namespace platform {
 class CBitmap;
@@ -118,12 +119,14 @@ public:
     // Position page: the angle to show, radians.
     virtual double get_angle(CDrawBase* object);
     // One object drawn at `scale` into a device of `dpi` dots per inch, `origin` (view units at
-    // the scale) taken off its position: preview and picture export.
+    // the scale) taken off its position, through the label renderer (CLabelRender): preview and
+    // picture export.
     virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                                     int dpi);
-    // The same for print: `db` is the print job's data cache positioned on the label's record.
+    // The same for print: `label` is the label being printed (its print position and the print
+    // job's data cache positioned on its record); null: the label as edited.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                                  zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc);
+                                  const CLabelContext* label, platform::CDC* printer_dc);
     // The command XML elements of a field format (printer-command export).
     virtual int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
                                   CXml* document);
@@ -195,8 +198,8 @@ public:
     // The resident (device) fonts of the document's printer: 0, or 1 after the error box when the
     // printer cannot be asked (the list is then empty).
     static int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out);
-    // Paints one object into the whole-label bitmap at the printer's resolution (draw_object_preview
-    // at scale 1), leaving the object's saved values as they were.
+    // Paints one object into the whole-label bitmap at the printer's resolution, as the picture
+    // export draws it (the label renderer), leaving the object as it was.
     int paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi);
 
     // The side bar's data trees: 3 the Database branch, 5 the label-object branch.

@@ -1,6 +1,7 @@
 // The controller base's share of the printer-command export: digit characters and the printer
 // font rules, answered from the export's font table.
 #include "platform/errors/ErrorCode.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
 #include "zelmark/export/formats/FieldFormatText.h"
@@ -36,12 +37,10 @@ int CCtrlDrawBase::list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>*
 }
 
 int CCtrlDrawBase::paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi) {
-    // Drawing keeps working values in the object (pen width, handles, measures) that the label file
-    // holds: a copy is drawn, so the user's object stays as it was.
-    std::unique_ptr<CDrawBase> copy = deep_copy(*object, 0);
-    if (!copy) return 1;
-    copy->data_sources.copy_from(object->data_sources);
-    return draw_object_preview(dc, copy.get(), origin, 1.0, dpi);
+    if (!object) return 1;
+    // The label renderer draws it as the picture export does, leaving the object as it was.
+    return CLabelRender().render_object(CDrawContext::device(dc, 1.0, origin, dpi), *object,
+                                        CLabelRender::Use::picture);
 }
 
 } // namespace zelmark

@@ -378,9 +378,10 @@ int CCtrlDrawEllipse::draw_object_preview(CDC* dc, CDrawBase* object, CPoint ori
 }
 
 int CCtrlDrawEllipse::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                        zelfeed::CAllDataBase_SQLite*, CDC*) {
+                                        const CLabelContext* label, CDC*) {
     const ShapeCodes& c = codes();
-    editing::draw_on_device<CEllipse>(c.print_location, c.cls, c.print_code, dc, object, origin, scale, dpi, true);
+    editing::draw_on_device<CEllipse>(c.print_location, c.cls, c.print_code, dc, object, origin, scale, dpi, true,
+                                      label);
     return 0;
 }
 

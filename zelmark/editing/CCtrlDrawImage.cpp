@@ -277,8 +277,9 @@ int CCtrlDrawImage::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origi
 }
 
 int CCtrlDrawImage::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                      zelfeed::CAllDataBase_SQLite*, CDC*) {
-    editing::draw_on_device<CImage>(0x211, CImage::GetThisClass(), 0xE4000172u, dc, object, origin, scale, dpi, true);
+                                      const CLabelContext* label, CDC*) {
+    editing::draw_on_device<CImage>(0x211, CImage::GetThisClass(), 0xE4000172u, dc, object, origin, scale, dpi, true,
+                                    label);
     return 0;
 }
 

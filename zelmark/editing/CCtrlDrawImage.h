@@ -46,7 +46,7 @@ public:
     int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                             int dpi) override;
     int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                          zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc) override;
+                          const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
     // Printer-command export: every printable picture is painted into the label picture.

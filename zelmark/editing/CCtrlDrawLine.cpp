@@ -320,8 +320,9 @@ int CCtrlDrawLine::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin
 }
 
 int CCtrlDrawLine::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                     zelfeed::CAllDataBase_SQLite*, CDC*) {
-    editing::draw_on_device<CLine>(0x223, CLine::GetThisClass(), 0xE4000186u, dc, object, origin, scale, dpi, true);
+                                     const CLabelContext* label, CDC*) {
+    editing::draw_on_device<CLine>(0x223, CLine::GetThisClass(), 0xE4000186u, dc, object, origin, scale, dpi, true,
+                                   label);
     return 0;
 }
 

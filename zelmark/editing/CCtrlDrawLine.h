@@ -47,7 +47,7 @@ public:
                             int dpi) override;
     // Lines marked not printed are left out.
     int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                          zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc) override;
+                          const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     // The line's box at the zoom, inflated by its pen width + 4.
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;

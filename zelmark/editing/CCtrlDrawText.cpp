@@ -201,7 +201,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         if (f == 0) f = 1;
 
         const double r = t->reference_scale;
-        const std::string& text = t->text;
+        const std::string text = t->display_text();
         CSize fitted;
         for (;;) {
             const int height = -view_height(s, r);
@@ -439,19 +439,14 @@ double CCtrlDrawText::get_angle(CDrawBase* object) {
 // ---- Preview and print ---------------------------------------------------------------------------
 
 int CCtrlDrawText::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    CGlobal::guard(0x246, [&] {
-        checked<CText>(object, 0xE40001B1u)->draw_on_device(CDrawContext::device(dc, scale, origin, dpi));
-    });
+    editing::draw_on_device<CText>(0x246, CText::GetThisClass(), 0xE40001B1u, dc, object, origin, scale, dpi, false);
     return 0;
 }
 
 int CCtrlDrawText::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                     zelfeed::CAllDataBase_SQLite* db, CDC*) {
-    CGlobal::guard(0x247, [&] {
-        CText* t = checked<CText>(object, 0xE40001B2u);
-        if (!t->printable || t->deleted) return;
-        t->draw_print(CDrawContext::device(dc, scale, origin, dpi, db));
-    });
+                                     const CLabelContext* label, CDC*) {
+    editing::draw_on_device<CText>(0x247, CText::GetThisClass(), 0xE40001B2u, dc, object, origin, scale, dpi, true,
+                                   label);
     return 0;
 }
 
@@ -465,7 +460,7 @@ void CCtrlDrawText::begin_edit(CDC* dc, QWidget* parent, CPoint point) {
         place_edit(dc, parent, point);
         CText* t = checked<CText>(grabbed_object, 0xE400019Fu);
         edit_window->show();
-        edit_window->set_text(t->text);
+        edit_window->set_text(t->display_text());
     });
 }
 
@@ -481,9 +476,9 @@ void CCtrlDrawText::end_edit(CDC* dc) {
     CGlobal::guard(0x239, [&] {
         CText* t = checked<CText>(grabbed_object, 0xE40001A2u);
         const std::string typed = edit_window->get_text();
-        if (typed != t->text) {
+        if (typed != t->display_text()) {
             t->text = typed;
-            t->measure_extent(dc, zoom);
+            t->measure_extent(dc, zoom, typed);
             t->anchor = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
             t->update_corners(zoom);
         }

@@ -58,7 +58,7 @@ public:
     // Composes the text for the label being printed from `db`; nothing for a text marked not
     // printed or deleted.
     int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                          zelfeed::CAllDataBase_SQLite* db, platform::CDC* printer_dc) override;
+                          const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
     // Printer-command export: a variable or referenced text, or a fixed one at a right angle in a

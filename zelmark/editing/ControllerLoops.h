@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/CRgn.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
@@ -256,15 +257,16 @@ void copy_frames_into_document(CCtrlDrawBase& c, const CopyCodes& k, CCommand* s
     });
 }
 
-// Draws the object into a device of `dpi` dots per inch at `scale`, `origin` taken off its position:
-// for print (`print`) only when it is printable.
+// Draws the object of the controller's class through the label renderer into a device of `dpi`
+// dots per inch at `scale`, `origin` taken off its position: for print (`print`) only when it is
+// printable, with the data of `label`.
 template <class T>
 void draw_on_device(std::uint32_t location, const platform::CRuntimeClass* cls, std::uint32_t code, platform::CDC* dc,
-                    CDrawBase* object, platform::CPoint origin, double scale, int dpi, bool print) {
-    CGlobal::guard(location, [&] {
-        T* t = checked_as<T>(object, cls, code);
-        if (!print || t->printable) t->draw_print(CDrawContext::device(dc, scale, origin, dpi));
-    });
+                    CDrawBase* object, platform::CPoint origin, double scale, int dpi, bool print,
+                    const CLabelContext* label = nullptr) {
+    if (!CGlobal::guard(location, [&] { checked_as<T>(object, cls, code); })) return;
+    CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi, label), *object,
+                                 print ? CLabelRender::Use::print : CLabelRender::Use::picture);
 }
 
 // Position page: the object's centre as a label position (1 for a null object or after an error).

@@ -38,7 +38,7 @@ std::string trim_blanks(const std::string& s) {
 
 } // namespace
 
-CDataSourceBase::CDataSourceBase() { print_control.RemoveAll(); }
+CDataSourceBase::CDataSourceBase() = default;
 
 CDataSourceBase::~CDataSourceBase() = default;
 
@@ -63,13 +63,13 @@ void CDataSourceBase::Serialize(platform::CArchive& ar) {
               reserved_text, internal_name);
 }
 
-std::string CDataSourceBase::get_print_text(zelfeed::CAllDataBase_SQLite*) { return get_text(); }
+std::string CDataSourceBase::get_print_text(const CLabelContext&) const { return get_text(); }
 
-std::string CDataSourceBase::get_text() { return {}; }
+std::string CDataSourceBase::get_text() const { return {}; }
 
 std::string CDataSourceBase::get_next_print_text(int*, const CPrint_info&, const std::string&) { return {}; }
 
-std::string CDataSourceBase::get_record_text(zelfeed::CAllDataBase_SQLite*) { return get_text(); }
+std::string CDataSourceBase::get_record_text(zelfeed::CAllDataBase_SQLite*) const { return get_text(); }
 
 void CDataSourceBase::set_value(const std::string&) {}
 
@@ -123,10 +123,12 @@ std::string CDataSourceBase::get_base_settings_text() const {
     return t;
 }
 
-std::string CDataSourceBase::advance(std::string t, int n) {
+std::string CDataSourceBase::advance(std::string t, int n) const {
     t = trim_blanks(t);
     const int steps = n > 1 ? n - 1 : 0;
-    CSequenceSetup& seq = sequence();
+    if (steps == 0) return t;
+    // Stepping sets the counter's working alphabet: a working copy steps, the stored counter stays.
+    CSequenceSetup seq = sequence();
     std::string start = t;
     CSequenceSetup before = seq;
     int done = 0;

@@ -6,7 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "zelmark/model/CExtraDataSource.h"
-#include "zelmark/model/CPrint_ControlInfo.h"
+#include "zelmark/model/CLabelContext.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;
@@ -28,14 +28,15 @@ public:
     // Counter record, then base record; subclasses then write their own record.
     void Serialize(platform::CArchive& ar) override;
 
-    // The text of a printed label for the record `db` is positioned on (may be null).
-    virtual std::string get_print_text(zelfeed::CAllDataBase_SQLite* db);
-    // The display text.
-    virtual std::string get_text();
+    // The text of a printed or previewed label: its counter stepped for the label's print position,
+    // a field read from its record. The source is not changed.
+    virtual std::string get_print_text(const CLabelContext& label) const;
+    // The display text (the label as edited).
+    virtual std::string get_text() const;
     // Stateful next-label stepping; nothing composes with it. The base gives an empty text.
     virtual std::string get_next_print_text(int* changed, const CPrint_info& position, const std::string& fallback);
-    // The text for the record `db` is positioned on, never stepped.
-    virtual std::string get_record_text(zelfeed::CAllDataBase_SQLite* db);
+    // The text for the record `db` is positioned on (may be null), never stepped.
+    virtual std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) const;
     virtual void set_value(const std::string& value);
     // The translation of the internal name.
     virtual std::string get_display_name() const { return translate(internal_name); }
@@ -45,7 +46,7 @@ public:
     virtual void delete_self() { delete this; }
     // A new source of this class with copy_from(source) applied.
     virtual int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const;
-    // Copies the shared fields (not the running value, print-control list or next-label state).
+    // Copies the shared fields (not the running value or next-label state).
     virtual int copy_from(const CDataSourceBase& other);
     // The class settings text (empty in the base).
     virtual std::string get_settings_text() const { return {}; }
@@ -71,7 +72,6 @@ public:
     std::string running_value; // advanced by the next-label stepping; not stored
     std::string internal_name;
     CExtraDataSource extra;
-    CPrint_ControlInfo print_control;
     // Reserved 1 and 2, record of the last record step, last serial, last label index, last record,
     // last count of identical copies.
     int next_state[7] = {1, 1, -1, -1, 0, 0, 1};
@@ -79,11 +79,13 @@ public:
 protected:
     // Sets kind and names of a subclass.
     void init_kind(int k, const char* name);
-    // `start` advanced for every print position of the list, the label number of a position
-    // given by `label_number`; blanks are trimmed before the advances of a position.
-    template <class N> std::string step_for_positions(const std::string& start, N&& label_number);
-    // `t` without its blanks, advanced n - 1 times.
-    std::string advance(std::string t, int n);
+    // `start` advanced for every print position of the label's list, the label number of a
+    // position given by `label_number`; blanks are trimmed before the advances of a position.
+    template <class N>
+    std::string step_for_positions(const std::string& start, const CPrint_ControlInfo& positions,
+                                   N&& label_number) const;
+    // `t` without its blanks, advanced n - 1 times by the counter as stored.
+    std::string advance(std::string t, int n) const;
     // The clone of the classes with an allocation code: *out = a new source of this object's
     // run-time class with copy_from(source) applied; `code` is thrown when it cannot be allocated,
     // shown as every failure with the handler `location`. 0.
@@ -91,9 +93,10 @@ protected:
                   std::uint32_t code) const;
 
 private:
-    // The last advance: from `start` with the counter as `before`, `steps` advances gave `text` and
-    // left the counter as `after`. A later advance of the same start and settings goes on from
-    // there, so consecutive labels of a job do not step again from the start value.
+    // A cache of the last advance: from `start` with the counter as `before`, `steps` advances gave
+    // `text` and left a working copy of the counter as `after`. A later advance of the same start
+    // and settings goes on from there, so consecutive labels of a job do not step again from the
+    // start value. Neither saved nor copied.
     struct StepMemo {
         bool valid = false;
         std::string start;
@@ -102,15 +105,17 @@ private:
         std::string text;
         CSequenceSetup after;
     };
-    std::unique_ptr<StepMemo> memo_;
+    mutable std::unique_ptr<StepMemo> memo_;
 };
 
-template <class N> std::string CDataSourceBase::step_for_positions(const std::string& start, N&& label_number) {
+template <class N>
+std::string CDataSourceBase::step_for_positions(const std::string& start, const CPrint_ControlInfo& positions,
+                                                N&& label_number) const {
     int every = 1;
     get_step_interval(&every);
     if (every <= 0) every = 1;
     std::string t = start;
-    for (const auto& pos : print_control.list) {
+    for (const auto& pos : positions.list) {
         int n = label_number(*pos);
         n = (n - 1) / every + 1;
         t = advance(std::move(t), n);

@@ -8,32 +8,29 @@ namespace zelmark {
 
 IMPLEMENT_SERIAL(CDataSource_DataBase, CDataSourceBase, 0x80000001u)
 
-CDataSource_DataBase::CDataSource_DataBase() {
-    init_kind(kDataBase, "Database field");
-    print_control.flag = 0;
-}
+CDataSource_DataBase::CDataSource_DataBase() { init_kind(kDataBase, "Database field"); }
 
 CDataSource_DataBase::~CDataSource_DataBase() = default;
 
-std::string CDataSource_DataBase::get_text() { return field_name; }
+std::string CDataSource_DataBase::get_text() const { return field_name; }
 
 void CDataSource_DataBase::set_value(const std::string& value) { field_name = value; }
 
-std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+std::string CDataSource_DataBase::get_record_text(zelfeed::CAllDataBase_SQLite* db) const {
     if (!db || field_name.empty()) return {};
     std::string value;
     if (db->get_field_value(&value, field_name) != 0) return {};
     return value;
 }
 
-std::string CDataSource_DataBase::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
-    std::string t = get_record_text(db);
+std::string CDataSource_DataBase::get_print_text(const CLabelContext& label) const {
+    std::string t = get_record_text(label.record);
     int on = 0;
     is_serial(&on);
-    if (!on || print_control.flag != 0) return t;
+    if (!on || !label.steps()) return t;
     int copies_on = 0;
     get_count_copies(&copies_on);
-    return step_for_positions(t, [&](const CPrint_info& p) {
+    return step_for_positions(t, *label.print_control, [&](const CPrint_info& p) {
         return copies_on ? (p.serial_number - 1) * p.copies_count + p.copy_number : p.serial_number;
     });
 }

@@ -11,12 +11,12 @@ public:
     ~CDataSource_DataBase() override;
 
     void Serialize(platform::CArchive& ar) override;
-    // The field value, stepped by the counter within the record.
-    std::string get_print_text(zelfeed::CAllDataBase_SQLite* db) override;
+    // The field value of the label's record, stepped by the counter within the record.
+    std::string get_print_text(const CLabelContext& label) const override;
     // The field name.
-    std::string get_text() override;
+    std::string get_text() const override;
     // The field value in the set's current record; empty without a set, field or value.
-    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) override;
+    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) const override;
     // Sets the field name.
     void set_value(const std::string& value) override;
     int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const override;

@@ -177,7 +177,7 @@ std::string CDataSource_Date::write_layout(const SYSTEMTIME& date, int layout, b
     return {};
 }
 
-std::string CDataSource_Date::get_text() {
+std::string CDataSource_Date::get_text() const {
     SYSTEMTIME date = CClock::now();
     if (offset_on == 1) apply_offset(&date, offset_amount, offset_unit);
     return write_layout(date, layout);

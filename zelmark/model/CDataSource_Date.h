@@ -17,7 +17,7 @@ public:
     ~CDataSource_Date() override;
 
     void Serialize(platform::CArchive& ar) override;
-    std::string get_text() override;
+    std::string get_text() const override;
     void set_value(const std::string& value) override;
     int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const override;
     int copy_from(const CDataSourceBase& other) override;

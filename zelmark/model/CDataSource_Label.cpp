@@ -29,7 +29,7 @@ CDataSource_Label::CDataSource_Label() { init_kind(kLabel, "Label object string"
 
 CDataSource_Label::~CDataSource_Label() = default;
 
-template <class F> std::string CDataSource_Label::compose_followed(F&& compose) {
+template <class F> std::string CDataSource_Label::compose_followed(F&& compose) const {
     auto& active = composing();
     if (std::find(active.begin(), active.end(), source_object) != active.end()) return {};
     active.push_back(source_object);
@@ -40,27 +40,27 @@ template <class F> std::string CDataSource_Label::compose_followed(F&& compose) 
     return compose(source_object->followed_sources());
 }
 
-std::string CDataSource_Label::get_text() {
+std::string CDataSource_Label::get_text() const {
     if (!source_object) return {};
     if (source_object->followed_deleted() && !source_object->followed_controller_hidden()) return kEmptyPlaceholder;
-    return compose_followed([](CDataSource_Manager& m) { return m.get_text(); });
+    return compose_followed([](const CDataSource_Manager& m) { return m.get_text(); });
 }
 
-std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db) const {
     if (!source_object) return {};
     if (source_object->followed_deleted()) return kEmptyPlaceholder;
-    return compose_followed([db](CDataSource_Manager& m) { return m.get_record_text(db); });
+    return compose_followed([db](const CDataSource_Manager& m) { return m.get_record_text(db); });
 }
 
-std::string CDataSource_Label::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
-    std::string s = get_record_text(db);
+std::string CDataSource_Label::get_print_text(const CLabelContext& label) const {
+    std::string s = get_record_text(label.record);
     int on = 0;
     is_serial(&on);
-    if (!on || print_control.flag != 0) return s;
+    if (!on || !label.steps()) return s;
     int copies_on = 0, unit = 0;
     get_count_copies(&copies_on);
     get_step_unit(&unit);
-    return step_for_positions(s, [&](const CPrint_info& p) {
+    return step_for_positions(s, *label.print_control, [&](const CPrint_info& p) {
         if (copies_on) return (p.serial_number - 1) * p.copies_count + p.copy_number;
         return unit == 0 ? p.serial_number : 1;
     });

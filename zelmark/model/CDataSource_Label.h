@@ -15,9 +15,10 @@ public:
     ~CDataSource_Label() override;
 
     void Serialize(platform::CArchive& ar) override;
-    std::string get_print_text(zelfeed::CAllDataBase_SQLite* db) override;
-    std::string get_text() override;
-    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) override;
+    // The followed object's text for the label's record, stepped by this source's counter.
+    std::string get_print_text(const CLabelContext& label) const override;
+    std::string get_text() const override;
+    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) const override;
     // Writes the value into the followed object (barcode data text or text).
     void set_value(const std::string& value) override;
     int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const override;
@@ -35,7 +36,7 @@ public:
     std::string object_name;                  // as last saved or loaded
 
 private:
-    template <class F> std::string compose_followed(F&& compose);
+    template <class F> std::string compose_followed(F&& compose) const;
 };
 
 } // namespace zelmark

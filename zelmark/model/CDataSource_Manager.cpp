@@ -28,49 +28,36 @@ void append(std::string& text, std::string&& part) {
 
 } // namespace
 
-CDataSource_Manager::CDataSource_Manager() { print_control.RemoveAll(); }
+CDataSource_Manager::CDataSource_Manager() = default;
 
 CDataSource_Manager::~CDataSource_Manager() = default;
 
-std::string CDataSource_Manager::get_text() {
+std::string CDataSource_Manager::get_text() const {
     std::string text;
     const bool ok = CGlobal::guard(0x1A1, [&] {
-        for (auto& s : sources) {
-            s->print_control = print_control;
+        for (const auto& s : sources) {
             if (s->get_kind() == CDataSourceBase::kDataBase) {
-                auto* db = dynamic_cast<CDataSource_DataBase*>(s.get());
+                const auto* db = dynamic_cast<const CDataSource_DataBase*>(s.get());
                 if (!db) platform::throw_code(0xE40000D3u);
                 append(text, db->get_current_value());
             } else {
                 append(text, s->get_text());
             }
-            s->print_control.flag = 1;
-            print_control.flag = 1;
         }
     });
     if (!ok) text.clear();
     return text;
 }
 
-std::string CDataSource_Manager::get_print_text(zelfeed::CAllDataBase_SQLite* db) {
+std::string CDataSource_Manager::get_print_text(const CLabelContext& label) const {
     std::string text;
-    for (auto& s : sources) {
-        s->print_control = print_control;
-        text += s->get_print_text(db);
-        s->print_control.flag = 1;
-    }
-    print_control.flag = 1;
+    for (const auto& s : sources) text += s->get_print_text(label);
     return text;
 }
 
-std::string CDataSource_Manager::get_record_text(zelfeed::CAllDataBase_SQLite* db) {
+std::string CDataSource_Manager::get_record_text(zelfeed::CAllDataBase_SQLite* db) const {
     std::string text;
-    for (auto& s : sources) {
-        s->print_control = print_control;
-        text += s->get_record_text(db);
-        s->print_control.flag = 1;
-    }
-    print_control.flag = 1;
+    for (const auto& s : sources) text += s->get_record_text(db);
     return text;
 }
 

@@ -26,11 +26,11 @@ public:
     ~CDataSource_Manager();
 
     // The display text (editing, measuring, screen drawing).
-    std::string get_text();
-    // The text of a printed or previewed label for the record `db` is positioned on.
-    std::string get_print_text(zelfeed::CAllDataBase_SQLite* db);
+    std::string get_text() const;
+    // The text of a printed or previewed label: its print position and record.
+    std::string get_print_text(const CLabelContext& label) const;
     // The text of a record, never stepped.
-    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db);
+    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) const;
 
     int get_count() const { return static_cast<int>(sources.size()); }
     // 0 and the source at `index`, or 1 and null.
@@ -62,7 +62,6 @@ public:
 
     int version = 1;
     platform::OwningList<CDataSourceBase> sources;
-    CPrint_ControlInfo print_control;
 
 private:
     std::unique_ptr<std::array<std::string, 3>> reserved_;

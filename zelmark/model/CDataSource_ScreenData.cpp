@@ -12,14 +12,14 @@ CDataSource_ScreenData::CDataSource_ScreenData() { init_kind(kScreenData, "Scree
 
 CDataSource_ScreenData::~CDataSource_ScreenData() = default;
 
-std::string CDataSource_ScreenData::stepped_value() {
+std::string CDataSource_ScreenData::stepped_value(const CPrint_ControlInfo& positions) const {
     int on = 0;
     is_serial(&on);
     if (!on) return value;
     int copies_on = 0, unit = 0;
     get_count_copies(&copies_on);
     get_step_unit(&unit);
-    return step_for_positions(value, [&](const CPrint_info& p) {
+    return step_for_positions(value, positions, [&](const CPrint_info& p) {
         const int s = p.serial_number, c = p.copy_number, r = p.record_number;
         const int C = p.copies_count, S = p.serialized_count;
         if (copies_on) return (r - 1) * S * C + (s - 1) * C + c;
@@ -27,13 +27,13 @@ std::string CDataSource_ScreenData::stepped_value() {
     });
 }
 
-std::string CDataSource_ScreenData::get_text() { return stepped_value(); }
+std::string CDataSource_ScreenData::get_text() const { return value; }
 
-std::string CDataSource_ScreenData::get_print_text(zelfeed::CAllDataBase_SQLite*) {
-    return print_control.flag == 0 ? stepped_value() : value;
+std::string CDataSource_ScreenData::get_print_text(const CLabelContext& label) const {
+    return label.steps() ? stepped_value(*label.print_control) : value;
 }
 
-std::string CDataSource_ScreenData::get_record_text(zelfeed::CAllDataBase_SQLite*) { return value; }
+std::string CDataSource_ScreenData::get_record_text(zelfeed::CAllDataBase_SQLite*) const { return value; }
 
 void CDataSource_ScreenData::set_value(const std::string& v) {
     value = v;

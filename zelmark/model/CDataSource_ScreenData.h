@@ -11,9 +11,11 @@ public:
     ~CDataSource_ScreenData() override;
 
     void Serialize(platform::CArchive& ar) override;
-    std::string get_print_text(zelfeed::CAllDataBase_SQLite* db) override;
-    std::string get_text() override;
-    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) override;
+    // The value, stepped by the counter for the label's print position.
+    std::string get_print_text(const CLabelContext& label) const override;
+    // The value.
+    std::string get_text() const override;
+    std::string get_record_text(zelfeed::CAllDataBase_SQLite* db) const override;
     void set_value(const std::string& value) override;
     int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const override;
     int copy_from(const CDataSourceBase& other) override;
@@ -25,7 +27,7 @@ public:
     std::string value = "12345678";
 
 private:
-    std::string stepped_value();
+    std::string stepped_value(const CPrint_ControlInfo& positions) const;
 };
 
 } // namespace zelmark

@@ -41,20 +41,25 @@ std::string CDataSource_Time::write_layout(const SYSTEMTIME& t, int layout) {
     return text;
 }
 
-std::string CDataSource_Time::compose(int l, bool always_offset) {
-    offset_time = CClock::now();
-    if (always_offset || offset_on != 0)
-        offset_time = CClock::add_minutes(offset_time, std::int64_t(offset_hours) * 60 + offset_minutes);
+SYSTEMTIME CDataSource_Time::moment(bool always_offset) const {
+    SYSTEMTIME t = CClock::now();
+    if (always_offset || offset_on != 0) t = CClock::add_minutes(t, std::int64_t(offset_hours) * 60 + offset_minutes);
+    return t;
+}
+
+std::string CDataSource_Time::format_time(int l) {
+    if (l < 0) return {};
+    offset_time = moment(false);
     return write_layout(offset_time, l);
 }
 
-std::string CDataSource_Time::format_time(int l) { return l < 0 ? std::string() : compose(l, false); }
-
 std::string CDataSource_Time::format_now(int l) { return format_time(l); }
 
-std::string CDataSource_Time::get_text() { return format_time(layout); }
+std::string CDataSource_Time::get_text() const {
+    return layout < 0 ? std::string() : write_layout(moment(false), layout);
+}
 
-std::string CDataSource_Time::get_print_text(zelfeed::CAllDataBase_SQLite*) { return compose(layout, true); }
+std::string CDataSource_Time::get_print_text(const CLabelContext&) const { return write_layout(moment(true), layout); }
 
 void CDataSource_Time::set_value(const std::string& value) { reserved_value = value; }
 

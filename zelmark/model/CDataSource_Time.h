@@ -14,15 +14,18 @@ public:
     ~CDataSource_Time() override;
 
     void Serialize(platform::CArchive& ar) override;
-    std::string get_print_text(zelfeed::CAllDataBase_SQLite* db) override;
-    std::string get_text() override;
+    // The clock moved by the offset whether it is on or not.
+    std::string get_print_text(const CLabelContext& label) const override;
+    // The clock, moved by the offset when it is on.
+    std::string get_text() const override;
     void set_value(const std::string& value) override;
     int clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const override;
     int copy_from(const CDataSourceBase& other) override;
     std::string get_settings_text() const override;
     int is_serial(int* out) const override;
 
-    // The current time (moved by the offset when it is on) in `layout`; empty for a negative layout.
+    // The editors' samples: the current time (moved by the offset when it is on) in `layout`, kept
+    // as the moment last formatted; empty for a negative layout.
     std::string format_time(int layout);
     // The editors' preview: the same text.
     std::string format_now(int layout);
@@ -71,10 +74,11 @@ public:
     int offset_minutes = 0;
     int option = 0; // printer clock: carried for the printer-command path
     int offset_on = 0;
-    SYSTEMTIME offset_time; // the moment last formatted
+    SYSTEMTIME offset_time; // the moment the editors last formatted
 
 private:
-    std::string compose(int layout, bool always_offset);
+    // The moment a text of the clock shows.
+    SYSTEMTIME moment(bool always_offset) const;
 };
 
 } // namespace zelmark

@@ -108,7 +108,9 @@ public:
     std::uint32_t record_version = 1;
     platform::CPoint first_corner;
     platform::CPoint second_corner;
-    mutable platform::CPoint middle_point; // working point of the last drawing; not saved, not copied
+    // The middle of the object in the view at the zoom of its last screen drawing or hit test: a
+    // cache of the view's layout, not saved, not copied.
+    mutable platform::CPoint middle_point;
     platform::CPoint rotation_center;
     int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
@@ -136,9 +138,8 @@ public:
     int preview = 1;
     int controller_hidden = 0;  // not saved, not copied
     const char* kind_name = ""; // "line", "rect", ...; not saved, not copied
-    // Composing the text steps the sources' counters for the label being printed, which a const
-    // drawing does.
-    mutable CDataSource_Manager data_sources;
+    // The sources that compose a text or barcode content.
+    CDataSource_Manager data_sources;
 
 protected:
     // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's

@@ -1,19 +1,16 @@
 #pragma once
 // What one drawing of a label object is given, passed down the draw calls: the device context, the
 // zoom the object is drawn at, the point (view units at that zoom) taken off every position, the
-// device's resolution, and the record of the label being printed. A drawing reads the object and
-// writes the device; nothing of the context stays with the object.
+// device's resolution, and the label being printed (its print position and record). A drawing
+// reads the object and writes the device; nothing of the context stays with the object.
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
+#include "zelmark/model/CLabelContext.h"
 #include "zelmark/model/ObjectUnits.h"
 
 namespace platform {
 class CDC;
 }
-namespace zelfeed {
-class CAllDataBase_SQLite;
-}
-
 namespace zelmark {
 
 struct CDrawContext {
@@ -23,21 +20,24 @@ struct CDrawContext {
     platform::CPoint origin;
     // 0: the device counts view units at `scale`; else its dots per inch (print, preview, export).
     int dpi = 0;
-    // The print job's data cache positioned on the label's record; null while editing.
-    zelfeed::CAllDataBase_SQLite* record = nullptr;
+    // The label being printed or previewed; null: the label as edited.
+    const CLabelContext* label = nullptr;
     // A selected object draws its handles with it.
     bool marks = true;
+    // Not 0 on a device counting view units whose every unit is one of its dots (Glyphcast): the
+    // resolution at which point sizes become units.
+    int font_dpi = 0;
 
     // The view: positions less the scroll rectangle's top-left corner.
     static CDrawContext view(platform::CDC* dc, double zoom, platform::CRect scroll) {
-        return {dc, zoom, scroll.TopLeft(), 0, nullptr, true};
+        return {dc, zoom, scroll.TopLeft(), 0, nullptr, true, 0};
     }
     // A device at a zoom without scrolling (previews, label pictures, drags).
-    static CDrawContext at(platform::CDC* dc, double zoom) { return {dc, zoom, {}, 0, nullptr, true}; }
+    static CDrawContext at(platform::CDC* dc, double zoom) { return {dc, zoom, {}, 0, nullptr, true, 0}; }
     // A device of `dpi` dots per inch: positions less `origin`, then in dots.
     static CDrawContext device(platform::CDC* dc, double zoom, platform::CPoint origin, int dpi,
-                               zelfeed::CAllDataBase_SQLite* record = nullptr) {
-        return {dc, zoom, origin, dpi, record, false};
+                               const CLabelContext* label = nullptr) {
+        return {dc, zoom, origin, dpi, label, false, 0};
     }
     // The same drawing without handles.
     CDrawContext without_marks() const {

@@ -63,7 +63,7 @@ double CEllipse::get_scaled_height(double zoom) const {
     return units::distance32(scaled(corner[0], zoom), scaled(corner[2], zoom));
 }
 
-void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
+void CEllipse::bezier_points(CPoint (&pts)[13], double z, CPoint* middle) const {
     const CPoint P1 = scaled(corner[0], z), P2 = scaled(corner[1], z), P3 = scaled(corner[2], z),
                  P4 = scaled(corner[3], z);
     const bool forward = near_quarter_turn(angle, 0.001) ? corner[0].y <= corner[1].y : corner[0].x <= corner[1].x;
@@ -72,12 +72,10 @@ void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
         std::swap(Q1, Q3);
         std::swap(Q2, Q4);
     }
-    middle_point = units::middle(Q1, Q4);
+    *middle = units::middle(Q1, Q4);
     const CPoint Ml = units::middle(Q1, Q3), Mt = units::middle(Q1, Q2), Mr = units::middle(Q2, Q4),
                  Mb = units::middle(Q3, Q4);
-    width_cache = get_scaled_width(z);
-    height_cache = get_scaled_height(z);
-    const double kw = kBezier * width_cache, kh = kBezier * height_cache;
+    const double kw = kBezier * get_scaled_width(z), kh = kBezier * get_scaled_height(z);
     const double t = near_quarter_turn(angle, 0.001) ? std::fabs(angle) : angle;
     const double s = std::sin(t), c = std::cos(t);
     auto pt = [](double x, double y) { return CPoint(units::trunc(x), units::trunc(y)); };
@@ -94,6 +92,12 @@ void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
     pts[10] = pt(Mb.x - kw * c, Mb.y - kw * s);
     pts[11] = pt(Ml.x - kh * s, Ml.y + kh * c);
     pts[12] = Ml;
+}
+
+void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
+    bezier_points(pts, z, &middle_point);
+    width_cache = get_scaled_width(z);
+    height_cache = get_scaled_height(z);
 }
 
 void CEllipse::compute_foci(CPoint* f1, CPoint* f2) const {
@@ -156,8 +160,10 @@ void CEllipse::draw_at(const CDrawContext& ctx) const {
 
 void CEllipse::draw_print(const CDrawContext& ctx) const {
     if (deleted) return;
-    CPoint pts[13];
-    bezier_at(pts, ctx.scale, [&](CPoint p) { return ctx.to_device(p); });
+    // A device's drawing leaves the view's working values as the screen last laid them out.
+    CPoint pts[13], middle;
+    bezier_points(pts, ctx.scale, &middle);
+    for (CPoint& p : pts) p = ctx.to_device(p);
     if (fill) paint_fill(ctx.dc, pts);
     if (outline) paint_outline(ctx.dc, pts, ctx.pen_width(line_width));
 }

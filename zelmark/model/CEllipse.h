@@ -35,6 +35,8 @@ public:
     int hit_test_outline(platform::CPoint point, double zoom);
     // The curve's 13 points at `zoom`; keeps the middle point, width and height as working values.
     void build_bezier(platform::CPoint (&points)[13], double zoom) const;
+    // The same points and middle point, nothing kept.
+    void bezier_points(platform::CPoint (&points)[13], double zoom, platform::CPoint* middle) const;
     void compute_foci(platform::CPoint* focus1, platform::CPoint* focus2) const;
     // The rotation centre of mode 1-9 (the stored one for another mode), in object units.
     platform::CPoint centre_of_mode(int mode) const;
@@ -51,7 +53,8 @@ public:
     }
 
     std::uint32_t ellipse_version = 1;
-    // Working values of the last drawing: not saved, not copied.
+    // Working values of the last drawing in the view, a cache of its layout that hit tests and the
+    // property pages read: not saved, not copied.
     mutable double width_cache = 0.0;
     mutable double height_cache = 0.0;
     mutable platform::CPoint focus1, focus2;

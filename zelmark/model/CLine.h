@@ -37,8 +37,8 @@ public:
     static double distance(double x1, double y1, double x2, double y2);
 
     std::uint32_t line_version = 1;
-    float length = 0.0f;                                  // millimetres, as the property page and the prototype set it
-    mutable std::vector<platform::CPoint> outline_points; // the hit band; not saved, not copied
+    float length = 0.0f;                          // millimetres, as the property page and the prototype set it
+    std::vector<platform::CPoint> outline_points; // the hit band; not saved, not copied
 
 private:
     void draw_segment(platform::CDC* dc, platform::CPoint a, platform::CPoint b, int pen_width) const;

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/LoadLimits.h"
 
 namespace zelmark {
 
@@ -137,7 +138,8 @@ void CPrinter_setting::Serialize(platform::CArchive& ar) {
         ar.Write(devmode.data(), devmode.size());
         return;
     }
-    if (n < 0 || n > kMaxDevModeSize) {
+    if (n < 0 || n > kMaxDevModeSize || identical_copies < 0 || identical_copies > limits::kMaxLabelCopies ||
+        serialized_count < 0 || serialized_count > limits::kMaxLabelCopies) {
         devmode_size = 0;
         SelectDefaultPrinter();
         throw platform::CArchiveException(platform::CArchiveException::badIndex, "sav");

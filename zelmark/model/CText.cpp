@@ -88,7 +88,7 @@ CText::CText() {
             data_sources.sources.push_back(std::move(s));
         }
     });
-    text = data_sources.get_text();
+    text = display_text();
     kind_name = "text";
     text_version = 1;
 }
@@ -108,8 +108,8 @@ void CText::Serialize(platform::CArchive& ar) {
         ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, 3));
     }
     if (ar.IsStoring()) {
-        // What a drawing composes is written as it stands now, whatever was drawn last.
-        text = data_sources.get_text();
+        // The composed text is written as it stands now.
+        text = display_text();
         font.lfEscapement = font.lfOrientation = corrected_escapement(false);
     }
     std::string face = ar.IsStoring() ? std::string(font.lfFaceName) : std::string();
@@ -189,7 +189,7 @@ void CText::draw(const CDrawContext& ctx) const {
     if (deleted) return;
     CDC* dc = ctx.dc;
     const double zoom = ctx.scale;
-    text = data_sources.get_text();
+    const std::string shown = display_text();
     const int height = zoom_height(zoom);
     int width = zoom_width(zoom);
     if (width == 0) width = 1;
@@ -202,16 +202,16 @@ void CText::draw(const CDrawContext& ctx) const {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
         anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
-        extent = dc->GetTextExtent(text);
+        extent = dc->GetTextExtent(shown);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, ctx.to_device(anchor), text, true);
+        paint_text(dc, ctx.to_device(anchor), shown, true);
     }
     if (selected && ctx.marks) draw_marks(ctx);
 }
 
 void CText::draw_at(const CDrawContext& ctx) const {
-    text = data_sources.get_text();
     if (deleted) return;
+    const std::string shown = display_text();
     CDC* dc = ctx.dc;
     const double zoom = ctx.scale;
     platform::LOGFONT lf = font;
@@ -225,9 +225,9 @@ void CText::draw_at(const CDrawContext& ctx) const {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
         anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
-        extent = dc->GetTextExtent(text);
+        extent = dc->GetTextExtent(shown);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, ctx.to_device(anchor), text, false);
+        paint_text(dc, ctx.to_device(anchor), shown, false);
     }
     if (selected && ctx.marks) draw_marks_at(ctx);
 }
@@ -251,12 +251,12 @@ void CText::draw_at_resolution(const CDrawContext& ctx, const std::string& shown
 }
 
 void CText::draw_print(const CDrawContext& ctx) const {
-    draw_at_resolution(ctx, data_sources.get_print_text(ctx.record));
+    draw_at_resolution(ctx, data_sources.get_print_text(ctx.label ? *ctx.label : CLabelContext{}));
 }
 
 void CText::draw_on_device(const CDrawContext& ctx) const {
     const int old_mode = ctx.dc->SetMapMode(platform::MM_TEXT);
-    draw_at_resolution(ctx, data_sources.get_text());
+    draw_at_resolution(ctx, display_text());
     ctx.dc->SetMapMode(old_mode);
 }
 
@@ -264,7 +264,7 @@ void CText::draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_m
     if (deleted) return;
     CDC* dc = ctx.dc;
     const int dpi = ctx.dpi;
-    const std::string shown = data_sources.get_text();
+    const std::string shown = display_text();
     const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
     const int width = platform::text::MulDiv(font_info.char_width, dpi, 72);
     const int turn = units::trunc(angle * 1800.0 / units::kPiF);
@@ -280,7 +280,7 @@ void CText::draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_m
     }
 }
 
-void CText::measure_extent(CDC* dc, double zoom) {
+void CText::measure_extent(CDC* dc, double zoom, const std::string& shown) {
     platform::LOGFONT lf = font;
     lf.lfHeight = zoom_height(zoom);
     lf.lfWidth = zoom_width(zoom);
@@ -288,21 +288,19 @@ void CText::measure_extent(CDC* dc, double zoom) {
     platform::CFont f;
     f.CreateFontIndirect(&lf);
     SelectedFont selected_font(dc, &f);
-    extent = dc->GetTextExtent(text);
+    extent = dc->GetTextExtent(shown);
 }
 
-void CText::measure_text(CDC* dc, int dpi, CSize* out) {
-    text = data_sources.get_text();
+void CText::measure_text(CDC* dc, int dpi, CSize* out) const {
     if (deleted) return;
     const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
-    escapement = units::trunc(angle * 1800.0 / units::kPiF);
+    const int turn = units::trunc(angle * 1800.0 / units::kPiF);
     platform::CFont f;
-    if (!f.CreateFont(height, 0, escapement, 0, platform::FW_NORMAL, 0, 0, 0, platform::ANSI_CHARSET,
-                      platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
-                      platform::DEFAULT_PITCH, kDefaultFace))
+    if (!f.CreateFont(height, 0, turn, 0, platform::FW_NORMAL, 0, 0, 0, platform::ANSI_CHARSET, platform::OUT_TT_PRECIS,
+                      platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY, platform::DEFAULT_PITCH, kDefaultFace))
         return;
     SelectedFont selected_font(dc, &f);
-    *out = dc->GetTextExtent(text);
+    *out = dc->GetTextExtent(display_text());
 }
 
 void CText::update_corners(double z) {

@@ -23,8 +23,8 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     using CDrawBase::draw_marks;
-    // The composed text, its anchor, extent and escapement are kept as the working values of the
-    // last drawing.
+    // The text's anchor, extent and escapement in the view are kept as the working values of the
+    // last screen drawing.
     void draw(const CDrawContext& ctx) const override;
     void draw_at(const CDrawContext& ctx) const override;
     void draw_marks(const CDrawContext& ctx) const override;
@@ -34,8 +34,8 @@ public:
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;
-    // Printing of one label, its text composed for the context's record. Print drawings leave the
-    // working values alone.
+    // Printing of one label, its text composed for the context's label (its print position and
+    // record). Device drawings leave the working values alone.
     virtual void draw_print(const CDrawContext& ctx) const;
     // Drawing at the context's resolution with the anchor at (x_mm, y_mm).
     virtual void draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_mm) const;
@@ -53,14 +53,17 @@ public:
     void get_extent(platform::CSize* out) const { *out = extent; }
     void get_third_point(platform::CPoint* out) const { *out = third_point; }
 
-    // Measures the stored text in the object's font at `zoom` into the extent.
-    void measure_extent(platform::CDC* dc, double zoom);
+    // The text the data sources compose for the label as edited.
+    std::string display_text() const { return data_sources.get_text(); }
+    // Measures the display text (or `shown`) in the object's font at `zoom` into the extent.
+    void measure_extent(platform::CDC* dc, double zoom) { measure_extent(dc, zoom, display_text()); }
+    void measure_extent(platform::CDC* dc, double zoom, const std::string& shown);
     // Rebuilds the corners from the anchor, the extent and the angle at `zoom`.
     void update_corners(double zoom);
     // The angle from corners 0 and 1, stored and returned.
     double update_angle();
-    // The composed text measured in the fixed face at a resolution.
-    void measure_text(platform::CDC* dc, int dpi, platform::CSize* out);
+    // The display text measured in the fixed face at a resolution.
+    void measure_text(platform::CDC* dc, int dpi, platform::CSize* out) const;
     double get_scaled_width(double zoom) const;
     double get_scaled_height(double zoom) const;
 
@@ -79,8 +82,10 @@ public:
 
     std::uint32_t text_version = 1;
     CFontInfo font_info;
-    mutable std::string text; // composed by each drawing, and when saved
+    std::string text; // the composed text as last saved, loaded or edited
     platform::LOGFONT font;
+    // The extent, anchor and escapement of the last drawing in the view, a cache of its layout that
+    // the editing operations and the printer-command export read: not saved.
     mutable platform::CSize extent;
     platform::CPoint third_point;
     mutable platform::CPoint anchor;

@@ -12,13 +12,14 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/FontFamilies.h"
+#include "platform/paths/ReplaceFile.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
@@ -82,26 +83,6 @@ struct FileHandle {
         if (fd >= 0) ::close(fd);
     }
 };
-
-// Writes a new file beside `path` through `write` (false: it failed) and renames it over `path`.
-template <class Write> bool replace_file(const std::string& path, Write&& write) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".~" + platform::text::format("%016llx", static_cast<unsigned long long>(rng()));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = write(fd);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
 
 } // namespace
 
@@ -269,7 +250,7 @@ void CZelmarkDoc::distribute_loaded_objects() {
         using T = std::remove_pointer_t<decltype(typed)>;
         array.append(std::unique_ptr<T>(static_cast<T*>(unsorted_[next - 1].release())));
     };
-    const bool ok = CGlobal::guard(0x2A5, [&] {
+    auto sort = [&] {
         for (CDrawBase* o : all_objects) {
             if (next == unsorted_.size()) break;
             if (unsorted_[next].get() != o) continue;
@@ -302,8 +283,33 @@ void CZelmarkDoc::distribute_loaded_objects() {
             default: break;
             }
         }
-    });
-    if (!ok) load_failed_ = true;
+    };
+    bool ok = false;
+    if (quiet_) {
+        // Opening a file: the opener reports the damage with its reason, once.
+        try {
+            sort();
+            ok = true;
+        } catch (const platform::ErrorCode& e) {
+            load_error_ = e.code() >= 0xE4000263u && e.code() <= 0xE4000268u
+                              ? translate("an object of the file is not of the kind it names")
+                              : describe_load_failure(std::current_exception());
+        } catch (...) {
+            load_error_ = describe_load_failure(std::current_exception());
+        }
+    } else {
+        ok = CGlobal::guard(0x2A5, sort);
+    }
+    if (!ok) {
+        load_failed_ = true;
+        // The damaged object and those read after it are not the label's: they go.
+        const std::size_t damaged = next > 0 ? next - 1 : 0;
+        std::unordered_set<const CDrawBase*> dropped;
+        for (std::size_t i = damaged; i < unsorted_.size(); ++i)
+            if (unsorted_[i]) dropped.insert(unsorted_[i].get());
+        std::erase_if(all_objects, [&](const CDrawBase* o) { return dropped.count(o) != 0; });
+        unsorted_.resize(damaged);
+    }
     // What is not in an array stays owned here, in file order.
     unsorted_.erase(std::remove(unsorted_.begin(), unsorted_.end(), nullptr), unsorted_.end());
     unsorted_.shrink_to_fit();
@@ -459,6 +465,8 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
         load_failed_ = true;
         header_read_ = false;
         load_error_.clear();
+    } else {
+        store_error_.clear();
     }
     auto body = [&] {
         if (ar.IsStoring()) {
@@ -477,15 +485,20 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
         finish_loading();
     };
     bool ok = false;
-    if (ar.IsLoading() && quiet_load_) {
-        // Opening a file: the opener names the file and the reason; the objects read before a
-        // damaged record are sorted in so that the label shows them.
+    if (quiet_) {
+        // Opening or saving a file: the caller names the file and the reason; the objects read
+        // before a damaged record are sorted in so that the label shows them.
         try {
             body();
             ok = true;
         } catch (...) {
-            load_error_ = describe_load_failure(header_failure ? header_failure : std::current_exception());
-            if (header_read_) finish_loading();
+            const std::exception_ptr failure = header_failure ? header_failure : std::current_exception();
+            if (ar.IsLoading()) {
+                load_error_ = describe_load_failure(failure);
+                if (header_read_) finish_loading();
+            } else {
+                store_error_ = describe_store_failure(failure);
+            }
         }
     } else {
         ok = CGlobal::guard(0x2A4, body);
@@ -523,6 +536,16 @@ std::string CZelmarkDoc::describe_load_failure(std::exception_ptr failure) {
         return e.what();
     } catch (...) {
         return translate("an unknown error");
+    }
+}
+
+std::string CZelmarkDoc::describe_store_failure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CArchiveException&) {
+        return translate("an object of the label could not be written");
+    } catch (...) {
+        return describe_load_failure(std::current_exception());
     }
 }
 
@@ -576,9 +599,9 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
         return refuse(translate("it is not a label file"));
     delete_contents();
     CArchive ar = regular ? CArchive(in.fd, CArchive::load, size, file) : CArchive(std::move(bytes), file);
-    quiet_load_ = true;
+    quiet_ = true;
     Serialize(ar);
-    quiet_load_ = false;
+    quiet_ = false;
     if (load_failed_ && !header_read_) return refuse(load_error_);
     font_list.clear();
     load_printer_fonts();
@@ -608,13 +631,22 @@ bool CZelmarkDoc::OnSaveDocument(const std::string& file) {
     for (CDrawBase* o : all_objects)
         if (!o->deleted) save_list.push_back(o);
     // The bytes go to the new file as they are written.
-    const bool saved = replace_file(file, [&](int fd) {
+    bool not_stored = false;
+    const int error = platform::files::replace_file(file, [&](int fd) {
         CArchive ar(fd, CArchive::store, 0, file);
+        quiet_ = true;
         Serialize(ar);
-        return ar.Flush() && !store_failed_;
+        quiet_ = false;
+        if (store_failed_) {
+            not_stored = true;
+            return EINVAL;
+        }
+        if (!ar.Flush()) return ar.WriteError() ? ar.WriteError() : EIO;
+        return 0;
     });
-    if (!saved) {
-        platform::message_box(translate("Failed to save document."));
+    if (error) {
+        const std::string reason = not_stored ? store_error_ : std::strerror(error);
+        platform::message_box(translate("Failed to save document.") + "\n" + file + ": " + reason);
         return false;
     }
     SetModifiedFlag(false);

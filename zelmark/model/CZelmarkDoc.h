@@ -120,15 +120,17 @@ private:
     // The steps after the objects are read: per-kind arrays, links, data tree.
     void finish_loading();
     static std::string describe_load_failure(std::exception_ptr failure);
+    static std::string describe_store_failure(std::exception_ptr failure);
 
     bool modified_ = false;
     bool load_failed_ = false;
     bool store_failed_ = false;
-    // OnOpenDocument's reading: failures are described, not shown.
-    bool quiet_load_ = false;
+    // OnOpenDocument's reading and OnSaveDocument's writing: failures are described, not shown.
+    bool quiet_ = false;
     // The format version, paper format, databases and label name were read.
     bool header_read_ = false;
     std::string load_error_;
+    std::string store_error_;
     std::string title_;
     std::vector<CObjectHolder*> holders_;
     // Objects read from a file that are not (yet) in a per-kind array.

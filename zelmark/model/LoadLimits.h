@@ -16,6 +16,9 @@ inline constexpr double kMaxLabelMm = 2000.0;
 inline constexpr double kMaxPaperMm = 10000.0;
 // Rows and columns of labels on a sheet.
 inline constexpr int kMaxCells = 1000;
+// Identical copies and serialized labels per record of a print job (the print setup offers 1 to
+// 99; 0 counts as 1).
+inline constexpr int kMaxLabelCopies = 99999;
 // The zoom at which an object's coordinates are stored; 0 for an object not placed yet (its
 // coordinates then count as stored at zoom 1).
 inline constexpr double kMinReferenceScale = 0.01;

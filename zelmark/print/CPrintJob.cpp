@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 
@@ -14,10 +16,12 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/process/LoadedLibrary.h"
+#include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
@@ -42,6 +46,12 @@ constexpr const char* kProgramTitle = "Zelmark";
 // A message of printing: translated, in a box with the program's title.
 void show(const std::string& text, bool translate = true) {
     platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle, platform::MB_OK);
+}
+
+// A message text with its "%s" filled in order.
+std::string fill(std::string text, std::initializer_list<std::string> args) {
+    for (const std::string& a : args) text = platform::text::fill_s(std::move(text), a);
+    return text;
 }
 
 // The default host: no main window around the view.
@@ -69,6 +79,7 @@ CPrintJob::CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host)
     : view_(view), canvas_(canvas), host_(host) {}
 
 CPrintJob::~CPrintJob() {
+    render_.reset();
     // A preview still open ends with its view.
     if (CPrint_PreView* preview = preview_) {
         preview->close_preview();
@@ -114,7 +125,8 @@ void CPrintJob::OnFilePrintPreview() {
         if (!preview->start()) {
             preview_ = nullptr;
             delete preview;
-            show("Command failed.");
+            // A job refused with its reason is not reported again.
+            if (!refused_) show("Command failed.");
         }
     });
 }
@@ -126,6 +138,7 @@ void CPrintJob::OnEndPrintPreview() {
             print_cache->delete_mdb();
         }
         position_ = -1;
+        render_.reset();
         CPrint_ControlInfo empty;
         empty.flag = 0;
         if (canvas_ && view_) canvas_->end_print_preview(view_, empty);
@@ -168,6 +181,8 @@ int CPrintJob::PreparePrintData() {
         sequence_mode = printer.serialized_count > 1 ? 1 : (printer.identical_copies > 1 ? 0 : 2);
         record_counter = serial_counter = copy_counter = 1;
         position_ = -1;
+        // The label may have changed since the last job: its barcodes are laid out anew.
+        render_.reset();
 
         std::vector<std::string> fields;
         for (const auto& database : doc->database_set.database_list) {
@@ -224,12 +239,26 @@ int CPrintJob::PreparePrintData() {
 
 bool CPrintJob::OnPreparePrinting(CPrintInfo* info) {
     return CGlobal::guard_or(0x426, false, [&]() -> bool {
+        refused_ = false;
         CZelmarkDoc* doc = document();
         if (!doc) return false;
         CPrinter_setting& printer = doc->paper_format.printer;
         identical_copies = std::max(printer.identical_copies, 1);
         serialized_count = std::max(printer.serialized_count, 1);
-        total_labels = record_count * serialized_count * identical_copies;
+        // Counted in 64 bits: a job's label numbers (and the counters made from them) are 32-bit.
+        const std::int64_t labels = static_cast<std::int64_t>(record_count) * serialized_count * identical_copies;
+        refused_ = labels > kMaxJobLabels;
+        if (refused_) {
+            show(fill(zelfeed::CLanguage::TranslateTab_s(
+                          "This job would print %s labels (%s records x %s serialized labels x %s copies); a print "
+                          "job holds at most %s labels. Print fewer copies, serialized labels or records."),
+                      {std::to_string(labels), std::to_string(record_count), std::to_string(serialized_count),
+                       std::to_string(identical_copies), std::to_string(kMaxJobLabels)}),
+                 false);
+            return false;
+        }
+        total_labels = static_cast<int>(labels);
+        render_failed_ = false;
         position_ = -1;
         const int per_page = doc->paper_format.rows * doc->paper_format.columns;
         // A layout without cells has nowhere to put a label.
@@ -339,7 +368,7 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
                     preview_start = 0;
                     continue;
                 }
-                if (!position_on(k)) return;
+                if (render_failed_ || !position_on(k)) return;
                 if (print_cache) {
                     unsigned index = static_cast<unsigned>(k);
                     if (print_cache->get_record(&index, total_labels, field_count) == 1) {
@@ -380,32 +409,67 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        // The label picture: the label's whole millimetres at the printer's resolution, white.
-        const CLabelInitSetting& label = doc->paper_format.label_setting;
-        const int w = static_cast<int>(units::dots_of_mm(std::trunc(label.label_width), dpi) + 0.5);
-        const int h = static_cast<int>(units::dots_of_mm(std::trunc(label.label_height), dpi) + 0.5);
+        if (!render_) render_ = std::make_unique<CLabelRender>();
+        const bool turned = !info->m_bPreview && landscape;
+        const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
+        if (w <= 0 || h <= 0) {
+            // A label of no dots at the printer's resolution: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
+            return;
+        }
+        QPainter* direct = page->label_painter();
+        if (direct && page->dpi() == dpi) {
+            // Straight onto the page at the cell (turned a quarter clockwise about it when the
+            // label is turned on the paper), clipped to it: every edge on the printer's dot grid,
+            // so a rasteriser at its resolution or a multiple of it gives every bar its dots.
+            const platform::CPoint cell = page->GetViewportOrg();
+            direct->save();
+            if (turned) {
+                direct->translate(cell.x + h, cell.y);
+                direct->rotate(90);
+            } else {
+                direct->translate(cell.x, cell.y);
+            }
+            platform::CDC device;
+            device.AttachPainter(direct, dpi, true);
+            device.IntersectClipRect(0, 0, w, h);
+            canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            device.DeleteDC();
+            direct->restore();
+            return;
+        }
+        // The label picture: the label's cell at exactly the printer's resolution, white.
         if (!label_image_ || label_image_->width() != w || label_image_->height() != h) {
             label_image_.reset();
-            if (w > 0 && h > 0) {
-                auto image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
-                if (!image->isNull()) label_image_ = std::move(image);
-            }
+            auto image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+            if (!image->isNull()) label_image_ = std::move(image);
         }
         if (!label_image_) {
-            // No picture: the cell stays blank and the job goes on.
-            platform::message_box(zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!"), "error",
-                                  platform::MB_OK);
+            // No picture of the label: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
             return;
         }
         label_image_->fill(0xFFFFFFFFu);
         {
             platform::CDC memory;
             memory.AttachImage(label_image_.get(), dpi);
-            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr);
+            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
             memory.DeleteDC();
         }
         const int cell_w = tenths_to_dots(width, page->dpi()), cell_h = tenths_to_dots(height, page->dpi());
-        page->draw_label(cell_w + 1, cell_h + 1, *label_image_, !info->m_bPreview && landscape);
+        page->draw_label(cell_w, cell_h, *label_image_, turned);
     });
 }
 
@@ -440,6 +504,8 @@ bool CPrintJob::run_print(bool direct) {
                 printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
             QPainter painter;
             if (!painter.begin(&writer)) return failed(job.pdf_path);
+            // Pictures on labels go into the document without loss.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             CDevicePage page(&painter, dpi);
             OnBeginPrinting(&page, &info);
             for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
@@ -448,8 +514,11 @@ bool CPrintJob::run_print(bool direct) {
                 OnPrint(&page, &info);
             }
             OnEndPrinting(&page, &info);
+            render_.reset();
             if (!painter.end()) return failed(job.pdf_path);
         }
+        // A label that could not be drawn was reported: nothing goes to the printer.
+        if (render_failed_) return false;
         const platform::RawJobResult result = backend.print_document(info.printer_name, job);
         if (!result.ok) return failed(result.error);
         return true;

@@ -28,6 +28,7 @@ namespace zelmark {
 
 class CCanvasView;
 class CCtrlAllDraw;
+class CLabelRender;
 class CPrintHost;
 class CPrintPage;
 class CPrint_PreView;
@@ -35,6 +36,9 @@ class CZelmarkDoc;
 
 class CPrintJob {
 public:
+    // The most labels one job prints: its label numbers are 32-bit.
+    static constexpr int kMaxJobLabels = 2147483647;
+
     // `view` and `canvas` are the label view's; `host` its window (null: the defaults).
     CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host = nullptr);
     virtual ~CPrintJob();
@@ -48,8 +52,8 @@ public:
     void OnFilePrintDirect();
     // Print Preview: the checks, then the preview in the main window.
     void OnFilePrintPreview();
-    // The end of a preview: the cache closed and its file deleted, the objects given an empty
-    // print-control list, the view repainted.
+    // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
+    // view repainted.
     void OnEndPrintPreview();
 
     // ---- Preparation --------------------------------------------------------------------------
@@ -59,14 +63,17 @@ public:
     int CheckSerialSource(int* flag);
 
     // ---- The print run and the page loop ------------------------------------------------------
-    // Counts labels and pages, takes the printer's settings; false when nothing can be printed.
+    // Counts labels and pages, takes the printer's settings; false when nothing can be printed
+    // (after a message when the job has more labels than a job can hold).
     bool OnPreparePrinting(CPrintInfo* info);
     void OnBeginPrinting(CPrintPage*, CPrintInfo*) {}
     void OnEndPrinting(CPrintPage*, CPrintInfo*) {}
     // Places the labels of page info->m_nCurPage.
     void OnPrint(CPrintPage* page, CPrintInfo* info);
     int FillPrintInfo(CPrint_info* out, int label_index) const;
-    // Renders one label at the page's viewport origin; width and height in tenths of a mm.
+    // Renders one label at the page's viewport origin, width and height in tenths of a mm: on a
+    // printer's page straight in its dots, bars and shapes as filled paths, texts as text; on the
+    // screen as a picture at exactly the printer's resolution.
     virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                                      zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
     // The print run on the label's printer: prepares, renders every page into the printer's
@@ -123,8 +130,15 @@ private:
     CCtrlAllDraw* canvas_;
     CPrintHost* host_;
     int position_ = -1;
+    // A label of the job could not be drawn (reported): the job prints nothing more.
+    bool render_failed_ = false;
+    // The last OnPreparePrinting refused the job with its reason.
+    bool refused_ = false;
     // The label picture reused from cell to cell while its size stays.
     std::unique_ptr<QImage> label_image_;
+    // The job's label renderer: the barcodes laid out once for all the labels of a print run or
+    // of an open preview. Made with the job's first label, let go when the job ends.
+    std::unique_ptr<CLabelRender> render_;
     friend class CPrint_PreView;
 };
 

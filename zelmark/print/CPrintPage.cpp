@@ -109,6 +109,8 @@ QImage shrink_black_on_white(const QImage& source, int w, int h) {
 
 } // namespace
 
+QPainter* CDevicePage::label_painter() { return painter_ && painter_->isActive() ? painter_ : nullptr; }
+
 bool CDevicePage::draw_label(int w, int h, const QImage& label, bool turned) {
     if (!painter_ || !painter_->isActive() || label.isNull() || w <= 0 || h <= 0) return false;
     painter_->setRenderHint(QPainter::LosslessImageRendering);

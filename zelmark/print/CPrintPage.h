@@ -20,6 +20,9 @@ public:
     // Copies the label picture stretched into (w, h) dots at the viewport origin. Turned, it goes
     // a quarter turn clockwise into (h, w) dots there instead.
     virtual bool draw_label(int w, int h, const QImage& label, bool turned) = 0;
+    // The painter that draws straight on the page in its dots, for a label drawn as vectors (a
+    // printer's document); null where labels go as pictures (the screen).
+    virtual QPainter* label_painter() { return nullptr; }
 
     platform::CPoint SetViewportOrg(int x, int y) {
         const platform::CPoint old = origin_;
@@ -39,6 +42,7 @@ public:
     CDevicePage(QPainter* painter, int dpi) : painter_(painter), dpi_(dpi) {}
     int dpi() const override { return dpi_; }
     bool draw_label(int w, int h, const QImage& label, bool turned) override;
+    QPainter* label_painter() override;
 
 private:
     QPainter* painter_;

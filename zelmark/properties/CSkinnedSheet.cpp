@@ -10,6 +10,7 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CPropertyPage.h"
 #include "zelmark/properties/PropertyArt.h"
+#include "zelmark/widgets/DialogPlacement.h"
 #include "zelmark/widgets/NotifyEvent.h"
 
 namespace zelmark {
@@ -118,6 +119,7 @@ void CSkinnedSheet::create_window() {
 
 int CSkinnedSheet::run_modal(const std::string& name) {
     create_window();
+    place_frameless_dialog(this);
     return platform::message_sink().modal_dialog(
         name, [this] { return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL; });
 }

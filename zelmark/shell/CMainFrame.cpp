@@ -170,7 +170,7 @@ public:
         if (!view) return;
         const platform::CPoint scroll = view->get_scroll_position();
         CGlobal::guard(0x2C4, [&] { view->m_canvas.drop_object_type(type_name, view, x - scroll.x, y - scroll.y); });
-        view->Invalidate();
+        view->UpdateAllViews();
     }
     void edit_template_properties(int item) override {
         if (CZelmarkView* view = frame_.active_view()) view->on_template_properties(item, 0);

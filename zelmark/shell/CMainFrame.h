@@ -71,7 +71,7 @@ public:
     void add_child_frame(CChildFrame* frame);
     CZelmarkView* active_view() const;
     CChildFrame* active_frame() const;
-    std::vector<CZelmarkView*> views() const;
+    std::vector<CZelmarkView*> views() const override;
     std::vector<CChildFrame*> child_frames() const;
     // The Window menus' list of the open labels.
     void update_window_list();

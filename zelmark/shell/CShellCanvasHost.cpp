@@ -43,7 +43,7 @@ Qt::CursorShape cursor_shape(int resource_id) {
 
 void CShellCanvasHost::set_cursor(int resource_id) { view_.viewport()->setCursor(cursor_shape(resource_id)); }
 
-void CShellCanvasHost::invalidate(CCanvasView*) { view_.Invalidate(); }
+void CShellCanvasHost::invalidate(CCanvasView*) { view_.UpdateAllViews(); }
 
 void CShellCanvasHost::post_scroll(CCanvasView*, int message, int code) {
     QScrollBar* bar = message == 0x114 ? view_.horizontalScrollBar() : view_.verticalScrollBar();
@@ -54,8 +54,10 @@ void CShellCanvasHost::post_scroll(CCanvasView*, int message, int code) {
     if (code >= 0 && code < 4) bar->triggerAction(actions[code]);
 }
 
-bool CShellCanvasHost::ctrl_key_down(int flag) {
-    return flag != 0 || (QApplication::keyboardModifiers() & Qt::ControlModifier);
+bool CShellCanvasHost::ctrl_key_down(int) {
+    // The key as it is now: a Ctrl released while another window had the keyboard never told
+    // this view.
+    return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
 void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* submenu, const std::vector<int>& grayed) {
@@ -91,7 +93,7 @@ CFontComboBox* CShellCanvasHost::font_size_box() {
 
 void CShellCanvasHost::run_property_sheet(CPropertySheetRequest& request) {
     PropertySheetServices::get().run_property_sheet(request);
-    view_.Invalidate();
+    view_.UpdateAllViews();
 }
 
 void CShellCanvasHost::run_page_setup(CCanvasView* view) {

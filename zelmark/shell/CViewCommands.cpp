@@ -33,6 +33,13 @@ int symbology_of(std::uint32_t id) {
 } // namespace
 
 bool CZelmarkView::OnCmdMsg(std::uint32_t id) {
+    const bool handled = run_command(id);
+    // An edit of the label shows in its other views too.
+    if (handled) update_other_views();
+    return handled;
+}
+
+bool CZelmarkView::run_command(std::uint32_t id) {
     if (const int type = symbology_of(id); type >= 0) {
         current_symbology = type;
         m_canvas.use_barcode_tool();
@@ -154,7 +161,7 @@ bool CZelmarkView::OnCmdMsg(std::uint32_t id) {
 void CZelmarkView::toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int)) {
     *state = *state == 1 ? 0 : 1;
     (m_canvas.*toggle)(this, *state);
-    Invalidate();
+    UpdateAllViews();
 }
 
 void CZelmarkView::check_text_state(command_state& s, int state, int* shown) {
@@ -330,18 +337,18 @@ void CZelmarkView::update_font_boxes() {
 
 void CZelmarkView::set_font_face(const std::string& face) {
     m_canvas.apply_font_face(this, face);
-    Invalidate();
+    UpdateAllViews();
 }
 
 void CZelmarkView::set_font_size(const std::string& size) {
     m_canvas.apply_font_size(this, size);
-    Invalidate();
+    UpdateAllViews();
 }
 
 void CZelmarkView::on_template_properties(int kind, int param) {
     m_canvas.edit_template_properties(this, kind, param);
     m_canvas.show_property_sheet(this, 0);
-    Invalidate();
+    UpdateAllViews();
 }
 
 } // namespace zelmark

@@ -5,6 +5,7 @@
 // nothing.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -58,7 +59,8 @@ public:
     virtual void end_preview(QWidget* preview) = 0;
     virtual bool preview_open() const = 0;
     virtual void set_preview_open(int open) = 0;
-    // A view goes away: its document closes when no other view shows it.
+    // The open label views; a view goes away: its document closes when no other view shows it.
+    virtual std::vector<CZelmarkView*> views() const = 0;
     virtual void view_closed(CZelmarkView* view) = 0;
     // Documents saved under a name, and the program's file dialog for the name.
     virtual void add_to_recent_files(const std::string& path) = 0;

@@ -1,5 +1,7 @@
 // Save, Save As, the picture export and help of the editing view.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -209,12 +211,21 @@ bool CZelmarkView::OnExportPicture() {
         }
         const int failed = m_canvas.render_all_objects(this, dc.get(), margin.cx, margin.cy, dpi);
         dc.reset();
-        written = write_label_picture(*bitmap, path) && failed == 0;
-        if (!written)
-            platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
-                                  "Error", platform::MB_OK | platform::MB_ICONERROR);
-        else if (CViewFrame* frame = CViewFrame::current())
-            frame->set_status_text(1, platform::text::fill_s(translate("The label was exported as picture %s."), path));
+        errno = 0;
+        const bool saved = write_label_picture(*bitmap, path);
+        const int error = saved ? 0 : errno;
+        written = saved && failed == 0;
+        if (!written) {
+            // A file that could not be written says why; objects that could not be drawn said so.
+            std::string text = platform::text::fill_s(translate("Cannot export the label as picture %s."), path);
+            if (error) text += std::string("\n") + std::strerror(error);
+            platform::message_box(text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+        } else {
+            // The program's folder is out of sight: the user is told where the picture is.
+            const std::string where = platform::text::fill_s(translate("The label was exported as picture %s."), path);
+            if (CViewFrame* frame = CViewFrame::current()) frame->set_status_text(1, where);
+            platform::message_box(where, "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
     });
     return written;
 }

@@ -158,6 +158,18 @@ void CZelmarkView::Invalidate() {
     viewport()->update();
 }
 
+void CZelmarkView::UpdateAllViews() {
+    Invalidate();
+    update_other_views();
+}
+
+void CZelmarkView::update_other_views() {
+    CViewFrame* frame = CViewFrame::current();
+    if (!frame || !document) return;
+    for (CZelmarkView* v : frame->views())
+        if (v != this && v->GetDocument() == document) v->Invalidate();
+}
+
 // --- Framework steps ------------------------------------------------------------------------
 
 void CZelmarkView::OnInitialUpdate() {
@@ -404,6 +416,8 @@ void CZelmarkView::mousePressEvent(QMouseEvent* event) {
         auto dc = prepared_dc();
         const platform::CPoint p = to_logical(event->position());
         if (event->button() == Qt::LeftButton) {
+            // Ctrl as it is at the press: its release may have gone to another window.
+            m_canvas.set_ctrl_key((event->modifiers() & Qt::ControlModifier) ? 1 : 0);
             m_canvas.on_lbutton_down(dc.get(), this, p.x, p.y);
         } else if (event->button() == Qt::RightButton) {
             m_canvas.set_mode(m_nRestoreMode);
@@ -420,6 +434,8 @@ void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) m_canvas.on_lbutton_up(dc.get(), this, p.x, p.y);
         else if (event->button() == Qt::RightButton) m_canvas.on_rbutton_up(dc.get(), this, p.x, p.y);
     });
+    // What a click or a drag changed (objects, the label's selection) shows in every view.
+    UpdateAllViews();
     if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
 }
 
@@ -429,7 +445,7 @@ void CZelmarkView::mouseDoubleClickEvent(QMouseEvent* event) {
         auto dc = prepared_dc();
         const platform::CPoint p = to_logical(event->position());
         m_canvas.on_lbutton_dblclk(dc.get(), this, p.x, p.y);
-        Invalidate();
+        UpdateAllViews();
     });
 }
 
@@ -451,11 +467,12 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
         case VK_DOWN: {
             auto dc = prepared_dc();
             m_canvas.on_key_down(dc.get(), this, vk);
+            UpdateAllViews();
             break;
         }
         case VK_DELETE:
             m_canvas.delete_selection(this);
-            Invalidate();
+            UpdateAllViews();
             break;
         case VK_F1: OnHelp(); break;
         default: break;
@@ -574,7 +591,7 @@ void CZelmarkView::dropEvent(QDropEvent* event) {
             m_canvas.drop_component(dc.get(), this, p.x, p.y);
         }
     });
-    Invalidate();
+    UpdateAllViews();
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();

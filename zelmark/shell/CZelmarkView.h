@@ -52,6 +52,10 @@ public:
     void OnActivateView(bool activate);
     // Marks the whole view for a repaint.
     void Invalidate();
+    // Marks every view of the label for a repaint: what one view changes, every view shows.
+    void UpdateAllViews();
+    // The same for the label's other views (this one drew the change itself).
+    void update_other_views();
 
     // --- Zoom --------------------------------------------------------------------------------------
     void OnZoomin();
@@ -143,6 +147,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The command of the view's table; false when it has none.
+    bool run_command(std::uint32_t id);
     // Draws the view on its surface, or through `window` (its paint) when given.
     void OnDraw(QPainter* window = nullptr);
     void set_scroll_sizes();

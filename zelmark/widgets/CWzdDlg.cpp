@@ -14,6 +14,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/DialogPlacement.h"
 #include "zelmark/widgets/WizardArt.h"
 
 namespace zelmark {
@@ -160,6 +161,7 @@ int CWzdDlg::DoModal(const std::string& name) {
     bool ready = false;
     CGlobal::guard(0x606, [&] { ready = OnInitDialog(); });
     if (!ready) return platform::IDCANCEL;
+    place_frameless_dialog(this);
     return platform::message_sink().modal_dialog(name, [this] {
         if (m_end == 0) exec();
         return m_end == platform::IDOK ? int(platform::IDOK) : int(platform::IDCANCEL);

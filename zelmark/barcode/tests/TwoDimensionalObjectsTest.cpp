@@ -358,8 +358,8 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         EXPECT_EQ(o.secondary_message, c.sm);
     }
 
-    // A counter among the fields steps with the object's print-control list (the label being
-    // printed), as the texts of other barcodes do; an empty list leaves it at its start.
+    // A counter among the fields steps with the label being printed, as the texts of other
+    // barcodes do; the label as edited and an empty list leave it at its start.
     {
         CBarcode_MaxiCode m;
         m.mode = "4";
@@ -372,12 +372,18 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         CPrint_info r;
         r.set_defaults();
         r.serial_number = 3, r.serialized_count = 5, r.copies_count = 1;
-        m.data_sources.print_control.RemoveAll();
-        m.data_sources.print_control.flag = 0;
-        m.data_sources.print_control.Add(r);
-        m.compose_fields();
+        CPrint_ControlInfo list;
+        list.RemoveAll();
+        const CLabelContext first{&list, nullptr};
+        m.compose_fields(&first);
+        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
+        list.flag = 0;
+        list.Add(r);
+        const CLabelContext third{&list, nullptr};
+        m.compose_fields(&third);
         EXPECT_EQ(m.secondary_message, "A\\GS102\\EOT");
-        EXPECT_EQ(m.data_sources.print_control.flag, 1);
+        m.compose_fields();
+        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
     }
 
     CBarcode_MaxiCode o;

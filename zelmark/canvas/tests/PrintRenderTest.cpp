@@ -158,7 +158,6 @@ TEST(CanvasPrint, EveryKindAndSymbologyAt203And300Dpi) {
         info.flag = 1;
         EXPECT_EQ(b.canvas.print_objects(&b.view, &dc, &info, 2500, 2500, dpi, nullptr, nullptr), 0);
         dc.DeleteDC();
-        for (CDrawBase* o : b.doc.all_objects) EXPECT_EQ(o->data_sources.print_control.flag, 0);
 
         auto dots = [&](CDrawBase* o) {
             // Printing leaves the object as it was: its measures for the new module width come
@@ -193,11 +192,12 @@ TEST(CanvasPrint, EveryKindAndSymbologyAt203And300Dpi) {
     for (const auto& m : env.messages.messages) ADD_FAILURE() << m.text;
 }
 
-TEST(CanvasPrint, DeletedObjectsGetTheInfoButNoInkAndPreviewEnds) {
+TEST(CanvasPrint, DeletedObjectsGiveNoInkAndPreviewEnds) {
     Environment env;
     Board b(env);
     CDrawBase* r = b.make("rect", 2600, 2600, 2900, 2800);
     r->set_deleted(1);
+    const std::string before = b.save();
     QImage cell(400, 400, QImage::Format_RGB32);
     cell.fill(0xFFFFFFFF);
     platform::CDC dc;
@@ -207,12 +207,9 @@ TEST(CanvasPrint, DeletedObjectsGetTheInfoButNoInkAndPreviewEnds) {
     info.Add(CPrint_info());
     b.canvas.print_objects(&b.view, &dc, &info, 2500, 2500, 300, nullptr, nullptr);
     dc.DeleteDC();
-    EXPECT_EQ(r->data_sources.print_control.get_count(), 1);
-    EXPECT_EQ(r->data_sources.print_control.flag, 0);
     EXPECT_EQ(ink(cell.convertToFormat(QImage::Format_Grayscale8)), 0);
     b.canvas.end_print_preview(&b.view, CPrint_ControlInfo());
-    EXPECT_EQ(r->data_sources.print_control.get_count(), 0);
-    EXPECT_EQ(r->data_sources.print_control.flag, 1);
+    EXPECT_EQ(b.save(), before);
 }
 
 TEST(CanvasPrint, DatabaseFieldsOfLiveObjectsOnly) {

@@ -227,10 +227,9 @@ TEST(BarcodeOutput, PrintedSymbolsReadBack) {
                 // The symbol near the middle, where the 2-D readers start looking.
                 const int side = 2 * (500 * dpi / 254) + 300;
                 ctrltest::Canvas canvas(side, side);
-                EXPECT_EQ(l.barcodes.draw_object_print(&canvas.dc, o, CPoint(2500, 2500), 1.0, dpi, &l.doc.database_set,
-                                                       nullptr),
+                const CLabelContext label{nullptr, &l.doc.database_set};
+                EXPECT_EQ(l.barcodes.draw_object_print(&canvas.dc, o, CPoint(2500, 2500), 1.0, dpi, &label, nullptr),
                           0);
-                EXPECT_EQ(o->print_record, nullptr);
                 const double dots = o->narrow_width_mm / (25.4 / dpi);
                 EXPECT_NEAR(dots, std::round(dots), 0.01) << c.type; // thousandths of a millimetre
                 EXPECT_EQ(read_printed(canvas.image, c.format, c.options), c.expected)
@@ -240,14 +239,15 @@ TEST(BarcodeOutput, PrintedSymbolsReadBack) {
         }
         for (const auto& m : env.messages.messages) ADD_FAILURE() << m.text;
     }
-    // A barcode that is not printed: the record is still cleared.
+    // A barcode that is not printed draws nothing.
     Env env;
     Label l(env);
     CBarcodeBase* o = l.click(5, CPoint(2700, 2700), "NOT PRINTED");
     o->printable = 0;
     ctrltest::Canvas canvas(400, 400);
-    l.barcodes.draw_object_print(&canvas.dc, o, CPoint(2500, 2500), 1.0, 203, &l.doc.database_set, nullptr);
-    EXPECT_EQ(o->print_record, nullptr);
+    const CLabelContext label{nullptr, &l.doc.database_set};
+    l.barcodes.draw_object_print(&canvas.dc, o, CPoint(2500, 2500), 1.0, 203, &label, nullptr);
+    EXPECT_EQ(ctrltest::decode(canvas.image, BarcodeFormat::Code128), "<none>");
     // Preview goes through the symbology controller too.
     o->printable = 1;
     ctrltest::Canvas preview(1400, 400);

@@ -85,7 +85,7 @@ public:
         : CPrintJob(view, canvas, host), object_(object) {}
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                              zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
-        drawn.emplace_back(info->m_nCurPage, object_->data_sources.get_print_text(cache));
+        drawn.emplace_back(info->m_nCurPage, object_->data_sources.get_print_text(CLabelContext{list, cache}));
         CPrintJob::RenderLabelForPrint(page, list, width, height, cache, info);
     }
     std::vector<std::pair<int, std::string>> drawn;

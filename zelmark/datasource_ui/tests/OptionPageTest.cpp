@@ -114,18 +114,47 @@ TEST_F(OptionPageTest, ViewFileOpensOnlyTextFilesThroughTheDesktop) {
     Opened opened_files;
     dlg.option_page.OnViewFile();
     EXPECT_EQ(opened_files.paths, (std::vector<std::string>{(env.home / "cities.csv").string()}));
-    // A program, a folder, a missing file: nothing opens, the message says so.
+    // Text files of a database: by name and by contents (UTF-16 with its BOM, empty).
+    const std::pair<const char*, std::string> good[] = {{"list.txt", "a;b\n"},
+                                                        {"list.tsv", "a\tb\n"},
+                                                        {"wide.csv", std::string("\xFF\xFEi\0d\0\n\0", 8)},
+                                                        {"empty.csv", ""}};
+    for (const auto& [name, bytes] : good) {
+        testsupport::write_file(env.home / name, bytes);
+        res::set_window_text(res::find_control(&dlg.option_page, 1301), (env.home / name).string());
+        dlg.option_page.OnViewFile();
+        EXPECT_EQ(opened_files.paths.back(), (env.home / name).string()) << name;
+    }
+    const std::size_t opened_before = opened_files.paths.size();
+    // Scripts, pages and launchers that are text but may be run, a script named as text, a
+    // program, a folder, a missing file, a picture: nothing opens, the message says which file
+    // and why.
+    std::vector<std::string> bad;
+    for (const char* name : {"job.vbs", "job.ps1", "job.bat", "job.cmd", "page.hta", "app.jnlp", "page.php", "tool.tcl",
+                             "notes", "notes.dat", "page.html", "launch.desktop"}) {
+        testsupport::write_file(env.home / name, "id,city\n1,Oslo\n");
+        bad.push_back((env.home / name).string());
+    }
+    testsupport::write_file(env.home / "script.txt", "#!/bin/sh\necho hi\n");
     testsupport::write_file(env.home / "run.sh", "#!/bin/sh\necho hi\n");
     ::chmod((env.home / "run.sh").c_str(), 0755);
+    testsupport::write_file(env.home / "run.csv", "id,city\n");
+    ::chmod((env.home / "run.csv").c_str(), 0755);
     testsupport::write_file(env.home / "image.png", std::string("\x89PNG\r\n\x1a\n", 8));
-    for (const std::string& bad :
-         {(env.home / "run.sh").string(), env.home.path().string(), (env.home / "missing.txt").string(),
-          (env.home / "image.png").string(), std::string("cities.csv; rm -rf /")}) {
-        res::set_window_text(res::find_control(&dlg.option_page, 1301), bad);
+    for (const char* name : {"script.txt", "run.sh", "run.csv", "image.png", "missing.txt"})
+        bad.push_back((env.home / name).string());
+    bad.push_back(env.home.path().string());
+    bad.push_back("cities.csv; rm -rf /");
+    for (const std::string& path : bad) {
+        env.messages.messages.clear();
+        res::set_window_text(res::find_control(&dlg.option_page, 1301), path);
         dlg.option_page.OnViewFile();
-        EXPECT_EQ(env.messages.texts().back(), "Fail to open the file!") << bad;
+        ASSERT_EQ(env.messages.texts().size(), 1u) << path;
+        const std::string text = env.messages.texts().back();
+        EXPECT_EQ(text.rfind("Fail to open the file!\n" + path + ": ", 0), 0u) << text;
+        EXPECT_GT(text.size(), ("Fail to open the file!\n" + path + ": ").size()) << text;
     }
-    EXPECT_EQ(opened_files.paths.size(), 1u);
+    EXPECT_EQ(opened_files.paths.size(), opened_before);
 }
 
 TEST_F(OptionPageTest, OleDbSettingsRenameTheDatabaseAfterATest) {

@@ -543,7 +543,7 @@ TEST_F(WizardTest, ViewFileOpensOnlyAnExistingTextFile) {
     env.messages.messages.clear();
     w->text_file_page.file_edit->setText("/bin/sh");
     w->text_file_page.view_file();
-    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!"});
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!\n/bin/sh: it is a program"});
 }
 
 TEST_F(WizardTest, APathTypedIntoTheTextFileFieldIsTakenAtNext) {

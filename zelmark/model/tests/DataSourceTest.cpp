@@ -62,13 +62,22 @@ CPrint_ControlInfo job_list(int index, int copies, int serialized) {
     return list;
 }
 
-std::vector<std::string> print_job(CDataSource_Manager& m, int labels, int copies, int serialized) {
+std::vector<std::string> print_job(const CDataSource_Manager& m, int labels, int copies, int serialized) {
     std::vector<std::string> out;
     for (int i = 0; i < labels; ++i) {
-        m.print_control = job_list(i, copies, serialized);
-        out.push_back(m.get_print_text(nullptr));
+        const CPrint_ControlInfo list = job_list(i, copies, serialized);
+        out.push_back(m.get_print_text(CLabelContext{&list, nullptr}));
     }
     return out;
+}
+
+// The print-control list of one position, flag 0.
+CPrint_ControlInfo at_position(const CPrint_info& p) {
+    CPrint_ControlInfo list;
+    list.RemoveAll();
+    list.flag = 0;
+    list.Add(p);
+    return list;
 }
 
 std::string stored(const CDataSourceBase& s) {
@@ -89,12 +98,12 @@ std::unique_ptr<CDataSourceBase> loaded(const std::string& bytes) {
 TEST(DataSourceManager, ComposesInListOrder) {
     CDataSource_Manager m;
     EXPECT_EQ(m.get_text(), "");
-    EXPECT_EQ(m.get_print_text(nullptr), "");
+    EXPECT_EQ(m.get_print_text({}), "");
     EXPECT_EQ(m.get_record_text(nullptr), "");
     add_screen(m, "AB");
     add_screen(m, "12");
     EXPECT_EQ(m.get_text(), "AB12");
-    EXPECT_EQ(m.get_print_text(nullptr), "AB12");
+    EXPECT_EQ(m.get_print_text({}), "AB12");
     EXPECT_EQ(m.get_record_text(nullptr), "AB12");
 }
 
@@ -182,7 +191,7 @@ TEST(DataSourceManager, DisplayShowsTheCurrentValueOfDatabaseFields) {
     EXPECT_EQ(s->get_text(), "Orders_CustID");
     EXPECT_EQ(s->get_settings_text(), "[DataBase][Orders_CustID]");
     EXPECT_EQ(m.get_text(), "No. <CustID>");
-    EXPECT_EQ(m.get_print_text(nullptr), "No. "); // no record: empty field
+    EXPECT_EQ(m.get_print_text({}), "No. "); // no record: empty field
     EXPECT_EQ(s->get_record_text(nullptr), "");
 }
 
@@ -224,30 +233,29 @@ TEST(DataSourceManager, CopyingBetweenKindsIsRefusedWithAnErrorBox) {
 TEST(ScreenDataSource, CounterOnAPrintPosition) {
     CDataSource_ScreenData s;
     EXPECT_EQ(s.get_text(), "12345678");
-    EXPECT_EQ(s.get_print_text(nullptr), "12345678");
+    EXPECT_EQ(s.get_print_text({}), "12345678");
     EXPECT_EQ(s.get_record_text(nullptr), "12345678");
     s.sequence().counter_on = 1;
     s.sequence().alphabet_type = 1;
     CPrint_info p;
     p.set_job_position(2, 1, 3); // serial number 3
-    s.print_control.RemoveAll();
-    s.print_control.flag = 0;
-    s.print_control.Add(p);
-    EXPECT_EQ(s.get_print_text(nullptr), "12345680");
-    EXPECT_EQ(s.get_text(), "12345680");
+    CPrint_ControlInfo list = at_position(p);
+    const std::string stored_before = stored(s);
+    EXPECT_EQ(s.get_print_text(CLabelContext{&list, nullptr}), "12345680");
+    // The label as edited shows the start value whatever was printed; nothing of the label
+    // printed stays with the source.
+    EXPECT_EQ(s.get_text(), "12345678");
     EXPECT_EQ(s.get_record_text(nullptr), "12345678");
-    s.print_control.flag = 1;
-    EXPECT_EQ(s.get_print_text(nullptr), "12345678");
-    EXPECT_EQ(s.get_text(), "12345680");
+    EXPECT_EQ(stored(s), stored_before);
+    list.flag = 1;
+    EXPECT_EQ(s.get_print_text(CLabelContext{&list, nullptr}), "12345678");
 
     s.set_value(" 0099 ");
     p.set_job_position(1, 1, 2); // serial number 2
-    s.print_control.RemoveAll();
-    s.print_control.flag = 0;
-    s.print_control.Add(p);
-    EXPECT_EQ(s.get_print_text(nullptr), "0100");
+    list = at_position(p);
+    EXPECT_EQ(s.get_print_text(CLabelContext{&list, nullptr}), "0100");
     s.sequence().counter_on = 0;
-    EXPECT_EQ(s.get_print_text(nullptr), " 0099 ");
+    EXPECT_EQ(s.get_print_text(CLabelContext{&list, nullptr}), " 0099 ");
 }
 
 TEST(ScreenDataSource, JobOfOneRecordTwoSerialsThreeCopies) {
@@ -315,10 +323,8 @@ TEST(ScreenDataSource, ConsecutiveLabelsMatchStepsFromTheStartValue) {
     auto at = [](CDataSource_ScreenData& s, int index) {
         CPrint_info p;
         p.set_job_position(index, 1, 1);
-        s.print_control.RemoveAll();
-        s.print_control.flag = 0;
-        s.print_control.Add(p);
-        return s.get_print_text(nullptr);
+        const CPrint_ControlInfo list = at_position(p);
+        return s.get_print_text(CLabelContext{&list, nullptr});
     };
     for (const auto& c : setups) {
         CDataSource_ScreenData running;
@@ -363,7 +369,7 @@ TEST(LabelSource, FollowsAnotherObject) {
     EXPECT_EQ(src.get_kind(), 4);
     EXPECT_EQ(src.get_source_object(), nullptr);
     EXPECT_EQ(src.get_text(), "");
-    EXPECT_EQ(src.get_print_text(nullptr), "");
+    EXPECT_EQ(src.get_print_text({}), "");
     EXPECT_EQ(src.get_record_text(nullptr), "");
     EXPECT_EQ(src.get_settings_text(), "[LabelString][]");
     src.set_value("ignored");
@@ -376,13 +382,13 @@ TEST(LabelSource, FollowsAnotherObject) {
     EXPECT_EQ(src.get_settings_text(), "[LabelString][VGV4dDE=]");
     text.deleted = true;
     EXPECT_EQ(src.get_text(), "<空>");
-    EXPECT_EQ(src.get_print_text(nullptr), "<空>");
+    EXPECT_EQ(src.get_print_text({}), "<空>");
     text.hidden = true; // the barcode tool's own object still shows on screen
     EXPECT_EQ(src.get_text(), "ABC");
     EXPECT_EQ(src.get_record_text(nullptr), "<空>");
     text.deleted = false;
     text.hidden = false;
-    EXPECT_EQ(src.get_print_text(nullptr), "ABC");
+    EXPECT_EQ(src.get_print_text({}), "ABC");
 }
 
 TEST(LabelSource, CounterStepsTheFollowedText) {
@@ -427,7 +433,7 @@ TEST(LabelSource, SelfAndRingFollowingStop) {
     b.sources.insert_source(CDataSourceBase::kLabel, -1, &s);
     static_cast<CDataSource_Label*>(s)->set_source_object(&a);
     EXPECT_EQ(a.sources.get_text(), "aba");
-    EXPECT_EQ(b.sources.get_print_text(nullptr), "bab");
+    EXPECT_EQ(b.sources.get_print_text({}), "bab");
     EXPECT_EQ(a.sources.get_record_text(nullptr), "aba");
 
     TestObject self;
@@ -491,7 +497,6 @@ TEST(DataSourceArchive, RoundTripOfEveryKind) {
     EXPECT_EQ(s->reserved_number, 5);
     EXPECT_EQ(s->reserved_text, "r");
     EXPECT_EQ(s->internal_name, "Screen data");
-    EXPECT_EQ(s->print_control.flag, 1);
 
     CDataSource_DataBase db;
     db.set_value("Orders_CustID");

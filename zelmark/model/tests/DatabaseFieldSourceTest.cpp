@@ -51,14 +51,15 @@ protected:
         for (; counter <= static_cast<unsigned>(rows); ++counter) {
             set.get_record(&counter, rows, columns);
             for (int k = 0; k < copies * serialized; ++k, ++index) {
-                m.print_control.RemoveAll();
+                CPrint_ControlInfo list;
+                list.RemoveAll();
                 if (index > 0) {
-                    m.print_control.flag = 0;
+                    list.flag = 0;
                     CPrint_info p;
                     p.set_job_position(index, copies, serialized);
-                    m.print_control.Add(p);
+                    list.Add(p);
                 }
-                out.push_back(m.get_print_text(&set));
+                out.push_back(m.get_print_text(CLabelContext{&list, &set}));
             }
             set.next(&counter, rows, columns);
         }
@@ -99,7 +100,7 @@ TEST_F(PrintedRecords, FieldValuesOfEachRecord) {
     CDataSource_DataBase missing;
     missing.set_value("Orders_Nope");
     EXPECT_EQ(missing.get_record_text(&set), "");
-    EXPECT_EQ(missing.get_print_text(&set), "");
+    EXPECT_EQ(missing.get_print_text(CLabelContext{nullptr, &set}), "");
     EXPECT_TRUE(messages.messages.empty());
 }
 

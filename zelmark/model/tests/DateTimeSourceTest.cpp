@@ -73,7 +73,7 @@ TEST(DateSource, EveryLayoutOnAThursday) {
     for (int layout = 0; layout < 39; ++layout) {
         d.set_layout(layout);
         EXPECT_EQ(d.get_text(), expected[layout]) << layout;
-        EXPECT_EQ(d.get_print_text(nullptr), expected[layout]) << layout;
+        EXPECT_EQ(d.get_print_text({}), expected[layout]) << layout;
         EXPECT_EQ(d.format_date(layout), expected[layout]) << layout;
     }
     d.set_layout(39);
@@ -196,7 +196,7 @@ TEST(TimeSource, EveryLayoutAfterNoon) {
     for (int layout = 0; layout <= 22; ++layout) {
         t.set_layout(layout);
         EXPECT_EQ(t.get_text(), expected[layout]) << layout;
-        EXPECT_EQ(t.get_print_text(nullptr), expected[layout]) << layout;
+        EXPECT_EQ(t.get_print_text({}), expected[layout]) << layout;
         EXPECT_EQ(t.format_now(layout), expected[layout]) << layout;
     }
     clock.set(2026, 3, 5, 0, 7, 0);
@@ -208,8 +208,8 @@ TEST(TimeSource, OffsetsAndNegativeLayouts) {
     FixedClock clock(2026, 3, 5, 14, 5, 9);
     CDataSource_Time t;
     t.set_offset_hours(2);
-    EXPECT_EQ(t.get_text(), "2:05 PM");              // offset off: the screen shows the clock
-    EXPECT_EQ(t.get_print_text(nullptr), "4:05 PM"); // a printed label always adds it
+    EXPECT_EQ(t.get_text(), "2:05 PM");         // offset off: the screen shows the clock
+    EXPECT_EQ(t.get_print_text({}), "4:05 PM"); // a printed label always adds it
 
     clock.set(2026, 3, 5, 23, 45, 0);
     t.set_offset_hours(0);
@@ -217,6 +217,7 @@ TEST(TimeSource, OffsetsAndNegativeLayouts) {
     t.offset_on = 1;
     t.set_layout(6);
     EXPECT_EQ(t.get_text(), "0:15");
+    EXPECT_EQ(t.format_time(6), "0:15");
     EXPECT_EQ(t.offset_time.wDay, 6);
 
     t.set_offset_minutes(-50);
@@ -225,7 +226,7 @@ TEST(TimeSource, OffsetsAndNegativeLayouts) {
     t.set_layout(-1);
     t.offset_on = 0;
     EXPECT_EQ(t.get_text(), "");
-    EXPECT_EQ(t.get_print_text(nullptr), "10:55 PM");
+    EXPECT_EQ(t.get_print_text({}), "10:55 PM");
     EXPECT_EQ(t.get_settings_text(), "[Time][99;0,0,-50,0]");
     t.set_layout(8);
     t.offset_on = 1;

@@ -2,9 +2,12 @@
 // objects, relinking, the factory, saving and opening files, the save question, printer fonts.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -27,10 +30,27 @@ public:
 };
 IMPLEMENT_SERIAL(CUnwritable, CLine, 0x80000001u)
 
+// An object whose writing ends the process (a save killed midway).
+class CKilledWhileWritten : public CLine {
+    DECLARE_SERIAL(CKilledWhileWritten)
+public:
+    void Serialize(platform::CArchive& ar) override {
+        if (ar.IsStoring()) ::raise(SIGKILL);
+        CLine::Serialize(ar);
+    }
+};
+IMPLEMENT_SERIAL(CKilledWhileWritten, CLine, 0x80000001u)
+
 bool shown(const testsupport::RecordingMessages& m, const std::string& part) {
     for (const auto& msg : m.messages)
         if (msg.text.find(part) != std::string::npos) return true;
     return false;
+}
+
+std::vector<std::string> texts(const testsupport::RecordingMessages& m) {
+    std::vector<std::string> out;
+    for (const auto& msg : m.messages) out.push_back(msg.text);
+    return out;
 }
 
 std::vector<std::string> files_in(const std::filesystem::path& dir) {
@@ -173,7 +193,67 @@ TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
     EXPECT_FALSE(doc.OnSaveDocument(file));
     EXPECT_EQ(testsupport::read_file(file), before);
     EXPECT_EQ(files_in(env.home.path()), listing); // no temporary file is left behind
-    EXPECT_FALSE(doc.OnSaveDocument((env.home / "no such folder" / "x.sav").string()));
+    // One message: the file and why it was not written.
+    ASSERT_EQ(texts(env.messages), std::vector<std::string>{"Failed to save document.\n" + file +
+                                                            ": an object of the label could not be written"});
+    env.messages.messages.clear();
+    const std::string nowhere = (env.home / "no such folder" / "x.sav").string();
+    EXPECT_FALSE(doc.OnSaveDocument(nowhere));
+    EXPECT_EQ(texts(env.messages),
+              std::vector<std::string>{"Failed to save document.\n" + nowhere + ": No such file or directory"});
+}
+
+TEST(Document, ASaveKilledMidwayLeavesNothingAfterTheNextSave) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Killed");
+    doc.add_object(CDrawBase::kLine);
+    const std::string file = (env.home / "label.sav").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    const std::string before = testsupport::read_file(file);
+    const auto listing = files_in(env.home.path());
+    // Saves killed while they write the label (a large label takes a while).
+    CDrawBase* killer = doc.line_array.append(std::make_unique<CKilledWhileWritten>());
+    doc.all_objects.push_back(killer);
+    for (int i = 0; i < 2; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            doc.OnSaveDocument(file);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(testsupport::read_file(file), before);
+    EXPECT_GT(files_in(env.home.path()).size(), listing.size());
+    // The next save of the label removes what they left.
+    killer->set_deleted(1);
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    EXPECT_EQ(files_in(env.home.path()), listing);
+}
+
+TEST(Document, AnObjectNotOfItsKindIsOneReportWithItsReason) {
+    DocumentEnvironment env;
+    CZelmarkDoc doc("Kinds");
+    doc.add_object(CDrawBase::kText)->name = "kept";
+    CDrawBase* impostor = doc.add_object(CDrawBase::kRectangle);
+    impostor->name = "impostor";
+    impostor->kind = CDrawBase::kText; // a rectangle that says it is a text
+    doc.add_object(CDrawBase::kLine)->name = "after";
+    const std::string file = (env.home / "kinds.sav").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    CZelmarkDoc read;
+    EXPECT_TRUE(read.OnOpenDocument(file));
+    EXPECT_TRUE(read.load_failed());
+    ASSERT_EQ(env.messages.messages.size(), 1u) << ::testing::PrintToString(texts(env.messages));
+    EXPECT_TRUE(shown(env.messages, file));
+    EXPECT_TRUE(shown(env.messages, "(an object of the file is not of the kind it names)"));
+    // What was read before the damage opens; nothing of it or after it is drawn or saved.
+    ASSERT_EQ(read.all_objects.size(), 1u);
+    EXPECT_EQ(read.all_objects[0]->name, "kept");
+    EXPECT_EQ(read.text_array.get_count(), 1);
+    EXPECT_EQ(read.data_objects.size(), 1u);
 }
 
 TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {

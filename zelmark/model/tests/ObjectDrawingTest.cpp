@@ -150,7 +150,7 @@ TEST(ObjectDrawing, TextHangsBelowItsAnchorAndScalesWithTheZoom) {
         t.reference_scale = 1.0;
         t.data_sources.set_value_at(0, "HHHH");
         t.draw_at(CDrawContext::at(&c.dc, zoom));
-        EXPECT_EQ(t.text, "HHHH");
+        EXPECT_EQ(t.display_text(), "HHHH");
         EXPECT_EQ(t.anchor, CPoint(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom)));
         ink[i] = c.ink(kBlack);
         ASSERT_FALSE(ink[i].isEmpty()) << zoom;

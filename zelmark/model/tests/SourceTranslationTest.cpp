@@ -63,7 +63,7 @@ TEST_F(WithLanguageFile, TranslatedDesignatorAndPictureDates) {
     CDataSource_Time t;
     EXPECT_EQ(t.get_text(), "2:05 nachm.");
     t.set_layout(18);
-    EXPECT_EQ(t.get_print_text(nullptr), "nachm.");
+    EXPECT_EQ(t.get_print_text({}), "nachm.");
     CDataSource_Date d;
     d.set_layout(10);
     EXPECT_EQ(d.get_text(), "Thursday 05 Mar, 2026");

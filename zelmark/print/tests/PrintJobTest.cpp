@@ -210,20 +210,17 @@ TEST_F(JobFixture, PreviewPagesTextsPrintingAndEnd) {
     EXPECT_TRUE(env.texts().empty());
 }
 
-TEST_F(JobFixture, EndOfPreviewEmptiesTheListsAndDeletesTheCache) {
+TEST_F(JobFixture, EndOfPreviewDeletesTheCache) {
     label.add_csv_database("Id\nA1\nA2\n");
     add_field("Items_Id");
     label.job->OnFilePrintPreview();
     auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
     ASSERT_NE(preview, nullptr);
     preview->page_image(1);
-    EXPECT_EQ(text->data_sources.print_control.get_count(), 1);
     EXPECT_TRUE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
     preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(label.host.ended, 1);
     EXPECT_EQ(label.host.invalidations, 1);
-    EXPECT_EQ(text->data_sources.print_control.get_count(), 0);
-    EXPECT_EQ(text->data_sources.print_control.flag, 1);
     EXPECT_FALSE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
     EXPECT_NE(label.job->print_cache, nullptr); // the object stays until the next job
     QCoreApplication::processEvents();
@@ -245,12 +242,82 @@ TEST(PreviewText, OnePageOrARange) {
     EXPECT_EQ(CPrint_PreView::page_text("", 1, 1), "");
 }
 
+TEST_F(JobFixture, ALabelThatCannotBeDrawnFailsTheJobWithItsReason) {
+    // Labels of 0 x 0 mm and of a twentieth of a millimetre have no dots at the printer's resolution.
+    for (const double width : {0.0, 0.05}) {
+        env.messages.messages.clear();
+        env.printers.documents.clear();
+        label.layout(210, 297, 1, 2, width, width == 0 ? 0 : 20);
+        ASSERT_EQ(label.job->PreparePrintData(), 0);
+        EXPECT_FALSE(label.job->run_print(true)) << width;
+        ASSERT_EQ(env.texts().size(), 1u) << width;
+        EXPECT_EQ(env.texts()[0].rfind("Fail to create DC memory!\n", 0), 0u) << env.texts()[0];
+        EXPECT_NE(env.texts()[0].find(" mm is 0 x "), std::string::npos) << env.texts()[0];
+        EXPECT_TRUE(env.printers.documents.empty()) << width;
+    }
+    // A label that can be drawn prints again.
+    env.messages.messages.clear();
+    label.layout(210, 297, 1, 2, 50, 20);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    EXPECT_TRUE(label.job->run_print(true));
+    EXPECT_TRUE(env.texts().empty());
+    EXPECT_EQ(env.printers.documents.size(), 1u);
+}
+
 TEST_F(JobFixture, PictureThatCannotBeMadeLeavesTheCellBlankAndTheJobGoesOn) {
+    // A label of no width: the preview's label picture cannot be made.
+    label.layout(210, 297, 1, 2, 0.05, 20);
+    label.job->OnFilePrintPreview();
+    auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->page_image(1).isNull());
+    ASSERT_EQ(env.texts().size(), 1u);
+    EXPECT_EQ(env.texts()[0].rfind("Fail to create DC memory!\n", 0), 0u) << env.texts()[0];
+    preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
+    // Printed, a label narrower than a millimetre is drawn all the same.
     label.layout(210, 297, 1, 2, 0.5, 20);
     ASSERT_EQ(label.job->PreparePrintData(), 0);
     EXPECT_TRUE(label.job->run_print(true));
-    EXPECT_EQ(env.texts(), std::vector<std::string>{"Fail to create DC memory!"});
+    EXPECT_EQ(env.texts().size(), 1u);
     EXPECT_EQ(env.printers.documents.size(), 1u);
+}
+
+TEST_F(JobFixture, LabelCountsFromTheFileAreCheckedAndAJobTooLargeIsRefused) {
+    CDataSourceBase* counter = nullptr;
+    text->data_sources.get_at(0, &counter);
+    counter->sequence().counter_on = 1;
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    const std::string file = (label.dir / "counts.sav").string();
+    auto save_and_reopen = [&](int copies, int serials) {
+        printer.identical_copies = copies;
+        printer.serialized_count = serials;
+        EXPECT_TRUE(label.doc.OnSaveDocument(file));
+        env.messages.messages.clear();
+        return label.doc.OnOpenDocument(file);
+    };
+    // 50,000 copies of 50,000 serialized labels: 2.5 thousand million labels, more than a job's
+    // 32-bit label numbers hold. Preparing the print refuses it and says why.
+    ASSERT_TRUE(save_and_reopen(50000, 50000));
+    EXPECT_EQ(printer.identical_copies, 50000);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    CPrintInfo info;
+    EXPECT_FALSE(label.job->OnPreparePrinting(&info));
+    ASSERT_EQ(env.texts().size(), 1u);
+    EXPECT_NE(env.texts()[0].find("2500000000 labels"), std::string::npos) << env.texts()[0];
+    EXPECT_FALSE(label.job->run_print(true));
+    EXPECT_TRUE(env.printers.documents.empty());
+    // Within the limit the counts multiply as they are.
+    ASSERT_TRUE(save_and_reopen(99, 99));
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->OnPreparePrinting(&info));
+    EXPECT_EQ(label.job->total_labels, 99 * 99);
+    EXPECT_EQ(label.job->page_count, (99 * 99 + 3) / 4); // 2 x 2 labels a page
+    // Counts no print setup makes are a damaged file: it does not open.
+    for (const auto& [copies, serials] : {std::pair{-1, 1}, {1, -7}, {100000, 1}, {1, 2147483647}}) {
+        EXPECT_FALSE(save_and_reopen(copies, serials)) << copies << " " << serials;
+        ASSERT_EQ(env.texts().size(), 1u);
+        EXPECT_NE(env.texts()[0].find(file), std::string::npos);
+    }
 }
 
 // ---- Print setup ------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The modeless advanced sheet: it only hides, its Close button and painted close button hide it,
-// and its push-pin decides whether another window of the same owner closes it.
+// The modeless advanced sheet: it only hides, its Close button (inside the window) and painted
+// close button hide it, and its push-pin decides whether another window of the same owner closes it.
 #include <QDialog>
 #include <gtest/gtest.h>
 
@@ -36,6 +36,11 @@ TEST(AdvanceSheet, ClosingOnlyHidesAndThePinDecides) {
     EXPECT_EQ(sheet.GetTabControl()->tabText(0).toStdString(), "Serialize");
     EXPECT_EQ(sheet.close_button()->text().toStdString(), "Close");
     EXPECT_TRUE(sheet.pin_button()->is_pinned());
+    // The Close band is inside the window, below the tab control: a person can reach its buttons.
+    for (QWidget* b : {static_cast<QWidget*>(sheet.close_button()), static_cast<QWidget*>(sheet.pin_button())}) {
+        EXPECT_TRUE(sheet.rect().contains(b->geometry())) << "a button lies outside the sheet";
+        EXPECT_GE(b->geometry().top(), sheet.GetTabControl()->geometry().bottom());
+    }
 
     sheet.close_button()->click();
     EXPECT_FALSE(sheet.isVisible());

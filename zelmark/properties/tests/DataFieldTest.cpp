@@ -30,7 +30,7 @@ public:
         : CPrintJob(view, canvas), object_(object) {}
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                              zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
-        texts.push_back(object_->data_sources.get_print_text(cache));
+        texts.push_back(object_->data_sources.get_print_text(CLabelContext{list, cache}));
         CPrintJob::RenderLabelForPrint(page, list, width, height, cache, info);
     }
     std::vector<std::string> texts;

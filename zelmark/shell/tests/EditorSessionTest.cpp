@@ -3,6 +3,7 @@
 // label, the tools' buttons and the file dialogs' folders.
 #include "tests/common/ShellFixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -107,7 +108,9 @@ TEST_F(EditorSession, ExportsThePictureFromTheFileMenuAndSaysWhereItWent) {
     item->trigger();
     const fs::path bmp = home / "exportpicture.bmp";
     ASSERT_TRUE(fs::exists(bmp));
-    EXPECT_TRUE(messages.messages.empty());
+    // The picture's place is said where it cannot be missed, and stays in the status bar.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The label was exported as picture " + bmp.string() + ".");
     EXPECT_NE(frame().status_text(1).find(bmp.string()), std::string::npos);
     // The 101.5 x 152.4 mm label at 203 dpi with the rectangle's outline on white.
     const QImage picture(QString::fromStdString(bmp.string()));
@@ -559,7 +562,12 @@ TEST_F(EditorSession, SaveAsThatFailsKeepsTheLabelsNameAndFile) {
         ::access(locked.c_str(), W_OK) == 0 ? fs::path("/proc/self/other.sav") : locked / "other.sav";
     doc->SetModifiedFlag();
     save_as(target);
-    EXPECT_TRUE(shown(messages, "Failed to save document."));
+    // The message names the file and the system's reason.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Failed to save document.\n" + target.string() + ": ", 0), 0u)
+        << messages.messages[0].text;
+    EXPECT_TRUE(shown(messages, std::strerror(EACCES)) || shown(messages, std::strerror(ENOENT)))
+        << messages.messages[0].text;
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(doc->path, first.string());
     EXPECT_EQ(doc->label_name, "first");

@@ -1,6 +1,7 @@
 #include "tests/common/ShellFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -501,7 +502,10 @@ TEST_F(ShellTest, PictureExportSizeAndHeader) {
     EXPECT_EQ(le32(bmp, 18), 400u);
     EXPECT_EQ(le32(bmp, 22), 799u);
     EXPECT_EQ(le32(bmp, 2), bmp.size());
-    EXPECT_TRUE(messages.messages.empty());
+    // Each export says where the picture went, and nothing else.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    for (const auto& m : messages.messages)
+        EXPECT_EQ(m.text, "The label was exported as picture " + out.string() + ".");
 }
 
 TEST_F(ShellTest, FailedPictureExportSaysSo) {
@@ -511,6 +515,7 @@ TEST_F(ShellTest, FailedPictureExportSaysSo) {
     EXPECT_FALSE(view()->OnExportPicture());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("exportpicture.bmp"), std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find(std::strerror(EISDIR)), std::string::npos) << messages.messages[0].text;
 }
 
 TEST_F(ShellTest, HelpWithoutAHelpFileSaysSo) {

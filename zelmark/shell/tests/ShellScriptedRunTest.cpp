@@ -165,6 +165,10 @@ TEST_F(ScriptedRun, DrawsEditsSavesAndReopensALabel) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
     EXPECT_GT(dark, 2000);
+    // It said where the picture went.
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find((home / "exportpicture.bmp").string()), std::string::npos);
+    messages.messages.clear();
 
     // Screenshots of the main window with English and with Chinese menus.
     fs::create_directories("shell-screenshots");

@@ -1,0 +1,230 @@
+#include "tests/xtest/Steps.h"
+
+#include <QImage>
+#include <thread>
+
+namespace xtest {
+
+namespace {
+
+double number(const Widget* w) { return w ? w->text.toDouble() : 0; }
+
+bool has_page_control(const Window& w, int cid) { return w.by_cid(cid) != nullptr; }
+
+// The changed part of the screen around `at`: 4-pixel blocks that changed, joined across gaps of
+// up to one block (bars and spaces, a text and its handles), from the changed block nearest `at`.
+// Another object losing its selection handles lies further away and stays out.
+QRect changed_near(const QImage& before, const QImage& after, const QRect& area, QPoint at) {
+    constexpr int kBlock = 4;
+    const int cols = area.width() / kBlock + 1, rows = area.height() / kBlock + 1;
+    std::vector<char> changed(static_cast<std::size_t>(cols * rows), 0);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed[static_cast<std::size_t>((y - area.top()) / kBlock * cols + (x - area.left()) / kBlock)] = 1;
+    int start = -1;
+    long best = -1;
+    for (int i = 0; i < cols * rows; ++i)
+        if (changed[static_cast<std::size_t>(i)]) {
+            const long dx = area.left() + (i % cols) * kBlock - at.x(), dy = area.top() + (i / cols) * kBlock - at.y();
+            if (best < 0 || dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                start = i;
+            }
+        }
+    if (start < 0) return {};
+    QRect out;
+    std::vector<int> todo{start};
+    changed[static_cast<std::size_t>(start)] = 2;
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int cx = i % cols, cy = i / cols;
+        out |= QRect(area.left() + cx * kBlock, area.top() + cy * kBlock, kBlock, kBlock);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx < 0 || ny < 0 || nx >= cols || ny >= rows) continue;
+                char& c = changed[static_cast<std::size_t>(ny * cols + nx)];
+                if (c == 1) {
+                    c = 2;
+                    todo.push_back(ny * cols + nx);
+                }
+            }
+    }
+    return out & area;
+}
+
+} // namespace
+
+Window modal_window(Session& s, const std::string& what) {
+    s.wait([](const Snapshot& n) { return n.modal() && n.modal()->active; }, what);
+    const Snapshot n = s.settle();
+    if (!n.modal()) throw Failure(what + " closed again");
+    return *n.modal();
+}
+
+Window titled_window(Session& s, const QString& title) {
+    auto find = [&](const Snapshot& n) -> const Window* {
+        for (const Window& w : n.windows)
+            if (w.text == title && w.active) return &w;
+        return nullptr;
+    };
+    s.wait([&](const Snapshot& n) { return find(n) != nullptr; }, "the window \"" + title.toStdString() + "\"");
+    const Snapshot n = s.settle();
+    if (!find(n)) throw Failure("the window \"" + title.toStdString() + "\" went away");
+    return *find(n);
+}
+
+void press(Session& s, const QString& text) {
+    const Window w = modal_window(s, "a dialog with the button " + text.toStdString());
+    const Widget* b = w.find([&](const Widget& c) { return c.button && c.shown() == text; });
+    if (!b) throw Failure("the dialog has no button " + text.toStdString() + ":\n" + s.snap().describe());
+    if (!b->enabled) throw Failure("the button " + b->describe() + " is disabled");
+    s.click_button(*b);
+}
+
+void press(Session& s, int cid) {
+    const Window w = modal_window(s, "a dialog with the button #" + std::to_string(cid));
+    const Widget* b = w.by_cid(cid);
+    if (!b || !b->button)
+        throw Failure("the dialog has no button #" + std::to_string(cid) + ":\n" + s.snap().describe());
+    if (!b->enabled) throw Failure("the button " + b->describe() + " is disabled");
+    s.click_button(*b);
+}
+
+Widget control(Session& s, int cid, const char* qt_class) {
+    const Window w = modal_window(s, "a dialog with the control #" + std::to_string(cid));
+    const Widget* c = w.by_cid(cid, qt_class);
+    if (!c) throw Failure("the dialog has no control #" + std::to_string(cid) + ":\n" + s.snap().describe());
+    return *c;
+}
+
+void cancel_startup_wizard(Session& s) {
+    const Window w = modal_window(s, "the start-up wizard");
+    if (!w.by_cid(kNext)) throw Failure("the first window is not the start-up wizard:\n" + s.snap().describe());
+    press(s, kCancel);
+    s.wait([](const Snapshot& n) { return !n.modal() && n.main(); }, "the main window after the start-up wizard");
+}
+
+Sheet new_label(Session& s) {
+    s.menu({"File", "New"});
+    Sheet sheet;
+    bool finished = false;
+    for (int page = 0; page < 14 && !finished; ++page) {
+        const Window w = modal_window(s, "the new-label wizard");
+        if (const Widget* list = w.by_cid(1112, "QListWidget")) {
+            // The printer page: the row that is "PDF file" itself, not the default's marked row.
+            const std::vector<Item> rows = list->rows();
+            auto it = std::find_if(rows.begin(), rows.end(), [](const Item& r) { return r.text == "PDF file"; });
+            if (it == rows.end()) throw Failure("the printer list has no \"PDF file\": " + list->describe());
+            if (!it->selected) {
+                s.click_at(it->rect.center());
+                s.wait(
+                    [&](const Snapshot& n) {
+                        const Widget* l = n.widget(list->id);
+                        if (!l) return false;
+                        for (const Item& r : l->rows())
+                            if (r.text == "PDF file") return r.selected;
+                        return false;
+                    },
+                    "\"PDF file\" to be chosen");
+            }
+            sheet.printer = "PDF file";
+        } else if (const Widget* paper = w.by_cid(1440, "QComboBox")) {
+            if (paper->text != "A4") s.choose(*paper, "A4");
+            sheet.paper = "A4";
+        } else if (has_page_control(w, 1710)) {
+            sheet.top_mm = number(w.by_cid(1710));
+            sheet.left_mm = number(w.by_cid(1116));
+        } else if (const Widget* rows = w.by_cid(1712, "QLineEdit")) {
+            if (rows->text != "5") s.type_into(*rows, "5");
+            const Widget* columns = w.by_cid(1713, "QLineEdit");
+            if (columns && columns->text != "2") s.type_into(*columns, "2");
+            const Window again = modal_window(s, "the rows and columns page");
+            sheet.rows = static_cast<int>(number(again.by_cid(1712)));
+            sheet.columns = static_cast<int>(number(again.by_cid(1713)));
+        } else if (has_page_control(w, 1720)) {
+            sheet.width_mm = number(w.by_cid(1720));
+            sheet.height_mm = number(w.by_cid(1721));
+            sheet.hgap_mm = number(w.by_cid(1724));
+            sheet.vgap_mm = number(w.by_cid(1725));
+        }
+        const Widget* next = w.by_cid(kNext);
+        const Widget* finish = w.by_cid(kFinish);
+        const double id = w.id;
+        if (next && next->enabled) {
+            s.click_button(*next);
+        } else if (finish && finish->enabled) {
+            s.click_button(*finish);
+            s.wait([&](const Snapshot& n) { return !n.window(id); }, "the new-label wizard to close");
+            finished = true;
+        } else {
+            throw Failure("the wizard page has neither Next nor Finish enabled:\n" + s.snap().describe());
+        }
+    }
+    if (!finished) throw Failure("the new-label wizard did not reach its end");
+    s.wait(
+        [](const Snapshot& n) {
+            const Window* m = n.main();
+            return !n.modal() && m && m->find([](const Widget& w) { return w.is("QMdiSubWindow"); });
+        },
+        "the new label's window");
+    return sheet;
+}
+
+QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label, std::optional<QPoint> to) {
+    const QImage before = s.input().screen();
+    s.menu(menu_path);
+    s.wait([](const Snapshot& n) { return !n.popup(); }, "the menu to close");
+    const Snapshot n = s.settle();
+    const double under = s.widget_under(at, n);
+    const Widget* w = n.widget(under);
+    if (!w || w->name != "qt_scrollarea_viewport")
+        throw Failure("the point for the new object is not on the label view but on " +
+                      (w ? w->describe() : std::string("nothing")));
+    if (to) s.input().drag(at, *to);
+    else s.click_at(at);
+    // The tool stays on after a click: the Select tool again, so the next click selects.
+    const Window main = *s.settle().main();
+    const Widget* select = main.find([](const Widget& b) { return b.is("QToolButton") && b.text == "Select"; });
+    if (!select) throw Failure("the tool bar has no Select tool");
+    s.click(*select);
+    s.settle();
+    const QImage after = s.input().screen();
+    const QRect changed = changed_near(before, after, label, at);
+    if (changed.isEmpty()) throw Failure("nothing new appeared on the label");
+    return changed;
+}
+
+Window open_properties(Session& s, QPoint on_object) {
+    s.settle();
+    s.input().double_click(on_object);
+    s.wait(
+        [](const Snapshot& n) { return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); }); },
+        "the property sheet");
+    return modal_window(s, "the property sheet");
+}
+
+Window show_tab(Session& s, const QString& tab) {
+    const Window sheet = modal_window(s, "the property sheet");
+    const Widget* bar = sheet.find([](const Widget& w) { return w.is("QTabBar"); });
+    if (!bar) throw Failure("the sheet has no tabs");
+    for (const Item& t : bar->tabs())
+        if (QString(t.text).remove('&') == tab) {
+            if (s.widget_under(t.rect.center(), s.snap()) != bar->id)
+                throw Failure("the tab " + tab.toStdString() + " is covered");
+            s.click_at(t.rect.center());
+            s.wait(
+                [&](const Snapshot& n) {
+                    const Widget* b = n.widget(bar->id);
+                    return b && b->index() >= 0 &&
+                           QString(b->tabs()[static_cast<std::size_t>(b->index())].text).remove('&') == tab;
+                },
+                "the page " + tab.toStdString());
+            return modal_window(s, "the property sheet");
+        }
+    throw Failure("the sheet has no tab " + tab.toStdString());
+}
+
+} // namespace xtest

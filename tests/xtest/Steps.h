@@ -1,0 +1,46 @@
+#pragma once
+// Steps a person takes in the program, made of clicks and keys on a Session: the wizards, the
+// drawing tools, the property sheet.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "tests/xtest/Session.h"
+
+namespace xtest {
+
+// The control ids of the wizard frame's buttons (the new-label and the database wizard).
+enum WizardButton { kBack = 1071, kNext = 1072, kFinish = 1073, kCancel = 1074, kCloseBox = 1628 };
+
+// The sheet of labels the new-label wizard made, as its pages showed it.
+struct Sheet {
+    QString printer, paper;
+    int rows = 0, columns = 0;
+    double width_mm = 0, height_mm = 0, top_mm = 0, left_mm = 0, hgap_mm = 0, vgap_mm = 0;
+};
+
+// The program shows its start-up wizard first: a click on Cancel leaves the main window empty.
+void cancel_startup_wizard(Session& s);
+// File > New, then the new-label wizard page by page to a 2 x 5 A4 sheet on the "PDF file"
+// printer; waits for the label's window.
+Sheet new_label(Session& s);
+// The top modal window (a dialog or a wizard) once it has settled.
+Window modal_window(Session& s, const std::string& what);
+// A window by its title, once it is shown and active (a modeless dialog).
+Window titled_window(Session& s, const QString& title);
+// Clicks a button of the top modal window by its text or its control id; Qt must deliver it.
+void press(Session& s, const QString& text);
+void press(Session& s, int cid);
+// A drawing command from the menu, a click on the label where the object goes (or a drag to `to`
+// for a shape drawn by its corners), then the Select tool again. The part of the screen that
+// changed: where the new object is.
+QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const QRect& label,
+           std::optional<QPoint> to = std::nullopt);
+// A double-click on an object opens its property sheet; waits for it.
+Window open_properties(Session& s, QPoint on_object);
+// Shows a page of the property sheet by clicking its tab.
+Window show_tab(Session& s, const QString& tab);
+// The combo box, edit or button of the top modal window with that control id.
+Widget control(Session& s, int cid, const char* qt_class = nullptr);
+
+} // namespace xtest

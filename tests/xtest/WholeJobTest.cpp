@@ -1,0 +1,328 @@
+// The job the program exists for, done as a person does it with the mouse and the keyboard: a new
+// 2 x 5 A4 sheet on the "PDF file" printer, a CSV file of 30 records attached with the database
+// wizard, a text "Name: " + a field and a Code 128 of another field set on the data page, a
+// counter from 1000 and a QR code of fixed data; every record printed to a PDF, each page read back
+// at 300 and 600 dpi: 30 labels in CSV order with the right data. Saved, closed, reopened and
+// printed again: the same pages.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "tests/common/LiveTest.h"
+#include "tests/common/TestSupport.h"
+#include "tests/xtest/PdfLabels.h"
+#include "tests/xtest/Session.h"
+#include "tests/xtest/Steps.h"
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The data page's controls.
+enum {
+    kSourceKind = 1428,    // simple mode: the kind of the one source
+    kScreenData = 1360,    // screen data text
+    kFieldName = 1218,     // database field kind: the field
+    kSampleData = 1219,    // database field kind: the field's first value
+    kDatabaseSetup = 1220, // database field kind: "Database setup"
+    kAdvance = 1198,       // "<<Advance" / "Basic>>"
+    kMoreOptions = 1618,   // "More option"
+    kSubstrings = 1202,    // advanced mode: the list of sub-strings
+    kNewSubstring = 1206,  // advanced mode: "New"
+    kDown = 1406,          // advanced mode: "Down"
+    kSubstringKind = 1203, // advanced mode: the kind of the chosen sub-string
+    kTotal = 1243,         // advanced mode: the whole text
+    kSerialize = 1619,     // counter page: "Serialize"
+};
+
+const char* const kNames[] = {"Zoë", "Øresund", "北京"};
+
+struct Record {
+    std::string name, code;
+};
+
+std::vector<Record> write_csv(const fs::path& path) {
+    std::vector<Record> records;
+    std::ofstream out(path, std::ios::binary);
+    out << "Id,Name,Code\n";
+    for (int i = 0; i < 30; ++i) {
+        Record r{std::string(kNames[i % 3]) + " " + std::to_string(i + 1), "ZM-" + std::to_string(4100 + 7 * i)};
+        out << i + 1 << "," << r.name << "," << r.code << "\n";
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The database wizard (shown at once for a label without databases, else by "Add" of the
+// Database set dialog): the text-file kind, the typed path of the CSV file, comma-separated with
+// the field names in the first row.
+void add_csv_database(Session& s, const fs::path& csv) {
+    Window w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kNext)) press(s, "Add");
+    w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kNext)) throw Failure("\"Add\" did not open the database wizard:\n" + s.snap().describe());
+    for (int page = 0; page < 8; ++page) {
+        w = modal_window(s, "the database wizard");
+        if (const Widget* kinds = w.by_cid(1443)) {
+            const std::vector<Item> rows = kinds->rows();
+            auto it = std::find_if(rows.begin(), rows.end(), [](const Item& r) { return r.text == "Text file"; });
+            if (it == rows.end()) throw Failure("the wizard offers no \"Text file\"");
+            s.click_at(it->rect.center());
+            s.wait(
+                [&](const Snapshot& n) {
+                    const Widget* k = n.widget(kinds->id);
+                    if (!k) return false;
+                    for (const Item& r : k->rows())
+                        if (r.text == "Text file") return r.selected || r.current;
+                    return false;
+                },
+                "\"Text file\" to be chosen");
+        } else if (const Widget* file = w.by_cid(1256, "QLineEdit")) {
+            s.type_into(*file, QString::fromStdString(csv.string()));
+        } else if (const Widget* delimiter = w.by_cid(1260, "QComboBox")) {
+            if (delimiter->text != "Comma") s.choose(*delimiter, "Comma");
+        } else if (const Widget* yes = w.by_cid(1257, "QRadioButton")) {
+            if (!yes->checked) s.click(*yes);
+            s.wait([&](const Snapshot& n) { return n.widget(yes->id) && n.widget(yes->id)->checked; },
+                   "\"Yes\" for the field names in the first row");
+        }
+        w = modal_window(s, "the database wizard");
+        const Widget* next = w.by_cid(kNext);
+        const Widget* finish = w.by_cid(kFinish);
+        if (finish && finish->enabled) {
+            const double id = w.id;
+            s.click_button(*finish);
+            s.wait([&](const Snapshot& n) { return !n.window(id); }, "the database wizard to close");
+            return;
+        }
+        if (!next || !next->enabled)
+            throw Failure("the wizard page has neither Next nor Finish:\n" + s.snap().describe());
+        press(s, kNext);
+    }
+    throw Failure("the database wizard did not reach its end");
+}
+
+// The field box's entry of a CSV column: the field's name after its table's ("people_Name").
+QString field_entry(const Widget& fields, const QString& column) {
+    for (const QString& item : fields.items())
+        if (item == column || item.endsWith("_" + column)) return item;
+    throw Failure("the field box does not offer the column " + column.toStdString() + ": " +
+                  fields.items().join(", ").toStdString());
+}
+
+// Where the symbols were placed on the label (millimetres from its top-left corner): a part of the
+// label around each, so that each part holds one symbol.
+struct Part {
+    double left, top, right, bottom;
+};
+constexpr Part kCodePart{0, 12, 50, 28}, kCounterPart{0, 28, 50, 46}, kQrPart{50, 4, 98, 44};
+
+// A part of label `index` of a page at `dpi`.
+QRect part_of(const Sheet& sheet, int index, const Part& p, int dpi) {
+    const int row = index / sheet.columns, column = index % sheet.columns;
+    return cell_rect(sheet.left_mm + column * (sheet.width_mm + sheet.hgap_mm) + p.left,
+                     sheet.top_mm + row * (sheet.height_mm + sheet.vgap_mm) + p.top, p.right - p.left, p.bottom - p.top,
+                     dpi);
+}
+
+// Every label of the PDF at one resolution, checked against the records in order.
+void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Record>& records, int dpi,
+                  const std::string& qr_text) {
+    const std::vector<QImage> pages = render_pages(pdf, dpi);
+    const int per_page = sheet.rows * sheet.columns;
+    ASSERT_EQ(static_cast<int>(pages.size()), (static_cast<int>(records.size()) + per_page - 1) / per_page)
+        << dpi << " dpi";
+    int read = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QImage& page = pages[i / static_cast<std::size_t>(per_page)];
+        const int cell = static_cast<int>(i) % per_page;
+        const std::string code = read_symbol(page, part_of(sheet, cell, kCodePart, dpi), Symbology::Code128);
+        const std::string counter = read_symbol(page, part_of(sheet, cell, kCounterPart, dpi), Symbology::Code128);
+        const std::string qr = read_symbol(page, part_of(sheet, cell, kQrPart, dpi), Symbology::QRCode);
+        EXPECT_EQ(code, records[i].code) << "label " << i + 1 << " at " << dpi << " dpi";
+        EXPECT_EQ(counter, std::to_string(1000 + i)) << "label " << i + 1 << " at " << dpi << " dpi";
+        EXPECT_EQ(qr, qr_text) << "label " << i + 1 << " at " << dpi << " dpi";
+        if (code == records[i].code && counter == std::to_string(1000 + i) && qr == qr_text) ++read;
+    }
+    EXPECT_EQ(read, static_cast<int>(records.size())) << "labels read right at " << dpi << " dpi";
+}
+
+// File > Print with every record, to a PDF file; waits until the file is written.
+void print_to_pdf(Session& s, const fs::path& pdf) {
+    s.menu({"File", "Print..."});
+    const Window dialog = modal_window(s, "the Print dialog");
+    const Widget* printer = dialog.by_cid(1018, "QComboBox");
+    if (!printer || printer->text != "PDF file") throw Failure("the Print dialog does not print to \"PDF file\"");
+    press(s, "Print");
+    s.answer_file_dialog(pdf);
+    // Printing runs in the program's own loop: done when no dialog is left and the file stays.
+    std::uintmax_t size = 0;
+    s.wait(
+        [&](const Snapshot& n) {
+            if (n.modal() || !fs::exists(pdf)) return false;
+            const std::uintmax_t now = fs::file_size(pdf);
+            const bool same = now > 0 && now == size;
+            size = now;
+            return same;
+        },
+        "the PDF file " + pdf.string(), 120s);
+}
+
+class WholeJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
+            ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    }
+    testsupport::TempDir work;
+};
+
+} // namespace
+
+TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopening) {
+    const auto started = std::chrono::steady_clock::now();
+    Session s(work.path());
+    const fs::path csv = s.work() / "files" / "people.csv";
+    const std::vector<Record> records = write_csv(csv);
+    const fs::path first_pdf = s.work() / "files" / "first.pdf", second_pdf = s.work() / "files" / "second.pdf";
+    const fs::path label_file = s.work() / "files" / "people.sav";
+    const std::string qr_text = "ZELMARK QR 2024";
+    Sheet sheet;
+    run_guarded(s, "whole_job", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        sheet = new_label(s);
+        EXPECT_EQ(sheet.printer, "PDF file");
+        EXPECT_EQ(sheet.paper, "A4");
+        EXPECT_EQ(sheet.rows, 5);
+        EXPECT_EQ(sheet.columns, 2);
+        ASSERT_GT(sheet.width_mm, 0);
+        ASSERT_GT(sheet.height_mm, 0);
+        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+
+        // A Code 128 of the Code field; the label has no database yet: "Database setup" runs the
+        // database wizard, then the Database set dialog shows what it made.
+        const QRect code = draw(s, {"Draw", "Barcode", "Code128"}, label.at(5, 16), label.rect);
+        open_properties(s, code.center());
+        show_tab(s, "Datasource");
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+        press(s, kDatabaseSetup);
+        add_csv_database(s, csv);
+        press(s, "OK");
+        s.wait(
+            [](const Snapshot& n) {
+                return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); });
+            },
+            "the property sheet again");
+        {
+            const Widget fields = control(s, kFieldName, "QComboBox");
+            s.choose(fields, field_entry(fields, "Code"));
+            EXPECT_EQ(control(s, kSampleData).text.toStdString(), records[0].code);
+        }
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+
+        // The text: "Name: " and the Name field, as two sub-strings of the advanced data page.
+        const QRect text = draw(s, {"Draw", "Text"}, label.at(22, 6), label.rect);
+        open_properties(s, text.center());
+        show_tab(s, "Datasource");
+        press(s, kAdvance);
+        {
+            const Widget list = control(s, kSubstrings);
+            if (list.rows().size() != 1) throw Failure("a new text has one sub-string: " + list.describe());
+            s.click_at(list.rows()[0].rect.center());
+            s.type_into(control(s, kScreenData, "QLineEdit"), "Name: ");
+            // "New" puts an empty sub-string before the chosen one; its kind is chosen next, then
+            // "Down" puts it after "Name: ".
+            press(s, kNewSubstring);
+            s.wait([&](const Snapshot& n) { return n.widget(list.id) && n.widget(list.id)->rows().size() == 2; },
+                   "a second sub-string");
+            s.choose(control(s, kSubstringKind, "QComboBox"), "Database field");
+            const Widget fields = control(s, kFieldName, "QComboBox");
+            s.choose(fields, field_entry(fields, "Name"));
+            EXPECT_EQ(control(s, kSampleData).text.toStdString(), records[0].name)
+                << "the first record's name, read as UTF-8";
+            press(s, kDown);
+            s.wait(
+                [&](const Snapshot& n) { return n.widget(list.id) && n.widget(list.id)->rows()[0].text == "Name: "; },
+                "the field's sub-string to go after \"Name: \"");
+            EXPECT_EQ(control(s, kTotal).text.toStdString(), "Name: " + records[0].name);
+        }
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+
+        // A Code 128 counting from 1000, one step a label.
+        const QRect counter = draw(s, {"Draw", "Barcode", "Code128"}, label.at(5, 32), label.rect);
+        open_properties(s, counter.center());
+        show_tab(s, "Datasource");
+        s.type_into(control(s, kScreenData, "QLineEdit"), "1000");
+        press(s, kMoreOptions);
+        {
+            // The counter's options are a window of their own beside the sheet.
+            const Window options = titled_window(s, "More Data Source Options");
+            const Widget* serialize = options.by_cid(kSerialize, "QCheckBox");
+            if (!serialize) throw Failure("the options have no \"Serialize\"");
+            if (!serialize->checked) s.click(*serialize);
+            s.wait([&](const Snapshot& n) { return n.widget(serialize->id) && n.widget(serialize->id)->checked; },
+                   "\"Serialize\" to be checked");
+            const Widget* close = options.find([](const Widget& w) { return w.button && w.shown() == "Close"; });
+            if (!close) throw Failure("the options have no Close button");
+            s.click_button(*close);
+            s.wait([&](const Snapshot& n) { return !n.window(options.id); }, "the options to close");
+        }
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+
+        // A QR code of fixed data.
+        const QRect qr = draw(s, {"Draw", "Barcode", "QrCode"}, label.at(62, 14), label.rect);
+        open_properties(s, qr.center());
+        show_tab(s, "Datasource");
+        s.type_into(control(s, kScreenData, "QLineEdit"), QString::fromStdString(qr_text));
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+
+        print_to_pdf(s, first_pdf);
+        EXPECT_EQ(pdf_pages(first_pdf), 3);
+        for (int dpi : {300, 600}) check_labels(first_pdf, sheet, records, dpi, qr_text);
+        if (::testing::Test::HasFailure())
+            fs::copy_file(first_pdf, output_folder() / "whole_job.pdf", fs::copy_options::overwrite_existing);
+
+        // Saved, closed, opened again and printed again.
+        s.menu({"File", "Save"});
+        s.answer_file_dialog(label_file);
+        s.wait([&](const Snapshot& n) { return !n.modal() && fs::exists(label_file); }, "the label file");
+        s.menu({"File", "Close"});
+        s.wait(
+            [](const Snapshot& n) {
+                return !n.modal() && n.main() && !n.main()->find([](const Widget& w) { return w.is("QMdiSubWindow"); });
+            },
+            "the label to close");
+        s.menu({"File", "Open..."});
+        s.answer_file_dialog(label_file);
+        s.wait(
+            [](const Snapshot& n) {
+                return !n.modal() && n.main() && n.main()->find([](const Widget& w) { return w.is("QMdiSubWindow"); });
+            },
+            "the label to open again");
+        print_to_pdf(s, second_pdf);
+        EXPECT_EQ(pdf_pages(second_pdf), 3);
+        const std::vector<QImage> first = render_pages(first_pdf, 300), second = render_pages(second_pdf, 300);
+        ASSERT_EQ(first.size(), second.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_TRUE(first[i] == second[i]) << "page " << i + 1 << " differs";
+
+        s.menu({"File", "Exit"});
+        const std::optional<int> status = s.wait_exit(60s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
+        EXPECT_EQ(*status, 0) << s.log();
+    });
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    std::cout << "the whole job took " << seconds.count() << " s" << std::endl;
+    RecordProperty("seconds", static_cast<int>(seconds.count()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The one drawing of a label's objects into a device: the view on the screen, the cells of a
+// printed or previewed page (the "PDF file" printer and the CUPS queues alike), a label picture,
+// the picture export, the printer-command export's whole-label bitmap and Glyphcast's symbol; the
+// controllers' preview and print operations draw their one object through it too. Objects are drawn by kind through a
+// table, texts and barcodes with the data of the label the context names. A barcode is laid out
+// in the renderer's own copy of it, made once for all the labels the renderer draws, so the
+// label's objects are only read; a caller drawing objects it made for the drawing (Glyphcast) has
+// them laid out in place.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "zelmark/model/CDrawContext.h"
+#include "zelmark/model/Symbologies.h"
+
+namespace zelmark {
+
+class CBarcodeBase;
+class CCtrlBarcodeBase;
+class CDrawBase;
+
+class CLabelRender {
+public:
+    // What a drawing is for.
+    enum class Use {
+        // A printed or previewed label: its printable objects, texts and barcodes with the data of
+        // the context's label (none: their start values).
+        print,
+        // The label as it stands (the picture export, the export's whole-label bitmap, Glyphcast):
+        // every object, texts and barcodes with their data as edited.
+        picture,
+        // The view on the screen, in view units at the context's zoom with its scroll position
+        // taken off: the label as edited, a selected object with its handles when the context
+        // draws marks. Barcodes are laid out in place, the layout the label file keeps.
+        view,
+    };
+    // Where barcodes are laid out: in the renderer's copies of them, or in the objects drawn.
+    enum class Layout { copies, in_place };
+    // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
+    using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
+
+    explicit CLabelRender(Layout layout = Layout::copies, ViewBarcode view_barcode = {});
+    ~CLabelRender();
+    CLabelRender(const CLabelRender&) = delete;
+    CLabelRender& operator=(const CLabelRender&) = delete;
+
+    // Draws `objects` in their order into the context's device: in its dots (ctx.dpi), the
+    // context's origin (view units at ctx.scale) taken off every position. The number of objects
+    // whose drawing failed, each failure shown.
+    int render(const CDrawContext& ctx, const std::vector<CDrawBase*>& objects, Use use);
+    // One object: 0, or 1 when its drawing failed (shown). A context of view units (dpi 0) draws
+    // a barcode in place at ctx.scale, its readable font at ctx.font_dpi.
+    int render_object(const CDrawContext& ctx, const CDrawBase& object, Use use);
+
+    // The renderer's controller of symbology 0-23, made when first asked for; null for another
+    // index.
+    CCtrlBarcodeBase* controller(int type_index);
+    // A copy of a barcode to lay out for drawings: of its class, not selected.
+    static std::unique_ptr<CBarcodeBase> layout_copy(const CBarcodeBase& object);
+
+private:
+    int render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use);
+    // The object a barcode is laid out in for this renderer.
+    CBarcodeBase* layout_of(const CBarcodeBase& object);
+
+    Layout layout_;
+    ViewBarcode view_barcode_;
+    std::array<std::unique_ptr<CCtrlBarcodeBase>, symbology::kCount> controllers_;
+    std::unordered_map<const CBarcodeBase*, std::unique_ptr<CBarcodeBase>> copies_;
+};
+
+} // namespace zelmark
