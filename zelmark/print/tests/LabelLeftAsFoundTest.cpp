@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
@@ -19,14 +20,13 @@
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
-#include "zelmark/print/CPrint_PreView.h"
-#include "tests/common/PrintTestSupport.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/Symbologies.h"
+#include "zelmark/print/CPrint_PreView.h"
 
 using namespace zelmark;
 using printtest::Environment;
