@@ -4,7 +4,7 @@
 
 #include "platform/errors/Allocate.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
+#include "zelmark/export/BarcodeFieldFill.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"

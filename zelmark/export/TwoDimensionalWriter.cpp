@@ -9,7 +9,7 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_MicroQrCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
+#include "zelmark/export/BarcodeFieldFill.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
