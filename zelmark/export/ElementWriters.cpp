@@ -1,32 +1,39 @@
-// The controller base's share of the printer-command export: digit characters and the printer
-// font rules, answered from the export's font table.
-#include "platform/errors/ErrorCode.h"
+// The writers' table by object kind and what the writers share: the printer font rules, answered
+// from the export's font table, the printer's resident fonts and painting into the label picture.
+#include "zelmark/export/ElementWriters.h"
+
 #include "zelmark/barcode_controllers/CLabelRender.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
-#include "zelmark/export/formats/FieldFormatText.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
-char CCtrlDrawBase::digit_char(int value) { return zelmark::digit_char(value); }
+namespace {
 
-double CCtrlDrawBase::match_printer_font_size(int resolution, const std::string& face, double size) {
-    return CPrinterFontTable::match_printer_font_size(resolution, face, size);
+// By object kind: line, rectangle, ellipse, text, barcode, picture.
+constexpr ElementWriter kWriters[] = {
+    {build_lines, write_line}, {build_rectangles, write_rectangle}, {build_ellipses, write_ellipse},
+    {build_texts, write_text}, {build_barcodes, write_barcode},     {build_pictures, nullptr},
+};
+static_assert(sizeof kWriters / sizeof kWriters[0] == CDrawBase::kImage + 1, "one writer per object kind");
+
+} // namespace
+
+const ElementWriter* element_writer(int kind) {
+    return kind >= 0 && kind <= CDrawBase::kImage ? &kWriters[kind] : nullptr;
 }
 
-int CCtrlDrawBase::map_printer_font(const std::vector<std::string>& device_fonts, int resolution, int weight,
-                                    const std::string& face, double size, CPrinterFontSelector* out) {
+int map_printer_font(const std::vector<std::string>& device_fonts, int resolution, int weight, const std::string& face,
+                     double size, CPrinterFontSelector* out) {
     return CPrinterFontTable::map_printer_font(device_fonts, resolution, weight, face, size, out);
 }
 
-int CCtrlDrawBase::nearest_printer_font_size(const std::vector<std::string>&, const std::string&, int, int, double size,
-                                             CPrinterFontSelector* out) {
+int nearest_printer_font_size(double size, CPrinterFontSelector* out) {
     return CPrinterFontTable::nearest_printer_font_size(size, out);
 }
 
-int CCtrlDrawBase::list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out) {
+int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out) {
     out->clear();
     if (!doc) return 1;
     if (!CGlobal::guard(0x12D, [&] { doc->paper_format.printer.EnumPrinterFonts(CPrinter_setting::kDevice, *out); })) {
@@ -36,11 +43,11 @@ int CCtrlDrawBase::list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>*
     return 0;
 }
 
-int CCtrlDrawBase::paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi) {
+int paint_for_export(platform::CDC* dc, const CDrawBase* object, const platform::CPoint& origin, int dpi) {
     if (!object) return 1;
     // The label renderer draws it as the picture export does, leaving the object as it was.
     return CLabelRender().render_object(CDrawContext::device(dc, 1.0, origin, dpi), *object,
                                         CLabelRender::Use::picture);
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

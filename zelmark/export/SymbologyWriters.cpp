@@ -1,46 +1,44 @@
-// The symbology controllers' base share of the printer-command export.
-#include "platform/gdi/CSize.h"
-#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
-#include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
-#include "zelmark/model/CText.h"
+// The symbology writers by symbology index, in the order of the symbology table.
+#include "zelmark/export/SymbologyWriters.h"
 
-namespace zelmark {
+#include "zelmark/model/Symbologies.h"
 
-using platform::CPoint;
+namespace zelmark::writers {
 
-int CCtrlBarcodeBase::create_field_format(CDrawBase*, FieldFormats*) { return 0; }
+namespace {
 
-int CCtrlBarcodeBase::fill_field_format(CDrawBase*, CBarcodeFieldFormatBase*, int, int, int, int, double) { return 0; }
+constexpr SymbologyWriter kWriters[] = {
+    {create_ap4scc, fill_ap4scc},             // 0 Australia Post
+    {create_codabar, fill_codabar},           // 1
+    {create_code39_ascii, fill_code39_ascii}, // 2
+    {create_code39, fill_code39},             // 3
+    {create_code93, fill_code93},             // 4
+    {create_code128, fill_code128},           // 5
+    {create_data_matrix, fill_data_matrix},   // 6
+    {create_ean8, fill_ean8},                 // 7
+    {create_ean13, fill_ean13},               // 8
+    {create_addon2, fill_addon2},             // 9
+    {create_addon5, fill_addon2},             // 10
+    {create_i2of5, fill_i2of5},               // 11
+    {create_jp4scc, fill_postnet},            // 12 Japan Post
+    {create_kix4scc, fill_postnet},           // 13 KIX
+    {create_micro_qr, fill_micro_qr},         // 14
+    {create_msi, fill_msi},                   // 15
+    {create_pdf417, fill_pdf417},             // 16
+    {create_qr, fill_qr},                     // 17
+    {create_rm4scc, fill_postnet},            // 18 Royal Mail
+    {create_telepen, fill_telepen},           // 19
+    {create_upca, fill_upca},                 // 20
+    {create_upce, fill_upce},                 // 21
+    {create_postnet, fill_postnet},           // 22
+    {create_maxi, fill_maxi},                 // 23
+};
+static_assert(sizeof kWriters / sizeof kWriters[0] == symbology::kCount, "one writer per symbology");
 
-int CCtrlBarcodeBase::layout_for_export(platform::CDC* dc, int dpi, CBarcodeBase* o, CPoint* out, double zoom,
-                                        CText* text) {
-    platform::CSize measured;
-    text->measure_text(dc, dpi, &measured);
-    const int W = o->text_width, H = o->text_height;
-    const int dx = (W - measured.cx) / 4, dy = (H - measured.cy) / 4, half = W / 2;
-    const bool over = o->readable_position != 0;
-    const int align = o->readable_align;
-    if (align < 0 || align > 2) return 0;
-    // Handles 7, 9, 8 under the bars (left, right, centre), 1, 3, 2 over them.
-    static const int kHandles[2][3] = {{7, 9, 8}, {1, 3, 2}};
-    CHandleLayout l{};
-    if (o->layout_at_handle(kHandles[over][align], zoom, &l, 0) != 0) return 0;
-    const int tx = l.text.x, ty = l.text.y;
-    const int r = o->rotation_degrees;
-    const int col = r == 0 ? 0 : r == 90 ? 1 : r == 180 ? 2 : r == 270 ? 3 : -1;
-    if (col < 0) return 0;
-    // Rows: under left, under centre, under right, over left, over centre, over right.
-    const CPoint table[6][4] = {
-        {{tx + half, ty + dy}, {tx + 2 * dy, ty - half}, {tx - half, ty}, {tx, ty + half}},
-        {{tx + dx, ty}, {tx + 2 * dy, ty}, {tx, ty}, {tx, ty}},
-        {{tx - half + dx, ty}, {tx, ty + half}, {tx + half, ty + 2 * dy}, {tx + dy, ty - half}},
-        {{tx + half, ty - H}, {tx - H, ty - half}, {tx - half, ty + H}, {tx + H, ty + half}},
-        {{tx, ty - H}, {tx - H, ty + dx}, {tx, ty + H}, {tx + H + dy, ty}},
-        {{tx - half, ty - H}, {tx - H, ty + half}, {tx + half, ty + H}, {tx + H, ty - half}},
-    };
-    const int row = (over ? 3 : 0) + (align == 0 ? 0 : align == 2 ? 1 : 2);
-    *out = table[row][col];
-    return 0;
+} // namespace
+
+const SymbologyWriter* symbology_writer(int type_index) {
+    return symbology::valid(type_index) ? &kWriters[type_index] : nullptr;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers
