@@ -20,6 +20,7 @@
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
+#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
@@ -133,7 +134,10 @@ struct Snapshot {
 
 class LeftAsFound : public ::testing::Test {
 protected:
+    void TearDown() override { CClock::reset(); }
     void SetUp() override {
+        // The time text follows the clock: a minute passing between two snapshots is no change.
+        CClock::set_fixed(CClock::make(2026, 12, 16, 1, 58, 30));
         label.layout(210, 297, 4, 2, 100, 70, 5, 10);
         std::string csv = "Id,Name,Qty\n";
         for (int i = 1; i <= 6; ++i)
