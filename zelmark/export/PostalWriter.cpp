@@ -4,12 +4,15 @@
 
 #include "platform/errors/Allocate.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
+#include "zelmark/barcode/CBarcode_PostNet.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
 #include "zelmark/export/BarcodeFieldFill.h"
 #include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatAP4SCC.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatJP4SCC.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatKIX4SCC.h"
+#include "zelmark/export/formats/CBarcodeFieldFormatPostNet.h"
+#include "zelmark/export/formats/CBarcodeFieldFormatRM4SCC.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark::writers {
