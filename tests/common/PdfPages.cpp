@@ -109,14 +109,15 @@ QRect cell_rect(double x_mm, double y_mm, double w_mm, double h_mm, int dpi) {
     return QRect(px(x_mm), px(y_mm), px(w_mm), px(h_mm));
 }
 
-std::string read_symbol(const QImage& image, ZXing::BarcodeFormats formats, const QRect& part, bool pure) {
+std::string read_symbol(const QImage& image, ZXing::BarcodeFormats formats, const QRect& part, ReadOptions options) {
     const QImage gray = (part.isNull() ? image : image.copy(part)).convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(formats);
     hints.setTryHarder(true);
-    hints.setIsPure(pure);
+    hints.setIsPure(options.pure);
+    hints.setTryCode39ExtendedMode(options.code39_extended);
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     return r.isValid() ? r.text() : std::string();
 }

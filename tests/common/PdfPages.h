@@ -25,8 +25,13 @@ QRect cell_rect(double x_mm, double y_mm, double w_mm, double h_mm, int dpi);
 
 // The text of the one symbol of `formats` ZXing reads in a part of an image (all of it when `part`
 // is null); empty when it reads none. ZXing 1.4 asserts when it compares several linear results,
-// so one symbol a call. `pure`: the part holds the symbol alone (MaxiCode needs it).
-std::string read_symbol(const QImage& image, ZXing::BarcodeFormats formats, const QRect& part = {}, bool pure = false);
+// so one symbol a call.
+struct ReadOptions {
+    bool pure = false;            // the part is the symbol alone, up to its edges (MaxiCode needs it)
+    bool code39_extended = false; // Code 39 read as full ASCII
+};
+std::string read_symbol(const QImage& image, ZXing::BarcodeFormats formats, const QRect& part = {},
+                        ReadOptions options = {});
 // Every symbol of `formats` ZXing reads in the image, as (format, text).
 std::vector<std::pair<ZXing::BarcodeFormat, std::string>> read_symbols(const QImage& image,
                                                                        ZXing::BarcodeFormats formats);
