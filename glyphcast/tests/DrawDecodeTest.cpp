@@ -2,7 +2,7 @@
 // module against zint's bars for MSI, Telepen, the EAN/UPC add-ons and the postal codes.
 #include <gtest/gtest.h>
 
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
 using glyphtest::record;

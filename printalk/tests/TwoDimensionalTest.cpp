@@ -2,7 +2,6 @@
 // Australia Post printer data.
 #include <gtest/gtest.h>
 
-#include "glyphcast/tests/GlyphcastTestSupport.h"
 #include "platform/text/Text.h"
 #include "printalk/CBarcode_AP4SCC.h"
 #include "printalk/CBarcode_Code128.h"
@@ -14,6 +13,7 @@
 #include "printalk/CBarcode_PostNet.h"
 #include "printalk/CCom.h"
 #include "printalk/tests/PrintalkTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
 namespace {

@@ -20,15 +20,16 @@
 #include "platform/profile/Profile.h"
 #include "printalk/Printalk.h"
 #include "tests/common/DplReader.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
+#include "tests/common/PrintTestSupport.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
-#include "zelmark/layout_print/tests/PrintTestSupport.h"
 #include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -156,35 +157,6 @@ std::string postal_bars(const QImage& grey, const QRect& box, bool two_heights) 
     return bars;
 }
 
-// The rows of `zint --dump` for the data as '0'/'1' texts, trailing light modules left out; one row
-// starting with "zint:" on failure.
-std::vector<std::string> zint_rows(int symbology, const std::string& data, const std::string& extra = {}) {
-    std::string quoted = "'";
-    for (char c : data) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    const std::string cmd = "zint -b " + std::to_string(symbology) + " " + extra + " --dump -d " + quoted + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return {"zint: cannot run"};
-    std::vector<std::string> rows;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string bits;
-        // Hexadecimal digits, four modules each.
-        for (const char* p = line; *p; ++p) {
-            int v = -1;
-            if (*p >= '0' && *p <= '9') v = *p - '0';
-            else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-            else if (*p == ' ' || *p == '\n') continue;
-            else return {std::string("zint: ") + line};
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-        while (!bits.empty() && bits.back() == '0') bits.pop_back();
-        rows.push_back(bits);
-    }
-    if (rows.empty()) rows.push_back("zint: no output");
-    return rows;
-}
-
 // The modules of a row through the middle of a linear symbol, two dots a module.
 std::string module_row(const QImage& grey, const QRect& box) {
     std::string row;
@@ -196,7 +168,7 @@ std::string module_row(const QImage& grey, const QRect& box) {
 
 // zint's bars for the same letters as postal_bars.
 std::string zint_postal(int zint, const std::string& data) {
-    const std::vector<std::string> rows = zint_rows(zint, data);
+    const std::vector<std::string> rows = glyphtest::zint_rows(zint, data);
     std::string bars;
     if (rows.size() == 2) {
         for (std::size_t x = 0; x < rows[1].size(); ++x)
@@ -409,11 +381,11 @@ std::string expected_value(const Field& f, int k) {
     switch (f.symbology) {
     case symbology::kI2of5: return data.size() % 2 ? "0" + data : data;
     case symbology::kMaxiCode: return f.prefix + "\x1D" + part_text(f.parts[0], k) + "\x04";
-    case symbology::kMSI: return "bars:" + zint_rows(zint_of(f.symbology), data, "--vers=1").back();
+    case symbology::kMSI: return "bars:" + glyphtest::zint_rows(zint_of(f.symbology), data, "--vers=1").back();
     default: break;
     }
     if (const int zint = zint_of(f.symbology))
-        return "bars:" + (postal(f.symbology) ? zint_postal(zint, data) : zint_rows(zint, data).back());
+        return "bars:" + (postal(f.symbology) ? zint_postal(zint, data) : glyphtest::zint_rows(zint, data).back());
     return data;
 }
 
@@ -652,7 +624,8 @@ protected:
             if (const dpltest::Record* r = record_at(l, dpltest::RecordKind::Barcode, f, 12)) {
                 const std::string value = record_value(f.symbology, r->data);
                 // A printer barcode read as bars is compared by the bars zint gives its data.
-                out[f.name] = zint_of(f.symbology) ? "bars:" + zint_rows(zint_of(f.symbology), value).back() : value;
+                out[f.name] =
+                    zint_of(f.symbology) ? "bars:" + glyphtest::zint_rows(zint_of(f.symbology), value).back() : value;
                 continue;
             }
             const std::string read = read_barcode(picture, f);
