@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/image/BmpWriter.h"
 #include "platform/paths/Paths.h"
@@ -53,7 +52,8 @@ int dots_of_mm(double mm) { return static_cast<int>(std::lround(mm * kDpi / 25.4
 
 enum class Source { Counter, Csv, Sqlite, Date, Time };
 
-// A source after a screen text: a counter counts from `value`.
+// A data source of a field, after its screen text: a counter counting from `value` by 3 every second
+// label, a database field, or a date or time in the layout numbered `value`.
 struct Part {
     Source source;
     std::string value;  // counter start, field name, or layout number
@@ -68,13 +68,11 @@ struct Field {
     double x = 0, y = 0; // millimetres from the label's top-left corner
 };
 
-// Barcodes: two columns of twelve, 12.5 mm apart; texts below them; MaxiCode at the bottom right.
+// Barcodes: two columns 12.5 mm apart a row; MaxiCode and the texts below them.
 std::vector<Field> fields() {
-    const Part counter{Source::Counter, ""};
     auto c = [](const char* start) { return Part{Source::Counter, start}; };
     const Part csv_id{Source::Csv, "Items_Id"}, csv_name{Source::Csv, "Items_Name"};
     const Part qty{Source::Sqlite, "stock_Qty"}, place{Source::Sqlite, "stock_Place"};
-    (void)counter;
     std::vector<Field> f = {
         {"AP4SCC", 0, "9618", {c("4209")}},
         {"Codabar", 1, "", {qty}},
