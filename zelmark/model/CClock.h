@@ -1,7 +1,7 @@
 #pragma once
-// The local clock the date and time sources read; tests can fix it.
+// The local clock the date and time sources read: the process's one clock (platform/clock), which
+// tests can fix for every library of the process at once.
 #include <cstdint>
-#include <optional>
 
 namespace zelmark {
 
@@ -35,9 +35,6 @@ public:
     static SYSTEMTIME add_minutes(const SYSTEMTIME& t, std::int64_t minutes);
     // 0 Sunday to 6 Saturday.
     static int weekday(int year, int month, int day);
-
-private:
-    static std::optional<SYSTEMTIME>& fixed();
 };
 
 } // namespace zelmark
