@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <ZXing/ReadBarcode.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "bench/LabelFileObjects.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 
@@ -57,38 +57,12 @@ void add_field(CDrawBase* o, const std::string& prefix, const std::string& field
     s->set_value(field);
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using testsupport::pdf_pages;
 
-int pdf_pages(const std::string& path) {
-    const std::string info = run("pdfinfo '" + path + "'");
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-QImage pdf_page(const std::string& path, int page, const fs::path& dir) {
-    const std::string out = (dir / ("page" + std::to_string(page))).string();
-    run("pdftoppm -r 300 -gray -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path +
-        "' '" + out + "'");
-    return QImage(QString::fromStdString(out + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
-}
-
+// The symbol ZXing reads; "<none>" when it reads none.
 std::string read(const QImage& gray, ZXing::BarcodeFormat format) {
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(format);
-    hints.setTryHarder(true);
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string("<none>");
+    const std::string text = testsupport::read_symbol(gray, format);
+    return text.empty() ? std::string("<none>") : text;
 }
 
 int dots(double mm) { return static_cast<int>(mm / 25.4 * 300 + 0.5); }
@@ -160,7 +134,7 @@ struct MergeLabel {
         name->get_bounds(&name_box, 1.0, 0);
         counter->get_bounds(&counter_box, 1.0, 0);
         for (int page : {1, (pages + 1) / 2, pages}) {
-            const QImage gray = pdf_page(out, page, label.dir.path());
+            const QImage gray = testsupport::render_page(out, page, 300);
             if (gray.width() != dots(210)) return "page " + std::to_string(page) + " was not rendered";
             for (int k = 0; k < kPerPage; ++k) {
                 const int record = (page - 1) * kPerPage + k + 1;
@@ -251,7 +225,7 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
             }
         }
         // One page, with the label's objects on it.
-        const QImage page = pdf_page(out, 1, env.home.path());
+        const QImage page = testsupport::render_page(out, 1, 300);
         int dark = 0;
         for (int y = 0; y < page.height(); y += 2)
             for (int x = 0; x < page.width(); x += 2) dark += page.constScanLine(y)[x] < 128;

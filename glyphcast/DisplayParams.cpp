@@ -129,7 +129,9 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         o.guard_extension_mm = units::dots_of_mm(o.guard_extension_mm, dpi);
         o.guard_extension = units::trunc(o.guard_extension_mm);
 
-        o.readable_hidden = 0;
+        // A record without readable keys (the command XML of a barcode whose readable line is
+        // hidden has none) draws no readable line; any position shows it.
+        o.readable_hidden = t.ReadablePosition.empty() ? 1 : 0;
         o.readable_position = t.ReadablePosition == "OVER_BARCODE" ? CBarcodeBase::kAbove : CBarcodeBase::kBelow;
         if (t.ReadableAlign == "LEFT") o.readable_align = CBarcodeBase::kAlignLeft;
         else if (t.ReadableAlign == "RIGHT") o.readable_align = CBarcodeBase::kAlignRight;

@@ -43,7 +43,7 @@ public:
     int draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
                             const std::string& key, bool force = false);
     // The data of the current label composed from the sources, blanks removed at both ends.
-    std::string compose_print_data(const ObjectList& objects);
+    virtual std::string compose_print_data(const ObjectList& objects);
     bool two_dimensional() const;
 
     // 0-9 give "0"-"9", 10-24 "A"-"O", anything else a blank.

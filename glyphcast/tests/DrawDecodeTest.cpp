@@ -166,6 +166,29 @@ TEST(GlyphcastDraw, PostalBarsEqualZint) {
     for (const auto& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
+// The command XML of a barcode whose readable line is hidden has no readable keys: its record draws
+// the bars alone, as the label shows them.
+TEST(GlyphcastDraw, ARecordWithoutReadableKeysDrawsNoReadableLine) {
+    testsupport::RecordingMessages messages;
+    for (const char* key : {"e", "MSIPLESSEY", "RM4SCC"}) {
+        auto shown = record(key, "1234", "AUTOSET");
+        auto hidden = shown;
+        hidden.ReadablePosition = hidden.ReadableAlign = hidden.ReadableFontName = hidden.ReadableFontSize = "";
+        hidden.ReadableHOffset = hidden.ReadableVOffset = hidden.IsUnderLine = hidden.IsStrikeOut = "";
+        hidden.IsReverse = "";
+        glyphtest::Label with(800, 480), without(800, 480);
+        ASSERT_EQ(glyphcast::draw(&with.dc, &shown), 0) << key;
+        ASSERT_EQ(glyphcast::draw(&without.dc, &hidden), 0) << key;
+        // The bars end 101 dots below the anchor (row 175); the readable line lies below them.
+        const platform::CRect bars = without.dark_box();
+        ASSERT_FALSE(bars.IsRectEmpty()) << key;
+        EXPECT_LE(bars.bottom, 277) << key;
+        EXPECT_GT(with.dark_box().bottom, 280) << key;
+        EXPECT_EQ(without.dark_box({0, 0, 800, 277}), with.dark_box({0, 0, 800, 277})) << key;
+    }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
 TEST(GlyphcastDraw, MsiTelepenAndAddOnModulesEqualZint) {
     testsupport::RecordingMessages messages;
     struct Modules {

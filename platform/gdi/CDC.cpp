@@ -50,6 +50,7 @@ QPainter* CDC::Impl::painter() {
     flush();
     if (own_painter.isActive()) return &own_painter;
     if ((target == Target::Image || target == Target::Memory) && image && !image->isNull()) {
+        clip_painter = nullptr;
         if (!own_painter.begin(image)) return nullptr;
         setup(&own_painter);
         return &own_painter;
@@ -66,6 +67,7 @@ void CDC::Impl::setup(QPainter* p) {
 }
 
 void CDC::Impl::end_painter() {
+    clip_painter = nullptr;
     if (own_painter.isActive()) own_painter.end();
 }
 
@@ -82,6 +84,7 @@ void CDC::Impl::release() {
     release_bitmap();
     if (ext_painter) ext_painter->restore();
     ext_painter = nullptr;
+    clip_painter = nullptr;
     device_transform.reset();
     end_painter();
     paged = nullptr;
@@ -93,10 +96,17 @@ QPainter* CDC::Impl::begin_draw(int rop2) {
     QPainter* p = painter();
     if (!p) return nullptr;
     if (rop2 == R2_NOP) return nullptr;
-    p->setTransform(device_transform);
-    if (s.has_clip) p->setClipRegion(s.clip);
-    else p->setClipping(false);
-    p->setCompositionMode(raster(p) ? rop2_mode(rop2) : QPainter::CompositionMode_SourceOver);
+    if (p->transform() != device_transform) p->setTransform(device_transform);
+    if (clip_painter != p || clip_on != s.has_clip || (s.has_clip && clip_set != s.clip) ||
+        p->hasClipping() != s.has_clip) {
+        if (s.has_clip) p->setClipRegion(s.clip);
+        else p->setClipping(false);
+        clip_painter = p;
+        clip_on = s.has_clip;
+        clip_set = s.has_clip ? s.clip : QRegion();
+    }
+    const QPainter::CompositionMode mode = raster(p) ? rop2_mode(rop2) : QPainter::CompositionMode_SourceOver;
+    if (p->compositionMode() != mode) p->setCompositionMode(mode);
     return p;
 }
 
@@ -126,6 +136,7 @@ bool CDC::AttachPainter(QPainter* painter, int dpi, bool keep_transform) {
     d->release();
     d->target = Impl::Target::Painter;
     d->ext_painter = painter;
+    d->clip_painter = nullptr;
     painter->save();
     const QTransform kept = painter->transform();
     Impl::setup(painter);

@@ -791,12 +791,68 @@ bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
     return true;
 }
 
+namespace {
+
+// No pen and a solid brush of `c`, set only where the painter has other ones (a vector device
+// writes its pen and brush again at every change).
+void solid_fill(QPainter* p, QRgb c) {
+    if (p->pen().style() != Qt::NoPen) p->setPen(Qt::NoPen);
+    const QBrush& b = p->brush();
+    if (b.style() != Qt::SolidPattern || b.color().rgba() != c) p->setBrush(QColor::fromRgba(c));
+}
+
+// Joins the boxes of one band that touch or overlap along it: of the same rows (top and bottom),
+// or of the same columns (left and right).
+void join_boxes(std::vector<QRect>& boxes, bool rows) {
+    const auto band = [rows](const QRect& r) {
+        return rows ? std::pair(r.top(), r.bottom()) : std::pair(r.left(), r.right());
+    };
+    const auto from = [rows](const QRect& r) { return rows ? r.left() : r.top(); };
+    const auto to = [rows](const QRect& r) { return rows ? r.right() : r.bottom(); };
+    std::sort(boxes.begin(), boxes.end(), [&](const QRect& a, const QRect& b) {
+        return std::pair(band(a), from(a)) < std::pair(band(b), from(b));
+    });
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        QRect& last = boxes[n];
+        const QRect& r = boxes[i];
+        if (band(r) != band(last) || from(r) > to(last) + 1) boxes[++n] = r;
+        else if (to(r) > to(last)) rows ? last.setRight(to(r)) : last.setBottom(to(r));
+    }
+    boxes.resize(n + 1);
+}
+
+} // namespace
+
 bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
     if (r.isEmpty()) return true;
     if (store_rect(r, c, rop2)) return true;
     QPainter* p = begin_draw(rop2);
     if (!p) return false;
-    p->fillRect(r, QColor(c));
+    if (raster(p)) {
+        p->fillRect(r, QColor(c));
+    } else {
+        solid_fill(p, c);
+        p->drawRect(r);
+    }
+    return true;
+}
+
+bool CDC::Impl::fill_vector_rects(const CRect* rects, int count, QRgb colour) {
+    QPainter* p = painter();
+    if (!p || raster(p)) return false;
+    joined.clear();
+    for (int i = 0; i < count; ++i) {
+        const QRect r = dev_rect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+        if (!r.isEmpty()) joined.push_back(r);
+    }
+    if (joined.empty()) return true;
+    // Boxes of the same rows that touch or overlap become one, then boxes of the same columns.
+    join_boxes(joined, true);
+    join_boxes(joined, false);
+    begin_draw(R2_COPYPEN);
+    solid_fill(p, colour);
+    p->drawRects(joined.data(), int(joined.size()));
     return true;
 }
 

@@ -94,8 +94,15 @@ struct CDC::Impl {
     // Whether pixels can be drawn exactly (raster engine) rather than as vector shapes.
     bool raster(QPainter* p) const { return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster; }
 
-    // Prepares a painter for one primitive: clip, composition mode. Null: nothing to draw.
+    // Prepares a painter for one primitive: transform, clip, composition mode. Null: nothing to
+    // draw. Only what differs from the painter's state is set: a vector device (the PDF writer)
+    // writes its whole graphics state again after every change.
     QPainter* begin_draw(int rop2);
+    // The clip begin_draw last gave `clip_painter` (null: none known, set it again). Forgotten
+    // whenever a painter is begun, attached or let go.
+    const QPainter* clip_painter = nullptr;
+    bool clip_on = false;
+    QRegion clip_set;
 
     // --- mapping (CDCState.cpp) -------------------------------------------------------------
     QTransform page() const;
@@ -146,6 +153,12 @@ struct CDC::Impl {
     // A device rectangle in one colour with a raster operation, stored straight into our own
     // image where it can be, else through the painter. False: nothing to draw on.
     bool fill_solid(const QRect& r, QRgb c, int rop2);
+    // Logical rectangles in one colour copied, on a vector device: joined where they touch (a
+    // run of modules, a bar over rows) and filled as one shape. False, before anything is drawn:
+    // not a vector device.
+    bool fill_vector_rects(const CRect* rects, int count, QRgb colour);
+    // The device rectangles fill_vector_rects joins, reused.
+    std::vector<QRect> joined;
     // A device rectangle with the selected brush (nothing for a null brush).
     void fill_brush(const QRect& r, int rop2);
 

@@ -690,7 +690,9 @@ bool CDC::FillRects(const CRect* rects, int count, CBrush* brush) {
     if (!brush || !brush->data()) return false;
     if (count <= 0) return true;
     const auto& b = static_cast<const BrushData&>(*brush->data());
-    if (b.style == BS_SOLID && d->store_rects(rects, count, d->rgb(b.color))) return true;
+    if (b.style == BS_SOLID &&
+        (d->store_rects(rects, count, d->rgb(b.color)) || d->fill_vector_rects(rects, count, d->rgb(b.color))))
+        return true;
     for (int i = 0; i < count; ++i) FillRect(rects[i], brush);
     return true;
 }

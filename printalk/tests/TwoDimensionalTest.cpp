@@ -13,6 +13,7 @@
 #include "printalk/CBarcode_PostNet.h"
 #include "printalk/CCom.h"
 #include "printalk/tests/PrintalkTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
 namespace {
@@ -134,6 +135,34 @@ TEST(TwoDimensional, RecordOrBitmapByOptions) {
     EXPECT_EQ(needs(postnet), 1);
     EXPECT_EQ(needs(kix), 1);
     EXPECT_EQ(kix.postal_option, "KIX4SCC");
+}
+
+// A MaxiCode of two sources carries the message the editor encodes for it: the sources' texts with
+// GS between them.
+TEST(TwoDimensional, MaxiCodeSourcesArePrintedApartAsTheEditorEncodesThem) {
+    pttest::JobRun job;
+    pttest::CommandXml xml("101", "50", "300");
+    pttest::BarcodeSpec b;
+    b.sub_type = "MaxiCode";
+    b.type = "u";
+    b.wide = b.narrow = "2";
+    b.height = "000";
+    b.special = "4";
+    b.row = "0150";
+    b.column = "0020";
+    b.sources = {pttest::screen("Part A"), pttest::screen("Part B")};
+    xml.add_barcode(b);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    dpltest::Stream st = job.read(pttest::label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    ASSERT_FALSE(st.all_downloads.empty());
+    const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+    QImage image(p.width, p.height, QImage::Format_RGB32);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    glyphtest::DecodeOptions pure;
+    pure.pure = true;
+    EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::MaxiCode, pure), "Part A\x1DPart B\x04");
 }
 
 TEST(TwoDimensional, DataMatrixRecordsCarryTheSizeChosenForTheData) {

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
-#include "tests/xtest/PdfLabels.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
 
@@ -126,15 +126,15 @@ constexpr Part kCodePart{0, 12, 50, 28}, kCounterPart{0, 28, 50, 46}, kQrPart{50
 // A part of label `index` of a page at `dpi`.
 QRect part_of(const Sheet& sheet, int index, const Part& p, int dpi) {
     const int row = index / sheet.columns, column = index % sheet.columns;
-    return cell_rect(sheet.left_mm + column * (sheet.width_mm + sheet.hgap_mm) + p.left,
-                     sheet.top_mm + row * (sheet.height_mm + sheet.vgap_mm) + p.top, p.right - p.left, p.bottom - p.top,
-                     dpi);
+    return testsupport::cell_rect(sheet.left_mm + column * (sheet.width_mm + sheet.hgap_mm) + p.left,
+                                  sheet.top_mm + row * (sheet.height_mm + sheet.vgap_mm) + p.top, p.right - p.left,
+                                  p.bottom - p.top, dpi);
 }
 
 // Every label of the PDF at one resolution, checked against the records in order.
 void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Record>& records, int dpi,
                   const std::string& qr_text) {
-    const std::vector<QImage> pages = render_pages(pdf, dpi);
+    const std::vector<QImage> pages = testsupport::render_pages(pdf, dpi);
     const int per_page = sheet.rows * sheet.columns;
     ASSERT_EQ(static_cast<int>(pages.size()), (static_cast<int>(records.size()) + per_page - 1) / per_page)
         << dpi << " dpi";
@@ -142,9 +142,12 @@ void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Rec
     for (std::size_t i = 0; i < records.size(); ++i) {
         const QImage& page = pages[i / static_cast<std::size_t>(per_page)];
         const int cell = static_cast<int>(i) % per_page;
-        const std::string code = read_symbol(page, part_of(sheet, cell, kCodePart, dpi), Symbology::Code128);
-        const std::string counter = read_symbol(page, part_of(sheet, cell, kCounterPart, dpi), Symbology::Code128);
-        const std::string qr = read_symbol(page, part_of(sheet, cell, kQrPart, dpi), Symbology::QRCode);
+        const std::string code =
+            testsupport::read_symbol(page, ZXing::BarcodeFormat::Code128, part_of(sheet, cell, kCodePart, dpi));
+        const std::string counter =
+            testsupport::read_symbol(page, ZXing::BarcodeFormat::Code128, part_of(sheet, cell, kCounterPart, dpi));
+        const std::string qr =
+            testsupport::read_symbol(page, ZXing::BarcodeFormat::QRCode, part_of(sheet, cell, kQrPart, dpi));
         EXPECT_EQ(code, records[i].code) << "label " << i + 1 << " at " << dpi << " dpi";
         EXPECT_EQ(counter, std::to_string(1000 + i)) << "label " << i + 1 << " at " << dpi << " dpi";
         EXPECT_EQ(qr, qr_text) << "label " << i + 1 << " at " << dpi << " dpi";
@@ -288,7 +291,7 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
 
         print_to_pdf(s, first_pdf);
-        EXPECT_EQ(pdf_pages(first_pdf), 3);
+        EXPECT_EQ(testsupport::pdf_pages(first_pdf), 3);
         for (int dpi : {300, 600}) check_labels(first_pdf, sheet, records, dpi, qr_text);
         if (::testing::Test::HasFailure())
             fs::copy_file(first_pdf, output_folder() / "whole_job.pdf", fs::copy_options::overwrite_existing);
@@ -311,8 +314,9 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
             },
             "the label to open again");
         print_to_pdf(s, second_pdf);
-        EXPECT_EQ(pdf_pages(second_pdf), 3);
-        const std::vector<QImage> first = render_pages(first_pdf, 300), second = render_pages(second_pdf, 300);
+        EXPECT_EQ(testsupport::pdf_pages(second_pdf), 3);
+        const std::vector<QImage> first = testsupport::render_pages(first_pdf, 300),
+                                  second = testsupport::render_pages(second_pdf, 300);
         ASSERT_EQ(first.size(), second.size());
         for (std::size_t i = 0; i < first.size(); ++i)
             EXPECT_TRUE(first[i] == second[i]) << "page " << i + 1 << " differs";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <malloc.h>
 #include <new>
 #include <stdexcept>
 
@@ -71,6 +72,20 @@ int tenths_to_dots(int tenths, int dpi) {
 
 bool is_data_object(const CDrawBase* o) {
     return o && !o->deleted && (o->kind == CDrawBase::kBarcode || o->kind == CDrawBase::kText);
+}
+
+// Qt's PDF writer compresses every page through two buffers of 10 MB. With glibc's thresholds as
+// they move by themselves, the heap's top is given back after each page and mapped and zeroed
+// again for the next, which costs more than drawing the page's labels. Blocks up to 32 MB stay
+// on the heap and up to 64 MB of free top stays mapped (where those thresholds end anyway); the
+// run gives its free memory back when it ends.
+void keep_heap_for_pages() {
+    static const bool kept = [] {
+        ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
 }
 
 } // namespace
@@ -495,6 +510,10 @@ bool CPrintJob::run_print(bool direct) {
 
         platform::paths::WorkFolder work;
         job.pdf_path = (work / "print.pdf").string();
+        keep_heap_for_pages();
+        struct TrimAtEnd {
+            ~TrimAtEnd() { ::malloc_trim(0); }
+        } trim_at_end;
         {
             QPdfWriter writer(QString::fromStdString(job.pdf_path));
             writer.setResolution(dpi);

@@ -2,34 +2,31 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+
+#include "platform/clock/Clock.h"
 
 namespace zelmark {
 
-std::optional<SYSTEMTIME>& CClock::fixed() {
-    static std::optional<SYSTEMTIME> moment;
-    return moment;
-}
-
 SYSTEMTIME CClock::now() {
-    if (fixed()) return *fixed();
-    const auto tp = std::chrono::system_clock::now();
-    const std::time_t secs = std::chrono::system_clock::to_time_t(tp);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    SYSTEMTIME t = make(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    t.wMilliseconds = static_cast<std::uint16_t>(ms);
+    const platform::clock::Moment m = platform::clock::now();
+    SYSTEMTIME t = make(m.year, m.month, m.day, m.hour, m.minute, m.second);
+    t.wMilliseconds = static_cast<std::uint16_t>(m.millisecond);
     return t;
 }
 
 void CClock::set_fixed(const SYSTEMTIME& moment) {
-    SYSTEMTIME t = moment;
-    t.wDayOfWeek = static_cast<std::uint16_t>(weekday(t.wYear, t.wMonth, t.wDay));
-    fixed() = t;
+    platform::clock::Moment m;
+    m.year = moment.wYear;
+    m.month = moment.wMonth;
+    m.day = moment.wDay;
+    m.hour = moment.wHour;
+    m.minute = moment.wMinute;
+    m.second = moment.wSecond;
+    m.millisecond = moment.wMilliseconds;
+    platform::clock::set_fixed(m);
 }
 
-void CClock::reset() { fixed().reset(); }
+void CClock::reset() { platform::clock::reset(); }
 
 SYSTEMTIME CClock::make(int year, int month, int day, int hour, int minute, int second) {
     SYSTEMTIME t;

@@ -1,7 +1,7 @@
 #pragma once
-// The local clock the date and time sources read; tests can fix it.
+// The local clock the date and time sources read: the process's one clock (platform/clock), which
+// tests can fix for every library of the process at once.
 #include <cstdint>
-#include <optional>
 
 namespace zelmark {
 
@@ -39,9 +39,6 @@ public:
     static bool is_leap_year(int year);
     static int month_length(int month, int year);
     static int day_of_year(int year, int month, int day);
-
-private:
-    static std::optional<SYSTEMTIME>& fixed();
 };
 
 } // namespace zelmark

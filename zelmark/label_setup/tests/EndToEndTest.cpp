@@ -3,7 +3,6 @@
 // a text, a Code 128 with a counter, a QR code and a counter text are placed with their tools, the
 // label is saved, and File > Print with 10 serialized labels writes a PDF. pdfinfo counts its pages;
 // each page rendered by pdftoppm shows in every cell the barcodes of that label, read by ZXing.
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +29,7 @@
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
@@ -63,17 +63,6 @@ public:
     std::deque<std::string> answers;
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 QImage capture(QWidget& w) {
     QApplication::processEvents();
     if (w.windowHandle() && w.windowHandle()->screen())
@@ -92,13 +81,8 @@ int colours_in(const QImage& img, const QRect& r) {
 std::set<std::pair<ZXing::BarcodeFormat, std::string>> read_all(const QImage& label) {
     std::set<std::pair<ZXing::BarcodeFormat, std::string>> out;
     for (ZXing::BarcodeFormat format : {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::QRCode}) {
-        const ZXing::ImageView view(label.constBits(), label.width(), label.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(label.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(format);
-        hints.setTryHarder(true);
-        const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-        if (r.isValid()) out.emplace(r.format(), r.text());
+        const std::string text = testsupport::read_symbol(label, format);
+        if (!text.empty()) out.emplace(format, text);
     }
     return out;
 }
@@ -168,7 +152,7 @@ protected:
 
 TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (the Xvfb registration)";
-    if (run("command -v pdfinfo && command -v pdftoppm").empty())
+    if (!testsupport::have_poppler())
         ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
 
     // The start-up wizard is closed; File > New runs it again, driven page by page with Next.
@@ -300,15 +284,10 @@ TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
     print_with("10", platform::IDOK);
     QApplication::processEvents();
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string info = run("pdfinfo '" + pdf.string() + "'");
-    const auto pages_at = info.find("Pages:");
-    ASSERT_NE(pages_at, std::string::npos);
-    ASSERT_EQ(std::atoi(info.c_str() + pages_at + 6), 1);
+    ASSERT_EQ(testsupport::pdf_pages(pdf), 1);
 
     // Each cell of the page, in the sheet's order, holds its label's barcodes.
-    const std::string out = (files / "page").string();
-    run("pdftoppm -r 300 -gray -singlefile '" + pdf.string() + "' '" + out + "'");
-    const QImage page = QImage(QString::fromStdString(out + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    const QImage page = testsupport::render_page(pdf, 1, 300);
     ASSERT_FALSE(page.isNull());
     const double w = pf.label_setting.label_width, h = pf.label_setting.label_height;
     auto dots = [](double mm) { return static_cast<int>(mm / 25.4 * 300); };

@@ -4,9 +4,6 @@
 // CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-
-#include <QImageReader>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -15,6 +12,7 @@
 #include "platform/printing/CupsPrinterBackend.h"
 #include "tests/common/CupsServer.h"
 #include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/canvas/CCanvasDocumentServices.h"
@@ -32,46 +30,14 @@ namespace {
 
 constexpr int kRecords = 30;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using testsupport::have_poppler;
+using testsupport::pdf_pages;
 
-bool have_poppler() { return !run("command -v pdfinfo && command -v pdftoppm").empty(); }
-
-// The "Pages:" count of pdfinfo; -1 without one.
-int pdf_pages(const std::string& path) {
-    const std::string info = run("pdfinfo '" + path + "'");
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-// Page `page` of the PDF in grey at `dpi` (a page at 600 dpi is larger than Qt reads by default).
-QImage pdf_page(const std::string& path, int page, const fs::path& dir, int dpi = 300) {
-    const std::string out = (dir / ("page" + std::to_string(page) + "-" + std::to_string(dpi))).string();
-    run("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f " + std::to_string(page) + " -l " +
-        std::to_string(page) + " '" + path + "' '" + out + "'");
-    QImageReader::setAllocationLimit(0);
-    return QImage(QString::fromStdString(out + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
-}
+// Page `page` of the PDF in grey at `dpi`.
+QImage pdf_page(const std::string& path, int page, int dpi = 300) { return testsupport::render_page(path, page, dpi); }
 
 // The Code 128 ZXing reads in a grey picture; empty when none.
-std::string code128_in(const QImage& gray) {
-    const QImage g = gray.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(g.constBits(), g.width(), g.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(g.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryHarder(true);
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string();
-}
+std::string code128_in(const QImage& gray) { return testsupport::read_symbol(gray, ZXing::BarcodeFormat::Code128); }
 
 // The barcode of each symbology ZXing finds in a label's picture, as (format, text). ZXing's Data
 // Matrix detector wants the symbol alone: it reads the part of the label where it stands.
@@ -80,17 +46,12 @@ std::set<std::pair<ZXing::BarcodeFormat, std::string>> read_all(const QImage& la
     for (ZXing::BarcodeFormat format :
          {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::Code39, ZXing::BarcodeFormat::QRCode,
           ZXing::BarcodeFormat::DataMatrix, ZXing::BarcodeFormat::PDF417}) {
-        const QImage gray = format == ZXing::BarcodeFormat::DataMatrix
-                                ? label.copy(static_cast<int>(75 / 25.4 * 300), 0, static_cast<int>(20 / 25.4 * 300),
-                                             static_cast<int>(17 / 25.4 * 300))
-                                : label;
-        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(gray.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(format);
-        hints.setTryHarder(true);
-        const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-        if (r.isValid()) out.emplace(r.format(), r.text());
+        const QRect part = format == ZXing::BarcodeFormat::DataMatrix
+                               ? QRect(static_cast<int>(75 / 25.4 * 300), 0, static_cast<int>(20 / 25.4 * 300),
+                                       static_cast<int>(17 / 25.4 * 300))
+                               : QRect();
+        const std::string text = testsupport::read_symbol(label, format, part);
+        if (!text.empty()) out.emplace(format, text);
     }
     return out;
 }
@@ -171,7 +132,7 @@ protected:
     void check_pdf(const std::string& path) {
         ASSERT_EQ(pdf_pages(path), 3);
         for (int page = 1; page <= 3; ++page) {
-            const QImage gray = pdf_page(path, page, dir.path());
+            const QImage gray = pdf_page(path, page);
             ASSERT_FALSE(gray.isNull()) << page;
             ASSERT_EQ(gray.width(), 2480);
             for (int r = 0; r < 5; ++r)
@@ -282,7 +243,7 @@ TEST(PdfPrinter, BarsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
     for (int dpi : {300, 600}) {
         int read = 0;
         for (int page = 1; page <= 3; ++page) {
-            const QImage gray = pdf_page(out, page, dir.path(), dpi);
+            const QImage gray = pdf_page(out, page, dpi);
             ASSERT_FALSE(gray.isNull()) << page;
             for (int r = 0; r < 5; ++r)
                 for (int c = 0; c < 2; ++c) {
@@ -327,15 +288,11 @@ TEST(PdfPrinter, TurnedLabelsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
     std::set<std::string> expected_first_page;
     for (int k = 0; k < 9; ++k) expected_first_page.insert("T-" + id_of(k + 1));
     for (int dpi : {300, 600}) {
-        const QImage gray = pdf_page(out, 1, dir.path(), dpi);
+        const QImage gray = pdf_page(out, 1, dpi);
         ASSERT_FALSE(gray.isNull());
-        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(gray.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(ZXing::BarcodeFormat::Code128);
-        hints.setTryHarder(true);
         std::set<std::string> found;
-        for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) found.insert(r.text());
+        for (const auto& [format, text] : testsupport::read_symbols(gray, ZXing::BarcodeFormat::Code128))
+            found.insert(text);
         EXPECT_EQ(found, expected_first_page) << dpi << " dpi";
     }
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
@@ -374,7 +331,7 @@ TEST(PdfPrinter, CanvasAndSavedPictureShowTheStartValueAfterPrinting) {
     ASSERT_EQ(label.job->record_count, kRecords);
     ASSERT_TRUE(label.job->run_print(false));
     // The last label printed carries 1029.
-    const QImage last = pdf_page(out, 3, dir.path());
+    const QImage last = pdf_page(out, 3);
     EXPECT_EQ(code128_in(last.copy(static_cast<int>(105 / 25.4 * 300), static_cast<int>(230 / 25.4 * 300),
                                    static_cast<int>(100 / 25.4 * 300), static_cast<int>(55 / 25.4 * 300))),
               "1029");
