@@ -24,7 +24,6 @@
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSort_condition.h"
 #include "zelmark/barcode/CBarcodeList.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
@@ -33,6 +32,7 @@
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/model/CFontInfo.h"
 #include "zelmark/model/CSequenceSetup.h"
+#include "zelmark/rules/CClock.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/rules/CClock.h"
 
 namespace {
 

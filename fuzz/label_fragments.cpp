@@ -11,8 +11,8 @@
 #include "platform/archive/Archive.h"
 #include "zelfeed/database/CAllDataBase.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Manager.h"
+#include "zelmark/rules/CClock.h"
 
 namespace {
 

@@ -1,29 +1,24 @@
 #include "printalk/CBarcode_Code39.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "zelmark/rules/CCheckCharacters.h"
 
 namespace printalk {
 
 IMPLEMENT_DYNAMIC(CBarcode_Code39, CBarcode)
 
-namespace {
-const char* const kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-} // namespace
-
 CBarcode_Code39::~CBarcode_Code39() = default;
 
-int CBarcode_Code39::value_of(char c) {
-    if (c == '\0') return 0;
-    const char* p = std::strchr(kCharacters, c);
-    return p ? static_cast<int>(p - kCharacters) : 0;
+int CBarcode_Code39::value_of(char c) { return std::max(zelmark::CCheckCharacters::code39_value(c), 0); }
+
+char CBarcode_Code39::character_of(int value) {
+    return zelmark::CCheckCharacters::code39_character(((value % 43) + 43) % 43);
 }
 
-char CBarcode_Code39::character_of(int value) { return kCharacters[((value % 43) + 43) % 43]; }
-
 int CBarcode_Code39::get_check_character(std::string* out, std::string) {
-    int sum = 0;
-    for (char c : print_data) sum += value_of(c);
-    *out = std::string(1, character_of(sum));
+    *out = std::string(1, zelmark::CCheckCharacters::code39(print_data));
     return 0;
 }
 

@@ -12,9 +12,6 @@ public:
     ~CBarcode_Code39FullASCII() override;
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
     int get_check_character(std::string* out, std::string data) override;
-
-    // The one or two Code 39 characters of an ASCII code (1 to 127).
-    static const char* full_ascii(int code);
 };
 
 } // namespace printalk

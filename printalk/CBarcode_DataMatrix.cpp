@@ -1,7 +1,7 @@
 #include "printalk/CBarcode_DataMatrix.h"
 
 #include "platform/text/Text.h"
-#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
+#include "zelmark/export/dpl/DplBarcodeData.h"
 
 namespace printalk {
 
@@ -22,25 +22,7 @@ int CBarcode_DataMatrix::needs_bitmap(int* flag, int) {
 }
 
 int CBarcode_DataMatrix::filter_data(std::string data, std::string* out, const ObjectList& objects) {
-    out->clear();
-    const std::string six = last_six();
-    const std::string text = compose_print_data(objects);
-    if (six == "AUTOSQ" || six == "AUTORE") {
-        zelmark::CDataMatrixEncoder encoder;
-        int columns = 0, rows = 0;
-        if (auto m = encoder.GetDataMatrixEcc200Result(text, 0, 0, six == "AUTOSQ")) {
-            columns = m->columns();
-            rows = m->rows();
-        }
-        auto three = [](int v) {
-            std::string s = platform::text::format("%3d", v);
-            for (char& c : s)
-                if (c == ' ') c = '0';
-            return s;
-        };
-        option = option.substr(0, 4) + three(columns) + three(rows);
-    }
-    *out = option + data;
+    *out = zelmark::dpl::data_matrix_options(option, compose_print_data(objects)) + data;
     return 0;
 }
 

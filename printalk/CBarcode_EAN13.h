@@ -20,7 +20,4 @@ public:
     std::string addon;
 };
 
-// The digits of a text, padded with "0" in front or cut to `length`.
-std::string digits_to_length(const std::string& data, std::size_t length);
-
 } // namespace printalk

@@ -1,5 +1,7 @@
 #include "printalk/CBarcode_EAN8.h"
 
+#include "zelmark/export/dpl/DplBarcodeData.h"
+
 namespace printalk {
 
 IMPLEMENT_DYNAMIC(CBarcode_EAN8, CBarcode)
@@ -13,13 +15,12 @@ int CBarcode_EAN8::read_xml(const std::string& xml_path, int id, CXml& xml, cons
 }
 
 int CBarcode_EAN8::normalize_digits(std::string data, std::string* out) {
-    *out = digits_to_length(data, addon == "BIT2" ? 9 : addon == "BIT5" ? 12 : 7);
+    *out = zelmark::dpl::ean_upc_digits("EAN8", addon, data);
     return 0;
 }
 
 int CBarcode_EAN8::filter_data(std::string data, std::string* out, const ObjectList&) {
-    normalize_digits(std::move(data), out);
-    out->resize(7);
+    *out = zelmark::dpl::ean_upc_data("EAN8", addon, data);
     return 0;
 }
 

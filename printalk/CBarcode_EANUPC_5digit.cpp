@@ -1,6 +1,6 @@
 #include "printalk/CBarcode_EANUPC_5digit.h"
 
-#include "printalk/CBarcode_EAN13.h"
+#include "zelmark/export/dpl/DplBarcodeData.h"
 
 namespace printalk {
 
@@ -22,15 +22,10 @@ int CBarcode_EANUPC_5digit::filter_data(std::string data, std::string* out, cons
                 if (o->IsKindOf(RUNTIME_CLASS(CBarcode))) main = static_cast<CBarcode*>(o.get());
                 break;
             }
-    if (!main) {
-        // No main symbol (or an object of another kind under its name): the add-on's own digits.
-        *out = digits_to_length(data, 5);
-        return 0;
-    }
-    out->clear();
-    main->normalize_digits(data, out);
-    if (out->empty()) *out = digits_to_length(data, 5); // a main symbol without digit rules
-    if (out->size() > 5) *out = out->substr(out->size() - 5);
+    // The add-on's data by its main symbol's digit rules; its own digits without one.
+    std::string main_digits;
+    if (main) main->normalize_digits(data, &main_digits);
+    *out = zelmark::dpl::addon_data(5, main_digits, data);
     return 0;
 }
 

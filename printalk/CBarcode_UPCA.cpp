@@ -1,5 +1,7 @@
 #include "printalk/CBarcode_UPCA.h"
 
+#include "zelmark/export/dpl/DplBarcodeData.h"
+
 namespace printalk {
 
 IMPLEMENT_DYNAMIC(CBarcode_UPCA, CBarcode)
@@ -13,13 +15,12 @@ int CBarcode_UPCA::read_xml(const std::string& xml_path, int id, CXml& xml, cons
 }
 
 int CBarcode_UPCA::normalize_digits(std::string data, std::string* out) {
-    *out = digits_to_length(data, addon == "BIT2" ? 13 : addon == "BIT5" ? 16 : 11);
+    *out = zelmark::dpl::ean_upc_digits("UPCA", addon, data);
     return 0;
 }
 
 int CBarcode_UPCA::filter_data(std::string data, std::string* out, const ObjectList&) {
-    normalize_digits(std::move(data), out);
-    out->resize(11);
+    *out = zelmark::dpl::ean_upc_data("UPCA", addon, data);
     return 0;
 }
 

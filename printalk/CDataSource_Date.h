@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "printalk/CDataSourceBase.h"
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
 
 namespace printalk {
 
@@ -22,10 +22,6 @@ public:
 
     // The text of a moment by layout n (the empty text outside 0 to 38).
     std::string format(const zelmark::SYSTEMTIME& shifted, int n, bool chinese) const;
-    // The shift in days for `offset` units from the moment's year and month.
-    static long long shift_days(int offset, int unit, int year, int month);
-    static int day_of_year(int year, int month, int day);
-    static int week_number(int rule, int year, int month, int day);
 
     zelmark::SYSTEMTIME today;
     std::string value_text;

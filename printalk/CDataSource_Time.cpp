@@ -3,27 +3,11 @@
 #include <vector>
 
 #include "platform/text/Text.h"
-#include "printalk/CDateTimeText.h"
+#include "zelmark/rules/CDateTimeFormat.h"
 
 namespace printalk {
 
 IMPLEMENT_DYNAMIC(CDataSource_Time, CDataSourceBase)
-
-namespace {
-
-struct TimeLayout {
-    const char* picture; // null: the marker alone
-    bool marker;
-};
-
-const TimeLayout kTimeLayouts[] = {
-    {"h:mm", true},  {"h:mm", false},    {"h:mm:ss", false}, {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
-    {"H:mm", false}, {"H:mm:ss", false}, {"H:mm:ss", true},  {"H:mm:ss", true},   {"hh", false},     {"h", false},
-    {"HH", false},   {"H", false},       {"mm", false},      {"m", false},        {"ss", false},     {"s", false},
-    {nullptr, true}, {"HHmmss", false},  {"HHmm00", false},  {"HH0000", false},
-};
-
-} // namespace
 
 CDataSource_Time::CDataSource_Time() {
     kind = kTime;
@@ -53,22 +37,18 @@ void CDataSource_Time::parse_settings(const std::string& settings) {
 }
 
 std::string CDataSource_Time::format(const zelmark::SYSTEMTIME& t, int n, bool chinese) const {
-    std::string marker = CDateTimeText::marker(t, chinese);
+    std::string marker = zelmark::CDateTimeFormat::designator(t, chinese);
     if (english == 1) {
         if (marker == "\xE4\xB8\x8A\xE5\x8D\x88") marker = "AM";      // 上午
         else if (marker == "\xE4\xB8\x8B\xE5\x8D\x88") marker = "PM"; // 下午
     }
-    const TimeLayout& l = n >= 1 && n <= 21 ? kTimeLayouts[n] : kTimeLayouts[0];
-    if (!l.picture) return marker;
-    std::string text = CDateTimeText::format_time(l.picture, t, chinese);
-    if (l.marker) text += " " + marker;
-    return text;
+    return zelmark::CDateTimeFormat::time_layout(t, n, marker, true);
 }
 
 std::string CDataSource_Time::get_text() {
     zelmark::SYSTEMTIME t = zelmark::CClock::now();
     t = zelmark::CClock::add_minutes(t, static_cast<long long>(offset_hours) * 60 + offset_minutes);
-    return format(t, platform::text::to_int(layout), CDateTimeText::system_chinese());
+    return format(t, platform::text::to_int(layout), zelmark::CDateTimeFormat::system_chinese());
 }
 
 } // namespace printalk

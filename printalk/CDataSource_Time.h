@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "printalk/CDataSourceBase.h"
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
 
 namespace printalk {
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zelmark/rules/CSequenceRules.h"
+
 namespace printalk {
 
 class CSequenceSetup {
@@ -20,15 +22,6 @@ public:
 
     // The text after one counter step; `direction_flag` 0 lets `direction` decide.
     std::string next_value(int direction_flag, const std::string& text);
-    // The run after one single step up (d = +1) or down (d = -1), with carry.
-    std::u32string step_char(const std::u32string& run, int d);
-    // One character of that walk.
-    char32_t step_digit(char32_t c, int& carry, int& pending);
-    // Sets the working alphabet and fill character for `text`; an empty text changes nothing.
-    void select_alphabet(const std::u32string& text);
-    // -1, 0 or 1 by length, then by position in the working alphabet from the left.
-    int compare_values(const std::u32string& a, const std::u32string& b) const;
-    int compare_chars(char32_t a, char32_t b) const;
 
     std::int32_t type = 0; // 0 digits and letters each in their own class, 1 decimal, 2 letters,
                            // 3 base 36, 4 hex, 5 base 34 without I and O, 6 custom
@@ -44,11 +37,10 @@ public:
     std::int32_t count_copies = 0;
     std::int32_t update_after_print = 1;
     std::int32_t enabled = 0;
-    std::u32string alphabet; // working alphabet
-    std::u32string fill;     // working fill character
 
 private:
-    const std::u32string& working_alphabet_for(char32_t c) const;
+    // The rule book's counter with these settings; it keeps the working alphabet and fill.
+    zelmark::CSequenceRules rules_;
 };
 
 } // namespace printalk

@@ -14,6 +14,7 @@
 #include "printalk/CommandFile.h"
 #include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/model/CBase64.h"
+#include "zelmark/rules/CReadableTemplate.h"
 
 namespace printalk {
 
@@ -105,18 +106,8 @@ bool CText::related_is_not_barcode(const ObjectList& objects) const {
 }
 
 std::string CText::apply_template(const std::string& text, const std::string& templ) {
-    std::string out;
-    std::size_t next = 0, marks = 0;
-    for (char c : templ) {
-        if (c == '?') {
-            ++marks;
-            if (next < text.size()) out += text[next++];
-        } else {
-            out += c;
-        }
-    }
-    if (text.size() > marks) out += text.substr(marks);
-    return out;
+    return zelmark::CReadableTemplate::apply(text, templ, zelmark::CReadableTemplate::Ending::whole_template,
+                                             zelmark::CReadableTemplate::Encoding::ansi);
 }
 
 int CText::write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,

@@ -147,3 +147,16 @@ TEST(Counter, TheKeptValueGivesTheSameTextsAsCountingFromTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Counter, AHugeStepIsCountedAtOnce) {
+    // A step of a billion takes one advance, not a billion single steps.
+    CSequenceSetup q;
+    q.type = 1;
+    q.step = 1000000000;
+    q.rollover = 0;
+    EXPECT_EQ(q.next_value(0, "A1"), "A1000000001");
+}
+
+} // namespace

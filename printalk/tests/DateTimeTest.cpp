@@ -3,8 +3,8 @@
 
 #include "printalk/CDataSource_Date.h"
 #include "printalk/CDataSource_Time.h"
-#include "printalk/CDateTimeText.h"
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
+#include "zelmark/rules/CDateTimeFormat.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ struct FixedClock {
     }
     ~FixedClock() {
         CClock::reset();
-        printalk::CDateTimeText::set_system_chinese(std::nullopt);
+        zelmark::CDateTimeFormat::set_system_chinese(std::nullopt);
     }
 };
 
 std::string date(const std::string& settings, bool chinese = false, int english = 0) {
-    printalk::CDateTimeText::set_system_chinese(chinese);
+    zelmark::CDateTimeFormat::set_system_chinese(chinese);
     CDataSource_Date d;
     d.english = english;
     d.parse_settings(settings);
@@ -31,7 +31,7 @@ std::string date(const std::string& settings, bool chinese = false, int english 
 }
 
 std::string time_text(const std::string& settings, bool chinese = false, int english = 0) {
-    printalk::CDateTimeText::set_system_chinese(chinese);
+    zelmark::CDateTimeFormat::set_system_chinese(chinese);
     CDataSource_Time t;
     t.english = english;
     t.parse_settings(settings);
@@ -146,6 +146,18 @@ TEST(TimeSource, OffsetsCrossMidnight) {
     EXPECT_EQ(t.offset_hours, 2);
     EXPECT_EQ(t.offset_minutes, 3);
     EXPECT_EQ(t.time_option_2, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DateSource, MovesPastTheCalendarStopAtItsEnds) {
+    // The 16-bit year field cannot hold the dates beyond: the move stops at the last or first date.
+    FixedClock clock(2024, 3, 5);
+    EXPECT_EQ(date("7;100000,2,0"), "31.12.30827");
+    EXPECT_EQ(date("7;2000000000,1,0"), "31.12.30827");
+    EXPECT_EQ(date("7;-2000000000,0,0"), "01.01.1601");
 }
 
 } // namespace

@@ -29,11 +29,11 @@
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/model/Symbologies.h"
+#include "zelmark/rules/CClock.h"
 
 using namespace zelmark;
 namespace fs = std::filesystem;

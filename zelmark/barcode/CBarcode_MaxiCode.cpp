@@ -8,9 +8,9 @@
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode/encoders/CountryCodes.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/rules/CClock.h"
 
 namespace zelmark {
 

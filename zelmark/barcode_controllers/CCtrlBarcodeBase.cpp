@@ -25,6 +25,7 @@
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/rules/CReadableTemplate.h"
 
 namespace zelmark {
 
@@ -601,30 +602,8 @@ int CCtrlBarcodeBase::map_readable_font(const std::string& face, std::string* sc
 }
 
 void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::string& text, const std::string& pattern) {
-    // The text's characters (whole UTF-8 sequences).
-    std::vector<std::string> chars;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
-        n = std::min(n, text.size() - i);
-        chars.push_back(text.substr(i, n));
-        i += n;
-    }
-    const std::size_t q = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '?'));
-    std::size_t next = 0;
-    for (char p : pattern) {
-        if (q >= chars.size() && next == chars.size() && next > 0) break;
-        if (p == '?') {
-            if (next < chars.size()) *out += chars[next++];
-        } else {
-            *out += p;
-        }
-    }
-    if (q < chars.size())
-        for (; next < chars.size(); ++next) *out += chars[next];
+    *out += CReadableTemplate::apply(text, pattern, CReadableTemplate::Ending::after_text,
+                                     CReadableTemplate::Encoding::utf8);
 }
 
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
@@ -18,6 +19,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
+#include "zelmark/export/dpl/DplBarcodeData.h"
 #include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
@@ -78,9 +80,10 @@ std::string detail_text(CXml& xml, const std::string& element, const char* name)
     return v.empty() ? std::string() : v.front();
 }
 
-// The printed data of an element: the values of its fixed-text sources ("[ScreenData][Base64]");
-// counters, dates, times and database fields need Printalk's job and are left out here.
-std::string screen_data(CXml& xml, const std::string& element) {
+// The printed text of an element (UTF-8): the values of its fixed-text sources
+// ("[ScreenData][Base64]"); counters, dates, times and database fields need Printalk's job and are
+// left out here.
+std::string screen_text(CXml& xml, const std::string& element) {
     std::string data;
     for (int k = 0;; ++k) {
         const std::string s = element + "/Detail/PrintData/DataSource [@ID=" + std::to_string(k) + "]";
@@ -92,7 +95,29 @@ std::string screen_data(CXml& xml, const std::string& element) {
             data +=
                 CBase64::decode(std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
     }
-    return platform::text::utf8_to_cp936(data);
+    return data;
+}
+
+// The printed data of an element as the printer takes it (code-page-936 bytes).
+std::string screen_data(CXml& xml, const std::string& element) {
+    return platform::text::utf8_to_cp936(screen_text(xml, element));
+}
+
+// The SubType and Special of the barcode element named `name`; empty texts when there is none.
+std::pair<std::string, std::string> barcode_named(CXml& xml, const std::string& name) {
+    for (int n = 1;; ++n) {
+        const std::string p = "DynamicArray/Dynamic [@ID=" + std::to_string(n) + "]";
+        if (xml.findnode(p) != 0) break;
+        std::string type, own_name;
+        xml.getnodetext(p + "/Type", type);
+        xml.getnodetext(p + "/Name", own_name);
+        if (own_name != name) continue;
+        if (type != "Barcode") break;
+        std::string sub_type;
+        xml.getnodetext(p + "/SubType", sub_type);
+        return {sub_type, detail_text(xml, p, "Special")};
+    }
+    return {};
 }
 
 std::string label_language() {
@@ -333,12 +358,24 @@ int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc
     if (v.size() < 7 || v[1].empty()) return 0;
     const std::string special = detail_text(*doc, element, "Special");
     std::string data = screen_data(*doc, element);
-    // The data fields whose form the bar code ID sets: Codabar between its start and stop
-    // characters, PDF417 after its options.
+    std::string sub_type;
+    doc->getnodetext(element + "/SubType", sub_type);
+    // The data fields whose form the bar code ID or the symbol's options set: Codabar between its
+    // start and stop characters, PDF417 and Data Matrix after their options, EAN/UPC digits cut to
+    // the symbol, an add-on's digits by its main symbol's rules.
     if (v[1] == "i" || v[1] == "I") {
         data = dpl::codabar_data(special.empty() ? 'a' : special[0], special.size() < 2 ? 'a' : special[1], data);
     } else if (v[1] == "z") {
         data = std::string(dpl::pdf417_options(special)) + data;
+    } else if (sub_type == "DataMatrix") {
+        data = dpl::data_matrix_options(special, platform::text::trim(screen_text(*doc, element))) + data;
+    } else if (sub_type == "EANUPC2DIGIT" || sub_type == "EANUPC5DIGIT") {
+        const auto [main_type, main_special] =
+            special.empty() ? std::pair<std::string, std::string>() : barcode_named(*doc, special);
+        data = dpl::addon_data(sub_type == "EANUPC2DIGIT" ? 2 : 5, dpl::ean_upc_digits(main_type, main_special, data),
+                               data);
+    } else if (!dpl::ean_upc_digits(sub_type, special, data).empty()) {
+        data = dpl::ean_upc_data(sub_type, special, data);
     }
     const dpl::RecordHead head{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
     return write_work_file(path, dpl::barcode_record(head, data), true) ? 0 : 1;

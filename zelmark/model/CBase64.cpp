@@ -1,5 +1,7 @@
 #include "zelmark/model/CBase64.h"
 
+#include <QByteArray>
+
 #include "platform/errors/ErrorCode.h"
 #include "zelmark/model/CGlobal.h"
 
@@ -8,69 +10,31 @@
 namespace zelmark {
 
 namespace {
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int index_of(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+bool in_alphabet(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
+
 } // namespace
 
 std::string CBase64::encode(const void* data, std::size_t length, int) {
-    std::string out;
     try {
-        out.reserve((length + 2) / 3 * 4);
+        const QByteArray text =
+            QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length)).toBase64();
+        return std::string(text.constData(), static_cast<std::size_t>(text.size()));
     } catch (const std::bad_alloc&) {
         CGlobal::show_error(0xE8000225u, std::string());
         return std::string();
     }
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::size_t i = 0;
-    for (; i + 3 <= length; i += 3) {
-        const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
-    }
-    const std::size_t rest = length - i;
-    if (rest > 0) {
-        const unsigned v = (p[i] << 16) | (rest == 2 ? p[i + 1] << 8 : 0);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 std::string CBase64::decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    unsigned group = 0;
-    int count = 0;
-    for (char c : text) {
-        const int v = index_of(c);
-        if (v < 0) break; // "=" or any other character ends the text
-        group = (group << 6) | unsigned(v);
-        if (++count == 4) {
-            out += char((group >> 16) & 0xFF);
-            out += char((group >> 8) & 0xFF);
-            out += char(group & 0xFF);
-            group = 0;
-            count = 0;
-        }
-    }
-    if (count >= 2) {
-        group <<= 6 * (4 - count);
-        out += char((group >> 16) & 0xFF);
-        if (count == 3) out += char((group >> 8) & 0xFF);
-    }
-    return out;
+    // "=" or any other character outside the alphabet ends the text; what stands before it is
+    // decoded without padding (a last group of one character gives nothing).
+    std::size_t end = 0;
+    while (end < text.size() && in_alphabet(text[end])) ++end;
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(end)));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 } // namespace zelmark

@@ -1,17 +1,18 @@
 #pragma once
 // Data source of kind 2: the date of the clock, optionally moved by days, months or years.
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
+#include "zelmark/rules/CClock.h"
+#include "zelmark/rules/CDateTimeFormat.h"
 
 namespace zelmark {
 
 // 1 for a leap year of the Gregorian calendar.
-int is_leap_year(int year);
+inline int is_leap_year(int year) { return CClock::is_leap_year(year) ? 1 : 0; }
 
 class CDataSource_Date : public CDataSourceBase {
     DECLARE_SERIAL(CDataSource_Date)
 public:
-    enum { kLayoutCount = 39 };
+    enum { kLayoutCount = CDateTimeFormat::kDateLayoutCount };
 
     CDataSource_Date();
     ~CDataSource_Date() override;
@@ -65,12 +66,18 @@ public:
     static int apply_offset(SYSTEMTIME* out, int amount, int unit);
     // The moment `from` moved the same way (apply_offset on a given date), kept within
     // 1 January 1601 to 31 December 30827.
-    static SYSTEMTIME moved(const SYSTEMTIME& from, int amount, int unit);
+    static SYSTEMTIME moved(const SYSTEMTIME& from, int amount, int unit) {
+        return CDateTimeFormat::moved(from, amount, unit);
+    }
     // The days of a move by months or years from a date of that month and year.
-    static std::int64_t months_to_days(int month, int year, int amount);
-    static std::int64_t years_to_days(int month, int year, int amount);
-    static int day_of_year(const SYSTEMTIME& date);
-    static int week_of_year(const SYSTEMTIME& date, int rule);
+    static std::int64_t months_to_days(int month, int year, int amount) {
+        return CDateTimeFormat::months_to_days(month, year, amount);
+    }
+    static std::int64_t years_to_days(int month, int year, int amount) {
+        return CDateTimeFormat::years_to_days(month, year, amount);
+    }
+    static int day_of_year(const SYSTEMTIME& date) { return CDateTimeFormat::day_of_year(date); }
+    static int week_of_year(const SYSTEMTIME& date, int rule) { return CDateTimeFormat::week_of_year(date, rule); }
     // `date` written in `layout` (empty for a layout outside 0-38). `last_three` keeps the last
     // three characters of layout 28's year (the preview) rather than its characters 2 to 4.
     static std::string write_layout(const SYSTEMTIME& date, int layout, bool last_three = false);

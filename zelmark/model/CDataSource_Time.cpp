@@ -4,41 +4,19 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
-#include "zelmark/model/CDateTimeFormat.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/rules/CDateTimeFormat.h"
 
 namespace zelmark {
 
 IMPLEMENT_SERIAL(CDataSource_Time, CDataSourceBase, 0x80000001u)
-
-namespace {
-
-struct TimeLayout {
-    const char* picture;
-    bool designator; // a blank and the designator follow
-};
-
-// Layouts 1-21; index 0 is the fallback form.
-const TimeLayout kTimeLayouts[CDataSource_Time::kLastLayout + 1] = {
-    {"h:mm", true},  {"h:mm", false},    {"h:mm:ss", false},  {"hh:mm:ss", false}, {"h:mm:ss", true}, {"H:mm", true},
-    {"H:mm", false}, {"H:mm:ss", false}, {"HH:mm:ss", false}, {"H:mm:ss", true},   {"hh", false},     {"h", false},
-    {"HH", false},   {"H", false},       {"mm", false},       {"m", false},        {"ss", false},     {"s", false},
-    {"", true},      {"HHmmss", false},  {"HHmm00", false},   {"HH0000", false},
-};
-
-} // namespace
 
 CDataSource_Time::CDataSource_Time() : offset_time(CClock::now()) { init_kind(kTime, "Time"); }
 
 CDataSource_Time::~CDataSource_Time() = default;
 
 std::string CDataSource_Time::write_layout(const SYSTEMTIME& t, int layout) {
-    std::string designator = translate(CDateTimeFormat::designator(t));
-    if (layout == 18) return designator;
-    const TimeLayout& l = kTimeLayouts[layout >= 1 && layout <= kLastLayout ? layout : 0];
-    std::string text = CDateTimeFormat::format_time(l.picture, t, designator);
-    if (l.designator) text += " " + designator;
-    return text;
+    return CDateTimeFormat::time_layout(t, layout, translate(CDateTimeFormat::designator(t)), false);
 }
 
 SYSTEMTIME CDataSource_Time::moment(bool always_offset) const {

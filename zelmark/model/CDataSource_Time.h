@@ -1,7 +1,7 @@
 #pragma once
 // Data source of kind 3: the time of the clock, optionally moved by hours and minutes.
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSourceBase.h"
+#include "zelmark/rules/CClock.h"
 
 namespace zelmark {
 

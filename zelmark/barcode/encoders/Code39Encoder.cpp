@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "zelmark/rules/CCheckCharacters.h"
+
 namespace zelmark::encoders::code39 {
 
 namespace {
@@ -19,35 +21,14 @@ constexpr std::array<std::string_view, 44> kPatterns = {
 };
 static_assert(kPatterns.size() == kCharacters.size() + 1, "one pattern per character and '*'");
 
-// The full-ASCII forms of the bytes 0-127.
-constexpr std::array<std::string_view, 128> kForms = {
-    "%U", "$A", "$B", "$C", "$D", "$E", "$F", "$G", "$H", "$I", "$J", "$K", "$L", "$M", "$N", "$O", "$P", "$Q", "$R",
-    "$S", "$T", "$U", "$V", "$W", "$X", "$Y", "$Z", "%A", "%B", "%C", "%D", "%E", " ",  "/A", "/B", "/C", "/D", "/E",
-    "/F", "/G", "/H", "/I", "/J", "/K", "/L", "-",  ".",  "/O", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-    "9",  "/Z", "%F", "%G", "%H", "%I", "%J", "%V", "A",  "B",  "C",  "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",
-    "L",  "M",  "N",  "O",  "P",  "Q",  "R",  "S",  "T",  "U",  "V",  "W",  "X",  "Y",  "Z",  "%K", "%L", "%M", "%N",
-    "%O", "%W", "+A", "+B", "+C", "+D", "+E", "+F", "+G", "+H", "+I", "+J", "+K", "+L", "+M", "+N", "+O", "+P", "+Q",
-    "+R", "+S", "+T", "+U", "+V", "+W", "+X", "+Y", "+Z", "%P", "%Q", "%R", "%S", "%T",
-};
-static_assert(kForms.size() == 128, "one form per 7-bit byte");
-
-// The check value of each byte, -1 for a byte of none.
-constexpr std::array<signed char, 256> kValues = [] {
-    std::array<signed char, 256> t{};
-    t.fill(-1);
-    for (std::size_t i = 0; i < kCharacters.size(); ++i)
-        t[static_cast<unsigned char>(kCharacters[i])] = static_cast<signed char>(i);
-    return t;
-}();
-
 constexpr std::size_t kStarRow = 43;
 constexpr std::size_t kPatternOfA = 10;
 
 } // namespace
 
-int value(char c) { return kValues[static_cast<unsigned char>(c)]; }
+int value(char c) { return CCheckCharacters::code39_value(c); }
 
-char character(int v) { return v >= 0 && v < static_cast<int>(kCharacters.size()) ? kCharacters[v] : 0; }
+char character(int v) { return CCheckCharacters::code39_character(v); }
 
 bool carries(char c) { return c == kStartStop || value(c) >= 0; }
 
@@ -57,11 +38,7 @@ std::string_view pattern(char c) {
     return kPatterns[v >= 0 ? static_cast<std::size_t>(v) : kPatternOfA];
 }
 
-char check_character(std::string_view text) {
-    int sum = 0;
-    for (char c : text) sum += std::max(value(c), 0);
-    return character(sum % 43);
-}
+char check_character(std::string_view text) { return CCheckCharacters::code39(text); }
 
 bool adds_start(char setting, std::string_view data) {
     return setting == kStartStop || (setting == kFromData && (data.empty() || !carries(data.front())));
@@ -93,17 +70,9 @@ char encode(std::string_view text, bool start, bool check, bool stop, LinearPatt
     return check_char;
 }
 
-std::string_view full_ascii_form(unsigned char c) { return c < kForms.size() ? kForms[c] : std::string_view(); }
+std::string_view full_ascii_form(unsigned char c) { return CCheckCharacters::code39_full_ascii_form(c); }
 
-char full_ascii_check_character(std::string_view text) {
-    int sum = 0;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0) continue;
-        for (char f : full_ascii_form(u)) sum += std::max(value(f), 0);
-    }
-    return character(sum % 43);
-}
+char full_ascii_check_character(std::string_view text) { return CCheckCharacters::code39_full_ascii(text); }
 
 Symbol encode_full_ascii(std::string_view text, bool start, bool check, bool stop) {
     Symbol s;

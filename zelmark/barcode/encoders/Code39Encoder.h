@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "zelmark/barcode/encoders/LinearPattern.h"
+#include "zelmark/rules/CCheckCharacters.h"
 
 namespace zelmark::encoders::code39 {
 
 // The 43 data characters in the order of their check values 0-42.
-inline constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+inline constexpr std::string_view kCharacters = CCheckCharacters::kCode39Characters;
 inline constexpr char kStartStop = '*';
 // A start or stop setting: '*' paints the character, 0 paints none, 1 (from data) paints it only
 // when the data's own first (last) byte is no Code 39 character.

@@ -23,10 +23,10 @@
 #include "zelmark/barcode/encoders/CMaxiMessageFile.h"
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CPrint_info.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/rules/CClock.h"
 
 using namespace zelmark;
 using platform::CArchive;

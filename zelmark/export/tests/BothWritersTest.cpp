@@ -17,6 +17,9 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcode_DataMatrix.h"
+#include "zelmark/barcode/CBarcode_EANUPC_5digit.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/export/tests/ExportTestSupport.h"
 #include "zelmark/model/CBase64.h"
@@ -182,6 +185,28 @@ TEST_F(BothWriters, Pdf417OptionsAreTenCharactersOfWhichTheRecordTakesEight) {
     ASSERT_EQ(job.size(), 1u);
     EXPECT_EQ(job[0].substr(8), "PDF417 ok");
     EXPECT_EQ(job[0].substr(6, 2), special.substr(6, 2)); // Printalk sizes the rows, the columns stay
+    streams(w);
+}
+
+// Data Matrix's options and the EAN/UPC digits with their add-ons: the same record data both ways.
+TEST_F(BothWriters, DataMatrixOptionsAndAddOnsAreWrittenAlike) {
+    auto* matrix = dynamic_cast<CBarcode_DataMatrix*>(barcode(6, 2600, 2600, "Data Matrix 123"));
+    ASSERT_TRUE(matrix);
+    matrix->shape = CBarcode_DataMatrix::kAutoSquare;
+    // EAN-13 with a 5-digit add-on: the main symbol's data holds both, 12 and 5 digits.
+    auto* ean = dynamic_cast<CBarcode_UPCA*>(barcode(8, 3200, 2600, "40063813339312345"));
+    ASSERT_TRUE(ean);
+    ean->addon_kind = 2;
+    ean->addon5 = std::make_unique<CBarcode_EANUPC_5digit>();
+    ean->addon5->name = "Five";
+    ean->addon5->data_sources.set_value_at(0, "40063813339312345");
+    const Written w = write_both(env, board);
+    const auto in_process = dpltest::record_data(w.in_process_stream.labels.at(0), dpltest::RecordKind::Barcode);
+    const auto job = dpltest::record_data(w.printalk_stream.labels.at(0), dpltest::RecordKind::Barcode);
+    EXPECT_EQ(in_process, job);
+    // Square Data Matrix: error correction 200 and "0", the symbol's columns and rows in three
+    // digits each, then the data.
+    EXPECT_EQ(in_process, (std::vector<std::string>{"2000018018Data Matrix 123", "400638133393", "12345"}));
     streams(w);
 }
 

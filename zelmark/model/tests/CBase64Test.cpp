@@ -50,3 +50,18 @@ TEST(CBase64, DecodeStopsAtTheFirstForeignCharacter) {
     };
     for (const auto& c : cases) EXPECT_EQ(CBase64::decode(c.text), c.bytes) << c.text;
 }
+
+TEST(CBase64, TextsWrittenBeforeReadAndWriteTheSameBytes) {
+    // Settings texts as earlier versions wrote them into the command XML (UTF-8 and binary bytes).
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {
+        {"\xE7\x94\xB2\xE4\xB9\x99 label 001", "55Sy5LmZIGxhYmVsIDAwMQ=="},
+        {std::string("[ScreenData]\x01\xFF\x80?"), "W1NjcmVlbkRhdGFdAf+APw=="},
+        {"\xFA\xFB\xFC\xFD\xFE\xFF", "+vv8/f7/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CBase64::encode(c.bytes), c.text);
+        EXPECT_EQ(CBase64::decode(c.text), c.bytes) << c.text;
+    }
+}

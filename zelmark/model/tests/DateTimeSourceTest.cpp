@@ -1,6 +1,6 @@
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Time.h"
-#include "zelmark/model/CDateTimeFormat.h"
+#include "zelmark/rules/CDateTimeFormat.h"
 
 #include <gtest/gtest.h>
 

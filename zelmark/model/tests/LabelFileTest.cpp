@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
+#include "zelmark/rules/CClock.h"
 
 using namespace zelmark;
 using modeltest::DocumentEnvironment;

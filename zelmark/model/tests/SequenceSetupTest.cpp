@@ -6,7 +6,7 @@
 #include <climits>
 #include <random>
 
-#include "zelmark/model/Utf32.h"
+#include "zelmark/rules/Utf32.h"
 
 using zelmark::CSequenceSetup;
 

@@ -20,7 +20,6 @@
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
-#include "zelmark/model/CClock.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
@@ -28,6 +27,7 @@
 #include "zelmark/model/CText.h"
 #include "zelmark/model/Symbologies.h"
 #include "zelmark/print/CPrint_PreView.h"
+#include "zelmark/rules/CClock.h"
 
 using namespace zelmark;
 using printtest::Environment;

@@ -1,4 +1,4 @@
-#include "zelmark/model/Utf32.h"
+#include "zelmark/rules/Utf32.h"
 
 namespace zelmark::utf32 {
 

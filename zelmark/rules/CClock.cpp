@@ -1,4 +1,7 @@
-#include "zelmark/model/CClock.h"
+#include "zelmark/rules/CClock.h"
+
+#include <algorithm>
+#include <chrono>
 
 #include "platform/clock/Clock.h"
 
@@ -37,35 +40,51 @@ SYSTEMTIME CClock::make(int year, int month, int day, int hour, int minute, int 
     return t;
 }
 
+namespace {
+
+namespace chr = std::chrono;
+
+// Days of the calendar std::chrono can name (years -32767 to 32767); further days are held at its ends.
+const std::int64_t kFirstCivilDay = chr::sys_days(chr::year::min() / chr::January / 1).time_since_epoch().count();
+const std::int64_t kLastCivilDay = chr::sys_days(chr::year::max() / chr::December / 31).time_since_epoch().count();
+
+chr::year_month_day civil(int year, int month, int day) {
+    return chr::year(std::clamp(year, static_cast<int>(chr::year::min()), static_cast<int>(chr::year::max()))) /
+           chr::month(static_cast<unsigned>(month)) / chr::day(static_cast<unsigned>(day));
+}
+
+} // namespace
+
 std::int64_t CClock::days_from_civil(int year, int month, int day) {
-    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = (month + 9) % 12;
-    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    // A month outside 1-12 or a day past the month's end counts on, as the date arithmetic did by hand.
+    const std::int64_t months = std::int64_t(year) * 12 + (month - 1);
+    const std::int64_t y = months >= 0 ? months / 12 : -((-months + 11) / 12);
+    const int m = static_cast<int>(months - y * 12) + 1;
+    return chr::sys_days(civil(static_cast<int>(y), m, 1)).time_since_epoch().count() + (day - 1);
 }
 
 void CClock::civil_from_days(std::int64_t z, int* year, int* month, int* day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    *year = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-    *month = static_cast<int>(m);
-    *day = static_cast<int>(d);
+    z = std::clamp(z, kFirstCivilDay, kLastCivilDay);
+    const chr::year_month_day d{chr::sys_days(chr::days(z))};
+    *year = static_cast<int>(d.year());
+    *month = static_cast<int>(static_cast<unsigned>(d.month()));
+    *day = static_cast<int>(static_cast<unsigned>(d.day()));
 }
 
 int CClock::weekday(int year, int month, int day) {
-    const std::int64_t z = days_from_civil(year, month, day);
-    int w = static_cast<int>((z + 4) % 7);
-    if (w < 0) w += 7;
-    return w;
+    return static_cast<int>(chr::weekday(chr::sys_days(chr::days(days_from_civil(year, month, day)))).c_encoding());
+}
+
+bool CClock::is_leap_year(int year) { return civil(year, 1, 1).year().is_leap(); }
+
+int CClock::month_length(int month, int year) {
+    const auto m = chr::month(static_cast<unsigned>(std::clamp(month, 1, 12)));
+    const chr::year_month_day_last last{civil(year, 1, 1).year() / m / chr::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+int CClock::day_of_year(int year, int month, int day) {
+    return static_cast<int>(days_from_civil(year, month, day) - days_from_civil(year, 1, 1)) + 1;
 }
 
 SYSTEMTIME CClock::add_days(const SYSTEMTIME& t, std::int64_t days) {

@@ -35,6 +35,10 @@ public:
     static SYSTEMTIME add_minutes(const SYSTEMTIME& t, std::int64_t minutes);
     // 0 Sunday to 6 Saturday.
     static int weekday(int year, int month, int day);
+    // The Gregorian calendar's leap years, month lengths (month 1-12) and day of the year (1 January is 1).
+    static bool is_leap_year(int year);
+    static int month_length(int month, int year);
+    static int day_of_year(int year, int month, int day);
 };
 
 } // namespace zelmark
