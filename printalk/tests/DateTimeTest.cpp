@@ -55,7 +55,7 @@ TEST(DateSource, EveryLayoutOnTuesdayFifthOfMarch2024) {
                                   "05-Mar-24",
                                   "Mar, 24",
                                   "Mar, 24",
-                                  "65",
+                                  "065",
                                   "65",
                                   "240305",
                                   "240300",
@@ -68,7 +68,7 @@ TEST(DateSource, EveryLayoutOnTuesdayFifthOfMarch2024) {
                                   "4",
                                   "24",
                                   "4",
-                                  "2024",
+                                  "024",
                                   "2024",
                                   "2",
                                   "09",
@@ -108,7 +108,7 @@ TEST(DateSource, OffsetsInDaysMonthsAndYears) {
         {2024, 12, 15, "7;1,1,0", "15.01.2025"}, {2023, 3, 1, "7;1,2,0", "01.03.2024"},
         {2024, 3, 1, "7;-1,2,0", "01.03.2023"},  {2024, 3, 5, "7;1,1", "06.03.2024"},
         {2024, 3, 5, "7;-10,0,0", "24.02.2024"}, {2024, 1, 15, "7;-1,1,0", "15.12.2023"},
-        {2024, 1, 7, "31;0,0,0", "01"},          {2024, 3, 1, "15;0,0,0", "61"},
+        {2024, 1, 7, "31;0,0,0", "01"},          {2024, 3, 1, "15;0,0,0", "061"},
     };
     for (const Case& c : cases) {
         FixedClock clock(c.y, c.m, c.d);
@@ -123,10 +123,10 @@ TEST(DateSource, OffsetsInDaysMonthsAndYears) {
 
 TEST(TimeSource, EveryLayoutAtFiveAfterTwoInTheAfternoon) {
     FixedClock clock(2024, 3, 5, 14, 5, 9);
-    const char* const texts[] = {"2:05 PM", "2:05",     "2:05:09",     "02:05:09",    "2:05:09 PM", "14:05 PM",
-                                 "14:05",   "14:05:09", "14:05:09 PM", "14:05:09 PM", "02",         "2",
-                                 "14",      "14",       "05",          "5",           "09",         "9",
-                                 "PM",      "140509",   "140500",      "140000"};
+    const char* const texts[] = {"2:05 PM", "2:05",     "2:05:09",  "02:05:09",    "2:05:09 PM", "14:05 PM",
+                                 "14:05",   "14:05:09", "14:05:09", "14:05:09 PM", "02",         "2",
+                                 "14",      "14",       "05",       "5",           "09",         "9",
+                                 "PM",      "140509",   "140500",   "140000"};
     for (int n = 0; n <= 21; ++n) EXPECT_EQ(time_text(std::to_string(n) + ";0,0,0,0"), texts[n]) << n;
     EXPECT_EQ(time_text("99;0,0,0,0"), "2:05 PM");
     // A Chinese system's marker, and its English form on an English label.

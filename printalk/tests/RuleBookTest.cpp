@@ -64,23 +64,20 @@ TEST(RuleBook, CountersOfTheProgramAndTheJobAgree) {
 }
 
 TEST(RuleBook, DateAndTimeLayoutsOfTheProgramAndTheJobAgree) {
-    // Where the two are specified differently, on Thursday 5 March 2026 at 00:59:01.
+    // Every layout as the label shows it, on Thursday 5 March 2026 at 00:59:01.
     const auto t = CClock::make(2026, 3, 5, 0, 59, 1);
     printalk::CDataSource_Date job_date;
     job_date.english = 1; // the job's code forms, as the program's without a language file
     for (int n = -1; n <= 40; ++n) {
         const std::string program = zelmark::CDataSource_Date::write_layout(t, n);
         const std::string job = job_date.format(t, n, false);
-        if (n == 15) EXPECT_EQ(program + "/" + job, "064/64");
-        else if (n == 28) EXPECT_EQ(program + "/" + job, "026/2026");
-        else EXPECT_EQ(program, job) << n;
+        EXPECT_EQ(program, job) << n;
     }
     printalk::CDataSource_Time job_time;
     for (int n = -1; n <= 23; ++n) {
         const std::string program = zelmark::CDataSource_Time::write_layout(t, n);
         const std::string job = job_time.format(t, n, false);
-        if (n == 8) EXPECT_EQ(program + "/" + job, "00:59:01/0:59:01 AM");
-        else EXPECT_EQ(program, job) << n;
+        EXPECT_EQ(program, job) << n;
     }
 }
 

@@ -641,10 +641,7 @@ protected:
 // Where the engines still disagree, in the rules of dates and times that the shared rule book
 // settles: the PDF shows the model's rule, the label printer another. Each must disagree until
 // the rule book makes them one; then it leaves this list.
-const std::map<std::string, std::string> kKnownDisagreements = {
-    {"Time text", "time layout 8: the model writes HH:mm:ss, Printalk H:mm:ss and the AM/PM marker"},
-    {"Month text", "a date offset switched off: the command XML carries its amount and Printalk adds it"},
-};
+const std::map<std::string, std::string> kKnownDisagreements = {};
 
 TEST_F(CrossPrint, EveryBarcodeAndVariableTextAgreesLabelByLabel) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("poppler-utils is not installed");

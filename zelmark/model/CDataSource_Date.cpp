@@ -65,7 +65,9 @@ std::string CDataSource_Date::get_settings_text() const {
     using platform::text::format;
     const std::string l = layout >= 0 && layout < kLayoutCount ? format("%d", layout) : "99";
     const std::string unit = offset_unit >= 0 && offset_unit <= 2 ? format("%d", offset_unit) : "";
-    return "[Date][" + l + ";" + format("%d", offset_amount) + "," + unit + "," + (option == 0 ? "0" : "1") + "]";
+    // An offset switched off moves nothing: the job reads no switch, only the amount.
+    const int amount = offset_on == 1 ? offset_amount : 0;
+    return "[Date][" + l + ";" + format("%d", amount) + "," + unit + "," + (option == 0 ? "0" : "1") + "]";
 }
 
 void CDataSource_Date::Serialize(platform::CArchive& ar) {

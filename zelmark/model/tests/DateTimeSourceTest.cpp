@@ -171,6 +171,9 @@ TEST(DateSource, SettingsTextAndNoCounter) {
     CDataSource_Date d;
     d.set_layout(7);
     d.set_offset(30);
+    // An offset switched off moves nothing, so the job is given none.
+    EXPECT_EQ(d.get_settings_text(), "[Date][7;0,0,0]");
+    d.offset_on = 1;
     EXPECT_EQ(d.get_settings_text(), "[Date][7;30,0,0]");
     d.set_layout(39);
     d.set_offset(-5);
