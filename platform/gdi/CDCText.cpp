@@ -1,7 +1,11 @@
 #include "platform/gdi/CDC.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/FontMetrics.h"
@@ -28,7 +32,88 @@ void axis_scales(const QTransform& t, double* sx, double* sy) {
     *sy = std::hypot(y.x() - o.x(), y.y() - o.y());
 }
 
+// The pixels a text covers in one font, drawn once by the painter with its pen at (0, 0): spans
+// of rows, relative to the pen. Texts without antialiasing at a quarter turn are the same pixels
+// moved wherever the pen stands on whole pixels, so they are stamped from here again.
+struct TextSpans {
+    struct Span {
+        int y, left, right; // right exclusive
+    };
+    std::vector<Span> spans;
+};
+
+const TextSpans& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
+    static std::unordered_map<std::string, TextSpans> cache;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key += text;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 4096) cache.clear();
+
+    const QString q = QString::fromUtf8(text.data(), int(text.size()));
+    const QFontMetricsF fm(rf.font);
+    // Room for overhangs, italics and the lines of underline and strike-out around the cell.
+    const double pad = rf.font.pixelSize() + 4;
+    const QRectF cell(-pad, -fm.ascent() - pad, fm.horizontalAdvance(q) * rf.xscale + 2 * pad,
+                      fm.ascent() + fm.descent() + 2 * pad);
+    QTransform turn;
+    turn.rotate(-lf.lfEscapement / 10.0);
+    const QRect box = turn.mapRect(cell).toAlignedRect();
+    QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        CDC::Impl::setup(&p);
+        QTransform t;
+        t.translate(-box.left(), -box.top());
+        t.rotate(-lf.lfEscapement / 10.0);
+        p.setTransform(t);
+        p.scale(rf.xscale, 1.0);
+        p.setFont(rf.font);
+        p.setPen(QColor(Qt::black));
+        p.drawText(QPointF(0, 0), q);
+    }
+    TextSpans made;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < mask.width() && qAlpha(row[x]) != 0) ++x;
+            made.spans.push_back({y + box.top(), start + box.left(), x + box.left()});
+        }
+    }
+    return cache.emplace(std::move(key), std::move(made)).first->second;
+}
+
 } // namespace
+
+// The text's pixels stamped straight into our own 32-bit image in the text colour, with the pen
+// at `pen` (device pixels): for a transparent background, no stretch and a quarter turn. False,
+// before anything is drawn: leave it to the painter.
+bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::ResolvedFont& rf, const std::string& text) {
+    if (s.bk_mode != TRANSPARENT || rf.xscale != 1.0 || lf.lfEscapement % 900 != 0) return false;
+    if (!own_pixels() || image->format() == QImage::Format_Mono || !device_transform.isIdentity()) return false;
+    if (s.has_clip && s.clip.rectCount() > 1) return false;
+    flush();
+    QRect area = image->rect();
+    if (s.has_clip) area &= s.clip.boundingRect();
+    const QRgb colour = rgb(s.text) | 0xFF000000u;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const TextSpans::Span& span : text_spans(lf, rf, text).spans) {
+        const int y = pen.y() + span.y;
+        if (y < area.top() || y > area.bottom()) continue;
+        const int left = std::max(pen.x() + span.left, area.left());
+        const int right = std::min(pen.x() + span.right, area.right() + 1);
+        if (left >= right) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + left, row + right, colour);
+    }
+    return true;
+}
 
 bool CDC::TextOut(int x, int y, const std::string& text) {
     double sx = 1, sy = 1;
@@ -40,9 +125,6 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     CSize ext = font_metrics().text_extent(lf, text);
     if (update_cp) d->s.cur.x += int(std::lround(ext.cx / (sx > 0 ? sx : 1)));
     if (text.empty()) return true;
-    QPainter* p = d->begin_draw(R2_COPYPEN);
-    if (!p) return false;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     TEXTMETRIC tm = font_metrics().text_metrics(lf);
     const ResolvedFont& rf = resolve_font(lf);
 
@@ -59,6 +141,17 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     // mapping turns upwards keeps text upright.
     double esc = lf.lfEscapement / 10.0;
     QPoint origin = d->round_point(t.map(QPointF(ref.x, ref.y)));
+    if (xoff == std::floor(xoff)) {
+        // The pen on whole pixels, the cell's offset turned with the text.
+        QTransform turn;
+        turn.rotate(-esc);
+        const QPointF at = turn.map(QPointF(xoff, yoff));
+        const QPoint pen = origin + QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+        if (d->stamp_text(pen, lf, rf, text)) return true;
+    }
+    QPainter* p = d->begin_draw(R2_COPYPEN);
+    if (!p) return false;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QTransform tt;
     tt.translate(origin.x(), origin.y());
     tt.rotate(-esc);
