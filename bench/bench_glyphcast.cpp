@@ -301,7 +301,7 @@ std::string ratios(const std::vector<double>& theirs, const std::vector<double>&
 }
 
 // `--calls=N --only=Ours/<family>` or `Zint/<family>`: N calls of one side, for callgrind.
-int count_calls(long calls, const std::string& only) {
+[[gnu::noinline]] int count_calls(long calls, const std::string& only) {
     for (const Family& f : families()) {
         if (only == std::string("Ours/") + f.name) {
             Ours ours(f);
