@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/CDCPrivate.h"
@@ -26,7 +25,13 @@ LOGFONT device_font(const CDC::Impl& d, double sx, double sy) {
     return lf;
 }
 
-void axis_scales(const QTransform& t, double* sx, double* sy) {
+// The device pixels of a logical unit along x and y: 1 for a whole-pixel shift.
+void axis_scales(const CDC::Impl& d, double* sx, double* sy) {
+    if (d.s.map_mode == MM_TEXT && (d.s.graphics_mode != GM_ADVANCED || d.s.world.type() == QTransform::TxNone)) {
+        *sx = *sy = 1;
+        return;
+    }
+    const QTransform t = d.xf();
     QPointF o = t.map(QPointF(0, 0)), x = t.map(QPointF(1, 0)), y = t.map(QPointF(0, 1));
     *sx = std::hypot(x.x() - o.x(), x.y() - o.y());
     *sy = std::hypot(y.x() - o.x(), y.y() - o.y());
@@ -35,18 +40,9 @@ void axis_scales(const QTransform& t, double* sx, double* sy) {
 // The pixels a text covers in one font, drawn once by the painter with its pen at (0, 0): spans
 // of rows, relative to the pen. Texts without antialiasing at a quarter turn are the same pixels
 // moved wherever the pen stands on whole pixels, so they are stamped from here again.
-struct TextSpans {
-    struct Span {
-        int y, left, right; // right exclusive
-    };
-    std::vector<Span> spans;
-};
-
-const TextSpans& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
-    static std::unordered_map<std::string, TextSpans> cache;
-    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
-    key += text;
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+const std::vector<ResolvedFont::Span>& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
+    auto& cache = rf.stamps[((lf.lfEscapement / 900) % 4 + 4) % 4];
+    if (auto it = cache.find(text); it != cache.end()) return it->second;
     if (cache.size() >= 4096) cache.clear();
 
     const QString q = QString::fromUtf8(text.data(), int(text.size()));
@@ -72,7 +68,7 @@ const TextSpans& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std
         p.setPen(QColor(Qt::black));
         p.drawText(QPointF(0, 0), q);
     }
-    TextSpans made;
+    std::vector<ResolvedFont::Span> made;
     for (int y = 0; y < mask.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         for (int x = 0; x < mask.width();) {
@@ -82,10 +78,10 @@ const TextSpans& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std
             }
             const int start = x;
             while (x < mask.width() && qAlpha(row[x]) != 0) ++x;
-            made.spans.push_back({y + box.top(), start + box.left(), x + box.left()});
+            made.push_back({y + box.top(), start + box.left(), x + box.left()});
         }
     }
-    return cache.emplace(std::move(key), std::move(made)).first->second;
+    return cache.emplace(text, std::move(made)).first->second;
 }
 
 } // namespace
@@ -103,7 +99,7 @@ bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::Reso
     const QRgb colour = rgb(s.text) | 0xFF000000u;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    for (const TextSpans::Span& span : text_spans(lf, rf, text).spans) {
+    for (const ResolvedFont::Span& span : text_spans(lf, rf, text)) {
         const int y = pen.y() + span.y;
         if (y < area.top() || y > area.bottom()) continue;
         const int left = std::max(pen.x() + span.left, area.left());
@@ -117,8 +113,7 @@ bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::Reso
 
 bool CDC::TextOut(int x, int y, const std::string& text) {
     double sx = 1, sy = 1;
-    QTransform t = d->xf();
-    axis_scales(t, &sx, &sy);
+    axis_scales(*d, &sx, &sy);
     LOGFONT lf = device_font(*d, sx, sy);
     bool update_cp = (d->s.align & TA_UPDATECP) != 0;
     CPoint ref = update_cp ? d->s.cur : CPoint(x, y);
@@ -140,7 +135,7 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     // Escapement turns the baseline counter-clockwise as seen on the device. A y axis that the
     // mapping turns upwards keeps text upright.
     double esc = lf.lfEscapement / 10.0;
-    QPoint origin = d->round_point(t.map(QPointF(ref.x, ref.y)));
+    QPoint origin = d->dev(ref);
     if (xoff == std::floor(xoff)) {
         // The pen on whole pixels, the cell's offset turned with the text.
         QTransform turn;
@@ -169,7 +164,7 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
 
 CSize CDC::GetTextExtent(const std::string& text) const {
     double sx = 1, sy = 1;
-    axis_scales(d->xf(), &sx, &sy);
+    axis_scales(*d, &sx, &sy);
     CSize e = font_metrics().text_extent(device_font(*d, sx, sy), text);
     return CSize(int(std::lround(e.cx / sx)), int(std::lround(e.cy / sy)));
 }
@@ -177,7 +172,7 @@ CSize CDC::GetTextExtent(const std::string& text) const {
 bool CDC::GetTextMetrics(TEXTMETRIC* tm) const {
     if (!tm) return false;
     double sx = 1, sy = 1;
-    axis_scales(d->xf(), &sx, &sy);
+    axis_scales(*d, &sx, &sy);
     *tm = font_metrics().text_metrics(device_font(*d, sx, sy));
     if (sx != 1 || sy != 1) {
         auto ly = [&](LONG v) { return LONG(std::lround(v / sy)); };

@@ -85,14 +85,22 @@ ResolvedFont resolve(const LOGFONT& lf) {
 
 const ResolvedFont& resolve_font(const LOGFONT& device_font) {
     static std::map<std::string, ResolvedFont> cache;
+    // The font asked for last, which is most often asked for again (a text measured, then drawn).
+    static LOGFONT last_font;
+    static const ResolvedFont* last = nullptr;
     LOGFONT key_font = device_font;
     key_font.lfEscapement = 0;
     key_font.lfOrientation = 0;
+    if (last && std::memcmp(&key_font, &last_font, sizeof key_font) == 0) return *last;
     std::string key(reinterpret_cast<const char*>(&key_font), sizeof key_font);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    if (cache.size() > 512) cache.clear();
-    return cache.emplace(key, resolve(device_font)).first->second;
+    if (it == cache.end()) {
+        if (cache.size() > 512) cache.clear();
+        it = cache.emplace(key, resolve(device_font)).first;
+    }
+    last_font = key_font;
+    last = &it->second;
+    return it->second;
 }
 
 } // namespace platform::gdi_detail
