@@ -232,7 +232,7 @@ TEST(GlyphcastDraw, ARecordDrawnAfterAnotherEqualsItDrawnFirst) {
         auto a = record(c.key, c.data_a, c.special_a);
         a.RotationAngle = "3";
         a.ReadableAlign = "RIGHT";
-        a.ReadableTemplate = "??-??";
+        a.ReadableTemplate = "?? ??";
         a.ReadablePosition = "OVER_BARCODE";
         a.NarrowBarWidth = "3";
         auto b = record(c.key, c.data_b, c.special_b);
