@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
@@ -51,29 +53,53 @@ Slot* slot_of(int id) {
     return id >= 0 && id < kSlots ? &slots[static_cast<std::size_t>(id)] : nullptr;
 }
 
-// The options a record or its option string set only for some values, back at the defaults.
-void reset_options(CBarcodeBase& o, const CBarcodeBase& d) {
+// The options a record or its option string set only for some values, back at the defaults of
+// symbology `id`.
+void reset_options(CBarcodeBase& o, const CBarcodeBase& d, int id) {
     o.readable_align = d.readable_align;
     o.readable_template = d.readable_template;
     o.guard_extension_mm = d.guard_extension_mm;
     o.guard_extension = d.guard_extension;
     o.start_char = d.start_char;
     o.stop_char = d.stop_char;
-    if (auto* c = dynamic_cast<zelmark::CBarcode_Code128*>(&o))
-        c->code_set_mode = static_cast<const zelmark::CBarcode_Code128&>(d).code_set_mode;
-    else if (auto* c = dynamic_cast<zelmark::CBarcode_Codabar*>(&o)) {
-        const auto& dc = static_cast<const zelmark::CBarcode_Codabar&>(d);
-        c->codabar_start = dc.codabar_start, c->codabar_stop = dc.codabar_stop;
-    } else if (auto* c = dynamic_cast<zelmark::CBarcode_MSI*>(&o))
-        c->msi_check_variant = static_cast<const zelmark::CBarcode_MSI&>(d).msi_check_variant;
-    else if (auto* c = dynamic_cast<zelmark::CBarcode_AP4SCC*>(&o))
-        c->format = static_cast<const zelmark::CBarcode_AP4SCC&>(d).format;
-    else if (auto* c = dynamic_cast<zelmark::CBarcode_QrCode*>(&o))
-        c->error_level = static_cast<const zelmark::CBarcode_QrCode&>(d).error_level;
-    else if (auto* c = dynamic_cast<zelmark::CBarcode_DataMatrix*>(&o)) {
-        const auto& dm = static_cast<const zelmark::CBarcode_DataMatrix&>(d);
-        c->fixed_columns = dm.fixed_columns, c->fixed_rows = dm.fixed_rows;
-        c->columns = dm.columns, c->rows = dm.rows;
+    auto both = [&](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return std::pair<T&, const T&>(static_cast<T&>(o), static_cast<const T&>(d));
+    };
+    switch (id) {
+    case kIdCode128: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_Code128*>(nullptr));
+        c.code_set_mode = f.code_set_mode;
+        break;
+    }
+    case kIdCodabar: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_Codabar*>(nullptr));
+        c.codabar_start = f.codabar_start, c.codabar_stop = f.codabar_stop;
+        break;
+    }
+    case kIdMSI: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_MSI*>(nullptr));
+        c.msi_check_variant = f.msi_check_variant;
+        break;
+    }
+    case kIdAP4SCC: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_AP4SCC*>(nullptr));
+        c.format = f.format;
+        break;
+    }
+    case kIdQrCode:
+    case kIdMicroQr: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_QrCode*>(nullptr));
+        c.error_level = f.error_level;
+        break;
+    }
+    case kIdDataMatrix: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_DataMatrix*>(nullptr));
+        c.fixed_columns = f.fixed_columns, c.fixed_rows = f.fixed_rows;
+        c.columns = f.columns, c.rows = f.rows;
+        break;
+    }
+    default: break;
     }
 }
 
@@ -107,7 +133,7 @@ Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_h
         p.ctrl->init_new_barcode(s->object.get(), dc, 0, 0, kDotZoom);
         p.ctrl->init_new_barcode(s->defaults.get(), dc, 0, 0, kDotZoom);
     } else {
-        reset_options(*s->object, *s->defaults);
+        reset_options(*s->object, *s->defaults, p.id);
     }
     p.object = s->object.get();
     p.ready = SetDisplayParams(*p.ctrl, p.object, dc, dpi, label_height_mm, texts, p.id) == 0;

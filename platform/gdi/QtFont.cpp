@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace platform::gdi_detail {
 
@@ -85,21 +86,33 @@ ResolvedFont resolve(const LOGFONT& lf) {
 
 const ResolvedFont& resolve_font(const LOGFONT& device_font) {
     static std::map<std::string, ResolvedFont> cache;
-    // The font asked for last, which is most often asked for again (a text measured, then drawn).
-    static LOGFONT last_font;
-    static const ResolvedFont* last = nullptr;
+    // The fonts asked for last, which are most often asked for again (a context's own font and
+    // the one selected to measure and draw a text), newest first.
+    struct Recent {
+        LOGFONT key;
+        const ResolvedFont* font = nullptr;
+    };
+    static Recent recent[4];
     LOGFONT key_font = device_font;
     key_font.lfEscapement = 0;
     key_font.lfOrientation = 0;
-    if (last && std::memcmp(&key_font, &last_font, sizeof key_font) == 0) return *last;
+    for (Recent& r : recent)
+        if (r.font && std::memcmp(&key_font, &r.key, sizeof key_font) == 0) {
+            const ResolvedFont* found = r.font;
+            if (&r != recent) std::swap(r, recent[0]);
+            return *found;
+        }
     std::string key(reinterpret_cast<const char*>(&key_font), sizeof key_font);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        if (cache.size() > 512) cache.clear();
+        if (cache.size() > 512) {
+            cache.clear();
+            for (Recent& r : recent) r.font = nullptr;
+        }
         it = cache.emplace(key, resolve(device_font)).first;
     }
-    last_font = key_font;
-    last = &it->second;
+    for (int i = 3; i > 0; --i) recent[i] = recent[i - 1];
+    recent[0] = {key_font, &it->second};
     return it->second;
 }
 
