@@ -26,8 +26,8 @@
 #include <string>
 
 #include "bench/LabelFileObjects.h"
+#include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/layout_print/tests/PrintTestSupport.h"
 
 namespace {
 

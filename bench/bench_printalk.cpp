@@ -17,10 +17,10 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
 #include "platform/profile/Profile.h"
 #include "printalk/Printalk.h"
-#include "printalk/tests/CommandXmlBuilder.h"
+#include "tests/common/CommandXmlBuilder.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/TestSupport.h"
 
 namespace {

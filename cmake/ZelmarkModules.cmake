@@ -24,7 +24,7 @@ set(ZM_TEST_SERVERS_zelfeed_database_tests postgres)
 set(ZM_TEST_SERVERS_zelmark_datasource_ui_tests postgres)
 set(ZM_TEST_SERVERS_platform_printing_tests cups)
 set(ZM_TEST_SERVERS_zelmark_export_tests cups)
-set(ZM_TEST_SERVERS_zelmark_layout_print_tests cups)
+set(ZM_TEST_SERVERS_zelmark_print_tests cups)
 set(ZM_TEST_SERVERS_printalk_core_tests cups)
 # Test programs that run long are split into this many shards run side by side.
 # set(ZM_TEST_SHARDS_<name>_tests 2)
@@ -117,7 +117,8 @@ function(zm_module name dir)
       else()
         set(under_test ${name})
       endif()
-      target_link_libraries(${name}_tests PRIVATE ${under_test} ${ZM_TEST_LIBS} zm_testmain)
+      # The test-support library first: the modules its helpers call come after it.
+      target_link_libraries(${name}_tests PRIVATE zm_testmain ${under_test} ${ZM_TEST_LIBS})
       zm_module_classes(${name}_tests program)
       zm_test_target(${name}_tests)
       target_compile_definitions(${name}_tests PRIVATE

@@ -7,7 +7,7 @@
 
 #include "platform/ui/MessageSink.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
-#include "zelmark/layout_print/setup/CSetupDialogs.h"
+#include "zelmark/label_setup/CSetupDialogs.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/shell/CZelmarkApp.h"
 

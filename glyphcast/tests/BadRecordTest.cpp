@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
 using glyphtest::record;

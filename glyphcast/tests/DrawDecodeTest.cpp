@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
 using glyphtest::record;

@@ -2,7 +2,7 @@
 // writes; and that its device context changes nothing.
 #include <gtest/gtest.h>
 
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
 using glyphtest::record;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "GlyphcastTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
 namespace {

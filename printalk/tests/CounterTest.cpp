@@ -3,7 +3,7 @@
 
 #include "printalk/CDataSource_ScreenData.h"
 #include "printalk/CSequenceSetup.h"
-#include "printalk/tests/CommandXmlBuilder.h"
+#include "tests/common/CommandXmlBuilder.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "glyphcast/tests/GlyphcastTestSupport.h"
 #include "platform/image/BmpWriter.h"
 #include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
 #include "platform/text/Text.h"
 #include "printalk/tests/PrintalkTestSupport.h"
+#include "tests/common/CupsServer.h"
+#include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/LiveTest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "printalk/Printalk.h"
-#include "printalk/tests/CommandXmlBuilder.h"
+#include "tests/common/CommandXmlBuilder.h"
 #include "tests/common/DplReader.h"
 #include "tests/common/TestSupport.h"
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
 #include "printalk/RawSender.h"
 #include "printalk/tests/PrintalkTestSupport.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/LiveTest.h"
 
 namespace {

@@ -823,84 +823,61 @@ void CCtrlBarcodeBase::width_step(CBarcodeBase& o, double delta, bool one_dot) {
 
 void CCtrlBarcodeBase::resize_by_handle(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
                                         double zoom, int, CRect) {
-    CGlobal::guard(0xC05, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        if (dc) dc->SetROP2(platform::R2_COPYPEN);
-        const double f = std::cos(o.rotation_degrees * 3.141592653589793 / 180.0);
-        const double r = o.reference_scale, dot = o.dot_size_mm;
-        const double th = o.font_height, il = o.font_internal_leading;
-        const int modules = o.get_module_count();
-        auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
-        const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
-        const bool bottom = hit == kBottomLeft || hit == kBottomRight || hit == kBottomMiddle;
-        const bool left = hit == kTopLeft || hit == kLeftMiddle || hit == kBottomLeft;
-        const bool right = hit == kTopRight || hit == kRightMiddle || hit == kBottomRight;
-        if (top) {
-            const int d = y - o.mark(2).y;
-            o.origin_y += d;
-            o.bar_height_mm -= d * f / 10 / r;
-            if (o.bar_height_mm < dot) {
-                o.bar_height_mm = 0;
-                o.origin_y = o.readable_position == 0 ? units::trunc(start_point(7).y - th * f + il * f)
-                                                      : units::trunc(start_point(7).y * r / zoom);
-            }
-        }
-        if (bottom) {
-            o.bar_height_mm = o.readable_position == 0 ? ((y - start_point(2).y) - th * f) * f / 10 / r
-                                                       : (y - o.origin_y) * f / 10 / r;
-            if (o.bar_height_mm <= 0) o.bar_height_mm = 0;
-        }
-        // A symbol without modules has no width to share out.
-        if (left && modules > 0) {
-            const double q = hit == kLeftMiddle ? zoom : r;
-            width_step(o, (o.origin_x - x) * f / modules / 10 / q, false);
-            o.origin_x = units::trunc(start_point(6).x - f * o.narrow_width_mm * 10 * r * modules);
-        }
-        if (right && modules > 0) width_step(o, ((x - o.origin_x) * f - o.symbol_width) / modules / 10 / r, false);
-        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
-        o.saved_origin = CPoint(o.origin_x, o.origin_y);
-        o.saved_rotation = o.rotation_degrees;
-    });
+    CGlobal::guard(0xC05, [&] { resize_along(hit, object, start, dc, x, y, zoom, false); });
 }
 
 void CCtrlBarcodeBase::resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y,
                                                 double zoom, int, CRect) {
-    CGlobal::guard(0xC06, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
-        if (dc) dc->SetROP2(platform::R2_COPYPEN);
-        const double f = std::sin(o.rotation_degrees * 3.141592653589793 / 180.0);
-        const double r = o.reference_scale, dot = o.dot_size_mm;
-        const double th = o.font_height, il = o.font_internal_leading;
-        const int modules = o.get_module_count();
-        auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
-        const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
-        const bool bottom = hit == kBottomLeft || hit == kBottomRight || hit == kBottomMiddle;
-        const bool left = hit == kTopLeft || hit == kLeftMiddle || hit == kBottomLeft;
-        const bool right = hit == kTopRight || hit == kRightMiddle || hit == kBottomRight;
-        if (top) {
-            const int d = x - o.mark(2).x;
-            o.origin_x += d;
-            o.bar_height_mm -= d * f / 10 / r;
-            if (o.bar_height_mm < dot) {
-                o.bar_height_mm = 0;
-                o.origin_x = o.readable_position == 0 ? units::trunc(start_point(7).x - th * f + il * f)
-                                                      : units::trunc(start_point(7).x * r / zoom);
-            }
+    CGlobal::guard(0xC06, [&] { resize_along(hit, object, start, dc, x, y, zoom, true); });
+}
+
+void CCtrlBarcodeBase::resize_along(int hit, CDrawBase* object, const CMark& start, CDC* dc, int x, int y, double zoom,
+                                    bool rotated) {
+    auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
+    if (dc) dc->SetROP2(platform::R2_COPYPEN);
+    const double angle = o.rotation_degrees * 3.141592653589793 / 180.0;
+    const double f = rotated ? std::sin(angle) : std::cos(angle);
+    const double r = o.reference_scale, dot = o.dot_size_mm;
+    const double th = o.font_height, il = o.font_internal_leading;
+    const int modules = o.get_module_count();
+    auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
+    // Across the bars (their height) and along them (the modules): y and x upright, x and y turned.
+    auto across = [&](CPoint p) { return rotated ? p.x : p.y; };
+    auto along = [&](CPoint p) { return rotated ? p.y : p.x; };
+    int& origin_across = rotated ? o.origin_x : o.origin_y;
+    int& origin_along = rotated ? o.origin_y : o.origin_x;
+    const int pointer_across = rotated ? x : y, pointer_along = rotated ? y : x;
+    const double g = rotated ? -f : f;
+    const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
+    const bool bottom = hit == kBottomLeft || hit == kBottomRight || hit == kBottomMiddle;
+    const bool left = hit == kTopLeft || hit == kLeftMiddle || hit == kBottomLeft;
+    const bool right = hit == kTopRight || hit == kRightMiddle || hit == kBottomRight;
+    if (top) {
+        const int d = pointer_across - across(o.mark(2));
+        origin_across += d;
+        o.bar_height_mm -= d * f / 10 / r;
+        if (o.bar_height_mm < dot) {
+            o.bar_height_mm = 0;
+            origin_across = o.readable_position == 0 ? units::trunc(across(start_point(7)) - th * f + il * f)
+                                                     : units::trunc(across(start_point(7)) * r / zoom);
         }
-        if (bottom) {
-            o.bar_height_mm = o.readable_position == 0 ? ((x - start_point(2).x) - th * f) * f / 10 / r
-                                                       : (x - o.origin_x) * f / 10 / r;
-            if (o.bar_height_mm <= 0) o.bar_height_mm = 0;
-        }
-        if (left && modules > 0) {
-            width_step(o, (o.origin_y - y) * -f / modules / 10 / r, true);
-            o.origin_y = units::trunc(start_point(6).y + f * o.narrow_width_mm * 10 * r * modules);
-        }
-        if (right && modules > 0) width_step(o, ((y - o.origin_y) * -f - o.symbol_width) / modules / 10 / r, true);
-        if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
-        o.saved_origin = CPoint(o.origin_x, o.origin_y);
-        o.saved_rotation = o.rotation_degrees;
-    });
+    }
+    if (bottom) {
+        o.bar_height_mm = o.readable_position == 0 ? ((pointer_across - across(start_point(2))) - th * f) * f / 10 / r
+                                                   : (pointer_across - origin_across) * f / 10 / r;
+        if (o.bar_height_mm <= 0) o.bar_height_mm = 0;
+    }
+    // A symbol without modules has no width to share out. Upright the width follows the pointer in
+    // whole dots; turned it moves one dot per mouse position.
+    if (left && modules > 0) {
+        width_step(o, (origin_along - pointer_along) * g / modules / 10 / r, rotated);
+        origin_along = units::trunc(along(start_point(6)) - g * o.narrow_width_mm * 10 * r * modules);
+    }
+    if (right && modules > 0)
+        width_step(o, ((pointer_along - origin_along) * g - o.symbol_width) / modules / 10 / r, rotated);
+    if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
+    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_rotation = o.rotation_degrees;
 }
 
 // ---- New objects ----

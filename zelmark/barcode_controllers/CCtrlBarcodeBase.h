@@ -280,6 +280,10 @@ private:
     int draw_copy(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                   const CLabelContext* label, bool print);
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
+    // The handle drag of both entry points: across and along the bars on the axes of the upright
+    // (rotation 0, 180) or the turned (90, 270) symbol.
+    void resize_along(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
+                      bool rotated);
 };
 
 } // namespace zelmark

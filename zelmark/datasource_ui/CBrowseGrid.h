@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "zelmark/shell/CGridCtrl.h"
+#include "zelmark/widgets/CGridCtrl.h"
 
 namespace zelmark {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "zelmark/shell/CTabCtrlEx.h"
+#include "zelmark/widgets/CTabCtrlEx.h"
 
 namespace zelmark {
 

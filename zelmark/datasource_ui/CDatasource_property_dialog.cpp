@@ -28,8 +28,8 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "zelmark/datasource_ui/CSheetPage.h"
-#include "zelmark/shell/CMulti_CDialog.h"
+#include "zelmark/widgets/CMulti_CDialog.h"
 
 namespace zelmark {
 

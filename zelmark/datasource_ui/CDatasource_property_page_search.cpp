@@ -8,8 +8,8 @@
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "zelmark/datasource_ui/CSheetPage.h"
-#include "zelmark/shell/CMulti_CDialog.h"
+#include "zelmark/widgets/CMulti_CDialog.h"
 
 namespace zelmark {
 

@@ -19,8 +19,8 @@
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/TableLists.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

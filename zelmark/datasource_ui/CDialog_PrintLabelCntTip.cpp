@@ -8,7 +8,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/resource.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

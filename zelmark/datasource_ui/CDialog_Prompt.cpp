@@ -10,7 +10,7 @@
 #include "zelmark/datasource_ui/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CIniFile.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

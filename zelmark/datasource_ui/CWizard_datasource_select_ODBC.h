@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "zelmark/datasource_ui/CSheetPage.h"
-#include "zelmark/shell/CMultiDialog.h"
+#include "zelmark/widgets/CMultiDialog.h"
 
 class QComboBox;
 

@@ -7,7 +7,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

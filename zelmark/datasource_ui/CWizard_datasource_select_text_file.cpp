@@ -8,8 +8,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/ViewFile.h"
-#include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

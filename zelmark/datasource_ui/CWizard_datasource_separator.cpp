@@ -10,7 +10,7 @@
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

@@ -14,7 +14,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
 #include "zelmark/datasource_ui/CWizard_datasource_separator.h"
 #include "zelmark/datasource_ui/CWizard_datasource_welcome.h"
-#include "zelmark/layout_print/setup/CWzdDlg.h"
+#include "zelmark/widgets/CWzdDlg.h"
 
 namespace zelfeed {
 class CAllDataBase_SQLite;

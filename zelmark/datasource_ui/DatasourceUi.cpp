@@ -13,8 +13,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CGridCtrl.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CGridCtrl.h"
 
 namespace zelmark::dsui {
 

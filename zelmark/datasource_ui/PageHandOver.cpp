@@ -11,7 +11,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_table.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
-#include "zelmark/shell/CComboGridCtrl.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
 
 namespace zelmark::dsui {
 

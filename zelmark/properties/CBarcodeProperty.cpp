@@ -16,13 +16,14 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CBitComboBox.h"
-#include "zelmark/shell/CBitSpin.h"
+#include "zelmark/widgets/CBitComboBox.h"
+#include "zelmark/widgets/CBitSpin.h"
 
 namespace zelmark {
 
@@ -60,9 +61,11 @@ constexpr const char* kRatioEntries[] = {"自动", "2.0", "2.1", "2.2", "2.3", "
                                          "2.5",  "2.6", "2.7", "2.8", "2.9", "3.0"};
 
 // Ids of the option controls whose clicks, selections and edits the page handles.
-constexpr int kClickIds[] = {1183, 1371, 1244, 1253, 1252, 1382, 1191};
-constexpr int kSelectIds[] = {1235, 1238, 1106};
-constexpr int kEditIds[] = {1237, 1236};
+constexpr int kClickIds[] = {IDC_OPT_CHECK_DIGIT,       IDC_OPT_CODE39_CHECK_DIGIT, IDC_OPT_MSI_CHECK_DIGIT,
+                             IDC_OPT_POSTNET_HOLD_SPEC, IDC_OPT_HOLD_SPEC,          IDC_OPT_AP4SCC_HOLD_SPEC,
+                             IDC_OPT_TRUNCATE};
+constexpr int kSelectIds[] = {IDC_OPT_ADDON_LENGTH, IDC_OPT_UPCE_ADDON_LENGTH, IDC_OPT_BEARER_TYPE};
+constexpr int kEditIds[] = {IDC_OPT_GUARD_BARS, IDC_OPT_PROTECTION};
 
 } // namespace
 
@@ -80,7 +83,8 @@ int CBarcodeProperty::fill_module_sizes(double dot_mm) {
 }
 
 bool CBarcodeProperty::is_two_dimensional(int type) {
-    return type == 6 || type == 14 || type == 16 || type == 17 || type == 23;
+    return type == symbology::kDataMatrix || type == symbology::kMicroQr || type == symbology::kPdf417 ||
+           type == symbology::kQrCode || type == symbology::kMaxiCode;
 }
 
 void CBarcodeProperty::DoDataExchange() {
@@ -345,29 +349,29 @@ void CBarcodeProperty::on_option_clicked(int id) {
             if (height_label) height_label->setEnabled(!checked);
         };
         switch (id) {
-        case 1382:
-        case 1252: hold("5.1"); break;
-        case 1253: hold("3.2"); break;
-        case 1244: {
+        case IDC_OPT_AP4SCC_HOLD_SPEC:
+        case IDC_OPT_HOLD_SPEC: hold("5.1"); break;
+        case IDC_OPT_POSTNET_HOLD_SPEC: hold("3.2"); break;
+        case IDC_OPT_MSI_CHECK_DIGIT: {
             // The check type list gets its first entry when the check digit is switched on.
-            QComboBox* list = option_list(1245);
-            QWidget* label = option(1246);
+            QComboBox* list = option_list(IDC_OPT_MSI_CHECK_TYPE);
+            QWidget* label = option(IDC_OPT_MSI_CHECK_TYPE_LABEL);
             if (!list) platform::throw_code(0xE8000011u);
             list->setEnabled(checked);
             if (label) label->setEnabled(checked);
             pagectl::select_entry(list, checked ? 0 : -1);
             break;
         }
-        case 1371: {
-            QComboBox* list = option_list(1401);
-            QWidget* label = option(1234);
+        case IDC_OPT_CODE39_CHECK_DIGIT: {
+            QComboBox* list = option_list(IDC_OPT_CODE39_CHECK_TYPE);
+            QWidget* label = option(IDC_OPT_TELEPEN_TYPE);
             if (!list) platform::throw_code(0xE8000012u);
             list->setEnabled(checked);
             if (label) label->setEnabled(checked);
             pagectl::select_entry(list, checked ? 0 : -1);
             break;
         }
-        default: break; // 1191, 1183: the box toggles by itself
+        default: break; // IDC_OPT_TRUNCATE, IDC_OPT_CHECK_DIGIT: the box toggles by itself
         }
     });
 }
@@ -377,25 +381,25 @@ void CBarcodeProperty::on_option_selected(int id) {
         QComboBox* list = option_list(id);
         if (!list) platform::throw_code(0xE8000013u);
         switch (id) {
-        case 1235: {
-            QComboBox* pattern = option_list(1243);
+        case IDC_OPT_ADDON_LENGTH: {
+            QComboBox* pattern = option_list(IDC_OPT_ADDON_PATTERN);
             if (!pattern) platform::throw_code(0xE8000014u);
             const bool none = list->currentText().toStdString() == pagectl::tr("None");
             pattern->setEnabled(!none);
             pagectl::select_entry(pattern, none ? -1 : (m_remembered_choice >= 0 ? m_remembered_choice : 0));
             break;
         }
-        case 1238: {
-            QComboBox* pattern = option_list(1239);
+        case IDC_OPT_UPCE_ADDON_LENGTH: {
+            QComboBox* pattern = option_list(IDC_OPT_UPCE_ADDON_PATTERN);
             if (!pattern) platform::throw_code(0xE8000015u);
             const bool none = list->currentIndex() == 0;
             pattern->setEnabled(!none);
             pagectl::select_entry(pattern, none ? -1 : 0);
             break;
         }
-        case 1106: {
-            QComboBox* gap = option_list(1387);
-            QComboBox* width = option_list(1400);
+        case IDC_OPT_BEARER_TYPE: {
+            QComboBox* gap = option_list(IDC_OPT_BEARER_MARGIN);
+            QComboBox* width = option_list(IDC_OPT_BEARER_WIDTH);
             if (!gap || !width) platform::throw_code(0xE8000016u);
             if (list->currentIndex() == 0) {
                 gap->setEnabled(false);

@@ -21,10 +21,12 @@
 #include "zelmark/barcode/CBarcode_UPCE.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/PropertyHelpers.h"
+#include "zelmark/properties/resource.h"
 
 namespace zelmark {
 
@@ -54,52 +56,54 @@ int module_count(int stored, double units) {
 
 void CBarcodeProperty::fill_linear_lists(int type) {
     switch (option_template(type)) {
-    case 256:
-        add(option_list(1255),
+    case IDD_OPTIONS_AP4SCC:
+        add(option_list(IDC_OPT_FORMAT_CODE),
             {"Standard user barcode", "Standard user barcode 2", "Standard user barcode 3", "Reply paid Bar Code"},
             true);
         break;
-    case 227:
-        add(option_list(1209), {"a", "b", "c", "d"}, false);
-        add(option_list(1210), {"a", "b", "c", "d"}, false);
+    case IDD_OPTIONS_CODABAR:
+        add(option_list(IDC_OPT_CODABAR_START), {"a", "b", "c", "d"}, false);
+        add(option_list(IDC_OPT_CODABAR_STOP), {"a", "b", "c", "d"}, false);
         break;
-    case 208:
-        for (int id : {1233, 1395}) {
+    case IDD_OPTIONS_CODE39:
+        for (int id : {IDC_OPT_CODE39_START, IDC_OPT_CODE39_STOP}) {
             add(option_list(id), {"*"}, false);
             add(option_list(id), {"None"}, true);
         }
-        add(option_list(1401), {"MOD 43"}, false);
+        add(option_list(IDC_OPT_CODE39_CHECK_TYPE), {"MOD 43"}, false);
         break;
-    case 209:
-        add(option_list(1188), {"A", "B", "C"}, false);
-        add(option_list(1188), {"Auto"}, true);
-        add(option_list(1188), {"Auto A"}, false);
+    case IDD_OPTIONS_CODE128:
+        add(option_list(IDC_OPT_CODE_SET), {"A", "B", "C"}, false);
+        add(option_list(IDC_OPT_CODE_SET), {"Auto"}, true);
+        add(option_list(IDC_OPT_CODE_SET), {"Auto A"}, false);
         break;
-    case 243:
-        add(option_list(1235), {"None", "2-digit", "5-digit"}, true);
-        add(option_list(1243), {"Pattern 1", "Pattern 2", "Pattern 3", "Pattern 4", "Pattern 5"}, true);
+    case IDD_OPTIONS_EAN_UPCA:
+        add(option_list(IDC_OPT_ADDON_LENGTH), {"None", "2-digit", "5-digit"}, true);
+        add(option_list(IDC_OPT_ADDON_PATTERN), {"Pattern 1", "Pattern 2", "Pattern 3", "Pattern 4", "Pattern 5"},
+            true);
         break;
-    case 242:
-        add(option_list(1247), {"0", "1"}, false);
-        add(option_list(1242), {"6-digit UCC-12(UPC-E)", "11-digit UUC-12(UPC-E)"}, true);
-        add(option_list(1238), {"None", "2-digit", "5-digit"}, true);
-        add(option_list(1239), {"Pattern 1", "Pattern 2", "Pattern 3", "Pattern 4", "Pattern 5"}, true);
+    case IDD_OPTIONS_UPCE:
+        add(option_list(IDC_OPT_UPCE_NUMBER_SYSTEM), {"0", "1"}, false);
+        add(option_list(IDC_OPT_UPCE_FORMAT), {"6-digit UCC-12(UPC-E)", "11-digit UUC-12(UPC-E)"}, true);
+        add(option_list(IDC_OPT_UPCE_ADDON_LENGTH), {"None", "2-digit", "5-digit"}, true);
+        add(option_list(IDC_OPT_UPCE_ADDON_PATTERN), {"Pattern 1", "Pattern 2", "Pattern 3", "Pattern 4", "Pattern 5"},
+            true);
         break;
-    case 103:
-        add(option_list(1106), {"None", "Top/Bottom", "Rectangle"}, true);
-        add(option_list(1387), {"None"}, true);
+    case IDD_OPTIONS_I2OF5:
+        add(option_list(IDC_OPT_BEARER_TYPE), {"None", "Top/Bottom", "Rectangle"}, true);
+        add(option_list(IDC_OPT_BEARER_MARGIN), {"None"}, true);
         for (int k = 1; k <= 15; ++k) {
-            if (QComboBox* l = option_list(1387)) l->addItem(count_entry(k));
-            if (QComboBox* l = option_list(1400)) l->addItem(count_entry(k));
+            if (QComboBox* l = option_list(IDC_OPT_BEARER_MARGIN)) l->addItem(count_entry(k));
+            if (QComboBox* l = option_list(IDC_OPT_BEARER_WIDTH)) l->addItem(count_entry(k));
         }
         break;
-    case 246: add(option_list(1245), {"MOUDLE 10", "MOUDLE 11"}, false); break;
-    case 276:
-        add(option_list(1234), {"Alphanumeric", "Digital"}, true);
-        add(option_list(1296), {"_"}, false);
-        add(option_list(1296), {"None"}, true);
-        add(option_list(1297), {"z"}, false);
-        add(option_list(1297), {"None"}, true);
+    case IDD_OPTIONS_MSI: add(option_list(IDC_OPT_MSI_CHECK_TYPE), {"MOUDLE 10", "MOUDLE 11"}, false); break;
+    case IDD_OPTIONS_TELEPEN:
+        add(option_list(IDC_OPT_TELEPEN_TYPE), {"Alphanumeric", "Digital"}, true);
+        add(option_list(IDC_OPT_TELEPEN_START), {"_"}, false);
+        add(option_list(IDC_OPT_TELEPEN_START), {"None"}, true);
+        add(option_list(IDC_OPT_TELEPEN_STOP), {"z"}, false);
+        add(option_list(IDC_OPT_TELEPEN_STOP), {"None"}, true);
         break;
     default: break;
     }
@@ -141,10 +145,10 @@ void CBarcodeProperty::hold_rule(int id, int hold, const char* held_height) {
 // The bearer controls of Interleaved 2 of 5 from the values of the barcode filled last.
 void CBarcodeProperty::show_bearers(int check, bool check_same, int style, bool style_same, int gap, bool gap_same,
                                     int width, bool width_same, double units) {
-    QAbstractButton* box = option_box(1183);
-    QComboBox* type = option_list(1106);
-    QComboBox* gap_list = option_list(1387);
-    QComboBox* width_list = option_list(1400);
+    QAbstractButton* box = option_box(IDC_OPT_CHECK_DIGIT);
+    QComboBox* type = option_list(IDC_OPT_BEARER_TYPE);
+    QComboBox* gap_list = option_list(IDC_OPT_BEARER_MARGIN);
+    QComboBox* width_list = option_list(IDC_OPT_BEARER_WIDTH);
     if (!box || !type || !gap_list || !width_list) platform::throw_code(0xE80001A0u);
     pagectl::set_check(box, check_same ? (check == 1 ? 1 : 0) : 2);
     if (!style_same) {
@@ -189,123 +193,123 @@ void CBarcodeProperty::fill_options_from_object(CBarcodeBase* b) {
         };
         auto label = [&](int id) { return option(id); };
         switch (type) {
-        case 0: {
+        case symbology::kAP4SCC: {
             auto* o = as<CBarcode_AP4SCC>(b, 0xE400004Du);
             size_group_off(0);
-            pagectl::set_check(box(1375), 1);
-            box(1375)->setEnabled(false);
-            hold_rule(1382, o->corner_lock, "5.1");
+            pagectl::set_check(box(IDC_OPT_AP4SCC_CORRECT), 1);
+            box(IDC_OPT_AP4SCC_CORRECT)->setEnabled(false);
+            hold_rule(IDC_OPT_AP4SCC_HOLD_SPEC, o->corner_lock, "5.1");
             m_remembered_choice = o->format;
-            pagectl::select_entry(list(1255), o->format);
+            pagectl::select_entry(list(IDC_OPT_FORMAT_CODE), o->format);
             break;
         }
-        case 1: {
+        case symbology::kCodabar: {
             auto* o = as<CBarcode_Codabar>(b, 0xE400004Eu);
             auto entry = [](char c) { return c >= 'a' && c <= 'd' ? c - 'a' : -1; };
-            pagectl::select_entry(list(1209), entry(o->codabar_start));
-            pagectl::select_entry(list(1210), entry(o->codabar_stop));
+            pagectl::select_entry(list(IDC_OPT_CODABAR_START), entry(o->codabar_start));
+            pagectl::select_entry(list(IDC_OPT_CODABAR_STOP), entry(o->codabar_stop));
             break;
         }
-        case 2:
-        case 3: {
+        case symbology::kCode39Ascii:
+        case symbology::kCode39: {
             auto* o = as<CBarcode_Code39>(b, 0xE400004Fu);
-            pagectl::select_entry(list(1233), b->start_char == '*' ? 0 : 1);
-            pagectl::select_entry(list(1395), b->stop_char == '*' ? 0 : 1);
+            pagectl::select_entry(list(IDC_OPT_CODE39_START), b->start_char == '*' ? 0 : 1);
+            pagectl::select_entry(list(IDC_OPT_CODE39_STOP), b->stop_char == '*' ? 0 : 1);
             const bool check = o->check_mode != 0;
-            pagectl::set_check(box(1371), check ? 1 : 0);
-            list(1401)->setEnabled(check);
-            if (QWidget* l = label(1234)) l->setEnabled(check);
-            if (check) pagectl::select_entry(list(1401), 0);
+            pagectl::set_check(box(IDC_OPT_CODE39_CHECK_DIGIT), check ? 1 : 0);
+            list(IDC_OPT_CODE39_CHECK_TYPE)->setEnabled(check);
+            if (QWidget* l = label(IDC_OPT_CODE39_CHECK_TYPE_LABEL)) l->setEnabled(check);
+            if (check) pagectl::select_entry(list(IDC_OPT_CODE39_CHECK_TYPE), 0);
             break;
         }
-        case 4:
-        case 9:
-        case 10:
-            pagectl::set_check(box(1292), 1);
+        case symbology::kCode93:
+        case symbology::kAddon2:
+        case symbology::kAddon5:
+            pagectl::set_check(box(IDC_OPT_CODE93_CHECK_DIGIT), 1);
             no_ratio(true);
             break;
-        case 5: {
+        case symbology::kCode128: {
             auto* o = as<CBarcode_Code128>(b, 0xE4000050u);
             no_ratio(true);
-            pagectl::set_check(box(1183), 1);
-            pagectl::select_entry(list(1188), o->code_set_mode);
+            pagectl::set_check(box(IDC_OPT_CHECK_DIGIT), 1);
+            pagectl::select_entry(list(IDC_OPT_CODE_SET), o->code_set_mode);
             break;
         }
-        case 7:
-        case 8:
-        case 20: {
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA: {
             auto* o = as<CBarcode_UPCA>(b, 0xE4000051u);
             no_ratio(false);
-            pagectl::set_check(box(1248), 1);
-            box(1248)->setEnabled(false);
-            pagectl::set_text(option(1237), format("%.1f", b->guard_extension_mm));
-            pagectl::select_entry(list(1235), o->addon_kind);
+            pagectl::set_check(box(IDC_OPT_EAN_CHECK_DIGIT), 1);
+            box(IDC_OPT_EAN_CHECK_DIGIT)->setEnabled(false);
+            pagectl::set_text(option(IDC_OPT_GUARD_BARS), format("%.1f", b->guard_extension_mm));
+            pagectl::select_entry(list(IDC_OPT_ADDON_LENGTH), o->addon_kind);
             m_remembered_choice = o->addon_layout;
-            const bool none = list(1235)->currentText().toStdString() == pagectl::tr("None");
-            list(1243)->setEnabled(!none);
-            pagectl::select_entry(list(1243), none ? -1 : o->addon_layout);
+            const bool none = list(IDC_OPT_ADDON_LENGTH)->currentText().toStdString() == pagectl::tr("None");
+            list(IDC_OPT_ADDON_PATTERN)->setEnabled(!none);
+            pagectl::select_entry(list(IDC_OPT_ADDON_PATTERN), none ? -1 : o->addon_layout);
             break;
         }
-        case 11: {
+        case symbology::kI2of5: {
             auto* o = as<CBarcode_I2of5>(b, 0xE4000052u);
             show_bearers(o->check_digit_on, true, o->bearer_style, true, o->bearer_margin, true, o->bearer_width, true,
                          o->narrow_width);
             break;
         }
-        case 12:
+        case symbology::kJP4SCC:
             size_group_off(0);
-            pagectl::set_check(box(1293), 1);
-            box(1293)->setEnabled(false);
-            hold_rule(1252, as<CBarcode_PostNet>(b, 0xE4000053u)->corner_lock, "5.1");
+            pagectl::set_check(box(IDC_OPT_JP4SCC_CHECK_DIGIT), 1);
+            box(IDC_OPT_JP4SCC_CHECK_DIGIT)->setEnabled(false);
+            hold_rule(IDC_OPT_HOLD_SPEC, as<CBarcode_PostNet>(b, 0xE4000053u)->corner_lock, "5.1");
             break;
-        case 13:
+        case symbology::kKIX4SCC:
             size_group_off(0);
-            hold_rule(1252, as<CBarcode_PostNet>(b, 0xE4000054u)->corner_lock, "5.1");
+            hold_rule(IDC_OPT_HOLD_SPEC, as<CBarcode_PostNet>(b, 0xE4000054u)->corner_lock, "5.1");
             break;
-        case 15: {
+        case symbology::kMSI: {
             auto* o = as<CBarcode_MSI>(b, 0xE4000055u);
             m_remembered_choice = o->msi_check_variant;
             const bool check = o->msi_check_on != 0;
-            pagectl::set_check(box(1244), check ? 1 : 0);
-            list(1245)->setEnabled(check);
-            if (QWidget* l = label(1246)) l->setEnabled(check);
-            if (check) pagectl::select_entry(list(1245), o->msi_check_variant);
+            pagectl::set_check(box(IDC_OPT_MSI_CHECK_DIGIT), check ? 1 : 0);
+            list(IDC_OPT_MSI_CHECK_TYPE)->setEnabled(check);
+            if (QWidget* l = label(IDC_OPT_MSI_CHECK_TYPE_LABEL)) l->setEnabled(check);
+            if (check) pagectl::select_entry(list(IDC_OPT_MSI_CHECK_TYPE), o->msi_check_variant);
             break;
         }
-        case 18:
+        case symbology::kRM4SCC:
             size_group_off(0);
-            pagectl::set_check(box(1251), 1);
-            box(1251)->setEnabled(false);
-            hold_rule(1252, as<CBarcode_PostNet>(b, 0xE4000056u)->corner_lock, "5.1");
+            pagectl::set_check(box(IDC_OPT_UPCE_CHECK_DIGIT), 1);
+            box(IDC_OPT_UPCE_CHECK_DIGIT)->setEnabled(false);
+            hold_rule(IDC_OPT_HOLD_SPEC, as<CBarcode_PostNet>(b, 0xE4000056u)->corner_lock, "5.1");
             break;
-        case 19: {
+        case symbology::kTelepen: {
             auto* o = as<CBarcode_Telepen>(b, 0xE4000057u);
             no_ratio(true);
-            pagectl::set_check(box(1295), 1);
-            pagectl::select_entry(list(1234), o->numeric_mode == 0 ? 0 : 1);
-            pagectl::select_entry(list(1296), b->start_char == '_' ? 0 : b->start_char == 0 ? 1 : 2);
-            pagectl::select_entry(list(1297), b->stop_char == 'z' ? 0 : b->stop_char == 0 ? 1 : 2);
+            pagectl::set_check(box(IDC_OPT_TELEPEN_CHECK_DIGIT), 1);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_TYPE), o->numeric_mode == 0 ? 0 : 1);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_START), b->start_char == '_' ? 0 : b->start_char == 0 ? 1 : 2);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_STOP), b->stop_char == 'z' ? 0 : b->stop_char == 0 ? 1 : 2);
             break;
         }
-        case 21: {
+        case symbology::kUPCE: {
             auto* o = as<CBarcode_UPCE>(b, 0xE4000058u);
             no_ratio(false);
-            pagectl::set_check(box(1251), 1);
-            box(1251)->setEnabled(false);
-            pagectl::set_text(option(1236), format("%.1f", b->guard_extension_mm));
-            pagectl::select_entry(list(1242), o->long_data_form == 0 ? 0 : 1);
-            pagectl::select_entry(list(1247), o->number_system);
-            pagectl::select_entry(list(1238), o->addon_kind);
-            const bool none = list(1238)->currentText().toStdString() == pagectl::tr("None");
-            list(1239)->setEnabled(!none);
-            pagectl::select_entry(list(1239), none ? -1 : o->addon_layout);
+            pagectl::set_check(box(IDC_OPT_UPCE_CHECK_DIGIT), 1);
+            box(IDC_OPT_UPCE_CHECK_DIGIT)->setEnabled(false);
+            pagectl::set_text(option(IDC_OPT_PROTECTION), format("%.1f", b->guard_extension_mm));
+            pagectl::select_entry(list(IDC_OPT_UPCE_FORMAT), o->long_data_form == 0 ? 0 : 1);
+            pagectl::select_entry(list(IDC_OPT_UPCE_NUMBER_SYSTEM), o->number_system);
+            pagectl::select_entry(list(IDC_OPT_UPCE_ADDON_LENGTH), o->addon_kind);
+            const bool none = list(IDC_OPT_UPCE_ADDON_LENGTH)->currentText().toStdString() == pagectl::tr("None");
+            list(IDC_OPT_UPCE_ADDON_PATTERN)->setEnabled(!none);
+            pagectl::select_entry(list(IDC_OPT_UPCE_ADDON_PATTERN), none ? -1 : o->addon_layout);
             break;
         }
-        case 22:
+        case symbology::kPostNet:
             size_group_off(0);
-            pagectl::set_check(box(1254), 1);
-            box(1254)->setEnabled(false);
-            hold_rule(1253, as<CBarcode_PostNet>(b, 0xE4000059u)->corner_lock, "3.2");
+            pagectl::set_check(box(IDC_OPT_POSTNET_CHECK_DIGIT), 1);
+            box(IDC_OPT_POSTNET_CHECK_DIGIT)->setEnabled(false);
+            hold_rule(IDC_OPT_POSTNET_HOLD_SPEC, as<CBarcode_PostNet>(b, 0xE4000059u)->corner_lock, "3.2");
             break;
         default: break;
         }
@@ -377,90 +381,96 @@ void CBarcodeProperty::fill_options_from_selection() {
             if (height_label) height_label->setEnabled(false);
         };
         switch (type) {
-        case 0: {
+        case symbology::kAP4SCC: {
             size_group_off(0);
-            box(1375)->setEnabled(false);
-            pagectl::set_check(box(1375), 1);
+            box(IDC_OPT_AP4SCC_CORRECT)->setEnabled(false);
+            pagectl::set_check(box(IDC_OPT_AP4SCC_CORRECT), 1);
             const bool hold_same =
                 same([&](CBarcodeBase* b) { return as<CBarcode_AP4SCC>(b, 0xE400000Du)->corner_lock; });
             const int hold = as<CBarcode_AP4SCC>(first, 0xE400000Du)->corner_lock;
             if (hold_same && hold) {
                 if (height_label) height_label->setEnabled(false);
                 m_height->setEnabled(false);
-                pagectl::set_check(box(1382), 1);
+                pagectl::set_check(box(IDC_OPT_AP4SCC_HOLD_SPEC), 1);
             } else if (hold_same) {
-                pagectl::set_check(box(1382), 0);
+                pagectl::set_check(box(IDC_OPT_AP4SCC_HOLD_SPEC), 0);
             } else {
-                pagectl::set_check(box(1382), 2);
+                pagectl::set_check(box(IDC_OPT_AP4SCC_HOLD_SPEC), 2);
                 if (height_label) height_label->setEnabled(false);
                 m_height->setEnabled(false);
                 pagectl::set_text(m_height, std::string());
             }
             if (same([&](CBarcodeBase* b) { return as<CBarcode_AP4SCC>(b, 0xE400000Du)->format; }))
-                pagectl::select_entry(list(1255), as<CBarcode_AP4SCC>(first, 0xE400000Du)->format);
+                pagectl::select_entry(list(IDC_OPT_FORMAT_CODE), as<CBarcode_AP4SCC>(first, 0xE400000Du)->format);
             break;
         }
-        case 1: {
+        case symbology::kCodabar: {
             auto entry = [](char ch) { return ch >= 'a' && ch <= 'd' ? ch - 'a' : -1; };
             if (same([&](CBarcodeBase* b) { return as<CBarcode_Codabar>(b, 0xE400000Eu)->codabar_start; }))
-                pagectl::select_entry(list(1209), entry(as<CBarcode_Codabar>(first, 0xE400000Eu)->codabar_start));
+                pagectl::select_entry(list(IDC_OPT_CODABAR_START),
+                                      entry(as<CBarcode_Codabar>(first, 0xE400000Eu)->codabar_start));
             if (same([&](CBarcodeBase* b) { return as<CBarcode_Codabar>(b, 0xE400000Eu)->codabar_stop; }))
-                pagectl::select_entry(list(1210), entry(as<CBarcode_Codabar>(first, 0xE400000Eu)->codabar_stop));
+                pagectl::select_entry(list(IDC_OPT_CODABAR_STOP),
+                                      entry(as<CBarcode_Codabar>(first, 0xE400000Eu)->codabar_stop));
             break;
         }
-        case 2:
-        case 3: {
+        case symbology::kCode39Ascii:
+        case symbology::kCode39: {
             auto entry = [](char ch) { return ch == '*' ? 0 : ch == 0 ? 1 : 2; };
             if (same([](CBarcodeBase* b) { return b->start_char; }))
-                pagectl::select_entry(list(1233), entry(first->start_char));
+                pagectl::select_entry(list(IDC_OPT_CODE39_START), entry(first->start_char));
             if (same([](CBarcodeBase* b) { return b->stop_char; }))
-                pagectl::select_entry(list(1395), entry(first->stop_char));
+                pagectl::select_entry(list(IDC_OPT_CODE39_STOP), entry(first->stop_char));
             const bool check_same =
                 same([&](CBarcodeBase* b) { return as<CBarcode_Code39>(b, 0xE400000Fu)->check_mode != 0; });
             const bool check = as<CBarcode_Code39>(first, 0xE400000Fu)->check_mode != 0;
-            QWidget* type_label = option(1234);
+            QWidget* type_label = option(IDC_OPT_TELEPEN_TYPE);
             if (check_same && !check) {
-                pagectl::set_check(box(1371), 0);
-                list(1401)->setEnabled(false);
+                pagectl::set_check(box(IDC_OPT_CODE39_CHECK_DIGIT), 0);
+                list(IDC_OPT_CODE39_CHECK_TYPE)->setEnabled(false);
                 if (type_label) type_label->setEnabled(false);
-                list(1401)->setCurrentIndex(-1);
+                list(IDC_OPT_CODE39_CHECK_TYPE)->setCurrentIndex(-1);
             } else {
-                pagectl::set_check(box(1371), check_same ? 1 : 2);
-                list(1401)->setEnabled(true);
+                pagectl::set_check(box(IDC_OPT_CODE39_CHECK_DIGIT), check_same ? 1 : 2);
+                list(IDC_OPT_CODE39_CHECK_TYPE)->setEnabled(true);
                 if (type_label) type_label->setEnabled(true);
-                pagectl::select_entry(list(1401), 0);
+                pagectl::select_entry(list(IDC_OPT_CODE39_CHECK_TYPE), 0);
             }
             break;
         }
-        case 4:
-        case 9:
-        case 10:
-            pagectl::set_check(box(1292), 1);
+        case symbology::kCode93:
+        case symbology::kAddon2:
+        case symbology::kAddon5:
+            pagectl::set_check(box(IDC_OPT_CODE93_CHECK_DIGIT), 1);
             no_ratio(true);
             break;
-        case 5:
+        case symbology::kCode128:
             no_ratio(true);
-            pagectl::set_check(box(1183), 1);
+            pagectl::set_check(box(IDC_OPT_CHECK_DIGIT), 1);
             if (same([&](CBarcodeBase* b) { return as<CBarcode_Code128>(b, 0xE4000010u)->code_set_mode; }))
-                pagectl::select_entry(list(1188), as<CBarcode_Code128>(first, 0xE4000010u)->code_set_mode);
+                pagectl::select_entry(list(IDC_OPT_CODE_SET), as<CBarcode_Code128>(first, 0xE4000010u)->code_set_mode);
             break;
-        case 7:
-        case 8:
-        case 20:
-        case 21: {
-            const bool upce = type == 21;
-            const int length_id = upce ? 1238 : 1235, pattern_id = upce ? 1239 : 1243, guard_id = upce ? 1236 : 1237;
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA:
+        case symbology::kUPCE: {
+            const bool upce = type == symbology::kUPCE;
+            const int length_id = upce ? IDC_OPT_UPCE_ADDON_LENGTH : IDC_OPT_ADDON_LENGTH,
+                      pattern_id = upce ? IDC_OPT_UPCE_ADDON_PATTERN : IDC_OPT_ADDON_PATTERN,
+                      guard_id = upce ? IDC_OPT_PROTECTION : IDC_OPT_GUARD_BARS;
             no_ratio(false);
-            pagectl::set_check(box(upce ? 1251 : 1248), 1);
-            box(upce ? 1251 : 1248)->setEnabled(false);
+            pagectl::set_check(box(upce ? IDC_OPT_UPCE_CHECK_DIGIT : IDC_OPT_EAN_CHECK_DIGIT), 1);
+            box(upce ? IDC_OPT_UPCE_CHECK_DIGIT : IDC_OPT_EAN_CHECK_DIGIT)->setEnabled(false);
             pagectl::set_text(option(guard_id), same([](CBarcodeBase* b) { return b->guard_extension_mm; })
                                                     ? format("%.1f", first->guard_extension_mm)
                                                     : std::string());
             if (upce) {
                 if (same([&](CBarcodeBase* b) { return as<CBarcode_UPCE>(b, 0xE4000011u)->long_data_form; }))
-                    pagectl::select_entry(list(1242), as<CBarcode_UPCE>(first, 0xE4000011u)->long_data_form);
+                    pagectl::select_entry(list(IDC_OPT_UPCE_FORMAT),
+                                          as<CBarcode_UPCE>(first, 0xE4000011u)->long_data_form);
                 if (same([&](CBarcodeBase* b) { return as<CBarcode_UPCE>(b, 0xE4000011u)->number_system; }))
-                    pagectl::select_entry(list(1247), as<CBarcode_UPCE>(first, 0xE4000011u)->number_system);
+                    pagectl::select_entry(list(IDC_OPT_UPCE_NUMBER_SYSTEM),
+                                          as<CBarcode_UPCE>(first, 0xE4000011u)->number_system);
             }
             const bool addon_same =
                 same([&](CBarcodeBase* b) { return as<CBarcode_UPCA>(b, 0xE4000012u)->addon_kind; });
@@ -480,7 +490,7 @@ void CBarcodeProperty::fill_options_from_selection() {
             else if (!(addon_same && pattern_same && f->addon_kind == 0)) list(pattern_id)->setCurrentIndex(-1);
             break;
         }
-        case 11: {
+        case symbology::kI2of5: {
             auto v = [&](CBarcodeBase* b) { return as<CBarcode_I2of5>(b, 0xE4000013u); };
             CBarcode_I2of5* last = v(all.back());
             show_bearers(last->check_digit_on, same([&](CBarcodeBase* b) { return v(b)->check_digit_on; }),
@@ -490,54 +500,54 @@ void CBarcodeProperty::fill_options_from_selection() {
                          last->narrow_width);
             break;
         }
-        case 12:
+        case symbology::kJP4SCC:
             size_group_off(0);
-            pagectl::set_check(box(1293), 1);
-            box(1293)->setEnabled(false);
-            postal_hold(1252, "5.1", 0xE4000014u);
+            pagectl::set_check(box(IDC_OPT_JP4SCC_CHECK_DIGIT), 1);
+            box(IDC_OPT_JP4SCC_CHECK_DIGIT)->setEnabled(false);
+            postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 0xE4000014u);
             break;
-        case 13:
+        case symbology::kKIX4SCC:
             size_group_off(0);
-            postal_hold(1252, "5.1", 0xE4000015u);
+            postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 0xE4000015u);
             break;
-        case 18:
+        case symbology::kRM4SCC:
             size_group_off(0);
-            pagectl::set_check(box(1251), 1);
-            postal_hold(1252, "5.1", 0xE4000016u);
+            pagectl::set_check(box(IDC_OPT_UPCE_CHECK_DIGIT), 1);
+            postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 0xE4000016u);
             break;
-        case 22:
+        case symbology::kPostNet:
             size_group_off(0);
-            pagectl::set_check(box(1254), 1);
-            postal_hold(1253, "3.2", 0xE4000017u);
+            pagectl::set_check(box(IDC_OPT_POSTNET_CHECK_DIGIT), 1);
+            postal_hold(IDC_OPT_POSTNET_HOLD_SPEC, "3.2", 0xE4000017u);
             break;
-        case 15: {
+        case symbology::kMSI: {
             auto v = [&](CBarcodeBase* b) { return as<CBarcode_MSI>(b, 0xE4000018u); };
-            QWidget* type_label = option(1246);
+            QWidget* type_label = option(IDC_OPT_MSI_CHECK_TYPE_LABEL);
             if (same([&](CBarcodeBase* b) { return v(b)->msi_check_on != 0; })) {
-                pagectl::set_check(box(1244), v(first)->msi_check_on != 0 ? 1 : 0);
-                list(1245)->setEnabled(true);
+                pagectl::set_check(box(IDC_OPT_MSI_CHECK_DIGIT), v(first)->msi_check_on != 0 ? 1 : 0);
+                list(IDC_OPT_MSI_CHECK_TYPE)->setEnabled(true);
                 if (type_label) type_label->setEnabled(true);
                 if (same([&](CBarcodeBase* b) { return v(b)->msi_check_variant; }))
-                    pagectl::select_entry(list(1245), v(first)->msi_check_variant);
+                    pagectl::select_entry(list(IDC_OPT_MSI_CHECK_TYPE), v(first)->msi_check_variant);
             } else {
-                pagectl::set_check(box(1244), 2);
-                list(1245)->setEnabled(true);
+                pagectl::set_check(box(IDC_OPT_MSI_CHECK_DIGIT), 2);
+                list(IDC_OPT_MSI_CHECK_TYPE)->setEnabled(true);
                 if (type_label) type_label->setEnabled(true);
-                list(1245)->setCurrentIndex(-1);
+                list(IDC_OPT_MSI_CHECK_TYPE)->setCurrentIndex(-1);
             }
             break;
         }
-        case 19: {
+        case symbology::kTelepen: {
             auto v = [&](CBarcodeBase* b) { return as<CBarcode_Telepen>(b, 0xE4000019u); };
             no_ratio(true);
-            pagectl::set_check(box(1295), 1);
+            pagectl::set_check(box(IDC_OPT_TELEPEN_CHECK_DIGIT), 1);
             if (same([&](CBarcodeBase* b) { return v(b)->numeric_mode; }))
-                pagectl::select_entry(list(1234), v(first)->numeric_mode);
+                pagectl::select_entry(list(IDC_OPT_TELEPEN_TYPE), v(first)->numeric_mode);
             auto entry = [](char ch, char mark) { return ch == mark ? 0 : ch == 0 ? 1 : 2; };
             if (same([](CBarcodeBase* b) { return b->start_char; }))
-                pagectl::select_entry(list(1296), entry(first->start_char, '_'));
+                pagectl::select_entry(list(IDC_OPT_TELEPEN_START), entry(first->start_char, '_'));
             if (same([](CBarcodeBase* b) { return b->stop_char; }))
-                pagectl::select_entry(list(1297), entry(first->stop_char, 'z'));
+                pagectl::select_entry(list(IDC_OPT_TELEPEN_STOP), entry(first->stop_char, 'z'));
             break;
         }
         default: break;
@@ -576,93 +586,93 @@ void CBarcodeProperty::show_default_options(int index) {
             m_height->setEnabled(false);
         };
         switch (type) {
-        case 0:
+        case symbology::kAP4SCC:
             postal("5.1");
-            pagectl::set_check(box(1375), 1);
-            box(1375)->setEnabled(false);
-            pagectl::set_check(box(1382), 1);
-            pagectl::select_entry(list(1255), 0);
+            pagectl::set_check(box(IDC_OPT_AP4SCC_CORRECT), 1);
+            box(IDC_OPT_AP4SCC_CORRECT)->setEnabled(false);
+            pagectl::set_check(box(IDC_OPT_AP4SCC_HOLD_SPEC), 1);
+            pagectl::select_entry(list(IDC_OPT_FORMAT_CODE), 0);
             break;
-        case 1:
-            pagectl::select_entry(list(1209), 0);
-            pagectl::select_entry(list(1210), 0);
+        case symbology::kCodabar:
+            pagectl::select_entry(list(IDC_OPT_CODABAR_START), 0);
+            pagectl::select_entry(list(IDC_OPT_CODABAR_STOP), 0);
             break;
-        case 2:
-        case 3:
-            pagectl::select_entry(list(1233), 0);
-            pagectl::select_entry(list(1395), 0);
-            pagectl::set_check(box(1371), 0);
-            list(1401)->setEnabled(false);
-            if (QWidget* l = option(1234)) l->setEnabled(false);
+        case symbology::kCode39Ascii:
+        case symbology::kCode39:
+            pagectl::select_entry(list(IDC_OPT_CODE39_START), 0);
+            pagectl::select_entry(list(IDC_OPT_CODE39_STOP), 0);
+            pagectl::set_check(box(IDC_OPT_CODE39_CHECK_DIGIT), 0);
+            list(IDC_OPT_CODE39_CHECK_TYPE)->setEnabled(false);
+            if (QWidget* l = option(IDC_OPT_TELEPEN_TYPE)) l->setEnabled(false);
             break;
-        case 4:
-        case 9:
-        case 10:
+        case symbology::kCode93:
+        case symbology::kAddon2:
+        case symbology::kAddon5:
             no_ratio(true);
-            pagectl::set_check(box(1292), 1);
+            pagectl::set_check(box(IDC_OPT_CODE93_CHECK_DIGIT), 1);
             break;
-        case 5:
+        case symbology::kCode128:
             no_ratio(true);
-            pagectl::set_check(box(1183), 1);
-            pagectl::select_entry(list(1188), 3);
+            pagectl::set_check(box(IDC_OPT_CHECK_DIGIT), 1);
+            pagectl::select_entry(list(IDC_OPT_CODE_SET), 3);
             break;
-        case 7:
-        case 8:
-        case 20:
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA:
             no_ratio(false);
-            pagectl::set_check(box(1248), 1);
-            box(1248)->setEnabled(false);
-            pagectl::set_text(option(1237), "1.7");
-            pagectl::select_entry(list(1235), 0);
-            list(1243)->setEnabled(false);
-            list(1243)->setCurrentIndex(-1);
+            pagectl::set_check(box(IDC_OPT_EAN_CHECK_DIGIT), 1);
+            box(IDC_OPT_EAN_CHECK_DIGIT)->setEnabled(false);
+            pagectl::set_text(option(IDC_OPT_GUARD_BARS), "1.7");
+            pagectl::select_entry(list(IDC_OPT_ADDON_LENGTH), 0);
+            list(IDC_OPT_ADDON_PATTERN)->setEnabled(false);
+            list(IDC_OPT_ADDON_PATTERN)->setCurrentIndex(-1);
             break;
-        case 11:
-            pagectl::set_check(box(1183), 0);
-            pagectl::select_entry(list(1106), 0);
-            for (int id : {1387, 1400}) {
+        case symbology::kI2of5:
+            pagectl::set_check(box(IDC_OPT_CHECK_DIGIT), 0);
+            pagectl::select_entry(list(IDC_OPT_BEARER_TYPE), 0);
+            for (int id : {IDC_OPT_BEARER_MARGIN, IDC_OPT_BEARER_WIDTH}) {
                 list(id)->setEnabled(false);
                 list(id)->setCurrentIndex(-1);
             }
             break;
-        case 12:
-        case 13:
+        case symbology::kJP4SCC:
+        case symbology::kKIX4SCC:
             postal("5.1");
-            pagectl::set_check(box(1252), 1);
+            pagectl::set_check(box(IDC_OPT_HOLD_SPEC), 1);
             break;
-        case 15:
-            pagectl::set_check(box(1244), 1);
-            pagectl::select_entry(list(1245), 0);
-            list(1245)->setEnabled(true);
-            if (QWidget* l = option(1246)) l->setEnabled(false);
+        case symbology::kMSI:
+            pagectl::set_check(box(IDC_OPT_MSI_CHECK_DIGIT), 1);
+            pagectl::select_entry(list(IDC_OPT_MSI_CHECK_TYPE), 0);
+            list(IDC_OPT_MSI_CHECK_TYPE)->setEnabled(true);
+            if (QWidget* l = option(IDC_OPT_MSI_CHECK_TYPE_LABEL)) l->setEnabled(false);
             break;
-        case 18:
+        case symbology::kRM4SCC:
             postal("5.1");
-            pagectl::set_check(box(1252), 1);
-            pagectl::set_check(box(1251), 1);
+            pagectl::set_check(box(IDC_OPT_HOLD_SPEC), 1);
+            pagectl::set_check(box(IDC_OPT_UPCE_CHECK_DIGIT), 1);
             break;
-        case 19:
+        case symbology::kTelepen:
             no_ratio(true);
-            pagectl::set_check(box(1295), 1);
-            pagectl::select_entry(list(1234), 0);
-            pagectl::select_entry(list(1296), 0);
-            pagectl::select_entry(list(1297), 0);
+            pagectl::set_check(box(IDC_OPT_TELEPEN_CHECK_DIGIT), 1);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_TYPE), 0);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_START), 0);
+            pagectl::select_entry(list(IDC_OPT_TELEPEN_STOP), 0);
             break;
-        case 21:
+        case symbology::kUPCE:
             no_ratio(false);
-            pagectl::set_check(box(1251), 1);
-            box(1251)->setEnabled(false);
-            pagectl::set_text(option(1236), "1.7");
-            pagectl::select_entry(list(1247), 0);
-            pagectl::select_entry(list(1242), 0);
-            pagectl::select_entry(list(1238), 0);
-            list(1239)->setEnabled(false);
-            list(1239)->setCurrentIndex(-1);
+            pagectl::set_check(box(IDC_OPT_UPCE_CHECK_DIGIT), 1);
+            box(IDC_OPT_UPCE_CHECK_DIGIT)->setEnabled(false);
+            pagectl::set_text(option(IDC_OPT_PROTECTION), "1.7");
+            pagectl::select_entry(list(IDC_OPT_UPCE_NUMBER_SYSTEM), 0);
+            pagectl::select_entry(list(IDC_OPT_UPCE_FORMAT), 0);
+            pagectl::select_entry(list(IDC_OPT_UPCE_ADDON_LENGTH), 0);
+            list(IDC_OPT_UPCE_ADDON_PATTERN)->setEnabled(false);
+            list(IDC_OPT_UPCE_ADDON_PATTERN)->setCurrentIndex(-1);
             break;
-        case 22:
+        case symbology::kPostNet:
             postal("3.2");
-            pagectl::set_check(box(1253), 1);
-            pagectl::set_check(box(1254), 1);
+            pagectl::set_check(box(IDC_OPT_POSTNET_HOLD_SPEC), 1);
+            pagectl::set_check(box(IDC_OPT_POSTNET_CHECK_DIGIT), 1);
             break;
         default: break;
         }
@@ -697,53 +707,53 @@ void CBarcodeProperty::write_options_to_object(CBarcodeBase* b) {
             if (per_height > 0) b->narrow_width_mm = b->bar_height_mm / per_height;
         };
         switch (type) {
-        case 0: {
+        case symbology::kAP4SCC: {
             auto* o = as<CBarcode_AP4SCC>(b, 0xE4000022u);
-            const int state = pagectl::get_check(box(1382));
+            const int state = pagectl::get_check(box(IDC_OPT_AP4SCC_HOLD_SPEC));
             if (state != 2) {
                 o->corner_lock = state;
                 if (!pagectl::text_of(m_height).empty()) b->narrow_width_mm = b->bar_height_mm / 8.8;
             }
-            if (entry(1255) >= 0) o->format = entry(1255);
+            if (entry(IDC_OPT_FORMAT_CODE) >= 0) o->format = entry(IDC_OPT_FORMAT_CODE);
             break;
         }
-        case 1: {
+        case symbology::kCodabar: {
             auto* o = as<CBarcode_Codabar>(b, 0xE4000023u);
-            if (entry(1209) >= 0) o->codabar_start = char('a' + entry(1209));
-            if (entry(1210) >= 0) o->codabar_stop = char('a' + entry(1210));
+            if (entry(IDC_OPT_CODABAR_START) >= 0) o->codabar_start = char('a' + entry(IDC_OPT_CODABAR_START));
+            if (entry(IDC_OPT_CODABAR_STOP) >= 0) o->codabar_stop = char('a' + entry(IDC_OPT_CODABAR_STOP));
             break;
         }
-        case 2:
-        case 3: {
+        case symbology::kCode39Ascii:
+        case symbology::kCode39: {
             auto* o = as<CBarcode_Code39>(b, 0xE4000024u);
-            if (entry(1233) == 0) b->start_char = '*';
-            else if (entry(1233) == 1) b->start_char = 0;
-            if (entry(1395) == 0) b->stop_char = '*';
-            else if (entry(1395) == 1) b->stop_char = 0;
-            const int state = pagectl::get_check(box(1371));
+            if (entry(IDC_OPT_CODE39_START) == 0) b->start_char = '*';
+            else if (entry(IDC_OPT_CODE39_START) == 1) b->start_char = 0;
+            if (entry(IDC_OPT_CODE39_STOP) == 0) b->stop_char = '*';
+            else if (entry(IDC_OPT_CODE39_STOP) == 1) b->stop_char = 0;
+            const int state = pagectl::get_check(box(IDC_OPT_CODE39_CHECK_DIGIT));
             if (state != 2) o->check_mode = state;
             break;
         }
-        case 5: {
+        case symbology::kCode128: {
             auto* o = as<CBarcode_Code128>(b, 0xE4000025u);
-            if (entry(1188) >= 0) o->code_set_mode = entry(1188);
+            if (entry(IDC_OPT_CODE_SET) >= 0) o->code_set_mode = entry(IDC_OPT_CODE_SET);
             break;
         }
-        case 7:
-        case 8:
-        case 20: {
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA: {
             auto* o = as<CBarcode_UPCA>(b, 0xE4000026u);
-            if (entry(1235) >= 0) o->addon_kind = entry(1235);
-            if (entry(1243) >= 0) o->addon_layout = entry(1243);
-            const std::string guard = pagectl::text_of(option(1237));
+            if (entry(IDC_OPT_ADDON_LENGTH) >= 0) o->addon_kind = entry(IDC_OPT_ADDON_LENGTH);
+            if (entry(IDC_OPT_ADDON_PATTERN) >= 0) o->addon_layout = entry(IDC_OPT_ADDON_PATTERN);
+            const std::string guard = pagectl::text_of(option(IDC_OPT_GUARD_BARS));
             if (!guard.empty()) b->guard_extension_mm = pagectl::number_of(guard);
             break;
         }
-        case 11: {
+        case symbology::kI2of5: {
             auto* o = as<CBarcode_I2of5>(b, 0xE4000027u);
-            const int state = pagectl::get_check(box(1183));
+            const int state = pagectl::get_check(box(IDC_OPT_CHECK_DIGIT));
             if (state != 2) o->check_digit_on = state;
-            const int style = entry(1106);
+            const int style = entry(IDC_OPT_BEARER_TYPE);
             if (style == 0) {
                 o->set_bearer_style(0);
                 o->set_bearer_margin(0);
@@ -757,7 +767,9 @@ void CBarcodeProperty::write_options_to_object(CBarcodeBase* b) {
                 const std::size_t blank = text.find(' ');
                 return static_cast<int>(pagectl::number_of(text.substr(0, blank)));
             };
-            const std::string gap = list(1387)->currentIndex() >= 0 ? list(1387)->currentText().toStdString() : "";
+            const std::string gap = list(IDC_OPT_BEARER_MARGIN)->currentIndex() >= 0
+                                        ? list(IDC_OPT_BEARER_MARGIN)->currentText().toStdString()
+                                        : "";
             if (gap == pagectl::tr("None")) {
                 o->set_bearer_margin(0);
             } else {
@@ -765,44 +777,46 @@ void CBarcodeProperty::write_options_to_object(CBarcodeBase* b) {
                 o->bearer_margin_modules = n;
                 o->set_bearer_margin(static_cast<int>(n * o->narrow_width));
             }
-            const std::string width = list(1400)->currentIndex() >= 0 ? list(1400)->currentText().toStdString() : "";
+            const std::string width = list(IDC_OPT_BEARER_WIDTH)->currentIndex() >= 0
+                                          ? list(IDC_OPT_BEARER_WIDTH)->currentText().toStdString()
+                                          : "";
             const int n = count(width);
             o->bearer_width_modules = n;
             o->set_bearer_width(static_cast<int>(n * o->narrow_width));
             break;
         }
-        case 12: hold(1252, 0xE4000028u, 8.8); break;
-        case 13: hold(1252, 0xE4000029u, 8.8); break;
-        case 18: hold(1252, 0xE400002Au, 8.8); break;
-        case 15: {
+        case symbology::kJP4SCC: hold(IDC_OPT_HOLD_SPEC, 0xE4000028u, 8.8); break;
+        case symbology::kKIX4SCC: hold(IDC_OPT_HOLD_SPEC, 0xE4000029u, 8.8); break;
+        case symbology::kRM4SCC: hold(IDC_OPT_HOLD_SPEC, 0xE400002Au, 8.8); break;
+        case symbology::kMSI: {
             auto* o = as<CBarcode_MSI>(b, 0xE400002Bu);
-            const int state = pagectl::get_check(box(1244));
+            const int state = pagectl::get_check(box(IDC_OPT_MSI_CHECK_DIGIT));
             if (state == 2) break;
             o->msi_check_on = state;
             // A check digit without a chosen type is taken as modulo 10.
-            o->msi_check_variant = std::max(0, entry(1245));
+            o->msi_check_variant = std::max(0, entry(IDC_OPT_MSI_CHECK_TYPE));
             break;
         }
-        case 19: {
+        case symbology::kTelepen: {
             auto* o = as<CBarcode_Telepen>(b, 0xE400002Cu);
-            if (entry(1234) >= 0) o->numeric_mode = entry(1234) == 0 ? 0 : 1;
-            if (entry(1296) == 0) b->start_char = '_';
-            else if (entry(1296) == 1) b->start_char = 0;
-            if (entry(1297) == 0) b->stop_char = 'z';
-            else if (entry(1297) == 1) b->stop_char = 0;
+            if (entry(IDC_OPT_TELEPEN_TYPE) >= 0) o->numeric_mode = entry(IDC_OPT_TELEPEN_TYPE) == 0 ? 0 : 1;
+            if (entry(IDC_OPT_TELEPEN_START) == 0) b->start_char = '_';
+            else if (entry(IDC_OPT_TELEPEN_START) == 1) b->start_char = 0;
+            if (entry(IDC_OPT_TELEPEN_STOP) == 0) b->stop_char = 'z';
+            else if (entry(IDC_OPT_TELEPEN_STOP) == 1) b->stop_char = 0;
             break;
         }
-        case 21: {
+        case symbology::kUPCE: {
             auto* o = as<CBarcode_UPCE>(b, 0xE400002Du);
-            const std::string guard = pagectl::text_of(option(1236));
+            const std::string guard = pagectl::text_of(option(IDC_OPT_PROTECTION));
             if (!guard.empty()) b->guard_extension_mm = pagectl::number_of(guard);
-            if (entry(1238) >= 0) o->addon_kind = entry(1238);
-            if (entry(1239) >= 0) o->addon_layout = entry(1239);
-            if (entry(1247) >= 0) o->number_system = entry(1247);
-            if (entry(1242) >= 0) o->long_data_form = entry(1242);
+            if (entry(IDC_OPT_UPCE_ADDON_LENGTH) >= 0) o->addon_kind = entry(IDC_OPT_UPCE_ADDON_LENGTH);
+            if (entry(IDC_OPT_UPCE_ADDON_PATTERN) >= 0) o->addon_layout = entry(IDC_OPT_UPCE_ADDON_PATTERN);
+            if (entry(IDC_OPT_UPCE_NUMBER_SYSTEM) >= 0) o->number_system = entry(IDC_OPT_UPCE_NUMBER_SYSTEM);
+            if (entry(IDC_OPT_UPCE_FORMAT) >= 0) o->long_data_form = entry(IDC_OPT_UPCE_FORMAT);
             break;
         }
-        case 22: hold(1253, 0xE400002Eu, 6.3); break;
+        case symbology::kPostNet: hold(IDC_OPT_POSTNET_HOLD_SPEC, 0xE400002Eu, 6.3); break;
         default: break;
         }
     });

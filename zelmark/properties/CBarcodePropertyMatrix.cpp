@@ -12,10 +12,12 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/PropertyHelpers.h"
+#include "zelmark/properties/resource.h"
 
 namespace zelmark {
 
@@ -63,29 +65,30 @@ void CBarcodeProperty::fill_2d_lists(int type) {
         return l;
     };
     switch (type) {
-    case 16: {
-        list(1190)->addItem(pagectl::qtr("Auto"));
-        for (int i = 0; i <= 8; ++i) list(1190)->addItem(QString::number(i));
-        for (int i = 1; i <= 10; ++i) list(1192)->addItem(QString::number(i) + QStringLiteral(" X"));
-        list(1193)->addItem(pagectl::qtr("Auto"));
-        for (int i = 1; i <= 30; ++i) list(1193)->addItem(QString::number(i));
+    case symbology::kPdf417: {
+        list(IDC_OPT_ECC_LEVEL)->addItem(pagectl::qtr("Auto"));
+        for (int i = 0; i <= 8; ++i) list(IDC_OPT_ECC_LEVEL)->addItem(QString::number(i));
+        for (int i = 1; i <= 10; ++i) list(IDC_OPT_ROW_HEIGHT)->addItem(QString::number(i) + QStringLiteral(" X"));
+        list(IDC_OPT_COLUMNS)->addItem(pagectl::qtr("Auto"));
+        for (int i = 1; i <= 30; ++i) list(IDC_OPT_COLUMNS)->addItem(QString::number(i));
         break;
     }
-    case 17:
-    case 14: {
+    case symbology::kQrCode:
+    case symbology::kMicroQr: {
         const char* levels[] = {"L- resume 7%", "M- resume 15%", "Q- resume 25%", "H- resume 30%"};
-        for (int i = 0; i < (type == 17 ? 4 : 2); ++i) list(1190)->addItem(pagectl::qtr(levels[i]));
+        for (int i = 0; i < (type == symbology::kQrCode ? 4 : 2); ++i)
+            list(IDC_OPT_ECC_LEVEL)->addItem(pagectl::qtr(levels[i]));
         break;
     }
-    case 6:
-        list(1298)->addItem(pagectl::qtr("Auto - square"));
-        list(1298)->addItem(pagectl::qtr("Auto - rectangle"));
-        for (const char* s : kDataMatrixSizes) list(1298)->addItem(QString::fromUtf8(s));
+    case symbology::kDataMatrix:
+        list(IDC_OPT_DATAMATRIX_SIZE)->addItem(pagectl::qtr("Auto - square"));
+        list(IDC_OPT_DATAMATRIX_SIZE)->addItem(pagectl::qtr("Auto - rectangle"));
+        for (const char* s : kDataMatrixSizes) list(IDC_OPT_DATAMATRIX_SIZE)->addItem(QString::fromUtf8(s));
         break;
-    case 23:
+    case symbology::kMaxiCode:
         for (const char* s : {"structured carrier information - 2", "structured carrier information - 3",
                               "standard symbol - 4", "reader programing - 6"})
-            list(1299)->addItem(pagectl::qtr(s));
+            list(IDC_OPT_MAXICODE_MODE)->addItem(pagectl::qtr(s));
         break;
     default: break;
     }
@@ -102,7 +105,7 @@ void CBarcodeProperty::disable_2d_size_group(int type, bool defaults) {
     pagectl::set_text(m_height, std::string());
     m_height->setEnabled(false);
     if (defaults) m_density_spin->setEnabled(false);
-    if (type == 23) {
+    if (type == symbology::kMaxiCode) {
         if (QWidget* w = res::find_control(this, IDC_SIZE_LABEL)) w->setEnabled(false);
         m_size->setEnabled(false);
         m_size_spin->setEnabled(false);
@@ -113,16 +116,16 @@ void CBarcodeProperty::disable_2d_size_group(int type, bool defaults) {
 void CBarcodeProperty::show_2d_defaults(int type) {
     disable_2d_size_group(type, true);
     switch (type) {
-    case 16:
-        pagectl::select_entry(option_list(1190), 0);
-        pagectl::select_entry(option_list(1192), 1);
-        pagectl::select_entry(option_list(1193), 0);
-        pagectl::set_check(option_box(1191), 0);
+    case symbology::kPdf417:
+        pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), 0);
+        pagectl::select_entry(option_list(IDC_OPT_ROW_HEIGHT), 1);
+        pagectl::select_entry(option_list(IDC_OPT_COLUMNS), 0);
+        pagectl::set_check(option_box(IDC_OPT_TRUNCATE), 0);
         break;
-    case 17:
-    case 14: pagectl::select_entry(option_list(1190), 0); break;
-    case 6: pagectl::select_entry(option_list(1298), 0); break;
-    case 23: pagectl::select_entry(option_list(1299), 2); break;
+    case symbology::kQrCode:
+    case symbology::kMicroQr: pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), 0); break;
+    case symbology::kDataMatrix: pagectl::select_entry(option_list(IDC_OPT_DATAMATRIX_SIZE), 0); break;
+    case symbology::kMaxiCode: pagectl::select_entry(option_list(IDC_OPT_MAXICODE_MODE), 2); break;
     default: break;
     }
 }
@@ -130,24 +133,28 @@ void CBarcodeProperty::show_2d_defaults(int type) {
 void CBarcodeProperty::fill_2d_from_object(CBarcodeBase* b) {
     disable_2d_size_group(b->type_index, false);
     switch (b->type_index) {
-    case 16: {
+    case symbology::kPdf417: {
         auto* p = as<CBarcode_Pdf417>(b, 0xE400005Au);
-        pagectl::select_entry(option_list(1190), p->auto_level ? 0 : p->security_level + 1);
-        pagectl::select_entry(option_list(1192), static_cast<int>(p->row_height) - 1);
-        pagectl::select_entry(option_list(1193), p->auto_columns ? 0 : p->columns);
-        pagectl::set_check(option_box(1191), p->truncated ? 1 : 0);
+        pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), p->auto_level ? 0 : p->security_level + 1);
+        pagectl::select_entry(option_list(IDC_OPT_ROW_HEIGHT), static_cast<int>(p->row_height) - 1);
+        pagectl::select_entry(option_list(IDC_OPT_COLUMNS), p->auto_columns ? 0 : p->columns);
+        pagectl::set_check(option_box(IDC_OPT_TRUNCATE), p->truncated ? 1 : 0);
         break;
     }
-    case 17:
-    case 14:
-        pagectl::select_entry(option_list(1190), qr_entry(as<CBarcode_QrCode>(b, 0xE400005Bu)->error_level));
+    case symbology::kQrCode:
+    case symbology::kMicroQr:
+        pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL),
+                              qr_entry(as<CBarcode_QrCode>(b, 0xE400005Bu)->error_level));
         break;
-    case 6: {
+    case symbology::kDataMatrix: {
         auto* d = as<CBarcode_DataMatrix>(b, 0xE400005Cu);
-        pagectl::select_entry(option_list(1298), dm_entry(option_list(1298), d));
+        pagectl::select_entry(option_list(IDC_OPT_DATAMATRIX_SIZE), dm_entry(option_list(IDC_OPT_DATAMATRIX_SIZE), d));
         break;
     }
-    case 23: pagectl::select_entry(option_list(1299), maxi_entry(as<CBarcode_MaxiCode>(b, 0xE400005Du)->mode)); break;
+    case symbology::kMaxiCode:
+        pagectl::select_entry(option_list(IDC_OPT_MAXICODE_MODE),
+                              maxi_entry(as<CBarcode_MaxiCode>(b, 0xE400005Du)->mode));
+        break;
     default: break;
     }
 }
@@ -161,42 +168,44 @@ void CBarcodeProperty::fill_2d_from_selection(const std::vector<CBarcodeBase*>& 
         return true;
     };
     switch (first->type_index) {
-    case 16: {
+    case symbology::kPdf417: {
         auto v = [](CBarcodeBase* b) { return as<CBarcode_Pdf417>(b, 0xE400001Au); };
         auto* f = v(first);
         if (same([&](CBarcodeBase* b) { return v(b)->auto_level != 0; }) && f->auto_level)
-            pagectl::select_entry(option_list(1190), 0);
+            pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), 0);
         else if (same([&](CBarcodeBase* b) { return std::make_pair(v(b)->auto_level != 0, v(b)->security_level); }))
-            pagectl::select_entry(option_list(1190), f->security_level + 1);
+            pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), f->security_level + 1);
         if (same([&](CBarcodeBase* b) { return static_cast<int>(v(b)->row_height); }))
-            pagectl::select_entry(option_list(1192), static_cast<int>(f->row_height) - 1);
+            pagectl::select_entry(option_list(IDC_OPT_ROW_HEIGHT), static_cast<int>(f->row_height) - 1);
         if (same([&](CBarcodeBase* b) { return v(b)->auto_columns != 0; }) && f->auto_columns)
-            pagectl::select_entry(option_list(1193), 0);
+            pagectl::select_entry(option_list(IDC_OPT_COLUMNS), 0);
         else if (same([&](CBarcodeBase* b) { return std::make_pair(v(b)->auto_columns != 0, v(b)->columns); }))
-            pagectl::select_entry(option_list(1193), f->columns);
-        pagectl::set_check(option_box(1191),
+            pagectl::select_entry(option_list(IDC_OPT_COLUMNS), f->columns);
+        pagectl::set_check(option_box(IDC_OPT_TRUNCATE),
                            same([&](CBarcodeBase* b) { return v(b)->truncated != 0; }) ? (f->truncated ? 1 : 0) : 2);
         break;
     }
-    case 17:
-    case 14: {
+    case symbology::kQrCode:
+    case symbology::kMicroQr: {
         auto v = [](CBarcodeBase* b) { return as<CBarcode_QrCode>(b, 0xE400001Bu)->error_level; };
-        if (same(v)) pagectl::select_entry(option_list(1190), qr_entry(v(first)));
+        if (same(v)) pagectl::select_entry(option_list(IDC_OPT_ECC_LEVEL), qr_entry(v(first)));
         break;
     }
-    case 6: {
+    case symbology::kDataMatrix: {
         auto v = [](CBarcodeBase* b) { return as<CBarcode_DataMatrix>(b, 0xE400001Cu); };
         auto key = [&](CBarcodeBase* b) {
             CBarcode_DataMatrix* d = v(b);
             return d->shape == CBarcode_DataMatrix::kFixed ? std::make_pair(d->rows, d->columns)
                                                            : std::make_pair(-1 - d->shape, 0);
         };
-        if (same(key)) pagectl::select_entry(option_list(1298), dm_entry(option_list(1298), v(first)));
+        if (same(key))
+            pagectl::select_entry(option_list(IDC_OPT_DATAMATRIX_SIZE),
+                                  dm_entry(option_list(IDC_OPT_DATAMATRIX_SIZE), v(first)));
         break;
     }
-    case 23: {
+    case symbology::kMaxiCode: {
         auto v = [](CBarcodeBase* b) { return as<CBarcode_MaxiCode>(b, 0xE400001Du)->mode; };
-        if (same(v)) pagectl::select_entry(option_list(1299), maxi_entry(v(first)));
+        if (same(v)) pagectl::select_entry(option_list(IDC_OPT_MAXICODE_MODE), maxi_entry(v(first)));
         break;
     }
     default: break;
@@ -211,17 +220,17 @@ void CBarcodeProperty::write_2d_options(CBarcodeBase* b) {
     };
     auto failed = [](const std::string& text) { pagectl::show_message(text, 0); };
     switch (b->type_index) {
-    case 16: {
+    case symbology::kPdf417: {
         auto* p = as<CBarcode_Pdf417>(b, 0xE4000045u);
-        const int level = list(1190)->currentIndex();
+        const int level = list(IDC_OPT_ECC_LEVEL)->currentIndex();
         if (level == 0) p->auto_level = 1;
         else if (level > 0) p->auto_level = 0, p->security_level = level - 1;
-        const int width = list(1192)->currentIndex();
+        const int width = list(IDC_OPT_ROW_HEIGHT)->currentIndex();
         if (width >= 0) p->row_height = width + 1;
-        const int columns = list(1193)->currentIndex();
+        const int columns = list(IDC_OPT_COLUMNS)->currentIndex();
         if (columns == 0) p->auto_columns = 1;
         else if (columns > 0) p->auto_columns = 0, p->columns = columns;
-        const int truncate = pagectl::get_check(option_box(1191));
+        const int truncate = pagectl::get_check(option_box(IDC_OPT_TRUNCATE));
         if (truncate != 2) p->truncated = truncate;
         if (p->encode()) {
             int w = 0, h = 0;
@@ -231,31 +240,31 @@ void CBarcodeProperty::write_2d_options(CBarcodeBase* b) {
         }
         break;
     }
-    case 17:
-    case 14: {
-        auto* q = as<CBarcode_QrCode>(b, b->type_index == 17 ? 0xE4000046u : 0xE4000047u);
-        if (b->type_index == 14) as<CBarcode_MicroQrCode>(b, 0xE4000047u);
-        const int entry = list(1190)->currentIndex();
+    case symbology::kQrCode:
+    case symbology::kMicroQr: {
+        auto* q = as<CBarcode_QrCode>(b, b->type_index == symbology::kQrCode ? 0xE4000046u : 0xE4000047u);
+        if (b->type_index == symbology::kMicroQr) as<CBarcode_MicroQrCode>(b, 0xE4000047u);
+        const int entry = list(IDC_OPT_ECC_LEVEL)->currentIndex();
         if (entry < 0) break;
         if (q->encode(kQrLevels[entry])) {
             q->get_pixel_size(1.0);
         } else {
-            if (b->type_index == 14) q->size = 0;
+            if (b->type_index == symbology::kMicroQr) q->size = 0;
             failed(pagectl::tr("Largest data volume limit exceeded!"));
         }
         break;
     }
-    case 6: {
+    case symbology::kDataMatrix: {
         auto* d = as<CBarcode_DataMatrix>(b, 0xE4000048u);
         // The module width is the first four characters of the size text, at single precision.
         const std::string size = pagectl::text_of(m_size);
         d->narrow_width_mm = static_cast<float>(pagectl::number_of(size.substr(0, 4)));
-        const int entry = list(1298)->currentIndex();
+        const int entry = list(IDC_OPT_DATAMATRIX_SIZE)->currentIndex();
         int shape = d->shape, columns = d->fixed_columns, rows = d->fixed_rows;
         if (entry == 0) shape = CBarcode_DataMatrix::kAutoSquare;
         else if (entry == 1) shape = CBarcode_DataMatrix::kAutoRectangle;
         else if (entry >= 2) {
-            const std::string text = list(1298)->itemText(entry).toStdString();
+            const std::string text = list(IDC_OPT_DATAMATRIX_SIZE)->itemText(entry).toStdString();
             shape = CBarcode_DataMatrix::kFixed;
             rows = static_cast<int>(pagectl::number_of(text));
             columns = static_cast<int>(pagectl::number_of(text.substr(text.find("x ") + 2)));
@@ -272,9 +281,9 @@ void CBarcodeProperty::write_2d_options(CBarcodeBase* b) {
         }
         break;
     }
-    case 23: {
+    case symbology::kMaxiCode: {
         auto* m = as<CBarcode_MaxiCode>(b, 0xE4000049u);
-        const int entry = list(1299)->currentIndex();
+        const int entry = list(IDC_OPT_MAXICODE_MODE)->currentIndex();
         if (entry < 0) break;
         m->mode = std::to_string(kMaxiModes[entry]);
         if (!m->encode()) failed(m->error_text);

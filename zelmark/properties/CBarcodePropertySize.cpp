@@ -6,9 +6,11 @@
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/properties/resource.h"
 
 namespace zelmark {
 
@@ -17,8 +19,13 @@ using platform::text::format;
 namespace {
 
 // The option template of each type 0-23 (the table's row of type n is n).
-constexpr int kOptionTemplates[CBarcodeProperty::kTypes] = {256, 227, 208, 208, 273, 209, 277, 243, 243, 273, 273, 103,
-                                                            274, 275, 272, 246, 211, 272, 254, 276, 243, 242, 253, 278};
+constexpr int kOptionTemplates[CBarcodeProperty::kTypes] = {
+    IDD_OPTIONS_AP4SCC,      IDD_OPTIONS_CODABAR,     IDD_OPTIONS_CODE39,      IDD_OPTIONS_CODE39,
+    IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_CODE128,     IDD_OPTIONS_DATAMATRIX,  IDD_OPTIONS_EAN_UPCA,
+    IDD_OPTIONS_EAN_UPCA,    IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_I2OF5,
+    IDD_OPTIONS_JP4SCC,      IDD_OPTIONS_KIX4SCC,     IDD_OPTIONS_QR,          IDD_OPTIONS_MSI,
+    IDD_OPTIONS_PDF417,      IDD_OPTIONS_QR,          IDD_OPTIONS_RM4SCC,      IDD_OPTIONS_TELEPEN,
+    IDD_OPTIONS_EAN_UPCA,    IDD_OPTIONS_UPCE,        IDD_OPTIONS_POSTNET,     IDD_OPTIONS_MAXICODE};
 
 } // namespace
 
@@ -29,20 +36,20 @@ int CBarcodeProperty::compute_density(double* out, double x, double r, int type)
     }
     double a = 0, b = 0;
     switch (type) {
-    case 1: a = 6, b = 2; break;
-    case 2:
-    case 3: a = 7, b = 3; break;
-    case 4: a = 10; break;
-    case 5: a = 11; break;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 20:
-    case 21: a = 7; break;
-    case 11: a = 3, b = 2; break;
-    case 15: a = 12; break;
-    case 19: a = 16; break;
+    case symbology::kCodabar: a = 6, b = 2; break;
+    case symbology::kCode39Ascii:
+    case symbology::kCode39: a = 7, b = 3; break;
+    case symbology::kCode93: a = 10; break;
+    case symbology::kCode128: a = 11; break;
+    case symbology::kEAN8:
+    case symbology::kEAN13:
+    case symbology::kAddon2:
+    case symbology::kAddon5:
+    case symbology::kUPCA:
+    case symbology::kUPCE: a = 7; break;
+    case symbology::kI2of5: a = 3, b = 2; break;
+    case symbology::kMSI: a = 12; break;
+    case symbology::kTelepen: a = 16; break;
     default: *out = 0; return 0;
     }
     *out = 1.0 / (a * x + b * x * r);

@@ -5,7 +5,7 @@
 // (show_kind) and attaches itself.
 #include <string>
 
-#include "zelmark/shell/CMultiDialog.h"
+#include "zelmark/widgets/CMultiDialog.h"
 
 class QEvent;
 

@@ -31,7 +31,7 @@
 #include "zelmark/properties/CRegularProperty.h"
 #include "zelmark/properties/CTextProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

@@ -3,7 +3,7 @@
 // page area and every tab painted from a bitmap (enabled, selected or hidden face) with its text
 // on it. The control covers the tab strip and the page area below it, as the system's does; the
 // owner places its pages over display_rect().
-#include "zelmark/shell/CTabCtrlEx.h"
+#include "zelmark/widgets/CTabCtrlEx.h"
 
 class QPainter;
 

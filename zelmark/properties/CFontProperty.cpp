@@ -20,8 +20,8 @@
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CBitComboBox.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CBitComboBox.h"
+#include "zelmark/widgets/CColorButton.h"
 
 namespace zelmark {
 

@@ -15,7 +15,7 @@
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/properties/CFontProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CColorButton.h"
 
 namespace zelmark {
 

@@ -19,8 +19,8 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CMyButton.h"
 #include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 

@@ -14,7 +14,7 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CColorButton.h"
 
 namespace zelmark {
 

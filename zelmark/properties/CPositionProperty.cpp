@@ -18,7 +18,7 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CBitComboBox.h"
+#include "zelmark/widgets/CBitComboBox.h"
 
 namespace zelmark {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zelmark/shell/CMultiDialog.h"
+#include "zelmark/widgets/CMultiDialog.h"
 
 namespace zelmark {
 

@@ -13,13 +13,14 @@
 #include "zelmark/barcode/CBarcode_UPCE.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CBitComboBox.h"
+#include "zelmark/widgets/CBitComboBox.h"
 
 namespace zelmark {
 
@@ -33,7 +34,9 @@ constexpr int kTemplates[24] = {279, 207, 252, 206, 205, 133, 228, 245, 245, 228
 // Whose fields the display of one barcode shows: 1 the replacement barcode, 0 the one shown.
 constexpr int kFromReplacement[24] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0};
 constexpr int kPositionControls[] = {1058, 1051, 1059, 1392, 1060, 1052, 1061, 1053};
-constexpr int kOptionIds[] = {1374, 1381, 1708, 1232, 1226, 1231, 1229};
+constexpr int kOptionIds[] = {IDC_READ_HIDE_CHECK,      IDC_READ_START_STOP,         IDC_READ_RM4SCC_HIDE_CHECK,
+                              IDC_READ_AP4SCC_HIDE_ECC, IDC_READ_CODABAR_START_STOP, IDC_OPT_CONTRACT_DIGITS,
+                              IDC_READ_I2OF5_HIDE_CHECK};
 const char* const kDifferingTemplates = "<differing templates>";
 
 } // namespace
@@ -43,11 +46,13 @@ CReadableProperty::CReadableProperty() : CPropertyPage(IDD_READABLE_PROPERTY) {}
 int CReadableProperty::options_template(int type) { return type >= 0 && type < 24 ? kTemplates[type] : -1; }
 
 bool CReadableProperty::is_two_dimensional(int type) {
-    return type == 6 || type == 14 || type == 16 || type == 17 || type == 23;
+    return type == symbology::kDataMatrix || type == symbology::kMicroQr || type == symbology::kPdf417 ||
+           type == symbology::kQrCode || type == symbology::kMaxiCode;
 }
 
 bool CReadableProperty::is_ean_upc(int type) {
-    return type == 7 || type == 8 || type == 9 || type == 10 || type == 20 || type == 21;
+    return type == symbology::kEAN8 || type == symbology::kEAN13 || type == symbology::kAddon2 ||
+           type == symbology::kAddon5 || type == symbology::kUPCA || type == symbology::kUPCE;
 }
 
 QAbstractButton* CReadableProperty::option_box(int id) const {
@@ -141,7 +146,7 @@ void CReadableProperty::build_options(int type) {
     for (int id : kOptionIds)
         if (QAbstractButton* b = option_box(id))
             QObject::connect(b, &QAbstractButton::clicked, this, [this, id] { on_option_clicked(id); });
-    if (QAbstractButton* split = option_box(1230))
+    if (QAbstractButton* split = option_box(IDC_OPT_SPLIT_DIGITS))
         QObject::connect(split, &QAbstractButton::clicked, this, [this] { on_split_digits_clicked(); });
 }
 
@@ -179,57 +184,58 @@ void CReadableProperty::show_one(CBarcodeBase* b) {
         };
         const int hide = source->readable_option1 ? 1 : 0;
         switch (type) {
-        case 0: pagectl::set_check(box(1232), hide); break;
-        case 1: pagectl::set_check(box(1226), hide); break;
-        case 3:
-        case 19:
-            pagectl::set_check(box(1374), hide);
-            pagectl::set_check(box(1381), source->readable_option2 ? 1 : 0);
+        case symbology::kAP4SCC: pagectl::set_check(box(IDC_READ_AP4SCC_HIDE_ECC), hide); break;
+        case symbology::kCodabar: pagectl::set_check(box(IDC_READ_CODABAR_START_STOP), hide); break;
+        case symbology::kCode39:
+        case symbology::kTelepen:
+            pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
+            pagectl::set_check(box(IDC_READ_START_STOP), source->readable_option2 ? 1 : 0);
             break;
-        case 2: {
+        case symbology::kCode39Ascii: {
             auto* c = dynamic_cast<CBarcode_Code39*>(source);
             if (!c) platform::throw_code(0xE40002B1u);
-            pagectl::set_check(box(1374), hide);
-            pagectl::set_check(box(1381), source->readable_option2 ? 1 : 0);
-            pagectl::set_check(box(1231), c->code39_switching ? 1 : 0);
+            pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
+            pagectl::set_check(box(IDC_READ_START_STOP), source->readable_option2 ? 1 : 0);
+            pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), c->code39_switching ? 1 : 0);
             break;
         }
-        case 4: pagectl::set_check(box(1709), 1); break;
-        case 5: pagectl::set_check(box(1227), 1); break;
-        case 11: pagectl::set_check(box(1229), hide); break;
-        case 12:
-        case 15:
-        case 18: pagectl::set_check(box(1708), hide); break;
-        case 7:
-        case 8:
-        case 20:
-        case 21: {
+        case symbology::kCode93: pagectl::set_check(box(IDC_READ_CODE93_HIDE_CHECK), 1); break;
+        case symbology::kCode128: pagectl::set_check(box(IDC_READ_CODE128_HIDE_CHECK), 1); break;
+        case symbology::kI2of5: pagectl::set_check(box(IDC_READ_I2OF5_HIDE_CHECK), hide); break;
+        case symbology::kJP4SCC:
+        case symbology::kMSI:
+        case symbology::kRM4SCC: pagectl::set_check(box(IDC_READ_RM4SCC_HIDE_CHECK), hide); break;
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA:
+        case symbology::kUPCE: {
             disable_alignment_controls();
-            if (type == 7) {
-                box(1230)->hide();
-                pagectl::set_check(box(1374), hide);
-            } else if (type == 8) {
-                box(1230)->setEnabled(false);
-                pagectl::set_check(box(1230), 1);
-                pagectl::set_check(box(1374), hide);
+            if (type == symbology::kEAN8) {
+                box(IDC_OPT_SPLIT_DIGITS)->hide();
+                pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
+            } else if (type == symbology::kEAN13) {
+                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
+                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
+                pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
             } else {
                 auto* u = dynamic_cast<CBarcode_UPCA*>(source);
                 if (!u) platform::throw_code(0xE40002B2u);
-                if (type == 20) {
-                    pagectl::set_check(box(1230), u->outer_digits_in_quiet_zone ? 1 : 0);
-                    box(1231)->setEnabled(u->outer_digits_in_quiet_zone != 0);
-                    if (u->outer_digits_in_quiet_zone) pagectl::set_check(box(1231), u->outer_digits_small ? 1 : 0);
+                if (type == symbology::kUPCA) {
+                    pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), u->outer_digits_in_quiet_zone ? 1 : 0);
+                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(u->outer_digits_in_quiet_zone != 0);
+                    if (u->outer_digits_in_quiet_zone)
+                        pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), u->outer_digits_small ? 1 : 0);
                 } else {
-                    pagectl::set_check(box(1230), 1);
-                    box(1230)->setEnabled(false);
-                    pagectl::set_check(box(1231), u->outer_digits_small ? 1 : 0);
+                    pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
+                    box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
+                    pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), u->outer_digits_small ? 1 : 0);
                 }
-                pagectl::set_check(box(1240), hide);
+                pagectl::set_check(box(IDC_READ_EAN_HIDE_CHECK), hide);
             }
             break;
         }
-        case 9:
-        case 10: disable_alignment_controls(); break;
+        case symbology::kAddon2:
+        case symbology::kAddon5: disable_alignment_controls(); break;
         default: break;
         }
     });
@@ -322,7 +328,8 @@ void CReadableProperty::show_several() {
         const int type = m_symbology;
         build_options(type);
         CBarcodeBase* reference = first;
-        if ((type == 2 || type == 20 || type == 21) && replacement()) reference = replacement();
+        if ((type == symbology::kCode39Ascii || type == symbology::kUPCA || type == symbology::kUPCE) && replacement())
+            reference = replacement();
         auto box = [&](int id) {
             QAbstractButton* c = option_box(id);
             if (!c) platform::throw_code(0xE8000479u);
@@ -338,60 +345,62 @@ void CReadableProperty::show_several() {
         auto start_stop = [](CBarcodeBase* b) { return b->readable_option2 != 0; };
         auto upca = [](CBarcodeBase* b) { return dynamic_cast<CBarcode_UPCA*>(b); };
         switch (type) {
-        case 0: show(1232, hide); break;
-        case 1: show(1226, hide); break;
-        case 2:
-            show(1374, hide);
-            show(1381, start_stop);
-            show(1231, [](CBarcodeBase* b) {
+        case symbology::kAP4SCC: show(IDC_READ_AP4SCC_HIDE_ECC, hide); break;
+        case symbology::kCodabar: show(IDC_READ_CODABAR_START_STOP, hide); break;
+        case symbology::kCode39Ascii:
+            show(IDC_READ_HIDE_CHECK, hide);
+            show(IDC_READ_START_STOP, start_stop);
+            show(IDC_OPT_CONTRACT_DIGITS, [](CBarcodeBase* b) {
                 auto* c = dynamic_cast<CBarcode_Code39*>(b);
                 return c && c->code39_switching != 0;
             });
             break;
-        case 3:
-        case 19:
-            show(1374, hide);
-            show(1381, start_stop);
+        case symbology::kCode39:
+        case symbology::kTelepen:
+            show(IDC_READ_HIDE_CHECK, hide);
+            show(IDC_READ_START_STOP, start_stop);
             break;
-        case 4: pagectl::set_check(box(1709), 1); break;
-        case 5: pagectl::set_check(box(1227), 1); break;
-        case 11: show(1229, hide); break;
-        case 12:
-        case 15:
-        case 18: show(1708, hide); break;
-        case 7:
-        case 8:
-        case 20:
-        case 21:
+        case symbology::kCode93: pagectl::set_check(box(IDC_READ_CODE93_HIDE_CHECK), 1); break;
+        case symbology::kCode128: pagectl::set_check(box(IDC_READ_CODE128_HIDE_CHECK), 1); break;
+        case symbology::kI2of5: show(IDC_READ_I2OF5_HIDE_CHECK, hide); break;
+        case symbology::kJP4SCC:
+        case symbology::kMSI:
+        case symbology::kRM4SCC: show(IDC_READ_RM4SCC_HIDE_CHECK, hide); break;
+        case symbology::kEAN8:
+        case symbology::kEAN13:
+        case symbology::kUPCA:
+        case symbology::kUPCE:
             disable_alignment_controls();
-            if (type == 7) {
-                box(1230)->hide();
-                show(1374, hide);
-            } else if (type == 8) {
-                box(1230)->setEnabled(false);
-                pagectl::set_check(box(1230), 1);
-                show(1374, hide);
-            } else if (type == 21) {
-                box(1230)->setEnabled(false);
-                pagectl::set_check(box(1230), 1);
-                show(1231, [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
-                show(1240, hide);
+            if (type == symbology::kEAN8) {
+                box(IDC_OPT_SPLIT_DIGITS)->hide();
+                show(IDC_READ_HIDE_CHECK, hide);
+            } else if (type == symbology::kEAN13) {
+                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
+                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
+                show(IDC_READ_HIDE_CHECK, hide);
+            } else if (type == symbology::kUPCE) {
+                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
+                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
+                show(IDC_OPT_CONTRACT_DIGITS,
+                     [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
+                show(IDC_READ_EAN_HIDE_CHECK, hide);
             } else {
                 auto split = [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_in_quiet_zone != 0; };
-                show(1230, split);
-                show(1231, [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
-                show(1240, hide);
-                const int state = pagectl::get_check(box(1230));
+                show(IDC_OPT_SPLIT_DIGITS, split);
+                show(IDC_OPT_CONTRACT_DIGITS,
+                     [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
+                show(IDC_READ_EAN_HIDE_CHECK, hide);
+                const int state = pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS));
                 if (state == 0) {
-                    box(1231)->setEnabled(false);
-                    pagectl::set_check(box(1231), 0);
+                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(false);
+                    pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), 0);
                 } else {
-                    box(1231)->setEnabled(state == 1);
+                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(state == 1);
                 }
             }
             break;
-        case 9:
-        case 10: disable_alignment_controls(); break;
+        case symbology::kAddon2:
+        case symbology::kAddon5: disable_alignment_controls(); break;
         default: break;
         }
     });
@@ -420,18 +429,19 @@ void CReadableProperty::apply_symbology_defaults(int type) {
         if (QAbstractButton* b = option_box(id)) pagectl::set_check(b, 1);
     };
     switch (type) {
-    case 2: tick(1231); break;
-    case 4: tick(1709); break;
-    case 5: tick(1227); break;
+    case symbology::kCode39Ascii: tick(IDC_OPT_CONTRACT_DIGITS); break;
+    case symbology::kCode93: tick(IDC_READ_CODE93_HIDE_CHECK); break;
+    case symbology::kCode128: tick(IDC_READ_CODE128_HIDE_CHECK); break;
     default: break;
     }
     if (!is_ean_upc(type)) return;
     disable_alignment_controls();
-    QAbstractButton* split = option_box(1230);
+    QAbstractButton* split = option_box(IDC_OPT_SPLIT_DIGITS);
     if (!split) return;
-    if (type == 7) split->hide();
-    else if (type == 8 || type == 21) split->setEnabled(false), pagectl::set_check(split, 1);
-    else if (type == 20) pagectl::set_check(split, 1);
+    if (type == symbology::kEAN8) split->hide();
+    else if (type == symbology::kEAN13 || type == symbology::kUPCE)
+        split->setEnabled(false), pagectl::set_check(split, 1);
+    else if (type == symbology::kUPCA) pagectl::set_check(split, 1);
 }
 
 void CReadableProperty::on_none_clicked() {
@@ -493,8 +503,8 @@ void CReadableProperty::on_option_clicked(int id) {
 }
 
 void CReadableProperty::on_split_digits_clicked() {
-    QAbstractButton* split = option_box(1230);
-    QAbstractButton* contract = option_box(1231);
+    QAbstractButton* split = option_box(IDC_OPT_SPLIT_DIGITS);
+    QAbstractButton* contract = option_box(IDC_OPT_CONTRACT_DIGITS);
     if (!split || !contract) return;
     pagectl::make_two_state(split);
     if (pagectl::get_check(split) == 1) {
@@ -566,45 +576,45 @@ void CReadableProperty::write_options(CBarcodeBase& b) {
             if (state != 2) field = state;
         };
         switch (b.type_index) {
-        case 0: write(1232, b.readable_option1); break;
-        case 1: write(1226, b.readable_option1); break;
-        case 2: {
+        case symbology::kAP4SCC: write(IDC_READ_AP4SCC_HIDE_ECC, b.readable_option1); break;
+        case symbology::kCodabar: write(IDC_READ_CODABAR_START_STOP, b.readable_option1); break;
+        case symbology::kCode39Ascii: {
             auto* c = dynamic_cast<CBarcode_Code39*>(&b);
             if (!c) platform::throw_code(0xE40002F2u);
-            write(1374, b.readable_option1);
-            write(1381, b.readable_option2);
-            write(1231, c->code39_switching);
+            write(IDC_READ_HIDE_CHECK, b.readable_option1);
+            write(IDC_READ_START_STOP, b.readable_option2);
+            write(IDC_OPT_CONTRACT_DIGITS, c->code39_switching);
             break;
         }
-        case 3:
-        case 19:
-            write(1374, b.readable_option1);
-            write(1381, b.readable_option2);
+        case symbology::kCode39:
+        case symbology::kTelepen:
+            write(IDC_READ_HIDE_CHECK, b.readable_option1);
+            write(IDC_READ_START_STOP, b.readable_option2);
             break;
-        case 7:
-        case 8: write(1374, b.readable_option1); break;
-        case 11: write(1229, b.readable_option1); break;
-        case 12:
-        case 15:
-        case 18: write(1708, b.readable_option1); break;
-        case 20: {
-            write(1240, b.readable_option1);
+        case symbology::kEAN8:
+        case symbology::kEAN13: write(IDC_READ_HIDE_CHECK, b.readable_option1); break;
+        case symbology::kI2of5: write(IDC_READ_I2OF5_HIDE_CHECK, b.readable_option1); break;
+        case symbology::kJP4SCC:
+        case symbology::kMSI:
+        case symbology::kRM4SCC: write(IDC_READ_RM4SCC_HIDE_CHECK, b.readable_option1); break;
+        case symbology::kUPCA: {
+            write(IDC_READ_EAN_HIDE_CHECK, b.readable_option1);
             auto* u = dynamic_cast<CBarcode_UPCA*>(&b);
             if (!u) platform::throw_code(0xE40002F3u);
-            if (pagectl::get_check(box(1230)) == 0) {
+            if (pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS)) == 0) {
                 u->outer_digits_in_quiet_zone = 0;
                 u->outer_digits_small = 0;
-            } else if (pagectl::get_check(box(1230)) == 1) {
+            } else if (pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS)) == 1) {
                 u->outer_digits_in_quiet_zone = 1;
-                write(1231, u->outer_digits_small);
+                write(IDC_OPT_CONTRACT_DIGITS, u->outer_digits_small);
             }
             break;
         }
-        case 21: {
-            write(1240, b.readable_option1);
+        case symbology::kUPCE: {
+            write(IDC_READ_EAN_HIDE_CHECK, b.readable_option1);
             auto* u = dynamic_cast<CBarcode_UPCE*>(&b);
             if (!u) platform::throw_code(0xE40002F4u);
-            write(1231, u->outer_digits_small);
+            write(IDC_OPT_CONTRACT_DIGITS, u->outer_digits_small);
             break;
         }
         default: break;

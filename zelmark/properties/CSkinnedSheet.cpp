@@ -10,8 +10,8 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CPropertyPage.h"
 #include "zelmark/properties/PropertyArt.h"
-#include "zelmark/shell/DialogPlacement.h"
-#include "zelmark/shell/NotifyEvent.h"
+#include "zelmark/widgets/DialogPlacement.h"
+#include "zelmark/widgets/NotifyEvent.h"
 
 namespace zelmark {
 

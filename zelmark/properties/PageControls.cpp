@@ -12,7 +12,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CColorButton.h"
 
 namespace zelmark::pagectl {
 

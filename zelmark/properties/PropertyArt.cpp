@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace zelmark {
 

@@ -9,8 +9,8 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CMyButton.h"
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace zelmark {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/shell/NotifyEvent.h"
+#include "zelmark/widgets/NotifyEvent.h"
 
 namespace zelmark {
 

@@ -43,10 +43,10 @@
 #include "zelmark/shell/CToolbarExtend.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellArt.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace res = platform::resources;
 
@@ -846,6 +846,21 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         }
     }
     QMainWindow::closeEvent(event);
+}
+
+// ---- What the views ask of the application ----
+
+void CMainFrame::view_closed(CZelmarkView* view) {
+    if (CZelmarkApp* app = CZelmarkApp::try_instance()) app->view_closed(view);
+}
+
+void CMainFrame::add_to_recent_files(const std::string& path) {
+    if (CZelmarkApp* app = CZelmarkApp::try_instance()) app->add_to_recent_files(path);
+}
+
+bool CMainFrame::run_file_dialog(file_dialog_request& request) {
+    CZelmarkApp* app = CZelmarkApp::try_instance();
+    return app && app->run_file_dialog(request);
 }
 
 } // namespace zelmark

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include "zelmark/model/ServiceSlot.h"
+#include "zelmark/shell/CViewFrame.h"
 
 class QAction;
 class QLabel;
@@ -29,20 +30,7 @@ class CToolbarExtend;
 class CZelmarkDoc;
 class CZelmarkView;
 
-// The state one update rule gives a command: enabled, and check 0 off, 1 on, 2 indeterminate.
-struct command_state {
-    std::uint32_t id = 0;
-    bool enabled = true;
-    int check = 0;
-    bool has_check = false;
-    void Enable(bool on = true) { enabled = on; }
-    void SetCheck(int state = 1) {
-        check = state;
-        has_check = true;
-    }
-};
-
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CViewFrame {
 public:
     enum MenuKind { kDocumentCn, kDefaultCn, kDocumentEn, kDefaultEn, kMenuKinds };
 
@@ -62,13 +50,13 @@ public:
     MenuKind default_menu() const { return default_; }
 
     // Runs a command by its id (menus, accelerators, tool bars); true when someone handled it.
-    bool on_command(std::uint32_t id);
+    bool on_command(std::uint32_t id) override;
     // The frame's own commands.
     bool OnCmdMsg(std::uint32_t id);
     // The update rule of a command, from the active view, the frame and the application.
     command_state query_state(std::uint32_t id);
     // Applies the update rules to every action of the menus shown and the bars.
-    void update_command_ui();
+    void update_command_ui() override;
     void switch_language(std::uint32_t id);
     // Every text of the frame, its bars, the tool box and the status bar again, in the language now
     // in use.
@@ -76,14 +64,14 @@ public:
     QMenu* language_menu() const { return language_menu_; }
     // The status prompt of a command.
     std::string GetMessageString(std::uint32_t id);
-    void set_status_text(int pane, const std::string& text);
+    void set_status_text(int pane, const std::string& text) override;
     std::string status_text(int pane) const;
 
     // MDI children.
     void add_child_frame(CChildFrame* frame);
     CZelmarkView* active_view() const;
     CChildFrame* active_frame() const;
-    std::vector<CZelmarkView*> views() const;
+    std::vector<CZelmarkView*> views() const override;
     std::vector<CChildFrame*> child_frames() const;
     // The Window menus' list of the open labels.
     void update_window_list();
@@ -94,8 +82,10 @@ public:
     QMdiArea* mdi_area() const { return mdi_; }
     // The print preview takes the place of the labels, the menu and the bars until it ends; the
     // frame's commands wait meanwhile.
-    void begin_preview(QWidget* preview);
-    void end_preview(QWidget* preview);
+    void begin_preview(QWidget* preview) override;
+    void end_preview(QWidget* preview) override;
+    bool preview_open() const override { return m_bPreviewOpen != 0; }
+    void set_preview_open(int open) override { m_bPreviewOpen = open; }
     QWidget* preview() const { return preview_; }
 
     // The quick-menu bar's font boxes.
@@ -105,8 +95,13 @@ public:
 
     void show_about_box();
     // The quick-menu bar's font face and size boxes as the canvas fills them.
-    CFontComboBox* font_face_box();
-    CFontComboBox* font_size_box();
+    CFontComboBox* font_face_box() override;
+    CFontComboBox* font_size_box() override;
+
+    // What the views ask of the application, passed on to it.
+    void view_closed(CZelmarkView* view) override;
+    void add_to_recent_files(const std::string& path) override;
+    bool run_file_dialog(file_dialog_request& request) override;
     CToolbarExtend* quick_menu() const { return m_wndQuickMenu; }
 
     // Bars the tool box and tool bars register so that the toggles find them.

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace zelmark {
 

@@ -9,7 +9,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/MenuBuilder.h"
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace zelmark {
 

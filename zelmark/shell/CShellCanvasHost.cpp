@@ -10,10 +10,9 @@
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ComponentServices.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/CShellDialogs.h"
-#include "zelmark/shell/CZelmarkApp.h"
+#include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkView.h"
 
 namespace zelmark {
@@ -72,26 +71,24 @@ void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* subme
     platform::message_sink().modal_dialog("ContextMenu", [&] {
         QAction* chosen = submenu->exec(at);
         if (chosen) {
-            if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-                app->main_frame()->on_command(platform::resources::command_id(chosen));
+            if (CViewFrame* frame = CViewFrame::current()) frame->on_command(platform::resources::command_id(chosen));
         }
         return platform::IDOK;
     });
 }
 
 void CShellCanvasHost::set_status_text(int pane, const std::string& text) {
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-        app->main_frame()->set_status_text(pane, text);
+    if (CViewFrame* frame = CViewFrame::current()) frame->set_status_text(pane, text);
 }
 
 CFontComboBox* CShellCanvasHost::font_face_box() {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    return app && app->main_frame() ? app->main_frame()->font_face_box() : nullptr;
+    CViewFrame* frame = CViewFrame::current();
+    return frame ? frame->font_face_box() : nullptr;
 }
 
 CFontComboBox* CShellCanvasHost::font_size_box() {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    return app && app->main_frame() ? app->main_frame()->font_size_box() : nullptr;
+    CViewFrame* frame = CViewFrame::current();
+    return frame ? frame->font_size_box() : nullptr;
 }
 
 void CShellCanvasHost::run_property_sheet(CPropertySheetRequest& request) {

@@ -5,9 +5,8 @@
 #include "platform/gdi/CDC.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellCanvasHost.h"
-#include "zelmark/shell/CZelmarkApp.h"
+#include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/resource.h"
 
@@ -315,8 +314,8 @@ bool CZelmarkView::is_view_command(std::uint32_t id) {
 }
 
 void CZelmarkView::update_status_pane() {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    if (!app || !app->main_frame() || app->main_frame()->m_bPreviewOpen) return;
+    CViewFrame* frame = CViewFrame::current();
+    if (!frame || frame->preview_open()) return;
     command_state state;
     state.id = IDS_STATUS_PANE0;
     CStateCmdUI ui(state);

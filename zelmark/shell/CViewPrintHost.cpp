@@ -1,14 +1,14 @@
 #include "zelmark/shell/CViewPrintHost.h"
 
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkView.h"
 
 namespace zelmark {
 
 namespace {
-CMainFrame* main_frame(CZelmarkView& view) { return dynamic_cast<CMainFrame*>(view.window()); }
+CViewFrame* main_frame(CZelmarkView& view) { return dynamic_cast<CViewFrame*>(view.window()); }
 } // namespace
 
 bool CViewPrintHost::ask_output_file(const std::string& document_name, std::string* path) {
@@ -24,21 +24,21 @@ bool CViewPrintHost::ask_output_file(const std::string& document_name, std::stri
 }
 
 void CViewPrintHost::show_preview(QWidget* preview) {
-    if (CMainFrame* frame = main_frame(view_)) frame->begin_preview(preview);
+    if (CViewFrame* frame = main_frame(view_)) frame->begin_preview(preview);
     else CPrintHost::show_preview(preview);
 }
 
 void CViewPrintHost::end_preview(QWidget* preview) {
-    if (CMainFrame* frame = main_frame(view_)) frame->end_preview(preview);
+    if (CViewFrame* frame = main_frame(view_)) frame->end_preview(preview);
     else CPrintHost::end_preview(preview);
 }
 
 void CViewPrintHost::set_preview_open(int open) {
-    if (CMainFrame* frame = main_frame(view_)) frame->m_bPreviewOpen = open;
+    if (CViewFrame* frame = main_frame(view_)) frame->set_preview_open(open);
 }
 
 void CViewPrintHost::set_status_text(int pane, const std::string& text) {
-    if (CMainFrame* frame = main_frame(view_)) frame->set_status_text(pane, text);
+    if (CViewFrame* frame = main_frame(view_)) frame->set_status_text(pane, text);
 }
 
 void CViewPrintHost::fit_label() { view_.fit_label(); }

@@ -2,7 +2,7 @@
 // The window around a label view as its print job sees it: the main frame holds the preview in
 // place of the labels and shows its page text, the program's file dialog names the file of a
 // printer that prints into files, and the view zooms and repaints.
-#include "zelmark/layout_print/CPrintHost.h"
+#include "zelmark/print/CPrintHost.h"
 
 namespace zelmark {
 

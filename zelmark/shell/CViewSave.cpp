@@ -23,11 +23,11 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellHelpers.h"
+#include "zelmark/widgets/ShellHelpers.h"
 
 namespace zelmark {
 
@@ -62,15 +62,16 @@ void CZelmarkView::capture_label_picture(CLabelImage& picture) {
 void CZelmarkView::OnFileSave() {
     CZelmarkDoc* doc = document;
     if (!doc) return;
+    CViewFrame* frame = CViewFrame::current();
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E0, [&] {
         capture_label_picture(picture);
         if (!doc->path.empty()) {
-            if (doc->OnSaveDocument(doc->path)) CZelmarkApp::instance().add_to_recent_files(doc->path);
+            if (doc->OnSaveDocument(doc->path) && frame) frame->add_to_recent_files(doc->path);
             return;
         }
         file_dialog_request r = save_request(*doc);
-        if (!CZelmarkApp::instance().run_file_dialog(r)) return;
+        if (!frame || !frame->run_file_dialog(r)) return;
         save_to(r.path, static_cast<std::uint32_t>(2 - r.filter_index));
     });
     picture.free_buffers();
@@ -78,6 +79,7 @@ void CZelmarkView::OnFileSave() {
 
 bool CZelmarkView::save_to(const std::string& path, std::uint32_t version) {
     CZelmarkDoc* doc = document;
+    CViewFrame* frame = CViewFrame::current();
     // The label takes the new name, version and path only when the file is written: a failed
     // write leaves the label as it was, and a later Save goes where it went before.
     const std::uint32_t old_version = doc->document_version;
@@ -92,17 +94,18 @@ bool CZelmarkView::save_to(const std::string& path, std::uint32_t version) {
     doc->path = path;
     doc->SetTitle(doc->label_name);
     OnInitialUpdate();
-    CZelmarkApp::instance().add_to_recent_files(path);
+    if (frame) frame->add_to_recent_files(path);
     return true;
 }
 
 void CZelmarkView::OnFileSaveAs() {
     CZelmarkDoc* doc = document;
     if (!doc) return;
+    CViewFrame* frame = CViewFrame::current();
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E1, [&] {
         file_dialog_request r = save_request(*doc);
-        if (!CZelmarkApp::instance().run_file_dialog(r)) return;
+        if (!frame || !frame->run_file_dialog(r)) return;
         const std::uint32_t chosen_version = static_cast<std::uint32_t>(2 - r.filter_index);
         std::uint32_t version = 0;
         std::ifstream old(r.path, std::ios::binary);
@@ -220,8 +223,7 @@ bool CZelmarkView::OnExportPicture() {
         } else {
             // The program's folder is out of sight: the user is told where the picture is.
             const std::string where = platform::text::fill_s(translate("The label was exported as picture %s."), path);
-            if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-                app->main_frame()->set_status_text(1, where);
+            if (CViewFrame* frame = CViewFrame::current()) frame->set_status_text(1, where);
             platform::message_box(where, "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
         }
     });

@@ -29,9 +29,9 @@
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
-#include "zelmark/shell/ShellHelpers.h"
 #include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
+#include "zelmark/widgets/ShellHelpers.h"
 
 namespace zelmark {
 
@@ -103,6 +103,7 @@ private:
 CZelmarkApp::CZelmarkApp() { g_app = this; }
 
 CZelmarkApp::~CZelmarkApp() {
+    view_frame_slot_.reset();
     main_frame_.reset();
     documents_.clear();
     barcode_slot_.reset();
@@ -159,6 +160,7 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
         dialogs.setColor(QPalette::WindowText, Qt::black);
         QApplication::setPalette(dialogs, "QDialog");
         main_frame_ = std::make_unique<CMainFrame>();
+        view_frame_slot_ = std::make_unique<CViewFrame::Scoped>(main_frame_.get());
         if (!main_frame_->LoadFrame()) return;
         // Menus by language: Chinese only with a language file of language 0x804.
         main_frame_->choose_menus(m_nLanguage == 0x804);

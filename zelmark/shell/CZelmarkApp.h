@@ -15,6 +15,7 @@
 #include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CShellServices.h"
+#include "zelmark/shell/CViewFrame.h"
 
 #include <QStringList>
 
@@ -104,6 +105,8 @@ private:
     std::unique_ptr<BarcodeServices::Scoped> barcode_slot_;
     std::vector<std::unique_ptr<CZelmarkDoc>> documents_;
     std::unique_ptr<CMainFrame> main_frame_;
+    // The main frame as the views' frame, while both live.
+    std::unique_ptr<CViewFrame::Scoped> view_frame_slot_;
 };
 
 } // namespace zelmark

@@ -16,11 +16,10 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/shell/CChildFrame.h"
-#include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CRulerView.h"
 #include "zelmark/shell/CShellCanvasHost.h"
+#include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CViewPrintHost.h"
-#include "zelmark/shell/CZelmarkApp.h"
 
 namespace zelmark {
 
@@ -87,7 +86,7 @@ CZelmarkView::~CZelmarkView() {
     // The print job (and a preview still open) ends while the view and its canvas are whole.
     m_print.reset();
     m_canvas.set_host(nullptr);
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && document) app->view_closed(this);
+    if (CViewFrame* frame = CViewFrame::current(); frame && document) frame->view_closed(this);
 }
 
 // --- What the canvas asks ---------------------------------------------------------------------
@@ -165,9 +164,9 @@ void CZelmarkView::UpdateAllViews() {
 }
 
 void CZelmarkView::update_other_views() {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    if (!app || !app->main_frame() || !document) return;
-    for (CZelmarkView* v : app->main_frame()->views())
+    CViewFrame* frame = CViewFrame::current();
+    if (!frame || !document) return;
+    for (CZelmarkView* v : frame->views())
         if (v != this && v->GetDocument() == document) v->Invalidate();
 }
 
@@ -425,8 +424,7 @@ void CZelmarkView::mousePressEvent(QMouseEvent* event) {
             m_canvas.on_rbutton_down(dc.get(), this, p.x, p.y);
         }
     });
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-        app->main_frame()->update_command_ui();
+    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
 }
 
 void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
@@ -438,8 +436,7 @@ void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
     });
     // What a click or a drag changed (objects, the label's selection) shows in every view.
     UpdateAllViews();
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-        app->main_frame()->update_command_ui();
+    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
 }
 
 void CZelmarkView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -482,8 +479,7 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
         }
     });
     if (vk == 0) QAbstractScrollArea::keyPressEvent(event);
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-        app->main_frame()->update_command_ui();
+    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
 }
 
 void CZelmarkView::keyReleaseEvent(QKeyEvent* event) {
@@ -598,8 +594,7 @@ void CZelmarkView::dropEvent(QDropEvent* event) {
     UpdateAllViews();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (CZelmarkApp* app = CZelmarkApp::try_instance(); app && app->main_frame())
-        app->main_frame()->update_command_ui();
+    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
 }
 
 } // namespace zelmark

@@ -14,7 +14,7 @@
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
-#include "zelmark/layout_print/CPrintJob.h"
+#include "zelmark/print/CPrintJob.h"
 
 namespace platform {
 class CBitmap;

@@ -8,7 +8,7 @@
 
 #include "platform/resources/MenuBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/ShellArt.h"
 
 namespace zelmark {
 

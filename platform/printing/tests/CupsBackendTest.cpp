@@ -14,7 +14,7 @@
 #include <QPdfWriter>
 
 #include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // barcode service and pasting.
 #include <gtest/gtest.h>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_Code128.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "ControllerTestSupport.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/encoders/EanUpcEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"

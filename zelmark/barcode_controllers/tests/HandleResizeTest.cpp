@@ -2,7 +2,7 @@
 // width from the left and right edges in whole printer dots, unrotated and rotated.
 #include <gtest/gtest.h>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
 #include "zelmark/model/CMark.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"

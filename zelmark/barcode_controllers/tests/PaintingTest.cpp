@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "ControllerTestSupport.h"
 #include "platform/gdi/CRgn.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/encoders/Code128Encoder.h"
 #include "zelmark/barcode/encoders/Code39Encoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"

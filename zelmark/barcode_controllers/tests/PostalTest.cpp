@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"

@@ -2,7 +2,7 @@
 // a zoom and in dots, the colour modes, and the origin the export asks for.
 #include <gtest/gtest.h>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
 

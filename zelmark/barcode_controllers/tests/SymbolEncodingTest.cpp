@@ -3,7 +3,7 @@
 // readable lines the painters leave in the encodable text.
 #include <gtest/gtest.h>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/encoders/Code39Encoder.h"
 #include "zelmark/barcode/encoders/MsiEncoder.h"
 #include "zelmark/barcode/encoders/TelepenEncoder.h"

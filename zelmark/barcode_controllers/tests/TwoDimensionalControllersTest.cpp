@@ -6,7 +6,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <set>
 
-#include "ControllerTestSupport.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <set>
 
-#include "ControllerTestSupport.h"
 #include "platform/text/Text.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"

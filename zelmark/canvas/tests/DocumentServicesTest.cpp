@@ -1,8 +1,8 @@
 // The label picture the canvas draws for the document when it is saved.
 #include <gtest/gtest.h>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/canvas/CCanvasDocumentServices.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 
 using namespace zelmark;
 

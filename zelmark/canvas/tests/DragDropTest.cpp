@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CRectangle.h"

@@ -3,9 +3,9 @@
 // the picture export (which previews) is the file written before.
 #include <gtest/gtest.h>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/Symbologies.h"

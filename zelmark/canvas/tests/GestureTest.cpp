@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CImage.h"
 

@@ -2,7 +2,7 @@
 // the selection marks and the rotation-centre mark, and the refresh after a change of selection.
 #include <gtest/gtest.h>
 
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 
 using namespace zelmark;
 using canvastest::Board;

@@ -8,10 +8,10 @@
 
 #include <functional>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CPrint_ControlInfo.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CText.h"

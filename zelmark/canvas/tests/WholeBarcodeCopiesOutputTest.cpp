@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BarcodeControllerFixture.h"
+#include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/barcode_controllers/tests/ControllerTestSupport.h"
 #include "zelmark/model/CBarcodeServices.h"
 #include "zelmark/model/CFontPropertyData.h"
 

@@ -14,20 +14,20 @@
 #include <QTreeWidget>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
-#include "zelmark/layout_print/CPrintHost.h"
-#include "zelmark/layout_print/CPrintJob.h"
-#include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/print/CPrintHost.h"
+#include "zelmark/print/CPrintJob.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 #include "zelmark/shell/CDataSourceService.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 namespace res = platform::resources;

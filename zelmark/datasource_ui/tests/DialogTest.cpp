@@ -16,8 +16,8 @@
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
 #include "zelmark/editing/CCommandEditor.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 using namespace dstest;

@@ -20,7 +20,7 @@
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 using namespace dstest;

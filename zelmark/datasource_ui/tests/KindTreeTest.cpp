@@ -15,7 +15,7 @@
 #include "zelmark/datasource_ui/CDialog_PrintLabelCntTip.h"
 #include "zelmark/datasource_ui/CDialog_save_file.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 using namespace dstest;

@@ -21,8 +21,8 @@
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/shell/CComboGridCtrl.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 using namespace dstest;

@@ -19,7 +19,7 @@
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;
 using namespace dstest;

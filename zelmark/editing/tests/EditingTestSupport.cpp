@@ -6,16 +6,6 @@ namespace editingtest {
 
 using namespace zelmark;
 
-CPaperFormat& TestShell::default_paper_format() {
-    if (!format) {
-        format = std::make_unique<CPaperFormat>();
-        format->paper_width = 210.0;
-        format->paper_height = 297.0;
-        format->paper_name = "A4";
-    }
-    return *format;
-}
-
 int PinnedMetrics::char_width(const platform::LOGFONT& f) {
     const int h = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight;
     return f.lfWidth > 0 ? f.lfWidth : std::max(1, h / 2);

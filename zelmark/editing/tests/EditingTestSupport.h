@@ -10,6 +10,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/FontMetrics.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CDataTreeServices.h"
@@ -21,13 +22,7 @@
 
 namespace editingtest {
 
-class TestShell : public zelmark::CShellServices {
-public:
-    zelmark::CPaperFormat& default_paper_format() override;
-    zelmark::CZelmarkDoc* active_document() override { return active; }
-    std::unique_ptr<zelmark::CPaperFormat> format;
-    zelmark::CZelmarkDoc* active = nullptr;
-};
+using TestShell = testsupport::TestShell;
 
 // Records the data-tree calls as "add 5 Text1", "delete 5 Text1", "select 5 Text1".
 class TreeRecorder : public zelmark::CDataTreeServices {

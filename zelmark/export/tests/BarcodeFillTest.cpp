@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
@@ -19,7 +20,6 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"

@@ -10,9 +10,9 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/tests/CupsServer.h"
 #include "platform/profile/Profile.h"
 #include "printalk/Printalk.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/DplReader.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/paths/Paths.h"
-#include "platform/printing/tests/CupsServer.h"
 #include "platform/profile/Profile.h"
+#include "tests/common/CupsServer.h"
 #include "tests/common/DplReader.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"

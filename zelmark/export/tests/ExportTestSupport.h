@@ -5,7 +5,7 @@
 #include <QImage>
 #include <string>
 
-#include "zelmark/canvas/tests/CanvasTestSupport.h"
+#include "tests/common/CanvasTestSupport.h"
 
 namespace exporttest {
 

@@ -24,16 +24,6 @@ void CBarcodeBase::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), version), data_text);
 }
 
-zelmark::CPaperFormat& TestShell::default_paper_format() {
-    if (!format) {
-        format = std::make_unique<zelmark::CPaperFormat>();
-        format->paper_width = 210.0;
-        format->paper_height = 297.0;
-        format->paper_name = "A4";
-    }
-    return *format;
-}
-
 void TestBarcodeServices::init_prototype_barcode(CDrawBase& barcode, double, double dot, int value) {
     last_dot = dot;
     if (auto* b = dynamic_cast<CBarcodeBase*>(&barcode)) {

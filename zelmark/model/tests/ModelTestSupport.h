@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CBarcodeServices.h"
@@ -39,10 +40,8 @@ class CBarcode_Code39 : public CBarcodeBase {
 };
 
 // A shell whose default paper format is an A4 sheet of 2 x 5 labels on the fake printer.
-class TestShell : public zelmark::CShellServices {
+class TestShell : public testsupport::TestShell {
 public:
-    zelmark::CPaperFormat& default_paper_format() override;
-    zelmark::CZelmarkDoc* active_document() override { return active; }
     void add_data_tree_item(int branch, const std::string& name) override {
         tree_items.push_back(std::to_string(branch) + ":" + name);
     }
@@ -58,8 +57,6 @@ public:
         return true;
     }
 
-    std::unique_ptr<zelmark::CPaperFormat> format;
-    zelmark::CZelmarkDoc* active = nullptr;
     std::vector<std::string> tree_items;
     std::vector<std::string> questions, proposed;
     int answer = 4;

@@ -7,8 +7,8 @@
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CPropertyPage.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CMyButton.h"
-#include "zelmark/shell/CPushPinButton.h"
+#include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/CPushPinButton.h"
 
 using namespace zelmark;
 

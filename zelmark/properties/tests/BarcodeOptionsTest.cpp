@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
@@ -12,10 +13,11 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "zelmark/properties/resource.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -55,7 +57,7 @@ protected:
 TEST_F(BarcodeOptionsTest, PostalDefaultsSwitchTheSizeGroupOffAndSetTheModule) {
     for (auto [type, height, per] :
          {std::tuple{22, "3.2", 6.3}, {18, "5.1", 8.8}, {12, "5.1", 8.8}, {13, "5.1", 8.8}}) {
-        CBarcodeBase* b = run(5, type, [&](CBarcodeProperty* page) {
+        CBarcodeBase* b = run(symbology::kCode128, type, [&](CBarcodeProperty* page) {
             EXPECT_EQ(pagectl::text_of(page->height_edit()), height) << type;
             EXPECT_FALSE(page->height_edit()->isEnabled()) << type;
             EXPECT_TRUE(pagectl::text_of(page->size_edit()).empty()) << type;
@@ -70,18 +72,19 @@ TEST_F(BarcodeOptionsTest, PostalDefaultsSwitchTheSizeGroupOffAndSetTheModule) {
 }
 
 TEST_F(BarcodeOptionsTest, LinearDefaultsAndWriteBack) {
-    CBarcodeBase* b = run(3, 5, [&](CBarcodeProperty* page) {
-        EXPECT_EQ(entries(page->option_list(1188)), (std::vector<std::string>{"A", "B", "C", "Auto", "Auto A"}));
-        EXPECT_EQ(page->option_list(1188)->currentIndex(), 3);
+    CBarcodeBase* b = run(symbology::kCode39, symbology::kCode128, [&](CBarcodeProperty* page) {
+        EXPECT_EQ(entries(page->option_list(IDC_OPT_CODE_SET)),
+                  (std::vector<std::string>{"A", "B", "C", "Auto", "Auto A"}));
+        EXPECT_EQ(page->option_list(IDC_OPT_CODE_SET)->currentIndex(), 3);
     });
     ASSERT_NE(dynamic_cast<CBarcode_Code128*>(b), nullptr);
     EXPECT_EQ(dynamic_cast<CBarcode_Code128*>(b)->code_set_mode, 3);
 
-    b = run(3, 8, [&](CBarcodeProperty* page) {
-        EXPECT_EQ(pagectl::text_of(page->option(1237)), "1.7");
-        EXPECT_EQ(page->option_list(1235)->currentText().toStdString(), "None");
-        EXPECT_FALSE(page->option_list(1243)->isEnabled());
-        EXPECT_EQ(page->option_list(1243)->currentIndex(), -1);
+    b = run(symbology::kCode39, symbology::kEAN13, [&](CBarcodeProperty* page) {
+        EXPECT_EQ(pagectl::text_of(page->option(IDC_OPT_GUARD_BARS)), "1.7");
+        EXPECT_EQ(page->option_list(IDC_OPT_ADDON_LENGTH)->currentText().toStdString(), "None");
+        EXPECT_FALSE(page->option_list(IDC_OPT_ADDON_PATTERN)->isEnabled());
+        EXPECT_EQ(page->option_list(IDC_OPT_ADDON_PATTERN)->currentIndex(), -1);
     });
     auto* ean = dynamic_cast<CBarcode_UPCA*>(b);
     ASSERT_NE(ean, nullptr);
@@ -90,15 +93,15 @@ TEST_F(BarcodeOptionsTest, LinearDefaultsAndWriteBack) {
 }
 
 TEST_F(BarcodeOptionsTest, TwoDimensionalEntriesAndWriteBack) {
-    CBarcodeBase* b = run(5, 16, [&](CBarcodeProperty* page) {
-        EXPECT_EQ(page->option_list(1190)->currentText().toStdString(), "Auto");
-        EXPECT_EQ(page->option_list(1192)->currentText().toStdString(), "2 X");
-        EXPECT_EQ(page->option_list(1193)->count(), 31);
-        EXPECT_EQ(pagectl::get_check(page->option_box(1191)), 0);
+    CBarcodeBase* b = run(symbology::kCode128, symbology::kPdf417, [&](CBarcodeProperty* page) {
+        EXPECT_EQ(page->option_list(IDC_OPT_ECC_LEVEL)->currentText().toStdString(), "Auto");
+        EXPECT_EQ(page->option_list(IDC_OPT_ROW_HEIGHT)->currentText().toStdString(), "2 X");
+        EXPECT_EQ(page->option_list(IDC_OPT_COLUMNS)->count(), 31);
+        EXPECT_EQ(pagectl::get_check(page->option_box(IDC_OPT_TRUNCATE)), 0);
         EXPECT_TRUE(pagectl::text_of(page->density_edit()).empty());
         EXPECT_TRUE(page->size_spin()->isEnabled());
-        page->option_list(1190)->setCurrentIndex(4);
-        page->option_list(1193)->setCurrentIndex(5);
+        page->option_list(IDC_OPT_ECC_LEVEL)->setCurrentIndex(4);
+        page->option_list(IDC_OPT_COLUMNS)->setCurrentIndex(5);
     });
     auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b);
     ASSERT_NE(pdf, nullptr);
@@ -108,16 +111,18 @@ TEST_F(BarcodeOptionsTest, TwoDimensionalEntriesAndWriteBack) {
     EXPECT_EQ(pdf->columns, 5);
     EXPECT_DOUBLE_EQ(pdf->row_height, 2.0);
 
-    b = run(5, 14, [&](CBarcodeProperty* page) {
-        EXPECT_EQ(entries(page->option_list(1190)), (std::vector<std::string>{"L- resume 7%", "M- resume 15%"}));
+    b = run(symbology::kCode128, symbology::kMicroQr, [&](CBarcodeProperty* page) {
+        EXPECT_EQ(entries(page->option_list(IDC_OPT_ECC_LEVEL)),
+                  (std::vector<std::string>{"L- resume 7%", "M- resume 15%"}));
     });
     ASSERT_NE(dynamic_cast<CBarcode_QrCode*>(b), nullptr);
 
-    b = run(5, 6, [&](CBarcodeProperty* page) {
-        EXPECT_EQ(page->option_list(1298)->count(), 30);
-        EXPECT_EQ(page->option_list(1298)->currentText().toStdString(), "Auto - square");
+    b = run(symbology::kCode128, symbology::kDataMatrix, [&](CBarcodeProperty* page) {
+        EXPECT_EQ(page->option_list(IDC_OPT_DATAMATRIX_SIZE)->count(), 30);
+        EXPECT_EQ(page->option_list(IDC_OPT_DATAMATRIX_SIZE)->currentText().toStdString(), "Auto - square");
         page->size_edit()->setProperty("text", QString("0.254 mm"));
-        page->option_list(1298)->setCurrentIndex(page->option_list(1298)->findText("12 x 26"));
+        page->option_list(IDC_OPT_DATAMATRIX_SIZE)
+            ->setCurrentIndex(page->option_list(IDC_OPT_DATAMATRIX_SIZE)->findText("12 x 26"));
     });
     auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b);
     ASSERT_NE(dm, nullptr);
@@ -128,14 +133,14 @@ TEST_F(BarcodeOptionsTest, TwoDimensionalEntriesAndWriteBack) {
 }
 
 TEST_F(BarcodeOptionsTest, DataMatrixWithoutASizeKeepsItsShapeAndSize) {
-    auto* dm = dynamic_cast<CBarcode_DataMatrix*>(board.make_barcode(6, 2700, 2700, "ABC"));
+    auto* dm = dynamic_cast<CBarcode_DataMatrix*>(board.make_barcode(symbology::kDataMatrix, 2700, 2700, "ABC"));
     ASSERT_NE(dm, nullptr);
     dm->shape = CBarcode_DataMatrix::kFixed;
     ASSERT_TRUE(dm->encode(CBarcode_DataMatrix::kFixed, 36, 36));
     board.select({dm});
     board.properties(dm, [&](CDrawPropertySheet& sheet) {
         auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
-        EXPECT_EQ(page->option_list(1298)->currentIndex(), -1);
+        EXPECT_EQ(page->option_list(IDC_OPT_DATAMATRIX_SIZE)->currentIndex(), -1);
         sheet.OnOK();
     });
     EXPECT_EQ(dm->shape, CBarcode_DataMatrix::kFixed);
@@ -144,20 +149,20 @@ TEST_F(BarcodeOptionsTest, DataMatrixWithoutASizeKeepsItsShapeAndSize) {
 }
 
 TEST_F(BarcodeOptionsTest, MaxiCodeReaderProgrammingIsModeSix) {
-    auto* m = dynamic_cast<CBarcode_MaxiCode*>(board.make_barcode(23, 2700, 2700, "ABC"));
+    auto* m = dynamic_cast<CBarcode_MaxiCode*>(board.make_barcode(symbology::kMaxiCode, 2700, 2700, "ABC"));
     ASSERT_NE(m, nullptr);
     m->mode = "6";
     board.select({m});
     board.properties(m, [&](CDrawPropertySheet& sheet) {
         auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
         EXPECT_EQ(page->symbology_list()->currentIndex(), -1);
-        EXPECT_EQ(page->option_list(1299)->currentIndex(), 3);
+        EXPECT_EQ(page->option_list(IDC_OPT_MAXICODE_MODE)->currentIndex(), 3);
         EXPECT_FALSE(page->size_edit()->isEnabled());
         // The write-back of the entry stores mode 6.
         m->mode = "2";
         page->write_options_to_object(m);
         EXPECT_EQ(m->mode, "6");
-        page->option_list(1299)->setCurrentIndex(2);
+        page->option_list(IDC_OPT_MAXICODE_MODE)->setCurrentIndex(2);
         sheet.OnOK();
     });
     // No symbology chosen: OK writes nothing of the page.

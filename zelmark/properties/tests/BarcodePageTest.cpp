@@ -6,16 +6,18 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
 #include "zelmark/barcode/CBarcode_MSI.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "zelmark/properties/resource.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -86,7 +88,7 @@ TEST(BarcodeSizeGroup, DensityRatioAndModuleSizes) {
 }
 
 TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
-    CDrawBase* b = board.make_barcode(3, 2700, 2700, "ABC");
+    CDrawBase* b = board.make_barcode(symbology::kCode39, 2700, 2700, "ABC");
     ASSERT_NE(b, nullptr);
     board.select({b});
     board.properties(b, [&](CDrawPropertySheet& sheet) {
@@ -100,7 +102,7 @@ TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
         EXPECT_EQ(page->size_spin()->value(), 2);
         EXPECT_EQ(page->density_spin()->value(), 47);
         EXPECT_FALSE(page->height_edit()->isEnabled());
-        EXPECT_EQ(entries(page->option_list(1190)),
+        EXPECT_EQ(entries(page->option_list(IDC_OPT_ECC_LEVEL)),
                   (std::vector<std::string>{"L- resume 7%", "M- resume 15%", "Q- resume 25%", "H- resume 30%"}));
         pick(page, 3);
         EXPECT_EQ(tabs(sheet),
@@ -112,14 +114,14 @@ TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
 }
 
 TEST_F(BarcodePageTest, QrLevelWrittenOnOkAndUndone) {
-    CDrawBase* b = board.make_barcode(5, 2700, 2700, "HELLO");
+    CDrawBase* b = board.make_barcode(symbology::kCode128, 2700, 2700, "HELLO");
     ASSERT_NE(b, nullptr);
     board.select({b});
     const std::string before = board.save();
     board.properties(b, [&](CDrawPropertySheet& sheet) {
         auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
         pick(page, 17);
-        page->option_list(1190)->setCurrentIndex(2); // Q
+        page->option_list(IDC_OPT_ECC_LEVEL)->setCurrentIndex(2); // Q
         sheet.OnOK();
     });
     ASSERT_EQ(board.doc.barcode_array.list.size(), 1u);
@@ -134,7 +136,7 @@ TEST_F(BarcodePageTest, QrLevelWrittenOnOkAndUndone) {
 }
 
 TEST_F(BarcodePageTest, MsiCheckDigitWithoutATypeWritesModuloTen) {
-    CDrawBase* b = board.make_barcode(15, 2700, 2700, "1234");
+    CDrawBase* b = board.make_barcode(symbology::kMSI, 2700, 2700, "1234");
     ASSERT_NE(b, nullptr);
     auto* msi = dynamic_cast<CBarcode_MSI*>(b);
     msi->msi_check_on = 0;
@@ -142,12 +144,12 @@ TEST_F(BarcodePageTest, MsiCheckDigitWithoutATypeWritesModuloTen) {
     board.select({b});
     board.properties(b, [&](CDrawPropertySheet& sheet) {
         auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
-        QAbstractButton* box = page->option_box(1244);
+        QAbstractButton* box = page->option_box(IDC_OPT_MSI_CHECK_DIGIT);
         ASSERT_NE(box, nullptr);
-        EXPECT_FALSE(page->option_list(1245)->isEnabled());
+        EXPECT_FALSE(page->option_list(IDC_OPT_MSI_CHECK_TYPE)->isEnabled());
         box->click();
-        EXPECT_EQ(page->option_list(1245)->currentIndex(), 0);
-        page->option_list(1245)->setCurrentIndex(-1);
+        EXPECT_EQ(page->option_list(IDC_OPT_MSI_CHECK_TYPE)->currentIndex(), 0);
+        page->option_list(IDC_OPT_MSI_CHECK_TYPE)->setCurrentIndex(-1);
         sheet.OnOK();
     });
     EXPECT_EQ(msi->msi_check_on, 1);
@@ -155,7 +157,7 @@ TEST_F(BarcodePageTest, MsiCheckDigitWithoutATypeWritesModuloTen) {
 }
 
 TEST_F(BarcodePageTest, BearerEntriesAtBothUnitsSurviveAnUntouchedOk) {
-    CDrawBase* b = board.make_barcode(11, 2700, 2700, "123456");
+    CDrawBase* b = board.make_barcode(symbology::kI2of5, 2700, 2700, "123456");
     ASSERT_NE(b, nullptr);
     auto* i2of5 = dynamic_cast<CBarcode_I2of5*>(b);
     board.select({b});
@@ -166,8 +168,8 @@ TEST_F(BarcodePageTest, BearerEntriesAtBothUnitsSurviveAnUntouchedOk) {
         i2of5->bearer_width_modules = 2, i2of5->bearer_width = int(2 * units);
         board.properties(b, [&](CDrawPropertySheet& sheet) {
             auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
-            EXPECT_EQ(page->option_list(1387)->currentIndex(), 3) << units;
-            EXPECT_EQ(page->option_list(1400)->currentIndex(), 1) << units;
+            EXPECT_EQ(page->option_list(IDC_OPT_BEARER_MARGIN)->currentIndex(), 3) << units;
+            EXPECT_EQ(page->option_list(IDC_OPT_BEARER_WIDTH)->currentIndex(), 1) << units;
             // The write-back takes the unit of the barcode as it stands.
             sheet.OnOK();
         });

@@ -5,10 +5,11 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertyPage.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -37,7 +38,7 @@ TEST(Cancel, AfterEveryPageTheLabelStaysAsItWas) {
         Board board{env};
         std::vector<CDrawBase*> objects;
         const std::string k = kind;
-        if (k == "barcode") objects.push_back(board.make_barcode(5, 2700, 2700, "A1"));
+        if (k == "barcode") objects.push_back(board.make_barcode(symbology::kCode128, 2700, 2700, "A1"));
         else if (k == "several lines")
             objects = {board.make("line", 2600, 2600, 2800, 2700), board.make("line", 2600, 2900, 2800, 2950)};
         else objects.push_back(board.make(kind, 2600, 2600, 2800, 2700));

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/properties/CAdvancePropertySheet.h"
 #include "zelmark/properties/CDataSourceMoreOptions_sequence.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/OdbcRegistry.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelmark/layout_print/CPrintJob.h"
 #include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/print/CPrintJob.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 #include "zelmark/shell/CDataSourceService.h"
 
 using namespace zelmark;

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
-#include "zelmark/shell/CColorButton.h"
+#include "zelmark/widgets/CColorButton.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -5,11 +5,12 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CText.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CFontProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -58,8 +59,8 @@ TEST_F(FontPageTest, ShowsATextAndWritesTheStyle) {
 }
 
 TEST_F(FontPageTest, OnlyBarcodesWithAReadableLineChange) {
-    auto* linear = dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2700, 2700, "A1"));
-    auto* qr = dynamic_cast<CBarcodeBase*>(board.make_barcode(17, 3000, 2700, "A1"));
+    auto* linear = dynamic_cast<CBarcodeBase*>(board.make_barcode(symbology::kCode128, 2700, 2700, "A1"));
+    auto* qr = dynamic_cast<CBarcodeBase*>(board.make_barcode(symbology::kQrCode, 3000, 2700, "A1"));
     ASSERT_TRUE(linear && qr);
     const int qr_size = qr->readable_font.size;
     board.select({linear, qr});

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Text.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPositionProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

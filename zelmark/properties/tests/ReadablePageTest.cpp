@@ -4,11 +4,12 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -23,7 +24,8 @@ protected:
     std::vector<CBarcodeBase*> code128s(int n) {
         std::vector<CBarcodeBase*> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2600, 2600 + 300 * i, "A1")));
+            out.push_back(
+                dynamic_cast<CBarcodeBase*>(board.make_barcode(symbology::kCode128, 2600, 2600 + 300 * i, "A1")));
         return out;
     }
 };

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/editing/CCtrlDrawImage.h"
 #include "zelmark/model/CImage.h"
 #include "zelmark/model/CLine.h"
@@ -13,7 +14,6 @@
 #include "zelmark/properties/CLineProperty.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/DialogChecks.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CEllipse.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CAdvancePropertySheet.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/CDrawTabCtrl.h"
 #include "zelmark/properties/CEllipseProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CRegularProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -100,8 +101,8 @@ TEST_F(SheetTest, APageNeverShownWritesNothing) {
 }
 
 TEST_F(SheetTest, PagesFollowTheSelection) {
-    CDrawBase* code128 = board.make_barcode(5, 2700, 2700, "A1");
-    CDrawBase* qr = board.make_barcode(17, 3000, 2700, "A1");
+    CDrawBase* code128 = board.make_barcode(symbology::kCode128, 2700, 2700, "A1");
+    CDrawBase* qr = board.make_barcode(symbology::kQrCode, 3000, 2700, "A1");
     CDrawBase* text = board.make("text", 2700, 3000, 0, 0);
     CDrawBase* line = board.make("line", 2600, 3200, 2800, 3200);
     CDrawBase* ellipse = board.make("ellipse", 2600, 3300, 2800, 3400);
@@ -227,7 +228,7 @@ TEST_F(SheetTest, EveryPageLeavesTheButtonsFreeAndSpeaksEnglishWithTheEnglishMen
                 EXPECT_FALSE(testsupport::has_cjk(text)) << text;
         }
     };
-    CDrawBase* code = board.make_barcode(3, 2700, 2700, "ABC");
+    CDrawBase* code = board.make_barcode(symbology::kCode39, 2700, 2700, "ABC");
     CDrawBase* text = board.make("text", 2700, 3400, 0, 0);
     ASSERT_NE(code, nullptr);
     ASSERT_NE(text, nullptr);

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/CDataSource_Advance_Tab_Dlg.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;

@@ -15,6 +15,8 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
+#include "tests/common/PropertyTestSupport.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CAdvancePropertySheet.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CDataSourceMoreOptions_sequence.h"
@@ -26,7 +28,6 @@
 #include "zelmark/properties/CPositionProperty.h"
 #include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/CRectangleProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -168,7 +169,7 @@ TEST(TypedNumbers, EveryNumericEditOfTheSheets) {
          {{"picture height %", picture_with(I::IDC_PROPORTIONAL), I::IDC_HEIGHT_PERCENT, {"150", "75"}, 0},
           {"picture width %", picture_with(I::IDC_PROPORTIONAL), I::IDC_WIDTH_PERCENT, {"150", "75"}, 0},
           {"picture threshold", picture_with(I::IDC_BLACK_WHITE), I::IDC_THRESHOLD, {"105", "12"}, 0}}},
-        {[](Board& b) { return b.make_barcode(5, 2700, 2700, "12345"); },
+        {[](Board& b) { return b.make_barcode(symbology::kCode128, 2700, 2700, "12345"); },
          {{"barcode height", page_of<B>(CPropertyPage::kBarcode), B::IDC_HEIGHT, {"100.5", "12.7"}, 0.1},
           {"readable h offset", page_of<D>(CPropertyPage::kReadable), D::IDC_H_OFFSET, {"3.2", "1.5"}, 0.1},
           {"readable v offset", page_of<D>(CPropertyPage::kReadable), D::IDC_V_OFFSET, {"1.5", "3.2"}, 0.1}}},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
+#include "tests/common/PropertyTestSupport.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -48,7 +48,7 @@ TEST(UntouchedOk, LeavesEveryKindOfObjectAsItWas) {
         std::vector<CDrawBase*> objects{
             board.make("text", 2700, 2700, 0, 0),       board.make("line", 2700, 3000, 3130, 3070),
             board.make("rect", 3200, 2700, 3390, 2870), board.make("ellipse", 3200, 3000, 3410, 3170),
-            board.make("image", 2700, 3300, 0, 0),      board.make_barcode(0, 3000, 3600, "12345")};
+            board.make("image", 2700, 3300, 0, 0),      board.make_barcode(symbology::kAP4SCC, 3000, 3600, "12345")};
         file = board.save();
         ok_on_each(board, objects, "made");
     }

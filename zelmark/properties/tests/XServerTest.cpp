@@ -11,6 +11,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include "tests/common/PropertyTestSupport.h"
+#include "tests/common/ShellFixture.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/model/CRectangle.h"
@@ -20,11 +22,10 @@
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
-#include "zelmark/properties/tests/PropertyTestSupport.h"
-#include "zelmark/shell/CMyButton.h"
+#include "zelmark/properties/resource.h"
 #include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(OnXServer, Code128BecomesAQrCodeThroughTheSheet) {
         ASSERT_NE(page, nullptr);
         page->symbology_list()->setCurrentIndex(17);
         emit page->symbology_list()->activated(17);
-        page->option_list(1190)->setCurrentIndex(2);
+        page->option_list(IDC_OPT_ECC_LEVEL)->setCurrentIndex(2);
         QTest::mouseClick(sheet.ok_button(), Qt::LeftButton);
     });
     double_click(pixel(platform::CPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2)));

@@ -1,7 +1,7 @@
 #include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/CAboutDlg.h"
-#include "zelmark/shell/CMyButton.h"
-#include "zelmark/shell/CZelColorDialog.h"
+#include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/CZelColorDialog.h"
 
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/TestSupport.h"

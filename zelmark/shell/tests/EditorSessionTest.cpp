@@ -1,7 +1,7 @@
 // The editor as a new user meets it: the File menu's picture export, saving without losing
 // anything, failed opens, the language switch, the Window menu, the label's commands without a
 // label, the tools' buttons and the file dialogs' folders.
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <cstring>
 #include <filesystem>

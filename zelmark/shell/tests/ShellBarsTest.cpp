@@ -3,8 +3,8 @@
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
-#include "zelmark/shell/NotifyEvent.h"
-#include "zelmark/shell/ShellArt.h"
+#include "zelmark/widgets/NotifyEvent.h"
+#include "zelmark/widgets/ShellArt.h"
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/MenuBuilder.h"

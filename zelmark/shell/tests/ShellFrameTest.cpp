@@ -1,4 +1,4 @@
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +21,9 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/resources/MenuBuilder.h"
-#include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CRulerView.h"

@@ -1,6 +1,6 @@
 // The program run as a user runs it: tools, mouse drags and commands on the real widgets, then
 // the label saved, the program closed and started again on the file.
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,9 +22,9 @@
 #include "zelmark/components/CComShapes.h"
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/components/SymbologyItems.h"
-#include "zelmark/layout_print/CPrint_PreView.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/resource.h"
 

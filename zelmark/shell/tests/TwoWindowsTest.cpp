@@ -1,7 +1,7 @@
 // Two windows of one label (Window > New Window): objects moved with the mouse in each window are
 // the label's own objects, both windows show and select the same objects, a change in one window
 // repaints the other, and the saved label holds each object once, where it was moved to.
-#include "zelmark/shell/tests/ShellFixture.h"
+#include "tests/common/ShellFixture.h"
 
 #include <algorithm>
 #include <filesystem>

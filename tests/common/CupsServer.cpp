@@ -1,0 +1,194 @@
+#include "tests/common/CupsServer.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "tests/common/TestServers.h"
+
+namespace printtest {
+
+namespace fs = std::filesystem;
+
+CapturePrinter::CapturePrinter() = default;
+
+std::vector<fs::path> CapturePrinter::job_files() const {
+    // "job-<id>" appears whole (the backend renames it into place); sorted by job id.
+    std::vector<std::pair<long, fs::path>> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_.path(), ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("job-", 0) == 0) found.emplace_back(std::atol(name.c_str() + 4), e.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> files;
+    for (auto& f : found) files.push_back(f.second);
+    return files;
+}
+
+bool CapturePrinter::wait_jobs(std::size_t n, int seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (job_files().size() < n) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<std::string> CapturePrinter::jobs() const {
+    std::vector<std::string> out;
+    for (const fs::path& f : job_files()) out.push_back(testsupport::read_file(f));
+    return out;
+}
+
+std::string test_ppd() {
+    return R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ZMLABEL.PPD"
+*Manufacturer: "Zelmark"
+*Product: "(Test Label Printer)"
+*ModelName: "Zelmark Test Label"
+*ShortNickName: "Zelmark Test Label"
+*NickName: "Zelmark Test Label"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/vnd.cups-raw 0 -"
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 203dpi
+*Resolution 203dpi/203 dpi: ""
+*CloseUI: *Resolution
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*PageSize Letter/US Letter: ""
+*PageSize w288h432/4 x 6 in: ""
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*PageRegion Letter/US Letter: ""
+*PageRegion w288h432/4 x 6 in: ""
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*ImageableArea w288h432/4 x 6 in: "0 0 288 432"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension w288h432/4 x 6 in: "288 432"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: ""
+*MaxMediaWidth: "612"
+*MaxMediaHeight: "1008"
+*ParamCustomPageSize Width: 1 points 72 612
+*ParamCustomPageSize Height: 2 points 72 1008
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+*Font Zadorev-Triumvirate: Standard "(001.000)" Standard ROM
+)PPD";
+}
+
+std::string pdf_ppd() {
+    std::string ppd = test_ppd();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = ppd.find(from); at != std::string::npos; at = ppd.find(from, at + to.size()))
+            ppd.replace(at, from.size(), to);
+    };
+    replace("*cupsFilter: \"application/vnd.cups-raw 0 -\"", "*cupsFilter: \"application/pdf 0 -\"");
+    replace("ZMLABEL.PPD", "ZMPDF.PPD");
+    replace("203dpi", "300dpi");
+    replace("203 dpi", "300 dpi");
+    replace("\"0 0 595 842\"", "\"18 36 577 806\"");
+    replace("\"0 0 612 792\"", "\"18 36 594 756\"");
+    replace("\"0 0 288 432\"", "\"18 36 270 396\"");
+    replace("*HWMargins: 0 0 0 0", "*HWMargins: 18 36 18 36");
+    return ppd;
+}
+
+CupsServer::CupsServer() {
+    const testservers::Facts& facts = testservers::server("cups");
+    auto get = [&](const char* key) {
+        auto it = facts.find(key);
+        return it == facts.end() ? std::string() : it->second;
+    };
+    unavailable_ = get("unavailable");
+    error_ = get("error");
+    if (!unavailable_.empty() || !error_.empty()) return;
+    address_ = get("address");
+    if (address_.empty()) {
+        error_ = "the facts of the CUPS server name no address";
+        return;
+    }
+    testsupport::write_file(dir_ / "test.ppd", test_ppd());
+    if (const char* v = std::getenv("CUPS_SERVER")) old_server_ = v;
+    if (const char* v = std::getenv("CUPS_SERVERROOT")) old_root_ = v;
+    setenv("CUPS_SERVER", address_.c_str(), 1);
+    setenv("CUPS_SERVERROOT", get("serverroot").c_str(), 1);
+    cupsSetServer(address_.c_str());
+    attached_ = true;
+    // The server outlives this object: start from no queues, whatever an earlier test left.
+    if (!remove_queues()) error_ = "cannot remove the queues of the CUPS server at " + address_;
+}
+
+CupsServer::~CupsServer() {
+    if (!attached_) return;
+    remove_queues();
+    if (old_server_.empty()) unsetenv("CUPS_SERVER");
+    else setenv("CUPS_SERVER", old_server_.c_str(), 1);
+    if (old_root_.empty()) unsetenv("CUPS_SERVERROOT");
+    else setenv("CUPS_SERVERROOT", old_root_.c_str(), 1);
+    cupsSetServer(nullptr);
+}
+
+bool CupsServer::remove_queues() {
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return false;
+    std::vector<std::string> names;
+    for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+        names.emplace_back(ippGetString(a, 0, nullptr));
+    ippDelete(response);
+    bool ok = true;
+    for (const std::string& name : names) ok = admin("/usr/sbin/lpadmin -x '" + name + "'") && ok;
+    return ok;
+}
+
+bool CupsServer::admin(const std::string& command) {
+    std::string cmd = "CUPS_SERVER=" + address() + " " + command + " >>'" + dir_.str() + "/admin.log' 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+bool CupsServer::add_queue_with_ppd(const std::string& name, const std::string& device_uri, const std::string& ppd) {
+    const std::string path = dir_.str() + "/" + name + ".ppd";
+    testsupport::write_file(path, ppd);
+    return admin("/usr/sbin/lpadmin -p " + name + " -E -v '" + device_uri + "' -P '" + path + "'");
+}
+
+bool CupsServer::add_queue(const std::string& name, const std::string& device_uri) {
+    return admin("/usr/sbin/lpadmin -p " + name + " -E -v '" + device_uri + "' -P '" + dir_.str() + "/test.ppd'");
+}
+
+} // namespace printtest

@@ -1,0 +1,33 @@
+#pragma once
+// The model's services as a test program without windows provides them: the shell's A4 default
+// paper format and active document, and the active view's edit mode.
+#include <memory>
+
+#include "zelmark/model/CPaperFormat.h"
+#include "zelmark/model/CShellServices.h"
+#include "zelmark/model/CViewServices.h"
+
+namespace zelmark {
+class CCanvasView;
+class CZelmarkDoc;
+} // namespace zelmark
+
+namespace testsupport {
+
+// An A4 default paper format, made when first asked for, and the document a test makes active.
+class TestShell : public zelmark::CShellServices {
+public:
+    zelmark::CPaperFormat& default_paper_format() override;
+    zelmark::CZelmarkDoc* active_document() override { return active; }
+    std::unique_ptr<zelmark::CPaperFormat> format;
+    zelmark::CZelmarkDoc* active = nullptr;
+};
+
+// The edit mode the objects ask the active view for: the test's view (0 without one).
+class TestViews : public zelmark::CViewServices {
+public:
+    int edit_mode() override;
+    zelmark::CCanvasView* view = nullptr;
+};
+
+} // namespace testsupport

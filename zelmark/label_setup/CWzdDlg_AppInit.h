@@ -1,0 +1,103 @@
+#pragma once
+// The new-label wizard: sets up the label format of the next new document (printer, label stock,
+// single label or rows and columns, margins, paper, shape, label size and label order) in the
+// application's default paper format, or opens an existing label file instead. It runs at start-up
+// (mode 1) and for File New (mode 0). Every page chooses the page that follows it; Back returns
+// along the road taken.
+#include <functional>
+#include <string>
+
+#include "platform/printing/DevMode.h"
+#include "platform/printing/PrinterBackend.h"
+#include "zelmark/label_setup/CWizard_page_finish.h"
+#include "zelmark/label_setup/CWizard_page_select_label.h"
+#include "zelmark/label_setup/CWizard_page_select_label_single_multi.h"
+#include "zelmark/label_setup/CWizard_page_select_printer.h"
+#include "zelmark/label_setup/CWizard_page_select_volume.h"
+#include "zelmark/label_setup/CWizard_page_set_label_shape.h"
+#include "zelmark/label_setup/CWizard_page_set_labelsequence.h"
+#include "zelmark/label_setup/CWizard_page_set_labelsize.h"
+#include "zelmark/label_setup/CWizard_page_set_labelsize_barcodeprinter.h"
+#include "zelmark/label_setup/CWizard_page_set_margin.h"
+#include "zelmark/label_setup/CWizard_page_set_number_label_rowcolumn.h"
+#include "zelmark/label_setup/CWizard_page_set_pagemargin.h"
+#include "zelmark/label_setup/CWizard_page_set_size.h"
+#include "zelmark/label_setup/CWizard_page_welcome.h"
+#include "zelmark/widgets/CWzdDlg.h"
+
+class QComboBox;
+
+namespace zelmark {
+
+class CPaperFormat;
+
+class CWzdDlg_AppInit : public CWzdDlg {
+public:
+    static constexpr int kBackground = 364;
+
+    // `app`: the application's default paper format, which the wizard reads and writes.
+    CWzdDlg_AppInit(int mode, CPaperFormat& app, QWidget* parent = nullptr);
+    ~CWzdDlg_AppInit() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    int navigate(QWidget* from, QWidget** target, bool back) override;
+    int SetActivePage(int index) override;
+    void OnBack() override;
+    void OnNext() override;
+    int AddPages() override;
+    void UpdateButtons() override;
+
+    // Loads a page's controls from the application's format when it is entered: 0, 1 for no
+    // page, 0x30009 when the printer cannot be opened.
+    int enter_page(CWizardDlgBase* page);
+    // Writes a page's values into the application's format: 0, 1 for no page.
+    int store_page(CWizardDlgBase* page);
+    // Orientation and paper size into the application's DEVMODE.
+    void apply_device_mode();
+    // The layout values of the application's format for a page.
+    int get_layout(CWizardDlgBase::LayoutValues& values) const;
+    // Fills a paper list with the printer's paper names; `index` gets the last entry named
+    // `paper_name` (0 when none). 1 without a DEVMODE.
+    int fill_paper_list(const std::string& paper_name, QComboBox* list, int* index);
+    // Check states of the label size page's two "Manually" boxes.
+    int get_manual_flags(int flags[2]) const;
+
+    CWizardDlgBase* current_page() const { return m_current; }
+
+    CPaperFormat& app;
+    CWizard_page_welcome welcome;
+    CWizard_page_select_label select_label;
+    CWizard_page_select_printer select_printer;
+    CWizard_page_select_label_single_multi single_multi;
+    CWizard_page_select_volume select_volume;
+    CWizard_page_set_margin side_margin;
+    CWizard_page_set_size paper_size;
+    CWizard_page_set_labelsize_barcodeprinter roll_label_size;
+    CWizard_page_set_label_shape label_shape;
+    CWizard_page_set_pagemargin page_margin;
+    CWizard_page_set_number_label_rowcolumn rows_columns;
+    CWizard_page_set_labelsize label_size;
+    CWizard_page_set_labelsequence sequence;
+    CWizard_page_finish finish;
+    int finished = 0;
+    int existing_chosen = 0;
+
+    // Opens an existing label file; true when a document was opened. The application's by
+    // default.
+    std::function<bool(const std::string&)> open_document;
+    // The printer's document settings dialog on a DEVMODE: IDOK when confirmed.
+    std::function<int(const std::string& printer, platform::DevMode& devmode)> document_properties;
+    // The printer's own properties.
+    std::function<void(const platform::PrinterInfo& info)> printer_properties;
+
+protected:
+    // The select-label page, shown first, is built with the wizard; every other page when it is
+    // first shown or its controls are first asked for.
+    bool build_up_front(int index) const override;
+
+private:
+    CWizardDlgBase* m_current = nullptr;
+};
+
+} // namespace zelmark

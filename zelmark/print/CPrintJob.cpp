@@ -1,0 +1,641 @@
+#include "zelmark/print/CPrintJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "platform/archive/TypedCopy.h"
+#include "platform/errors/Allocate.h"
+#include "platform/paths/Paths.h"
+#include "platform/printing/PrinterBackend.h"
+#include "platform/process/LoadedLibrary.h"
+#include "platform/text/Text.h"
+#include "platform/ui/MessageSink.h"
+#include "printalk/Printalk.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/canvas/CCtrlAllDraw.h"
+#include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/model/CDrawBase.h"
+#include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/ObjectUnits.h"
+#include "zelmark/print/CPrintHost.h"
+#include "zelmark/print/CPrintPage.h"
+#include "zelmark/print/CPrintSetup.h"
+#include "zelmark/print/CPrint_PreView.h"
+#include "zelmark/print/PageLayout.h"
+#include "zelmark/print/PrinterProperties.h"
+
+namespace zelmark {
+
+namespace {
+
+constexpr const char* kProgramTitle = "Zelmark";
+
+// A message of printing: translated, in a box with the program's title.
+void show(const std::string& text, bool translate = true) {
+    platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle, platform::MB_OK);
+}
+
+// A message text with its "%s" filled in order.
+std::string fill(std::string text, std::initializer_list<std::string> args) {
+    for (const std::string& a : args) text = platform::text::fill_s(std::move(text), a);
+    return text;
+}
+
+// The default host: no main window around the view.
+CPrintHost& default_host() {
+    static CPrintHost host;
+    return host;
+}
+
+// Truncation toward zero of a double, as the page loop places cells.
+int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
+
+// Tenths of a millimetre in dots, rounded to the nearest dot.
+int tenths_to_dots(int tenths, int dpi) {
+    const long long n = static_cast<long long>(tenths) * dpi;
+    return static_cast<int>((n >= 0 ? n + 127 : n - 127) / 254);
+}
+
+bool is_data_object(const CDrawBase* o) {
+    return o && !o->deleted && (o->kind == CDrawBase::kBarcode || o->kind == CDrawBase::kText);
+}
+
+} // namespace
+
+CPrintJob::CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host)
+    : view_(view), canvas_(canvas), host_(host) {}
+
+CPrintJob::~CPrintJob() {
+    render_.reset();
+    // A preview still open ends with its view.
+    if (CPrint_PreView* preview = preview_) {
+        preview->close_preview();
+        delete preview;
+    }
+}
+
+CZelmarkDoc* CPrintJob::document() const { return view_ ? view_->GetDocument() : nullptr; }
+
+CPrintHost& CPrintJob::host() { return host_ ? *host_ : default_host(); }
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+void CPrintJob::OnFilePrint() {
+    CGlobal::guard(0x421, [&] {
+        // A job whose data could not be prepared does not start.
+        if (PreparePrintData() != 0) return;
+        CPrintSetup dialog;
+        dialog.set_job(this);
+        if (dialog.DoModal() == platform::IDOK) run_print(false);
+    });
+}
+
+void CPrintJob::OnFilePrintDirect() {
+    CGlobal::guard(0x422, [&] {
+        if (PreparePrintData() != 0) return;
+        run_print(true);
+    });
+}
+
+void CPrintJob::OnFilePrintPreview() {
+    CGlobal::guard(0x423, [&] {
+        if (preview_) return;
+        if (PreparePrintData() != 0) return;
+        preview_start = 1;
+        CPrint_PreView* preview = nullptr;
+        try {
+            preview = new CPrint_PreView(this);
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000426u);
+        }
+        preview_ = preview;
+        if (!preview->start()) {
+            preview_ = nullptr;
+            delete preview;
+            // A job refused with its reason is not reported again.
+            if (!refused_) show("Command failed.");
+        }
+    });
+}
+
+void CPrintJob::OnEndPrintPreview() {
+    CGlobal::guard(0x424, [&] {
+        if (print_cache) {
+            print_cache->cut_connection();
+            print_cache->delete_mdb();
+        }
+        position_ = -1;
+        render_.reset();
+        CPrint_ControlInfo empty;
+        empty.flag = 0;
+        if (canvas_ && view_) canvas_->end_print_preview(view_, empty);
+        host().invalidate_view();
+    });
+}
+
+// ---- Preparation ----------------------------------------------------------------------------------
+
+int CPrintJob::CheckSerialSource(int* flag) {
+    *flag = 1;
+    CZelmarkDoc* doc = document();
+    if (!doc) return 0;
+    int has = 0;
+    for (CDrawBase* o : doc->all_objects) {
+        if (!is_data_object(o)) continue;
+        o->data_sources.has_serial_source(&has);
+        if (has) break;
+    }
+    if (!has && doc->paper_format.printer.serialized_count > 1) {
+        show("No date source is seris");
+        *flag = 0;
+    }
+    return 0;
+}
+
+int CPrintJob::PreparePrintData() {
+    return CGlobal::guard_or(0x425, 1, [&]() -> int {
+        CZelmarkDoc* doc = document();
+        if (!doc) return 1;
+        const CPrinter_setting& printer = doc->paper_format.printer;
+        if (printer.printer_name.empty()) {
+            show("Can not find printer!");
+            return 1;
+        }
+        int serial_ok = 1;
+        CheckSerialSource(&serial_ok);
+        if (!serial_ok) return 1;
+
+        sequence_mode = printer.serialized_count > 1 ? 1 : (printer.identical_copies > 1 ? 0 : 2);
+        record_counter = serial_counter = copy_counter = 1;
+        position_ = -1;
+        // The label may have changed since the last job: its barcodes are laid out anew.
+        render_.reset();
+
+        std::vector<std::string> fields;
+        for (const auto& database : doc->database_set.database_list) {
+            std::vector<std::string> names, columns;
+            doc->database_set.get_local_fieldArray(database.get(), names, columns);
+            fields.insert(fields.end(), names.begin(), names.end());
+        }
+        for (CDrawBase* o : doc->all_objects) {
+            if (!is_data_object(o)) continue;
+            for (const auto& source : o->data_sources.sources) {
+                if (!source || source->get_kind() != CDataSourceBase::kDataBase) continue;
+                const auto& field = platform::kind_cast<CDataSource_DataBase>(*source, 0xE4000271u);
+                if (!field.field_name.empty() &&
+                    std::find(fields.begin(), fields.end(), field.field_name) == fields.end()) {
+                    show("Invalid database field");
+                    return 1;
+                }
+            }
+        }
+
+        int uses = 0;
+        if (canvas_) canvas_->uses_database_fields(view_, &uses);
+        if (!uses) {
+            // No source reads a record: an earlier cache has no part in this job.
+            print_cache.reset();
+            record_count = 1;
+            return 0;
+        }
+        print_cache.reset();
+        print_cache = platform::allocate<zelfeed::CAllDataBase_SQLite>(0xE8000425u);
+        doc->database_set.copy(print_cache.get());
+        if (print_cache->open() != 0) {
+            show("Open database failed!");
+            return 1;
+        }
+        const int built = print_cache->build_data(&record_count, &field_count);
+        total_labels = record_count;
+        if (built != 0) {
+            // The join checks have said why; every other failure says it here.
+            const int status = print_cache->last_status();
+            if (status != zelfeed::kJoinsIncomplete && status != zelfeed::kJoinInOneDatabase)
+                show("The database records for printing could not be prepared.");
+            return 1;
+        }
+        if (record_count <= 0) {
+            show("There are no records to print.");
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// ---- The print run ----------------------------------------------------------------------------------
+
+bool CPrintJob::OnPreparePrinting(CPrintInfo* info) {
+    return CGlobal::guard_or(0x426, false, [&]() -> bool {
+        refused_ = false;
+        CZelmarkDoc* doc = document();
+        if (!doc) return false;
+        CPrinter_setting& printer = doc->paper_format.printer;
+        identical_copies = std::max(printer.identical_copies, 1);
+        serialized_count = std::max(printer.serialized_count, 1);
+        // Counted in 64 bits: a job's label numbers (and the counters made from them) are 32-bit.
+        const std::int64_t labels = static_cast<std::int64_t>(record_count) * serialized_count * identical_copies;
+        refused_ = labels > kMaxJobLabels;
+        if (refused_) {
+            show(fill(zelfeed::CLanguage::TranslateTab_s(
+                          "This job would print %s labels (%s records x %s serialized labels x %s copies); a print "
+                          "job holds at most %s labels. Print fewer copies, serialized labels or records."),
+                      {std::to_string(labels), std::to_string(record_count), std::to_string(serialized_count),
+                       std::to_string(identical_copies), std::to_string(kMaxJobLabels)}),
+                 false);
+            return false;
+        }
+        total_labels = static_cast<int>(labels);
+        render_failed_ = false;
+        position_ = -1;
+        const int per_page = doc->paper_format.rows * doc->paper_format.columns;
+        // A layout without cells has nowhere to put a label.
+        if (per_page <= 0 || doc->paper_format.rows <= 0) return false;
+        page_count = total_labels / per_page + (total_labels % per_page ? 1 : 0);
+        info->SetMaxPage(page_count);
+
+        CGlobal::GlobalBlock names;
+        platform::DevMode devmode;
+        if (!CGlobal::make_printer_devmode(printer.printer_name, &names, &devmode)) return false;
+        if (printer.printer_name.find(devmode.device_name()) != std::string::npos && !printer.devmode.empty()) {
+            // The stored settings go over the driver's, never past the end of either block.
+            std::copy_n(printer.devmode.data(), std::min(printer.devmode.size(), devmode.size()), devmode.data());
+        }
+        info->printer_name = printer.printer_name;
+        info->devmode = devmode;
+        info->m_bDirect = !info->m_bPreview;
+        // Without stored settings there is no printer to print on.
+        if (printer.devmode.empty()) {
+            info->m_strPageDesc = "Page %u\nPages %u-%u\n";
+            return false;
+        }
+        info->m_strPageDesc = zelfeed::CLanguage::TranslateTab_s("Page %u\nPages %u-%u\n");
+        return true;
+    });
+}
+
+int CPrintJob::FillPrintInfo(CPrint_info* out, int label_index) const {
+    out->sequence_mode = sequence_mode;
+    out->preview_start = preview_start;
+    out->spare1 = spare1;
+    out->spare2 = spare2;
+    out->spare3 = spare3;
+    out->serial_number = serial_counter;
+    out->copy_number = copy_counter;
+    out->record_number = record_counter;
+    out->label_index = label_index;
+    out->copies_count = identical_copies;
+    out->serialized_count = serialized_count;
+    return 0;
+}
+
+void CPrintJob::step() {
+    if (copy_counter < identical_copies) {
+        ++copy_counter;
+    } else if (serial_counter < serialized_count) {
+        ++serial_counter;
+        copy_counter = 1;
+    } else if (record_counter < record_count) {
+        ++record_counter;
+        serial_counter = copy_counter = 1;
+        if (print_cache) {
+            unsigned k = static_cast<unsigned>(position_ + 1);
+            if (print_cache->next(&k, total_labels, field_count) == 1) throw std::runtime_error("next");
+        }
+    }
+}
+
+bool CPrintJob::position_on(int k) {
+    // Going on from the label last placed gives the same counters and record as starting again
+    // from the first label; only a label behind it starts again.
+    if (position_ < 0 || k < position_) {
+        record_counter = serial_counter = copy_counter = 1;
+        position_ = -1;
+        if (print_cache) {
+            unsigned index = static_cast<unsigned>(k);
+            if (print_cache->first(&index, total_labels, field_count) == 1) {
+                show("error happened when get next data!", false);
+                return false;
+            }
+        }
+        position_ = 0;
+    }
+    try {
+        while (position_ < k) {
+            step();
+            ++position_;
+        }
+    } catch (const std::runtime_error&) {
+        position_ = -1;
+        show("error happened when get next data!", false);
+        return false;
+    }
+    return true;
+}
+
+void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
+    CGlobal::guard(0x427, [&] {
+        CZelmarkDoc* doc = document();
+        if (!doc || !page) return;
+        const CPaperFormat& format = doc->paper_format;
+        const int R = format.rows, C = format.columns;
+        int dpi = 0;
+        doc->paper_format.printer.GetPrinterResolution(&dpi);
+        CPrint_info record;
+        record.set_defaults();
+        page->SetViewportOrg(0, 0);
+        const int base = (info->m_nCurPage - 1) * R * C;
+        for (int r = 0; r < R; ++r) {
+            double y = 0;
+            format.get_row_y(r, &y);
+            for (int c = 0; c < C; ++c) {
+                int order = 0;
+                CGlobal::get_label_order_index(r, c, R, C, format.start_corner, format.direction, order);
+                const int k = base + order;
+                if (k >= total_labels) {
+                    preview_start = 0;
+                    continue;
+                }
+                if (render_failed_ || !position_on(k)) return;
+                if (print_cache) {
+                    unsigned index = static_cast<unsigned>(k);
+                    if (print_cache->get_record(&index, total_labels, field_count) == 1) {
+                        show("error happened when get record!", false);
+                        return;
+                    }
+                }
+                if (format.printer.devmode.empty()) {
+                    preview_start = 0;
+                    continue;
+                }
+                print_control.RemoveAll();
+                if (k != 0) {
+                    print_control.flag = 0;
+                    FillPrintInfo(&record, k);
+                    print_control.Add(record);
+                }
+                double x = 0;
+                format.get_column_x(c, &x);
+                page->SetViewportOrg(trunc_int(units::dots_of_mm(x, dpi)), trunc_int(units::dots_of_mm(y, dpi)));
+                const CLabelInitSetting& label = format.label_setting;
+                RenderLabelForPrint(page, &print_control, trunc_int(label.label_width * 10),
+                                    trunc_int(label.label_height * 10), print_cache.get(), info);
+                preview_start = 0;
+            }
+        }
+    });
+}
+
+void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
+                                    zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) {
+    CGlobal::guard(0x428, [&] {
+        CZelmarkDoc* doc = document();
+        if (!doc || !canvas_) return;
+        const bool landscape = info->devmode.orientation() == platform::DMORIENT_LANDSCAPE;
+        CCtrlLabelFormat format;
+        platform::CSize origin, size;
+        if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
+        int dpi = 0;
+        doc->paper_format.printer.GetPrinterResolution(&dpi);
+        if (!render_) render_ = std::make_unique<CLabelRender>();
+        const bool turned = !info->m_bPreview && landscape;
+        const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
+        if (w <= 0 || h <= 0) {
+            // A label of no dots at the printer's resolution: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
+            return;
+        }
+        QPainter* direct = page->label_painter();
+        if (direct && page->dpi() == dpi) {
+            // Straight onto the page at the cell (turned a quarter clockwise about it when the
+            // label is turned on the paper), clipped to it: every edge on the printer's dot grid,
+            // so a rasteriser at its resolution or a multiple of it gives every bar its dots.
+            const platform::CPoint cell = page->GetViewportOrg();
+            direct->save();
+            if (turned) {
+                direct->translate(cell.x + h, cell.y);
+                direct->rotate(90);
+            } else {
+                direct->translate(cell.x, cell.y);
+            }
+            platform::CDC device;
+            device.AttachPainter(direct, dpi, true);
+            device.IntersectClipRect(0, 0, w, h);
+            canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            device.DeleteDC();
+            direct->restore();
+            return;
+        }
+        // The label picture: the label's cell at exactly the printer's resolution, white.
+        if (!label_image_ || label_image_->width() != w || label_image_->height() != h) {
+            label_image_.reset();
+            auto image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+            if (!image->isNull()) label_image_ = std::move(image);
+        }
+        if (!label_image_) {
+            // No picture of the label: the job ends here, reported once.
+            render_failed_ = true;
+            platform::message_box(
+                zelfeed::CLanguage::TranslateTab_s("Fail to create DC memory!") + "\n" +
+                    fill(zelfeed::CLanguage::TranslateTab_s("The label of %s x %s mm is %s x %s dots."),
+                         {platform::text::format("%.1f", width / 10.0), platform::text::format("%.1f", height / 10.0),
+                          std::to_string(w), std::to_string(h)}),
+                "error", platform::MB_OK);
+            return;
+        }
+        label_image_->fill(0xFFFFFFFFu);
+        {
+            platform::CDC memory;
+            memory.AttachImage(label_image_.get(), dpi);
+            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            memory.DeleteDC();
+        }
+        const int cell_w = tenths_to_dots(width, page->dpi()), cell_h = tenths_to_dots(height, page->dpi());
+        page->draw_label(cell_w, cell_h, *label_image_, turned);
+    });
+}
+
+bool CPrintJob::run_print(bool direct) {
+    return CGlobal::guard_or(0x429, false, [&]() -> bool {
+        CZelmarkDoc* doc = document();
+        if (!doc) return false;
+        CPrintInfo info;
+        info.m_bDirect = direct;
+        if (!OnPreparePrinting(&info)) return false;
+        platform::PrinterBackend& backend = platform::printer_backend();
+        platform::DocumentJob job;
+        job.document_name = doc->GetTitle();
+        if (backend.prints_to_file(info.printer_name) && !host().ask_output_file(job.document_name, &job.output_file))
+            return false;
+        int dpi = 0;
+        doc->paper_format.printer.GetPrinterResolution(&dpi);
+        auto failed = [&](const std::string& why) {
+            show(zelfeed::CLanguage::TranslateTab_s("Failed to start print job.") + "\n" + why, false);
+            return false;
+        };
+        if (dpi <= 0) return failed(info.printer_name + ": no resolution");
+
+        platform::paths::WorkFolder work;
+        job.pdf_path = (work / "print.pdf").string();
+        {
+            QPdfWriter writer(QString::fromStdString(job.pdf_path));
+            writer.setResolution(dpi);
+            writer.setCreator(QStringLiteral("Zelmark"));
+            writer.setTitle(QString::fromStdString(job.document_name));
+            writer.setPageLayout(
+                printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
+            QPainter painter;
+            if (!painter.begin(&writer)) return failed(job.pdf_path);
+            // Pictures on labels go into the document without loss.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            CDevicePage page(&painter, dpi);
+            OnBeginPrinting(&page, &info);
+            for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
+                if (p > info.GetMinPage() && !writer.newPage()) return failed(job.pdf_path);
+                info.m_nCurPage = p;
+                OnPrint(&page, &info);
+            }
+            OnEndPrinting(&page, &info);
+            render_.reset();
+            if (!painter.end()) return failed(job.pdf_path);
+        }
+        // A label that could not be drawn was reported: nothing goes to the printer.
+        if (render_failed_) return false;
+        const platform::RawJobResult result = backend.print_document(info.printer_name, job);
+        if (!result.ok) return failed(result.error);
+        return true;
+    });
+}
+
+// ---- Label printers -------------------------------------------------------------------------------
+
+namespace {
+
+// Printalk is loaded with the first label-printer job, not with the program; null when it cannot be.
+using PrintalkEntry = std::int32_t (*)(void*);
+PrintalkEntry printalk_entry() {
+    static const PrintalkEntry entry = []() -> PrintalkEntry {
+        PrintalkEntry found = nullptr;
+        platform::LoadedLibrary("libprintalk.so", RTLD_NOW | RTLD_LOCAL).find(found, "printalk");
+        return found;
+    }();
+    return entry;
+}
+
+} // namespace
+
+int CPrintJob::run_printalk_job(printalk::PrintalkJob* job) {
+    int result = printalk::kJobNoMemory;
+    CGlobal::guard(0x42A, [&] {
+        const PrintalkEntry run = printalk_entry();
+        if (!run) throw std::runtime_error("libprintalk.so cannot be loaded");
+        result = run(job);
+    });
+    return result;
+}
+
+int CPrintJob::setup_label_paper() {
+    return CGlobal::guard_or(0x42C, 1, [&]() -> int {
+        CZelmarkDoc* doc = document();
+        if (!doc) return 1;
+        CPaperFormat& format = doc->paper_format;
+        CPrinter_setting& printer = format.printer;
+        CGlobal::GlobalBlock names;
+        platform::DevMode dm;
+        std::string name = printer.printer_name;
+        if (!CGlobal::make_printer_devmode(name, &names, &dm)) {
+            // The label's printer is not there: the default printer's settings instead.
+            name = platform::printer_backend().default_printer();
+            if (!CGlobal::make_printer_devmode(name, &names, &dm)) return 1;
+        }
+        const platform::DevMode& stored = printer.devmode;
+        if (!stored.empty()) {
+            std::string paper;
+            int index = -1;
+            CGlobal::find_printer_paper(name, printer.port, stored.paper_size(), stored, paper, index);
+            dm.set_orientation(format.label_setting.orientation == 1 ? platform::DMORIENT_PORTRAIT
+                                                                     : platform::DMORIENT_LANDSCAPE);
+            dm.set_fields(dm.fields() | platform::DM_ORIENTATION);
+            if (paper.find("USER") == std::string::npos && stored.paper_size() != platform::DMPAPER_USER) {
+                dm.set_paper_size(stored.paper_size());
+                dm.set_form_name(stored.form_name());
+            } else {
+                // A paper of the label's size.
+                dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERLENGTH |
+                              platform::DM_PAPERWIDTH);
+                dm.set_paper_size(platform::DMPAPER_USER);
+                dm.set_paper_length(static_cast<short>(trunc_int(format.label_setting.label_height * 10)));
+                dm.set_paper_width(static_cast<short>(trunc_int(format.label_setting.label_width * 10)));
+            }
+        }
+        if (run_printer_properties(name, dm, nullptr) != platform::IDOK) return 1;
+        const std::size_t public_size = std::min<std::size_t>(std::max<std::size_t>(dm.dm_size(), 1), dm.size());
+        printer.devmode = platform::DevMode(dm.data(), public_size);
+        printer.devmode_size = static_cast<int>(printer.devmode.size());
+        printer.printer_name = name;
+        // A quality code (negative) is no resolution: the printer is asked again.
+        printer.resolution = std::max<int>(dm.print_quality(), 0);
+        const std::uint32_t both = platform::DM_PAPERLENGTH | platform::DM_PAPERWIDTH;
+        if (dm.paper_size() == platform::DMPAPER_USER && (dm.fields() & both) == both) {
+            format.label_setting.label_width = dm.paper_width() / 10.0;
+            format.label_setting.label_height = dm.paper_length() / 10.0;
+        } else {
+            const std::vector<platform::PaperInfo> papers = platform::printer_backend().papers(name);
+            auto at = std::find_if(papers.begin(), papers.end(),
+                                   [&](const platform::PaperInfo& p) { return p.code == dm.paper_size(); });
+            if (at == papers.end() && !papers.empty()) at = papers.begin();
+            if (at != papers.end()) {
+                format.label_setting.label_width = at->width / 10.0;
+                format.label_setting.label_height = at->length / 10.0;
+            }
+        }
+        format.label_setting.orientation = dm.orientation() == platform::DMORIENT_PORTRAIT ? 1 : 2;
+        host().fit_label();
+        return 0;
+    });
+}
+
+void CPrintJob::set_print_margins(const CPrintInfo& info, Margins* rect, int left, int top, int right, int bottom) {
+    CGlobal::guard(0x42B, [&] {
+        int width = 0, length = 0;
+        const QPageLayout layout = printer_page_layout(info.printer_name, info.devmode, &width, &length);
+        // The physical page and its printable corner, in tenths of a millimetre.
+        const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size() * 10.0;
+        const QRectF printable = layout.paintRect(QPageLayout::Millimeter);
+        const int physical_w = static_cast<int>(paper.width() + 0.5);
+        const int physical_h = static_cast<int>(paper.height() + 0.5);
+        unprintable.left = static_cast<int>(printable.left() * 10 + 0.5);
+        unprintable.top = static_cast<int>(printable.top() * 10 + 0.5);
+        const int draw_w = rect->right - rect->left, draw_h = rect->bottom - rect->top;
+        unprintable.right = physical_w - draw_w - unprintable.left;
+        unprintable.bottom = physical_h - draw_h - unprintable.top;
+        left = std::max(left, unprintable.left);
+        top = std::max(top, unprintable.top);
+        right = std::max(right, unprintable.right);
+        bottom = std::max(bottom, unprintable.bottom);
+        rect->left = left - unprintable.left;
+        rect->top = top - unprintable.top;
+        rect->right -= right - unprintable.right;
+        rect->bottom -= bottom - unprintable.bottom;
+    });
+}
+
+} // namespace zelmark

@@ -1,0 +1,145 @@
+#pragma once
+// Printing of one label view: the Print, direct print and Print Preview commands, the checks and
+// the print cache made before a job, the job's counts and counters, the page loop that places the
+// labels of each page in their cells by the label order and renders each for the printer, the end
+// of a preview, and the label-paper setup and print margins of label printers. The view owns one;
+// the print cache it holds lives until the next job or the view's end.
+#include <memory>
+#include <string>
+
+#include "platform/printing/DevMode.h"
+#include "zelmark/model/CPrint_ControlInfo.h"
+#include "zelmark/model/CPrint_info.h"
+#include "zelmark/print/CPrintInfo.h"
+
+class QImage;
+
+namespace platform {
+class CDC;
+}
+namespace zelfeed {
+class CAllDataBase_SQLite;
+}
+namespace printalk {
+struct PrintalkJob;
+}
+
+namespace zelmark {
+
+class CCanvasView;
+class CCtrlAllDraw;
+class CLabelRender;
+class CPrintHost;
+class CPrintPage;
+class CPrint_PreView;
+class CZelmarkDoc;
+
+class CPrintJob {
+public:
+    // The most labels one job prints: its label numbers are 32-bit.
+    static constexpr int kMaxJobLabels = 2147483647;
+
+    // `view` and `canvas` are the label view's; `host` its window (null: the defaults).
+    CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host = nullptr);
+    virtual ~CPrintJob();
+    CPrintJob(const CPrintJob&) = delete;
+    CPrintJob& operator=(const CPrintJob&) = delete;
+
+    // ---- Commands -----------------------------------------------------------------------------
+    // Print: the checks, the print setup dialog, then the print run when it ends with Print.
+    void OnFilePrint();
+    // Direct print: the checks, then the print run on the label's printer without the dialog.
+    void OnFilePrintDirect();
+    // Print Preview: the checks, then the preview in the main window.
+    void OnFilePrintPreview();
+    // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
+    // view repainted.
+    void OnEndPrintPreview();
+
+    // ---- Preparation --------------------------------------------------------------------------
+    // 0 when the job can run, 1 after its message.
+    int PreparePrintData();
+    // Sets the flag to 1, or to 0 after "No date source is seris"; returns 0.
+    int CheckSerialSource(int* flag);
+
+    // ---- The print run and the page loop ------------------------------------------------------
+    // Counts labels and pages, takes the printer's settings; false when nothing can be printed
+    // (after a message when the job has more labels than a job can hold).
+    bool OnPreparePrinting(CPrintInfo* info);
+    void OnBeginPrinting(CPrintPage*, CPrintInfo*) {}
+    void OnEndPrinting(CPrintPage*, CPrintInfo*) {}
+    // Places the labels of page info->m_nCurPage.
+    void OnPrint(CPrintPage* page, CPrintInfo* info);
+    int FillPrintInfo(CPrint_info* out, int label_index) const;
+    // Renders one label at the page's viewport origin, width and height in tenths of a mm: on a
+    // printer's page straight in its dots, bars and shapes as filled paths, texts as text; on the
+    // screen as a picture at exactly the printer's resolution.
+    virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
+                                     zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
+    // The print run on the label's printer: prepares, renders every page into the printer's
+    // document and hands it to the printer; false when nothing was printed.
+    bool run_print(bool direct);
+
+    // ---- Label printers ---------------------------------------------------------------------
+    // Runs a printer-command job through the Printalk library; its result.
+    int run_printalk_job(printalk::PrintalkJob* job);
+    // The label-paper setup: the printer's page setup on a paper of the label's size; on OK the
+    // label takes the paper's size and orientation. 0, or 1 when cancelled or not possible.
+    int setup_label_paper();
+    // Fits the drawing rectangle `rect` (tenths of a millimetre, y downwards, from the printable
+    // corner; the printable area on entry) into the requested margins, each raised to at least
+    // the printer's unprintable margin, which are kept in `unprintable`.
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Margins&) const = default;
+    };
+    void set_print_margins(const CPrintInfo& info, Margins* rect, int left, int top, int right, int bottom);
+
+    CZelmarkDoc* document() const;
+    CPrintHost& host();
+    CCanvasView* view() const { return view_; }
+    CCtrlAllDraw* canvas() const { return canvas_; }
+
+    // ---- Job state ----------------------------------------------------------------------------
+    std::unique_ptr<zelfeed::CAllDataBase_SQLite> print_cache;
+    int total_labels = 1;
+    int field_count = 0;
+    int record_count = 1;
+    int identical_copies = 1;
+    int serialized_count = 1;
+    int record_counter = 1, serial_counter = 1, copy_counter = 1;
+    int sequence_mode = 2;
+    int preview_start = 0;
+    int page_count = 0;
+    CPrint_ControlInfo print_control;
+    // Job values of every print record that nothing reads.
+    int spare1 = 0, spare2 = 0, spare3 = 0;
+    // The unprintable margins of the page (tenths of a millimetre), from set_print_margins.
+    Margins unprintable;
+
+    // Which label the counters and the cache's record stand for; -1 when not positioned.
+    int positioned_label() const { return position_; }
+
+private:
+    // Moves counters and cache to label k, stepping on from where they are when k lies ahead;
+    // false after the fetch message.
+    bool position_on(int k);
+    void step();
+    CPrint_PreView* preview_ = nullptr;
+    CCanvasView* view_;
+    CCtrlAllDraw* canvas_;
+    CPrintHost* host_;
+    int position_ = -1;
+    // A label of the job could not be drawn (reported): the job prints nothing more.
+    bool render_failed_ = false;
+    // The last OnPreparePrinting refused the job with its reason.
+    bool refused_ = false;
+    // The label picture reused from cell to cell while its size stays.
+    std::unique_ptr<QImage> label_image_;
+    // The job's label renderer: the barcodes laid out once for all the labels of a print run or
+    // of an open preview. Made with the job's first label, let go when the job ends.
+    std::unique_ptr<CLabelRender> render_;
+    friend class CPrint_PreView;
+};
+
+} // namespace zelmark

@@ -1,0 +1,400 @@
+// A label of texts, a counter, a date, fields of a CSV file, shapes and five symbologies printed for
+// 30 records: to the "PDF file" printer (pdfinfo counts the pages, each page rendered by pdftoppm
+// shows every label's barcodes with its record's data, read by ZXing) and to a queue of the tests'
+// CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
+#include <gtest/gtest.h>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QImageReader>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/printing/CupsPrinterBackend.h"
+#include "tests/common/CupsServer.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/PrintTestSupport.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/canvas/CCanvasDocumentServices.h"
+#include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/model/CDataSource_DataBase.h"
+#include "zelmark/model/CDataSource_Date.h"
+#include "zelmark/model/CText.h"
+
+using namespace zelmark;
+using printtest::Environment;
+using printtest::Label;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRecords = 30;
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+bool have_poppler() { return !run("command -v pdfinfo && command -v pdftoppm").empty(); }
+
+// The "Pages:" count of pdfinfo; -1 without one.
+int pdf_pages(const std::string& path) {
+    const std::string info = run("pdfinfo '" + path + "'");
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Page `page` of the PDF in grey at `dpi` (a page at 600 dpi is larger than Qt reads by default).
+QImage pdf_page(const std::string& path, int page, const fs::path& dir, int dpi = 300) {
+    const std::string out = (dir / ("page" + std::to_string(page) + "-" + std::to_string(dpi))).string();
+    run("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f " + std::to_string(page) + " -l " +
+        std::to_string(page) + " '" + path + "' '" + out + "'");
+    QImageReader::setAllocationLimit(0);
+    return QImage(QString::fromStdString(out + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The Code 128 ZXing reads in a grey picture; empty when none.
+std::string code128_in(const QImage& gray) {
+    const QImage g = gray.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(g.constBits(), g.width(), g.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(g.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    hints.setTryHarder(true);
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? r.text() : std::string();
+}
+
+// The barcode of each symbology ZXing finds in a label's picture, as (format, text). ZXing's Data
+// Matrix detector wants the symbol alone: it reads the part of the label where it stands.
+std::set<std::pair<ZXing::BarcodeFormat, std::string>> read_all(const QImage& label) {
+    std::set<std::pair<ZXing::BarcodeFormat, std::string>> out;
+    for (ZXing::BarcodeFormat format :
+         {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::Code39, ZXing::BarcodeFormat::QRCode,
+          ZXing::BarcodeFormat::DataMatrix, ZXing::BarcodeFormat::PDF417}) {
+        const QImage gray = format == ZXing::BarcodeFormat::DataMatrix
+                                ? label.copy(static_cast<int>(75 / 25.4 * 300), 0, static_cast<int>(20 / 25.4 * 300),
+                                             static_cast<int>(17 / 25.4 * 300))
+                                : label;
+        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                    static_cast<int>(gray.bytesPerLine()));
+        ZXing::DecodeHints hints;
+        hints.setFormats(format);
+        hints.setTryHarder(true);
+        const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+        if (r.isValid()) out.emplace(r.format(), r.text());
+    }
+    return out;
+}
+
+std::string id_of(int record) {
+    char id[8];
+    std::snprintf(id, sizeof id, "A%03d", record);
+    return id;
+}
+
+std::string csv() {
+    std::string text = "Id,Name\n";
+    for (int i = 1; i <= kRecords; ++i) text += id_of(i) + ",Name " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The barcodes of label k (from 0) of the job.
+std::set<std::pair<ZXing::BarcodeFormat, std::string>> expected(int k) {
+    const std::string id = id_of(k + 1);
+    return {{ZXing::BarcodeFormat::Code128, "C128-" + id},
+            {ZXing::BarcodeFormat::Code39, std::to_string(1001 + k)},
+            {ZXing::BarcodeFormat::QRCode, "QR Name " + std::to_string(k + 1)},
+            {ZXing::BarcodeFormat::DataMatrix, "DM " + id},
+            {ZXing::BarcodeFormat::PDF417, "P417 " + id}};
+}
+
+// The label: 2 x 5 labels of 100 x 55 mm on A4.
+class PrintedLabel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+        label.add_csv_database(csv());
+        auto field = [](CDrawBase* o, const std::string& prefix, const std::string& name) {
+            o->data_sources.set_value_at(0, prefix);
+            CDataSourceBase* s = nullptr;
+            o->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &s);
+            s->set_value(name);
+        };
+        struct Symbol {
+            int symbology, x, y;
+            const char* prefix;
+            const char* field;
+        };
+        const Symbol symbols[] = {
+            {5, 2530, 2540, "C128-", "Items_Id"},  {3, 2530, 2740, "1001", nullptr},
+            {17, 3080, 2540, "QR ", "Items_Name"}, {6, 3300, 2540, "DM ", "Items_Id"},
+            {16, 3000, 2800, "P417 ", "Items_Id"},
+        };
+        for (const Symbol& s : symbols) {
+            auto* b = dynamic_cast<CBarcodeBase*>(label.make_barcode(s.symbology, s.x, s.y, "x"));
+            ASSERT_NE(b, nullptr) << s.symbology;
+            b->readable_hidden = 1;
+            b->bar_height_mm = 8.0;
+            const bool two_d = s.symbology == 6 || s.symbology == 17;
+            b->narrow_width_mm = (two_d ? 6 : 3) * 25.4 / 300;
+            if (s.field) {
+                field(b, s.prefix, s.field);
+            } else {
+                b->data_sources.set_value_at(0, s.prefix);
+                CDataSourceBase* c = nullptr;
+                b->data_sources.get_at(0, &c);
+                c->sequence().counter_on = 1;
+            }
+        }
+        CDrawBase* name = label.make("text", 3400, 2700, 0, 0);
+        ASSERT_NE(name, nullptr);
+        field(name, "Item ", "Items_Name");
+        CDrawBase* date = label.make("text", 3400, 2780, 0, 0);
+        ASSERT_NE(date, nullptr);
+        CDataSourceBase* d = nullptr;
+        date->data_sources.replace_source(0, CDataSourceBase::kDate, &d);
+        ASSERT_NE(label.make("rect", 3400, 2860, 3470, 2930), nullptr);
+        ASSERT_NE(label.make("ellipse", 3500, 2860, 3570, 2930), nullptr);
+        ASSERT_NE(label.make("line", 3600, 2860, 3700, 2930), nullptr);
+    }
+
+    // Checks every label of the PDF: its page count and each label's barcodes.
+    void check_pdf(const std::string& path) {
+        ASSERT_EQ(pdf_pages(path), 3);
+        for (int page = 1; page <= 3; ++page) {
+            const QImage gray = pdf_page(path, page, dir.path());
+            ASSERT_FALSE(gray.isNull()) << page;
+            ASSERT_EQ(gray.width(), 2480);
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 2; ++c) {
+                    const int k = (page - 1) * 10 + r * 2 + c;
+                    const QRect cell(static_cast<int>((5 + c * 100) / 25.4 * 300),
+                                     static_cast<int>((10 + r * 55) / 25.4 * 300), static_cast<int>(100 / 25.4 * 300),
+                                     static_cast<int>(55 / 25.4 * 300));
+                    EXPECT_EQ(read_all(gray.copy(cell)), expected(k)) << "page " << page << " cell " << r << "," << c;
+                }
+        }
+    }
+
+    Environment env;
+    Label label{env};
+    testsupport::TempDir dir;
+};
+
+TEST_F(PrintedLabel, ThirtyRecordsToThePdfPrinter) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    const std::string out = (dir / "labels.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    EXPECT_EQ(label.job->record_count, kRecords);
+    ASSERT_TRUE(label.job->run_print(false));
+    EXPECT_EQ(label.host.asked.size(), 1u);
+    check_pdf(out);
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+
+    // Cancelling the file question prints nothing.
+    label.host.files.clear();
+    EXPECT_FALSE(label.job->run_print(false));
+    EXPECT_TRUE(env.texts().empty());
+}
+
+TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    ::printtest::CupsServer server;
+    if (!server.unavailable().empty()) ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
+    ASSERT_EQ(server.error(), "");
+    ::printtest::CapturePrinter device;
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmOffice", device.uri(), ::printtest::pdf_ppd()));
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = "ZmOffice";
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    // The queue's margins: a quarter inch at the sides, half an inch at top and bottom. The
+    // labels move with the printable corner, so the layout leaves them room.
+    label.layout(210, 297, 5, 2, 100, 55, 0, 0);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+    ASSERT_TRUE(device.wait_jobs(1, 30));
+    EXPECT_FALSE(device.wait_jobs(2, 1));
+    const std::string job = (dir / "job.pdf").string();
+    testsupport::write_file(job, device.jobs().front());
+    EXPECT_EQ(pdf_pages(job), 3);
+
+    // A stopped queue and a queue that refuses jobs: the message says so, nothing is printed.
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable ZmOffice"));
+    EXPECT_FALSE(label.job->run_print(false));
+    ASSERT_EQ(env.texts().size(), 1u);
+    EXPECT_NE(env.texts()[0].find("Failed to start print job."), std::string::npos);
+    EXPECT_NE(env.texts()[0].find("stopped"), std::string::npos) << env.texts()[0];
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsenable ZmOffice"));
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject ZmOffice"));
+    EXPECT_FALSE(label.job->run_print(false));
+    ASSERT_EQ(env.texts().size(), 2u);
+    EXPECT_NE(env.texts()[1].find("Failed to start print job."), std::string::npos) << env.texts()[1];
+    EXPECT_FALSE(device.wait_jobs(2, 1));
+}
+
+// Bars of one printer dot: each label goes onto the page at exactly the printer's resolution, so
+// the pages rendered at the printer's 300 dpi and at twice it give every bar its dots and every
+// label's Code 128 reads.
+TEST(PdfPrinter, BarsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Environment env;
+    Label label(env);
+    testsupport::TempDir dir;
+    label.layout(210, 297, 5, 2, 98.6, 55.3, 5, 10);
+    label.add_csv_database(csv());
+    auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2560, 2600, "x"));
+    ASSERT_NE(code, nullptr);
+    code->data_sources.set_value_at(0, "C128-");
+    CDataSourceBase* s = nullptr;
+    code->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &s);
+    s->set_value("Items_Id");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    // The new barcode's module: one dot of the printer.
+    EXPECT_NEAR(code->narrow_width_mm, 25.4 / 300, 1e-9);
+    const std::string out = (dir / "labels.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    ASSERT_EQ(pdf_pages(out), 3);
+    for (int dpi : {300, 600}) {
+        int read = 0;
+        for (int page = 1; page <= 3; ++page) {
+            const QImage gray = pdf_page(out, page, dir.path(), dpi);
+            ASSERT_FALSE(gray.isNull()) << page;
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 2; ++c) {
+                    const int k = (page - 1) * 10 + r * 2 + c;
+                    auto at = [&](double mm) { return static_cast<int>(mm / 25.4 * dpi); };
+                    const QRect cell(at(5 + c * 98.6), at(10 + r * 55.3), at(98.6), at(55.3));
+                    const std::string got = code128_in(gray.copy(cell));
+                    EXPECT_EQ(got, "C128-" + id_of(k + 1))
+                        << "page " << page << " cell " << r << "," << c << " at " << dpi << " dpi";
+                    read += got == "C128-" + id_of(k + 1);
+                }
+        }
+        EXPECT_EQ(read, kRecords) << dpi << " dpi";
+    }
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// Labels turned a quarter on landscape paper go onto the page on the dot grid too: every label
+// of a page reads at the printer's resolution and at twice it.
+TEST(PdfPrinter, TurnedLabelsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Environment env;
+    Label label(env);
+    testsupport::TempDir dir;
+    label.layout(210, 297, 3, 3, 50, 50, 5, 5);
+    label.add_csv_database(csv());
+    auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2560, 2600, "x"));
+    ASSERT_NE(code, nullptr);
+    code->data_sources.set_value_at(0, "T-");
+    CDataSourceBase* s = nullptr;
+    code->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &s);
+    s->set_value("Items_Id");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.devmode.set_orientation(platform::DMORIENT_LANDSCAPE);
+    printer.resolution = 0;
+    const std::string out = (dir / "turned.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    std::set<std::string> expected_first_page;
+    for (int k = 0; k < 9; ++k) expected_first_page.insert("T-" + id_of(k + 1));
+    for (int dpi : {300, 600}) {
+        const QImage gray = pdf_page(out, 1, dir.path(), dpi);
+        ASSERT_FALSE(gray.isNull());
+        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                    static_cast<int>(gray.bytesPerLine()));
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::Code128);
+        hints.setTryHarder(true);
+        std::set<std::string> found;
+        for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) found.insert(r.text());
+        EXPECT_EQ(found, expected_first_page) << dpi << " dpi";
+    }
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// A counter printed on 30 labels: afterwards the canvas and the picture saved with the label
+// show its start value, not the last label's.
+TEST(PdfPrinter, CanvasAndSavedPictureShowTheStartValueAfterPrinting) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Environment env;
+    Label label(env);
+    testsupport::TempDir dir;
+    label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+    label.add_csv_database(csv());
+    auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2560, 2600, "1000"));
+    ASSERT_NE(code, nullptr);
+    code->narrow_width_mm = 1.0;
+    code->bar_height_mm = 15.0;
+    code->readable_hidden = 1;
+    CDataSourceBase* counter = nullptr;
+    code->data_sources.get_at(0, &counter);
+    counter->sequence().counter_on = 1;
+    // A field of the records makes a label of each.
+    CDrawBase* name = label.make("text", 3200, 3100, 0, 0);
+    ASSERT_NE(name, nullptr);
+    CDataSourceBase* field = nullptr;
+    name->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &field);
+    field->set_value("Items_Name");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    const std::string out = (dir / "labels.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_EQ(label.job->record_count, kRecords);
+    ASSERT_TRUE(label.job->run_print(false));
+    // The last label printed carries 1029.
+    const QImage last = pdf_page(out, 3, dir.path());
+    EXPECT_EQ(code128_in(last.copy(static_cast<int>(105 / 25.4 * 300), static_cast<int>(230 / 25.4 * 300),
+                                   static_cast<int>(100 / 25.4 * 300), static_cast<int>(55 / 25.4 * 300))),
+              "1029");
+
+    label.screen.fill(0xFFFFFFFF);
+    platform::CSize margin, size;
+    CCtrlLabelFormat format;
+    format.get_label_extent(&label.view, &margin, &size);
+    label.canvas.on_draw(&label.dc, &label.view, margin.cx, margin.cy, size.cx, size.cy);
+    label.dc.DeleteDC();
+    EXPECT_EQ(code128_in(label.screen), "1000");
+    label.dc.AttachImage(&label.screen);
+    label.dc.SetViewportOrg(-2400, -2400);
+
+    CCanvasDocumentServices pictures;
+    const std::unique_ptr<platform::CBitmap> picture = pictures.draw_label_picture(label.doc);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->image(), nullptr);
+    EXPECT_EQ(code128_in(*picture->image()), "1000");
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+} // namespace
