@@ -39,11 +39,18 @@ void axis_scales(const CDC::Impl& d, double* sx, double* sy) {
 
 // The pixels a text covers in one font, drawn once by the painter with its pen at (0, 0): spans
 // of rows, relative to the pen. Texts without antialiasing at a quarter turn are the same pixels
-// moved wherever the pen stands on whole pixels, so they are stamped from here again.
-const std::vector<ResolvedFont::Span>& text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
+// moved wherever the pen stands on whole pixels, so they are stamped from here again. Null the
+// first time a text is drawn: a text drawn once is left to the painter.
+const std::vector<ResolvedFont::Span>* text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
     auto& cache = rf.stamps[((lf.lfEscapement / 900) % 4 + 4) % 4];
-    if (auto it = cache.find(text); it != cache.end()) return it->second;
-    if (cache.size() >= 4096) cache.clear();
+    auto it = cache.find(text);
+    if (it != cache.end() && it->second.ready) return &it->second.spans;
+    if (it == cache.end()) {
+        if (cache.size() >= 4096) cache.clear();
+        reserve_text_cache(1);
+        cache.emplace(text, ResolvedFont::Stamp{});
+        return nullptr;
+    }
 
     const QString q = QString::fromUtf8(text.data(), int(text.size()));
     const QFontMetricsF fm(rf.font);
@@ -68,7 +75,8 @@ const std::vector<ResolvedFont::Span>& text_spans(const LOGFONT& lf, const Resol
         p.setPen(QColor(Qt::black));
         p.drawText(QPointF(0, 0), q);
     }
-    std::vector<ResolvedFont::Span> made;
+    ResolvedFont::Stamp made;
+    made.ready = true;
     for (int y = 0; y < mask.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         for (int x = 0; x < mask.width();) {
@@ -78,10 +86,14 @@ const std::vector<ResolvedFont::Span>& text_spans(const LOGFONT& lf, const Resol
             }
             const int start = x;
             while (x < mask.width() && qAlpha(row[x]) != 0) ++x;
-            made.push_back({y + box.top(), start + box.left(), x + box.left()});
+            made.spans.push_back({y + box.top(), start + box.left(), x + box.left()});
         }
     }
-    return cache.emplace(text, std::move(made)).first->second;
+    // Reserved before it is kept: a budget let go drops every stamp, this text's entry too.
+    reserve_text_cache(made.spans.size());
+    ResolvedFont::Stamp& kept = cache[text];
+    kept = std::move(made);
+    return &kept.spans;
 }
 
 } // namespace
@@ -93,13 +105,15 @@ bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::Reso
     if (s.bk_mode != TRANSPARENT || rf.xscale != 1.0 || lf.lfEscapement % 900 != 0) return false;
     if (!own_pixels() || image->format() == QImage::Format_Mono || !device_transform.isIdentity()) return false;
     if (s.has_clip && s.clip.rectCount() > 1) return false;
+    const std::vector<ResolvedFont::Span>* spans = text_spans(lf, rf, text);
+    if (!spans) return false;
     flush();
     QRect area = image->rect();
     if (s.has_clip) area &= s.clip.boundingRect();
     const QRgb colour = rgb(s.text) | 0xFF000000u;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    for (const ResolvedFont::Span& span : text_spans(lf, rf, text)) {
+    for (const ResolvedFont::Span& span : *spans) {
         const int y = pen.y() + span.y;
         if (y < area.top() || y > area.bottom()) continue;
         const int left = std::max(pen.x() + span.left, area.left());

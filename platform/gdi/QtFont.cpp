@@ -84,8 +84,27 @@ ResolvedFont resolve(const LOGFONT& lf) {
 
 } // namespace
 
-const ResolvedFont& resolve_font(const LOGFONT& device_font) {
+std::map<std::string, ResolvedFont>& font_cache() {
     static std::map<std::string, ResolvedFont> cache;
+    return cache;
+}
+
+void reserve_text_cache(std::size_t units) {
+    // About 16 MiB of spans and advances over all the fonts.
+    constexpr std::size_t kBudget = std::size_t(1) << 20;
+    static std::size_t kept = 0;
+    if (kept + units > kBudget) {
+        for (auto& [key, font] : font_cache()) {
+            font.advances.clear();
+            for (auto& stamps : font.stamps) stamps.clear();
+        }
+        kept = 0;
+    }
+    kept += units;
+}
+
+const ResolvedFont& resolve_font(const LOGFONT& device_font) {
+    std::map<std::string, ResolvedFont>& cache = font_cache();
     // The fonts asked for last, which are most often asked for again (a context's own font and
     // the one selected to measure and draw a text), newest first.
     struct Recent {

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: a LOGFONT (height and width in device pixels) as a Qt font.
 #include <QFont>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,14 +20,22 @@ struct ResolvedFont {
     // Advances of the texts measured in it, by text.
     mutable std::unordered_map<std::string, double> advances;
     // The pixels of texts drawn in it at each quarter turn (CDCText.cpp), by text: rows of spans
-    // relative to the pen, right edge exclusive.
+    // relative to the pen, right edge exclusive; kept from a text's second drawing on (`ready`).
     struct Span {
         int y, left, right;
     };
-    mutable std::unordered_map<std::string, std::vector<Span>> stamps[4];
+    struct Stamp {
+        bool ready = false;
+        std::vector<Span> spans;
+    };
+    mutable std::unordered_map<std::string, Stamp> stamps[4];
 };
 
 // Resolved fonts are cached; call from the GUI thread.
 ZMPLATFORM_EXPORT const ResolvedFont& resolve_font(const LOGFONT& device_font);
+
+// Before `units` more (an advance, a stamp and its spans) are kept with the fonts: when all the
+// fonts keep more than a budget, every font's advances and stamps are let go first.
+void reserve_text_cache(std::size_t units);
 
 } // namespace platform::gdi_detail

@@ -50,6 +50,7 @@ CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
         w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
         if (keep) {
             if (rf.advances.size() >= 16384) rf.advances.clear();
+            gdi_detail::reserve_text_cache(1);
             rf.advances.emplace(text, w);
         }
     }
