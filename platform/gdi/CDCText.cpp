@@ -41,10 +41,10 @@ void axis_scales(const CDC::Impl& d, double* sx, double* sy) {
 // of rows, relative to the pen. Texts without antialiasing at a quarter turn are the same pixels
 // moved wherever the pen stands on whole pixels, so they are stamped from here again. Null the
 // first time a text is drawn: a text drawn once is left to the painter.
-const std::vector<ResolvedFont::Span>* text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
+const ResolvedFont::Stamp* text_spans(const LOGFONT& lf, const ResolvedFont& rf, const std::string& text) {
     auto& cache = rf.stamps[((lf.lfEscapement / 900) % 4 + 4) % 4];
     auto it = cache.find(text);
-    if (it != cache.end() && it->second.ready) return &it->second.spans;
+    if (it != cache.end() && it->second.ready) return &it->second;
     if (it == cache.end()) {
         if (cache.size() >= 4096) cache.clear();
         reserve_text_cache(1);
@@ -87,13 +87,19 @@ const std::vector<ResolvedFont::Span>* text_spans(const LOGFONT& lf, const Resol
             const int start = x;
             while (x < mask.width() && qAlpha(row[x]) != 0) ++x;
             made.spans.push_back({y + box.top(), start + box.left(), x + box.left()});
+            if (made.spans.size() == 1) {
+                made.top = y + box.top(), made.left = start + box.left(), made.right = x + box.left();
+            }
+            made.bottom = y + box.top() + 1;
+            made.left = std::min(made.left, start + box.left());
+            made.right = std::max(made.right, x + box.left());
         }
     }
     // Reserved before it is kept: a budget let go drops every stamp, this text's entry too.
     reserve_text_cache(made.spans.size());
     ResolvedFont::Stamp& kept = cache[text];
     kept = std::move(made);
-    return &kept.spans;
+    return &kept;
 }
 
 } // namespace
@@ -105,19 +111,25 @@ bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::Reso
     if (s.bk_mode != TRANSPARENT || rf.xscale != 1.0 || lf.lfEscapement % 900 != 0) return false;
     if (!own_pixels() || image->format() == QImage::Format_Mono || !device_transform.isIdentity()) return false;
     if (s.has_clip && s.clip.rectCount() > 1) return false;
-    const std::vector<ResolvedFont::Span>* spans = text_spans(lf, rf, text);
-    if (!spans) return false;
+    const ResolvedFont::Stamp* stamp = text_spans(lf, rf, text);
+    if (!stamp) return false;
     flush();
     QRect area = image->rect();
     if (s.has_clip) area &= s.clip.boundingRect();
+    // Nothing of it on the image: nothing to write.
+    if (pen.y() + stamp->bottom <= area.top() || pen.y() + stamp->top > area.bottom() ||
+        pen.x() + stamp->right <= area.left() || pen.x() + stamp->left > area.right())
+        return true;
     const QRgb colour = rgb(s.text) | 0xFF000000u;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    for (const ResolvedFont::Span& span : *spans) {
+    const int top = area.top(), bottom = area.bottom(), left_edge = area.left(), right_edge = area.right() + 1;
+    for (const ResolvedFont::Span& span : stamp->spans) {
         const int y = pen.y() + span.y;
-        if (y < area.top() || y > area.bottom()) continue;
-        const int left = std::max(pen.x() + span.left, area.left());
-        const int right = std::min(pen.x() + span.right, area.right() + 1);
+        if (y < top) continue;
+        if (y > bottom) break;
+        const int left = std::max(pen.x() + span.left, left_edge);
+        const int right = std::min(pen.x() + span.right, right_edge);
         if (left >= right) continue;
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + left, row + right, colour);

@@ -990,8 +990,8 @@ TEST(DirectPixels, TextsStampedEqualThePaintersAtEveryQuarterTurnAndAlignment) {
         {"ABC-39", 15, FW_NORMAL, 2700, false, true, true, TA_CENTER | TA_TOP},
         {"\xe6\xa0\x87\xe7\xad\xbe 12", -14, FW_NORMAL, 0, false, true, false, TA_LEFT | TA_BOTTOM},
     };
-    // Pens inside, across the edges and at odd places; a clip on the second image.
-    const CPoint pens[] = {{40, 40}, {3, 2}, {77, 61}, {41, 38}};
+    // Pens inside, across the edges, off the image and at odd places; a clip on the second image.
+    const CPoint pens[] = {{40, 40}, {3, 2}, {77, 61}, {150, 30}, {41, 38}};
     for (const TextCase& c : cases)
         for (bool clipped : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.text << " at " << c.escapement << (clipped ? " clipped" : ""));
