@@ -10,24 +10,6 @@ using namespace zelmark;
 using platform::CPoint;
 using platform::CRect;
 
-namespace {
-bool barcodes_registered() {
-    static const int n = CBarcodeList::register_classes();
-    return n > 0;
-}
-} // namespace
-
-Environment::Environment()
-    : printer_guard_(&printers), shell_guard_(&shell), tree_guard_(&tree), canvas_guard_(&editing),
-      barcode_guard_(&barcodes), view_guard_(&views) {
-    barcodes_registered();
-    auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});
-    p.dpi_x = p.dpi_y = 300;
-    printers.default_name = "Office";
-}
-
-Environment::~Environment() = default;
-
 Board::Board(Environment& e) : env(e), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
     env.shell.active = &doc;
     env.views.view = &view;

@@ -10,37 +10,6 @@ namespace printtest {
 
 using namespace zelmark;
 
-namespace {
-bool barcodes_registered() {
-    static const int n = CBarcodeList::register_classes();
-    return n > 0;
-}
-} // namespace
-
-Environment::Environment()
-    : printer_guard_(&desktop), shell_guard_(&shell), tree_guard_(&tree), canvas_guard_(&editing),
-      barcode_guard_(&barcodes), view_guard_(&views) {
-    barcodes_registered();
-    testsupport::use_test_odbc();
-    auto& office = printers.add("Office", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794}});
-    office.dpi_x = office.dpi_y = 300;
-    office.info.port = "socket://127.0.0.1:9100";
-    office.info.driver = "Office Driver";
-    auto& label = printers.add("Label", {{300, "4 x 6 in", 1016, 1524}});
-    label.dpi_x = label.dpi_y = 203;
-    label.min_extent = std::make_pair(254, 254);
-    label.max_extent = std::make_pair(2159, 3556);
-    printers.default_name = "Office";
-}
-
-Environment::~Environment() = default;
-
-std::vector<std::string> Environment::texts() const {
-    std::vector<std::string> out;
-    for (const auto& m : messages.messages) out.push_back(m.text);
-    return out;
-}
-
 bool RecordingHost::ask_output_file(const std::string& document_name, std::string* path) {
     asked.push_back(document_name);
     if (files.empty()) return false;

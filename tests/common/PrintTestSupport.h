@@ -12,6 +12,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/printing/DesktopPrinterBackend.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/LabelEnvironment.h"
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
@@ -33,31 +34,10 @@ using Shell = testsupport::TestShell;
 
 using Views = testsupport::TestViews;
 
-// The printers: "Office" (A4 and Letter, 300 dpi, the default) and "Label" (a 4 x 6 in label and
-// user sizes, 203 dpi) on the fake backend, and "PDF file".
-class Environment {
+// The desktop printers: "Office", "Label" and "PDF file" (see LabelEnvironment).
+class Environment : public testsupport::LabelEnvironment {
 public:
-    Environment();
-    ~Environment();
-    testsupport::TempHome home;
-    platform::FakePrinterBackend printers;
-    platform::DesktopPrinterBackend desktop{&printers};
-    Shell shell;
-    zelmark::CDataTreeServices tree;
-    zelmark::CEditingServices editing;
-    zelmark::CBarcodeControllerServices barcodes;
-    Views views;
-    testsupport::RecordingMessages messages;
-    // The texts of the recorded messages.
-    std::vector<std::string> texts() const;
-
-private:
-    platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::DataTreeServices::Scoped tree_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
-    zelmark::BarcodeServices::Scoped barcode_guard_;
-    zelmark::ViewServices::Scoped view_guard_;
+    Environment() : LabelEnvironment(Printers::desktop) {}
 };
 
 // Records what printing asks of the window; answers the file question from `files`.

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/LabelEnvironment.h"
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
@@ -30,27 +31,7 @@ using Shell = testsupport::TestShell;
 
 using Views = testsupport::TestViews;
 
-class Environment {
-public:
-    Environment();
-    ~Environment();
-    testsupport::TempHome home;
-    platform::FakePrinterBackend printers;
-    Shell shell;
-    zelmark::CDataTreeServices tree;
-    zelmark::CEditingServices editing;
-    zelmark::CBarcodeControllerServices barcodes;
-    Views views;
-    testsupport::RecordingMessages messages;
-
-private:
-    platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::DataTreeServices::Scoped tree_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
-    zelmark::BarcodeServices::Scoped barcode_guard_;
-    zelmark::ViewServices::Scoped view_guard_;
-};
+using Environment = testsupport::LabelEnvironment;
 
 // Runs the real sheet; `script` plays the user while it is shown.
 class SheetHost : public zelmark::CCanvasHost {

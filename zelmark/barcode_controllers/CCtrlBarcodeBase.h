@@ -32,9 +32,7 @@ class CAllDataBase_SQLite;
 
 namespace zelmark {
 
-class CBarcodeFieldFormatBase;
 class CMark;
-class CText;
 
 class CCtrlBarcodeBase {
 public:
@@ -97,21 +95,6 @@ public:
     // Printer dots from view units at `zoom` and back, in single precision.
     virtual int view_to_dots(platform::CPoint* point, double zoom, int dpi);
     virtual int dots_to_view(platform::CPoint* point, double zoom, int dpi);
-
-    // ---- Printer-command export --------------------------------------------------------------
-    using FieldFormats = std::vector<std::unique_ptr<CBarcodeFieldFormatBase>>;
-    // Appends the empty field formats the object's symbol needs (the main symbol's, then an
-    // add-on's); none here. 0, or 1 after a shown error.
-    virtual int create_field_format(CDrawBase* object, FieldFormats* out);
-    // Fills one of them from the object, positions in millimetres from the label's bottom-left
-    // corner; origin, extent and label height in view units at `zoom`. 0, or 1 when it is not to
-    // be used (after a shown error, or the symbol lies above the label: `above_label` then 1).
-    virtual int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                                  int extent, int label_height, double zoom);
-    // Where a readable text drawn into the label picture stands (view units at `zoom`): `text`
-    // measured at the resolution, placed by the object's readable position and alignment.
-    int layout_for_export(platform::CDC* dc, int dpi, CBarcodeBase* object, platform::CPoint* out, double zoom,
-                          CText* text);
 
     void set_mark_offsets(CBarcodeBase* object, int left, int top, int right, int bottom);
     void clear_mark_offsets(CBarcodeBase* object);
@@ -227,9 +210,10 @@ public:
     };
 
     double zoom = 1.0;
-    // The printer resolution of the export, set by the barcode controller before a fill.
+    // The printer resolution of the printer-command export, set before a fill of the symbology's
+    // field formats (zelmark/export's symbology writers).
     int export_dpi = 0;
-    // 1 when the last fill found the symbol above the label's top edge.
+    // 1 when the export's last fill found the symbol above the label's top edge.
     int above_label = 0;
     // The units of drawing by hand (begin_print_in_dots): the drawings of the program are given
     // painters of their own and leave these alone.

@@ -9,10 +9,6 @@ namespace zelmark {
 
 class CCtrlBarcode_CodePdf417 : public CCtrlBarcodeBase {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     // The step of the module width in a drag of a symbol turned a quarter, in millimetres.
     static constexpr double kTurnedStepMm = 0.02;
 

@@ -14,10 +14,6 @@ class CBarcode_UPCA;
 
 class CCtrlBarcode_EANUPC_2digit : public CCtrlBarcodeBase {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     // The add-on defaults, given to an add-on object itself or to the 2-digit add-on of the
     // EAN/UPC object given (with copies of that object's data sources).
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;

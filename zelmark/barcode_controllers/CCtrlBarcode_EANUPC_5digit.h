@@ -9,8 +9,6 @@ namespace zelmark {
 
 class CCtrlBarcode_EANUPC_5digit : public CCtrlBarcode_EANUPC_2digit {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
     // The defaults of CCtrlBarcode_EANUPC_2digit for a 5-digit add-on object or the 5-digit
     // add-on of the EAN/UPC object given.
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;

@@ -8,9 +8,6 @@ namespace zelmark {
 
 class CCtrlBarcode_JP4SCC : public CCtrlBarcode_RM4SCC {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
 

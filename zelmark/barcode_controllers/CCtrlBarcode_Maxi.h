@@ -12,10 +12,6 @@ namespace zelmark {
 
 class CCtrlBarcode_Maxi : public CCtrlBarcodeBase {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     // View units per encoder unit at zoom 1.
     static constexpr double kUnit = 0.88;
     // The encoder's points are turned about this point.

@@ -12,10 +12,6 @@ namespace zelmark {
 
 class CCtrlBarcode_PostNet : public CCtrlBarcodeBase {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     // The full bar height in module widths that the postal resize keeps.
     static constexpr double kHeightModules = 6.3;
     // Where a half bar begins, as a share of the full bar from the pen line.

@@ -10,8 +10,6 @@ namespace zelmark {
 
 class CCtrlBarcode_RM4SCC : public CCtrlBarcode_PostNet {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
     // Where the tracker band begins, as a share of the full bar from the pen line.
     static constexpr double kTrackerStart = 0.373;
 

@@ -10,10 +10,6 @@ namespace zelmark {
 
 class CCtrlBarcode_Telepen : public CCtrlBarcode_Code39 {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     int query_option(int* answer, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;

@@ -14,10 +14,6 @@ namespace zelmark {
 
 class CCtrlBarcode_UPCA : public CCtrlBarcodeBase {
 public:
-    // Printer-command export: the field formats of the symbol.
-    int create_field_format(CDrawBase* object, FieldFormats* out) override;
-    int fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x, int origin_y,
-                          int extent, int label_height, double zoom) override;
     CCtrlBarcode_UPCA();
     ~CCtrlBarcode_UPCA() override;
 

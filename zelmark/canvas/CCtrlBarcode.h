@@ -22,11 +22,6 @@ namespace platform {
 class CRgn;
 }
 namespace zelmark {
-class CBarcodeFieldFormatBase;
-class CText;
-} // namespace zelmark
-
-namespace zelmark {
 
 class CCtrlBarcode : public CCtrlDrawBase {
 public:
@@ -76,33 +71,6 @@ public:
     // gets its flags and its selection back.
     void end_handle_drag() override;
 
-    // ---- Printer-command export ----------------------------------------------------------------
-    // Every printable barcode of the document: drawn whole into the label picture when the printer
-    // cannot print it and nothing about it varies, else one field format per symbol (main and
-    // add-on) in the document's dynamic list, with a readable text that no resident font can print
-    // drawn into the picture. 0, or 1 when a barcode was left out after a shown error.
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
-    // Direction 1 keeps the point (column, row; hundredths of an inch) and the angle; another turns
-    // the label a quarter turn.
-    int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
-                          double* out, int angle, int* out_angle, platform::CObject* field_format) override;
-    // The "Barcode" element of a barcode field format, followed by its "BarcodeFont" element when
-    // the readable line goes as a separate printer text (the counter then advances by one). 0, or 1
-    // with nothing written when the printer's fonts cannot be listed.
-    int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                          CXml* document) override;
-    // What a fill is handed besides the object and the field format.
-    struct Placement {
-        int origin_x = 0, origin_y = 0, extent = 0, label_height = 0, dpi = 0;
-    };
-    // Fills through the object's symbology controller, which gets the printer resolution first.
-    int fill_one_field_format(CBarcodeBase* object, CBarcodeFieldFormatBase* field_format, const Placement& placement);
-    // The readable text's place in millimetres from the label's top-left corner, for drawing it
-    // into the label picture.
-    int place_readable_text(platform::CDC* dc, int dpi, CBarcodeBase* object, int origin_x, int origin_y, double* x_mm,
-                            double* y_mm, CText* text);
-
     // ---- Resize steps --------------------------------------------------------------------------
     virtual void resize_rotated(platform::CDC* dc, int x, int y, double zoom, int offsets_flag,
                                 platform::CRect offsets);
@@ -111,7 +79,7 @@ public:
 
     // ---- Barcode operations --------------------------------------------------------------------
     // The symbology controller of an index; null without one.
-    CCtrlBarcodeBase* find_controller(int type_index) const;
+    CCtrlBarcodeBase* find_controller(int type_index) const override;
     // The printer dot size from the view's document (0.125 mm without a printer).
     int update_dot_size(CCanvasView* view);
     // The narrow module width on the nearest whole number of printer dots, 1 to 50, ties to the

@@ -161,11 +161,6 @@ void CCtrlDrawBase::select_in_rect(CCanvasView*, CRect) {}
 void CCtrlDrawBase::preview_drop(CDC*, CCanvasView*, CPoint) {}
 void CCtrlDrawBase::insert_at_point(CCanvasView*, CPoint) {}
 
-int CCtrlDrawBase::render_field_formats(CCanvasView*, CDC*, int, int, int, int, int, int, int, int* picture_count) {
-    if (picture_count) *picture_count = 0;
-    return 0;
-}
-
 int CCtrlDrawBase::set_object_selected(CDrawBase* object, int select) {
     if (!object) return 1;
     object->selected = select;
@@ -180,10 +175,6 @@ int CCtrlDrawBase::set_object_selected(CDrawBase* object, int select) {
 
 int CCtrlDrawBase::query_option(int* out_flag, int) {
     if (out_flag) *out_flag = 1;
-    return 0;
-}
-
-int CCtrlDrawBase::to_printer_origin(int, int, int, double, double, double*, int, int*, platform::CObject*) {
     return 0;
 }
 
@@ -202,8 +193,6 @@ int CCtrlDrawBase::draw_object_preview(CDC*, CDrawBase*, CPoint, double, int) { 
 
 int CCtrlDrawBase::draw_object_print(CDC*, CDrawBase*, CPoint, double, int, const CLabelContext*, CDC*) { return 0; }
 
-int CCtrlDrawBase::write_command_xml(CCanvasView*, int, int*, platform::CObject*, CXml*) { return 0; }
-
 int CCtrlDrawBase::find_object_at(CPoint, CDrawBase** out) {
     if (out) *out = nullptr;
     return 0;
@@ -213,6 +202,8 @@ int CCtrlDrawBase::object_bounds_query(CRect* out, CDrawBase* object, double z) 
     if (out && object) object->get_bounds(out, z, 0);
     return 0;
 }
+
+CCtrlBarcodeBase* CCtrlDrawBase::find_controller(int) const { return nullptr; }
 
 void CCtrlDrawBase::end_handle_drag() {
     if (grabbed_object && grab_hidden) {

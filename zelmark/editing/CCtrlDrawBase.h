@@ -34,8 +34,7 @@ namespace zelmark {
 
 class CCanvasView;
 class CCommand;
-class CXml;
-struct CPrinterFontSelector;
+class CCtrlBarcodeBase;
 class CZelmarkDoc;
 
 class CCtrlDrawBase : public platform::CObject {
@@ -91,18 +90,11 @@ public:
     virtual void preview_drop(platform::CDC* dc, CCanvasView* view, platform::CPoint point);
     // Creates an object of the kind at the point and records it in a step of its own.
     virtual void insert_at_point(CCanvasView* view, platform::CPoint point);
-    // The printer-command export's field formats of the kind (picture count out, set to 0 here).
-    virtual int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                                     int offset_y, int dpi, int extent, int label_height, int* picture_count);
     // Sets the object's selected flag; 1 appends it to the selection, any other value removes it.
     // 1 for a null object, else 0.
     virtual int set_object_selected(CDrawBase* object, int select);
     // Sets the flag to 1; returns 0.
     virtual int query_option(int* out_flag, int unused);
-    // The printer position and angle of a point of a field format for the label direction (the
-    // printer-command export): direction 1 keeps them; `out` receives two values. Nothing here.
-    virtual int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
-                                  double* out, int angle, int* out_angle, platform::CObject* field_format);
     virtual void reserved_29(int unused);
     // Position page: the object's label position (tenths of a millimetre from the label's top-left
     // corner) from its first point, its second point or its centre; `margin` is the canvas margin
@@ -127,9 +119,6 @@ public:
     // job's data cache positioned on its record); null: the label as edited.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                                   const CLabelContext* label, platform::CDC* printer_dc);
-    // The command XML elements of a field format (printer-command export).
-    virtual int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                                  CXml* document);
     // Shape controllers: the first selected object under the point (1 and the object, else 0),
     // and an object's bounds as the controller's hit tests take them.
     virtual int find_object_at(platform::CPoint point, CDrawBase** out);
@@ -137,6 +126,9 @@ public:
     // Ends a handle drag: a grabbed object that no resize call has shown again since the grab (a
     // release before the drag started) is shown and selected again. Nothing otherwise.
     virtual void end_handle_drag();
+    // The barcode controller's controller of a symbology (the printer-command export fills the
+    // barcodes' field formats through it); null here.
+    virtual CCtrlBarcodeBase* find_controller(int type_index) const;
 
     // ---- Shared operations ---------------------------------------------------------------------
     int set_zoom(double z) {
@@ -185,22 +177,6 @@ public:
     // The offset that aligns a's bounds with b's by the align kind (0 left, 1 right, 2 top,
     // 3 bottom, 4 centres horizontally, 5 centres vertically); 1 when it is not (0, 0).
     static int calc_align_offset(CDrawBase* a, CDrawBase* b, double zoom, int align_kind, int* dx, int* dy);
-
-    // ---- Printer-command export ------------------------------------------------------------------
-    // A digit value as a printer character: 0-9, then 'A'-'O' for 10-24, else a blank.
-    static char digit_char(int value);
-    // The printer font table's rules (the export's resident-font choice).
-    static double match_printer_font_size(int resolution, const std::string& face, double size);
-    static int map_printer_font(const std::vector<std::string>& device_fonts, int resolution, int weight,
-                                const std::string& face, double size, CPrinterFontSelector* out);
-    static int nearest_printer_font_size(const std::vector<std::string>& device_fonts, const std::string& face,
-                                         int resolution, int weight, double size, CPrinterFontSelector* out);
-    // The resident (device) fonts of the document's printer: 0, or 1 after the error box when the
-    // printer cannot be asked (the list is then empty).
-    static int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out);
-    // Paints one object into the whole-label bitmap at the printer's resolution, as the picture
-    // export draws it (the label renderer), leaving the object as it was.
-    int paint_for_export(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, int dpi);
 
     // The side bar's data trees: 3 the Database branch, 5 the label-object branch.
     static void add_name_to_data_tree(int branch, const std::string& name);

@@ -16,8 +16,6 @@ class CPen;
 
 namespace zelmark {
 
-class CEllipseFieldFormat;
-
 class CEllipse;
 
 class CCtrlDrawEllipse : public CCtrlDrawBase {
@@ -54,14 +52,6 @@ public:
                           const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
-    // Printer-command export: every printable ellipse is painted into the label picture (the
-    // ellipse's printer test answers no for all of them).
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
-    int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                          CXml* document) override;
-    int fill_ellipse_field_format(CEllipse* ellipse, CEllipseFieldFormat* field_format, int left, int top, int width,
-                                  int height, double zoom, int dpi);
 
     // The normalised rectangle of the anchor and the last point.
     platform::CRect get_drag_rect() const;

@@ -49,9 +49,6 @@ public:
                           const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
-    // Printer-command export: every printable picture is painted into the label picture.
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
 
     // Loads a picture file into the object (its format by the path's last three characters).
     // 1 loaded; 0 for an empty path or a file that does not decode (after the message).

@@ -7,7 +7,6 @@
 namespace zelmark {
 
 class CLine;
-class CLineFieldFormat;
 
 class CCtrlDrawLine : public CCtrlDrawBase {
 public:
@@ -51,19 +50,6 @@ public:
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     // The line's box at the zoom, inflated by its pen width + 4.
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
-    // Printer-command export: every printable line becomes a line field format.
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
-    int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
-                          double* out, int angle, int* out_angle, platform::CObject* field_format) override;
-    int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                          CXml* document) override;
-    // The four corners of the stroke round the line, clamped to the label (left, top, width and
-    // height in view units at the controller's zoom).
-    int fill_line_field_format(CLine* line, CLineFieldFormat* field_format, int left, int top, int width, int height);
-    // The two points at distance h from (c0, r0) on the line row = p x column + q.
-    static void perpendicular_points(double p, double q, double c0, double r0, double h, double* c1, double* r1,
-                                     double* c2, double* r2);
 
     // The label position fields of the line into its first point (0xE4000181 for another class).
     void set_start_from_label_position(CDrawBase* line);

@@ -7,7 +7,6 @@
 
 namespace zelmark {
 
-class CRectangleFieldFormat;
 class CRectangle;
 
 class CCtrlDrawRectangle : public CCtrlDrawEllipse {
@@ -20,17 +19,6 @@ public:
     int calc_label_position(CDrawBase* object, platform::CPoint margin) override;
     int calc_label_position_end(CDrawBase* object, platform::CPoint margin) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
-    // Printer-command export: an upright, square-cornered rectangle becomes a rectangle field
-    // format, any other is painted into the label picture; one wholly above the label is left out.
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
-    int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
-                          double* out, int angle, int* out_angle, platform::CObject* field_format) override;
-    int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                          CXml* document) override;
-    // 0 filled, 1 when the rectangle lies wholly above the label.
-    int fill_rectangle_field_format(CRectangle* rectangle, CRectangleFieldFormat* field_format, int left, int top,
-                                    int width, int height, double zoom, int dpi);
     // The object's bounds at the zoom (the rectangle's own bounds slot).
     virtual int query_object_bounds(platform::CRect* out, CDrawBase* object, double zoom);
 

@@ -20,7 +20,6 @@ class QWidget;
 namespace zelmark {
 
 class CText;
-class CTextFieldFormat;
 class CTextEdit;
 
 class CCtrlDrawText : public CCtrlDrawBase {
@@ -61,18 +60,6 @@ public:
                           const CLabelContext* label, platform::CDC* printer_dc) override;
     int find_object_at(platform::CPoint point, CDrawBase** out) override;
     int object_bounds_query(platform::CRect* out, CDrawBase* object, double zoom) override;
-    // Printer-command export: a variable or referenced text, or a fixed one at a right angle in a
-    // resident printer font, becomes a text field format; any other is painted into the label
-    // picture.
-    int render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                             int offset_y, int dpi, int extent, int label_height, int* picture_count) override;
-    int to_printer_origin(int label_direction, int label_width, int label_height, double first, double second,
-                          double* out, int angle, int* out_angle, platform::CObject* field_format) override;
-    int write_command_xml(CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-                          CXml* document) override;
-    // 0 filled, 1 when the text lies above the label or after a shown error.
-    int fill_text_field_format(CDrawBase* object, CTextFieldFormat* field_format, int left, int top, int unused,
-                               int height);
 
     static double project_on_axis(platform::CPoint p, platform::CPoint q, double t);
     // The view height of p points at zoom z: trunc(trunc(p / 72 x 254) x z).

@@ -17,6 +17,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
@@ -123,12 +124,15 @@ int CCtrlDrawScan::build_field_formats(CCanvasView* view, platform::CDC* dc, int
         doc->paper_format.dynamic_field_formats.clear();
     }
     int result = 0;
-    for (const char* name : {"line", "barcode", "ellipse", "rect", "text", "image"}) {
+    static constexpr std::pair<const char*, int> kOrder[] = {
+        {"line", CDrawBase::kLine},      {"barcode", CDrawBase::kBarcode}, {"ellipse", CDrawBase::kEllipse},
+        {"rect", CDrawBase::kRectangle}, {"text", CDrawBase::kText},       {"image", CDrawBase::kImage}};
+    for (const auto& [name, kind] : kOrder) {
         CCtrlDrawBase* c = controllers.find_by_name(name);
-        if (!c) continue;
+        const writers::ElementWriter* writer = writers::element_writer(kind);
+        if (!c || !writer || !writer->build) continue;
         int painted = 0;
-        if (c->render_field_formats(view, dc, left, top, origin_x, origin_y, dpi, width, height, &painted) != 0)
-            result = 1;
+        if (writer->build(*c, view, dc, left, top, origin_x, origin_y, dpi, width, height, &painted) != 0) result = 1;
         if (count && painted) *count += 1;
     }
     return result;
@@ -180,22 +184,28 @@ int CCtrlDrawScan::write_command_xml(CCanvasView* view, int label_direction, int
     for (const auto& f : doc->paper_format.static_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        if (CCtrlDrawBase* c = controllers.get_by_index(kind))
-            c->write_command_xml(view, label_direction, &number, f.get(), &xml);
+        write_element(kind, view, label_direction, &number, f.get());
         ++number;
     }
     number = 1;
     for (const auto& f : doc->paper_format.dynamic_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        if (CCtrlDrawBase* c = controllers.get_by_index(kind))
-            c->write_command_xml(view, label_direction, &number, f.get(), &xml);
+        write_element(kind, view, label_direction, &number, f.get());
         ++number;
     }
     // A file that was not written must not pass for the label: the next step would print a stale one.
     const int saved = xml.savefile();
     xml.releasedoc();
     return saved == 0 ? 0 : 1;
+}
+
+int CCtrlDrawScan::write_element(int kind, CCanvasView* view, int label_direction, int* number,
+                                 platform::CObject* field_format) {
+    CCtrlDrawBase* c = controllers.get_by_index(kind);
+    const writers::ElementWriter* writer = writers::element_writer(kind);
+    if (!c || !writer || !writer->write) return 0;
+    return writer->write(*c, view, label_direction, number, field_format, &xml);
 }
 
 int CCtrlDrawScan::write_whole_bitmap_xml(int number, const std::string& path, CXml* doc) {

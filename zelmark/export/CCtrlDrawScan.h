@@ -1,10 +1,11 @@
 #pragma once
 // The export driver of the label editor, a member of the canvas controller. It holds the
 // property-request state the canvas keeps for the next property sheet (which pages, for which
-// object), and it is the engine of the printer-command export: the editing controllers build the
-// printer field formats of the label's objects (or paint them into the whole-label bitmap), the
-// driver writes the label as the command XML "command.xml", turns it into the Datamax DPL command
-// file "command.zel" and sends that raw to the printer, and clears the field formats again.
+// object), and it is the engine of the printer-command export: the element writers
+// (ElementWriters.h), over the canvas's controllers, build the printer field formats of the label's
+// objects (or paint them into the whole-label bitmap), the driver writes the label as the command XML "command.xml",
+// turns it into the Datamax DPL command file "command.zel" and sends that raw to the printer, and clears the field
+// formats again.
 //
 // An export runs: attach_controllers, build_field_formats, write_command_xml, then either
 // Printalk's job on "command.xml" or generate_command_file and send_command_file, and last
@@ -24,6 +25,7 @@ class QWidget;
 
 namespace platform {
 class CDC;
+class CObject;
 namespace paths {
 class WorkFolder;
 }
@@ -79,6 +81,8 @@ public:
     // with the whole-label bitmap ("test.bmp" of the work folder) when `with_bitmap` is not 0.
     // 1 when no XML document can be made or the file cannot be written.
     int write_command_xml(CCanvasView* view, int label_direction, int with_bitmap);
+    // The elements of one field format of an object kind, by the kind's element writer.
+    int write_element(int kind, CCanvasView* view, int label_direction, int* number, platform::CObject* field_format);
     int write_whole_bitmap_xml(int number, const std::string& path, CXml* xml);
     int write_database_xml(CCanvasView* view, int number, CXml* xml);
     // The DPL command file from "command.xml" (`path`, or "command.zel" of the work folder when

@@ -16,16 +16,6 @@
 
 namespace dstest {
 
-zelmark::CPaperFormat& TestShell::default_paper_format() {
-    if (!format) {
-        format = std::make_unique<zelmark::CPaperFormat>();
-        format->paper_width = 210.0;
-        format->paper_height = 297.0;
-        format->paper_name = "A4";
-    }
-    return *format;
-}
-
 bool ScriptedDialogs::run_file_dialog(zelmark::file_dialog_request& request) {
     filters.push_back(request.filter);
     if (paths.empty()) return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -27,13 +28,7 @@
 
 namespace dstest {
 
-class TestShell : public zelmark::CShellServices {
-public:
-    zelmark::CPaperFormat& default_paper_format() override;
-    zelmark::CZelmarkDoc* active_document() override { return active; }
-    std::unique_ptr<zelmark::CPaperFormat> format;
-    zelmark::CZelmarkDoc* active = nullptr;
-};
+using TestShell = testsupport::TestShell;
 
 // The program's file dialog answers with the next of `paths` (cancelled when none is left).
 class ScriptedDialogs : public zelmark::CShellDialogs {

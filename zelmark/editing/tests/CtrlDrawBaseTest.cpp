@@ -85,12 +85,10 @@ TEST(ControllerTable, CallerOwnedArrayOfThirty) {
 
 TEST(ControllerBase, DefaultBodies) {
     KindController c(-1);
-    int count = 7, flag = 0;
-    EXPECT_EQ(c.render_field_formats(nullptr, nullptr, 0, 0, 0, 0, 300, 0, 0, &count), 0);
-    EXPECT_EQ(count, 0);
+    int flag = 0;
     EXPECT_EQ(c.query_option(&flag, 0), 0);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(c.write_command_xml(nullptr, 0, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(c.find_controller(0), nullptr);
     EXPECT_EQ(c.reserved_13(1, 2), 0);
     EXPECT_EQ(c.test_handles(1, 2), 0);
     EXPECT_EQ(c.get_angle(nullptr), 0.0);

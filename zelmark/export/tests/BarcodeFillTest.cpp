@@ -20,6 +20,8 @@
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
 #include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/export/ElementWriters.h"
+#include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"
@@ -50,13 +52,14 @@ protected:
         return o;
     }
     // The field formats of an object, each filled; `results` receives the fill results.
-    CCtrlBarcodeBase::FieldFormats fill(CBarcodeBase& o, std::vector<int>* results = nullptr, double zoom = 1.0,
-                                        int origin = X0, int height = H) {
+    writers::FieldFormats fill(CBarcodeBase& o, std::vector<int>* results = nullptr, double zoom = 1.0, int origin = X0,
+                               int height = H) {
         CCtrlBarcodeBase* c = barcodes.find_controller(o.type_index);
-        CCtrlBarcodeBase::FieldFormats out;
-        c->create_field_format(&o, &out);
+        const writers::SymbologyWriter* w = writers::symbology_writer(o.type_index);
+        writers::FieldFormats out;
+        w->create(&o, &out);
         for (auto& f : out) {
-            const int r = c->fill_field_format(&o, f.get(), origin, origin, 0, height, zoom);
+            const int r = w->fill(*c, &o, f.get(), origin, origin, 0, height, zoom);
             if (results) results->push_back(r);
         }
         return out;
@@ -300,15 +303,15 @@ TEST_F(BarcodeFill, TwoDimensionalOptionsLeaveTheObjectsAlone) {
 TEST_F(BarcodeFill, PrinterOriginsByDirection) {
     double out[2];
     int angle = 0;
-    barcodes.to_printer_origin(1, 1015, 0, 100, 200, out, 90, &angle, nullptr);
+    writers::text_printer_origin(1, 1015, 100, 200, out, 90, &angle);
     EXPECT_EQ(out[0], 100.0);
     EXPECT_EQ(angle, 90);
-    barcodes.to_printer_origin(2, 1015, 0, 100, 200, out, 90, &angle, nullptr);
+    writers::text_printer_origin(2, 1015, 100, 200, out, 90, &angle);
     EXPECT_DOUBLE_EQ(out[0], 200.0);
     EXPECT_NEAR(out[1], 101 / 25.4 * 100 - 100, 1e-9);
     EXPECT_EQ(angle, 0);
     for (auto [in, turned] : {std::pair{0, 270}, {180, 90}, {270, 180}}) {
-        barcodes.to_printer_origin(3, 1000, 0, 0, 0, out, in, &angle, nullptr);
+        writers::text_printer_origin(3, 1000, 0, 0, out, in, &angle);
         EXPECT_EQ(angle, turned);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawRectangle.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEAN13.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatI2of5.h"
@@ -44,7 +45,7 @@ protected:
     // The barcode's element as "RotationAngle|BarcodeType|Wide|Narrow|Height|Row|Column|Judge".
     std::string barcode(CBarcodeFieldFormatBase& f, int direction, int number = 1) {
         int counter = number;
-        barcodes.write_command_xml(&board.view, direction, &counter, &f, &xml);
+        writers::write_barcode(barcodes, &board.view, direction, &counter, &f, &xml);
         const std::string d = "DynamicArray/Dynamic [@ID=" + std::to_string(number) + "]/Detail/";
         std::string s;
         for (const char* k : {"RotationAngle", "BarcodeType", "WideBarWidth", "NarrowBarWidth", "BarcodeHeight",
@@ -109,14 +110,14 @@ TEST_F(Writers, IdentifiersAndReadableSettings) {
     auto ean = make<CBarcodeFieldFormatEAN13>(20, 10);
     ean->readable_hidden = 0;
     int counter = 1;
-    barcodes.write_command_xml(&board.view, 1, &counter, ean.get(), &xml);
+    writers::write_barcode(barcodes, &board.view, 1, &counter, ean.get(), &xml);
     EXPECT_EQ(counter, 1); // the printer prints the EAN's digits: no BarcodeFont element
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=1]/Detail/BarcodeType"), "F");
     EXPECT_TRUE(has("DynamicArray/Dynamic [@ID=1]/Detail/IsReverse"));
     EXPECT_FALSE(has("DynamicArray/Dynamic [@ID=2]"));
     auto hidden = make<CBarcodeFieldFormatEAN13>(20, 10);
     counter = 3;
-    barcodes.write_command_xml(&board.view, 1, &counter, hidden.get(), &xml);
+    writers::write_barcode(barcodes, &board.view, 1, &counter, hidden.get(), &xml);
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=3]/Detail/BarcodeType"), "f");
     EXPECT_FALSE(has("DynamicArray/Dynamic [@ID=3]/Detail/ReadablePosition"));
 
@@ -134,7 +135,7 @@ TEST_F(Writers, IdentifiersAndReadableSettings) {
     c128->data_source_texts = {"[ScreenData][QQ==]", "[Date][0;0,0,0]", "[Time][0;0,0,0,0]"};
     c128->sequence_texts = {"[0]", "[1]", "[2]"};
     counter = 6;
-    barcodes.write_command_xml(&board.view, 1, &counter, c128.get(), &xml);
+    writers::write_barcode(barcodes, &board.view, 1, &counter, c128.get(), &xml);
     const std::string d = "DynamicArray/Dynamic [@ID=6]/Detail/";
     EXPECT_FALSE(has(d + "ReadableAlign"));
     EXPECT_TRUE(has(d + "ReadableHOffset"));
@@ -151,7 +152,7 @@ TEST_F(Writers, BarcodeFontFollowsItsBarcode) {
     f->data_source_texts = {"[ScreenData][QQ==]", "[ScreenData][Qg==]"};
     f->sequence_texts = {"[0]", "[0]"};
     int counter = 5;
-    barcodes.write_command_xml(&board.view, 1, &counter, f.get(), &xml);
+    writers::write_barcode(barcodes, &board.view, 1, &counter, f.get(), &xml);
     EXPECT_EQ(counter, 6); // the caller's next object is 7
     const std::string p = "DynamicArray/Dynamic [@ID=6]";
     EXPECT_EQ(text(p + "/Number") + text(p + "/Name") + text(p + "/Type"), "6BarcodeFontBarcodeFont");
@@ -168,7 +169,7 @@ TEST_F(Writers, BarcodeFontFollowsItsBarcode) {
     auto v = make<CBarcodeFieldFormatCode128>(20, 10);
     v->readable_hidden = 0, v->readable_font_name = "Arial", v->readable_font_size = 12.7, v->is_variable = 1;
     counter = 8;
-    barcodes.write_command_xml(&board.view, 1, &counter, v.get(), &xml);
+    writers::write_barcode(barcodes, &board.view, 1, &counter, v.get(), &xml);
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/FontName"), "OQ==");
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/FontSize"), "A12");
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/PrintDataPrefix"), "");
@@ -178,7 +179,7 @@ TEST_F(Writers, TextFonts) {
     CCtrlDrawText& texts = board.canvas.get_text_controller();
     auto write = [&](CTextFieldFormat& f, int direction, int number) {
         int counter = number;
-        texts.write_command_xml(&board.view, direction, &counter, &f, &xml);
+        writers::write_text(texts, &board.view, direction, &counter, &f, &xml);
         EXPECT_EQ(counter, number);
         return "DynamicArray/Dynamic [@ID=" + std::to_string(number) + "]/Detail/";
     };
@@ -221,11 +222,11 @@ TEST_F(Writers, Shapes) {
     line->start_y2 = 12.7, line->start_x2 = -0.5;
     line->label_size = platform::CSize(1009, 600);
     int n = 2;
-    lines.write_command_xml(&board.view, 1, &n, line.get(), &xml);
+    writers::write_line(lines, &board.view, 1, &n, line.get(), &xml);
     const std::string d = "StaticArray/Static [@ID=2]/Detail/";
     EXPECT_EQ(text(d + "StartX1") + "|" + text(d + "StartY1") + "|" + text(d + "StartY2"), "0050|0100|-0001");
     n = 3;
-    lines.write_command_xml(&board.view, 2, &n, line.get(), &xml);
+    writers::write_line(lines, &board.view, 2, &n, line.get(), &xml);
     EXPECT_EQ(text("StaticArray/Static [@ID=3]/Detail/StartX1") + text("StaticArray/Static [@ID=3]/Detail/StartY1"),
               "02930050");
 
@@ -234,12 +235,12 @@ TEST_F(Writers, Shapes) {
     rect->start_column_mm = 110, rect->start_row_mm = 10, rect->h_width = 30, rect->v_width = 10;
     rect->line_width = 0.2, rect->label_size = platform::CSize(1000, 600);
     n = 4;
-    rects.write_command_xml(&board.view, 1, &n, rect.get(), &xml);
+    writers::write_rectangle(rects, &board.view, 1, &n, rect.get(), &xml);
     const std::string r = "StaticArray/Static [@ID=4]/Detail/";
     EXPECT_EQ(text(r + "StartPointColumnAddress") + text(r + "LineWidth") + text(r + "HWidth") + text(r + "VWidth"),
               "0398001118039");
     n = 5;
-    rects.write_command_xml(&board.view, 2, &n, rect.get(), &xml);
+    writers::write_rectangle(rects, &board.view, 2, &n, rect.get(), &xml);
     EXPECT_EQ(text("StaticArray/Static [@ID=5]/Detail/HWidth") + text("StaticArray/Static [@ID=5]/Detail/VWidth"),
               "039118");
     EXPECT_EQ(text("StaticArray/Static [@ID=5]/Name") + text("StaticArray/Static [@ID=5]/Type"), "RectangleRectangle");
@@ -249,7 +250,7 @@ TEST_F(Writers, Shapes) {
     e->center_row_mm = 10, e->center_column_mm = 200, e->radius = 5;
     for (int direction : {1, 2}) {
         n = 5 + direction;
-        ellipses.write_command_xml(&board.view, direction, &n, e.get(), &xml);
+        writers::write_ellipse(ellipses, &board.view, direction, &n, e.get(), &xml);
         const std::string p = "StaticArray/Static [@ID=" + std::to_string(n) + "]/Detail/";
         EXPECT_EQ(text(p + "CenterPointRowAddress") + text(p + "CenterPointColumnAddress") + text(p + "Radius"),
                   "003903980020");

@@ -8,6 +8,7 @@
 #include "zelmark/editing/CCtrlDrawRectangle.h"
 #include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/export/CCtrlDrawScan.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
 #include "zelmark/export/formats/CRectangleFieldFormat.h"
 #include "zelmark/export/formats/CTextFieldFormat.h"
@@ -29,7 +30,7 @@ std::unique_ptr<CLineFieldFormat> line_format(double x1, double y1, double x2, d
     line.line_width = w;
     CCtrlDrawLine controller;
     auto f = std::make_unique<CLineFieldFormat>();
-    controller.fill_line_field_format(&line, f.get(), 0, 0, 1000, 600);
+    writers::fill_line_field_format(controller, &line, f.get(), 0, 0, 1000, 600);
     return f;
 }
 
@@ -96,7 +97,7 @@ TEST(ShapeFill, TextOriginAndCentre) {
     text.corners[2] = platform::CPoint(400, 125), text.corners[3] = platform::CPoint(200, 125);
     text.name = "Text1";
     CTextFieldFormat f;
-    ASSERT_EQ(controller.fill_text_field_format(&text, &f, 0, 0, 0, 1000), 0);
+    ASSERT_EQ(writers::fill_text_field_format(controller, &text, &f, 0, 0, 0, 1000), 0);
     EXPECT_DOUBLE_EQ(f.column_mm, 20.0);
     EXPECT_DOUBLE_EQ(f.row_mm, 87.5);
     EXPECT_DOUBLE_EQ(f.center_column_mm, 30.0);
@@ -105,13 +106,13 @@ TEST(ShapeFill, TextOriginAndCentre) {
     // A text whose bottom lies above the label's top edge is left out.
     for (auto& c : text.corners) c.y -= 200;
     CTextFieldFormat above;
-    EXPECT_EQ(controller.fill_text_field_format(&text, &above, 0, 0, 0, 1000), 1);
+    EXPECT_EQ(writers::fill_text_field_format(controller, &text, &above, 0, 0, 0, 1000), 1);
 
     double out[2];
     int angle = 0;
-    controller.to_printer_origin(1, 1000, 0, 100, 200, out, -90, &angle, nullptr);
+    writers::text_printer_origin(1, 1000, 100, 200, out, -90, &angle);
     EXPECT_EQ(angle, 270);
-    controller.to_printer_origin(2, 1000, 0, 100, 200, out, 0, &angle, nullptr);
+    writers::text_printer_origin(2, 1000, 100, 200, out, 0, &angle);
     EXPECT_DOUBLE_EQ(out[0], 200.0);
     EXPECT_NEAR(out[1], 100 / 25.4 * 100 - 100, 1e-9);
     EXPECT_EQ(angle, 270);

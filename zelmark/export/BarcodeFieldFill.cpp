@@ -1,4 +1,4 @@
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
+#include "zelmark/export/BarcodeFieldFill.h"
 
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"

@@ -11,15 +11,9 @@
 #include "zelmark/barcode/CBarcode_I2of5.h"
 #include "zelmark/barcode/CBarcode_MSI.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Code93.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_I2of5.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_MSI.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Telepen.h"
-#include "zelmark/barcode_controllers/ExportHelpers.h"
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/export/BarcodeFieldFill.h"
+#include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCodabar.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode39All.h"
@@ -29,7 +23,7 @@
 #include "zelmark/export/formats/CBarcodeFieldFormatTelepen.h"
 #include "zelmark/model/CGlobal.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using fieldfill::ReadableCentre;
 using fieldfill::ReadableRow;
@@ -37,7 +31,7 @@ using fieldfill::ReadableRow;
 namespace {
 
 // Appends a new field format of class F; `code` is shown (at the location) when it cannot be made.
-template <class F> int create_one(CCtrlBarcodeBase::FieldFormats* out, std::uint32_t location, std::uint32_t code) {
+template <class F> int create_one(FieldFormats* out, std::uint32_t location, std::uint32_t code) {
     return CGlobal::guard(location, [&] { out->push_back(platform::allocate<F>(code)); }) ? 0 : 1;
 }
 
@@ -48,22 +42,26 @@ template <class F> F& format_cast(CBarcodeFieldFormatBase* f, std::uint32_t code
     return *p;
 }
 
-// 1 when the check digit is shown in the readable text.
-using export_detail::shown;
-
 std::string one_char(char c) { return std::string(1, c); }
+
+// The keyword of a Code 128 code-set mode: "CODESETA", "CODESETB", "CODESETC", "AUTOSET", "AUTOSETA",
+// else "".
+std::string code_set_keyword(int mode) {
+    static const char* const kKeywords[] = {"CODESETA", "CODESETB", "CODESETC", "AUTOSET", "AUTOSETA"};
+    return mode >= 0 && mode <= 4 ? kKeywords[mode] : "";
+}
 
 } // namespace
 
 // ---- Code 39 and Code 39 full ASCII ----------------------------------------------------------------
 
-int CCtrlBarcode_Code39::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_code39(CDrawBase*, FieldFormats* out) {
     return create_one<CBarcodeFieldFormatCode39>(out, 0x46, 0xE800024Au);
 }
 
-int CCtrlBarcode_Code39::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                           int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_code39(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     int result = 1;
     CGlobal::guard(0x193, [&] {
         auto& f = format_cast<CBarcodeFieldFormatCode39>(field_format, 0xE40000C1u);
@@ -74,21 +72,22 @@ int CCtrlBarcode_Code39::fill_field_format(CDrawBase* object, CBarcodeFieldForma
         f.start_char = o.start_char ? one_char(o.start_char) : "S";
         f.stop_char = o.stop_char ? one_char(o.stop_char) : "S";
         f.check_mode = o.check_mode == 1 ? "C" : "U";
-        f.readable_orig_msg = std::to_string(static_cast<int>(o.text_width / 2 / this->zoom / 10));
+        f.readable_orig_msg = std::to_string(static_cast<int>(o.text_width / 2 / controller.zoom / 10));
         f.readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(o.data_text).size());
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
-        result = fieldfill::finish_linear(*this, o, f, p, ReadableRow::ascent_leading, ReadableCentre::font_metrics);
+        result =
+            fieldfill::finish_linear(controller, o, f, p, ReadableRow::ascent_leading, ReadableCentre::font_metrics);
     });
     return result;
 }
 
-int CCtrlBarcode_Code39_allASCII::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_code39_ascii(CDrawBase*, FieldFormats* out) {
     return create_one<CBarcodeFieldFormatCode39All>(out, 0x5C, 0xE8000284u);
 }
 
-int CCtrlBarcode_Code39_allASCII::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format,
-                                                    int origin_x, int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_code39_ascii(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format,
+                      int origin_x, int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     int result = 1;
     CGlobal::guard(0x1B4, [&] {
         auto& f = format_cast<CBarcodeFieldFormatCode39All>(field_format, 0xE40000F5u);
@@ -100,45 +99,40 @@ int CCtrlBarcode_Code39_allASCII::fill_field_format(CDrawBase* object, CBarcodeF
         f.ascii_stop_char = o.stop_char ? one_char(o.stop_char) : "S";
         f.ascii_check_mode = o.check_mode == 1 ? "C" : "U";
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
-        result = fieldfill::finish_linear(*this, o, f, p, ReadableRow::text_height, ReadableCentre::text_height);
+        result = fieldfill::finish_linear(controller, o, f, p, ReadableRow::text_height, ReadableCentre::text_height);
     });
     return result;
 }
 
 // ---- Code 93 -------------------------------------------------------------------------------------
 
-int CCtrlBarcode_Code93::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_code93(CDrawBase*, FieldFormats* out) {
     // Checked like every other member, so a failed allocation is reported instead of stored.
     return create_one<CBarcodeFieldFormatCode93>(out, 0x5A, 0xE8000282u);
 }
 
-int CCtrlBarcode_Code93::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                           int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_code93(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* o = dynamic_cast<CBarcodeBase*>(object);
     if (!o || !field_format) return 1;
     fieldfill::copy_attributes(*o, *o, o->ratio, *field_format);
     field_format->option_flag_a = o->readable_option2;
     field_format->option_flag_b = shown(*o);
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
-    return fieldfill::finish_linear(*this, *o, *field_format, p, ReadableRow::text_height,
+    return fieldfill::finish_linear(controller, *o, *field_format, p, ReadableRow::text_height,
                                     ReadableCentre::font_metrics);
 }
 
 // ---- Code 128 ------------------------------------------------------------------------------------
 
-std::string CCtrlBarcode_Code128::get_code_set_keyword(int mode) {
-    static const char* const kKeywords[] = {"CODESETA", "CODESETB", "CODESETC", "AUTOSET", "AUTOSETA"};
-    return mode >= 0 && mode <= 4 ? kKeywords[mode] : "";
-}
-
-int CCtrlBarcode_Code128::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_code128(CDrawBase*, FieldFormats* out) {
     return create_one<CBarcodeFieldFormatCode128>(out, 0x5B, 0xE8000283u);
 }
 
-int CCtrlBarcode_Code128::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                            int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_code128(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                 int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     int result = 1;
     CGlobal::guard(0x1B0, [&] {
         auto& f = format_cast<CBarcodeFieldFormatCode128>(field_format, 0xE40000EFu);
@@ -146,23 +140,23 @@ int CCtrlBarcode_Code128::fill_field_format(CDrawBase* object, CBarcodeFieldForm
         fieldfill::copy_attributes(o, o, o.ratio, f);
         f.option_flag_a = o.readable_option2;
         f.option_flag_b = shown(o);
-        f.code_set = get_code_set_keyword(o.code_set_mode);
+        f.code_set = code_set_keyword(o.code_set_mode);
         f.code_set_sequence = o.code_set_sequence;
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
-        result = fieldfill::finish_linear(*this, o, f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+        result = fieldfill::finish_linear(controller, o, f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
     });
     return result;
 }
 
 // ---- Codabar -------------------------------------------------------------------------------------
 
-int CCtrlBarcode_Codabar::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_codabar(CDrawBase*, FieldFormats* out) {
     return create_one<CBarcodeFieldFormatCodabar>(out, 0x59, 0xE8000281u);
 }
 
-int CCtrlBarcode_Codabar::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                            int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_codabar(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                 int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     int result = 1;
     CGlobal::guard(0x1AD, [&] {
         auto& f = format_cast<CBarcodeFieldFormatCodabar>(field_format, 0xE40000EBu);
@@ -173,20 +167,18 @@ int CCtrlBarcode_Codabar::fill_field_format(CDrawBase* object, CBarcodeFieldForm
         f.start_char = one_char(o.codabar_start);
         f.stop_char = one_char(o.codabar_stop);
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
-        result = fieldfill::finish_linear(*this, o, f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+        result = fieldfill::finish_linear(controller, o, f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
     });
     return result;
 }
 
 // ---- Interleaved 2 of 5 --------------------------------------------------------------------------
 
-int CCtrlBarcode_I2of5::create_field_format(CDrawBase*, FieldFormats* out) {
-    return create_one<CBarcodeFieldFormatI2of5>(out, 0x48, 0xE800024Du);
-}
+int create_i2of5(CDrawBase*, FieldFormats* out) { return create_one<CBarcodeFieldFormatI2of5>(out, 0x48, 0xE800024Du); }
 
-int CCtrlBarcode_I2of5::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                          int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_i2of5(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+               int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcodeFieldFormatI2of5* f = nullptr;
     CBarcode_I2of5* o = nullptr;
     if (!CGlobal::guard(0x19A, [&] {
@@ -204,18 +196,16 @@ int CCtrlBarcode_I2of5::fill_field_format(CDrawBase* object, CBarcodeFieldFormat
     f->bearer_margin = o->bearer_margin;
     f->bearer_thickness = o->bearer_width;
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
-    return fieldfill::finish_linear(*this, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+    return fieldfill::finish_linear(controller, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
 }
 
 // ---- MSI Plessey ---------------------------------------------------------------------------------
 
-int CCtrlBarcode_MSI::create_field_format(CDrawBase*, FieldFormats* out) {
-    return create_one<CBarcodeFieldFormatMSI>(out, 0x6E, 0xE800029Eu);
-}
+int create_msi(CDrawBase*, FieldFormats* out) { return create_one<CBarcodeFieldFormatMSI>(out, 0x6E, 0xE800029Eu); }
 
-int CCtrlBarcode_MSI::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                        int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_msi(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+             int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcodeFieldFormatMSI* f = nullptr;
     CBarcode_MSI* o = nullptr;
     if (!CGlobal::guard(0x1CE, [&] {
@@ -232,14 +222,14 @@ int CCtrlBarcode_MSI::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBa
         f->check_scheme = std::to_string(o->msi_check_variant + 1);
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
     if (fieldfill::place_symbol(*o, *f, p, f->bar_height) != 0) {
-        above_label = 1;
+        controller.above_label = 1;
         return 1;
     }
     fieldfill::centre_from_symbol(*o, *f, p, f->bar_height);
     if (!o->readable_hidden) {
         // The position from the readable origin; the centre stays the symbol's.
         const int column = f->readable_center_column, row = f->readable_center_row;
-        fieldfill::place_readable(*this, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+        fieldfill::place_readable(controller, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
         f->readable_center_column = column, f->readable_center_row = row;
     }
     fieldfill::append_sources(*o, *f);
@@ -248,13 +238,13 @@ int CCtrlBarcode_MSI::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBa
 
 // ---- Telepen -------------------------------------------------------------------------------------
 
-int CCtrlBarcode_Telepen::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_telepen(CDrawBase*, FieldFormats* out) {
     return create_one<CBarcodeFieldFormatTelepen>(out, 0x7B, 0xE80002ADu);
 }
 
-int CCtrlBarcode_Telepen::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                            int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_telepen(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                 int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* f = dynamic_cast<CBarcodeFieldFormatTelepen*>(field_format);
     if (!f) return 1; // the builder hands it the field format it created
     if (auto* b = dynamic_cast<CBarcodeBase*>(object)) {
@@ -272,7 +262,7 @@ int CCtrlBarcode_Telepen::fill_field_format(CDrawBase* object, CBarcodeFieldForm
         }))
         return 1;
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
-    return fieldfill::finish_linear(*this, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+    return fieldfill::finish_linear(controller, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

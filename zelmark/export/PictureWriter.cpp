@@ -1,15 +1,16 @@
-// The picture controller's share of the printer-command export: every picture goes into the label
-// picture.
-#include "zelmark/editing/CCtrlDrawImage.h"
+// The picture writer: every picture goes into the label picture.
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CImage.h"
 #include "zelmark/model/CZelmarkDoc.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
-int CCtrlDrawImage::render_field_formats(CCanvasView* view, platform::CDC* dc, int, int, int offset_x, int offset_y,
-                                         int dpi, int, int, int* picture_count) {
+int build_pictures(CCtrlDrawBase&, CCanvasView* view, platform::CDC* dc, int, int, int offset_x, int offset_y, int dpi,
+                   int, int, int* picture_count) {
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x212, [&] {
         for (const auto& image : doc->image_array.list) {
@@ -21,4 +22,4 @@ int CCtrlDrawImage::render_field_formats(CCanvasView* view, platform::CDC* dc, i
     return done ? 0 : 1;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

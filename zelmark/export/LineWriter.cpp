@@ -1,28 +1,28 @@
-// The line controller's share of the printer-command export: line field formats and the "Line"
-// element of the command XML.
+// The line writer: line field formats and the "Line" element of the command XML.
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
-#include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CCtrlDrawLine.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
 #include "zelmark/export/formats/CXml.h"
 #include "zelmark/export/formats/CommandXmlFrame.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CLine.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using platform::CPoint;
 
-int CCtrlDrawLine::render_field_formats(CCanvasView* view, platform::CDC*, int origin_x, int origin_y, int, int, int,
-                                        int extent, int label_height, int* picture_count) {
+int build_lines(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC*, int origin_x, int origin_y, int, int, int,
+                int extent, int label_height, int* picture_count) {
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x21A, [&] {
         for (const auto& line : doc->line_array.list) {
@@ -33,14 +33,14 @@ int CCtrlDrawLine::render_field_formats(CCanvasView* view, platform::CDC*, int o
             doc->paper_format.label_setting.get_width(&f->label_size.cx);
             doc->paper_format.label_setting.get_height(&f->label_size.cy);
             f->set_object_kind(CDrawBase::kLine);
-            fill_line_field_format(line.get(), f, origin_x, origin_y, extent, label_height);
+            fill_line_field_format(controller, line.get(), f, origin_x, origin_y, extent, label_height);
         }
     });
     return done ? 0 : 1;
 }
 
-void CCtrlDrawLine::perpendicular_points(double p, double q, double c0, double r0, double h, double* c1, double* r1,
-                                         double* c2, double* r2) {
+void perpendicular_points(double p, double q, double c0, double r0, double h, double* c1, double* r1, double* c2,
+                          double* r2) {
     const double b = 2 * (p * q - r0 * p - c0) / (p * p + 1);
     const double c = (q * q - 2 * q * r0 + r0 * r0 - h * h + c0 * c0) / (p * p + 1);
     const double root = std::sqrt(std::max(0.0, b * b - 4 * c));
@@ -50,7 +50,9 @@ void CCtrlDrawLine::perpendicular_points(double p, double q, double c0, double r
     *r2 = p * *c2 + q;
 }
 
-int CCtrlDrawLine::fill_line_field_format(CLine* line, CLineFieldFormat* f, int left, int top, int width, int height) {
+int fill_line_field_format(const CCtrlDrawBase& controller, CLine* line, CLineFieldFormat* f, int left, int top,
+                           int width, int height) {
+    const double zoom = controller.zoom;
     CPoint s, e;
     line->scale_point(&s, line->first_corner.x, line->first_corner.y, zoom);
     line->scale_point(&e, line->second_corner.x, line->second_corner.y, zoom);
@@ -94,8 +96,8 @@ int CCtrlDrawLine::fill_line_field_format(CLine* line, CLineFieldFormat* f, int 
     return 0;
 }
 
-int CCtrlDrawLine::to_printer_origin(int label_direction, int label_width, int, double a, double b, double* out,
-                                     int angle, int* out_angle, platform::CObject*) {
+int line_printer_origin(int label_direction, int label_width, double a, double b, double* out, int angle,
+                        int* out_angle) {
     if (label_direction == 1) {
         out[0] = a, out[1] = b;
     } else {
@@ -106,8 +108,8 @@ int CCtrlDrawLine::to_printer_origin(int label_direction, int label_width, int, 
     return 0;
 }
 
-int CCtrlDrawLine::write_command_xml(CCanvasView*, int label_direction, int* counter, platform::CObject* field_format,
-                                     CXml* xml) {
+int write_line(CCtrlDrawBase&, CCanvasView*, int label_direction, int* counter, platform::CObject* field_format,
+               CXml* xml) {
     auto* f = dynamic_cast<CLineFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
     const std::string p = write_shape_frame(*xml, *counter, "Line");
@@ -117,12 +119,12 @@ int CCtrlDrawLine::write_command_xml(CCanvasView*, int label_direction, int* cou
     for (int i = 0; i < 4; ++i) {
         double turned[2];
         int angle = 0;
-        to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy, corners[i].first / units::kMmPerInch,
-                          corners[i].second / units::kMmPerInch, turned, 0, &angle, f);
+        line_printer_origin(label_direction, f->label_size.cx, corners[i].first / units::kMmPerInch,
+                            corners[i].second / units::kMmPerInch, turned, 0, &angle);
         xml->addnode(p + "/Detail", names[i][0], platform::text::format("%.4d", units::trunc(turned[1] * 100)), "", "");
         xml->addnode(p + "/Detail", names[i][1], platform::text::format("%.4d", units::trunc(turned[0] * 100)), "", "");
     }
     return 0;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

@@ -9,11 +9,9 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_MicroQrCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_Maxi.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_MicroQr.h"
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/export/BarcodeFieldFill.h"
+#include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatDataMatrix.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatMaxiCode.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatMicroQRcode.h"
@@ -21,13 +19,13 @@
 #include "zelmark/export/formats/CBarcodeFieldFormatQRcode.h"
 #include "zelmark/model/CGlobal.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 namespace fmt = platform::text;
 
 namespace {
 
-template <class F> int create_2d(CCtrlBarcodeBase::FieldFormats* out, std::uint32_t location, std::uint32_t code) {
+template <class F> int create_2d(FieldFormats* out, std::uint32_t location, std::uint32_t code) {
     return CGlobal::guard(location, [&] { out->push_back(platform::allocate<F>(code)); }) ? 0 : 1;
 }
 
@@ -105,13 +103,13 @@ template <class Format> void qr_options(Format& f, int level) {
 
 // ---- PDF417 --------------------------------------------------------------------------------------
 
-int CCtrlBarcode_CodePdf417::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_pdf417(CDrawBase*, FieldFormats* out) {
     return create_2d<CBarcodeFieldFormatPDF417>(out, 0x5F, 0xE8000288u);
 }
 
-int CCtrlBarcode_CodePdf417::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                               int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_pdf417(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_Pdf417* o = nullptr;
     auto* f = dynamic_cast<CBarcodeFieldFormatPDF417*>(field_format);
     if (!CGlobal::guard(0x1B9, [&] { o = &barcode_cast<CBarcode_Pdf417>(object, 0xE40000FBu); }) || !f) return 1;
@@ -127,20 +125,20 @@ int CCtrlBarcode_CodePdf417::fill_field_format(CDrawBase* object, CBarcodeFieldF
     f->rows_text = fmt::format("%.2d", o->rows);
     f->columns_text = fmt::format("%.2d", o->columns);
     f->data_columns_text = f->columns_text;
-    if (place_2d(*this, *o, *f, p, f->bar_height, w, v) != 0) return 1;
+    if (place_2d(controller, *o, *f, p, f->bar_height, w, v) != 0) return 1;
     fieldfill::append_sources(*o, *f);
     return 0;
 }
 
 // ---- Data Matrix ---------------------------------------------------------------------------------
 
-int CCtrlBarcode_DataMatrix::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_data_matrix(CDrawBase*, FieldFormats* out) {
     return create_2d<CBarcodeFieldFormatDataMatrix>(out, 0x62, 0xE800028Cu);
 }
 
-int CCtrlBarcode_DataMatrix::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                               int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_data_matrix(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format,
+                     int origin_x, int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_DataMatrix* o = nullptr;
     CBarcodeFieldFormatDataMatrix* f = nullptr;
     if (!CGlobal::guard(0x1C6, [&] {
@@ -159,20 +157,18 @@ int CCtrlBarcode_DataMatrix::fill_field_format(CDrawBase* object, CBarcodeFieldF
     f->columns_text = fmt::format("%.3d", o->columns);
     f->auto_square = o->shape == 1 ? 1 : 0;
     f->auto_rectangle = o->shape == 0 ? 1 : 0;
-    if (place_2d(*this, *o, *f, p, f->bar_height, w, v) != 0) return 1;
+    if (place_2d(controller, *o, *f, p, f->bar_height, w, v) != 0) return 1;
     fieldfill::append_sources(*o, *f);
     return 0;
 }
 
 // ---- QR Code and Micro QR Code -------------------------------------------------------------------
 
-int CCtrlBarcode_QrCode::create_field_format(CDrawBase*, FieldFormats* out) {
-    return create_2d<CBarcodeFieldFormatQRcode>(out, 0x77, 0xE80002A9u);
-}
+int create_qr(CDrawBase*, FieldFormats* out) { return create_2d<CBarcodeFieldFormatQRcode>(out, 0x77, 0xE80002A9u); }
 
-int CCtrlBarcode_QrCode::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                           int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_qr(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+            int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_QrCode* o = nullptr;
     CBarcodeFieldFormatQRcode* f = nullptr;
     if (!CGlobal::guard(0x1DC, [&] {
@@ -187,18 +183,18 @@ int CCtrlBarcode_QrCode::fill_field_format(CDrawBase* object, CBarcodeFieldForma
     f->wide_bar_width = o->narrow_width_mm;
     f->bar_height = p.mm(side);
     qr_options(*f, o->error_level);
-    if (place_2d(*this, *o, *f, p, f->bar_height, side, side) != 0) return 1;
+    if (place_2d(controller, *o, *f, p, f->bar_height, side, side) != 0) return 1;
     fieldfill::append_sources(*o, *f);
     return 0;
 }
 
-int CCtrlBarcode_MicroQr::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_micro_qr(CDrawBase*, FieldFormats* out) {
     return create_2d<CBarcodeFieldFormatMicroQRcode>(out, 0x72, 0xE80002A4u);
 }
 
-int CCtrlBarcode_MicroQr::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                            int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_micro_qr(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+                  int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* o = dynamic_cast<CBarcode_QrCode*>(object);
     auto* f = dynamic_cast<CBarcodeFieldFormatMicroQRcode*>(field_format);
     if (!o || !f) return 1;
@@ -208,20 +204,20 @@ int CCtrlBarcode_MicroQr::fill_field_format(CDrawBase* object, CBarcodeFieldForm
     f->wide_bar_width = o->narrow_width_mm;
     f->bar_height = p.mm(side);
     qr_options(*f, o->error_level);
-    if (place_2d(*this, *o, *f, p, f->bar_height, side, side) != 0) return 1;
+    if (place_2d(controller, *o, *f, p, f->bar_height, side, side) != 0) return 1;
     fieldfill::append_sources(*o, *f);
     return 0;
 }
 
 // ---- MaxiCode ------------------------------------------------------------------------------------
 
-int CCtrlBarcode_Maxi::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_maxi(CDrawBase*, FieldFormats* out) {
     return create_2d<CBarcodeFieldFormatMaxiCode>(out, 0x70, 0xE80002A2u);
 }
 
-int CCtrlBarcode_Maxi::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
-                                         int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_maxi(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* field_format, int origin_x,
+              int origin_y, int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* o = dynamic_cast<CBarcode_MaxiCode*>(object);
     auto* f = dynamic_cast<CBarcodeFieldFormatMaxiCode*>(field_format);
     if (!o || !f) return 1;
@@ -234,14 +230,14 @@ int CCtrlBarcode_Maxi::fill_field_format(CDrawBase* object, CBarcodeFieldFormatB
     f->mode_text = o->mode;
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
     if (fieldfill::place_symbol(*o, *f, p, f->bar_height) != 0) {
-        above_label = 1;
+        controller.above_label = 1;
         return 1;
     }
     if (!o->readable_hidden)
-        fieldfill::place_readable(*this, *o, *f, p, fieldfill::ReadableRow::text_height,
+        fieldfill::place_readable(controller, *o, *f, p, fieldfill::ReadableRow::text_height,
                                   fieldfill::ReadableCentre::font_metrics);
     fieldfill::append_sources(*o, *f);
     return 0;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

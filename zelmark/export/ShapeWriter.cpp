@@ -1,21 +1,23 @@
-// The ellipse and rectangle controllers' share of the printer-command export: rectangle and
-// ellipse field formats, pictures of the shapes the printer cannot draw, and the "Rectangle" and
-// "Ellipse" elements of the command XML.
+// The shape writers: rectangle and ellipse field formats, pictures of the shapes the printer
+// cannot draw, and the "Rectangle" and "Ellipse" elements of the command XML.
 #include <memory>
 #include <utility>
 
 #include "platform/errors/Allocate.h"
-#include "zelmark/editing/CCtrlDrawRectangle.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CEllipseFieldFormat.h"
 #include "zelmark/export/formats/CRectangleFieldFormat.h"
 #include "zelmark/export/formats/CXml.h"
 #include "zelmark/export/formats/CommandXmlFrame.h"
 #include "zelmark/export/formats/FieldFormatText.h"
+#include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CGlobal.h"
+#include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using platform::CPoint;
 
@@ -28,11 +30,11 @@ int hundredths_at_most(double mm, int limit) { return std::min(mm_to_hundredths(
 
 // ---- Ellipses ------------------------------------------------------------------------------------
 
-int CCtrlDrawEllipse::render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                                           int offset_x, int offset_y, int dpi, int extent, int label_height,
-                                           int* picture_count) {
+int build_ellipses(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
+                   int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
+    const double zoom = controller.zoom;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x202, [&] {
         for (const auto& e : doc->ellipse_array.list) {
@@ -55,8 +57,8 @@ int CCtrlDrawEllipse::render_field_formats(CCanvasView* view, platform::CDC* dc,
     return done ? 0 : 1;
 }
 
-int CCtrlDrawEllipse::fill_ellipse_field_format(CEllipse* ellipse, CEllipseFieldFormat* f, int left, int top, int,
-                                                int height, double z, int) {
+int fill_ellipse_field_format(CEllipse* ellipse, CEllipseFieldFormat* f, int left, int top, int, int height, double z,
+                              int) {
     int cx = 0, cy = 0;
     ellipse->get_print_origin(&cx, &cy, z);
     const double k = z / ellipse->reference_scale;
@@ -66,7 +68,7 @@ int CCtrlDrawEllipse::fill_ellipse_field_format(CEllipse* ellipse, CEllipseField
     return 0;
 }
 
-int CCtrlDrawEllipse::write_command_xml(CCanvasView*, int, int* counter, platform::CObject* field_format, CXml* xml) {
+int write_ellipse(CCtrlDrawBase&, CCanvasView*, int, int* counter, platform::CObject* field_format, CXml* xml) {
     auto* f = dynamic_cast<CEllipseFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
     const std::string p = write_shape_frame(*xml, *counter, "Ellipse") + "/Detail";
@@ -78,11 +80,11 @@ int CCtrlDrawEllipse::write_command_xml(CCanvasView*, int, int* counter, platfor
 
 // ---- Rectangles ----------------------------------------------------------------------------------
 
-int CCtrlDrawRectangle::render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                                             int offset_x, int offset_y, int dpi, int extent, int label_height,
-                                             int* picture_count) {
+int build_rectangles(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
+                     int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
+    const double zoom = controller.zoom;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     int result = 0;
     if (!CGlobal::guard(0x8A, [&] {
@@ -109,8 +111,8 @@ int CCtrlDrawRectangle::render_field_formats(CCanvasView* view, platform::CDC* d
     return result;
 }
 
-int CCtrlDrawRectangle::fill_rectangle_field_format(CRectangle* r, CRectangleFieldFormat* f, int left, int top, int,
-                                                    int height, double z, int) {
+int fill_rectangle_field_format(CRectangle* r, CRectangleFieldFormat* f, int left, int top, int, int height, double z,
+                                int) {
     CPoint corner;
     int w = 0, h = 0;
     r->get_axis_box(0, 0, &corner, &w, &h, z);
@@ -124,14 +126,13 @@ int CCtrlDrawRectangle::fill_rectangle_field_format(CRectangle* r, CRectangleFie
     return 0;
 }
 
-int CCtrlDrawRectangle::to_printer_origin(int label_direction, int label_width, int, double a, double b, double* out,
-                                          int angle, int* out_angle, platform::CObject* field_format) {
+int rectangle_printer_origin(int label_direction, int label_width, double a, double b, double* out, int angle,
+                             int* out_angle, const CRectangleFieldFormat* f) {
     if (label_direction == 1) {
         out[0] = a, out[1] = b;
         if (out_angle) *out_angle = (angle + 360) % 360;
         return 0;
     }
-    const auto* f = dynamic_cast<const CRectangleFieldFormat*>(field_format);
     const double w = f ? f->h_width * 100 / units::kMmPerInch : 0.0;
     out[0] = b;
     out[1] = (label_width / 10) / units::kMmPerInch * 100 - a - w;
@@ -139,8 +140,8 @@ int CCtrlDrawRectangle::to_printer_origin(int label_direction, int label_width, 
     return 0;
 }
 
-int CCtrlDrawRectangle::write_command_xml(CCanvasView*, int label_direction, int* counter,
-                                          platform::CObject* field_format, CXml* xml) {
+int write_rectangle(CCtrlDrawBase&, CCanvasView*, int label_direction, int* counter, platform::CObject* field_format,
+                    CXml* xml) {
     auto* f = dynamic_cast<CRectangleFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
     const std::string p = write_shape_frame(*xml, *counter, "Rectangle") + "/Detail";
@@ -148,7 +149,7 @@ int CCtrlDrawRectangle::write_command_xml(CCanvasView*, int label_direction, int
     const int column = hundredths_at_most(f->start_column_mm, 398);
     double turned[2];
     int angle = 0;
-    to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy, column, row, turned, 0, &angle, f);
+    rectangle_printer_origin(label_direction, f->label_size.cx, column, row, turned, 0, &angle, f);
     int hsize = hundredths_at_most(f->h_width, 999), vsize = hundredths_at_most(f->v_width, 999);
     if (label_direction != 1) std::swap(hsize, vsize);
     xml->addnode(p, "StartPointRowAddress", four_digits(units::trunc(turned[1])), "", "");
@@ -159,4 +160,4 @@ int CCtrlDrawRectangle::write_command_xml(CCanvasView*, int label_direction, int
     return 0;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

@@ -6,11 +6,9 @@
 #include "zelmark/barcode/CBarcode_EAN8.h"
 #include "zelmark/barcode/CBarcode_EANUPC_5digit.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
-#include "zelmark/barcode_controllers/BarcodeFieldFill.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_EANUPC_5digit.h"
-#include "zelmark/barcode_controllers/CCtrlBarcode_UPCE.h"
-#include "zelmark/barcode_controllers/ExportHelpers.h"
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/export/BarcodeFieldFill.h"
+#include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEAN8.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"
@@ -19,7 +17,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using fieldfill::ReadableCentre;
 using fieldfill::ReadableRow;
@@ -29,8 +27,8 @@ namespace {
 // The main symbol's field format M, then the add-on's by the add-on mode; each allocation shown
 // with its own code. A main format made before a failed add-on stays.
 template <class M>
-int create_with_addon(const CBarcode_UPCA& o, CCtrlBarcodeBase::FieldFormats* out, std::uint32_t location,
-                      std::uint32_t main_code, std::uint32_t code2, std::uint32_t code5) {
+int create_with_addon(const CBarcode_UPCA& o, FieldFormats* out, std::uint32_t location, std::uint32_t main_code,
+                      std::uint32_t code2, std::uint32_t code5) {
     return CGlobal::guard(location,
                           [&] {
                               out->push_back(platform::allocate<M>(main_code));
@@ -44,8 +42,6 @@ int create_with_addon(const CBarcode_UPCA& o, CCtrlBarcodeBase::FieldFormats* ou
 }
 
 const char* addon_keyword(int addon_kind) { return addon_kind == 1 ? "BIT2" : addon_kind == 2 ? "BIT5" : ""; }
-
-using export_detail::shown;
 
 // The main name into an add-on's field format.
 void name_main(CBarcodeFieldFormatBase& f, const std::string& name) {
@@ -179,15 +175,15 @@ CBarcodeBase& addon_of(CBarcode_UPCA& o, const CBarcodeFieldFormatBase& f, std::
 
 // ---- EAN-13 and EAN-8 ------------------------------------------------------------------------------
 
-int CCtrlBarcode_EAN13::create_field_format(CDrawBase* object, FieldFormats* out) {
+int create_ean13(CDrawBase* object, FieldFormats* out) {
     CBarcode_EAN13* o = nullptr;
     if (!CGlobal::guard(0x1CA, [&] { o = &barcode_cast<CBarcode_EAN13>(object, 0xE400010Cu); })) return 1;
     return create_with_addon<CBarcodeFieldFormatEAN13>(*o, out, 0x64, 0xE800028Fu, 0xE8000290u, 0xE8000291u);
 }
 
-int CCtrlBarcode_EAN13::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
-                                          int, int label_height, double zoom) {
-    above_label = 0;
+int fill_ean13(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
+               int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* o = dynamic_cast<CBarcode_UPCA*>(object);
     if (!o || !f) return 1;
     CBarcodeBase* source = o;
@@ -200,19 +196,19 @@ int CCtrlBarcode_EAN13::fill_field_format(CDrawBase* object, CBarcodeFieldFormat
         if (!source) return 1;
         name_main(*f, o->name);
     }
-    return fill_ean(*this, *o, *source, *f, origin_x, origin_y, label_height, zoom,
+    return fill_ean(controller, *o, *source, *f, origin_x, origin_y, label_height, zoom,
                     f->type_index != CBarcodeFieldFormatEAN13::kTypeIndex, false);
 }
 
-int CCtrlBarcode_EAN8::create_field_format(CDrawBase* object, FieldFormats* out) {
+int create_ean8(CDrawBase* object, FieldFormats* out) {
     auto* o = dynamic_cast<CBarcode_UPCA*>(object);
     if (!o) return 1;
     return create_with_addon<CBarcodeFieldFormatEAN8>(*o, out, 0x66, 0xE8000294u, 0xE8000295u, 0xE8000296u);
 }
 
-int CCtrlBarcode_EAN8::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
-                                         int label_height, double zoom) {
-    above_label = 0;
+int fill_ean8(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
+              int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_UPCA* o = nullptr;
     CBarcodeBase* source = nullptr;
     if (!CGlobal::guard(0x1CD, [&] {
@@ -234,48 +230,48 @@ int CCtrlBarcode_EAN8::fill_field_format(CDrawBase* object, CBarcodeFieldFormatB
             }
         }))
         return 1;
-    return fill_ean(*this, *o, *source, *f, origin_x, origin_y, label_height, zoom, false, true);
+    return fill_ean(controller, *o, *source, *f, origin_x, origin_y, label_height, zoom, false, true);
 }
 
 // ---- The add-ons on their own ----------------------------------------------------------------------
 
-int CCtrlBarcode_EANUPC_2digit::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_addon2(CDrawBase*, FieldFormats* out) {
     return CGlobal::guard(0x68,
                           [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC2digit>(0xE8000298u)); })
                ? 0
                : 1;
 }
 
-int CCtrlBarcode_EANUPC_5digit::create_field_format(CDrawBase*, FieldFormats* out) {
+int create_addon5(CDrawBase*, FieldFormats* out) {
     return CGlobal::guard(0x6A,
                           [&] { out->push_back(platform::allocate<CBarcodeFieldFormatEANUPC5digit>(0xE800029Au)); })
                ? 0
                : 1;
 }
 
-int CCtrlBarcode_EANUPC_2digit::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x,
-                                                  int origin_y, int, int label_height, double zoom) {
-    above_label = 0;
+int fill_addon2(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
+                int, int label_height, double zoom) {
+    controller.above_label = 0;
     auto* o = dynamic_cast<CBarcodeBase*>(object);
     if (!o || !f) return 1;
     fieldfill::copy_attributes(*o, *o, o->ratio, *f);
     f->option_flag_a = o->readable_option2;
     f->option_flag_b = shown(*o);
     const auto p = fieldfill::placement(*o, origin_x, origin_y, label_height, zoom);
-    return fieldfill::finish_linear(*this, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
+    return fieldfill::finish_linear(controller, *o, *f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
 }
 
 // ---- UPC-A and UPC-E -----------------------------------------------------------------------------
 
-int CCtrlBarcode_UPCA::create_field_format(CDrawBase* object, FieldFormats* out) {
+int create_upca(CDrawBase* object, FieldFormats* out) {
     CBarcode_UPCA* o = nullptr;
     if (!CGlobal::guard(0x1E7, [&] { o = &barcode_cast<CBarcode_UPCA>(object, 0xE4000141u); })) return 1;
     return create_with_addon<CBarcodeFieldFormatUPCA>(*o, out, 0x1E7, 0xE80002B1u, 0xE80002B2u, 0xE80002B3u);
 }
 
-int CCtrlBarcode_UPCA::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
-                                         int label_height, double zoom) {
-    above_label = 0;
+int fill_upca(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
+              int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_UPCA* o = nullptr;
     CBarcodeBase* data = nullptr;
     if (!CGlobal::guard(0x1E6, [&] {
@@ -296,19 +292,19 @@ int CCtrlBarcode_UPCA::fill_field_format(CDrawBase* object, CBarcodeFieldFormatB
             }
         }))
         return 1;
-    return fill_upc(*this, *o, *data, *f, origin_x, origin_y, label_height, zoom, false,
+    return fill_upc(controller, *o, *data, *f, origin_x, origin_y, label_height, zoom, false,
                     f->type_index != CBarcodeFieldFormatUPCA::kTypeIndex);
 }
 
-int CCtrlBarcode_UPCE::create_field_format(CDrawBase* object, FieldFormats* out) {
+int create_upce(CDrawBase* object, FieldFormats* out) {
     CBarcode_UPCE* o = nullptr;
     if (!CGlobal::guard(0x1EB, [&] { o = &barcode_cast<CBarcode_UPCE>(object, 0xE4000149u); })) return 1;
     return create_with_addon<CBarcodeFieldFormatUPCE>(*o, out, 0x1EB, 0xE80002B6u, 0xE80002B7u, 0xE80002B8u);
 }
 
-int CCtrlBarcode_UPCE::fill_field_format(CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y, int,
-                                         int label_height, double zoom) {
-    above_label = 0;
+int fill_upce(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFormatBase* f, int origin_x, int origin_y,
+              int, int label_height, double zoom) {
+    controller.above_label = 0;
     CBarcode_UPCE* o = nullptr;
     CBarcodeBase* data = nullptr;
     if (!CGlobal::guard(0x1EA, [&] {
@@ -331,8 +327,8 @@ int CCtrlBarcode_UPCE::fill_field_format(CDrawBase* object, CBarcodeFieldFormatB
             }
         }))
         return 1;
-    return fill_upc(*this, *o, *data, *f, origin_x, origin_y, label_height, zoom, true,
+    return fill_upc(controller, *o, *data, *f, origin_x, origin_y, label_height, zoom, true,
                     f->type_index != CBarcodeFieldFormatUPCE::kTypeIndex);
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

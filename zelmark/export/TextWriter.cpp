@@ -1,12 +1,13 @@
-// The text controller's share of the printer-command export: text field formats, texts painted
-// into the label picture, the direction rule of printer positions, and the "Text" element.
+// The text writer: text field formats, texts painted into the label picture, the direction rule
+// of printer positions, and the "Text" element.
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
-#include "zelmark/editing/CCtrlDrawText.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
 #include "zelmark/export/formats/CTextFieldFormat.h"
 #include "zelmark/export/formats/CXml.h"
@@ -18,14 +19,14 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using platform::CPoint;
 
-int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                                        int offset_y, int dpi, int, int label_height, int* picture_count) {
+int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
+                int offset_x, int offset_y, int dpi, int, int label_height, int* picture_count) {
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     std::vector<std::string> device_fonts;
     list_device_fonts(doc, &device_fonts);
@@ -37,7 +38,7 @@ int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, in
                 if (!t || t->deleted || !t->printable) continue;
                 int variable = 0, referenced = 0;
                 t->is_variable(&variable);
-                find_referencing_objects(view, t.get(), &referenced);
+                controller.find_referencing_objects(view, t.get(), &referenced);
                 const bool right_angled = t->escapement % 900 == 0;
                 bool mappable =
                     !(t->font_info.white_on_black == 1 || t->font.lfUnderline == 1 || t->font.lfStrikeOut == 1);
@@ -52,7 +53,7 @@ int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, in
                     continue;
                 }
                 auto f = platform::allocate<CTextFieldFormat>(0xE8000246u);
-                result = fill_text_field_format(t.get(), f.get(), origin_x, origin_y, 0, label_height);
+                result = fill_text_field_format(controller, t.get(), f.get(), origin_x, origin_y, 0, label_height);
                 if (result != 0) continue;
                 doc->paper_format.label_setting.get_width(&f->label_size.cx);
                 doc->paper_format.label_setting.get_height(&f->label_size.cy);
@@ -64,7 +65,9 @@ int CCtrlDrawText::render_field_formats(CCanvasView* view, platform::CDC* dc, in
     return result;
 }
 
-int CCtrlDrawText::fill_text_field_format(CDrawBase* object, CTextFieldFormat* f, int left, int top, int, int height) {
+int fill_text_field_format(const CCtrlDrawBase& controller, CDrawBase* object, CTextFieldFormat* f, int left, int top,
+                           int, int height) {
+    const double zoom = controller.zoom;
     int result = 1;
     CGlobal::guard(0x245, [&] {
         auto* t = dynamic_cast<CText*>(object);
@@ -103,8 +106,8 @@ int CCtrlDrawText::fill_text_field_format(CDrawBase* object, CTextFieldFormat* f
     return result;
 }
 
-int CCtrlDrawText::to_printer_origin(int label_direction, int label_width, int, double x, double y, double* out,
-                                     int angle, int* out_angle, platform::CObject*) {
+int text_printer_origin(int label_direction, int label_width, double x, double y, double* out, int angle,
+                        int* out_angle) {
     if (label_direction == 1) {
         out[0] = x, out[1] = y;
         if (out_angle) *out_angle = ((angle + 360) % 360 + 360) % 360;
@@ -116,19 +119,18 @@ int CCtrlDrawText::to_printer_origin(int label_direction, int label_width, int, 
     return 0;
 }
 
-int CCtrlDrawText::write_command_xml(CCanvasView* view, int label_direction, int* counter,
-                                     platform::CObject* field_format, CXml* xml) {
+int write_text(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
+               CXml* xml) {
     auto* f = dynamic_cast<CTextFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     std::vector<std::string> device_fonts;
     if (!doc || list_device_fonts(doc, &device_fonts) != 0) return 1;
     int resolution = 0;
     doc->paper_format.printer.GetPrinterResolution(&resolution);
 
     CPrinterFontSelector font;
-    if (f->is_variable)
-        nearest_printer_font_size(device_fonts, f->font_name, resolution, f->font_weight, f->font_size, &font);
+    if (f->is_variable) nearest_printer_font_size(f->font_size, &font);
     else map_printer_font(device_fonts, resolution, f->font_weight, f->font_name, f->font_size, &font);
     const bool styled = f->is_strikeout == 1 || f->is_underline == 1 || f->is_reverse == 1;
 
@@ -151,11 +153,10 @@ int CCtrlDrawText::write_command_xml(CCanvasView* view, int label_direction, int
     f->has_judge_direction = !styled && label_direction != 1 ? 1 : 0;
     double origin[2], centre[2];
     int angle = 0;
-    to_printer_origin(direction, f->label_size.cx, f->label_size.cy, std::min(mm_to_hundredths(f->column_mm), 9999),
-                      std::min(mm_to_hundredths(f->row_mm), 9999), origin, f->rotation, &angle, f);
-    to_printer_origin(direction, f->label_size.cx, f->label_size.cy,
-                      std::min(mm_to_hundredths(f->center_column_mm), 9999),
-                      std::min(mm_to_hundredths(f->center_row_mm), 9999), centre, f->rotation, &angle, f);
+    text_printer_origin(direction, f->label_size.cx, std::min(mm_to_hundredths(f->column_mm), 9999),
+                        std::min(mm_to_hundredths(f->row_mm), 9999), origin, f->rotation, &angle);
+    text_printer_origin(direction, f->label_size.cx, std::min(mm_to_hundredths(f->center_column_mm), 9999),
+                        std::min(mm_to_hundredths(f->center_row_mm), 9999), centre, f->rotation, &angle);
 
     std::string rotation = std::to_string(angle);
     if (font.found()) {
@@ -195,4 +196,4 @@ int CCtrlDrawText::write_command_xml(CCanvasView* view, int label_direction, int
     return 0;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers

@@ -1,15 +1,19 @@
-// The barcode controller's share of the printer-command export: the field-format builder, the
-// direction rule of printer positions, and the "Barcode" and "BarcodeFont" elements.
+// The barcode writer: the field-format builder over the symbology writers, and the "Barcode" and
+// "BarcodeFont" elements.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "platform/archive/Archive.h"
+#include "platform/gdi/CSize.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/editing/CCtrlDrawText.h"
+#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
+#include "zelmark/export/ElementWriters.h"
+#include "zelmark/export/SymbologyWriters.h"
+#include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatI2of5.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatPDF417.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
@@ -23,7 +27,7 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 
-namespace zelmark {
+namespace zelmark::writers {
 
 using platform::CPoint;
 
@@ -80,32 +84,77 @@ int limited(int v, int limit, bool* clamped) {
     return std::clamp(v, 0, limit);
 }
 
-} // namespace
-
-// ---- Builder -------------------------------------------------------------------------------------
-
-int CCtrlBarcode::fill_one_field_format(CBarcodeBase* object, CBarcodeFieldFormatBase* f, const Placement& p) {
-    CCtrlBarcodeBase* controller = find_controller(object->type_index);
-    if (!controller) return 1;
-    controller->export_dpi = p.dpi;
-    return controller->fill_field_format(object, f, p.origin_x, p.origin_y, p.extent, p.label_height, zoom);
+// Where a readable text drawn into the label picture stands (view units at `zoom`): `text`
+// measured at the resolution, placed by the object's readable position and alignment.
+int layout_readable_text(platform::CDC* dc, int dpi, CBarcodeBase* o, CPoint* out, double zoom, CText* text) {
+    platform::CSize measured;
+    text->measure_text(dc, dpi, &measured);
+    const int W = o->text_width, H = o->text_height;
+    const int dx = (W - measured.cx) / 4, dy = (H - measured.cy) / 4, half = W / 2;
+    const bool over = o->readable_position != 0;
+    const int align = o->readable_align;
+    if (align < 0 || align > 2) return 0;
+    // Handles 7, 9, 8 under the bars (left, right, centre), 1, 3, 2 over them.
+    static const int kHandles[2][3] = {{7, 9, 8}, {1, 3, 2}};
+    CHandleLayout l{};
+    if (o->layout_at_handle(kHandles[over][align], zoom, &l, 0) != 0) return 0;
+    const int tx = l.text.x, ty = l.text.y;
+    const int r = o->rotation_degrees;
+    const int col = r == 0 ? 0 : r == 90 ? 1 : r == 180 ? 2 : r == 270 ? 3 : -1;
+    if (col < 0) return 0;
+    // Rows: under left, under centre, under right, over left, over centre, over right.
+    const CPoint table[6][4] = {
+        {{tx + half, ty + dy}, {tx + 2 * dy, ty - half}, {tx - half, ty}, {tx, ty + half}},
+        {{tx + dx, ty}, {tx + 2 * dy, ty}, {tx, ty}, {tx, ty}},
+        {{tx - half + dx, ty}, {tx, ty + half}, {tx + half, ty + 2 * dy}, {tx + dy, ty - half}},
+        {{tx + half, ty - H}, {tx - H, ty - half}, {tx - half, ty + H}, {tx + H, ty + half}},
+        {{tx, ty - H}, {tx - H, ty + dx}, {tx, ty + H}, {tx + H + dy, ty}},
+        {{tx - half, ty - H}, {tx - H, ty + half}, {tx + half, ty + H}, {tx + H, ty - half}},
+    };
+    const int row = (over ? 3 : 0) + (align == 0 ? 0 : align == 2 ? 1 : 2);
+    *out = table[row][col];
+    return 0;
 }
 
-int CCtrlBarcode::place_readable_text(platform::CDC* dc, int dpi, CBarcodeBase* object, int origin_x, int origin_y,
-                                      double* x_mm, double* y_mm, CText* text) {
-    CCtrlBarcodeBase* controller = find_controller(object->type_index);
+// The readable text's place in millimetres from the label's top-left corner, for drawing it into
+// the label picture.
+int place_readable_text(const CCtrlDrawBase& barcodes, platform::CDC* dc, int dpi, CBarcodeBase* object, int origin_x,
+                        int origin_y, double* x_mm, double* y_mm, CText* text) {
+    const double zoom = barcodes.zoom;
+    CCtrlBarcodeBase* controller = barcodes.find_controller(object->type_index);
     if (!controller) return 1;
     CPoint p;
-    controller->layout_for_export(dc, dpi, object, &p, zoom, text);
+    layout_readable_text(dc, dpi, object, &p, zoom, text);
     *x_mm = (p.x - origin_x) / 10.0 / zoom;
     *y_mm = (p.y - origin_y) / 10.0 / zoom;
     return 0;
 }
 
-int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y, int offset_x,
-                                       int offset_y, int dpi, int extent, int label_height, int* picture_count) {
+// What a fill is handed besides the object and the field format.
+struct BarcodePlacement {
+    int origin_x = 0, origin_y = 0, extent = 0, label_height = 0, dpi = 0;
+};
+
+// Fills through the object's symbology writer and controller, which gets the printer resolution
+// first.
+int fill_one_barcode_field_format(CCtrlDrawBase& barcodes, CBarcodeBase* object, CBarcodeFieldFormatBase* f,
+                                  const BarcodePlacement& p) {
+    CCtrlBarcodeBase* controller = barcodes.find_controller(object->type_index);
+    const SymbologyWriter* writer = symbology_writer(object->type_index);
+    if (!controller || !writer) return 1;
+    controller->export_dpi = p.dpi;
+    return writer->fill(*controller, object, f, p.origin_x, p.origin_y, p.extent, p.label_height, barcodes.zoom);
+}
+
+} // namespace
+
+// ---- Builder -------------------------------------------------------------------------------------
+
+int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
+                   int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
+    const double zoom = barcodes.zoom;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc) return 0;
     std::vector<std::string> device_fonts;
     list_device_fonts(doc, &device_fonts); // a failure was shown; no readable text finds a resident font
@@ -122,7 +171,7 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
         if (!CGlobal::guard(0x18A, [&] {
                 const char* name = CBarcodeArray::class_name(o->type_index);
                 const platform::CRuntimeClass* cls = name ? platform::CRuntimeClass::FromName(name) : nullptr;
-                controller = find_controller(o->type_index);
+                controller = barcodes.find_controller(o->type_index);
                 if (!cls || !o->IsKindOf(cls) || !controller) platform::throw_code(wrong_class_code(o->type_index));
                 controller->query_option(&printable_as_command, o);
             })) {
@@ -133,7 +182,7 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                 // The variable mark is worked out anew by every export, for the export alone.
                 int variable = 0, referenced = 0;
                 o->is_variable(&variable);
-                find_referencing_objects(view, o, &referenced);
+                barcodes.find_referencing_objects(view, o, &referenced);
                 const int variable_flag = variable || referenced ? 1 : 0;
                 if (!variable_flag && !printable_as_command) {
                     paint_for_export(dc, o, CPoint(offset_x, offset_y), dpi);
@@ -147,7 +196,7 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                 if (variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
                     // The readable line of a copy: making it must not touch the user's object.
-                    std::unique_ptr<CDrawBase> source = deep_copy(*o, 0);
+                    std::unique_ptr<CDrawBase> source = barcodes.deep_copy(*o, 0);
                     source->data_sources.copy_from(o->data_sources);
                     text->copy_data_sources(source.get());
                     text->angle = o->rotation_degrees / 180.0 * units::kPiF;
@@ -162,17 +211,17 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
                     text->font_info.char_width = o->readable_font.char_width;
                     text->font_info.white_on_black = o->readable_font.white_on_black;
                     double x = 0, y = 0;
-                    place_readable_text(dc, dpi, o, origin_x, origin_y, &x, &y, text.get());
+                    place_readable_text(barcodes, dc, dpi, o, origin_x, origin_y, &x, &y, text.get());
                     text->draw_print_at_point(CDrawContext::device(dc, zoom, {}, dpi), x, y);
                     readable_drawn = true;
                     if (picture_count) *picture_count += 1;
                 }
-                CCtrlBarcodeBase::FieldFormats formats;
-                controller->create_field_format(o, &formats);
-                const Placement placement{origin_x, origin_y, extent, label_height, printer_dpi};
+                FieldFormats formats;
+                symbology_writer(o->type_index)->create(o, &formats);
+                const BarcodePlacement placement{origin_x, origin_y, extent, label_height, printer_dpi};
                 for (auto& f : formats) {
                     if (!f) break;
-                    if (fill_one_field_format(o, f.get(), placement) != 0) {
+                    if (fill_one_barcode_field_format(barcodes, o, f.get(), placement) != 0) {
                         if (controller->above_label)
                             warn("This barcode lies above the label's top edge and is not printed: ", o->name);
                         break; // this one and the rest are deleted with `formats`
@@ -193,26 +242,13 @@ int CCtrlBarcode::render_field_formats(CCanvasView* view, platform::CDC* dc, int
     return result;
 }
 
-int CCtrlBarcode::to_printer_origin(int label_direction, int label_width, int, double first, double second, double* out,
-                                    int angle, int* out_angle, platform::CObject*) {
-    if (label_direction == 1) {
-        out[0] = first, out[1] = second;
-        if (out_angle) *out_angle = ((angle + 360) % 360 + 360) % 360;
-    } else {
-        out[0] = second;
-        out[1] = (label_width / 10) / units::kMmPerInch * 100 - first;
-        if (out_angle) *out_angle = ((angle + 630) % 360 + 360) % 360;
-    }
-    return 0;
-}
-
 // ---- Command XML ---------------------------------------------------------------------------------
 
-int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int* counter,
-                                    platform::CObject* field_format, CXml* xml) {
+int write_barcode(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
+                  CXml* xml) {
     auto* f = dynamic_cast<CBarcodeFieldFormatBase*>(field_format);
     if (!f || !xml || !counter) return 0;
-    CZelmarkDoc* doc = get_document(view);
+    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     std::vector<std::string> device_fonts;
     if (!doc || list_device_fonts(doc, &device_fonts) != 0) return 1;
     int dpi = 0;
@@ -239,7 +275,7 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
     const int column = limited(mm_to_hundredths(f->column_mm), 410, &clamped);
     double turned[2];
     int angle = 0;
-    to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy, column, row, turned, f->rotation, &angle, f);
+    text_printer_origin(label_direction, f->label_size.cx, column, row, turned, f->rotation, &angle);
     if (label_direction != 1) f->has_judge_direction = 1;
     const int row_address = limited(units::trunc(turned[1]), 9999, &clamped);
     const int column_address = limited(units::trunc(turned[0]), 9999, &clamped);
@@ -310,9 +346,7 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
 
     // The readable line as a separate printer text, right after its barcode.
     CPrinterFontSelector font;
-    if (f->is_variable)
-        nearest_printer_font_size(device_fonts, f->readable_font_name, dpi, f->readable_font_weight,
-                                  f->readable_font_size, &font);
+    if (f->is_variable) nearest_printer_font_size(f->readable_font_size, &font);
     else
         map_printer_font(device_fonts, dpi, f->readable_font_weight, f->readable_font_name, f->readable_font_size,
                          &font);
@@ -331,16 +365,12 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
                                         {"RelationBarcodeName", name},
                                         {"Detail", ""}})
         xml->addnode(p2, element, text, "", "");
-    CCtrlDrawText text_controller;
     double origin[2], centre[2];
     int text_angle = 0;
-    text_controller.to_printer_origin(
-        label_direction, f->label_size.cx, f->label_size.cy, std::min(mm_to_hundredths(f->readable_column_mm), 9999),
-        std::min(mm_to_hundredths(f->readable_row_mm), 9999), origin, f->rotation, &text_angle, f);
-    text_controller.to_printer_origin(label_direction, f->label_size.cx, f->label_size.cy,
-                                      std::min(mm_to_hundredths(f->readable_center_column), 9999),
-                                      std::min(mm_to_hundredths(f->readable_center_row), 9999), centre, f->rotation,
-                                      &text_angle, f);
+    text_printer_origin(label_direction, f->label_size.cx, std::min(mm_to_hundredths(f->readable_column_mm), 9999),
+                        std::min(mm_to_hundredths(f->readable_row_mm), 9999), origin, f->rotation, &text_angle);
+    text_printer_origin(label_direction, f->label_size.cx, std::min(mm_to_hundredths(f->readable_center_column), 9999),
+                        std::min(mm_to_hundredths(f->readable_center_row), 9999), centre, f->rotation, &text_angle);
     static const char* const kTextTurns[] = {"1*", "4*", "3*", "2*"};
     for (const auto& [element, text] : {
              std::pair<const char*, std::string>{"RotationAngle",
@@ -370,4 +400,4 @@ int CCtrlBarcode::write_command_xml(CCanvasView* view, int label_direction, int*
     return 0;
 }
 
-} // namespace zelmark
+} // namespace zelmark::writers
