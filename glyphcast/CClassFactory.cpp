@@ -1,5 +1,7 @@
 #include "glyphcast/CClassFactory.h"
 
+#include <string_view>
+
 #include "platform/errors/Allocate.h"
 #include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/model/CGlobal.h"
@@ -21,8 +23,8 @@ template <class T> std::unique_ptr<CCtrlBarcodeBase> make_ctrl(std::uint32_t cod
 }
 
 struct Entry {
-    const char* key;
-    const char* key2;
+    std::string_view key;
+    std::string_view key2;
     int id;
     ObjectMaker object;
     CtrlMaker ctrl;
@@ -44,8 +46,9 @@ constexpr std::uint32_t kPlainObjectCode = 0xE80005E0;
 
 const Entry* find(const std::string& key) {
     if (key.empty()) return nullptr;
+    const std::string_view k = key;
     for (const Entry& e : kEntries)
-        if (key == e.key || key == e.key2) return &e;
+        if (k == e.key || k == e.key2) return &e;
     return nullptr;
 }
 

@@ -14,26 +14,26 @@ namespace glyphcast {
 // many units, so the objects hold dots in their millimetre fields and draw at this zoom.
 inline constexpr double kDotZoom = 0.1;
 
-// The texts of a display record that the object takes.
+// The texts of a display record that the object takes: the caller's own, only read.
 struct DisplayTexts {
-    std::string RotationAngle;
-    std::string WideBarWidth;
-    std::string NarrowBarWidth;
-    std::string BarcodeHeight;
-    std::string RowAddress;
-    std::string ColumnAddress;
-    std::string ReadableFontName;
-    std::string ReadableFontSize;
-    std::string ReadableHOffset;
-    std::string ReadableVOffset;
-    std::string ReadablePosition;
-    std::string ReadableTemplate;
-    std::string ReadableAlign;
-    std::string Special;
-    std::string print_data;
-    std::string IsUnderLine;
-    std::string IsStrikeOut;
-    std::string IsReverse;
+    const std::string& RotationAngle;
+    const std::string& WideBarWidth;
+    const std::string& NarrowBarWidth;
+    const std::string& BarcodeHeight;
+    const std::string& RowAddress;
+    const std::string& ColumnAddress;
+    const std::string& ReadableFontName;
+    const std::string& ReadableFontSize;
+    const std::string& ReadableHOffset;
+    const std::string& ReadableVOffset;
+    const std::string& ReadablePosition;
+    const std::string& ReadableTemplate;
+    const std::string& ReadableAlign;
+    const std::string& Special;
+    const std::string& print_data;
+    const std::string& IsUnderLine;
+    const std::string& IsStrikeOut;
+    const std::string& IsReverse;
 };
 
 // Sets the object's angle, anchor (dots from the label's top-left corner), module widths, bar

@@ -1,12 +1,21 @@
 #include "glyphcast/Glyphcast.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
 #include "platform/gdi/CDC.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/barcode/CBarcode_AP4SCC.h"
+#include "zelmark/barcode/CBarcode_Codabar.h"
+#include "zelmark/barcode/CBarcode_Code128.h"
+#include "zelmark/barcode/CBarcode_DataMatrix.h"
+#include "zelmark/barcode/CBarcode_MSI.h"
+#include "zelmark/barcode/CBarcode_QrCode.h"
+#include "zelmark/barcode_controllers/CBarcodePainter.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -26,63 +35,140 @@ public:
 };
 [[maybe_unused]] const CGlyphcastApp theApp;
 
-// A new object and controller for the key with the record applied; `ready` is false when the
-// record could not be applied (the failure was shown).
-struct Prepared {
-    std::unique_ptr<CBarcodeBase> object;
+// What one thread draws with, by symbology id: the controller, the object each record is applied
+// to, and that object's defaults as made, which the options a record may leave unset start from.
+// Made on the thread's first drawing of the symbology and kept for the next.
+struct Slot {
     std::unique_ptr<CCtrlBarcodeBase> ctrl;
+    std::unique_ptr<CBarcodeBase> object;
+    std::unique_ptr<CBarcodeBase> defaults;
+};
+constexpr int kSlots = 32;
+#define ZM_GLYPHCAST_ID_FITS(index, Name, Object, Controller, list_name, family, key, key2, id, ...) id < kSlots&&
+static_assert(ZM_SYMBOLOGIES(ZM_GLYPHCAST_ID_FITS) true, "a slot for every symbology id");
+#undef ZM_GLYPHCAST_ID_FITS
+
+Slot* slot_of(int id) {
+    thread_local std::array<Slot, kSlots> slots;
+    return id >= 0 && id < kSlots ? &slots[static_cast<std::size_t>(id)] : nullptr;
+}
+
+// The options a record or its option string set only for some values, back at the defaults of
+// symbology `id`.
+void reset_options(CBarcodeBase& o, const CBarcodeBase& d, int id) {
+    o.readable_align = d.readable_align;
+    o.readable_template = d.readable_template;
+    o.guard_extension_mm = d.guard_extension_mm;
+    o.guard_extension = d.guard_extension;
+    o.start_char = d.start_char;
+    o.stop_char = d.stop_char;
+    auto both = [&](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return std::pair<T&, const T&>(static_cast<T&>(o), static_cast<const T&>(d));
+    };
+    switch (id) {
+    case kIdCode128: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_Code128*>(nullptr));
+        c.code_set_mode = f.code_set_mode;
+        break;
+    }
+    case kIdCodabar: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_Codabar*>(nullptr));
+        c.codabar_start = f.codabar_start, c.codabar_stop = f.codabar_stop;
+        break;
+    }
+    case kIdMSI: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_MSI*>(nullptr));
+        c.msi_check_variant = f.msi_check_variant;
+        break;
+    }
+    case kIdAP4SCC: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_AP4SCC*>(nullptr));
+        c.format = f.format;
+        break;
+    }
+    case kIdQrCode:
+    case kIdMicroQr: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_QrCode*>(nullptr));
+        c.error_level = f.error_level;
+        break;
+    }
+    case kIdDataMatrix: {
+        auto [c, f] = both(static_cast<zelmark::CBarcode_DataMatrix*>(nullptr));
+        c.fixed_columns = f.fixed_columns, c.fixed_rows = f.fixed_rows;
+        c.columns = f.columns, c.rows = f.rows;
+        break;
+    }
+    default: break;
+    }
+}
+
+// The thread's object and controller for the key with the record applied; `ready` is false when
+// the record could not be applied (the failure was shown). No controller: the key names no
+// symbology, or making it failed (shown).
+struct Prepared {
+    CBarcodeBase* object = nullptr;
+    CCtrlBarcodeBase* ctrl = nullptr;
     int id = kIdNone;
     bool ready = false;
 };
 
 Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_height_mm, const DisplayTexts& texts) {
     Prepared p;
-    CClassFactory factory;
-    p.object = factory.CreateObjectByKey(key, 0);
-    p.ctrl = factory.CreateCtrlByKey(key);
-    if (!p.ctrl || !p.object) return p;
     p.id = CClassFactory::SymbologyId(key);
-    // The symbology's own defaults first, for what the record does not set.
-    p.ctrl->init_new_barcode(p.object.get(), dc, 0, 0, kDotZoom);
-    p.ready = SetDisplayParams(*p.ctrl, p.object.get(), dc, dpi, label_height_mm, texts, p.id) == 0;
-    if (p.ready) SetDisplayOptions(p.object.get(), texts.Special, p.id);
+    Slot* s = slot_of(p.id);
+    if (!s) return p;
+    CClassFactory factory;
+    if (!s->ctrl) s->ctrl = factory.CreateCtrlByKey(key);
+    if (!s->ctrl) return p;
+    p.ctrl = s->ctrl.get();
+    if (!s->object || !s->defaults) {
+        // The symbology's own defaults first, for what the record does not set.
+        s->object = factory.CreateObjectByKey(key, 0);
+        s->defaults = factory.CreateObjectByKey(key, 0);
+        if (!s->object || !s->defaults) {
+            s->object.reset(), s->defaults.reset();
+            return p;
+        }
+        p.ctrl->init_new_barcode(s->object.get(), dc, 0, 0, kDotZoom);
+        p.ctrl->init_new_barcode(s->defaults.get(), dc, 0, 0, kDotZoom);
+    } else {
+        reset_options(*s->object, *s->defaults, p.id);
+    }
+    p.object = s->object.get();
+    p.ready = SetDisplayParams(*p.ctrl, p.object, dc, dpi, label_height_mm, texts, p.id) == 0;
+    if (p.ready) SetDisplayOptions(p.object, texts.Special, p.id);
     return p;
 }
 
-// The drawing entry: the object at its anchor, moved back by `origin`, unselected, at `scale`
-// (MaxiCode, whose geometry is in tenths of a millimetre, at dpi / 254), drawn in place by the
-// label renderer in units that are the device's dots, its readable font at `dpi`; the object's
-// place and sizes are put back afterwards.
-int draw_object_print(platform::CDC* dc, zelmark::CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                      int id) {
+// The drawing entry: the object at its anchor, unselected, at `scale` (MaxiCode, whose geometry
+// is in tenths of a millimetre, at dpi / 254), drawn in place by its controller through a painter
+// made for the drawing, in units that are the device's dots, its readable font at `dpi`; the
+// object's place and sizes are put back afterwards.
+int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o, double scale, int dpi, int id) {
     const bool ok = CGlobal::guard(0x3D2, [&] {
-        auto* o = dynamic_cast<CBarcodeBase*>(object);
-        if (!o) platform::throw_code(0xE400032Au);
-        const int keep_x = o->origin_x, keep_y = o->origin_y, keep_selected = o->selected;
-        const double keep_zoom = o->reference_scale, keep_height = o->bar_height_mm, keep_width = o->narrow_width_mm;
+        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
+        const double keep_zoom = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
         if (id == kIdMaxiCode) {
             scale = dpi / 254.0;
             // The anchor stays in dots at the new scale.
-            o->set_reference_scale(scale);
+            o.set_reference_scale(scale);
         }
-        o->origin_x -= origin.x;
-        o->origin_y -= origin.y;
-        o->selected = 0;
-        auto restore = [&] {
-            o->origin_x = keep_x, o->origin_y = keep_y, o->selected = keep_selected;
-            o->reference_scale = keep_zoom, o->bar_height_mm = keep_height, o->narrow_width_mm = keep_width;
-        };
-        try {
-            if (!dynamic_cast<CBarcodeBase*>(object)) platform::throw_code(0xE400032Bu);
-            zelmark::CDrawContext ctx = zelmark::CDrawContext::at(dc, scale).without_marks();
-            ctx.font_dpi = dpi;
-            zelmark::CLabelRender(zelmark::CLabelRender::Layout::in_place)
-                .render_object(ctx, *o, zelmark::CLabelRender::Use::picture);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        o.selected = 0;
+        struct Restore {
+            CBarcodeBase& o;
+            int x, y, selected;
+            double zoom, height, width;
+            ~Restore() {
+                o.origin_x = x, o.origin_y = y, o.selected = selected;
+                o.reference_scale = zoom, o.bar_height_mm = height, o.narrow_width_mm = width;
+            }
+        } restore{o, keep_x, keep_y, keep_selected, keep_zoom, keep_height, keep_width};
+        CGlobal::guard(0xC02, [&] {
+            zelmark::CBarcodePainter painter(dc, 0, dpi);
+            const CCtrlBarcodeBase::PainterScope scope(ctrl, &painter);
+            ctrl.draw_barcode(dc, &o, scale);
+        });
     });
     return ok ? 0 : 1;
 }
@@ -111,12 +197,10 @@ int hundredths(float dots, int dpi) { return units::trunc(static_cast<double>(do
 
 std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
     if (!param) return -1;
-    const _s_displaybarcode_param p = *param;
-    Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
+    const _s_displaybarcode_param& p = *param;
+    const Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
     if (!prepared.ctrl) return -1;
-    if (prepared.ready) {
-        draw_object_print(dc, prepared.object.get(), platform::CPoint(0, 0), kDotZoom, p.dpi, prepared.id);
-    }
+    if (prepared.ready) draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id);
     return 0;
 }
 
@@ -128,6 +212,7 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
                             std::string ReadableVOffset, std::string ReadablePosition, std::string ReadableTemplate,
                             std::string ReadableAlign, std::string* start_row, std::string* start_column) {
     // The readable text is neither underlined, struck out nor reversed here.
+    static const std::string kNone;
     const DisplayTexts texts{RotationAngle,
                              WideBarWidth,
                              NarrowBarWidth,
@@ -143,10 +228,10 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
                              ReadableAlign,
                              Special,
                              print_data,
-                             {},
-                             {},
-                             {}};
-    Prepared prepared = prepare(symbology_key, dc, dpi, label_size.cy, texts);
+                             kNone,
+                             kNone,
+                             kNone};
+    const Prepared prepared = prepare(symbology_key, dc, dpi, label_size.cy, texts);
     if (!prepared.ctrl) return -1;
     if (!prepared.ready) return 0;
     CBarcodeBase& o = *prepared.object;

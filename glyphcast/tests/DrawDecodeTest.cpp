@@ -2,6 +2,8 @@
 // module against zint's bars for MSI, Telepen, the EAN/UPC add-ons and the postal codes.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
@@ -215,4 +217,54 @@ TEST(GlyphcastDraw, MsiTelepenAndAddOnModulesEqualZint) {
         EXPECT_EQ(glyphtest::bar_row(d.image, 40, 250, 2), zint.back()) << c.key << " " << c.data << " " << c.special;
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
+}
+
+// A thread draws every symbology with the objects of its earlier drawings: a record drawn after
+// another one with other options, turn, alignment and template gives what it gives drawn first
+// on a thread of its own.
+TEST(GlyphcastDraw, ARecordDrawnAfterAnotherEqualsItDrawnFirst) {
+    testsupport::RecordingMessages messages;
+    struct Pair {
+        const char* key;
+        std::string data_a, special_a, data_b, special_b;
+    } pairs[] = {
+        {"e", "ABC123", "CODESETA", "abc123", ""},
+        {"i", "1234-56", "bc1", "987", ""},
+        {"a", "Glyph a", "SS01C", "GLYPH", ""},
+        {"o", "CODE93", "", "93 B", ""},
+        {"g", "1234567", "", "7654321", ""},
+        {"f", "590123412345", "", "400638133393", ""},
+        {"b", "03600029145", "", "01234567890", ""},
+        {"c", "123456", "", "654321", ""},
+        {"m", "12", "", "34", ""},
+        {"n", "52495", "", "12345", ""},
+        {"j", "12345678", "11BORDERSTYLE_BSRECTANGEL0302", "1234", ""},
+        {"MSIPLESSEY", "80523", "31", "4711", ""},
+        {"t", "Glyph", "_z110CHARACTOR", "123456", ""},
+        {"QrCode", "HIGH LEVEL", "0H00", "default level", ""},
+        {"MicroQr", "12345", "0L00", "678", ""},
+        {"W1c", "AB12", "018008", "Glyphcast DM", "AUTOSQ"},
+        {"u", "Glyphcast MaxiCode 4", "4", "Second", "4"},
+        {"POSTNET", "12345", "10", "98765", ""},
+        {"RM4SCC", "SN34RD1A", "10", "LE28HS9Z", ""},
+        {"KIX4SCC", "1231FZ13XHS", "10", "2500GG30250", ""},
+        {"JP4SCC", "15400233-16-4-205", "10", "1060032", ""},
+        {"AP4SCC", "96184209", "00USER2", "39987520", ""},
+    };
+    for (const Pair& c : pairs) {
+        auto a = record(c.key, c.data_a, c.special_a);
+        a.RotationAngle = "3";
+        a.ReadableAlign = "RIGHT";
+        a.ReadableTemplate = "?? ??";
+        a.ReadablePosition = "OVER_BARCODE";
+        a.NarrowBarWidth = "3";
+        auto b = record(c.key, c.data_b, c.special_b);
+        b.ReadableAlign = "";
+        glyphtest::Drawn first;
+        std::thread([&] { first = glyphtest::draw(b); }).join();
+        glyphtest::draw(a);
+        const glyphtest::Drawn after = glyphtest::draw(b);
+        EXPECT_EQ(after.result, first.result) << c.key;
+        EXPECT_TRUE(after.image == first.image) << c.key;
+    }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ class QPagedPaintDevice;
 
 namespace platform {
 
+namespace gdi_detail {
+struct ResolvedFont;
+}
 class CBrush;
 class CFont;
 class CPen;
@@ -189,6 +193,10 @@ struct CDC::Impl {
     std::vector<std::uint64_t> stamp_words;
     // The row masks of store_rects, one bit a pixel, zero between uses.
     std::vector<uchar> row_masks;
+    // A text in the selected font's device form with its pen at `pen`, stamped straight into our
+    // own 32-bit image from the pixels the painter once drew for it (CDCText.cpp). False, before
+    // anything is drawn: leave it to the painter.
+    bool stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::ResolvedFont& rf, const std::string& text);
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
     // Whether a solid copy of `colour` can be stored straight into our own pixels: a whole-pixel

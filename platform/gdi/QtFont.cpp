@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace platform::gdi_detail {
 
@@ -83,16 +84,55 @@ ResolvedFont resolve(const LOGFONT& lf) {
 
 } // namespace
 
-const ResolvedFont& resolve_font(const LOGFONT& device_font) {
+std::map<std::string, ResolvedFont>& font_cache() {
     static std::map<std::string, ResolvedFont> cache;
+    return cache;
+}
+
+void reserve_text_cache(std::size_t units) {
+    // About 16 MiB of spans and advances over all the fonts.
+    constexpr std::size_t kBudget = std::size_t(1) << 20;
+    static std::size_t kept = 0;
+    if (kept + units > kBudget) {
+        for (auto& [key, font] : font_cache()) {
+            font.advances.clear();
+            for (auto& stamps : font.stamps) stamps.clear();
+        }
+        kept = 0;
+    }
+    kept += units;
+}
+
+const ResolvedFont& resolve_font(const LOGFONT& device_font) {
+    std::map<std::string, ResolvedFont>& cache = font_cache();
+    // The fonts asked for last, which are most often asked for again (a context's own font and
+    // the one selected to measure and draw a text), newest first.
+    struct Recent {
+        LOGFONT key;
+        const ResolvedFont* font = nullptr;
+    };
+    static Recent recent[4];
     LOGFONT key_font = device_font;
     key_font.lfEscapement = 0;
     key_font.lfOrientation = 0;
+    for (Recent& r : recent)
+        if (r.font && std::memcmp(&key_font, &r.key, sizeof key_font) == 0) {
+            const ResolvedFont* found = r.font;
+            if (&r != recent) std::swap(r, recent[0]);
+            return *found;
+        }
     std::string key(reinterpret_cast<const char*>(&key_font), sizeof key_font);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    if (cache.size() > 512) cache.clear();
-    return cache.emplace(key, resolve(device_font)).first->second;
+    if (it == cache.end()) {
+        if (cache.size() > 512) {
+            cache.clear();
+            for (Recent& r : recent) r.font = nullptr;
+        }
+        it = cache.emplace(key, resolve(device_font)).first;
+    }
+    for (int i = 3; i > 0; --i) recent[i] = recent[i - 1];
+    recent[0] = {key_font, &it->second};
+    return it->second;
 }
 
 } // namespace platform::gdi_detail

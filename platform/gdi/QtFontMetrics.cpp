@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "platform/gdi/QtFont.h"
 
@@ -42,25 +41,22 @@ TEXTMETRIC QtFontMetrics::text_metrics(const LOGFONT& font) {
 
 CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     const auto& rf = gdi_detail::resolve_font(font);
-    // Advances of short texts (digits, captions drawn again and again) are kept by font and text.
-    static std::unordered_map<std::string, double> advances;
-    std::string key;
-    if (text.size() <= 256) {
-        key.assign(reinterpret_cast<const char*>(&font), sizeof font);
-        key += text;
-    }
+    // Advances of short texts (digits, captions drawn again and again) are kept with the font.
     double w = 0;
-    if (auto it = key.empty() ? advances.end() : advances.find(key); it != advances.end()) {
+    const bool keep = text.size() <= 256;
+    if (auto it = keep ? rf.advances.find(text) : rf.advances.end(); it != rf.advances.end()) {
         w = it->second;
     } else {
         w = QFontMetricsF(rf.font).horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
-        if (!key.empty()) {
-            if (advances.size() >= 16384) advances.clear();
-            advances.emplace(std::move(key), w);
+        if (keep) {
+            if (rf.advances.size() >= 16384) rf.advances.clear();
+            gdi_detail::reserve_text_cache(1);
+            rf.advances.emplace(text, w);
         }
     }
     int cx = int(std::lround(w * rf.xscale));
-    return CSize(cx, text_metrics(font).tmHeight);
+    const TEXTMETRIC& tm = rf.has_metrics ? rf.metrics : text_metrics(font);
+    return CSize(cx, tm.tmHeight);
 }
 
 } // namespace platform

@@ -43,7 +43,7 @@ constexpr double kWholeDotTolerance = 0.02;
 constexpr int kMaxBarPixels = 1 << 20;
 
 struct FontRow {
-    const char* face;
+    std::string_view face; // its length known: most faces differ in it
     const char* screen;
     double factor;
 };
@@ -591,8 +591,9 @@ void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) 
 // ---- Readable text ----
 
 int CCtrlBarcodeBase::map_readable_font(const std::string& face, std::string* screen_face, double* factor) {
+    const std::string_view f = face;
     for (const FontRow& row : font_rows()) {
-        if (face == row.face) {
+        if (f == row.face) {
             *screen_face = row.screen;
             *factor = row.factor;
             return 0;

@@ -972,3 +972,60 @@ TEST(DirectPixels, ColourFillsOfEveryLengthEqualThePaintersWithEveryVectorWidth)
         }
     });
 }
+
+// Texts stamped from the pixels the painter drew for them once are the painter's pixels wherever
+// the pen stands: every quarter turn and alignment, decorations, a clip, the image's edges, and
+// a text drawn again at another place (from the stamp kept).
+TEST(DirectPixels, TextsStampedEqualThePaintersAtEveryQuarterTurnAndAlignment) {
+    struct TextCase {
+        const char* text;
+        int height, weight, escapement;
+        bool italic, underline, strike;
+        unsigned align;
+    };
+    const TextCase cases[] = {
+        {"Zelmark 0042", -13, FW_NORMAL, 0, false, false, false, TA_LEFT | TA_TOP},
+        {"5901234", -11, FW_BOLD, 900, false, false, false, TA_CENTER | TA_BOTTOM},
+        {"Wj|gy", -17, FW_NORMAL, 1800, true, false, false, TA_RIGHT | TA_BASELINE},
+        {"ABC-39", 15, FW_NORMAL, 2700, false, true, true, TA_CENTER | TA_TOP},
+        {"\xe6\xa0\x87\xe7\xad\xbe 12", -14, FW_NORMAL, 0, false, true, false, TA_LEFT | TA_BOTTOM},
+    };
+    // Pens inside, across the edges, off the image and at odd places; a clip on the second image.
+    const CPoint pens[] = {{40, 40}, {3, 2}, {77, 61}, {150, 30}, {41, 38}};
+    for (const TextCase& c : cases)
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.text << " at " << c.escapement << (clipped ? " clipped" : ""));
+            auto draw = [&](bool painter) {
+                PainterOnly mode(painter);
+                QImage img(80, 64, QImage::Format_RGB32);
+                img.fill(Qt::white);
+                CDC dc;
+                dc.AttachImage(&img);
+                LOGFONT lf;
+                lf.lfHeight = c.height;
+                lf.lfEscapement = lf.lfOrientation = c.escapement;
+                lf.lfWeight = c.weight;
+                lf.lfItalic = c.italic;
+                lf.lfUnderline = c.underline;
+                lf.lfStrikeOut = c.strike;
+                set_face_name(lf, "DejaVu Sans");
+                CFont font;
+                font.CreateFontIndirect(&lf);
+                dc.SelectObject(&font);
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextAlign(c.align);
+                dc.SetTextColor(RGB(200, 0, 0));
+                if (clipped) {
+                    CRgn clip;
+                    clip.CreateRectRgn(10, 12, 60, 50);
+                    dc.SelectClipRgn(&clip);
+                }
+                for (const CPoint& pen : pens) dc.TextOut(pen.x, pen.y, c.text);
+                dc.DeleteDC();
+                return art(img, {{'r', RGB(200, 0, 0)}});
+            };
+            const std::string stamped = draw(false);
+            EXPECT_EQ(stamped, draw(true));
+            EXPECT_NE(stamped.find('r'), std::string::npos);
+        }
+}
