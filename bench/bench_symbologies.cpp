@@ -27,6 +27,7 @@
 #include <vector>
 #include <zint.h>
 
+#include "bench/PeerRatios.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "zelmark/barcode/Barcodes.h"
@@ -298,33 +299,6 @@ void BM_Zint(benchmark::State& state, const Family& f, bool intermediate) {
     ZBarcode_Delete(z);
 }
 
-// The console output, plus every repetition's real and CPU time of each benchmark.
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                wall[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-                cpu[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> wall, cpu;
-};
-
-// Theirs over ours, repetition by repetition: minimum, median and maximum.
-std::string ratios(const std::vector<double>& theirs, const std::vector<double>& ours) {
-    std::vector<double> r;
-    for (std::size_t i = 0; i < theirs.size() && i < ours.size(); ++i)
-        if (ours[i] > 0) r.push_back(theirs[i] / ours[i]);
-    if (r.empty()) return "-";
-    std::sort(r.begin(), r.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", r[r.size() / 2], r.front(), r.back());
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -343,7 +317,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Zint24Bit/" + n).c_str(), BM_Zint, f, false);
     }
     benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // Every line says "ratio": bench/run-pinned shows the lines of each process that do.
@@ -352,10 +326,10 @@ int main(int argc, char** argv) {
     for (const Family& f : families()) {
         const std::string n = f.name;
         std::printf("ratio %-11s %-24s %-24s %-24s %-24s\n", f.name,
-                    ratios(reporter.wall["ZintIntermediate/" + n], reporter.wall["Ours1Bit/" + n]).c_str(),
-                    ratios(reporter.cpu["ZintIntermediate/" + n], reporter.cpu["Ours1Bit/" + n]).c_str(),
-                    ratios(reporter.wall["Zint24Bit/" + n], reporter.wall["Ours32Bit/" + n]).c_str(),
-                    ratios(reporter.cpu["Zint24Bit/" + n], reporter.cpu["Ours32Bit/" + n]).c_str());
+                    bench::ratios(reporter.wall["ZintIntermediate/" + n], reporter.wall["Ours1Bit/" + n]).c_str(),
+                    bench::ratios(reporter.cpu["ZintIntermediate/" + n], reporter.cpu["Ours1Bit/" + n]).c_str(),
+                    bench::ratios(reporter.wall["Zint24Bit/" + n], reporter.wall["Ours32Bit/" + n]).c_str(),
+                    bench::ratios(reporter.cpu["Zint24Bit/" + n], reporter.cpu["Ours32Bit/" + n]).c_str());
     }
     return 0;
 }
