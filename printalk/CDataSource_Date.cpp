@@ -48,8 +48,6 @@ void CDataSource_Date::parse_settings(const std::string& settings) {
 
 std::string CDataSource_Date::format(const zelmark::SYSTEMTIME& t, int n, bool chinese) const {
     zelmark::CDateTimeFormat::DateStyle style;
-    // The layouts as the editor shows them: the label printer prints what the label shows.
-    style.printer = false;
     style.codes = english == 1;
     style.chinese = chinese;
     return zelmark::CDateTimeFormat::date_layout(t, n, style);

@@ -42,8 +42,7 @@ std::string CDataSource_Time::format(const zelmark::SYSTEMTIME& t, int n, bool c
         if (marker == "\xE4\xB8\x8A\xE5\x8D\x88") marker = "AM";      // 上午
         else if (marker == "\xE4\xB8\x8B\xE5\x8D\x88") marker = "PM"; // 下午
     }
-    // The layouts as the editor shows them: the label printer prints what the label shows.
-    return zelmark::CDateTimeFormat::time_layout(t, n, marker, false);
+    return zelmark::CDateTimeFormat::time_layout(t, n, marker);
 }
 
 std::string CDataSource_Time::get_text() {

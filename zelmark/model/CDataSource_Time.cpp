@@ -16,7 +16,7 @@ CDataSource_Time::CDataSource_Time() : offset_time(CClock::now()) { init_kind(kT
 CDataSource_Time::~CDataSource_Time() = default;
 
 std::string CDataSource_Time::write_layout(const SYSTEMTIME& t, int layout) {
-    return CDateTimeFormat::time_layout(t, layout, translate(CDateTimeFormat::designator(t)), false);
+    return CDateTimeFormat::time_layout(t, layout, translate(CDateTimeFormat::designator(t)));
 }
 
 SYSTEMTIME CDataSource_Time::moment(bool always_offset) const {

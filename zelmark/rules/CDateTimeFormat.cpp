@@ -335,11 +335,10 @@ std::string CDateTimeFormat::date_layout(const SYSTEMTIME& date, int layout, con
     case Form::coded:
         if (style.codes) return strftime(l.codes, date);
         return format_date(l.picture, date, style.chinese);
-    case Form::day3: return format(style.printer ? "%d" : "%03d", day_of_year(date));
+    case Form::day3: return format("%03d", day_of_year(date));
     case Form::day: return format("%d", day_of_year(date));
     case Form::yyy: {
         const std::string y = format_date(l.picture, date, style.chinese);
-        if (style.printer) return y;
         if (style.last_three) return y.size() >= 3 ? y.substr(y.size() - 3) : y;
         return y.size() > 1 ? y.substr(1, 3) : std::string();
     }
@@ -350,9 +349,8 @@ std::string CDateTimeFormat::date_layout(const SYSTEMTIME& date, int layout, con
     return {};
 }
 
-std::string CDateTimeFormat::time_layout(const SYSTEMTIME& t, int layout, const std::string& designator, bool printer) {
+std::string CDateTimeFormat::time_layout(const SYSTEMTIME& t, int layout, const std::string& designator) {
     if (layout == 18) return designator;
-    if (printer && layout == 8) layout = 9;
     const TimeLayout& l = kTimeLayouts[layout >= 1 && layout <= kLastTimeLayout ? layout : 0];
     std::string text = format_time(l.picture, t, designator);
     if (l.designator) text += " " + designator;

@@ -14,10 +14,8 @@ class CDateTimeFormat {
 public:
     enum { kDateLayoutCount = 39, kLastTimeLayout = 21 };
 
-    // How a date layout is written where the program and the label printer's job differ.
+    // How a date layout is written: by the program's language, the locale and where it is shown.
     struct DateStyle {
-        // The job's forms: layout 15 without leading zeros, layout 28 as its "yyy" picture gives it.
-        bool printer = false;
         // The layouts with a code form use it (%B %A %d %y %Y) rather than their picture.
         bool codes = false;
         // Month and weekday names of the Chinese locale in pictures.
@@ -49,9 +47,8 @@ public:
 
     // `date` in date layout 0-38 (empty for another layout).
     static std::string date_layout(const SYSTEMTIME& date, int layout, const DateStyle& style);
-    // `t` in time layout 1-21 (another layout: "h:mm" and the designator). The program writes
-    // layout 8 as "HH:mm:ss", the label printer's job as layout 9.
-    static std::string time_layout(const SYSTEMTIME& t, int layout, const std::string& designator, bool printer);
+    // `t` in time layout 1-21 (another layout: "h:mm" and the designator).
+    static std::string time_layout(const SYSTEMTIME& t, int layout, const std::string& designator);
 
     // Week of the year by rule 0, 1 or 2 (another rule counts as 2).
     static int week_of_year(const SYSTEMTIME& date, int rule);

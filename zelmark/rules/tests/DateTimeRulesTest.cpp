@@ -58,10 +58,9 @@ TEST(DateTimeRules, EveryTimePictureTokenAndTheCodes) {
               "Thursday Thu March Mar 05 03 26 2026 % %q %");
 }
 
-TEST(DateTimeRules, DateLayoutsOfTheProgramAndOfTheJob) {
+TEST(DateTimeRules, DateLayouts) {
     const auto t = CClock::make(2026, 3, 5);
-    CDateTimeFormat::DateStyle program, job, coded, chinese;
-    job.printer = true;
+    CDateTimeFormat::DateStyle program, coded, chinese;
     coded.codes = true;
     chinese.chinese = true;
     struct Case {
@@ -71,22 +70,19 @@ TEST(DateTimeRules, DateLayoutsOfTheProgramAndOfTheJob) {
     };
     const Case cases[] = {
         {7, &program, "05.03.2026"},
-        {7, &job, "05.03.2026"},
         {9, &program, "Mar 05, 2026"},
         {9, &coded, "March 05, 2026"},
         {9, &chinese, "\xE4\xB8\x89\xE6\x9C\x88 05, 2026"},
         {10, &coded, "Thursday 05 March, 2026"},
         {15, &program, "064"},
-        {15, &job, "64"},
         {16, &program, "64"},
         {28, &program, "026"},
-        {28, &job, "2026"},
         {30, &program, "4"},
         {31, &program, "09"},
-        {36, &job, "10"},
+        {36, &program, "10"},
         {38, &program, "0326"},
         {-1, &program, ""},
-        {39, &job, ""},
+        {39, &program, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CDateTimeFormat::date_layout(t, c.layout, *c.style), c.text) << c.layout;
     CDateTimeFormat::DateStyle preview;
@@ -95,17 +91,14 @@ TEST(DateTimeRules, DateLayoutsOfTheProgramAndOfTheJob) {
     EXPECT_EQ(CDateTimeFormat::date_layout(CClock::make(987, 1, 1), 28, preview), "987");
 }
 
-TEST(DateTimeRules, TimeLayoutsOfTheProgramAndOfTheJob) {
+TEST(DateTimeRules, TimeLayouts) {
     const auto t = CClock::make(2026, 3, 5, 14, 5, 9);
-    EXPECT_EQ(CDateTimeFormat::time_layout(t, 8, "PM", false), "14:05:09");
-    EXPECT_EQ(CDateTimeFormat::time_layout(t, 8, "PM", true), "14:05:09 PM");
-    for (bool job : {false, true}) {
-        EXPECT_EQ(CDateTimeFormat::time_layout(t, 4, "PM", job), "2:05:09 PM");
-        EXPECT_EQ(CDateTimeFormat::time_layout(t, 18, "PM", job), "PM");
-        EXPECT_EQ(CDateTimeFormat::time_layout(t, 21, "PM", job), "140000");
-        EXPECT_EQ(CDateTimeFormat::time_layout(t, 0, "PM", job), "2:05 PM");
-        EXPECT_EQ(CDateTimeFormat::time_layout(t, 22, "PM", job), "2:05 PM");
-    }
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 8, "PM"), "14:05:09");
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 4, "PM"), "2:05:09 PM");
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 18, "PM"), "PM");
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 21, "PM"), "140000");
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 0, "PM"), "2:05 PM");
+    EXPECT_EQ(CDateTimeFormat::time_layout(t, 22, "PM"), "2:05 PM");
 }
 
 TEST(DateTimeRules, MovesAndTheCalendarAgreeWithQDate) {
