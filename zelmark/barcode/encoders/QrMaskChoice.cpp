@@ -11,14 +11,19 @@ namespace zelmark::qrmask {
 namespace {
 
 constexpr int kMaxWidth = 177;
-constexpr int kWords = 3; // 64-bit words of the widest line
 constexpr int kMasks = 8;
 constexpr int kPeriod = 12; // every mask pattern repeats every 12 rows and every 12 columns
+// A line's modules stand kPad bits up in its words: the four modules before a line and the ten
+// after it read as light, as the finder-like rule sees them.
+constexpr int kPad = 4;
+constexpr int kMaxWords = (kMaxWidth + kPad + 10 + 63) / 64;
 
-// One row or column of modules: bit i of word i / 64 is module i.
-using Line = std::array<std::uint64_t, kWords>;
+// One row or column of modules: module i is bit (i + kPad) % 64 of word (i + kPad) / 64.
+using Line = std::array<std::uint64_t, kMaxWords>;
 
-// Whether mask `mask` darkens/lightens the module in row `y`, column `x`.
+constexpr std::uint64_t kOne = 1;
+
+// Whether mask `mask` changes the module in row `y`, column `x`.
 bool flips(int mask, int y, int x) {
     switch (mask) {
     case 0: return (x + y) % 2 == 0;
@@ -32,7 +37,11 @@ bool flips(int mask, int y, int x) {
     }
 }
 
-// Each mask's flips along a row (rows[m][y % 12], bit x) and down a column (columns[m][x % 12], bit y).
+void set(Line& line, int i) { line[(i + kPad) / 64] |= kOne << ((i + kPad) % 64); }
+void clear(Line& line, int i) { line[(i + kPad) / 64] &= ~(kOne << ((i + kPad) % 64)); }
+bool test(const Line& line, int i) { return (line[(i + kPad) / 64] >> ((i + kPad) % 64)) & 1; }
+
+// Each mask's changes along a row (rows[m][y % 12]) and down a column (columns[m][x % 12]).
 struct Patterns {
     Line rows[kMasks][kPeriod] = {};
     Line columns[kMasks][kPeriod] = {};
@@ -43,18 +52,14 @@ const Patterns& patterns() {
         Patterns t;
         for (int m = 0; m < kMasks; ++m)
             for (int r = 0; r < kPeriod; ++r)
-                for (int i = 0; i < kWords * 64; ++i) {
-                    if (flips(m, r, i)) t.rows[m][r][i / 64] |= std::uint64_t{1} << (i % 64);
-                    if (flips(m, i, r)) t.columns[m][r][i / 64] |= std::uint64_t{1} << (i % 64);
+                for (int i = 0; i < kMaxWidth; ++i) {
+                    if (flips(m, r, i)) set(t.rows[m][r], i);
+                    if (flips(m, i, r)) set(t.columns[m][r], i);
                 }
         return t;
     }();
     return p;
 }
-
-void set(Line& line, int i) { line[i / 64] |= std::uint64_t{1} << (i % 64); }
-void clear(Line& line, int i) { line[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
-bool test(const Line& line, int i) { return (line[i / 64] >> (i % 64)) & 1; }
 
 // The 30 modules of the two copies of the format information: column, row and bit (0 = least
 // significant).
@@ -74,32 +79,72 @@ std::array<FormatModule, 30> format_modules(int width) {
     return f;
 }
 
-// The first module at or after `from` whose colour is not `dark`, or `width`.
-int next_change(const Line& line, int from, bool dark, int words, int width) {
-    int w = from / 64;
-    std::uint64_t bits = (dark ? ~line[w] : line[w]) & (~std::uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        if (++w == words) return width;
-        bits = dark ? ~line[w] : line[w];
-    }
-    const int at = w * 64 + std::countr_zero(bits);
-    return at < width ? at : width;
-}
+// Lines of NW words: bit p of the result is bit p + k (shr) or p - k (shl) of `a`, 0 < k < 64.
+template <int NW> struct Bits {
+    std::uint64_t w[NW];
 
-// Runs of one colour (penalty 3 for five modules, one more for each further module) and
-// finder-like dark runs 1:1:3:1:1 with a light run four times as wide on one side or the line's
-// end. The runs alternate light and dark with the dark runs at odd places: a line that starts
-// dark starts with a placeholder.
-int line_penalty(const Line& line, int words, int width) {
+    static Bits of(const Line& line) {
+        Bits b;
+        for (int i = 0; i < NW; ++i) b.w[i] = line[i];
+        return b;
+    }
+    Bits shr(int k) const {
+        Bits r;
+        for (int i = 0; i < NW; ++i) r.w[i] = (w[i] >> k) | (i + 1 < NW ? w[i + 1] << (64 - k) : 0);
+        return r;
+    }
+    Bits shl(int k) const {
+        Bits r;
+        for (int i = 0; i < NW; ++i) r.w[i] = (w[i] << k) | (i > 0 ? w[i - 1] >> (64 - k) : 0);
+        return r;
+    }
+    Bits operator&(const Bits& o) const {
+        Bits r;
+        for (int i = 0; i < NW; ++i) r.w[i] = w[i] & o.w[i];
+        return r;
+    }
+    Bits operator|(const Bits& o) const {
+        Bits r;
+        for (int i = 0; i < NW; ++i) r.w[i] = w[i] | o.w[i];
+        return r;
+    }
+    Bits operator~() const {
+        Bits r;
+        for (int i = 0; i < NW; ++i) r.w[i] = ~w[i];
+        return r;
+    }
+    bool any() const {
+        std::uint64_t a = 0;
+        for (int i = 0; i < NW; ++i) a |= w[i];
+        return a != 0;
+    }
+    int count() const {
+        int n = 0;
+        for (int i = 0; i < NW; ++i) n += std::popcount(w[i]);
+        return n;
+    }
+};
+
+// The runs of one line, light and dark in turn with the dark ones at odd places (a line that
+// starts dark starts with a placeholder): penalty 3 for a run of five, one more for each further
+// module; 40 for dark runs f:f:3f:f:f between light runs of f with a light run of 4f (or the
+// line's end) on one side.
+int runs_penalty(const Line& line, int width) {
     int run[kMaxWidth + 2];
     int n = 0;
-    bool dark = line[0] & 1;
+    bool dark = test(line, 0);
     if (dark) run[n++] = -1;
-    for (int at = 0; at < width; dark = !dark) {
-        const int next = next_change(line, at, dark, words, width);
-        run[n++] = next - at;
-        at = next;
+    int length = 1;
+    for (int i = 1; i < width; ++i) {
+        if (test(line, i) == dark) {
+            ++length;
+            continue;
+        }
+        run[n++] = length;
+        length = 1;
+        dark = !dark;
     }
+    run[n++] = length;
     int penalty = 0;
     for (int i = 0; i < n; ++i) {
         if (run[i] >= 5) penalty += 3 + run[i] - 5;
@@ -113,26 +158,49 @@ int line_penalty(const Line& line, int words, int width) {
     return penalty;
 }
 
-// Penalty 3 for each 2 x 2 block of one colour.
-int block_penalty(const Line* rows, int words, int width) {
-    const int last_bits = width - 64 * (words - 1);
-    const std::uint64_t last_mask = last_bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << last_bits) - 1;
-    int blocks = 0;
-    for (int y = 1; y < width; ++y) {
-        std::uint64_t dark_carry = 0, light_carry = 0;
-        for (int w = 0; w < words; ++w) {
-            const std::uint64_t a = rows[y][w], b = rows[y - 1][w];
-            const std::uint64_t dark = a & b, light = ~(a | b) & (w == words - 1 ? last_mask : ~std::uint64_t{0});
-            // Bit x: modules x - 1 and x of both rows.
-            blocks += std::popcount((dark & ((dark << 1) | dark_carry)) | (light & ((light << 1) | light_carry)));
-            dark_carry = dark >> 63;
-            light_carry = light >> 63;
-        }
-    }
-    return 3 * blocks;
-}
+// Per line and mask: the parts of the penalty as bit operations on whole lines.
+template <int NW> struct Scorer {
+    int width;
+    Bits<NW> inside; // the line's modules
 
-// The symbol's rows and columns with mask `mask` and its format information.
+    // Runs of one colour and finder-like patterns, as runs_penalty scores them.
+    int line_penalty(const Line& line) const {
+        const Bits<NW> dark = Bits<NW>::of(line);
+        const Bits<NW> light = ~dark; // light outside the line too
+        const Bits<NW> light_in = light & inside;
+        int penalty = 0;
+        // Five of one colour from each bit on; a run of r holds r - 4 of them and scores 2 more.
+        for (const Bits<NW>& c : {dark, light_in}) {
+            const Bits<NW> five = c & c.shr(1) & c.shr(2) & c.shr(3) & c.shr(4);
+            if (five.any()) penalty += five.count() + 2 * (five & ~five.shl(1)).count();
+        }
+        // A dark run of six or more may open a scaled pattern: those lines run by run.
+        const Bits<NW> six = dark & dark.shr(1) & dark.shr(2) & dark.shr(3) & dark.shr(4) & dark.shr(5);
+        if (six.any()) return runs_penalty(line, width);
+        // 1:1:3:1:1 with a light module on each side and four light ones on one side.
+        const Bits<NW> core = dark & light.shr(1) & dark.shr(2) & dark.shr(3) & dark.shr(4) & light.shr(5) &
+                              dark.shr(6) & light.shl(1) & light.shr(7);
+        if (core.any()) {
+            const Bits<NW> before = light.shl(2) & light.shl(3) & light.shl(4);
+            const Bits<NW> after = light.shr(8) & light.shr(9) & light.shr(10);
+            penalty += 40 * (core & (before | after)).count();
+        }
+        return penalty;
+    }
+
+    // Penalty 3 for each 2 x 2 block of one colour.
+    int block_penalty(const Line* rows) const {
+        int blocks = 0;
+        for (int y = 1; y < width; ++y) {
+            const Bits<NW> a = Bits<NW>::of(rows[y]), b = Bits<NW>::of(rows[y - 1]);
+            const Bits<NW> dark = a & b, light = ~(a | b) & inside;
+            blocks += ((dark & dark.shl(1)) | (light & light.shl(1))).count();
+        }
+        return 3 * blocks;
+    }
+};
+
+// The symbol's rows and columns with one mask and its format information.
 struct Masked {
     Line rows[kMaxWidth];
     Line columns[kMaxWidth];
@@ -141,11 +209,47 @@ struct Masked {
 struct Symbol {
     int width = 0;
     int words = 0;
-    // Function modules (dark ones) and the data area (bits set) with its unmasked modules, as
-    // rows and as columns; the format information's modules are left out of both.
+    // Dark function modules, and the data area with its unmasked modules, as rows and as
+    // columns; the format information's modules are left out.
     Line fixed[kMaxWidth], area[kMaxWidth], data[kMaxWidth];
     Line fixed_t[kMaxWidth], area_t[kMaxWidth], data_t[kMaxWidth];
     std::array<FormatModule, 30> format{};
+
+    void read(const unsigned char* frame, int w) {
+        width = w;
+        words = (width + kPad + 10 + 63) / 64;
+        for (int i = 0; i < width; ++i)
+            fixed[i] = area[i] = data[i] = fixed_t[i] = area_t[i] = data_t[i] = Line{};
+        const unsigned char* p = frame;
+        for (int y = 0; y < width; ++y) {
+            Line& fr = fixed[y];
+            Line& ar = area[y];
+            Line& dr = data[y];
+            const int yw = (y + kPad) / 64;
+            const int yb = (y + kPad) % 64;
+            for (int x = 0; x < width; ++x, ++p) {
+                const std::uint64_t v = *p;
+                const std::uint64_t function = v >> 7 & 1;
+                const std::uint64_t f = function & v;
+                const std::uint64_t a = function ^ 1;
+                // Mask 0 undone: it changed the modules where x + y is even.
+                const std::uint64_t d = a & (v ^ ((x + y + 1) & 1)) & 1;
+                const int xw = (x + kPad) / 64;
+                const int xb = (x + kPad) % 64;
+                fr[xw] |= f << xb;
+                ar[xw] |= a << xb;
+                dr[xw] |= d << xb;
+                fixed_t[x][yw] |= f << yb;
+                area_t[x][yw] |= a << yb;
+                data_t[x][yw] |= d << yb;
+            }
+        }
+        format = format_modules(width);
+        for (const FormatModule& f : format) {
+            clear(fixed[f.y], f.x);
+            clear(fixed_t[f.x], f.y);
+        }
+    }
 
     void mask(int m, int level_bits, Masked& out) const {
         const Patterns& p = patterns();
@@ -166,6 +270,33 @@ struct Symbol {
     }
 };
 
+template <int NW> int best_mask(const Symbol& s, int level_bits, Masked& m) {
+    Scorer<NW> scorer{s.width, {}};
+    Line inside{};
+    for (int i = 0; i < s.width; ++i) set(inside, i);
+    scorer.inside = Bits<NW>::of(inside);
+    const int width = s.width;
+    const int modules = width * width;
+    int best = 0, least = INT_MAX;
+    for (int k = 0; k < kMasks; ++k) {
+        s.mask(k, level_bits, m);
+        int dark = 0;
+        for (int y = 0; y < width; ++y) dark += Bits<NW>::of(m.rows[y]).count();
+        // Dark modules as a rounded percentage: 10 for every 5 away from 50.
+        const int percent = (200 * dark + modules) / modules / 2;
+        int penalty = std::abs(percent - 50) / 5 * 10;
+        // Each part adds: stop as soon as this mask cannot be the best.
+        penalty += scorer.block_penalty(m.rows);
+        for (int i = 0; i < width && penalty < least; ++i)
+            penalty += scorer.line_penalty(m.rows[i]) + scorer.line_penalty(m.columns[i]);
+        if (penalty < least) {
+            least = penalty;
+            best = k;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 int format_bits(int level_bits, int mask) {
@@ -180,54 +311,14 @@ int apply_best_mask(const unsigned char* frame, int width, int level_bits, CModu
     // Large for the stack of a worker thread: one per thread, kept.
     thread_local Symbol s;
     thread_local Masked m;
-    s.width = width;
-    s.words = (width + 63) / 64;
-    for (int i = 0; i < width; ++i)
-        s.fixed[i] = s.area[i] = s.data[i] = s.fixed_t[i] = s.area_t[i] = s.data_t[i] = Line{};
-    const unsigned char* p = frame;
-    for (int y = 0; y < width; ++y)
-        for (int x = 0; x < width; ++x, ++p) {
-            if (*p & 0x80) {
-                if (*p & 1) {
-                    set(s.fixed[y], x);
-                    set(s.fixed_t[x], y);
-                }
-            } else {
-                set(s.area[y], x);
-                set(s.area_t[x], y);
-                // Undo mask 0.
-                if (((*p & 1) != 0) != ((x + y) % 2 == 0)) {
-                    set(s.data[y], x);
-                    set(s.data_t[x], y);
-                }
-            }
-        }
-    s.format = format_modules(width);
-    for (const FormatModule& f : s.format) {
-        clear(s.fixed[f.y], f.x);
-        clear(s.fixed_t[f.x], f.y);
+    s.read(frame, width);
+    int best = 0;
+    switch (s.words) {
+    case 1: best = best_mask<1>(s, level_bits, m); break;
+    case 2: best = best_mask<2>(s, level_bits, m); break;
+    case 3: best = best_mask<3>(s, level_bits, m); break;
+    default: best = best_mask<4>(s, level_bits, m); break;
     }
-
-    const int modules = width * width;
-    int best = 0, least = INT_MAX;
-    for (int k = 0; k < kMasks; ++k) {
-        s.mask(k, level_bits, m);
-        int dark = 0;
-        for (int y = 0; y < width; ++y)
-            for (int w = 0; w < s.words; ++w) dark += std::popcount(m.rows[y][w]);
-        // Dark modules as a rounded percentage: 10 for every 5 away from 50.
-        const int percent = (200 * dark + modules) / modules / 2;
-        int penalty = std::abs(percent - 50) / 5 * 10;
-        // Each part adds: stop as soon as this mask cannot be the best.
-        penalty += block_penalty(m.rows, s.words, width);
-        for (int i = 0; i < width && penalty < least; ++i)
-            penalty += line_penalty(m.rows[i], s.words, width) + line_penalty(m.columns[i], s.words, width);
-        if (penalty < least) {
-            least = penalty;
-            best = k;
-        }
-    }
-
     s.mask(best, level_bits, m);
     out.reset(width, width);
     for (int y = 0; y < width; ++y) {
