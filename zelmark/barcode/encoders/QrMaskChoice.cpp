@@ -13,10 +13,11 @@ namespace {
 constexpr int kMaxWidth = 177;
 constexpr int kMasks = 8;
 constexpr int kPeriod = 12; // every mask pattern repeats every 12 rows and every 12 columns
-// A line's modules stand kPad bits up in its words: the four modules before a line and the ten
+// A line's modules stand kPad bits up in its words: the eight modules before a line and the 21
 // after it read as light, as the finder-like rule sees them.
-constexpr int kPad = 4;
-constexpr int kMaxWords = (kMaxWidth + kPad + 10 + 63) / 64;
+constexpr int kPad = 8;
+constexpr int kAfter = 21;
+constexpr int kMaxWords = (kMaxWidth + kPad + kAfter + 63) / 64;
 
 // One row or column of modules: module i is bit (i + kPad) % 64 of word (i + kPad) / 64.
 using Line = std::array<std::uint64_t, kMaxWords>;
@@ -163,6 +164,28 @@ template <int NW> struct Scorer {
     int width;
     Bits<NW> inside; // the line's modules
 
+    // Bit p of the result: modules p + from to p + to (negative: before p) all of colour `c`.
+    static Bits<NW> all(const Bits<NW>& c, int from, int to) {
+        Bits<NW> r = c;
+        bool first = true;
+        for (int k = from; k <= to; ++k) {
+            const Bits<NW> s = k == 0 ? c : k > 0 ? c.shr(k) : c.shl(-k);
+            r = first ? s : r & s;
+            first = false;
+        }
+        return r;
+    }
+
+    // Dark runs f:f:3f:f:f from module p on, between light runs of f (with a light module before
+    // and after), with four times f light modules before or after.
+    static int finder_like(const Bits<NW>& dark, const Bits<NW>& light, int f) {
+        const Bits<NW> core = light.shl(1) & all(dark, 0, f - 1) & all(light, f, 2 * f - 1) &
+                              all(dark, 2 * f, 5 * f - 1) & all(light, 5 * f, 6 * f - 1) & all(dark, 6 * f, 7 * f - 1) &
+                              light.shr(7 * f);
+        if (!core.any()) return 0;
+        return (core & (all(light, -4 * f, -2) | all(light, 7 * f + 1, 11 * f - 1))).count();
+    }
+
     // Runs of one colour and finder-like patterns, as runs_penalty scores them.
     int line_penalty(const Line& line) const {
         const Bits<NW> dark = Bits<NW>::of(line);
@@ -174,17 +197,12 @@ template <int NW> struct Scorer {
             const Bits<NW> five = c & c.shr(1) & c.shr(2) & c.shr(3) & c.shr(4);
             if (five.any()) penalty += five.count() + 2 * (five & ~five.shl(1)).count();
         }
-        // A dark run of six or more may open a scaled pattern: those lines run by run.
+        // f:f:3f:f:f for f = 1 and 2; a dark run of nine or more may open a larger one: those
+        // lines run by run.
         const Bits<NW> six = dark & dark.shr(1) & dark.shr(2) & dark.shr(3) & dark.shr(4) & dark.shr(5);
-        if (six.any()) return runs_penalty(line, width);
-        // 1:1:3:1:1 with a light module on each side and four light ones on one side.
-        const Bits<NW> core = dark & light.shr(1) & dark.shr(2) & dark.shr(3) & dark.shr(4) & light.shr(5) &
-                              dark.shr(6) & light.shl(1) & light.shr(7);
-        if (core.any()) {
-            const Bits<NW> before = light.shl(2) & light.shl(3) & light.shl(4);
-            const Bits<NW> after = light.shr(8) & light.shr(9) & light.shr(10);
-            penalty += 40 * (core & (before | after)).count();
-        }
+        if (six.any() && (six & six.shr(3)).any()) return runs_penalty(line, width);
+        penalty += 40 * finder_like(dark, light, 1);
+        if (six.any()) penalty += 40 * finder_like(dark, light, 2);
         return penalty;
     }
 
@@ -217,9 +235,8 @@ struct Symbol {
 
     void read(const unsigned char* frame, int w) {
         width = w;
-        words = (width + kPad + 10 + 63) / 64;
-        for (int i = 0; i < width; ++i)
-            fixed[i] = area[i] = data[i] = fixed_t[i] = area_t[i] = data_t[i] = Line{};
+        words = (width + kPad + kAfter + 63) / 64;
+        for (int i = 0; i < width; ++i) fixed[i] = area[i] = data[i] = fixed_t[i] = area_t[i] = data_t[i] = Line{};
         const unsigned char* p = frame;
         for (int y = 0; y < width; ++y) {
             Line& fr = fixed[y];
