@@ -1,10 +1,12 @@
 #include "zelmark/barcode/encoders/QrMaskChoice.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace zelmark::qrmask {
 
@@ -218,6 +220,52 @@ template <int NW> struct Scorer {
     }
 };
 
+// A width x width matrix of bits, line i bit j in word j / 64 of bits[i].
+struct Plane {
+    static constexpr int kWords = (kMaxWidth + 63) / 64;
+    std::uint64_t bits[kWords * 64][kWords];
+
+    void clear(int width) {
+        for (int i = 0; i < (width + 63) / 64 * 64; ++i)
+            for (std::uint64_t& w : bits[i]) w = 0;
+    }
+    // Line i bit j becomes line j bit i, 64 x 64 blocks at a time.
+    void transpose(int words) {
+        for (int by = 0; by < words; ++by)
+            for (int bx = by; bx < words; ++bx) {
+                std::uint64_t a[64], b[64];
+                for (int k = 0; k < 64; ++k) a[k] = bits[by * 64 + k][bx], b[k] = bits[bx * 64 + k][by];
+                transpose64(a);
+                if (bx != by) transpose64(b);
+                for (int k = 0; k < 64; ++k) {
+                    bits[bx * 64 + k][by] = a[k];
+                    if (bx != by) bits[by * 64 + k][bx] = b[k];
+                }
+            }
+    }
+    // Bit j of a[i] becomes bit i of a[j]: halves, quarters... of the block swapped across.
+    static void transpose64(std::uint64_t* a) {
+        std::uint64_t m = 0x00000000ffffffffu;
+        for (int j = 32; j != 0; j >>= 1, m ^= m << j)
+            for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+                const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+                a[k] ^= t << j;
+                a[k | j] ^= t;
+            }
+    }
+};
+
+// Bit 0 of each of the eight bytes of `v`, byte i to bit i.
+std::uint64_t gather_bits(std::uint64_t v) { return ((v & 0x0101010101010101u) * 0x0102040810204080u) >> 56; }
+
+// A line of bit j at bit j + kPad.
+Line padded(const Line& plain) {
+    Line r{};
+    for (int w = 0; w < kMaxWords; ++w)
+        r[w] = (w < static_cast<int>(plain.size()) ? plain[w] << kPad : 0) | (w > 0 ? plain[w - 1] >> (64 - kPad) : 0);
+    return r;
+}
+
 // The symbol's rows and columns with one mask and its format information.
 struct Masked {
     Line rows[kMaxWidth];
@@ -236,35 +284,52 @@ struct Symbol {
     void read(const unsigned char* frame, int w) {
         width = w;
         words = (width + kPad + kAfter + 63) / 64;
-        for (int i = 0; i < width; ++i) fixed[i] = area[i] = data[i] = fixed_t[i] = area_t[i] = data_t[i] = Line{};
-        const unsigned char* p = frame;
+        // Function modules (bit 7) and dark modules (bit 0), row by row and then column by
+        // column, bit x of word x / 64.
+        thread_local Plane function, dark;
+        const int plane_words = (width + 63) / 64;
+        function.clear(width);
+        dark.clear(width);
         for (int y = 0; y < width; ++y) {
-            Line& fr = fixed[y];
-            Line& ar = area[y];
-            Line& dr = data[y];
-            const int yw = (y + kPad) / 64;
-            const int yb = (y + kPad) % 64;
-            for (int x = 0; x < width; ++x, ++p) {
-                const std::uint64_t v = *p;
-                const std::uint64_t function = v >> 7 & 1;
-                const std::uint64_t f = function & v;
-                const std::uint64_t a = function ^ 1;
-                // Mask 0 undone: it changed the modules where x + y is even.
-                const std::uint64_t d = a & (v ^ ((x + y + 1) & 1)) & 1;
-                const int xw = (x + kPad) / 64;
-                const int xb = (x + kPad) % 64;
-                fr[xw] |= f << xb;
-                ar[xw] |= a << xb;
-                dr[xw] |= d << xb;
-                fixed_t[x][yw] |= f << yb;
-                area_t[x][yw] |= a << yb;
-                data_t[x][yw] |= d << yb;
+            const unsigned char* row = frame + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; x += 8) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, row + x, static_cast<std::size_t>(std::min(8, width - x)));
+                if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+                function.bits[y][x / 64] |= gather_bits(v >> 7) << (x % 64);
+                dark.bits[y][x / 64] |= gather_bits(v) << (x % 64);
             }
         }
+        split(function, dark, plane_words, fixed, area, data);
+        function.transpose(plane_words);
+        dark.transpose(plane_words);
+        split(function, dark, plane_words, fixed_t, area_t, data_t);
         format = format_modules(width);
         for (const FormatModule& f : format) {
             clear(fixed[f.y], f.x);
             clear(fixed_t[f.x], f.y);
+        }
+    }
+
+    // Lines i (rows, or columns after a transpose) of the planes as dark function modules and
+    // the data area with mask 0 undone (it changed the modules where x + y is even).
+    void split(const Plane& function, const Plane& dark, int plane_words, Line* fixed_out, Line* area_out,
+               Line* data_out) const {
+        const std::uint64_t inside_last = width % 64 == 0 ? ~std::uint64_t{0} : (kOne << (width % 64)) - 1;
+        for (int i = 0; i < width; ++i) {
+            Line f{}, a{}, d{};
+            const std::uint64_t mask0 = i % 2 == 0 ? 0x5555555555555555u : 0xaaaaaaaaaaaaaaaau;
+            for (int w = 0; w < plane_words; ++w) {
+                const std::uint64_t fn = function.bits[i][w], dk = dark.bits[i][w];
+                const std::uint64_t inside = w == plane_words - 1 ? inside_last : ~std::uint64_t{0};
+                // Bit positions are even or odd alike in every word.
+                f[w] = fn & dk;
+                a[w] = ~fn & inside;
+                d[w] = a[w] & (dk ^ mask0);
+            }
+            fixed_out[i] = padded(f);
+            area_out[i] = padded(a);
+            data_out[i] = padded(d);
         }
     }
 
@@ -314,6 +379,16 @@ template <int NW> int best_mask(const Symbol& s, int level_bits, Masked& m) {
     return best;
 }
 
+// Large for the stack of a worker thread: one per thread, kept.
+struct Scratch {
+    Symbol symbol;
+    Masked masked;
+};
+[[gnu::noinline]] Scratch& thread_scratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 } // namespace
 
 int format_bits(int level_bits, int mask) {
@@ -325,9 +400,9 @@ int format_bits(int level_bits, int mask) {
 }
 
 int apply_best_mask(const unsigned char* frame, int width, int level_bits, CModuleMatrix& out) {
-    // Large for the stack of a worker thread: one per thread, kept.
-    thread_local Symbol s;
-    thread_local Masked m;
+    Scratch& scratch = thread_scratch();
+    Symbol& s = scratch.symbol;
+    Masked& m = scratch.masked;
     s.read(frame, width);
     int best = 0;
     switch (s.words) {
