@@ -82,6 +82,21 @@ std::array<FormatModule, 30> format_modules(int width) {
     return f;
 }
 
+// Set bits in `v`, without the call std::popcount makes for a processor that may lack the instruction.
+int bit_count(std::uint64_t v) {
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((v * 0x0101010101010101u) >> 56);
+}
+
+// The same for the few bits that mark runs and patterns.
+int few_bits(std::uint64_t v) {
+    int n = 0;
+    for (; v != 0; v &= v - 1) ++n;
+    return n;
+}
+
 // Lines of NW words: bit p of the result is bit p + k (shr) or p - k (shl) of `a`, 0 < k < 64.
 template <int NW> struct Bits {
     std::uint64_t w[NW];
@@ -123,7 +138,12 @@ template <int NW> struct Bits {
     }
     int count() const {
         int n = 0;
-        for (int i = 0; i < NW; ++i) n += std::popcount(w[i]);
+        for (int i = 0; i < NW; ++i) n += bit_count(w[i]);
+        return n;
+    }
+    int count_few() const {
+        int n = 0;
+        for (int i = 0; i < NW; ++i) n += few_bits(w[i]);
         return n;
     }
 };
@@ -166,46 +186,51 @@ template <int NW> struct Scorer {
     int width;
     Bits<NW> inside; // the line's modules
 
-    // Bit p of the result: modules p + from to p + to (negative: before p) all of colour `c`.
-    static Bits<NW> all(const Bits<NW>& c, int from, int to) {
-        Bits<NW> r = c;
-        bool first = true;
-        for (int k = from; k <= to; ++k) {
-            const Bits<NW> s = k == 0 ? c : k > 0 ? c.shr(k) : c.shl(-k);
-            r = first ? s : r & s;
-            first = false;
-        }
-        return r;
+    // Bit p of the result: module p + K (K < 0: before p) of colour `c`.
+    template <int K> static Bits<NW> at(const Bits<NW>& c) {
+        if constexpr (K == 0) return c;
+        else if constexpr (K > 0) return c.shr(K);
+        else return c.shl(-K);
+    }
+    // Modules p + From to p + To all of colour `c`.
+    template <int From, int To> static Bits<NW> all(const Bits<NW>& c) {
+        if constexpr (From == To) return at<From>(c);
+        else return at<From>(c) & all<From + 1, To>(c);
     }
 
-    // Dark runs f:f:3f:f:f from module p on, between light runs of f (with a light module before
-    // and after), with four times f light modules before or after.
-    static int finder_like(const Bits<NW>& dark, const Bits<NW>& light, int f) {
-        const Bits<NW> core = light.shl(1) & all(dark, 0, f - 1) & all(light, f, 2 * f - 1) &
-                              all(dark, 2 * f, 5 * f - 1) & all(light, 5 * f, 6 * f - 1) & all(dark, 6 * f, 7 * f - 1) &
-                              light.shr(7 * f);
+    // Dark runs F:F:3F:F:F from module p on, between light runs of F (with a light module before
+    // and after), with four times F light modules before or after.
+    template <int F> static int finder_like(const Bits<NW>& dark, const Bits<NW>& light) {
+        const Bits<NW> core = at<-1>(light) & all<0, F - 1>(dark) & all<F, 2 * F - 1>(light) &
+                              all<2 * F, 5 * F - 1>(dark) & all<5 * F, 6 * F - 1>(light) & all<6 * F, 7 * F - 1>(dark) &
+                              at<7 * F>(light);
         if (!core.any()) return 0;
-        return (core & (all(light, -4 * f, -2) | all(light, 7 * f + 1, 11 * f - 1))).count();
+        return (core & (all<-4 * F, -2>(light) | all<7 * F + 1, 11 * F - 1>(light))).count_few();
+    }
+
+    // Penalty of the runs of five or more of colour `c`: a run of r holds r - 4 windows of five
+    // and scores 2 more.
+    static int long_runs(const Bits<NW>& c) {
+        const Bits<NW> two = c & c.shr(1);
+        const Bits<NW> five = two & two.shr(2) & c.shr(4);
+        if (!five.any()) return 0;
+        return five.count_few() + 2 * (five & ~five.shl(1)).count_few();
     }
 
     // Runs of one colour and finder-like patterns, as runs_penalty scores them.
     int line_penalty(const Line& line) const {
         const Bits<NW> dark = Bits<NW>::of(line);
         const Bits<NW> light = ~dark; // light outside the line too
-        const Bits<NW> light_in = light & inside;
-        int penalty = 0;
-        // Five of one colour from each bit on; a run of r holds r - 4 of them and scores 2 more.
-        for (const Bits<NW>& c : {dark, light_in}) {
-            const Bits<NW> five = c & c.shr(1) & c.shr(2) & c.shr(3) & c.shr(4);
-            if (five.any()) penalty += five.count() + 2 * (five & ~five.shl(1)).count();
-        }
-        // f:f:3f:f:f for f = 1 and 2; a dark run of nine or more may open a larger one: those
+        int penalty = long_runs(dark) + long_runs(light & inside);
+        // F:F:3F:F:F for F = 1 and 2; a dark run of nine or more may open a larger one: those
         // lines run by run.
-        const Bits<NW> six = dark & dark.shr(1) & dark.shr(2) & dark.shr(3) & dark.shr(4) & dark.shr(5);
-        if (six.any() && (six & six.shr(3)).any()) return runs_penalty(line, width);
-        penalty += 40 * finder_like(dark, light, 1);
-        if (six.any()) penalty += 40 * finder_like(dark, light, 2);
-        return penalty;
+        const Bits<NW> three = dark & dark.shr(1) & dark.shr(2);
+        const Bits<NW> six = three & three.shr(3);
+        if (six.any()) {
+            if ((six & three.shr(6)).any()) return runs_penalty(line, width);
+            penalty += 40 * finder_like<2>(dark, light);
+        }
+        return penalty + 40 * finder_like<1>(dark, light);
     }
 
     // Penalty 3 for each 2 x 2 block of one colour.
@@ -281,12 +306,12 @@ struct Symbol {
     Line fixed_t[kMaxWidth], area_t[kMaxWidth], data_t[kMaxWidth];
     std::array<FormatModule, 30> format{};
 
-    void read(const unsigned char* frame, int w) {
+    // `function` and `dark`: room for the symbol's planes.
+    void read(const unsigned char* frame, int w, Plane& function, Plane& dark) {
         width = w;
         words = (width + kPad + kAfter + 63) / 64;
         // Function modules (bit 7) and dark modules (bit 0), row by row and then column by
         // column, bit x of word x / 64.
-        thread_local Plane function, dark;
         const int plane_words = (width + 63) / 64;
         function.clear(width);
         dark.clear(width);
@@ -383,6 +408,7 @@ template <int NW> int best_mask(const Symbol& s, int level_bits, Masked& m) {
 struct Scratch {
     Symbol symbol;
     Masked masked;
+    Plane function, dark;
 };
 [[gnu::noinline]] Scratch& thread_scratch() {
     thread_local Scratch scratch;
@@ -403,7 +429,7 @@ int apply_best_mask(const unsigned char* frame, int width, int level_bits, CModu
     Scratch& scratch = thread_scratch();
     Symbol& s = scratch.symbol;
     Masked& m = scratch.masked;
-    s.read(frame, width);
+    s.read(frame, width, scratch.function, scratch.dark);
     int best = 0;
     switch (s.words) {
     case 1: best = best_mask<1>(s, level_bits, m); break;
