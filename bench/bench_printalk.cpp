@@ -1,10 +1,10 @@
 // Printalk jobs of 10,000 labels: the DPL stream alone (a counter job and a job over a 10,000-record
-// text database, both to a printer kept in memory) and the database job spooled label by label to
-// a queue of a private CUPS server whose device keeps each job, timed until the device has the
-// last one and checked label by label against the stream. Reports labels per second; the aim is
-// 10,000 labels/s or more for the stream; through CUPS the anchor is CUPS's own client spooling
-// the same documents to the same queue. The counter job is also run at 1,000 labels: its time per
-// label must be the same as at 10,000.
+// text database, both to a printer kept in memory) and the database job (1,000 and 10,000 records)
+// spooled label by label to a queue of a private CUPS server whose device keeps each job, timed
+// until the device has the last one and checked label by label against the stream. Reports labels
+// per second; the aim is 10,000 labels/s or more for the stream; through CUPS the anchor is CUPS's
+// own client spooling the same documents to the same queue. The counter job is also run at 1,000
+// labels: its time per label must be the same as at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -50,15 +51,18 @@ const Folder& folder() {
     return f;
 }
 
-// 10,000 records of three fields.
-std::string records_file() {
-    static const std::string path = [] {
-        const std::string p = (folder().dir / "people.txt").string();
-        std::ofstream out(p);
+// `records` records of three fields, in a folder of their own.
+std::string records_file(int records) {
+    static std::map<int, std::string> paths;
+    std::string& path = paths[records];
+    if (path.empty()) {
+        const std::filesystem::path dir = folder().dir / std::to_string(records);
+        std::filesystem::create_directories(dir);
+        path = (dir / "people.txt").string();
+        std::ofstream out(path);
         out << "name,city,code\n";
-        for (int i = 1; i <= kRecords; ++i) out << "Name" << i << ",City" << i % 97 << "," << 100000 + i << "\n";
-        return p;
-    }();
+        for (int i = 1; i <= records; ++i) out << "Name" << i << ",City" << i % 97 << "," << 100000 + i << "\n";
+    }
     return path;
 }
 
@@ -78,7 +82,7 @@ std::string command_xml(bool database, int labels) {
     b.name = "B";
     b.row = "0120";
     if (database) {
-        const std::string file = records_file();
+        const std::string file = records_file(labels);
         const std::string k = xml.add_database("TextFile", "T1^~people^~,^~yes^~" + file + "^~", file);
         xml.add_table(k, "people,people.txt,,TABLE;", {},
                       {"name,name,20,TEXT;", "city,city,20,TEXT;", "code,code,20,TEXT;"});
@@ -93,8 +97,7 @@ std::string command_xml(bool database, int labels) {
     BarcodeSpec code;
     code.sources = b.sources;
     xml.add_barcode(code);
-    const std::string path =
-        folder().folder() + (database ? "database.xml" : "counter" + std::to_string(labels) + ".xml");
+    const std::string path = folder().folder() + (database ? "database" : "counter") + std::to_string(labels) + ".xml";
     xml.save(path);
     return path;
 }
@@ -144,18 +147,18 @@ void BM_StreamDatabaseJob(benchmark::State& state) { stream_job(state, true, kRe
 BENCHMARK(BM_StreamDatabaseJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The DPL documents of the database job, one a label, as a printer kept in memory receives them.
-const std::vector<std::string>& database_documents() {
-    static const std::vector<std::string> documents = [] {
-        const std::string xml = command_xml(true, kRecords);
+const std::vector<std::string>& database_documents(int records) {
+    static std::map<int, std::vector<std::string>> documents;
+    std::vector<std::string>& out = documents[records];
+    if (out.empty()) {
+        const std::string xml = command_xml(true, records);
         platform::FakePrinterBackend backend;
         backend.add("memory").language = "DPL";
         platform::ScopedPrinterBackend use(&backend);
-        std::vector<std::string> out;
         if (run_job(xml, "memory") != printalk::kJobDone) return out;
         for (auto& j : backend.jobs) out.push_back(std::move(j.bytes));
-        return out;
-    }();
-    return documents;
+    }
+    return out;
 }
 
 // Waits until the queue has no job left: the capture device has finished the last one.
@@ -195,14 +198,15 @@ struct BenchQueue {
 
 // The database job spooled label by label through CUPS, timed until the device has the last label.
 void BM_CupsDatabaseJob(benchmark::State& state) {
-    const std::vector<std::string>& documents = database_documents();
+    const int records = static_cast<int>(state.range(0));
+    const std::vector<std::string>& documents = database_documents(records);
     BenchQueue queue;
-    if (!queue.error.empty() || documents.size() != kRecords) {
+    if (!queue.error.empty() || documents.size() != static_cast<std::size_t>(records)) {
         state.SkipWithError(queue.error.empty() ? "the job to memory failed" : queue.error.c_str());
         return;
     }
     speaks_dpl(BenchQueue::kQueue);
-    const std::string xml = command_xml(true, kRecords);
+    const std::string xml = command_xml(true, records);
     platform::CupsPrinterBackend cups;
     platform::ScopedPrinterBackend use(&cups);
     for (auto _ : state) {
@@ -211,17 +215,18 @@ void BM_CupsDatabaseJob(benchmark::State& state) {
     }
     if (const std::string why = captured_check(queue.printer, documents); !why.empty())
         state.SkipWithError(why.c_str());
-    state.counters["labels/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["labels/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_CupsDatabaseJob)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CupsDatabaseJob)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // The anchor: the same documents spooled to the same queue by CUPS's own client, cupsPrintFile of
 // each as a raw file in a loop. A refusal of a full queue is asked again after 100 ms (the queue
 // holds hundreds of jobs then, so the device never waits for it).
 void BM_CupsPrintFileLoop(benchmark::State& state) {
-    const std::vector<std::string>& documents = database_documents();
+    const int records = static_cast<int>(state.range(0));
+    const std::vector<std::string>& documents = database_documents(records);
     BenchQueue queue;
-    if (!queue.error.empty() || documents.size() != kRecords) {
+    if (!queue.error.empty() || documents.size() != static_cast<std::size_t>(records)) {
         state.SkipWithError(queue.error.empty() ? "the job to memory failed" : queue.error.c_str());
         return;
     }
@@ -249,9 +254,9 @@ void BM_CupsPrintFileLoop(benchmark::State& state) {
     cupsFreeOptions(n, options);
     if (const std::string why = captured_check(queue.printer, documents); !why.empty())
         state.SkipWithError(why.c_str());
-    state.counters["labels/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["labels/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_CupsPrintFileLoop)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CupsPrintFileLoop)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
