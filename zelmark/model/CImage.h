@@ -114,8 +114,9 @@ private:
     void blit_visible(platform::CDC* dc, const platform::CxImage& picture, double turn, int x, int y, int w, int h,
                       platform::CPoint display) const;
 
-    // The decoded source picture; while `source_pending_`, the encoded bytes are still to decode.
-    mutable std::unique_ptr<platform::CxImage> source_;
+    // The decoded source picture, shared with the pictures of equal bytes (never changed in place);
+    // while `source_pending_`, the encoded bytes are still to decode.
+    mutable std::shared_ptr<const platform::CxImage> source_;
     mutable bool source_pending_ = false;
     // The encoded bytes are those the source picture was decoded from or encoded to (a label file
     // stores them as they are).
