@@ -222,14 +222,15 @@ void CImage::rebuild_working_picture() {
 
 void CImage::apply_effects() {
     rebuild_working_picture();
-    effects_into(display_picture, display_size);
+    if (!display_picture.IsValid()) return;
+    // Threshold, mirror and flip as drawing has them: at the source's size and not turned, the
+    // display picture shares the drawn picture's pixels.
+    display_picture = effected_source();
+    size_and_turn(display_picture, display_size);
 }
 
-void CImage::effects_into(CxImage& picture, CPoint size) const {
+void CImage::size_and_turn(CxImage& picture, CPoint size) const {
     if (!picture.IsValid()) return;
-    if (black_white) picture.ThresholdMe(threshold_level);
-    if (mirror) picture.Mirror(false, true);
-    if (flip) picture.Flip(false, true);
     if (paintable(size.x, size.y)) picture.Resample(size.x, size.y, 1);
     if (!std::isfinite(angle)) return;
     const double deg = turn_degrees();

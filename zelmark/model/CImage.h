@@ -102,8 +102,8 @@ private:
 
     void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
     platform::CRect bounds_at(double zoom) const;
-    // The effects (threshold, mirror, flip, size, turn) applied to `picture`.
-    void effects_into(platform::CxImage& picture, platform::CPoint size) const;
+    // `picture` resampled to `size` and turned as the corners show.
+    void size_and_turn(platform::CxImage& picture, platform::CPoint size) const;
     // The turn of the picture in degrees, clockwise, as its corners show it.
     double turn_degrees() const;
     // The source picture with threshold, mirror and flip, at its own size (kept until they change).
