@@ -13,6 +13,7 @@
 #include "printalk/CWholeBitmap.h"
 #include "printalk/CommandFile.h"
 #include "printalk/RawSender.h"
+#include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -314,13 +315,14 @@ int CFormat::Generate(const PrintalkJob& job) {
 
     Handshake handshake(job);
     CommandFile file(command_file);
+    zelmark::dpl::RawJobs raw_jobs(printer);
     bool spool_failed = false;
     std::string spool_error;
     auto spool = [&] {
         file.flush();
         bool printed = false;
         std::string why;
-        RawSender::send_command_file(printer, folder, job_name, &printed, &why);
+        RawSender::send_command_file(raw_jobs, folder, job_name, &printed, &why);
         if (!printed && !spool_failed) {
             spool_failed = true;
             spool_error = why;

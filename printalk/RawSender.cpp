@@ -21,6 +21,12 @@ int RawSender::print_raw(const std::string& printer, std::string_view bytes, con
 
 int RawSender::send_command_file(const std::string& printer, const std::string& command_folder,
                                  const std::string& job_name, bool* printed, std::string* error) {
+    zelmark::dpl::RawJobs jobs(printer);
+    return send_command_file(jobs, command_folder, job_name, printed, error);
+}
+
+int RawSender::send_command_file(zelmark::dpl::RawJobs& jobs, const std::string& command_folder,
+                                 const std::string& job_name, bool* printed, std::string* error) {
     if (printed) *printed = false;
     const std::string path = command_folder + "command.zel";
     int result = 1;
@@ -51,7 +57,7 @@ int RawSender::send_command_file(const std::string& printer, const std::string& 
             return;
         }
         ::close(fd);
-        const int ok = print_raw(printer, bytes, job_name, error);
+        const int ok = jobs.send(platform::text::cut_utf8(job_name, 1023), bytes, error) ? 1 : 0;
         if (printed) *printed = ok == 1;
         result = 0;
     });

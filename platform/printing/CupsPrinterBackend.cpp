@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <QPageSize>
 #include <QPrinter>
@@ -49,8 +51,10 @@ namespace {
     X(cupsGetDests2)           \
     X(cupsGetFd)               \
     X(cupsGetNamedDest)        \
+    X(cupsGetResponse)         \
     X(cupsLastError)           \
     X(cupsLastErrorString)     \
+    X(cupsSendRequest)         \
     X(cupsServer)              \
     X(cupsStartDocument)       \
     X(cupsUser)                \
@@ -68,6 +72,7 @@ namespace {
     X(ippGetResolution)        \
     X(ippGetStatusCode)        \
     X(ippGetString)            \
+    X(ippLength)               \
     X(ippNewRequest)           \
     X(ippPort)                 \
     X(pwgMediaForSize)
@@ -209,6 +214,149 @@ std::vector<std::string> split_reasons(ipp_t* resp) {
     return out;
 }
 
+// The printer's description from the server on `http`; none when the printer is not known.
+std::optional<PrinterInfo> ask_printer(http_t* http, const std::string& printer) {
+    IppPtr resp = get_printer_attributes(http, printer);
+    if (!resp) return std::nullopt;
+    PrinterInfo info;
+    info.name = printer;
+    info.port = CupsPrinterBackend::port_from_device_uri(attr_text(resp.get(), "device-uri"));
+    info.driver = attr_text(resp.get(), "printer-make-and-model");
+    info.comment = attr_text(resp.get(), "printer-info");
+    info.location = attr_text(resp.get(), "printer-location");
+    int state = IPP_PSTATE_IDLE;
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM))
+        state = cups().ippGetInteger(a, 0);
+    bool accepting = true;
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        accepting = cups().ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "queued-job-count", IPP_TAG_INTEGER))
+        info.jobs = cups().ippGetInteger(a, 0);
+    info.status = CupsPrinterBackend::map_status(state, split_reasons(resp.get()), accepting);
+    return info;
+}
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Raw jobs on one kept connection. The printer's state is asked before the first job and then at
+// most once a second: a job sent into a stopped queue would wait there unprinted.
+class CupsRawJobSender : public RawJobSender {
+public:
+    explicit CupsRawJobSender(std::string printer) : printer_(std::move(printer)) {}
+    RawJobResult send(const std::string& document_name, std::string_view bytes) override;
+    void wait_for_room(milliseconds limit) override;
+
+private:
+    // Asks the printer's state now; false when the printer is not known or there is no server.
+    bool ask();
+    void pause(milliseconds limit) {
+        std::this_thread::sleep_for(std::min(pause_, limit));
+        pause_ = std::min(pause_ * 2, milliseconds(500));
+    }
+    std::string printer_;
+    HttpPtr http_;
+    std::optional<PrinterInfo> info_;
+    Clock::time_point asked_{};
+    milliseconds pause_{10};
+};
+
+bool CupsRawJobSender::ask() {
+    if (!http_) http_ = connect_server();
+    info_ = http_ ? ask_printer(http_.get(), printer_) : std::nullopt;
+    asked_ = Clock::now();
+    return info_.has_value();
+}
+
+RawJobResult CupsRawJobSender::send(const std::string& document_name, std::string_view bytes) {
+    RawJobResult r;
+    if (printer_.empty()) {
+        r.error = "unknown printer: ";
+        return r;
+    }
+    if (!info_ || Clock::now() - asked_ >= std::chrono::seconds(1)) ask();
+    if (!info_) {
+        r.error = "unknown printer: " + printer_;
+        return r;
+    }
+    // A stopped queue would hold the job without printing it: report it instead.
+    if (info_->status & PRINTER_STATUS_PAUSED) {
+        r.error = "printer is stopped: " + printer_;
+        return r;
+    }
+    // CUPS refuses a document without data; an empty job has nothing to print, so it is taken
+    // when the queue would take a job.
+    if (bytes.empty()) {
+        if (info_->status & PRINTER_STATUS_NOT_AVAILABLE) {
+            r.error = "printer does not accept jobs: " + printer_;
+            return r;
+        }
+        r.ok = true;
+        return r;
+    }
+    // One Print-Job request with the document's length: the scheduler makes no job of a document
+    // that arrives cut short.
+    http_t* http = http_.get();
+    const std::string title = text::cut_utf8(document_name, kJobNameBytes), uri = printer_uri(printer_),
+                      resource = "/printers/" + printer_;
+    IppPtr request(cups().ippNewRequest(IPP_OP_PRINT_JOB));
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        cups().cupsUser());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                        CUPS_FORMAT_RAW);
+    // The length is that of the whole request: the IPP message and the document after it.
+    http_status_t status =
+        cups().cupsSendRequest(http, request.get(), resource.c_str(), cups().ippLength(request.get()) + bytes.size());
+    const bool written =
+        status == HTTP_STATUS_CONTINUE &&
+        (status = cups().cupsWriteRequestData(http, bytes.data(), bytes.size())) == HTTP_STATUS_CONTINUE;
+    IppPtr response(status == HTTP_STATUS_ERROR ? nullptr : cups().cupsGetResponse(http, resource.c_str()));
+    const ipp_status_t st = cups().cupsLastError();
+    if (!written || !response || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        r.error = written || st > IPP_STATUS_OK_EVENTS_COMPLETE ? cups().cupsLastErrorString()
+                                                                : "the document could not be sent whole";
+        // The scheduler's job limits ("Too many active jobs.") and a busy server pass.
+        r.busy = st == IPP_STATUS_ERROR_NOT_POSSIBLE || st == IPP_STATUS_ERROR_TOO_MANY_JOBS ||
+                 st == IPP_STATUS_ERROR_BUSY || st == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        // Whatever refused the job, the next one asks the printer's state again.
+        info_.reset();
+        return r;
+    }
+    pause_ = milliseconds(10);
+    r.written = bytes.size();
+    r.ok = true;
+    return r;
+}
+
+void CupsRawJobSender::wait_for_room(milliseconds limit) {
+    const Clock::time_point start = Clock::now(), end = start + limit;
+    if (!ask() || info_->jobs <= 0 || (info_->status & (PRINTER_STATUS_PAUSED | PRINTER_STATUS_NOT_AVAILABLE))) {
+        // Not a queue of this printer that is full (the server's limit, a state that the next
+        // job reports): wait a while.
+        pause(limit);
+        return;
+    }
+    // The queue is at its limit: it takes jobs again when it has printed about half of them, so
+    // it never runs empty while its jobs are asked for one by one.
+    const int full = info_->jobs, target = full / 2;
+    milliseconds wait(10);
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::min(wait, std::chrono::duration_cast<milliseconds>(end - Clock::now())));
+        if (!ask() || info_->jobs <= target || (info_->status & (PRINTER_STATUS_PAUSED | PRINTER_STATUS_NOT_AVAILABLE)))
+            return;
+        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (info_->jobs < full && elapsed > 0) {
+            // Next look when the queue should be down to the target at the rate it prints.
+            const double per_ms = (full - info_->jobs) / elapsed;
+            wait = milliseconds(std::clamp(static_cast<long>((info_->jobs - target) / per_ms), 5L, 250L));
+        } else {
+            wait = std::min(wait * 2, milliseconds(250));
+        }
+    }
+}
+
 } // namespace
 
 std::uint32_t CupsPrinterBackend::map_status(int state, const std::vector<std::string>& reasons, bool accepting_jobs) {
@@ -348,24 +496,7 @@ std::optional<PrinterInfo> CupsPrinterBackend::printer_info(const std::string& p
     if (printer.empty()) return std::nullopt;
     HttpPtr http = connect_server();
     if (!http) return std::nullopt;
-    IppPtr resp = get_printer_attributes(http.get(), printer);
-    if (!resp) return std::nullopt;
-    PrinterInfo info;
-    info.name = printer;
-    info.port = port_from_device_uri(attr_text(resp.get(), "device-uri"));
-    info.driver = attr_text(resp.get(), "printer-make-and-model");
-    info.comment = attr_text(resp.get(), "printer-info");
-    info.location = attr_text(resp.get(), "printer-location");
-    int state = IPP_PSTATE_IDLE;
-    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM))
-        state = cups().ippGetInteger(a, 0);
-    bool accepting = true;
-    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-        accepting = cups().ippGetBoolean(a, 0) != 0;
-    if (ipp_attribute_t* a = cups().ippFindAttribute(resp.get(), "queued-job-count", IPP_TAG_INTEGER))
-        info.jobs = cups().ippGetInteger(a, 0);
-    info.status = map_status(state, split_reasons(resp.get()), accepting);
-    return info;
+    return ask_printer(http.get(), printer);
 }
 
 std::vector<PaperInfo> CupsPrinterBackend::papers(const std::string& printer) {
@@ -470,59 +601,11 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer) {
 
 RawJobResult CupsPrinterBackend::print_raw(const std::string& printer, const std::string& document_name,
                                            std::string_view bytes) {
-    RawJobResult r;
-    std::optional<PrinterInfo> info = printer_info(printer);
-    if (!info) {
-        r.error = "unknown printer: " + printer;
-        return r;
-    }
-    // A stopped queue would hold the job without printing it: report it instead.
-    if (info->status & PRINTER_STATUS_PAUSED) {
-        r.error = "printer is stopped: " + printer;
-        return r;
-    }
-    // CUPS refuses a document without data; an empty job has nothing to print, so it is taken
-    // when the queue would take a job.
-    if (bytes.empty()) {
-        if (info->status & PRINTER_STATUS_NOT_AVAILABLE) {
-            r.error = "printer does not accept jobs: " + printer;
-            return r;
-        }
-        r.ok = true;
-        return r;
-    }
-    HttpPtr http = connect_server();
-    if (!http) {
-        r.error = "cannot reach the print server";
-        return r;
-    }
-    std::string title = text::cut_utf8(document_name, kJobNameBytes);
-    int job = cups().cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
-    if (job <= 0) {
-        r.error = cups().cupsLastErrorString();
-        // The scheduler's job limits ("Too many active jobs.") and a busy server pass.
-        const ipp_status_t st = cups().cupsLastError();
-        r.busy = st == IPP_STATUS_ERROR_NOT_POSSIBLE || st == IPP_STATUS_ERROR_TOO_MANY_JOBS ||
-                 st == IPP_STATUS_ERROR_BUSY || st == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        return r;
-    }
-    if (cups().cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        r.error = cups().cupsLastErrorString();
-        cups().cupsCancelJob2(http.get(), printer.c_str(), job, 0);
-        return r;
-    }
-    bool written = cups().cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
-    ipp_status_t st = cups().cupsFinishDocument(http.get(), printer.c_str());
-    if (!written || st > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        // Part of the bytes must not print as if they were the whole job.
-        r.error = cups().cupsLastErrorString();
-        cups().cupsCancelJob2(http.get(), printer.c_str(), job, 0);
-        return r;
-    }
-    r.written = bytes.size();
-    r.ok = true;
-    return r;
+    return CupsRawJobSender(printer).send(document_name, bytes);
+}
+
+std::unique_ptr<RawJobSender> CupsPrinterBackend::raw_sender(const std::string& printer) {
+    return std::make_unique<CupsRawJobSender>(printer);
 }
 
 std::optional<PrintableMargins> CupsPrinterBackend::printable_margins(const std::string& printer, int width,

@@ -22,6 +22,9 @@ public:
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                            std::string_view bytes) override;
+    // Keeps one connection to the server for its jobs and asks the printer's state once a second;
+    // a busy queue is waited for by watching its job count.
+    std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 

@@ -142,6 +142,10 @@ RawJobResult DesktopPrinterBackend::print_raw(const std::string& printer, const 
     return r;
 }
 
+std::unique_ptr<RawJobSender> DesktopPrinterBackend::raw_sender(const std::string& printer) {
+    return is_pdf(printer) ? PrinterBackend::raw_sender(printer) : devices_->raw_sender(printer);
+}
+
 std::optional<PrintableMargins> DesktopPrinterBackend::printable_margins(const std::string& printer, int width,
                                                                          int length) {
     if (!is_pdf(printer)) return devices_->printable_margins(printer, width, length);

@@ -31,6 +31,7 @@ public:
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                            std::string_view bytes) override;
+    std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
     bool prints_to_file(const std::string& printer) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;

@@ -1,6 +1,7 @@
 #include "platform/printing/PrinterBackend.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
@@ -95,6 +96,34 @@ PrinterBackend* set_printer_backend(PrinterBackend* backend) {
     PrinterBackend* prev = g_backend;
     g_backend = backend;
     return prev;
+}
+
+namespace {
+
+// print_raw for each job; a busy queue is asked again after 10, 20, 40 ... 500 ms.
+class PlainRawJobSender : public RawJobSender {
+public:
+    PlainRawJobSender(PrinterBackend& backend, std::string printer) : backend_(backend), printer_(std::move(printer)) {}
+    RawJobResult send(const std::string& document_name, std::string_view bytes) override {
+        RawJobResult r = backend_.print_raw(printer_, document_name, bytes);
+        if (!r.busy) pause_ = std::chrono::milliseconds(10);
+        return r;
+    }
+    void wait_for_room(std::chrono::milliseconds limit) override {
+        std::this_thread::sleep_for(std::min(pause_, limit));
+        pause_ = std::min(pause_ * 2, std::chrono::milliseconds(500));
+    }
+
+private:
+    PrinterBackend& backend_;
+    std::string printer_;
+    std::chrono::milliseconds pause_{10};
+};
+
+} // namespace
+
+std::unique_ptr<RawJobSender> PrinterBackend::raw_sender(const std::string& printer) {
+    return std::make_unique<PlainRawJobSender>(*this, printer);
 }
 
 } // namespace platform

@@ -3,8 +3,10 @@
 // papers, extents, printable margins, resolution, state, port and resident fonts, its DEVMODE, raw
 // jobs and document jobs. The program uses the desktop backend (DesktopPrinterBackend.h: the CUPS
 // printers and the "PDF file" printer); tests install the fake (FakePrinterBackend.h).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +108,17 @@ struct RawJobResult {
     bool busy = false;       // the queue holds as many jobs as it may: the job can be sent again later
 };
 
+// Raw jobs to one printer, one after another: a sender of many jobs keeps the connection and what
+// it knows of the printer (asked again once a second) between them.
+class ZMPLATFORM_EXPORT RawJobSender {
+public:
+    virtual ~RawJobSender() = default;
+    // As PrinterBackend::print_raw.
+    virtual RawJobResult send(const std::string& document_name, std::string_view bytes) = 0;
+    // After a busy result: waits until the queue may take a job again, at most `limit`.
+    virtual void wait_for_room(std::chrono::milliseconds limit) = 0;
+};
+
 class ZMPLATFORM_EXPORT PrinterBackend {
 public:
     virtual ~PrinterBackend() = default;
@@ -130,6 +143,9 @@ public:
     // sent, and the result says whether the printer would have taken the job.
     virtual RawJobResult print_raw(const std::string& printer, const std::string& document_name,
                                    std::string_view bytes) = 0;
+    // A sender of raw jobs to `printer`; by default each job is a print_raw and a busy queue is
+    // waited for with growing pauses.
+    virtual std::unique_ptr<RawJobSender> raw_sender(const std::string& printer);
 
     // The printer's label-printer profile from the program's ini.
     virtual LabelPrinterProfile label_profile(const std::string& printer);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -112,6 +114,40 @@ TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed) {
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "ABC").ok);
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "").ok);
     EXPECT_FALSE(printer.wait_jobs(1, 1));
+}
+
+TEST_F(CupsBackendTest, RawSenderKeepsTheOrderOfItsJobsAndStillReportsRefusals) {
+    std::unique_ptr<RawJobSender> sender = cups.raw_sender("ZmLabel");
+    std::vector<std::string> sent;
+    for (int i = 0; i < 5; ++i) {
+        sent.push_back("label " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 1000, 'x'));
+        RawJobResult r = sender->send("label", sent.back());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.written, sent.back().size());
+    }
+    ASSERT_TRUE(printer.wait_jobs(sent.size(), 30));
+    EXPECT_EQ(printer.jobs(), sent);
+
+    // A queue stopped while a sender is at work: a new sender refuses at once, the working one
+    // within a second (it asks the printer's state once a second).
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable ZmLabel"));
+    RawJobResult fresh = cups.raw_sender("ZmLabel")->send("label", "x");
+    EXPECT_FALSE(fresh.ok);
+    EXPECT_NE(fresh.error.find("stopped"), std::string::npos) << fresh.error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    RawJobResult later = sender->send("label", "x");
+    EXPECT_FALSE(later.ok);
+    EXPECT_NE(later.error.find("stopped"), std::string::npos) << later.error;
+
+    // A queue that rejects jobs and an unknown printer.
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject ZmOffice"));
+    std::unique_ptr<RawJobSender> office = cups.raw_sender("ZmOffice");
+    EXPECT_FALSE(office->send("label", "ABC").ok);
+    EXPECT_FALSE(office->send("label", "").ok);
+    RawJobResult unknown = cups.raw_sender("NoSuchPrinter")->send("label", "ABC");
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_FALSE(unknown.busy);
+    EXPECT_FALSE(printer.wait_jobs(sent.size() + 1, 1));
 }
 
 // A PDF of `pages` pages written by Qt.

@@ -1,8 +1,6 @@
 #include "zelmark/export/dpl/DplPrinter.h"
 
-#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "platform/printing/PrinterBackend.h"
 #include "platform/text/Text.h"
@@ -20,22 +18,32 @@ std::string refusal(const std::string& printer) {
            "\" takes no DPL printer commands (its label-printer profile has no Language=DPL)";
 }
 
-bool send_raw(const std::string& printer, const std::string& document_name, std::string_view bytes,
-              std::string* error) {
-    if (!takes_dpl(printer)) {
-        if (error) *error = refusal(printer);
+RawJobs::RawJobs(std::string printer) : printer_(std::move(printer)), takes_dpl_(takes_dpl(printer_)) {}
+
+RawJobs::~RawJobs() = default;
+
+bool RawJobs::send(const std::string& document_name, std::string_view bytes, std::string* error) {
+    if (!takes_dpl_) {
+        if (error) *error = refusal(printer_);
         return false;
     }
-    platform::PrinterBackend& backend = platform::printer_backend();
-    platform::RawJobResult r = backend.print_raw(printer, document_name, bytes);
+    if (!sender_) sender_ = platform::printer_backend().raw_sender(printer_);
+    platform::RawJobResult r = sender_->send(document_name, bytes);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-    for (int pause = 10; r.busy && std::chrono::steady_clock::now() < give_up; pause = std::min(pause * 2, 500)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        r = backend.print_raw(printer, document_name, bytes);
+    while (r.busy) {
+        const auto left = give_up - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        sender_->wait_for_room(std::chrono::duration_cast<std::chrono::milliseconds>(left));
+        r = sender_->send(document_name, bytes);
     }
     const bool ok = r.ok && r.written == bytes.size();
     if (error) *error = ok ? std::string() : r.error;
     return ok;
+}
+
+bool send_raw(const std::string& printer, const std::string& document_name, std::string_view bytes,
+              std::string* error) {
+    return RawJobs(printer).send(document_name, bytes, error);
 }
 
 } // namespace zelmark::dpl
