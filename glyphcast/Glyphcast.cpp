@@ -166,6 +166,7 @@ int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o
         } restore{o, keep_x, keep_y, keep_selected, keep_zoom, keep_height, keep_width};
         CGlobal::guard(0xC02, [&] {
             zelmark::CBarcodePainter painter(dc, 0, dpi);
+            painter.set_picture_only(true);
             const CCtrlBarcodeBase::PainterScope scope(ctrl, &painter);
             ctrl.draw_barcode(dc, &o, scale);
         });

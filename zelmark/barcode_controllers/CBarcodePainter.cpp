@@ -4,8 +4,29 @@
 
 namespace zelmark {
 
+namespace {
+
+// The bars' storage a painter of the thread left, taken over by the next one: a drawing then
+// allocates none.
+std::vector<platform::CRect>& spare_bars() {
+    thread_local std::vector<platform::CRect> bars;
+    return bars;
+}
+
+} // namespace
+
 CBarcodePainter::CBarcodePainter(platform::CDC* dc, int dots_dpi, int font_dpi, const CLabelContext* label)
-    : device_(dc), dots_dpi_(dots_dpi > 0 ? dots_dpi : 0), font_dpi_(font_dpi > 0 ? font_dpi : 0), label_(label) {}
+    : device_(dc), dots_dpi_(dots_dpi > 0 ? dots_dpi : 0), font_dpi_(font_dpi > 0 ? font_dpi : 0), label_(label) {
+    bars_.swap(spare_bars());
+}
+
+CBarcodePainter::~CBarcodePainter() {
+    // The storage of a symbol of many bars is let go rather than kept.
+    constexpr std::size_t kKeptBars = 4096;
+    if (bars_.capacity() > kKeptBars) return;
+    bars_.clear();
+    spare_bars().swap(bars_);
+}
 
 void CBarcodePainter::fill(const platform::CRect& r) {
     if (device_) device_->FillRect(r, &black_);

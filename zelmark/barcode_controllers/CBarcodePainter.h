@@ -29,6 +29,7 @@ public:
     // label as edited.
     explicit CBarcodePainter(platform::CDC* dc, int dots_dpi = 0, int font_dpi = 0,
                              const CLabelContext* label = nullptr);
+    ~CBarcodePainter();
     CBarcodePainter(const CBarcodePainter&) = delete;
     CBarcodePainter& operator=(const CBarcodePainter&) = delete;
 
@@ -40,6 +41,11 @@ public:
     int dots_dpi() const { return dots_dpi_; }
     int font_dpi() const { return font_dpi_; }
     const CLabelContext* label() const { return label_; }
+
+    // A drawing of the picture alone (Glyphcast's): the object keeps no measures of what it
+    // drew, and a readable text none of whose pixels land on the device is not worked out.
+    bool picture_only() const { return picture_only_; }
+    void set_picture_only(bool on) { picture_only_ = on; }
 
     // Where the painters put the next bar, in device units; painting moves it.
     platform::CPoint pen;
@@ -76,6 +82,7 @@ private:
     platform::CBrush black_{0x000000};
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
+    bool picture_only_ = false;
 };
 
 template <class Paint> void CBarcodePainter::gather(Paint&& paint) {
