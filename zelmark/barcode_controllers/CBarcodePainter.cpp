@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CBarcodePainter.h"
 
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 
 namespace zelmark {
@@ -11,6 +12,12 @@ namespace {
 std::vector<platform::CRect>& spare_bars() {
     thread_local std::vector<platform::CRect> bars;
     return bars;
+}
+
+// The thread's black brush, made once.
+platform::CBrush* black() {
+    thread_local platform::CBrush brush(0x000000);
+    return &brush;
 }
 
 } // namespace
@@ -29,11 +36,11 @@ CBarcodePainter::~CBarcodePainter() {
 }
 
 void CBarcodePainter::fill(const platform::CRect& r) {
-    if (device_) device_->FillRect(r, &black_);
+    if (device_) device_->FillRect(r, black());
 }
 
 void CBarcodePainter::fill_gathered() {
-    if (!bars_.empty() && device_) device_->FillRects(bars_.data(), static_cast<int>(bars_.size()), &black_);
+    if (!bars_.empty() && device_) device_->FillRects(bars_.data(), static_cast<int>(bars_.size()), black());
     bars_.clear();
 }
 

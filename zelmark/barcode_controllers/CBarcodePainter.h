@@ -79,7 +79,6 @@ private:
     int dots_dpi_;
     int font_dpi_;
     const CLabelContext* label_;
-    platform::CBrush black_{0x000000};
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
     bool picture_only_ = false;
