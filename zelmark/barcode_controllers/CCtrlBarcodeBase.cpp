@@ -683,7 +683,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         // made smaller until it fits. The room is the symbol's width or, for a digit of the
         // EAN/UPC family, its symbol character of seven modules less one clear at each side and
         // less what a bar painted in whole pixels spills over into the next module.
-        {
+        if (fit) {
             const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
             const double module = in_device_units(o.narrow_width);
             const double room =
@@ -696,7 +696,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             };
             platform::LOGFONT lf;
             const platform::CFont& current = factor != 1.0 ? second : first;
-            if (fit && room >= 1.0 && current.GetLogFont(&lf)) {
+            if (room >= 1.0 && current.GetLogFont(&lf)) {
                 for (int w = wide(); w > room && lf.lfHeight < -1; w = wide()) {
                     const double scale = room / w;
                     lf.lfHeight = std::min(-1, std::max(lf.lfHeight + 1, units::trunc(lf.lfHeight * scale)));
