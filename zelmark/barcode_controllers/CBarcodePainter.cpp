@@ -7,13 +7,6 @@ namespace zelmark {
 
 namespace {
 
-// The bars' storage a painter of the thread left, taken over by the next one: a drawing then
-// allocates none.
-std::vector<platform::CRect>& spare_bars() {
-    thread_local std::vector<platform::CRect> bars;
-    return bars;
-}
-
 // The thread's black brush, made once.
 platform::CBrush* black() {
     thread_local platform::CBrush brush(0x000000);
@@ -23,16 +16,20 @@ platform::CBrush* black() {
 } // namespace
 
 CBarcodePainter::CBarcodePainter(platform::CDC* dc, int dots_dpi, int font_dpi, const CLabelContext* label)
-    : device_(dc), dots_dpi_(dots_dpi > 0 ? dots_dpi : 0), font_dpi_(font_dpi > 0 ? font_dpi : 0), label_(label) {
-    bars_.swap(spare_bars());
-}
+    : device_(dc), dots_dpi_(dots_dpi > 0 ? dots_dpi : 0), font_dpi_(font_dpi > 0 ? font_dpi : 0), label_(label) {}
 
 CBarcodePainter::~CBarcodePainter() {
+    if (!lent_) return;
     // The storage of a symbol of many bars is let go rather than kept.
     constexpr std::size_t kKeptBars = 4096;
-    if (bars_.capacity() > kKeptBars) return;
     bars_.clear();
-    spare_bars().swap(bars_);
+    if (bars_.capacity() <= kKeptBars) lent_->swap(bars_);
+}
+
+void CBarcodePainter::borrow_storage(std::vector<platform::CRect>* storage) {
+    if (lent_ || gathering_ || !storage) return;
+    lent_ = storage;
+    bars_.swap(*storage);
 }
 
 void CBarcodePainter::fill(const platform::CRect& r) {

@@ -47,6 +47,10 @@ public:
     bool picture_only() const { return picture_only_; }
     void set_picture_only(bool on) { picture_only_ = on; }
 
+    // Gathers into `storage` (its contents dropped) until the painter goes, then gives it back:
+    // a caller that draws again and again keeps one storage for its painters.
+    void borrow_storage(std::vector<platform::CRect>* storage);
+
     // Where the painters put the next bar, in device units; painting moves it.
     platform::CPoint pen;
     // The length the bars were last painted in along the reading direction (device units), which
@@ -82,6 +86,7 @@ private:
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
     bool picture_only_ = false;
+    std::vector<platform::CRect>* lent_ = nullptr;
 };
 
 template <class Paint> void CBarcodePainter::gather(Paint&& paint) {
