@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <typeinfo>
 
 #include "glyphcast/CClassFactory.h"
 #include "platform/errors/Allocate.h"
@@ -106,7 +105,7 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         // The data in one screen-data source: the one the object holds is taken again (nothing
         // but its value changes from one record to the next), another list is replaced.
         auto& sources = o.data_sources.sources;
-        if (sources.size() == 1 && sources[0] && typeid(*sources[0]) == typeid(zelmark::CDataSource_ScreenData)) {
+        if (sources.size() == 1 && sources[0] && sources[0]->kind == zelmark::CDataSourceBase::kScreenData) {
             sources[0]->set_value(t.print_data);
         } else {
             o.data_sources.remove_all();
