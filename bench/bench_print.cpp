@@ -5,7 +5,7 @@
 // page loop and the spooled PDF. Before a time is reported the PDF is checked: its page count,
 // and on its first, middle and last pages every label's two symbols read back by ZXing to its
 // record's data and ink where its two texts stand. Reports labels per second (the same at every
-// size: time linear in records) and the process's peak memory. Aims: 1,000 records in 0.3 s and
+// size: time linear in records) and the process's peak memory while it prints. Aims: 1,000 records in 0.3 s and
 // 10,000 in 2 s on one core, peak under 100 MiB at 100,000.
 //
 // BM_OpenAndPrintPeak opens the 100,000-object label file of bench_label_file and prints it
@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QImage>
@@ -161,23 +160,25 @@ void BM_PrintToPdf(benchmark::State& state) {
         state.SkipWithError(m.error.c_str());
         return;
     }
+    // The peak is the print's own: the benchmarks before it in this process do not count.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
     for (auto _ : state) {
         if (!m.print() || m.label.job->record_count != records) {
             state.SkipWithError("the print job failed");
             return;
         }
     }
+    const double peak_mib = static_cast<double>(benchlabel::status_kb("VmHWM:")) / 1024.0;
     static std::string why; // SkipWithError keeps the pointer
     why = m.check(records);
     if (!why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["labels/s"] = benchmark::Counter(
         static_cast<double>(records) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_MiB"] = peak_mib;
     state.counters["pdf_MiB"] = static_cast<double>(fs::file_size(m.out)) / (1024.0 * 1024.0);
 }
 
