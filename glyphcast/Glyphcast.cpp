@@ -117,9 +117,20 @@ struct Prepared {
     bool ready = false;
 };
 
+// The symbology id of a key: the thread's last key is known without looking through the table.
+int symbology_id(const std::string& key) {
+    thread_local std::string last;
+    thread_local int id = kIdNone;
+    if (id == kIdNone || key != last) {
+        id = CClassFactory::SymbologyId(key);
+        last = key;
+    }
+    return id;
+}
+
 Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_height_mm, const DisplayTexts& texts) {
     Prepared p;
-    p.id = CClassFactory::SymbologyId(key);
+    p.id = symbology_id(key);
     Slot* s = slot_of(p.id);
     if (!s) return p;
     p.slot = s;
