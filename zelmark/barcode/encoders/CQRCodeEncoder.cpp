@@ -2,10 +2,19 @@
 
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
+#include "zelmark/barcode/encoders/QrMaskChoice.h"
 
 #include <cerrno>
 #include <memory>
 #include <qrencode.h>
+
+// Exported by libqrencode but not in its header (the configure step checks that they link):
+// QR Code of a given mask, and the split of a text into numeric, alphanumeric and 8-bit parts
+// that QRcode_encodeString makes.
+extern "C" {
+QRcode* QRcode_encodeMask(QRinput* input, int mask);
+int Split_splitStringToQRinput(const char* string, QRinput* input, QRencodeMode hint, int casesensitive);
+}
 
 namespace zelmark {
 
@@ -13,8 +22,11 @@ namespace {
 
 // libqrencode is loaded with the first symbol it encodes, not with the program.
 struct QrEncodeLibrary {
-    decltype(&::QRcode_encodeString) encodeString = nullptr;
-    decltype(&::QRcode_encodeData) encodeData = nullptr;
+    decltype(&::QRinput_new2) inputNew = nullptr;
+    decltype(&::QRinput_append) inputAppend = nullptr;
+    decltype(&::Split_splitStringToQRinput) splitString = nullptr;
+    decltype(&::QRinput_free) inputFree = nullptr;
+    decltype(&::QRcode_encodeMask) encodeMask = nullptr;
     decltype(&::QRcode_encodeStringMQR) encodeStringMQR = nullptr;
     decltype(&::QRcode_encodeDataMQR) encodeDataMQR = nullptr;
     decltype(&::QRcode_free) free = nullptr;
@@ -26,9 +38,10 @@ const QrEncodeLibrary& qrencode() {
         QrEncodeLibrary l;
         const platform::LoadedLibrary library(ZM_QRENCODE_SONAME);
         auto get = [&library](auto& fn, const char* name) { return library.find(fn, name); };
-        l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
-                   get(l.encodeStringMQR, "QRcode_encodeStringMQR") && get(l.encodeDataMQR, "QRcode_encodeDataMQR") &&
-                   get(l.free, "QRcode_free");
+        l.loaded = get(l.inputNew, "QRinput_new2") && get(l.inputAppend, "QRinput_append") &&
+                   get(l.splitString, "Split_splitStringToQRinput") && get(l.inputFree, "QRinput_free") &&
+                   get(l.encodeMask, "QRcode_encodeMask") && get(l.encodeStringMQR, "QRcode_encodeStringMQR") &&
+                   get(l.encodeDataMQR, "QRcode_encodeDataMQR") && get(l.free, "QRcode_free");
         return l;
     }();
     return lib;
@@ -60,21 +73,44 @@ CModuleMatrix to_matrix(const QRcode& q) {
     return m;
 }
 
-QRcodeHandle encode_with(const std::string& bytes, int version, QRecLevel level, bool micro) {
-    // Embedded NUL bytes only survive the pure 8-bit entry points.
-    const bool has_nul = bytes.find('\0') != std::string::npos;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int size = static_cast<int>(bytes.size());
+struct QRinputDeleter {
+    void operator()(QRinput* in) const { qrencode().inputFree(in); }
+};
+
+// Embedded NUL bytes only survive the pure 8-bit entry points.
+bool has_nul(const std::string& bytes) { return bytes.find('\0') != std::string::npos; }
+
+QRcodeHandle encode_micro(const std::string& bytes, int version, QRecLevel level) {
     const QrEncodeLibrary& lib = qrencode();
     if (!lib.loaded) {
         errno = ENOSYS;
         return nullptr;
     }
-    if (micro)
-        return QRcodeHandle(has_nul ? lib.encodeDataMQR(size, data, version, level)
-                                    : lib.encodeStringMQR(bytes.c_str(), version, level, QR_MODE_8, 1));
-    return QRcodeHandle(has_nul ? lib.encodeData(size, data, version, level)
-                                : lib.encodeString(bytes.c_str(), version, level, QR_MODE_8, 1));
+    return QRcodeHandle(has_nul(bytes)
+                            ? lib.encodeDataMQR(static_cast<int>(bytes.size()),
+                                                reinterpret_cast<const unsigned char*>(bytes.data()), version, level)
+                            : lib.encodeStringMQR(bytes.c_str(), version, level, QR_MODE_8, 1));
+}
+
+// The smallest QR Code symbol of the bytes, split into modes as QRcode_encodeString splits them
+// (NUL bytes: all 8-bit, as QRcode_encodeData), drawn by libqrencode with mask 0 and given its
+// best mask here. False with errno set on failure.
+bool encode_qr(const std::string& bytes, QRecLevel level, int level_bits, CModuleMatrix& out) {
+    const QrEncodeLibrary& lib = qrencode();
+    if (!lib.loaded) {
+        errno = ENOSYS;
+        return false;
+    }
+    const std::unique_ptr<QRinput, QRinputDeleter> input(lib.inputNew(0, level));
+    if (!input) return false;
+    const int split = has_nul(bytes) ? lib.inputAppend(input.get(), QR_MODE_8, static_cast<int>(bytes.size()),
+                                                       reinterpret_cast<const unsigned char*>(bytes.data()))
+                                     : lib.splitString(bytes.c_str(), input.get(), QR_MODE_8, 1);
+    if (split < 0) return false;
+    const QRcodeHandle q(lib.encodeMask(input.get(), 0));
+    if (!q) return false;
+    qrmask::apply_best_mask(q->data, q->width, level_bits, out);
+    return true;
 }
 
 std::string failure_text(int err) {
@@ -101,12 +137,12 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetQrcodeResult(std::string_view te
         return std::nullopt;
     }
     errno = 0;
-    QRcodeHandle q = encode_with(bytes, 0, *lv, false);
-    if (!q) {
+    CModuleMatrix m;
+    if (!encode_qr(bytes, *lv, level, m)) {
         error_text_ = failure_text(errno);
         return std::nullopt;
     }
-    return to_matrix(*q);
+    return m;
 }
 
 std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view text, int level) {
@@ -124,7 +160,7 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view t
     int err = ERANGE;
     for (int version = 1; version <= 4; ++version) { // M1 to M4, the smallest that holds the data
         errno = 0;
-        if (QRcodeHandle q = encode_with(bytes, version, *lv, true)) return to_matrix(*q);
+        if (QRcodeHandle q = encode_micro(bytes, version, *lv)) return to_matrix(*q);
         if (errno == ENOMEM) {
             err = ENOMEM;
             break;

@@ -1,10 +1,14 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
+#include "zelmark/barcode/encoders/QrMaskChoice.h"
 
 #include "SymbolRender.h"
 
 #include <gtest/gtest.h>
+#include <qrencode.h>
+#include <set>
+#include <vector>
 
 using zelmark::CDataMatrixEncoder;
 using zelmark::CModuleMatrix;
@@ -55,6 +59,70 @@ TEST(QRCodeEncoder, EachLevelDecodesUprightWithItsLevel) {
     const std::string text(60, 'x');
     EXPECT_LT(enc.GetQrcodeResult(text, CQRCodeEncoder::kLevelL)->columns(),
               enc.GetQrcodeResult(text, CQRCodeEncoder::kLevelH)->columns());
+}
+
+// The symbols are libqrencode's own, mask included: every version's sizes, each level, numeric,
+// alphanumeric, mixed and 8-bit data (with NUL bytes: all 8-bit), and every one of the 8 masks.
+TEST(QRCodeEncoder, SymbolsAreLibqrencodesWholeChoice) {
+    const int levels[] = {CQRCodeEncoder::kLevelL, CQRCodeEncoder::kLevelM, CQRCodeEncoder::kLevelQ,
+                          CQRCodeEncoder::kLevelH};
+    const QRecLevel library_levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    // Each alphabet's characters in UTF-8.
+    const std::vector<std::string> alphabets[] = {
+        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+        {"0", "7", "A", "K", "Z", " ", "$", "%", "*", "+", "-", ".", "/", ":"},
+        {"QR ", "Code", ", ", "0042", "ABC", "abc", "01234567", "XYZ-99", "x"},
+        {"\x01", "~", "中", "条", std::string(1, '\0'), "a"}};
+    const int lengths[] = {1, 9, 17, 30, 55, 90, 140, 210, 320, 480, 700, 1000, 1400, 2000, 2900};
+    unsigned seed = 12345;
+    auto random = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    // Each level, alphabet and length; then many small symbols, where a mask's score decides
+    // between close ones most often.
+    struct Case {
+        int level, alphabet, length;
+    };
+    std::vector<Case> cases;
+    for (int l = 0; l < 4; ++l)
+        for (int a = 0; a < 4; ++a)
+            for (const int length : lengths) cases.push_back({l, a, length});
+    for (int i = 0; i < 1500; ++i)
+        cases.push_back({static_cast<int>(random(4)), static_cast<int>(random(4)), 1 + static_cast<int>(random(120))});
+    std::set<int> masks;
+    std::set<int> widths;
+    for (const auto [l, a, length] : cases) {
+        const std::vector<std::string>& alphabet = alphabets[a];
+        std::string text;
+        for (int i = 0; i < length; ++i) text += alphabet[random(alphabet.size())];
+        const std::string bytes = platform::text::utf8_to_cp936(text);
+        const bool nul = bytes.find('\0') != std::string::npos;
+        QRcode* theirs =
+            nul ? QRcode_encodeData(static_cast<int>(bytes.size()),
+                                    reinterpret_cast<const unsigned char*>(bytes.data()), 0, library_levels[l])
+                : QRcode_encodeString(bytes.c_str(), 0, library_levels[l], QR_MODE_8, 1);
+        CQRCodeEncoder enc;
+        const auto ours = enc.GetQrcodeResult(text, levels[l]);
+        ASSERT_EQ(ours.has_value(), theirs != nullptr) << length << " " << enc.error_text();
+        if (!theirs) continue;
+        ASSERT_EQ(ours->columns(), theirs->width);
+        const int n = theirs->width;
+        widths.insert(n);
+        bool same = true;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) same = same && ours->at(y, x) == (theirs->data[y * n + x] & 1);
+        EXPECT_TRUE(same) << "level " << l << " length " << length << " alphabet " << alphabet[0];
+        // The mask from the format information's second copy.
+        int format = 0;
+        for (int i = 0; i < 8; ++i) format |= (theirs->data[8 * n + n - 1 - i] & 1) << i;
+        for (int i = 8; i < 15; ++i) format |= (theirs->data[(n - 15 + i) * n + 8] & 1) << i;
+        for (int m = 0; m < 8; ++m)
+            if (format == zelmark::qrmask::format_bits(levels[l], m)) masks.insert(m);
+        QRcode_free(theirs);
+    }
+    EXPECT_EQ(masks.size(), 8u);
+    EXPECT_GT(widths.size(), 30u);
 }
 
 TEST(QRCodeEncoder, Failures) {
