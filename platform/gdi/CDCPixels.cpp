@@ -474,20 +474,23 @@ inline void store_rows(uchar* bits, qsizetype stride, int l, int t, int r, int b
 // rows the rectangles have in all, against twice the blocks of 16 pixels times the rows that the
 // masks of each run of rectangles of the same rows are walked over (a row of a narrow rectangle is
 // one plain store, a block's row a masked one that costs about two; bars of a few heights in turn
-// with few bars to a block, as the 4-state codes have, are stored on their own).
+// with few bars to a block, as the 4-state codes have, are stored on their own). A run is taken
+// to reach from its first rectangle to its last, and a first run that is dense already decides:
+// only the cost is estimated, the pixels are the same either way.
 bool sparse_rects(const CRect* rects, int count) {
     std::int64_t own = 0, masked = 0;
     int i = 0;
     while (i < count) {
         const CRect& first = rects[i];
-        const std::int64_t rows = std::abs(std::int64_t(first.bottom) - first.top);
-        std::int64_t l = std::min(first.left, first.right), r = std::max(first.left, first.right);
         int j = i + 1;
-        for (; j < count && rects[j].top == first.top && rects[j].bottom == first.bottom; ++j)
-            l = std::min<std::int64_t>(l, std::min(rects[j].left, rects[j].right)),
-            r = std::max<std::int64_t>(r, std::max(rects[j].left, rects[j].right));
+        while (j < count && rects[j].top == first.top && rects[j].bottom == first.bottom) ++j;
+        const CRect& last = rects[j - 1];
+        const std::int64_t rows = std::abs(std::int64_t(first.bottom) - first.top);
+        const std::int64_t l = std::min({first.left, first.right, last.left, last.right});
+        const std::int64_t r = std::max({first.left, first.right, last.left, last.right});
         own += rows * (j - i);
         masked += rows * ((r >> 4) - (l >> 4) + 1);
+        if (i == 0 && own > 2 * masked) return false;
         i = j;
     }
     return own <= 2 * masked;
