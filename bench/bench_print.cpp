@@ -199,12 +199,14 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
             }
         }
         file_mb = static_cast<double>(fs::file_size(file)) / (1024 * 1024);
-        malloc_trim(0);                                // what was freed goes back first
-        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const long before = benchlabel::status_kb("VmRSS:");
         std::string out;
         {
+            // The test label's stand-in for a window (a screen picture of 8.7 MB) is made first:
+            // it is no part of what the file costs.
             printtest::Label label(env);
+            malloc_trim(0);                                // what was freed goes back first
+            std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+            const long before = benchlabel::status_kb("VmRSS:");
             const bool opened = label.doc.OnOpenDocument(file);
             if (!opened || static_cast<int>(label.doc.all_objects.size()) != objects) {
                 state.SkipWithError("the label did not open whole");

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include <QBuffer>
 #include <QPainter>
@@ -58,7 +61,85 @@ QRgb bilinear(const QImage& src, double u, double v) {
     return qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
 }
 
+using ByteVector = std::vector<std::uint8_t>;
+
+std::size_t hash_of(const ByteVector& b) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
+// Weak entries for what holders still hold, found by a hash of the bytes; the expired ones go
+// when the table has doubled since the last sweep.
+template <class Entry> struct WeakTable {
+    std::mutex mutex;
+    std::unordered_multimap<std::size_t, Entry> entries;
+    std::size_t sweep_at = 64;
+
+    void add(std::size_t hash, Entry entry) {
+        if (entries.size() >= sweep_at) {
+            std::erase_if(entries, [](const auto& e) { return e.second.expired(); });
+            sweep_at = std::max<std::size_t>(64, entries.size() * 2);
+        }
+        entries.emplace(hash, std::move(entry));
+    }
+};
+
+struct BytesEntry {
+    std::weak_ptr<const ByteVector> bytes;
+    bool expired() const { return bytes.expired(); }
+};
+
+struct PictureEntry {
+    std::uint32_t type = 0;
+    std::weak_ptr<const ByteVector> bytes;
+    std::weak_ptr<const CxImage> picture;
+    bool expired() const { return bytes.expired() || picture.expired(); }
+};
+
+// Never destroyed: holders may outlive the statics of this library.
+WeakTable<BytesEntry>& shared_bytes() {
+    static auto* table = new WeakTable<BytesEntry>;
+    return *table;
+}
+
+WeakTable<PictureEntry>& shared_pictures() {
+    static auto* table = new WeakTable<PictureEntry>;
+    return *table;
+}
+
 } // namespace
+
+CxImage::Bytes CxImage::ShareBytes(Bytes bytes) {
+    if (!bytes || bytes->empty()) return bytes;
+    const std::size_t hash = hash_of(*bytes);
+    WeakTable<BytesEntry>& table = shared_bytes();
+    std::lock_guard lock(table.mutex);
+    auto [from, to] = table.entries.equal_range(hash);
+    for (auto it = from; it != to; ++it)
+        if (Bytes held = it->second.bytes.lock(); held && (held == bytes || *held == *bytes)) return held;
+    table.add(hash, BytesEntry{bytes});
+    return bytes;
+}
+
+std::shared_ptr<const CxImage> CxImage::DecodeShared(const Bytes& bytes, std::uint32_t type) {
+    if (!bytes || bytes->empty()) return std::make_shared<const CxImage>(type);
+    const std::size_t hash = hash_of(*bytes);
+    WeakTable<PictureEntry>& table = shared_pictures();
+    {
+        std::lock_guard lock(table.mutex);
+        auto [from, to] = table.entries.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            if (it->second.type != type) continue;
+            Bytes held = it->second.bytes.lock();
+            std::shared_ptr<const CxImage> picture = it->second.picture.lock();
+            if (held && picture && (held == bytes || *held == *bytes)) return picture;
+        }
+    }
+    auto picture = std::make_shared<CxImage>(type);
+    picture->Decode(bytes->data(), bytes->size(), type);
+    std::lock_guard lock(table.mutex);
+    table.add(hash, PictureEntry{type, bytes, picture});
+    return picture;
+}
 
 CxImage::CxImage(const std::string& path, std::uint32_t type) : type_(type) { Load(path, type); }
 

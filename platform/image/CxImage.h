@@ -2,6 +2,7 @@
 // The picture class of label pictures and printer images: a QImage with the operations the
 // program asks of its image library. Format codes name file formats; PNG is 4.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     int GetWidth() const { return image_.width(); }
     int GetHeight() const { return image_.height(); }
     const QImage& image() const { return image_; }
+
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    // The picture `bytes` decode to as format `type`, shared with every holder of a picture of
+    // equal bytes and type while one holds it: equal pictures decode once and share their pixels.
+    // Never null; a picture that does not decode is not valid.
+    static std::shared_ptr<const CxImage> DecodeShared(const Bytes& bytes, std::uint32_t type);
+    // `bytes`, or the equal bytes another holder shares already.
+    static Bytes ShareBytes(Bytes bytes);
 
     bool Load(const std::string& path, std::uint32_t type);
     // Decodes `size` bytes as format `type`; content of another readable format is accepted too.

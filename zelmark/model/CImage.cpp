@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <QPainter>
 #include <QTransform>
@@ -52,6 +53,60 @@ bool png_size(const std::vector<std::uint8_t>& b, int* width, int* height) {
     return true;
 }
 
+// What a shown picture is made from: the source's pixels, the shown size in pixels, the
+// transform from source to shown pixels and the key colour.
+struct ShownKey {
+    qint64 source = 0;
+    int width = 0, height = 0;
+    qreal m11 = 0, m12 = 0, m21 = 0, m22 = 0, dx = 0, dy = 0;
+    QRgb key = 0;
+    bool operator==(const ShownKey&) const = default;
+};
+
+// The pictures last shown: pictures of one source shown alike are one image, so a print holds
+// them once and draws them as one image object.
+class ShownPictures {
+public:
+    QImage find(const ShownKey& key) {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (!(it->first == key)) continue;
+            std::rotate(entries_.begin(), it, it + 1); // the latest first
+            return entries_.front().second;
+        }
+        return {};
+    }
+
+    void add(const ShownKey& key, const QImage& shown) {
+        const qsizetype bytes = shown.sizeInBytes();
+        if (bytes > kMaxBytes / 4) return;
+        std::lock_guard lock(mutex_);
+        entries_.insert(entries_.begin(), {key, shown});
+        held_ += bytes;
+        while (entries_.size() > kMaxEntries || held_ > kMaxBytes) {
+            held_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 32;
+    static constexpr qsizetype kMaxBytes = 16 << 20;
+    std::mutex mutex_;
+    std::vector<std::pair<ShownKey, QImage>> entries_;
+    qsizetype held_ = 0;
+};
+
+ShownPictures& shown_pictures() {
+    static auto* pictures = new ShownPictures;
+    return *pictures;
+}
+
+// The picture PNG bytes decode to, shared with the other pictures of equal bytes.
+std::shared_ptr<const CxImage> decode_shared(const CImage::Bytes& bytes, std::uint32_t code) {
+    return platform::on_bad_alloc(code, [&] { return CxImage::DecodeShared(bytes, platform::CXIMAGE_FORMAT_PNG); });
+}
+
 } // namespace
 
 CImage::CImage() {
@@ -95,7 +150,7 @@ void CImage::Serialize(platform::CArchive& ar) {
     ar.Read(bytes->data(), n);
     // The bytes read decode to the source picture: they are its encoding. PNG bytes are decoded
     // when the picture is first needed (drawn, measured, edited); others now.
-    encoded_bytes = std::move(bytes);
+    encoded_bytes = CxImage::ShareBytes(std::move(bytes));
     encoded_size = static_cast<int>(n);
     borrowed = 0;
     int w = 0, h = 0;
@@ -108,8 +163,7 @@ void CImage::Serialize(platform::CArchive& ar) {
         source_size = CPoint(units::trunc(w * reference_scale), units::trunc(h * reference_scale));
         return;
     }
-    source_ = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
-    source_->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
+    source_ = decode_shared(encoded_bytes, 0xE8000404u);
     source_pending_ = false;
     bytes_of_source_ = true;
     source_size = CPoint(units::trunc(source_->GetWidth() * reference_scale),
@@ -120,9 +174,7 @@ void CImage::Serialize(platform::CArchive& ar) {
 const CxImage* CImage::source_picture() const {
     if (source_pending_) {
         source_pending_ = false;
-        auto p = platform::allocate<CxImage>(0xE8000404u, platform::CXIMAGE_FORMAT_PNG);
-        p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
-        source_ = std::move(p);
+        source_ = decode_shared(encoded_bytes, 0xE8000404u);
     }
     return source_.get();
 }
@@ -139,7 +191,7 @@ int CImage::encode_picture() {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     const bool ok = source->Encode(*bytes, platform::CXIMAGE_FORMAT_PNG);
     encoded_size = static_cast<int>(bytes->size());
-    encoded_bytes = std::move(bytes);
+    encoded_bytes = CxImage::ShareBytes(std::move(bytes));
     bytes_of_source_ = true;
     borrowed = 0;
     return ok ? 1 : 0;
@@ -147,9 +199,7 @@ int CImage::encode_picture() {
 
 void CImage::load_picture() {
     if (encoded_bytes && !encoded_bytes->empty()) {
-        auto p = platform::allocate<CxImage>(0xE8000405u, platform::CXIMAGE_FORMAT_PNG);
-        p->Decode(encoded_bytes->data(), encoded_bytes->size(), platform::CXIMAGE_FORMAT_PNG);
-        source_ = std::move(p);
+        source_ = decode_shared(encoded_bytes, 0xE8000405u);
         source_pending_ = false;
         bytes_of_source_ = true;
     } else if (!path.empty()) {
@@ -172,14 +222,15 @@ void CImage::rebuild_working_picture() {
 
 void CImage::apply_effects() {
     rebuild_working_picture();
-    effects_into(display_picture, display_size);
+    if (!display_picture.IsValid()) return;
+    // Threshold, mirror and flip as drawing has them: at the source's size and not turned, the
+    // display picture shares the drawn picture's pixels.
+    display_picture = effected_source();
+    size_and_turn(display_picture, display_size);
 }
 
-void CImage::effects_into(CxImage& picture, CPoint size) const {
+void CImage::size_and_turn(CxImage& picture, CPoint size) const {
     if (!picture.IsValid()) return;
-    if (black_white) picture.ThresholdMe(threshold_level);
-    if (mirror) picture.Mirror(false, true);
-    if (flip) picture.Flip(false, true);
     if (paintable(size.x, size.y)) picture.Resample(size.x, size.y, 1);
     if (!std::isfinite(angle)) return;
     const double deg = turn_degrees();
@@ -323,8 +374,13 @@ void CImage::blit_visible(CDC* dc, const CxImage& picture, double turn, int x, i
     t.rotate(turn);
     t.translate(-display.x / 2.0, -display.y / 2.0);
     t.scale(display.x / sw, display.y / sh);
-    QImage shown(pw, ph, QImage::Format_ARGB32);
     const QRgb key = qRgb(int(key_color & 0xFF), int((key_color >> 8) & 0xFF), int((key_color >> 16) & 0xFF));
+    const ShownKey shown_key{source.cacheKey(), pw, ph, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy(), key};
+    if (QImage shown = shown_pictures().find(shown_key); !shown.isNull()) {
+        dc->DrawImage(part.left, part.top, part.Width(), part.Height(), shown);
+        return;
+    }
+    QImage shown(pw, ph, QImage::Format_ARGB32);
     shown.fill(key);
     {
         QPainter p(&shown);
@@ -339,6 +395,7 @@ void CImage::blit_visible(CDC* dc, const CxImage& picture, double turn, int x, i
         for (int col = 0; col < pw; ++col)
             if (line[col] == key) line[col] = 0;
     }
+    shown_pictures().add(shown_key, shown);
     dc->DrawImage(part.left, part.top, part.Width(), part.Height(), shown);
 }
 

@@ -102,8 +102,8 @@ private:
 
     void corners_at(platform::CPoint (&out)[4], double zoom, platform::CPoint offset) const;
     platform::CRect bounds_at(double zoom) const;
-    // The effects (threshold, mirror, flip, size, turn) applied to `picture`.
-    void effects_into(platform::CxImage& picture, platform::CPoint size) const;
+    // `picture` resampled to `size` and turned as the corners show.
+    void size_and_turn(platform::CxImage& picture, platform::CPoint size) const;
     // The turn of the picture in degrees, clockwise, as its corners show it.
     double turn_degrees() const;
     // The source picture with threshold, mirror and flip, at its own size (kept until they change).
@@ -114,8 +114,9 @@ private:
     void blit_visible(platform::CDC* dc, const platform::CxImage& picture, double turn, int x, int y, int w, int h,
                       platform::CPoint display) const;
 
-    // The decoded source picture; while `source_pending_`, the encoded bytes are still to decode.
-    mutable std::unique_ptr<platform::CxImage> source_;
+    // The decoded source picture, shared with the pictures of equal bytes (never changed in place);
+    // while `source_pending_`, the encoded bytes are still to decode.
+    mutable std::shared_ptr<const platform::CxImage> source_;
     mutable bool source_pending_ = false;
     // The encoded bytes are those the source picture was decoded from or encoded to (a label file
     // stores them as they are).

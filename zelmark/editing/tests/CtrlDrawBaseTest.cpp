@@ -230,10 +230,10 @@ TEST(ControllerBase, CopiesIntoStepsAndClipboard) {
 
     texts.copy_to_clipboard();
     ASSERT_EQ(texts.clipboard.size(), 1u);
-    const CDrawBase* first = texts.clipboard[0].get();
-    texts.copy_to_clipboard(); // replaces the first copies
+    texts.clipboard[0]->name = "stale"; // marks the first copy (its address may be reused)
+    texts.copy_to_clipboard();          // replaces the first copies
     ASSERT_EQ(texts.clipboard.size(), 1u);
-    EXPECT_NE(texts.clipboard[0].get(), first);
+    EXPECT_EQ(texts.clipboard[0]->name, "Text1");
     EXPECT_EQ(texts.clipboard_has_objects(), 1);
     EXPECT_EQ(texts.clipboard[0]->selected, 0);
 }

@@ -205,6 +205,51 @@ TEST(ObjectDrawing, PictureLeavesOutTheKeyColour) {
     }
 }
 
+// Pictures read from equal bytes decode once and share their pixels, and pictures shown alike are
+// one image; an effect on one or a new picture for it leaves what the other shows as it was.
+TEST(ObjectDrawing, EqualPicturesShareTheirPixelsAndChangeApart) {
+    CImage original;
+    original.reference_scale = 1.0;
+    original.set_source_picture(modeltest::sample_picture());
+    original.display_size = {60, 40};
+    original.place_corners(10, 10);
+    platform::CArchive out(platform::CArchive::store);
+    out.WriteObject(&original);
+    auto read = [&] {
+        platform::CArchive in(out.GetBuffer(), "x");
+        return std::unique_ptr<CImage>(static_cast<CImage*>(in.ReadObject(RUNTIME_CLASS(CDrawBase))));
+    };
+    const auto a = read(), b = read();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->encoded_bytes, b->encoded_bytes);
+    EXPECT_EQ(a->source_picture()->image().constBits(), b->source_picture()->image().constBits());
+    auto shown = [](const CImage& p) {
+        Canvas c(80, 60, kRed);
+        p.draw(CDrawContext::view(&c.dc, 1.0, {}));
+        c.dc.DeleteDC();
+        return c.img;
+    };
+    const QImage as_read = shown(*b);
+    EXPECT_EQ(shown(*a), as_read);
+    EXPECT_EQ(as_read.pixel(40, 30), kBlue);
+    EXPECT_EQ(as_read.pixel(14, 14), kRed); // the key colour stays transparent
+    a->mirror = 1, a->black_white = 1, a->threshold_level = 100;
+    a->apply_effects();
+    const QImage effected = shown(*a);
+    EXPECT_EQ(effected.pixel(64, 14), kWhite); // the key-coloured pixel, mirrored and made white
+    EXPECT_EQ(effected.pixel(40, 30), kBlack);
+    EXPECT_EQ(shown(*b), as_read);
+    QImage green(6, 4, QImage::Format_RGB32);
+    green.fill(kGreen);
+    a->set_source_picture(std::make_unique<platform::CxImage>(green, platform::CXIMAGE_FORMAT_PNG));
+    a->mirror = 0, a->black_white = 0;
+    a->apply_effects();
+    EXPECT_EQ(shown(*a).pixel(40, 30), kGreen);
+    EXPECT_NE(a->encoded_bytes, b->encoded_bytes);
+    EXPECT_EQ(shown(*b), as_read);
+    EXPECT_EQ(b->source_picture()->image().pixel(1, 1), kBlue);
+}
+
 TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     CImage p;
     p.reference_scale = 1.0;

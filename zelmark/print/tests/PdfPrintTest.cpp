@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/gdi/CBitmap.h"
@@ -19,6 +21,7 @@
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
+#include "zelmark/model/CImage.h"
 #include "zelmark/model/CText.h"
 
 using namespace zelmark;
@@ -296,6 +299,61 @@ TEST(PdfPrinter, TurnedLabelsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
         EXPECT_EQ(found, expected_first_page) << dpi << " dpi";
     }
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// Pictures of one picture file's bytes, read from a label file, go into the PDF as one image, drawn
+// at each picture's place.
+TEST(PdfPrinter, CopiesOfOnePictureAreOneImageOfThePdf) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    testsupport::TempDir dir;
+    auto print = [&](int copies) {
+        Environment env;
+        const std::string file = (dir / ("pictures" + std::to_string(copies) + ".sav")).string();
+        {
+            Label maker(env);
+            maker.layout(210, 297, 1, 1, 100, 100, 5, 10);
+            QImage blue(16, 16, QImage::Format_RGB32);
+            blue.fill(qRgb(20, 40, 200));
+            for (int i = 0; i < copies; ++i) {
+                auto* p = static_cast<CImage*>(maker.doc.add_object(CDrawBase::kImage));
+                p->reference_scale = 1.0;
+                p->set_source_picture(std::make_unique<platform::CxImage>(blue, platform::CXIMAGE_FORMAT_PNG));
+                p->display_size = {100, 100};
+                p->place_corners(2600 + i * 150, 2600);
+            }
+            EXPECT_TRUE(maker.doc.OnSaveDocument(file));
+        }
+        Label label(env);
+        EXPECT_TRUE(label.doc.OnOpenDocument(file));
+        CPrinter_setting& printer = label.doc.paper_format.printer;
+        printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+        printer.LoadDriverDevMode();
+        printer.resolution = 0;
+        const std::string out = (dir / ("pictures" + std::to_string(copies) + ".pdf")).string();
+        label.host.files.push_back(out);
+        label.job->OnFilePrintDirect();
+        EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+        return out;
+    };
+    auto images = [](const std::string& pdf) {
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int n = 0;
+        for (std::size_t at = bytes.find("/Subtype /Image"); at != std::string::npos;
+             at = bytes.find("/Subtype /Image", at + 1))
+            ++n;
+        return n;
+    };
+    const std::string one = print(1), four = print(4);
+    EXPECT_GE(images(one), 1);
+    EXPECT_EQ(images(four), images(one));
+    const QImage page = pdf_page(four, 1);
+    ASSERT_FALSE(page.isNull());
+    auto dots = [](double mm) { return static_cast<int>(mm / 25.4 * 300); };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LT(qGray(page.pixel(dots(20 + 15 * i), dots(25))), 128) << i;   // inside picture i
+        EXPECT_GT(qGray(page.pixel(dots(27.5 + 15 * i), dots(25))), 128) << i; // the gap after it
+    }
 }
 
 // A counter printed on 30 labels: afterwards the canvas and the picture saved with the label
