@@ -102,11 +102,18 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         const int font_points = platform::text::to_int(t.ReadableFontSize);
         refuse_unless(font_points >= 0 && font_points * static_cast<double>(dpi) / 72 <= kMaxFontDots);
 
-        o.data_sources.remove_all();
-        std::unique_ptr<zelmark::CDataSource_ScreenData> source =
-            platform::allocate<zelmark::CDataSource_ScreenData>(0xE80005B7u);
-        source->set_value(t.print_data);
-        o.data_sources.sources.append(std::move(source));
+        // The data in one screen-data source: the one the object holds is taken again (nothing
+        // but its value changes from one record to the next), another list is replaced.
+        auto& sources = o.data_sources.sources;
+        if (sources.size() == 1 && sources[0] && sources[0]->kind == zelmark::CDataSourceBase::kScreenData) {
+            sources[0]->set_value(t.print_data);
+        } else {
+            o.data_sources.remove_all();
+            std::unique_ptr<zelmark::CDataSource_ScreenData> source =
+                platform::allocate<zelmark::CDataSource_ScreenData>(0xE80005B7u);
+            source->set_value(t.print_data);
+            o.data_sources.sources.append(std::move(source));
+        }
 
         o.set_reference_scale(kDotZoom);
         o.rotation_degrees = angle;

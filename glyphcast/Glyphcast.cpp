@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
@@ -42,6 +43,8 @@ struct Slot {
     std::unique_ptr<CCtrlBarcodeBase> ctrl;
     std::unique_ptr<CBarcodeBase> object;
     std::unique_ptr<CBarcodeBase> defaults;
+    // The storage of the bars the drawings gather.
+    std::vector<platform::CRect> bars;
 };
 constexpr int kSlots = 32;
 #define ZM_GLYPHCAST_ID_FITS(index, Name, Object, Controller, list_name, family, key, key2, id, ...) id < kSlots&&
@@ -107,17 +110,30 @@ void reset_options(CBarcodeBase& o, const CBarcodeBase& d, int id) {
 // the record could not be applied (the failure was shown). No controller: the key names no
 // symbology, or making it failed (shown).
 struct Prepared {
+    Slot* slot = nullptr;
     CBarcodeBase* object = nullptr;
     CCtrlBarcodeBase* ctrl = nullptr;
     int id = kIdNone;
     bool ready = false;
 };
 
+// The symbology id of a key: the thread's last key is known without looking through the table.
+int symbology_id(const std::string& key) {
+    thread_local std::string last;
+    thread_local int id = kIdNone;
+    if (id == kIdNone || key != last) {
+        id = CClassFactory::SymbologyId(key);
+        last = key;
+    }
+    return id;
+}
+
 Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_height_mm, const DisplayTexts& texts) {
     Prepared p;
-    p.id = CClassFactory::SymbologyId(key);
+    p.id = symbology_id(key);
     Slot* s = slot_of(p.id);
     if (!s) return p;
+    p.slot = s;
     CClassFactory factory;
     if (!s->ctrl) s->ctrl = factory.CreateCtrlByKey(key);
     if (!s->ctrl) return p;
@@ -145,7 +161,8 @@ Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_h
 // is in tenths of a millimetre, at dpi / 254), drawn in place by its controller through a painter
 // made for the drawing, in units that are the device's dots, its readable font at `dpi`; the
 // object's place and sizes are put back afterwards.
-int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o, double scale, int dpi, int id) {
+int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o, double scale, int dpi, int id,
+                      std::vector<platform::CRect>* bars) {
     const bool ok = CGlobal::guard(0x3D2, [&] {
         const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
         const double keep_zoom = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
@@ -166,6 +183,8 @@ int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o
         } restore{o, keep_x, keep_y, keep_selected, keep_zoom, keep_height, keep_width};
         CGlobal::guard(0xC02, [&] {
             zelmark::CBarcodePainter painter(dc, 0, dpi);
+            painter.set_picture_only(true);
+            painter.borrow_storage(bars);
             const CCtrlBarcodeBase::PainterScope scope(ctrl, &painter);
             ctrl.draw_barcode(dc, &o, scale);
         });
@@ -200,7 +219,8 @@ std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
     const _s_displaybarcode_param& p = *param;
     const Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
     if (!prepared.ctrl) return -1;
-    if (prepared.ready) draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id);
+    if (prepared.ready)
+        draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id, &prepared.slot->bars);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // writes; and that its device context changes nothing.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/TestSupport.h"
 
@@ -130,6 +132,31 @@ TEST(GlyphcastFontStart, DeviceContextAndTextEffectsChangeNothing) {
         EXPECT_EQ(with.column, without.column) << key;
         // Nothing is drawn into the caller's device context.
         EXPECT_TRUE(label.dark_box().IsRectEmpty()) << key;
+    }
+}
+
+TEST(GlyphcastFontStart, DrawingsOfOtherRecordsBeforeChangeNothing) {
+    // A drawing keeps no measures of its readable text: the start found on a thread that drew
+    // other texts in other sizes before is the one found on a thread that drew nothing.
+    for (const char* key : {"e", "RM4SCC", "t"}) {
+        auto p = record(key, "12345678", "");
+        p.ReadablePosition = "OVER_BARCODE";
+        p.ReadableAlign = "RIGHT";
+        glyphtest::FontStart first, after;
+        std::thread([&] { first = glyphtest::font_start(p); }).join();
+        std::thread([&] {
+            for (const char* size : {"20", "5"}) {
+                auto other = record(key, "9999999999", "");
+                other.ReadablePosition = "OVER_BARCODE";
+                other.ReadableAlign = "RIGHT";
+                other.ReadableFontSize = size;
+                glyphtest::draw(other, 600, 600);
+            }
+            after = glyphtest::font_start(p);
+        }).join();
+        EXPECT_EQ(first.result, 0) << key;
+        EXPECT_EQ(after.row, first.row) << key;
+        EXPECT_EQ(after.column, first.column) << key;
     }
 }
 

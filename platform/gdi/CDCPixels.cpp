@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -439,6 +440,62 @@ template <BitOp op> void apply_rows_at(uchar* row, qsizetype stride, int rows, c
     }
 }
 
+// Columns l..r of rows t..b (inclusive, inside the image) of a 32-bit image set to the colour.
+// A narrow run is a store or two of fixed size a row (overlapping where the run is shorter).
+inline void store_rows(uchar* bits, qsizetype stride, int l, int t, int r, int b, QRgb colour) {
+    uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
+    const int n = r - l + 1;
+    if (n == 1) {
+        for (; t <= b; ++t, row += stride) std::memcpy(row, &colour, 4);
+    } else if (n == 2) {
+        const std::uint64_t two = std::uint64_t(colour) * 0x100000001ull;
+        for (; t <= b; ++t, row += stride) std::memcpy(row, &two, 8);
+    } else if (n <= 4) {
+        const std::uint64_t two = std::uint64_t(colour) * 0x100000001ull;
+        const qsizetype last = qsizetype(n - 2) * 4;
+        for (; t <= b; ++t, row += stride) {
+            std::memcpy(row, &two, 8);
+            std::memcpy(row + last, &two, 8);
+        }
+    } else if (n <= 8) {
+        const std::uint64_t two = std::uint64_t(colour) * 0x100000001ull;
+        std::uint64_t four[2] = {two, two};
+        const qsizetype last = qsizetype(n - 4) * 4;
+        for (; t <= b; ++t, row += stride) {
+            std::memcpy(row, four, 16);
+            std::memcpy(row + last, four, 16);
+        }
+    } else {
+        for (; t <= b; ++t, row += stride) pixel_fill(reinterpret_cast<QRgb*>(row), n, colour);
+    }
+}
+
+// Whether the rectangles are filled for less each on its own than gathered into row masks: the
+// rows the rectangles have in all, against twice the blocks of 16 pixels times the rows that the
+// masks of each run of rectangles of the same rows are walked over (a row of a narrow rectangle is
+// one plain store, a block's row a masked one that costs about two; bars of a few heights in turn
+// with few bars to a block, as the 4-state codes have, are stored on their own). A run is taken
+// to reach from its first rectangle to its last, and a first run that is dense already decides:
+// only the cost is estimated, the pixels are the same either way.
+bool sparse_rects(const CRect* rects, int count) {
+    std::int64_t own = 0, masked = 0;
+    int i = 0;
+    while (i < count) {
+        const CRect& first = rects[i];
+        int j = i + 1;
+        while (j < count && rects[j].top == first.top && rects[j].bottom == first.bottom) ++j;
+        const CRect& last = rects[j - 1];
+        const std::int64_t rows = std::abs(std::int64_t(first.bottom) - first.top);
+        const std::int64_t l = std::min({first.left, first.right, last.left, last.right});
+        const std::int64_t r = std::max({first.left, first.right, last.left, last.right});
+        own += rows * (j - i);
+        masked += rows * ((r >> 4) - (l >> 4) + 1);
+        if (i == 0 && own > 2 * masked) return false;
+        i = j;
+    }
+    return own <= 2 * masked;
+}
+
 } // namespace
 
 void CDC::Impl::flush() const {
@@ -581,10 +638,20 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
                     g.r >> 4, width, colour);
         std::fill(mask + 8 * (g.l >> 6), mask + 8 * (g.r >> 6) + 8, uchar(0));
     };
-    auto store = [&](int l, int t, int r, int b) {
-        uchar* row = bits + t * stride + l * qsizetype(sizeof(QRgb));
-        for (; t <= b; ++t, row += stride) std::fill_n(reinterpret_cast<QRgb*>(row), r - l + 1, colour);
-    };
+    auto store = [&](int l, int t, int r, int b) { store_rows(bits, stride, l, t, r, b, colour); };
+    if (sparse_rects(rects, count)) {
+        // Each rectangle on its own, clipped to the area.
+        for (int i = 0; i < count; ++i) {
+            const CRect& c = rects[i];
+            const auto x1 = c.left + dx, x2 = c.right + dx, y1 = c.top + dy, y2 = c.bottom + dy;
+            const int l = int(std::max<std::int64_t>(std::min(x1, x2), area.left()));
+            const int r = int(std::min<std::int64_t>(std::max(x1, x2) - 1, area.right()));
+            const int t = int(std::max<std::int64_t>(std::min(y1, y2), area.top()));
+            const int b = int(std::min<std::int64_t>(std::max(y1, y2) - 1, area.bottom()));
+            if (l <= r && t <= b) store(l, t, r, b);
+        }
+        return true;
+    }
     gather_rects<false>(rects, count, area, dx, dy, row_masks.data(), bytes, put, store);
     return true;
 }

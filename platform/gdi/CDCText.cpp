@@ -143,14 +143,16 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     LOGFONT lf = device_font(*d, sx, sy);
     bool update_cp = (d->s.align & TA_UPDATECP) != 0;
     CPoint ref = update_cp ? d->s.cur : CPoint(x, y);
-    CSize ext = font_metrics().text_extent(lf, text);
+    unsigned al = d->s.align;
+    // The extent only where the pen moves or the text is aligned by its width.
+    const bool by_width = update_cp || (al & TA_CENTER) == TA_CENTER || (al & TA_RIGHT) != 0;
+    CSize ext = by_width ? font_metrics().text_extent(lf, text) : CSize();
     if (update_cp) d->s.cur.x += int(std::lround(ext.cx / (sx > 0 ? sx : 1)));
     if (text.empty()) return true;
     TEXTMETRIC tm = font_metrics().text_metrics(lf);
     const ResolvedFont& rf = resolve_font(lf);
 
     double xoff = 0, yoff = 0;
-    unsigned al = d->s.align;
     if ((al & TA_CENTER) == TA_CENTER) xoff = -ext.cx / 2.0;
     else if (al & TA_RIGHT) xoff = -ext.cx;
     if ((al & TA_BASELINE) == TA_BASELINE) yoff = 0;
@@ -177,6 +179,7 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
     tt.translate(origin.x(), origin.y());
     tt.rotate(-esc);
     p->setTransform(tt * d->device_transform);
+    if (d->s.bk_mode == OPAQUE && !by_width) ext = font_metrics().text_extent(lf, text);
     if (d->s.bk_mode == OPAQUE)
         p->fillRect(QRectF(xoff, yoff - tm.tmAscent, ext.cx, tm.tmAscent + tm.tmDescent), d->color(d->s.bk));
     p->scale(rf.xscale, 1.0);

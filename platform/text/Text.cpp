@@ -258,7 +258,25 @@ std::string format(const char* fmt, ...) {
     return out;
 }
 
+namespace {
+
+// The value of a text of 1 to 15 decimal digits and nothing else, which strtod and strtoll give
+// exactly; false for any other text.
+bool plain_digits(std::string_view s, long long* out) {
+    if (s.empty() || s.size() > 15) return false;
+    long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+} // namespace
+
 double to_double(std::string_view s) {
+    if (long long v = 0; plain_digits(s, &v)) return double(v);
     std::string z(s);
     return strtod_l(z.c_str(), nullptr, c_locale());
 }
@@ -272,8 +290,9 @@ double to_double(std::string_view s, std::size_t* used) {
 }
 
 long long to_int64(std::string_view s) {
-    std::string z(s);
     errno = 0;
+    if (long long v = 0; plain_digits(s, &v)) return v;
+    std::string z(s);
     return strtoll_l(z.c_str(), nullptr, 10, c_locale());
 }
 

@@ -29,6 +29,7 @@ public:
     // label as edited.
     explicit CBarcodePainter(platform::CDC* dc, int dots_dpi = 0, int font_dpi = 0,
                              const CLabelContext* label = nullptr);
+    ~CBarcodePainter();
     CBarcodePainter(const CBarcodePainter&) = delete;
     CBarcodePainter& operator=(const CBarcodePainter&) = delete;
 
@@ -40,6 +41,15 @@ public:
     int dots_dpi() const { return dots_dpi_; }
     int font_dpi() const { return font_dpi_; }
     const CLabelContext* label() const { return label_; }
+
+    // A drawing of the picture alone (Glyphcast's): the object keeps no measures of what it
+    // drew, and a readable text none of whose pixels land on the device is not worked out.
+    bool picture_only() const { return picture_only_; }
+    void set_picture_only(bool on) { picture_only_ = on; }
+
+    // Gathers into `storage` (its contents dropped) until the painter goes, then gives it back:
+    // a caller that draws again and again keeps one storage for its painters.
+    void borrow_storage(std::vector<platform::CRect>* storage);
 
     // Where the painters put the next bar, in device units; painting moves it.
     platform::CPoint pen;
@@ -73,9 +83,10 @@ private:
     int dots_dpi_;
     int font_dpi_;
     const CLabelContext* label_;
-    platform::CBrush black_{0x000000};
     std::vector<platform::CRect> bars_;
     bool gathering_ = false;
+    bool picture_only_ = false;
+    std::vector<platform::CRect>* lent_ = nullptr;
 };
 
 template <class Paint> void CBarcodePainter::gather(Paint&& paint) {

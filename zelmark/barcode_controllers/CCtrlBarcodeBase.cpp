@@ -619,13 +619,15 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         const int height = print_in_dots || font_dpi > 0
                                ? -units::trunc(std::round(static_cast<double>(f.size) * dots_dpi / 72.0))
                                : -units::trunc(units::points_to_tenths(f.size) * zoom);
-        store_metrics(dc, o);
-
         int handle = 0;
         unsigned text_align = 0;
-        if (!readable_anchor(o.readable_position, o.readable_align, &handle, &text_align)) return;
+        const bool anchored = readable_anchor(o.readable_position, o.readable_align, &handle, &text_align);
+        // With the font at a resolution of its own, the text is placed by the metrics of the font
+        // made below: those of the font the caller's device context holds are not taken.
+        if (font_dpi == 0 || !anchored) store_metrics(dc, o);
+        if (!anchored) return;
         CHandleLayout l{};
-        o.layout_at_handle(handle, zoom, &l, 0);
+        if (font_dpi == 0) o.layout_at_handle(handle, zoom, &l, 0);
 
         std::string text = o.encodable_text;
         const bool show_ends = o.readable_option2 == 1;
@@ -681,7 +683,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         // made smaller until it fits. The room is the symbol's width or, for a digit of the
         // EAN/UPC family, its symbol character of seven modules less one clear at each side and
         // less what a bar painted in whole pixels spills over into the next module.
-        {
+        if (fit) {
             const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
             const double module = in_device_units(o.narrow_width);
             const double room =
@@ -694,7 +696,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             };
             platform::LOGFONT lf;
             const platform::CFont& current = factor != 1.0 ? second : first;
-            if (fit && room >= 1.0 && current.GetLogFont(&lf)) {
+            if (room >= 1.0 && current.GetLogFont(&lf)) {
                 for (int w = wide(); w > room && lf.lfHeight < -1; w = wide()) {
                     const double scale = room / w;
                     lf.lfHeight = std::min(-1, std::max(lf.lfHeight + 1, units::trunc(lf.lfHeight * scale)));
@@ -750,6 +752,8 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         dc->SetTextColor(keep_text);
         dc->SetTextAlign(keep_align);
 
+        // A drawing of the picture alone keeps no measures of the text.
+        if (painter_->picture_only()) return;
         // The object keeps the measures of the text at its own size: the printer-command export
         // places the text the printer draws in its resident font at that size.
         if (made_smaller) {

@@ -100,6 +100,8 @@ public:
     void clear_mark_offsets(CBarcodeBase* object);
     // The painter of the drawing in progress, null between drawings.
     CBarcodePainter* painter() const { return painter_; }
+    // Whether the drawing in progress is of the picture alone (see CBarcodePainter).
+    bool picture_only() const { return painter_ && painter_->picture_only(); }
     // For drawing by hand without a painter (a device scope of the controller alone): the
     // controller's own painter then counts in printer dots at `dpi` until end_print_in_dots.
     void begin_print_in_dots(int dpi) { print_in_dots = 1, printer_dpi = dpi; }
@@ -293,7 +295,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         paint(o);
         note_painted_extent(o, start);
         draw_readable_text(&o, zoom);
-        o.update_handles(zoom, 0);
+        if (!picture_only()) o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
     });
 }

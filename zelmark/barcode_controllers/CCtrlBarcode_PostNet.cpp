@@ -128,12 +128,19 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     // `to` that leaves out its end point, painted as one fill; the bars are filled together.
     const int columns = module > 0 ? static_cast<int>(std::min<double>(std::ceil(module), kMaxElementPixels)) : 0;
     gather_bars([&] {
-        if (dc && columns > 0 && rotation == 0 && module == std::floor(module) &&
+        if (dc && painter()->gathering() && columns > 0 && rotation == 0 && module == std::floor(module) &&
             std::fabs(static_cast<double>(start)) + static_cast<double>(pattern.size()) * module < (1 << 30)) {
             // Upright in whole pixels, as below: every element starts `module` pixels after the
             // one before. The bars of each letter cover the same rows: they are added letter by
             // letter, so that the bars gathered come in a few runs of the same rows.
             const int m = static_cast<int>(module);
+            // The bars are written in place into the painter's gathering, one at most an element
+            // (the letters are distinct).
+            std::vector<CRect>& bars = painter()->gathered();
+            const std::size_t first = bars.size();
+            bars.resize(first + pattern.size());
+            CRect* at = bars.data() + first;
+            const CRect* const end = at + pattern.size();
             for (const char c : letters) {
                 double from = 0, to = 0;
                 if (!extent(c, heights, &from, &to)) continue;
@@ -141,10 +148,13 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
                 const int lo = b > a ? a : b < a ? b + 1 : 0, hi = b > a ? b : b < a ? a + 1 : 0;
                 if (lo < hi)
                     each_letter(pattern, c, [&](std::size_t i) {
+                        if (at == end) return;
                         const int x = start + static_cast<int>(i) * m;
-                        add_bar(x, lo, x + columns, hi);
+                        at->left = x, at->top = lo, at->right = x + columns, at->bottom = hi;
+                        ++at;
                     });
             }
+            bars.resize(static_cast<std::size_t>(at - bars.data()));
             pen = start + static_cast<int>(pattern.size()) * m;
             return;
         }

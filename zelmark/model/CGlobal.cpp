@@ -72,7 +72,7 @@ std::string CGlobal::get_error_text(std::uint32_t code, int* flag) {
     return platform::system_message(code);
 }
 
-int CGlobal::str_to_number(std::string text, int* out) {
+int CGlobal::str_to_number(std::string_view text, int* out) {
     // Unsigned arithmetic: a long text wraps as the 32-bit sum does instead of overflowing.
     std::uint32_t value = 0;
     for (char ch : text) {

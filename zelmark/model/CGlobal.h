@@ -58,7 +58,7 @@ public:
     // A number text of the printer records: each character's value (c - '0' for a digit, c - 55
     // for any other, so 'A' is 10) times its power of ten, summed in wrapping 32-bit arithmetic.
     // "0125" is 125, "1A" is 20, an empty text 0. Returns 0.
-    static int str_to_number(std::string text, int* out);
+    static int str_to_number(std::string_view text, int* out);
 
     // Units: lengths in millimetres.
     static int mm_to_inch(double a, double b, double& a_inch, double& b_inch);

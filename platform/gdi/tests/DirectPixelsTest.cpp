@@ -938,6 +938,35 @@ TEST(DirectPixels, BarsOfSeveralHeightsFilledAtOnceEqualThePaintersWithEveryVect
     });
 }
 
+TEST(DirectPixels, SparseBarsOfEveryNarrowWidthEqualThePainters) {
+    // Bars of heights in turn, few to a block of pixels (a 4-state symbol), are stored each on its
+    // own, a narrow row in one or two stores of fixed size: every width from one pixel to past two
+    // stores, from every alignment, at the right edge, turned round, shifted and clipped.
+    for (int width = 1; width <= 11; ++width)
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(testing::Message() << "bars " << width << " wide, state " << state);
+            std::vector<CRect> bars;
+            for (int x = 0, k = 0; x < 150; x += width + 7 + k % 3, ++k)
+                bars.emplace_back(x, k % 4 == 1 ? 0 : 5, x + width, k % 4 == 2 ? 9 : 16);
+            bars.emplace_back(158, 16, 158 - width, 2); // turned round, past the right edge
+            auto draw = [&](bool painter) {
+                PainterOnly mode(painter);
+                QImage img(155, 18, QImage::Format_RGB32);
+                img.fill(0xFF00FF00u);
+                {
+                    CDC dc;
+                    dc.AttachImage(&img);
+                    if (state == 1) dc.SetViewportOrg(3, -2);
+                    if (state == 2) dc.IntersectClipRect(2, 3, 140, 12);
+                    CBrush brush(RGB(255, 0, 0));
+                    EXPECT_TRUE(dc.FillRects(bars.data(), int(bars.size()), &brush));
+                }
+                return raw_pixels(img);
+            };
+            EXPECT_EQ(draw(false), draw(true));
+        }
+}
+
 TEST(DirectPixels, ColourFillsOfEveryLengthEqualThePaintersWithEveryVectorWidth) {
     // Runs of 32-bit pixels from every alignment, shorter and longer than a vector and a cache
     // line, and whole images in one run, with every vector width the processor has.

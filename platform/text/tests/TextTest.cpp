@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 using namespace platform::text;
 
@@ -132,6 +133,12 @@ TEST(Text, CLocaleFormattingAndParsing) {
     };
     for (const auto& i : ints) EXPECT_EQ(to_int(i.s), i.v) << i.s;
     EXPECT_EQ(to_int64("12345678901"), 12345678901LL);
+    // Plain digits, read without the C library, as it reads them: up to fifteen and beyond.
+    for (const char* s : {"0", "007", "8", "999999999999999", "1234567890123456", "98765432109876543210"}) {
+        EXPECT_EQ(to_int64(s), std::strtoll(s, nullptr, 10)) << s;
+        EXPECT_DOUBLE_EQ(to_double(s), std::strtod(s, nullptr)) << s;
+    }
+    EXPECT_EQ(to_int64(std::string_view("1234", 2)), 12); // a view of part of a text
 }
 
 TEST(Text, WholeNumbersInARange) {

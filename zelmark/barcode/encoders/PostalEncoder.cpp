@@ -85,17 +85,34 @@ std::string_view char_pattern(char c) {
     return at < 0 ? std::string_view() : std::string_view(kPatterns[static_cast<std::size_t>(at)].data(), 8);
 }
 
+namespace {
+
+// What each grid character adds to the check sums: the weights 4, 2, 1 of its first three bars
+// that reach up (top) and down (bottom).
+struct CheckWeights {
+    int top, bottom;
+};
+constexpr std::array<CheckWeights, 36> kCheckWeights = [] {
+    std::array<CheckWeights, 36> t{};
+    constexpr int kWeights[3] = {4, 2, 1};
+    for (std::size_t index = 0; index < t.size(); ++index)
+        for (std::size_t i = 0; i < 3; ++i) {
+            const char bar = kPatterns[index][2 * i + 1];
+            if (bar == 'a' || bar == 'c') t[index].top += kWeights[i];
+            if (bar == 'd' || bar == 'c') t[index].bottom += kWeights[i];
+        }
+    return t;
+}();
+
+} // namespace
+
 char check_character(std::string_view text) {
     int top = 0, bottom = 0;
-    static constexpr int kWeights[3] = {4, 2, 1};
     for (char c : text) {
-        const std::string_view pattern = char_pattern(c);
-        if (pattern.empty()) continue;
-        for (std::size_t i = 0; i < 3; ++i) {
-            const char bar = pattern[2 * i + 1];
-            if (bar == 'a' || bar == 'c') top += kWeights[i];
-            if (bar == 'd' || bar == 'c') bottom += kWeights[i];
-        }
+        const int at = kIndex[static_cast<unsigned char>(c)];
+        if (at < 0) continue;
+        top += kCheckWeights[static_cast<std::size_t>(at)].top;
+        bottom += kCheckWeights[static_cast<std::size_t>(at)].bottom;
     }
     const int row = top % 6 == 0 ? 6 : top % 6, column = bottom % 6 == 0 ? 6 : bottom % 6;
     return kGrid[static_cast<std::size_t>((row - 1) * 6 + column - 1)];
