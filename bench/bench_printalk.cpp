@@ -194,6 +194,11 @@ struct BenchQueue {
         else if (!server.add_queue(kQueue, printer.uri())) error = "no queue";
     }
     static constexpr const char* kQueue = "ZmBench";
+    // Null when the queue is there and the job to memory made every record's document.
+    const char* unready(const std::vector<std::string>& documents, int records) const {
+        if (!error.empty()) return error.c_str();
+        return documents.size() != static_cast<std::size_t>(records) ? "the job to memory failed" : nullptr;
+    }
 };
 
 // The database job spooled label by label through CUPS, timed until the device has the last label.
@@ -201,10 +206,7 @@ void BM_CupsDatabaseJob(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     const std::vector<std::string>& documents = database_documents(records);
     BenchQueue queue;
-    if (!queue.error.empty() || documents.size() != static_cast<std::size_t>(records)) {
-        state.SkipWithError(queue.error.empty() ? "the job to memory failed" : queue.error.c_str());
-        return;
-    }
+    if (const char* why = queue.unready(documents, records)) return state.SkipWithError(why);
     speaks_dpl(BenchQueue::kQueue);
     const std::string xml = command_xml(true, records);
     platform::CupsPrinterBackend cups;
@@ -226,10 +228,7 @@ void BM_CupsPrintFileLoop(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     const std::vector<std::string>& documents = database_documents(records);
     BenchQueue queue;
-    if (!queue.error.empty() || documents.size() != static_cast<std::size_t>(records)) {
-        state.SkipWithError(queue.error.empty() ? "the job to memory failed" : queue.error.c_str());
-        return;
-    }
+    if (const char* why = queue.unready(documents, records)) return state.SkipWithError(why);
     std::vector<std::string> files;
     for (std::size_t i = 0; i < documents.size(); ++i) {
         files.push_back((folder().dir / ("label" + std::to_string(i + 1) + ".dpl")).string());
