@@ -1,0 +1,35 @@
+#pragma once
+// A font face whose glyphs a document shows: written at the document's end as a Type 0 font
+// holding the subset of glyphs shown (their ids kept), their widths and the text they stand for.
+#include <QRawFont>
+#include <QString>
+#include <memory>
+
+#include "platform/pdf/PdfObjects.h"
+
+namespace platform::pdf {
+
+class PdfFont {
+public:
+    // Any size of the face will do: widths are taken in units of the em.
+    explicit PdfFont(const QRawFont& font);
+    ~PdfFont();
+    PdfFont(const PdfFont&) = delete;
+    PdfFont& operator=(const PdfFont&) = delete;
+
+    // False when the face cannot be embedded (no TrueType outlines, damaged tables, or a licence
+    // that forbids embedding): its texts are drawn as outlines instead.
+    bool embeddable() const;
+    // A glyph shown, with the characters it stands for (empty when unknown). Content strings name
+    // glyphs by their ids in the face, two bytes each (Identity-H).
+    void use(quint32 glyph, const QString& text);
+    // Writes the font's objects, the Type 0 font as object `number` (reserved by the caller when
+    // the face was first shown). False when nothing could be written.
+    bool write(ObjectSink& out, int number) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace platform::pdf
