@@ -10,11 +10,11 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
 #include "platform/paths/Paths.h"
+#include "platform/pdf/PdfWriter.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
@@ -516,7 +516,7 @@ bool CPrintJob::run_print(bool direct) {
             ~TrimAtEnd() { ::malloc_trim(0); }
         } trim_at_end;
         {
-            QPdfWriter writer(QString::fromStdString(job.pdf_path));
+            platform::pdf::PdfWriter writer(QString::fromStdString(job.pdf_path));
             writer.setResolution(dpi);
             writer.setCreator(QStringLiteral("Zelmark"));
             writer.setTitle(QString::fromStdString(job.document_name));
