@@ -9,9 +9,9 @@ namespace {
 
 // Big-endian reads that never go past the end: a read out of range gives 0 and marks the bytes
 // damaged.
-class Bytes {
+class FontBytes {
 public:
-    explicit Bytes(std::string_view s) : s_(s) {}
+    explicit FontBytes(std::string_view s) : s_(s) {}
     bool has(std::size_t at, std::size_t n) const { return at <= s_.size() && n <= s_.size() - at; }
     std::uint16_t u16(std::size_t at) {
         if (!has(at, 2)) return fail();
@@ -36,24 +36,24 @@ private:
     bool bad_ = false;
 };
 
-void put16(std::string& s, std::size_t at, std::uint16_t v) {
+void set_be16(std::string& s, std::size_t at, std::uint16_t v) {
     s[at] = static_cast<char>(v >> 8);
     s[at + 1] = static_cast<char>(v);
 }
-void put32(std::string& s, std::size_t at, std::uint32_t v) {
-    put16(s, at, static_cast<std::uint16_t>(v >> 16));
-    put16(s, at + 2, static_cast<std::uint16_t>(v));
+void set_be32(std::string& s, std::size_t at, std::uint32_t v) {
+    set_be16(s, at, static_cast<std::uint16_t>(v >> 16));
+    set_be16(s, at + 2, static_cast<std::uint16_t>(v));
 }
-void append16(std::string& s, std::uint16_t v) {
+void add_be16(std::string& s, std::uint16_t v) {
     s.push_back(static_cast<char>(v >> 8));
     s.push_back(static_cast<char>(v));
 }
-void append32(std::string& s, std::uint32_t v) {
-    append16(s, static_cast<std::uint16_t>(v >> 16));
-    append16(s, static_cast<std::uint16_t>(v));
+void add_be32(std::string& s, std::uint32_t v) {
+    add_be16(s, static_cast<std::uint16_t>(v >> 16));
+    add_be16(s, static_cast<std::uint16_t>(v));
 }
 
-std::uint32_t checksum(std::string_view s) {
+std::uint32_t table_checksum(std::string_view s) {
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < s.size(); i += 4) {
         std::uint32_t word = 0;
@@ -71,8 +71,8 @@ constexpr std::uint16_t kArgsAreWords = 0x0001, kHaveScale = 0x0008, kMoreCompon
                         kTwoByTwo = 0x0080;
 
 // The component glyph ids of a composite glyph; none when its records run past its end.
-std::optional<std::vector<std::uint16_t>> components(std::string_view glyph) {
-    Bytes b(glyph);
+std::optional<std::vector<std::uint16_t>> glyph_components(std::string_view glyph) {
+    FontBytes b(glyph);
     std::vector<std::uint16_t> ids;
     std::size_t at = kGlyphHeader;
     for (;;) {
@@ -91,17 +91,17 @@ std::optional<std::vector<std::uint16_t>> components(std::string_view glyph) {
 // a composite's component records are whole and name glyphs of the face.
 bool glyph_sound(std::string_view glyph, int glyph_count) {
     if (glyph.empty()) return true;
-    Bytes b(glyph);
+    FontBytes b(glyph);
     const std::int16_t contours = b.s16(0);
     if (b.bad() || glyph.size() < kGlyphHeader) return false;
     if (contours >= 0) return b.has(kGlyphHeader, 2 * std::size_t(contours) + 2);
-    const auto ids = components(glyph);
+    const auto ids = glyph_components(glyph);
     return ids && std::all_of(ids->begin(), ids->end(), [&](std::uint16_t id) { return id < glyph_count; });
 }
 
 // The PostScript name (name id 6) with only the characters a PDF name takes without escapes.
 std::string read_postscript_name(std::string_view table) {
-    Bytes b(table);
+    FontBytes b(table);
     const std::uint16_t count = b.u16(2);
     const std::size_t strings = b.u16(4);
     if (b.bad()) return {};
@@ -146,7 +146,7 @@ std::optional<TrueTypeFace> TrueTypeFace::read(const TableGetter& tables) {
         loca.empty())
         return std::nullopt;
 
-    Bytes head(f.head_), hhea(f.hhea_), maxp(f.maxp_), hmtx(f.hmtx_), lb(loca);
+    FontBytes head(f.head_), hhea(f.hhea_), maxp(f.maxp_), hmtx(f.hmtx_), lb(loca);
     f.units_per_em_ = head.u16(18);
     const std::int16_t loca_format = head.s16(50);
     if (head.u32(12) != kHeadMagic || f.units_per_em_ < 16 || f.units_per_em_ > 16384 ||
@@ -169,7 +169,7 @@ std::optional<TrueTypeFace> TrueTypeFace::read(const TableGetter& tables) {
     // Licence: "restricted" alone, or bitmaps only, forbids embedding.
     const std::string os2 = tables("OS/2");
     if (!os2.empty()) {
-        Bytes b(os2);
+        FontBytes b(os2);
         const std::uint16_t fs_type = b.u16(8);
         if (b.bad()) return std::nullopt;
         if ((fs_type & 0x000E) == 0x0002 || (fs_type & 0x0200)) return std::nullopt;
@@ -189,7 +189,7 @@ std::optional<TrueTypeFace> TrueTypeFace::read(const TableGetter& tables) {
     if (f.cap_height_ == 0) f.cap_height_ = f.ascent_;
     const std::string post = tables("post");
     if (post.size() >= 16) {
-        Bytes b(post);
+        FontBytes b(post);
         f.italic_angle_ = static_cast<std::int32_t>(b.u32(4)) / 65536.0;
         f.fixed_pitch_ = b.u32(12) != 0;
     }
@@ -204,7 +204,7 @@ std::optional<TrueTypeFace> TrueTypeFace::read(const TableGetter& tables) {
 int TrueTypeFace::advance(std::uint32_t glyph) const {
     if (glyph >= std::uint32_t(glyph_count_)) return 0;
     const std::size_t metric = std::min<std::size_t>(glyph, std::size_t(metric_count_) - 1);
-    Bytes b(hmtx_);
+    FontBytes b(hmtx_);
     return b.u16(4 * metric);
 }
 
@@ -222,9 +222,9 @@ std::set<std::uint16_t> TrueTypeFace::closure(const std::set<std::uint32_t>& gly
         todo.pop_back();
         kept.insert(g);
         const std::string_view data = glyph_data(g);
-        if (data.size() < kGlyphHeader || Bytes(data).s16(0) >= 0) continue;
+        if (data.size() < kGlyphHeader || FontBytes(data).s16(0) >= 0) continue;
         // Components were checked when the face was read.
-        for (std::uint16_t c : components(data).value_or(std::vector<std::uint16_t>{}))
+        for (std::uint16_t c : glyph_components(data).value_or(std::vector<std::uint16_t>{}))
             if (!kept.contains(c)) todo.push_back(c);
     }
     return kept;
@@ -242,7 +242,7 @@ std::string TrueTypeFace::subset(const std::set<std::uint32_t>& glyphs) const {
     std::string glyf;
     std::vector<std::uint32_t> offsets;
     std::string hmtx;
-    Bytes metrics(hmtx_);
+    FontBytes metrics(hmtx_);
     for (std::uint16_t g = 0; g < count; ++g) {
         offsets.push_back(static_cast<std::uint32_t>(glyf.size()));
         if (kept.contains(g)) {
@@ -251,25 +251,27 @@ std::string TrueTypeFace::subset(const std::set<std::uint32_t>& glyphs) const {
             // Left side bearings past the long metrics follow them; a short table gives 0.
             const std::size_t lsb_at =
                 g < metric_count_ ? 4 * std::size_t(g) + 2 : 4 * std::size_t(metric_count_) + 2 * (g - metric_count_);
-            append16(hmtx, static_cast<std::uint16_t>(advance(g)));
-            append16(hmtx, metrics.has(lsb_at, 2) ? metrics.u16(lsb_at) : 0);
+            add_be16(hmtx, static_cast<std::uint16_t>(advance(g)));
+            add_be16(hmtx, metrics.has(lsb_at, 2) ? metrics.u16(lsb_at) : 0);
         } else {
-            append32(hmtx, 0);
+            add_be32(hmtx, 0);
         }
     }
     offsets.push_back(static_cast<std::uint32_t>(glyf.size()));
+    // Every glyph kept may be empty: the table still has bytes, as readers want it present.
+    if (glyf.empty()) glyf.assign(4, '\0');
     const bool long_loca = glyf.size() > 0x1FFFE;
     std::string loca;
     for (std::uint32_t o : offsets) {
-        if (long_loca) append32(loca, o);
-        else append16(loca, static_cast<std::uint16_t>(o / 2));
+        if (long_loca) add_be32(loca, o);
+        else add_be16(loca, static_cast<std::uint16_t>(o / 2));
     }
 
     std::string head = head_, hhea = hhea_, maxp = maxp_;
-    put32(head, 8, 0); // checkSumAdjustment, set once the file is whole
-    put16(head, 50, long_loca ? 1 : 0);
-    put16(hhea, 34, count);
-    put16(maxp, 4, count);
+    set_be32(head, 8, 0); // checkSumAdjustment, set once the file is whole
+    set_be16(head, 50, long_loca ? 1 : 0);
+    set_be16(hhea, 34, count);
+    set_be16(maxp, 4, count);
 
     std::map<std::string, const std::string*> tables{{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx},
                                                      {"loca", &loca}, {"glyf", &glyf}, {"maxp", &maxp}};
@@ -281,18 +283,18 @@ std::string TrueTypeFace::subset(const std::set<std::uint32_t>& glyphs) const {
     std::uint16_t power = 1, log2 = 0;
     while (power * 2 <= n) power *= 2, ++log2;
     std::string file;
-    append32(file, 0x00010000);
-    append16(file, n);
-    append16(file, static_cast<std::uint16_t>(power * 16));
-    append16(file, log2);
-    append16(file, static_cast<std::uint16_t>(n * 16 - power * 16));
+    add_be32(file, 0x00010000);
+    add_be16(file, n);
+    add_be16(file, static_cast<std::uint16_t>(power * 16));
+    add_be16(file, log2);
+    add_be16(file, static_cast<std::uint16_t>(n * 16 - power * 16));
     std::size_t offset = 12 + 16 * std::size_t(n);
     std::size_t head_at = 0;
     for (const auto& [tag, data] : tables) {
         file.append(tag);
-        append32(file, checksum(*data));
-        append32(file, static_cast<std::uint32_t>(offset));
-        append32(file, static_cast<std::uint32_t>(data->size()));
+        add_be32(file, table_checksum(*data));
+        add_be32(file, static_cast<std::uint32_t>(offset));
+        add_be32(file, static_cast<std::uint32_t>(data->size()));
         if (tag == "head") head_at = offset;
         offset += (data->size() + 3) & ~std::size_t(3);
     }
@@ -300,12 +302,12 @@ std::string TrueTypeFace::subset(const std::set<std::uint32_t>& glyphs) const {
         file.append(*data);
         file.resize((file.size() + 3) & ~std::size_t(3), '\0');
     }
-    put32(file, head_at + 8, 0xB1B0AFBA - checksum(file));
+    set_be32(file, head_at + 8, 0xB1B0AFBA - table_checksum(file));
     return file;
 }
 
 std::optional<std::map<std::string, std::string>> sfnt_tables(std::string_view file) {
-    Bytes b(file);
+    FontBytes b(file);
     std::size_t dir = 0;
     if (file.substr(0, 4) == "ttcf") {
         if (b.u32(8) == 0) return std::nullopt;

@@ -9,19 +9,19 @@ namespace platform::pdf {
 
 namespace {
 
-std::string hex4(unsigned v) {
+std::string cmap_hex4(unsigned v) {
     static constexpr char digits[] = "0123456789ABCDEF";
     return {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
 }
 
-std::string hex_text(const std::u16string& text) {
+std::string cmap_hex_text(const std::u16string& text) {
     std::string s;
-    for (char16_t c : text) s += hex4(c);
+    for (char16_t c : text) s += cmap_hex4(c);
     return s;
 }
 
 // A number in the C locale, at most two decimals.
-std::string decimal(double v) {
+std::string pdf_decimal(double v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(v * 100) / 100, std::chars_format::fixed, 2);
     std::string s(buf, ec == std::errc() ? end : buf);
@@ -44,10 +44,10 @@ std::string subset_tag(const std::string& name, const std::set<std::uint16_t>& g
     return tag;
 }
 
-std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+std::string object_ref(int n) { return std::to_string(n) + " 0 R"; }
 
 // Entries written in blocks of at most 100, as CMaps ask.
-void blocks(std::string& out, const std::vector<std::string>& entries, const char* begin, const char* end) {
+void cmap_blocks(std::string& out, const std::vector<std::string>& entries, const char* begin, const char* end) {
     for (std::size_t i = 0; i < entries.size(); i += 100) {
         const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
         out += std::to_string(n) + " " + begin + "\n";
@@ -82,9 +82,10 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
             }
         }
         if (last == it) {
-            chars.push_back("<" + hex4(glyph) + "> <" + hex_text(text) + ">\n");
+            chars.push_back("<" + cmap_hex4(glyph) + "> <" + cmap_hex_text(text) + ">\n");
         } else {
-            ranges.push_back("<" + hex4(glyph) + "> <" + hex4(last->first) + "> <" + hex_text(text) + ">\n");
+            ranges.push_back("<" + cmap_hex4(glyph) + "> <" + cmap_hex4(last->first) + "> <" + cmap_hex_text(text) +
+                             ">\n");
         }
         it = std::next(last);
     }
@@ -95,8 +96,8 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
                     "/CMapName /Adobe-Identity-UCS def\n"
                     "/CMapType 2 def\n"
                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    blocks(s, chars, "beginbfchar", "endbfchar");
-    blocks(s, ranges, "beginbfrange", "endbfrange");
+    cmap_blocks(s, chars, "beginbfchar", "endbfchar");
+    cmap_blocks(s, ranges, "beginbfrange", "endbfrange");
     s += "endcmap\n"
          "CMapName currentdict /CMap defineresource pop\n"
          "end\n"
@@ -125,7 +126,7 @@ void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, st
     const int to_unicode = out.reserve();
 
     out.put(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts [" +
-                        ref(cid_font) + "] /ToUnicode " + ref(to_unicode) + " >>");
+                        object_ref(cid_font) + "] /ToUnicode " + object_ref(to_unicode) + " >>");
 
     // Widths of runs of consecutive glyphs: first [w1 w2 ...].
     std::string widths;
@@ -140,8 +141,8 @@ void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, st
     out.put(cid_font, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base +
                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                           " /FontDescriptor " +
-                          ref(descriptor) + " /DW " + std::to_string(scaled(face.advance(0))) + " /W [" + widths +
-                          "] /CIDToGIDMap /Identity >>");
+                          object_ref(descriptor) + " /DW " + std::to_string(scaled(face.advance(0))) + " /W [" +
+                          widths + "] /CIDToGIDMap /Identity >>");
 
     // Flags: fixed pitch 1, serif 2, symbolic 4 (the glyphs are named by id), italic 64.
     const int flags = (face.fixed_pitch() ? 1 : 0) | (face.serif() ? 2 : 0) | 4 | (face.italic() ? 64 : 0);
@@ -151,9 +152,10 @@ void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, st
             "<< /Type /FontDescriptor /FontName " + base + " /Flags " + std::to_string(flags) + " /FontBBox [" +
                 std::to_string(scaled(box[0])) + " " + std::to_string(scaled(box[1])) + " " +
                 std::to_string(scaled(box[2])) + " " + std::to_string(scaled(box[3])) + "] /ItalicAngle " +
-                decimal(face.italic_angle()) + " /Ascent " + std::to_string(scaled(face.ascent())) + " /Descent " +
+                pdf_decimal(face.italic_angle()) + " /Ascent " + std::to_string(scaled(face.ascent())) + " /Descent " +
                 std::to_string(scaled(face.descent())) + " /CapHeight " + std::to_string(scaled(face.cap_height())) +
-                " /StemV " + std::to_string(std::lround(50 + weight * weight)) + " /FontFile2 " + ref(file) + " >>");
+                " /StemV " + std::to_string(std::lround(50 + weight * weight)) + " /FontFile2 " + object_ref(file) +
+                " >>");
 
     const std::string subset = face.subset(glyphs);
     out.put_stream(file, "/Length1 " + std::to_string(subset.size()), subset);

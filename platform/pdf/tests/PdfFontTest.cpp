@@ -16,11 +16,12 @@
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
 
+// A named namespace: the files of a test program are compiled together.
+namespace pdf_font_test {
+
 using platform::pdf::ObjectSink;
 using platform::pdf::PdfFont;
 using platform::pdf::TrueTypeFace;
-
-namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLiberationSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
@@ -136,8 +137,6 @@ platform::pdf::TableGetter tables_of(const std::map<std::string, std::string>& t
         return it == tables.end() ? std::string() : it->second;
     };
 }
-
-} // namespace
 
 // The subset file of each face keeps every glyph shown and the components of the composite ones
 // with the original outlines and advances, under their own ids; the others are empty.
@@ -337,16 +336,22 @@ TEST(PdfFont, DamagedOrRestrictedFacesAreNotEmbeddable) {
     EXPECT_FALSE(PdfFont(cff).embeddable());
 }
 
-// A licence without subsetting embeds the whole face.
-TEST(PdfFont, NoSubsettingLicenceEmbedsEveryGlyph) {
+// A licence without subsetting embeds the whole face; its outlines need the long 'loca'.
+TEST(PdfFont, NoSubsettingLicenceEmbedsEveryGlyphWithLongLoca) {
     auto tables = *platform::pdf::sfnt_tables(file_bytes(kLiberationSerif));
     set16(tables["OS/2"], 8, 0x0100);
     const auto face = TrueTypeFace::read(tables_of(tables));
     ASSERT_TRUE(face);
-    const auto copy = TrueTypeFace::read(tables_of(*platform::pdf::sfnt_tables(face->subset({36}))));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->glyph_count(), face->glyph_count());
-    EXPECT_EQ(tables["glyf"].size(), platform::pdf::sfnt_tables(face->subset({36}))->at("glyf").size());
+    const std::string whole = face->subset({36});
+    const auto copy_tables = platform::pdf::sfnt_tables(whole);
+    ASSERT_TRUE(copy_tables);
+    EXPECT_EQ(copy_tables->at("glyf").size(), tables["glyf"].size());
+    EXPECT_EQ(be16(copy_tables->at("head"), 50), 1) << "long 'loca'";
+    const QRawFont original(QString::fromUtf8(kLiberationSerif), 100);
+    const QRawFont copy(QByteArray::fromStdString(whole), 100);
+    ASSERT_TRUE(copy.isValid());
+    for (quint32 g : original.glyphIndexesForString(QString::fromUtf8("Zß€ỹ")))
+        EXPECT_EQ(copy.pathForGlyph(g), original.pathForGlyph(g)) << "glyph " << g;
 }
 
 // Glyphs standing for runs of consecutive characters share one range; a range never crosses a
@@ -365,3 +370,5 @@ TEST(PdfFont, ToUnicodeMap) {
     EXPECT_NE(cmap.find("3 beginbfchar"), std::string::npos) << cmap;
     EXPECT_NE(cmap.find("2 beginbfrange"), std::string::npos) << cmap;
 }
+
+} // namespace pdf_font_test
