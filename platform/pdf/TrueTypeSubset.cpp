@@ -213,14 +213,14 @@ std::string_view TrueTypeFace::glyph_data(std::uint16_t glyph) const {
 }
 
 std::set<std::uint16_t> TrueTypeFace::closure(const std::set<std::uint32_t>& glyphs) const {
-    std::set<std::uint16_t> kept{0};
-    std::vector<std::uint16_t> todo;
+    std::set<std::uint16_t> kept;
+    std::vector<std::uint16_t> todo{0};
     for (std::uint32_t g : glyphs)
         if (g < std::uint32_t(glyph_count_)) todo.push_back(static_cast<std::uint16_t>(g));
     while (!todo.empty()) {
         const std::uint16_t g = todo.back();
         todo.pop_back();
-        kept.insert(g);
+        if (!kept.insert(g).second) continue;
         const std::string_view data = glyph_data(g);
         if (data.size() < kGlyphHeader || FontBytes(data).s16(0) >= 0) continue;
         // Components were checked when the face was read.

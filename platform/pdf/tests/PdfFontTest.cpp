@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -77,7 +78,12 @@ public:
             if (objects_.at(n).find(key) < objects_.at(n).find("stream")) return data;
         return {};
     }
-    const std::string& object(int n) const { return objects_.at(n); }
+    // The first object holding `key`.
+    std::string object_with(const std::string& key) const {
+        for (const auto& [n, body] : objects_)
+            if (body.find(key) != std::string::npos) return body;
+        return {};
+    }
 
     // A page of 200 x 100 points showing `content` with the fonts `fonts` (/F1, /F2...).
     void write(const std::filesystem::path& path, const std::vector<int>& fonts, const std::string& content) {
@@ -201,6 +207,35 @@ TEST(PdfFont, SubsetKeepsOutlinesAndAdvancesOfItsGlyphs) {
     }
 }
 
+// The descriptor and widths say what the face's tables do, in thousandths of the em.
+TEST(PdfFont, DescriptorAndWidthsFollowTheFace) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> patterns; // each found in the font objects
+    } cases[] = {
+        {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
+         {R"(/FontName /[A-Z]{6}\+LiberationSerif-Italic )", "/Flags 70 ", "/ItalicAngle -16.33 ", "/CapHeight 655 ",
+          R"(/FontBBox \[-?\d+ -\d+ \d+ \d+\])", "/Ascent 891 ", "/Descent -216 "}},
+        // Monospaced: 1233 units of 2048 for every glyph shown; "AB" are glyphs 36 and 37.
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+         {R"(/BaseFont /[A-Z]{6}\+DejaVuSansMono )", "/Flags 5 ", "/ItalicAngle 0 ", R"(/W \[36 \[602 602\] \])"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QRawFont raw(QString::fromUtf8(c.path), 50);
+        PdfFont font(raw);
+        ASSERT_TRUE(font.embeddable());
+        show(font, raw, "AB");
+        PdfFile sink;
+        ASSERT_TRUE(font.write(sink, sink.reserve()));
+        const std::string objects = sink.object_with("/CIDFontType2") + sink.object_with("/Type /FontDescriptor");
+        for (const std::string& pattern : c.patterns)
+            EXPECT_TRUE(
+                QRegularExpression(QString::fromStdString(pattern)).match(QString::fromStdString(objects)).hasMatch())
+                << pattern << " in " << objects;
+    }
+}
+
 // Accented letters of DejaVu Sans are composites: their components come along although the text
 // never shows them.
 TEST(PdfFont, CompositeGlyphKeepsItsComponents) {
@@ -233,6 +268,8 @@ TEST(PdfFont, PageRendersAndReadsBackAsTheText) {
         "BT /F1 14 Tf 10 75 Td " + show(f1, dejavu, QString::fromUtf8("Étiquette_à_prix")) + " Tj ET\n";
     content += "BT /F2 14 Tf 10 50 Td " + show(f2, serif, QString::fromUtf8("Größe")) + " Tj ET\n";
     content += "BT /F3 14 Tf 10 25 Td " + show(f3, hei, QString::fromUtf8("标签打印")) + " Tj ET\n";
+    // The first text of a glyph stays.
+    f1.use(dejavu.glyphIndexesForString(QString::fromUtf8("É")).value(0), "E");
     // A glyph standing for a character outside the BMP (U+1D400) in the ToUnicode map.
     const quint32 a = dejavu.glyphIndexesForString("A").value(0);
     f1.use(a, QString::fromUcs4(U"\U0001D400"));
