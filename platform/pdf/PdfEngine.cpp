@@ -665,7 +665,7 @@ struct PdfEngine::Impl {
                 continue;
             }
             add_once(page_fonts, face->number);
-            tell_text(*face->font, raw, text, glyphs);
+            tell_text(*face->font, raw, text, glyphs, run.isRightToLeft());
             s() += "BT\n/F";
             append_int(s(), face->number);
             append_number(s(), raw.pixelSize());
@@ -690,25 +690,53 @@ struct PdfEngine::Impl {
     }
 
     // The glyphs shown, each with the character of the text that maps to it.
-    static void tell_text(PdfFont& font, const QRawFont& raw, const QString& text, const QList<quint32>& glyphs) {
-        std::vector<std::pair<quint32, QString>> known;
-        const QChar* chars = text.constData();
+    // The characters each glyph of a run stands for. A glyph that a character of the text maps to
+    // stands for that character; a glyph no character maps to (a ligature) stands for the
+    // characters before the one the next glyph stands for. Characters of the other runs (faces)
+    // of the text are passed over.
+    static void tell_text(PdfFont& font, const QRawFont& raw, const QString& text, const QList<quint32>& glyphs,
+                          bool right_to_left) {
+        struct Char {
+            quint32 glyph;
+            qsizetype at;
+            int size;
+        };
+        std::vector<Char> chars;
+        const QChar* data = text.constData();
         for (qsizetype i = 0; i < text.size();) {
-            const int n = (chars[i].isHighSurrogate() && i + 1 < text.size() && chars[i + 1].isLowSurrogate()) ? 2 : 1;
+            const int n = (data[i].isHighSurrogate() && i + 1 < text.size() && data[i + 1].isLowSurrogate()) ? 2 : 1;
             quint32 glyph = 0;
             int count = 1;
-            if (raw.glyphIndexesForChars(chars + i, n, &glyph, &count) && count == 1 && glyph)
-                known.emplace_back(glyph, QString(chars + i, n));
+            if (!raw.glyphIndexesForChars(data + i, n, &glyph, &count) || count != 1) glyph = 0;
+            chars.push_back({glyph, i, n});
             i += n;
         }
-        for (quint32 g : glyphs) {
+        auto find = [&](quint32 g, std::size_t from) {
+            for (std::size_t q = from; q < chars.size(); ++q)
+                if (chars[q].glyph == g && g) return q;
+            return chars.size();
+        };
+        const qsizetype count = glyphs.size();
+        std::size_t next = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            const quint32 g = glyphs[right_to_left ? count - 1 - k : k];
+            std::size_t q = find(g, next);
+            if (q < chars.size()) {
+                font.use(g, QString(data + chars[q].at, chars[q].size));
+                next = q + 1;
+                continue;
+            }
+            // Up to the character of the next glyph, or to the end.
+            std::size_t to = chars.size();
+            if (k + 1 < count) to = find(glyphs[right_to_left ? count - 2 - k : k + 1], next);
+            if (to == chars.size() && k + 1 < count) {
+                font.use(g, QString());
+                continue;
+            }
             QString stands_for;
-            for (const auto& [glyph, str] : known)
-                if (glyph == g) {
-                    stands_for = str;
-                    break;
-                }
+            for (std::size_t c = next; c < to; ++c) stands_for.append(data + chars[c].at, chars[c].size);
             font.use(g, stands_for);
+            next = to;
         }
     }
 

@@ -462,7 +462,9 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
     constexpr double kPointMm = 25.4 / 72;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].page, expected[i].page);
-        EXPECT_EQ(got[i].text, expected[i].text);
+        // Qt gives a ligature's glyph the ligature's character; ours stands for the characters.
+        EXPECT_EQ(got[i].text,
+                  QString::fromStdString(expected[i].text).normalized(QString::NormalizationForm_KC).toStdString());
         EXPECT_NEAR(got[i].x0, expected[i].x0, 0.25 * kPointMm) << got[i].text;
         EXPECT_NEAR(got[i].x1, expected[i].x1, 0.25 * kPointMm) << got[i].text;
         EXPECT_NEAR(got[i].y0, expected[i].y0, 0.25 * kPointMm) << got[i].text;
