@@ -190,7 +190,14 @@ struct PdfEngine::Impl {
         int number = 0; // 0: drawn as outlines
     };
     std::unordered_map<std::string, std::unique_ptr<Face>> faces;
-    std::vector<std::pair<QRawFont, Face*>> recent_faces;
+    // A face at a size as a run shows it: the face's font, and what the font engine adds to a
+    // face that lacks the weight or slant asked for.
+    struct Shown {
+        QRawFont raw;
+        Face* face = nullptr;
+        bool bold = false, italic = false;
+    };
+    std::vector<Shown> recent_faces;
 
     std::string& s() { return out->content(); }
     void written() { out->content_written(); }
@@ -597,9 +604,9 @@ struct PdfEngine::Impl {
         written();
     }
 
-    Face* face_of(const QRawFont& raw) {
-        for (auto& [font, face] : recent_faces)
-            if (font == raw) return face;
+    const Shown& face_of(const QRawFont& raw) {
+        for (const Shown& shown : recent_faces)
+            if (shown.raw == raw) return shown;
         std::string key = raw.familyName().toStdString();
         key += '\0';
         key += raw.styleName().toStdString();
@@ -614,8 +621,26 @@ struct PdfEngine::Impl {
             it = faces.emplace(std::move(key), std::move(face)).first;
         }
         if (recent_faces.size() >= 32) recent_faces.erase(recent_faces.begin());
-        recent_faces.emplace_back(raw, it->second.get());
-        return it->second.get();
+        Shown shown{raw, it->second.get()};
+        synthesized(raw, &shown.bold, &shown.italic);
+        recent_faces.push_back(shown);
+        return recent_faces.back();
+    }
+
+    // Whether the font engine makes the face bolder or slanted than it is, as FreeType's engine
+    // does for a weight of bold or more, or an italic style, that the face's own style lacks
+    // (faces of fixed pitch are not made bolder).
+    static void synthesized(const QRawFont& raw, bool* bold, bool* italic) {
+        auto u16 = [](const QByteArray& t, int at) {
+            return t.size() >= at + 2 ? (uchar(t[at]) << 8 | uchar(t[at + 1])) : -1;
+        };
+        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head"), post = raw.fontTable("post");
+        const int selection = u16(os2, 62), mac = u16(head, 44);
+        const bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
+        const bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
+        const bool fixed_pitch = post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
+        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch;
+        *italic = raw.style() != QFont::StyleNormal && !face_italic;
     }
 
     void draw_text(const QPointF& p, const QTextItem& item) {
@@ -652,13 +677,20 @@ struct PdfEngine::Impl {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             if (!raw.isValid() || glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
-            Face* face = face_of(raw);
+            const Shown& shown = face_of(raw);
+            Face* face = shown.face;
+            // A slant the engine adds shears the glyphs about their origins; a weight it adds
+            // draws them again half a line's thickness to the left.
+            const double bolder = shown.bold ? -0.5 * raw.lineThickness() : 0;
             if (!face->number) {
                 QPainterPath outlines;
                 outlines.setFillRule(Qt::WindingFill);
+                const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
                 for (qsizetype i = 0; i < glyphs.size(); ++i) {
                     const QPointF at = origin + positions[i];
-                    outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+                    const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
+                    outlines.addPath(glyph.translated(at));
+                    if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
                 }
                 outlines.setFillRule(Qt::WindingFill);
                 append_path(s(), outlines, QTransform(), PathUse::Fill);
@@ -669,19 +701,26 @@ struct PdfEngine::Impl {
             s() += "BT\n/F";
             append_int(s(), face->number);
             append_number(s(), raw.pixelSize());
-            s() += "Tf 1 0 0 -1 0 0 Tm\n";
-            double last_x = 0, last_y = 0;
-            char hex[8];
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                const QPointF at = origin + positions[i];
-                append_number(s(), at.x() - last_x, 6);
-                append_number(s(), last_y - at.y(), 6);
-                std::snprintf(hex, sizeof hex, "<%04X>", glyphs[i] & 0xFFFF);
-                s() += "Td ";
-                s() += hex;
-                s() += " Tj\n";
-                last_x = at.x();
-                last_y = at.y();
+            s() += "Tf\n";
+            for (int pass = 0; pass < (shown.bold ? 2 : 1); ++pass) {
+                s() += shown.italic ? "1 0 .3 -1 0 0 Tm\n" : "1 0 0 -1 0 0 Tm\n";
+                // The second pass's glyphs stand for no text of their own.
+                if (pass) s() += "/Span << /ActualText <> >> BDC\n";
+                double last_x = pass ? -bolder : 0, last_y = 0;
+                char hex[8];
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    const QPointF at = origin + positions[i];
+                    const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
+                    append_number(s(), x - last_x, 6);
+                    append_number(s(), last_y - at.y(), 6);
+                    std::snprintf(hex, sizeof hex, "<%04X>", glyphs[i] & 0xFFFF);
+                    s() += "Td ";
+                    s() += hex;
+                    s() += " Tj\n";
+                    last_x = x;
+                    last_y = at.y();
+                }
+                if (pass) s() += "EMC\n";
             }
             s() += "ET\n";
         }

@@ -291,6 +291,13 @@ const std::vector<Case>& drawings() {
              cjk.setPixelSize(50);
              p.setFont(cjk);
              p.drawText(QPointF(20, 240), QStringLiteral("标签打印 Label"));
+             // A face without bold or italic: the font engine makes them.
+             cjk.setBold(true);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 310), QStringLiteral("粗体 Bold"));
+             cjk.setItalic(true);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 380), QStringLiteral("斜体 Slant"));
              p.setFont(sans);
              p.translate(600, 330);
              p.rotate(-30);
@@ -445,6 +452,11 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
             p.drawText(QPointF(20, y), QStringLiteral("Lot 20261216 Office 标签 AVA"));
             y += 70;
         }
+        QFont bold(QStringLiteral("WenQuanYi Micro Hei"));
+        bold.setPixelSize(45);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QPointF(500, 60), QStringLiteral("粗体 Bold"));
         QFont small(QStringLiteral("DejaVu Sans"));
         small.setPointSize(7);
         p.setFont(small);
