@@ -409,7 +409,11 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        if (!render_) render_ = std::make_unique<CLabelRender>();
+        // A job of one label draws each barcode once: the copy it is laid out in goes with the
+        // drawing, so a label of many barcodes does not hold a second one while it prints.
+        if (!render_)
+            render_ = std::make_unique<CLabelRender>(total_labels > 1 ? CLabelRender::Layout::copies
+                                                                      : CLabelRender::Layout::copy_each_drawing);
         const bool turned = !info->m_bPreview && landscape;
         const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
         if (w <= 0 || h <= 0) {
