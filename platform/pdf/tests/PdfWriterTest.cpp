@@ -298,6 +298,12 @@ const std::vector<Case>& drawings() {
              cjk.setItalic(true);
              p.setFont(cjk);
              p.drawText(QPointF(20, 380), QStringLiteral("斜体 Slant"));
+             QFont lined(QStringLiteral("Liberation Sans"));
+             lined.setPixelSize(40);
+             lined.setUnderline(true);
+             lined.setStrikeOut(true);
+             p.setFont(lined);
+             p.drawText(QPointF(500, 160), QStringLiteral("Lined"));
              p.setFont(sans);
              p.translate(600, 330);
              p.rotate(-30);
