@@ -19,6 +19,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/pdf/PdfWriter.h"
+#include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
 
@@ -353,7 +354,8 @@ const std::vector<Case>& drawings() {
 class PdfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::have_poppler()) GTEST_SKIP() << "poppler-utils is not installed";
+        if (!testsupport::have_poppler())
+            ZM_LIVE_UNAVAILABLE("pdftoppm and pdftotext are not installed (package poppler-utils)");
     }
     testsupport::TempDir dir;
 };
@@ -472,8 +474,8 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
     const std::vector<std::pair<QPageLayout, Draw>> pages = {{layout_mm(120, 40), draw}, {layout_mm(100, 40), draw}};
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
-    // Faces that cannot be embedded are drawn as outlines, which hold no words.
-    if (count_of(file_bytes(ours), "/Type0") == 0) GTEST_SKIP() << "no face embedded";
+    // The faces are embedded: their texts are words, not outlines.
+    ASSERT_GT(count_of(file_bytes(ours), "/Type0"), 0);
     const auto expected = testsupport::pdf_words(qt), got = testsupport::pdf_words(ours);
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(got.size(), expected.size());
