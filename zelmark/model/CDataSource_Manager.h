@@ -56,15 +56,15 @@ public:
     // loading replaces the sources.
     void serialize_sources(platform::CArchive& ar);
 
-    // The three reserved texts (0-2): copied with the list, never stored; kept once one is set.
+    // The three reserved texts (0-2): copied with the list, never stored; kept, once one is set,
+    // in a table beside the lists (a list holds no room for them).
     const std::string& reserved_text(int index) const;
     void set_reserved_text(int index, std::string text);
 
-    int version = 1;
     platform::OwningList<CDataSourceBase> sources;
 
 private:
-    std::unique_ptr<std::array<std::string, 3>> reserved_;
+    void forget_reserved_texts();
 };
 
 } // namespace zelmark
