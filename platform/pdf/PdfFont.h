@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "platform/pdf/PdfObjects.h"
+#include "zmplatform_export.h"
 
 namespace platform::pdf {
 
-class PdfFont {
+class ZMPLATFORM_EXPORT PdfFont {
 public:
     // Any size of the face will do: widths are taken in units of the em.
     explicit PdfFont(const QRawFont& font);

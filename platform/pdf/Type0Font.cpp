@@ -1,0 +1,165 @@
+#include "platform/pdf/Type0Font.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace platform::pdf {
+
+namespace {
+
+std::string cmap_hex4(unsigned v) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+}
+
+std::string cmap_hex_text(const std::u16string& text) {
+    std::string s;
+    for (char16_t c : text) s += cmap_hex4(c);
+    return s;
+}
+
+// A number in the C locale, at most two decimals.
+std::string pdf_decimal(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(v * 100) / 100, std::chars_format::fixed, 2);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.')) {
+        const bool dot = s.back() == '.';
+        s.pop_back();
+        if (dot) break;
+    }
+    return s == "-0" || s.empty() ? "0" : s;
+}
+
+// Six capital letters naming this subset of the face.
+std::string subset_tag(const std::string& name, const std::set<std::uint16_t>& glyphs) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (char c : name) mix(static_cast<unsigned char>(c));
+    for (std::uint16_t g : glyphs) mix(static_cast<unsigned char>(g >> 8)), mix(static_cast<unsigned char>(g));
+    std::string tag;
+    for (int i = 0; i < 6; ++i, h /= 26) tag.push_back(static_cast<char>('A' + h % 26));
+    return tag;
+}
+
+std::string object_ref(int n) { return std::to_string(n) + " 0 R"; }
+
+// Entries written in blocks of at most 100, as CMaps ask.
+void cmap_blocks(std::string& out, const std::vector<std::string>& entries, const char* begin, const char* end) {
+    for (std::size_t i = 0; i < entries.size(); i += 100) {
+        const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+        out += std::to_string(n) + " " + begin + "\n";
+        for (std::size_t k = i; k < i + n; ++k) out += entries[k];
+        out += std::string(end) + "\n";
+    }
+}
+
+} // namespace
+
+std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used) {
+    std::vector<std::string> chars, ranges;
+    for (auto it = used.begin(); it != used.end();) {
+        const std::uint32_t glyph = it->first;
+        const std::u16string& text = it->second;
+        if (glyph > 0xFFFF || text.empty()) {
+            ++it;
+            continue;
+        }
+        // A run of glyphs standing for consecutive single characters of the BMP, within one
+        // block of 256 on both sides.
+        auto single = [](const std::u16string& t) { return t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF); };
+        auto last = it;
+        if (single(text)) {
+            for (auto next = std::next(it); next != used.end(); ++next) {
+                const std::uint32_t step = next->first - glyph;
+                if (next->first != std::prev(next)->first + 1 || !single(next->second) ||
+                    next->second[0] != text[0] + step || (next->first >> 8) != (glyph >> 8) ||
+                    (next->second[0] >> 8) != (text[0] >> 8))
+                    break;
+                last = next;
+            }
+        }
+        if (last == it) {
+            chars.push_back("<" + cmap_hex4(glyph) + "> <" + cmap_hex_text(text) + ">\n");
+        } else {
+            ranges.push_back("<" + cmap_hex4(glyph) + "> <" + cmap_hex4(last->first) + "> <" + cmap_hex_text(text) +
+                             ">\n");
+        }
+        it = std::next(last);
+    }
+    std::string s = "/CIDInit /ProcSet findresource begin\n"
+                    "12 dict begin\n"
+                    "begincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                    "/CMapName /Adobe-Identity-UCS def\n"
+                    "/CMapType 2 def\n"
+                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    cmap_blocks(s, chars, "beginbfchar", "endbfchar");
+    cmap_blocks(s, ranges, "beginbfrange", "endbfrange");
+    s += "endcmap\n"
+         "CMapName currentdict /CMap defineresource pop\n"
+         "end\n"
+         "end\n";
+    return s;
+}
+
+void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out,
+                      int number) {
+    std::set<std::uint32_t> glyphs;
+    std::map<std::uint32_t, std::u16string> shown;
+    for (const auto& [glyph, text] : used) {
+        if (glyph >= std::uint32_t(face.glyph_count())) continue;
+        glyphs.insert(glyph);
+        shown.emplace(glyph, text);
+    }
+    const double em = face.units_per_em();
+    auto scaled = [em](double v) { return static_cast<long>(std::lround(v * 1000.0 / em)); };
+
+    const std::string name = face.postscript_name().empty() ? std::string("Font") : face.postscript_name();
+    const std::string base = "/" + subset_tag(name, face.closure(glyphs)) + "+" + name;
+
+    const int cid_font = out.reserve();
+    const int descriptor = out.reserve();
+    const int file = out.reserve();
+    const int to_unicode = out.reserve();
+
+    out.put(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts [" +
+                        object_ref(cid_font) + "] /ToUnicode " + object_ref(to_unicode) + " >>");
+
+    // Widths of runs of consecutive glyphs: first [w1 w2 ...].
+    std::string widths;
+    for (auto it = glyphs.begin(); it != glyphs.end();) {
+        widths += std::to_string(*it) + " [";
+        std::uint32_t prev = *it;
+        widths += std::to_string(scaled(face.advance(*it)));
+        for (++it; it != glyphs.end() && *it == prev + 1; prev = *it, ++it)
+            widths += " " + std::to_string(scaled(face.advance(*it)));
+        widths += "] ";
+    }
+    out.put(cid_font, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base +
+                          " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                          " /FontDescriptor " +
+                          object_ref(descriptor) + " /DW " + std::to_string(scaled(face.advance(0))) + " /W [" +
+                          widths + "] /CIDToGIDMap /Identity >>");
+
+    // Flags: fixed pitch 1, serif 2, symbolic 4 (the glyphs are named by id), italic 64.
+    const int flags = (face.fixed_pitch() ? 1 : 0) | (face.serif() ? 2 : 0) | 4 | (face.italic() ? 64 : 0);
+    const auto& box = face.bbox();
+    const double weight = face.weight_class() / 65.0;
+    out.put(descriptor,
+            "<< /Type /FontDescriptor /FontName " + base + " /Flags " + std::to_string(flags) + " /FontBBox [" +
+                std::to_string(scaled(box[0])) + " " + std::to_string(scaled(box[1])) + " " +
+                std::to_string(scaled(box[2])) + " " + std::to_string(scaled(box[3])) + "] /ItalicAngle " +
+                pdf_decimal(face.italic_angle()) + " /Ascent " + std::to_string(scaled(face.ascent())) + " /Descent " +
+                std::to_string(scaled(face.descent())) + " /CapHeight " + std::to_string(scaled(face.cap_height())) +
+                " /StemV " + std::to_string(std::lround(50 + weight * weight)) + " /FontFile2 " + object_ref(file) +
+                " >>");
+
+    const std::string subset = face.subset(glyphs);
+    out.put_stream(file, "/Length1 " + std::to_string(subset.size()), subset);
+    out.put_stream(to_unicode, "", to_unicode_cmap(shown));
+}
+
+} // namespace platform::pdf
