@@ -1,9 +1,5 @@
 #include "zelmark/model/CDataSource_Manager.h"
 
-#include <atomic>
-#include <mutex>
-#include <unordered_map>
-
 #include "platform/errors/Allocate.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
@@ -24,19 +20,6 @@ constexpr std::unique_ptr<CDataSourceBase> (*kCreators[])() = {
     &make<CDataSource_Time>,       &make<CDataSource_Label>,
 };
 
-// The reserved texts of the lists that have any: few lists do, so a list holds no room for them.
-// `lists` counts the entries, so that a list without texts is destroyed without a lookup.
-struct ReservedTexts {
-    std::mutex mutex;
-    std::unordered_map<const CDataSource_Manager*, std::array<std::string, 3>> texts;
-    std::atomic<std::size_t> lists{0};
-};
-
-ReservedTexts& reserved_texts() {
-    static auto* table = new ReservedTexts;
-    return *table;
-}
-
 // The first part is taken as it is, later ones appended.
 void append(std::string& text, std::string&& part) {
     if (text.empty()) text = std::move(part);
@@ -47,7 +30,7 @@ void append(std::string& text, std::string&& part) {
 
 CDataSource_Manager::CDataSource_Manager() = default;
 
-CDataSource_Manager::~CDataSource_Manager() { forget_reserved_texts(); }
+CDataSource_Manager::~CDataSource_Manager() = default;
 
 std::string CDataSource_Manager::get_text() const {
     std::string text;
@@ -150,41 +133,18 @@ void CDataSource_Manager::swap_at(int a, int b) {
 void CDataSource_Manager::copy_from(const CDataSource_Manager& other) {
     if (this == &other) return;
     sources.copy_from(other.sources);
-    ReservedTexts& table = reserved_texts();
-    if (table.lists.load(std::memory_order_acquire) == 0) return;
-    std::lock_guard lock(table.mutex);
-    if (auto it = table.texts.find(&other); it != table.texts.end()) {
-        std::array<std::string, 3> copy = it->second;
-        table.texts[this] = std::move(copy);
-    } else {
-        table.texts.erase(this);
-    }
-    table.lists.store(table.texts.size(), std::memory_order_release);
+    reserved_ = other.reserved_ ? std::make_unique<std::array<std::string, 3>>(*other.reserved_) : nullptr;
 }
 
 const std::string& CDataSource_Manager::reserved_text(int index) const {
     static const std::string empty;
-    ReservedTexts& table = reserved_texts();
-    if (index < 0 || index >= 3 || table.lists.load(std::memory_order_acquire) == 0) return empty;
-    std::lock_guard lock(table.mutex);
-    const auto it = table.texts.find(this);
-    return it != table.texts.end() ? it->second[static_cast<std::size_t>(index)] : empty;
+    return reserved_ && index >= 0 && index < 3 ? (*reserved_)[static_cast<std::size_t>(index)] : empty;
 }
 
 void CDataSource_Manager::set_reserved_text(int index, std::string text) {
     if (index < 0 || index >= 3) return;
-    ReservedTexts& table = reserved_texts();
-    std::lock_guard lock(table.mutex);
-    table.texts[this][static_cast<std::size_t>(index)] = std::move(text);
-    table.lists.store(table.texts.size(), std::memory_order_release);
-}
-
-void CDataSource_Manager::forget_reserved_texts() {
-    ReservedTexts& table = reserved_texts();
-    if (table.lists.load(std::memory_order_acquire) == 0) return;
-    std::lock_guard lock(table.mutex);
-    table.texts.erase(this);
-    table.lists.store(table.texts.size(), std::memory_order_release);
+    if (!reserved_) reserved_ = std::make_unique<std::array<std::string, 3>>();
+    (*reserved_)[static_cast<std::size_t>(index)] = std::move(text);
 }
 
 int CDataSource_Manager::has_serial_source(int* out) const {

@@ -56,15 +56,14 @@ public:
     // loading replaces the sources.
     void serialize_sources(platform::CArchive& ar);
 
-    // The three reserved texts (0-2): copied with the list, never stored; kept, once one is set,
-    // in a table beside the lists (a list holds no room for them).
+    // The three reserved texts (0-2): copied with the list, never stored; kept once one is set.
     const std::string& reserved_text(int index) const;
     void set_reserved_text(int index, std::string text);
 
     platform::OwningList<CDataSourceBase> sources;
 
 private:
-    void forget_reserved_texts();
+    std::unique_ptr<std::array<std::string, 3>> reserved_;
 };
 
 } // namespace zelmark
