@@ -24,7 +24,6 @@ IMPLEMENT_SERIAL(CBarcodeBase, CDrawBase, 0x80000001u)
 
 CBarcodeBase::CBarcodeBase() {
     kind = kBarcode;
-    kind_name = "barcode";
     readable_font.face_name = kDefaultFace;
     readable_font.size = 12;
     readable_font.back_color = 0xFFFFFF;
@@ -377,7 +376,7 @@ void CBarcodeBase::get_bounds(platform::CRect* out, double zoom, int scale_flag)
 void CBarcodeBase::set_rotation_center(int handle, int x, int y) {
     rotation_center_mode = handle;
     if (handle == 0) rotation_center = CPoint(x, y);
-    else if (handle >= 1 && handle <= 9) rotation_center = handle_points[handle - 1];
+    else if (handle >= 1 && handle <= 9) rotation_center = handle_points()[handle - 1];
     // The centre chosen is the object's own, at whatever zoom it was chosen (without kept
     // measures the object's own are the live ones).
     if (stored_) stored_->rotation_center = rotation_center;
@@ -388,15 +387,15 @@ void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll)
         static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
         auto points = platform::on_bad_alloc(0xE8000242u, [] { return std::vector<CPoint>(9); });
         for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - CPoint(scroll.left, scroll.top);
-        marks.draw_outline(dc, points.data(), 9, handle_color_flag);
+        CMark::draw_outline(dc, points.data(), 9, handle_color_flag);
         const CPoint centre = rotation_center - CPoint(scroll.left, scroll.top);
         if (get_view_edit_mode() == 1) {
-            marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
-            for (int i : {0, 2, 4, 6}) marks.draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
-            for (int i : {1, 3, 5, 7}) marks.draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            CMark::draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
+            for (int i : {0, 2, 4, 6}) CMark::draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            for (int i : {1, 3, 5, 7}) CMark::draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
         } else {
-            marks.draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
-            for (int i = 0; i < 8; ++i) marks.draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            CMark::draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
+            for (int i = 0; i < 8; ++i) CMark::draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
         }
     });
 }

@@ -71,7 +71,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     void set_rotation_center(int handle, int x, int y) override;
     platform::CPoint stored_rotation_center() const override { return stored_measures().rotation_center; }
-    const CMark* handle_marks() const override { return &marks; }
+    const CMark* handle_marks() const override { return &marks(); }
     // The rectangle spanned by marks 1 and 9 after the handles are laid out at `zoom`.
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
 
@@ -131,10 +131,9 @@ public:
     // text for the label as edited (null).
     std::string compose_data_text(const CLabelContext* label) const;
     // The handle point 1-9.
-    platform::CPoint handle_point(int handle) const { return handle_points[handle - 1]; }
+    platform::CPoint handle_point(int handle) const { return handle_points()[handle - 1]; }
     // The selection mark of handle 1-9 (the marks are kept column by column).
-    platform::CPoint& mark(int handle) { return marks.points[mark_index(handle)]; }
-    const platform::CPoint& mark(int handle) const { return marks.points[mark_index(handle)]; }
+    platform::CPoint& mark(int handle) const { return marks().points[mark_index(handle)]; }
     static int mark_index(int handle) { return (handle - 1) % 3 * 3 + (handle - 1) / 3; }
 
     // The bytes the symbology's byte rules see: the code-page-936 ("ANSI") bytes of a text.
@@ -145,29 +144,30 @@ public:
     static double thousandths(double v);
 
     std::uint32_t record_version = 1;
+    int readable_hidden = 0;
     CFontInfo readable_font;
     std::string data_text;
     std::string encodable_text;
-    std::string work_text;
+    std::string readable_template;
     double bar_height_mm = 0.0;
-    int bar_height = 0;
     double narrow_width_mm = 0.0;
     double narrow_width = 0.0;
+    double wide_width = 0.0;
+    double ratio = 1.0;
+    double readable_h_offset_mm = 0.0;
+    double readable_v_offset_mm = 0.0;
+    double dot_size_mm = 0.0;
+    double guard_extension_mm = 0.0;
+    double guard_extension = 0.0;
+    double min_module_width_mm = 0.0;
+    int bar_height = 0;
     int symbol_width = 0;
     int origin_x = 0;
     int origin_y = 0;
     int type_index = 0;
-    double wide_width = 0.0;
-    double ratio = 1.0;
-    int readable_hidden = 0;
     int readable_position = 0;
     int readable_align = 0;
-    std::string readable_template;
-    double readable_h_offset_mm = 0.0;
     int readable_h_offset = 0;
-    char start_char = 0;
-    char stop_char = 0;
-    double readable_v_offset_mm = 0.0;
     int readable_v_offset = 0;
     platform::CRect mark_offsets;
     int text_height = 0;
@@ -181,18 +181,39 @@ public:
     platform::CPoint saved_origin;
     int saved_rotation = 0;
     int readable_option1 = 0;
-    double dot_size_mm = 0.0;
-    double guard_extension_mm = 0.0;
-    double guard_extension = 0.0;
-    platform::CPoint handle_points[9];
-    CMark marks; // the selection marks of the last layout, column by column
     int valid = 1;
     int readable_option2 = 0;
     int variable_flag = 0;
     int max_module_multiple = 50;
-    double min_module_width_mm = 0.0;
+    char start_char = 0;
+    char stop_char = 0;
+
+private:
+    // A member: laid out by its owner, off the owner's scale since the last layout (beside the
+    // characters above, where they take no room of their own).
+    bool member_ = false;
+    bool member_off_scale_ = false;
+
+public:
+    // The handle points and the selection marks (column by column) of the last layout, and the
+    // text a controller encodes: working values, neither saved nor copied.
+    using HandlePoints = platform::CPoint[9];
+    HandlePoints& handle_points() const { return work_as<Work>().handle_points; }
+    CMark& marks() const { return work_as<Work>().marks; }
+    std::string& work_text() const { return work_as<Work>().work_text; }
+    // The corners of a two-dimensional symbol's box at its last layout, a working value too.
+    using BoxCorners = platform::CPoint[4];
+    BoxCorners& box_corners() const { return work_as<Work>().box_corners; }
 
 protected:
+    struct Work : CDrawBase::Work {
+        platform::CPoint handle_points[9];
+        CMark marks;
+        std::string work_text;
+        platform::CPoint box_corners[4];
+    };
+    std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
+
     // Replaces the data sources by one screen-data source holding `value` (the 2-D records
     // read with `valid` 0); `code` is thrown when it cannot be allocated.
     void reset_to_screen_data(const std::string& value, std::uint32_t code);
@@ -271,9 +292,6 @@ private:
         if (stored_) *stored_ = m;
         else stored_ = std::make_unique<CBarcodeMeasures>(m);
     }
-    // A member: laid out by its owner, off the owner's scale since the last layout.
-    bool member_ = false;
-    bool member_off_scale_ = false;
     platform::CPoint stored_origin_;
 };
 
@@ -281,13 +299,14 @@ template <class Layout> void CBarcodeBase::place_handles(double zoom, Layout&& l
     begin_layout(zoom);
     const int keep_x = origin_x, keep_y = origin_y;
     for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
-        platform::CPoint& bar = handle_points[handle - 1];
+        platform::CPoint& bar = handle_points()[handle - 1];
         layout(handle, &bar, &mark(handle));
         if (rotation_center_mode == handle) rotation_center = bar;
     }
-    const platform::CPoint centre = units::centre_middle(handle_points[0], handle_points[8]);
+    HandlePoints& points = handle_points();
+    const platform::CPoint centre = units::centre_middle(points[0], points[8]);
     mark(5) = centre;
-    handle_points[4] = centre;
+    points[4] = centre;
     if (rotation_center_mode == 5) rotation_center = centre;
     origin_x = keep_x, origin_y = keep_y;
 }

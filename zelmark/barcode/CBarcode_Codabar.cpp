@@ -51,7 +51,7 @@ int CBarcode_Codabar::filter_data() {
 
 int CBarcode_Codabar::get_module_count() {
     double sum = 0;
-    for (char c : work_text) sum += width_class(c) == 1 ? 2 * ratio + 6 : 3 * ratio + 5;
+    for (char c : work_text()) sum += width_class(c) == 1 ? 2 * ratio + 6 : 3 * ratio + 5;
     return units::trunc(sum + 0.5);
 }
 

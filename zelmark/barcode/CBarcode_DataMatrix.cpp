@@ -104,14 +104,14 @@ void CBarcode_DataMatrix::get_pixel_size(double scale, int* width, int* height) 
 }
 
 void CBarcode_DataMatrix::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_width, pixel_height);
+    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_width, pixel_height);
 }
 
 int CBarcode_DataMatrix::update_handles(double zoom, int) {
     begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners);
+    CSymbolBox::lay_out_handles(*this, corners());
     return 0;
 }
 
@@ -122,11 +122,11 @@ void CBarcode_DataMatrix::get_bounds(platform::CRect* out, double zoom, int) {
 }
 
 void CBarcode_DataMatrix::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
 void CBarcode_DataMatrix::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners, dc, scroll);
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
 }
 
 } // namespace zelmark

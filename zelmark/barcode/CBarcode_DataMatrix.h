@@ -51,7 +51,7 @@ protected:
     void set_extra_measures(const int* two) override { pixel_width = two[0], pixel_height = two[1]; }
 
 public:
-    platform::CPoint corners[4];
+    BoxCorners& corners() const { return box_corners(); }
     std::string error_text;
 };
 

@@ -149,14 +149,14 @@ int CBarcode_MaxiCode::box_side(double zoom) { return units::trunc(300 * zoom * 
 void CBarcode_MaxiCode::set_corners(int x, int y, double zoom) {
     const int s = box_side(zoom);
     symbol_width = bar_height = s;
-    CSymbolBox::place_corners(corners, rotation_degrees, x, y, s, s);
+    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, s, s);
 }
 
 int CBarcode_MaxiCode::update_handles(double zoom, int) {
     begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y, zoom);
-    CSymbolBox::lay_out_handles(*this, corners);
+    CSymbolBox::lay_out_handles(*this, corners());
     return 0;
 }
 
@@ -167,11 +167,11 @@ void CBarcode_MaxiCode::get_bounds(platform::CRect* out, double zoom, int) {
 }
 
 void CBarcode_MaxiCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
 void CBarcode_MaxiCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners, dc, scroll);
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
 }
 
 } // namespace zelmark

@@ -52,7 +52,7 @@ public:
     std::vector<int> ys;
     int point_count = 0;
     std::string error_text;
-    platform::CPoint corners[4];
+    BoxCorners& corners() const { return box_corners(); }
 };
 
 } // namespace zelmark

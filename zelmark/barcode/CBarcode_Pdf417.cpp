@@ -82,7 +82,6 @@ int CBarcode_Pdf417::encode(const CLabelContext* label) {
             if (settings.automatic_columns) columns = s.columns;
             if (settings.automatic_level) security_level = s.security_level;
             total_codewords = s.rows * s.columns;
-            codeword_sequence = std::move(s.sequence);
             matrix = std::move(s.matrix);
             matrix_width = matrix.columns();
             matrix_rows = matrix.rows();
@@ -124,14 +123,14 @@ void CBarcode_Pdf417::get_pixel_size(double scale, int* width, int* height) {
 }
 
 void CBarcode_Pdf417::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_width, pixel_height);
+    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_width, pixel_height);
 }
 
 int CBarcode_Pdf417::update_handles(double zoom, int) {
     begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners);
+    CSymbolBox::lay_out_handles(*this, corners());
     return 0;
 }
 
@@ -142,11 +141,11 @@ void CBarcode_Pdf417::get_bounds(platform::CRect* out, double zoom, int) {
 }
 
 void CBarcode_Pdf417::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
 void CBarcode_Pdf417::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners, dc, scroll);
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
 }
 
 } // namespace zelmark

@@ -48,8 +48,7 @@ public:
     double row_height = 0.0;
     int security_level = 0;
     int truncated = 0;
-    // The rows x columns codewords of the last encoding: data, pads, then error correction.
-    std::vector<int> codeword_sequence;
+    // The count of codewords of the last encoding (rows x columns): data, pads, error correction.
     int total_codewords = 0;
     CModuleMatrix matrix; // one matrix row per symbol row, 1 = bar
     int matrix_width = 0;
@@ -62,7 +61,7 @@ protected:
     void set_extra_measures(const int* two) override { pixel_width = two[0], pixel_height = two[1]; }
 
 public:
-    platform::CPoint corners[4];
+    BoxCorners& corners() const { return box_corners(); }
     std::string error_text;
     int auto_columns = 1;
     int auto_level = 1;

@@ -64,18 +64,18 @@ void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scr
         auto points = platform::on_bad_alloc(0xE8000216u, [] { return std::vector<platform::CPoint>(9); });
         const platform::CPoint shift(scroll.left, scroll.top);
         for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - shift;
-        marks.draw_outline(dc, points.data(), 9, handle_color_flag);
+        CMark::draw_outline(dc, points.data(), 9, handle_color_flag);
         const platform::CPoint centre = rotation_center - shift;
         // Outline points 0, 2, 4, 6 are the corners, 1, 3, 5, 7 the edge middles.
         if (get_view_edit_mode() == 1) {
-            marks.draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
-            for (int i : {0, 2, 4, 6}) marks.draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
-            for (int i : {1, 3, 5, 7}) marks.draw_square_mark(dc, points[i].x, points[i].y, 1, handle_color_flag);
+            CMark::draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
+            for (int i : {0, 2, 4, 6}) CMark::draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
+            for (int i : {1, 3, 5, 7}) CMark::draw_square_mark(dc, points[i].x, points[i].y, 1, handle_color_flag);
         } else {
-            marks.draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
+            CMark::draw_square_mark(dc, centre.x, centre.y, 3, handle_color_flag);
             const int corner_style = corner_lock == 1 ? 1 : 0;
             for (int i = 0; i < 8; ++i)
-                marks.draw_square_mark(dc, points[i].x, points[i].y, i % 2 == 0 ? corner_style : 1, handle_color_flag);
+                CMark::draw_square_mark(dc, points[i].x, points[i].y, i % 2 == 0 ? corner_style : 1, handle_color_flag);
         }
     });
 }

@@ -92,14 +92,14 @@ int CBarcode_QrCode::get_pixel_size(double scale) {
 }
 
 void CBarcode_QrCode::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners, rotation_degrees, x, y, pixel_size, pixel_size);
+    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_size, pixel_size);
 }
 
 int CBarcode_QrCode::update_handles(double zoom, int) {
     begin_layout(zoom);
     const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
     set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners);
+    CSymbolBox::lay_out_handles(*this, corners());
     return 0;
 }
 
@@ -110,11 +110,11 @@ void CBarcode_QrCode::get_bounds(platform::CRect* out, double zoom, int) {
 }
 
 void CBarcode_QrCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners, choice, x, y);
+    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
 void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners, dc, scroll);
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
 }
 
 } // namespace zelmark

@@ -44,7 +44,7 @@ protected:
     void set_extra_measures(const int* two) override { pixel_size = two[0]; }
 
 public:
-    platform::CPoint corners[4];
+    BoxCorners& corners() const { return box_corners(); }
     std::string error_text;
 
 protected:

@@ -57,7 +57,7 @@ void CSymbolBox::lay_out_handles(CBarcodeBase& o, const CPoint c[4]) {
     o.mark(4) = units::middle(a, d);
     o.mark(8) = units::middle(d, cc);
     o.mark(6) = units::middle(b, cc);
-    for (int handle = 1; handle <= 9; ++handle) o.handle_points[handle - 1] = choice_point(c, handle);
+    for (int handle = 1; handle <= 9; ++handle) o.handle_points()[handle - 1] = choice_point(c, handle);
 }
 
 void CSymbolBox::set_rotation_center(CBarcodeBase& o, const CPoint c[4], int choice, int x, int y) {
@@ -78,29 +78,29 @@ void CSymbolBox::draw_marks(CBarcodeBase& o, const CPoint c[4], platform::CDC* d
     if (o.rotation_center_mode >= 1 && o.rotation_center_mode <= 9)
         set_rotation_center(o, c, o.rotation_center_mode, 0, 0);
     const CPoint outline[5] = {c[0] - shift, c[1] - shift, c[2] - shift, c[3] - shift, c[0] - shift};
-    o.marks.draw_outline(dc, outline, 5, o.handle_color_flag);
+    CMark::draw_outline(dc, outline, 5, o.handle_color_flag);
     const CPoint centre = o.rotation_center - shift;
     const int flag = o.handle_color_flag;
     if (CDrawBase::get_view_edit_mode() != 0) {
         for (int handle : {1, 3, 9, 7}) {
             const CPoint p = o.mark(handle) - shift;
-            o.marks.draw_round_mark(dc, p.x, p.y, 0, flag);
+            CMark::draw_round_mark(dc, p.x, p.y, 0, flag);
         }
         for (int handle : {2, 6, 8, 4}) {
             const CPoint p = o.mark(handle) - shift;
-            o.marks.draw_square_mark(dc, p.x, p.y, 1, flag);
+            CMark::draw_square_mark(dc, p.x, p.y, 1, flag);
         }
-        o.marks.draw_round_mark(dc, centre.x, centre.y, 2, flag);
+        CMark::draw_round_mark(dc, centre.x, centre.y, 2, flag);
     } else {
         for (int handle : {1, 3, 9, 7}) {
             const CPoint p = o.mark(handle) - shift;
-            o.marks.draw_square_mark(dc, p.x, p.y, 0, flag);
+            CMark::draw_square_mark(dc, p.x, p.y, 0, flag);
         }
         for (int handle : {2, 6, 8, 4}) {
             const CPoint p = o.mark(handle) - shift;
-            o.marks.draw_square_mark(dc, p.x, p.y, 1, flag);
+            CMark::draw_square_mark(dc, p.x, p.y, 1, flag);
         }
-        o.marks.draw_square_mark(dc, centre.x, centre.y, 2, flag);
+        CMark::draw_square_mark(dc, centre.x, centre.y, 2, flag);
     }
 }
 

@@ -33,10 +33,10 @@ int CCtrlBarcode_Codabar::place_pasted_object(CDrawBase* object, int id, int dx,
 }
 
 void CCtrlBarcode_Codabar::encode_and_draw(CBarcode_Codabar& o, double) {
-    o.work_text = o.encodable_text;
+    o.work_text() = o.encodable_text;
     const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
     const double height = in_device_units(o.bar_height);
-    const encoders::LinearPattern p = encoders::codabar::encode(o.work_text);
+    const encoders::LinearPattern p = encoders::codabar::encode(o.work_text());
     for (std::size_t i = 0; i < p.size(); ++i) paint_elements_summed(o, p.part(i), narrow, wide, height);
     if (o.readable_option1 == 0 && o.encodable_text.size() >= 2)
         o.encodable_text = o.encodable_text.substr(1, o.encodable_text.size() - 2);

@@ -37,7 +37,7 @@ void CCtrlBarcode_Code128::encode_and_draw(CBarcode_Code128& o, double) {
     const encoders::code128::Symbol& e = symbol_;
     o.code_set_sequence = e.marked;
     if (e.values.empty()) return;
-    o.work_text.clear();
+    o.work_text().clear();
     o.symbol_char_count = e.count;
     o.symbol_width = units::trunc((11 * e.count + 35) * o.narrow_width);
     const double module = in_device_units(o.narrow_width), height = in_device_units(o.bar_height);

@@ -30,7 +30,7 @@ int CCtrlBarcode_Code93::place_pasted_object(CDrawBase* object, int id, int dx, 
 }
 
 void CCtrlBarcode_Code93::encode_and_draw(CBarcode_Code93& o, double) {
-    o.work_text = o.encodable_text;
+    o.work_text() = o.encodable_text;
     const double module = in_device_units(o.narrow_width), height = in_device_units(o.bar_height);
     paint_modules(o, encoders::code93::encode(CBarcodeBase::symbol_text(o.data_text)).pattern, module, height);
 }

@@ -432,7 +432,7 @@ void CCtrlAllDraw::update_rotation_center(CCanvasView* view) {
         if (get_single_selected(&single) == 1 && single) {
             if (view) view->single_selection = 1;
             if (!single->rotation_handle_flag) {
-                single->scale_point(&rotation_center, single->middle_point.x, single->middle_point.y, zoom);
+                single->scale_point(&rotation_center, single->middle_point().x, single->middle_point().y, zoom);
                 return;
             }
             if (single->get_type() == CDrawBase::kBarcode) {

@@ -535,25 +535,25 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
                 case symbology::kMicroQr: {
                     auto& qr = barcode_cast<CBarcode_QrCode>(&o, 0xE400008Bu);
                     qr.set_corners(q.x, q.y);
-                    corners = qr.corners;
+                    corners = qr.corners();
                     break;
                 }
                 case symbology::kDataMatrix: {
                     auto& dm = barcode_cast<CBarcode_DataMatrix>(&o, 0xE400008Cu);
                     dm.set_corners(q.x, q.y);
-                    corners = dm.corners;
+                    corners = dm.corners();
                     break;
                 }
                 case symbology::kMaxiCode: {
                     auto& mc = barcode_cast<CBarcode_MaxiCode>(&o, 0xE400008Du);
                     mc.set_corners(q.x, q.y, z);
-                    corners = mc.corners;
+                    corners = mc.corners();
                     break;
                 }
                 default: {
                     auto& pdf = barcode_cast<CBarcode_Pdf417>(&o, 0xE400008Eu);
                     pdf.set_corners(q.x, q.y);
-                    corners = pdf.corners;
+                    corners = pdf.corners();
                     break;
                 }
                 }

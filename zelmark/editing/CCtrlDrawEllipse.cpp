@@ -235,7 +235,7 @@ int CCtrlDrawEllipse::outline_hit(CEllipse* e, CPoint point, double z) {
     // The outline test works from the foci and sizes of a drawing at the zoom.
     CPoint bezier[13];
     e->build_bezier(bezier, z);
-    e->compute_foci(&e->focus1, &e->focus2);
+    e->compute_foci(&e->focus1(), &e->focus2());
     return e->hit_test_outline(point, z);
 }
 
@@ -356,7 +356,7 @@ void CCtrlDrawEllipse::track_rotation(CDrawBase* object, double height, double w
         if (!object || !object->IsKindOf(c.cls)) platform::throw_code(c.track_code);
         auto* e = static_cast<CEllipse*>(object);
         CPoint ring[4];
-        editing::frame_from_centre(ring, e->middle_point.x, e->middle_point.y, height, width, angle,
+        editing::frame_from_centre(ring, e->middle_point().x, e->middle_point().y, height, width, angle,
                                    e->reference_scale / zoom);
         write_ring(*e, ring);
     });

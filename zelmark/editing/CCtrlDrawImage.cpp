@@ -259,7 +259,7 @@ void CCtrlDrawImage::track_rotation(CDrawBase* object, double height, double wid
     auto* p = static_cast<CImage*>(object);
     if (!p) return;
     CPoint ring[4];
-    editing::frame_from_centre(ring, p->middle_point.x, p->middle_point.y, height, width, angle,
+    editing::frame_from_centre(ring, p->middle_point().x, p->middle_point().y, height, width, angle,
                                p->reference_scale / zoom);
     p->set_corners(ring);
 }

@@ -94,7 +94,7 @@ void CCtrlDrawLine::on_create_button_up(CDC* dc, CCanvasView* view, CPoint point
     line->reference_scale = zoom;
     line->first_corner = anchor_point;
     line->second_corner = point;
-    line->middle_point = units::middle(anchor_point, point);
+    line->middle_point() = units::middle(anchor_point, point);
     line->angle = line->get_angle();
     line->id = get_next_id(view);
     line->name = make_name("Line", line->id);
@@ -264,8 +264,8 @@ int CCtrlDrawLine::calc_center(CDrawBase* object, CPoint margin) {
     if (!object) return 1;
     return CGlobal::guard_or(0x21C, 1, [&] {
         CLine* line = checked<CLine>(object, 0xE400017Fu);
-        line->middle_point = units::middle(line->first_corner, line->second_corner);
-        line->second_reference_point = to_label(line->middle_point, zoom, line->reference_scale, margin);
+        line->middle_point() = units::middle(line->first_corner, line->second_corner);
+        line->second_reference_point = to_label(line->middle_point(), zoom, line->reference_scale, margin);
         return 0;
     });
 }
@@ -273,7 +273,7 @@ int CCtrlDrawLine::calc_center(CDrawBase* object, CPoint margin) {
 void CCtrlDrawLine::set_center(CDrawBase* object, CPoint margin, CPoint position) {
     CGlobal::guard(0x21D, [&] {
         CLine* line = checked<CLine>(object, 0xE4000180u);
-        line->middle_point = from_label(position, zoom, line->reference_scale, margin);
+        line->middle_point() = from_label(position, zoom, line->reference_scale, margin);
     });
 }
 

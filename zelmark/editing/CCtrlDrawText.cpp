@@ -139,7 +139,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         const int h = handle_index;
         const bool corner = h % 2 == 0;
         t->measure_extent(dc, z);
-        const CSize E = t->extent;
+        const CSize E = t->extent();
         const LOGFONT L = t->font;
         const double S0 = t->width_scale;
         const int s0 = t->font_info.size > 0 ? t->font_info.size : 1;
@@ -422,10 +422,10 @@ void CCtrlDrawText::track_rotation(CDrawBase* object, double height, double widt
     CGlobal::guard(0x242, [&] {
         CText* t = checked<CText>(object, 0xE40001ADu);
         CPoint ring[4];
-        editing::frame_from_centre(ring, t->middle_point.x, t->middle_point.y, height, width, angle,
+        editing::frame_from_centre(ring, t->middle_point().x, t->middle_point().y, height, width, angle,
                                    t->reference_scale / zoom);
         t->set_corners(ring);
-        t->anchor = units::middle(ring[0], ring[1]);
+        t->anchor() = units::middle(ring[0], ring[1]);
     });
 }
 
@@ -479,7 +479,7 @@ void CCtrlDrawText::end_edit(CDC* dc) {
         if (typed != t->display_text()) {
             t->text = typed;
             t->measure_extent(dc, zoom, typed);
-            t->anchor = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
+            t->anchor() = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
             t->update_corners(zoom);
         }
         edit_window->hide();
@@ -572,9 +572,9 @@ void CCtrlDrawText::relayout(CText& t) {
     t.font.lfWidth = view_height(t.font_info.char_width, zoom);
     platform::CFont f;
     f.CreateFontIndirect(&t.font);
-    t.extent = measure(&memory, f, t.data_sources.get_text());
+    t.extent() = measure(&memory, f, t.data_sources.get_text());
     // The frame keeps the middle of its top edge, at the zoom it is measured at.
-    t.anchor = units::middle(t.scaled(t.corners[0], zoom), t.scaled(t.corners[1], zoom));
+    t.anchor() = units::middle(t.scaled(t.corners[0], zoom), t.scaled(t.corners[1], zoom));
     t.update_corners(t.reference_scale);
     t.reference_scale = zoom;
 }

@@ -275,7 +275,7 @@ inline int centre_to_label(CCtrlDrawBase& c, std::uint32_t location, const platf
     if (!object) return 1;
     return CGlobal::guard_or(location, 1, [&] {
         CDrawBase* t = checked_as<CDrawBase>(object, cls, code);
-        const platform::CPoint centre = t->middle_point;
+        const platform::CPoint centre = t->middle_point();
         t->second_reference_point = platform::CPoint(units::trunc((centre.x - margin.x) / c.zoom),
                                                      units::trunc((centre.y - margin.y) / c.zoom));
         return 0;
@@ -287,7 +287,7 @@ inline void centre_from_label(CCtrlDrawBase& c, std::uint32_t location, const pl
                               std::uint32_t code, CDrawBase* object, platform::CPoint margin,
                               platform::CPoint position) {
     CGlobal::guard(location, [&] {
-        checked_as<CDrawBase>(object, cls, code)->middle_point = platform::CPoint(
+        checked_as<CDrawBase>(object, cls, code)->middle_point() = platform::CPoint(
             units::trunc(margin.x + position.x * c.zoom), units::trunc(margin.y + position.y * c.zoom));
     });
 }

@@ -39,7 +39,7 @@ int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc,
                 int variable = 0, referenced = 0;
                 t->is_variable(&variable);
                 controller.find_referencing_objects(view, t.get(), &referenced);
-                const bool right_angled = t->escapement % 900 == 0;
+                const bool right_angled = t->escapement() % 900 == 0;
                 bool mappable =
                     !(t->font_info.white_on_black == 1 || t->font.lfUnderline == 1 || t->font.lfStrikeOut == 1);
                 if (mappable) {
@@ -77,7 +77,7 @@ int fill_text_field_format(const CCtrlDrawBase& controller, CDrawBase* object, C
         f->is_strikeout = t->font.lfStrikeOut;
         f->is_underline = t->font.lfUnderline;
         f->is_reverse = t->font_info.white_on_black;
-        f->rotation = t->escapement / 10;
+        f->rotation = t->escapement() / 10;
         f->font_weight = t->font_info.bold;
         f->font_name = t->font.lfFaceName;
         f->font_charset = t->font.lfCharSet;

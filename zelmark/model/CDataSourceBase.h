@@ -65,16 +65,9 @@ public:
     // Whether a language file is in use.
     static bool language_file_in_use();
 
-    std::uint32_t record_version = 1;
-    int reserved_number = 0;
-    int kind = kNone;
     std::string reserved_text;
-    std::string running_value; // advanced by the next-label stepping; not stored
     std::string internal_name;
     CExtraDataSource extra;
-    // Reserved 1 and 2, record of the last record step, last serial, last label index, last record,
-    // last count of identical copies.
-    int next_state[7] = {1, 1, -1, -1, 0, 0, 1};
 
 protected:
     // Sets kind and names of a subclass.
@@ -106,6 +99,12 @@ private:
         CSequenceSetup after;
     };
     mutable std::unique_ptr<StepMemo> memo_;
+
+public:
+    // Last, so that a subclass's first field fills the padding after them.
+    std::uint32_t record_version = 1;
+    int reserved_number = 0;
+    int kind = kNone;
 };
 
 template <class N>

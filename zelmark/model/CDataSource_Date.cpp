@@ -37,7 +37,8 @@ std::string CDataSource_Date::format_date(int l) {
     return write_layout(offset_date, l, true);
 }
 
-void CDataSource_Date::set_value(const std::string& value) { reserved_value = value; }
+// The value of a date or time comes from the clock: a text given is not kept.
+void CDataSource_Date::set_value(const std::string&) {}
 
 int CDataSource_Date::is_serial(int* out) const {
     *out = 0;

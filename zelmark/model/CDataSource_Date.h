@@ -83,7 +83,6 @@ public:
     static std::string write_layout(const SYSTEMTIME& date, int layout, bool last_three = false);
 
     std::uint32_t class_version = 1;
-    std::string reserved_value; // set by set_value; not stored
     int layout = 0;
     int offset_amount = 0;
     int offset_unit = 0;    // 0 days, 1 months, 2 years

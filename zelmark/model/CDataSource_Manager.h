@@ -60,7 +60,6 @@ public:
     const std::string& reserved_text(int index) const;
     void set_reserved_text(int index, std::string text);
 
-    int version = 1;
     platform::OwningList<CDataSourceBase> sources;
 
 private:

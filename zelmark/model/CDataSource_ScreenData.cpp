@@ -35,10 +35,7 @@ std::string CDataSource_ScreenData::get_print_text(const CLabelContext& label) c
 
 std::string CDataSource_ScreenData::get_record_text(zelfeed::CAllDataBase_SQLite*) const { return value; }
 
-void CDataSource_ScreenData::set_value(const std::string& v) {
-    value = v;
-    running_value = v;
-}
+void CDataSource_ScreenData::set_value(const std::string& v) { value = v; }
 
 int CDataSource_ScreenData::clone(std::unique_ptr<CDataSourceBase>* out, const CDataSourceBase& source) const {
     return clone_new(out, source, 0x50, 0xE800025Du);

@@ -39,7 +39,8 @@ std::string CDataSource_Time::get_text() const {
 
 std::string CDataSource_Time::get_print_text(const CLabelContext&) const { return write_layout(moment(true), layout); }
 
-void CDataSource_Time::set_value(const std::string& value) { reserved_value = value; }
+// The value of a date or time comes from the clock: a text given is not kept.
+void CDataSource_Time::set_value(const std::string&) {}
 
 int CDataSource_Time::is_serial(int* out) const {
     *out = 0;

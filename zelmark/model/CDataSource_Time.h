@@ -68,7 +68,6 @@ public:
     static std::string write_layout(const SYSTEMTIME& t, int layout);
 
     std::uint32_t class_version = 1;
-    std::string reserved_value; // set by set_value; not stored
     int layout = 0;
     int offset_hours = 0;
     int offset_minutes = 0;

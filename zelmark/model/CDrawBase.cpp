@@ -41,7 +41,8 @@ CDrawBase::CDrawBase() {
 CDrawBase::~CDrawBase() { data_sources.remove_all(); }
 
 void CDrawBase::reset_defaults() {
-    first_corner = second_corner = middle_point = rotation_center = second_reference_point = CPoint();
+    first_corner = second_corner = rotation_center = second_reference_point = CPoint();
+    if (has_work()) middle_point() = CPoint();
     rotation_center_mode = 1;
     rotation_handle_flag = 1;
     angle = 0.0;

@@ -106,40 +106,43 @@ public:
     CDataSource_Manager& followed_sources() override { return data_sources; }
 
     std::uint32_t record_version = 1;
+    int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint first_corner;
     platform::CPoint second_corner;
-    // The middle of the object in the view at the zoom of its last screen drawing or hit test: a
-    // cache of the view's layout, not saved, not copied.
-    mutable platform::CPoint middle_point;
     platform::CPoint rotation_center;
-    int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box
     platform::CPoint second_reference_point;
     int rotation_handle_flag = 1;
-    double angle = 0.0; // radians
     platform::COLORREF color = 0;
     platform::COLORREF background_color = 0xFFFFFF;
-    double line_width = 0.2;  // millimetres
     int device_pen_width = 0; // stored as read; drawing takes the pen from `line_width`
+    double angle = 0.0;       // radians
+    double line_width = 0.2;  // millimetres
     int pen_style = kPenStyle;
     int id = 0;
     int deleted = 0;
     int rotation_degrees = 0;
-    std::string name;
-    std::string property_text;
-    int selected = 0;
+    // Selected, the reference object of a multiple selection (handle colour flag 0) and hidden
+    // while a barcode controller works on it: flags of the view, not saved (only the first is
+    // copied), packed in one word.
+    int selected : 16 = 0;
+    int handle_color_flag : 8 = 1;
+    int controller_hidden : 8 = 0;
     int kind = kLine;
     double reference_scale = 0.0;
     int fill = 0;
     int outline = 1;
-    int handle_color_flag = 1; // 0 the reference object of a multiple selection
     // The brush of the pen: solid, in the object's colour (not saved).
     platform::LOGBRUSH pen_brush() const { return platform::LOGBRUSH{platform::BS_SOLID, color, 0}; }
     int printable = 1;
     int preview = 1;
-    int controller_hidden = 0;  // not saved, not copied
-    const char* kind_name = ""; // "line", "rect", ...; not saved, not copied
+    std::string name;
+    std::string property_text;
     // The sources that compose a text or barcode content.
     CDataSource_Manager data_sources;
+
+    // The middle of the object in the view at the zoom of its last screen drawing or hit test: a
+    // cache of the view's layout, not saved, not copied.
+    platform::CPoint& middle_point() const { return work().middle_point; }
 
 protected:
     // Loading: the base record's values in their ranges (LoadLimits.h), else the archive's
@@ -150,6 +153,25 @@ protected:
 
     // Sets the cursor of a handle id through the view.
     static void set_handle_cursor(int handle_id);
+
+    // The working values of the object's own drawing and editing in the view: neither saved nor
+    // copied, and made when first used, so an object only opened and printed holds none. A class
+    // with more of them derives its own and makes it in make_work.
+    struct Work {
+        virtual ~Work() = default;
+        platform::CPoint middle_point;
+    };
+    Work& work() const {
+        if (!work_) work_ = make_work();
+        return *work_;
+    }
+    // The working values of a class whose make_work makes a `W`.
+    template <class W> W& work_as() const { return static_cast<W&>(work()); }
+    virtual std::unique_ptr<Work> make_work() const { return std::make_unique<Work>(); }
+    bool has_work() const { return work_ != nullptr; }
+
+private:
+    mutable std::unique_ptr<Work> work_;
 };
 
 } // namespace zelmark

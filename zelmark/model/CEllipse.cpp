@@ -42,8 +42,6 @@ CEllipse::CEllipse() {
     kind = kEllipse;
     fill = 0;
     circle = 0;
-    kind_name = "ellipse";
-    width_cache = height_cache = 0.0;
     ellipse_version = 1;
 }
 
@@ -95,16 +93,16 @@ void CEllipse::bezier_points(CPoint (&pts)[13], double z, CPoint* middle) const 
 }
 
 void CEllipse::build_bezier(CPoint (&pts)[13], double z) const {
-    bezier_points(pts, z, &middle_point);
-    width_cache = get_scaled_width(z);
-    height_cache = get_scaled_height(z);
+    bezier_points(pts, z, &middle_point());
+    width_cache() = get_scaled_width(z);
+    height_cache() = get_scaled_height(z);
 }
 
 void CEllipse::compute_foci(CPoint* f1, CPoint* f2) const {
-    const double a = width_cache / 2, b = height_cache / 2;
+    const double a = width_cache() / 2, b = height_cache() / 2;
     const double diff = static_cast<double>(units::trunc(a * a - b * b));
     const double f = std::sqrt(std::fabs(diff));
-    const CPoint m = middle_point;
+    const CPoint m = middle_point();
     const double c = std::cos(angle), s = std::sin(angle);
     if (a > b) {
         *f1 = CPoint(units::trunc(m.x - f * c), units::trunc(m.y - f * s));
@@ -117,7 +115,7 @@ void CEllipse::compute_foci(CPoint* f1, CPoint* f2) const {
 
 template <class Map> void CEllipse::bezier_at(CPoint (&pts)[13], double zoom, Map&& map) const {
     build_bezier(pts, zoom);
-    compute_foci(&focus1, &focus2);
+    compute_foci(&focus1(), &focus2());
     for (CPoint& p : pts) p = map(p);
 }
 
@@ -179,8 +177,8 @@ int CEllipse::hit_test_outline(CPoint p, double z) {
         return rgn && rgn->PtInRegion(p) ? 1 : 0;
     }
     const double t = units::trunc(line_width * 10.0 * z) + 4;
-    const double s = point_distance(p, focus1) + point_distance(p, focus2);
-    const double major = std::max(width_cache, height_cache);
+    const double s = point_distance(p, focus1()) + point_distance(p, focus2());
+    const double major = std::max(width_cache(), height_cache());
     platform::CRect bounds;
     get_bounds(&bounds, z, 0);
     if (!bounds.PtInRect(p)) return 0;
@@ -259,7 +257,7 @@ void CEllipse::handle_positions(CPoint (&pos)[8], double zoom) const {
 
 int CEllipse::cursor_turn(const CPoint (&pos)[8], double zoom, CPoint p, bool* centre_hit) {
     *centre_hit = false;
-    const CPoint m = middle_point;
+    const CPoint m = middle_point();
     int k;
     if (!near_quarter_turn(angle, 0.01)) {
         int q = 0;
@@ -286,7 +284,7 @@ int CEllipse::hit_test_handle(CPoint p, double zoom, int* position) {
 int CEllipse::hit_box_handles(CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor) {
     CPoint pos[8];
     handle_positions(pos, zoom);
-    middle_point = units::middle(pos[0], pos[4]);
+    middle_point() = units::middle(pos[0], pos[4]);
     bool centre = false;
     const int k = cursor_turn(pos, zoom, p, &centre);
     if (centre) return kRotationCentre;

@@ -53,15 +53,24 @@ public:
     }
 
     std::uint32_t ellipse_version = 1;
-    // Working values of the last drawing in the view, a cache of its layout that hit tests and the
-    // property pages read: not saved, not copied.
-    mutable double width_cache = 0.0;
-    mutable double height_cache = 0.0;
-    mutable platform::CPoint focus1, focus2;
     int circle = 0;             // edge-middle handles inactive; not saved
     platform::CPoint corner[4]; // corners 1 to 4
 
+    // Working values of the last drawing in the view, a cache of its layout that hit tests and the
+    // property pages read: not saved, not copied.
+    double& width_cache() const { return work_as<Work>().width_cache; }
+    double& height_cache() const { return work_as<Work>().height_cache; }
+    platform::CPoint& focus1() const { return work_as<Work>().focus1; }
+    platform::CPoint& focus2() const { return work_as<Work>().focus2; }
+
 protected:
+    struct Work : CDrawBase::Work {
+        double width_cache = 0.0;
+        double height_cache = 0.0;
+        platform::CPoint focus1, focus2;
+    };
+    std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
+
     // The eight handle positions at `zoom`, clockwise from corner 1.
     void handle_positions(platform::CPoint (&pos)[8], double zoom) const;
     // Steps 1 to 3 of the handle hit test: the middle point, the cursor turn, the rotation-centre

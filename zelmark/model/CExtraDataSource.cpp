@@ -3,12 +3,10 @@
 namespace zelmark {
 
 CExtraDataSource::CExtraDataSource(const CExtraDataSource& other)
-    : record_version(other.record_version),
-      sequence_(other.sequence_ ? std::make_unique<CSequenceSetup>(*other.sequence_) : nullptr) {}
+    : sequence_(other.sequence_ ? std::make_unique<CSequenceSetup>(*other.sequence_) : nullptr) {}
 
 CExtraDataSource& CExtraDataSource::operator=(const CExtraDataSource& other) {
     if (this == &other) return *this;
-    record_version = other.record_version;
     sequence_ = other.sequence_ ? std::make_unique<CSequenceSetup>(*other.sequence_) : nullptr;
     return *this;
 }

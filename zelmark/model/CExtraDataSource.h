@@ -22,8 +22,6 @@ public:
     CSequenceSetup& sequence();
     const CSequenceSetup& sequence() const { return sequence_ ? *sequence_ : defaults(); }
 
-    std::uint32_t record_version = 1; // never stored
-
 private:
     static const CSequenceSetup& defaults();
     std::unique_ptr<CSequenceSetup> sequence_;

@@ -24,9 +24,8 @@ public:
     std::uint32_t record_version = 0; // set to 1 by the writer
     int readable_paint = 0;           // barcode readable line: not 0 draws it black on a transparent background
     int readable_setting = 0;         // a further setting of a barcode's readable line
-    std::string string_setting;
-    std::uint32_t back_color = 0; // COLORREF
-    std::uint32_t fore_color = 0; // COLORREF
+    std::uint32_t back_color = 0;     // COLORREF
+    std::uint32_t fore_color = 0;     // COLORREF
     int white_on_black = 0;
     int underline = 0;
     int strike_out = 0;
@@ -34,9 +33,10 @@ public:
     int char_width = 0; // points (average character width)
     int italic = 0;
     int bold = 0;
-    std::string face_name;
-    std::uint8_t spare = 0; // the character-set byte; neither saved nor copied
     int device_font = 0;    // 1: a printer device font of the document
+    std::uint8_t spare = 0; // the character-set byte; neither saved nor copied
+    std::string string_setting;
+    std::string face_name;
 };
 
 } // namespace zelmark

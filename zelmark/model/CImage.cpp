@@ -112,7 +112,6 @@ std::shared_ptr<const CxImage> decode_shared(const CImage::Bytes& bytes, std::ui
 CImage::CImage() {
     reset_defaults();
     kind = kImage;
-    kind_name = "image";
     image_version = 1;
 }
 
@@ -159,7 +158,7 @@ void CImage::Serialize(platform::CArchive& ar) {
         source_pending_ = true;
         bytes_of_source_ = true;
         ++generation_;
-        display_picture.Destroy();
+        if (has_work()) display_picture().Destroy();
         source_size = CPoint(units::trunc(w * reference_scale), units::trunc(h * reference_scale));
         return;
     }
@@ -212,21 +211,21 @@ void CImage::load_picture() {
 
 void CImage::rebuild_working_picture() {
     ++generation_;
-    display_picture.Destroy();
+    display_picture().Destroy();
     const CxImage* source = source_picture();
     if (!source) return;
-    display_picture = *source;
+    display_picture() = *source;
     source_size =
         CPoint(units::trunc(source->GetWidth() * reference_scale), units::trunc(source->GetHeight() * reference_scale));
 }
 
 void CImage::apply_effects() {
     rebuild_working_picture();
-    if (!display_picture.IsValid()) return;
+    if (!display_picture().IsValid()) return;
     // Threshold, mirror and flip as drawing has them: at the source's size and not turned, the
     // display picture shares the drawn picture's pixels.
-    display_picture = effected_source();
-    size_and_turn(display_picture, display_size);
+    display_picture() = effected_source();
+    size_and_turn(display_picture(), display_size);
 }
 
 void CImage::size_and_turn(CxImage& picture, CPoint size) const {
@@ -297,18 +296,25 @@ double CImage::get_scaled_height(double zoom) const {
 }
 
 const CxImage& CImage::effected_source() const {
-    const DrawnKey key{mirror, flip, black_white, threshold_level, source_picture(), generation_};
-    if (!drawn_valid_ || !(key == drawn_key_)) {
-        drawn_picture_ = key.source ? *key.source : CxImage();
-        if (drawn_picture_.IsValid()) {
-            if (black_white) drawn_picture_.ThresholdMe(threshold_level);
-            if (mirror) drawn_picture_.Mirror(false, true);
-            if (flip) drawn_picture_.Flip(false, true);
-        }
-        drawn_key_ = key;
-        drawn_valid_ = true;
+    const CxImage* source = source_picture();
+    // Without effects the source picture is drawn as it is: nothing to keep.
+    if (!black_white && !mirror && !flip) {
+        static const CxImage none;
+        return source ? *source : none;
     }
-    return drawn_picture_;
+    Work& w = work_as<Work>();
+    const DrawnKey key{mirror, flip, black_white, threshold_level, source, generation_};
+    if (!w.drawn_valid || !(key == w.drawn_key)) {
+        w.drawn_picture = key.source ? *key.source : CxImage();
+        if (w.drawn_picture.IsValid()) {
+            if (black_white) w.drawn_picture.ThresholdMe(threshold_level);
+            if (mirror) w.drawn_picture.Mirror(false, true);
+            if (flip) w.drawn_picture.Flip(false, true);
+        }
+        w.drawn_key = key;
+        w.drawn_valid = true;
+    }
+    return w.drawn_picture;
 }
 
 void CImage::transparent_blit(CDC* target, int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs,
@@ -460,10 +466,10 @@ int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
     corners_at(c, zoom, CPoint());
     const CPoint pos[8] = {c[0], units::middle(c[0], c[1]), c[1], units::middle(c[1], c[2]),
                            c[2], units::middle(c[2], c[3]), c[3], units::middle(c[3], c[0])};
-    middle_point = units::middle(c[0], c[2]);
+    middle_point() = units::middle(c[0], c[2]);
     int k;
     if (!near_quarter_turn(angle, 0.01)) {
-        const CPoint m = middle_point, t = pos[1];
+        const CPoint m = middle_point(), t = pos[1];
         int q = 0;
         double a = angle;
         if (m.x <= t.x && t.y < m.y) q = 0;

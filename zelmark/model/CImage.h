@@ -72,24 +72,26 @@ public:
                                  int ws, int hs, platform::COLORREF key);
 
     std::uint32_t image_version = 1;
-    platform::CxImage display_picture;
     int encoded_size = 0;
     int picture_loaded = 0;
+    int borrowed = 0;              // 1: the bytes came from another picture
     platform::CPoint display_size; // width, height in device units
     platform::CPoint source_size;  // source pixels x reference scale
     std::string path;
     Bytes encoded_bytes; // shared by the copies of the picture
-    int borrowed = 0;    // 1: the bytes came from another picture
     platform::COLORREF key_color = kKeyColor;
-    platform::CPoint corners[4];
     int mirror = 0;
+    platform::CPoint corners[4];
     int flip = 0;
     int size_mode = 0; // 0 own size, 1 percentages, 2 frame size
     int keep_proportion = 1;
-    double frame_width = 12.7, frame_height = 12.7;
     int width_percent = 50, height_percent = 50;
     int black_white = 0;
     int threshold_level = 128;
+
+    // The display picture (the source with the effects at the display size): a working picture,
+    // neither saved nor copied.
+    platform::CxImage& display_picture() const { return work_as<Work>().display_picture; }
 
 private:
     // What the effected source picture was made from.
@@ -117,14 +119,21 @@ private:
     // The decoded source picture, shared with the pictures of equal bytes (never changed in place);
     // while `source_pending_`, the encoded bytes are still to decode.
     mutable std::shared_ptr<const platform::CxImage> source_;
+    unsigned generation_ = 0; // counts the source pictures made
     mutable bool source_pending_ = false;
     // The encoded bytes are those the source picture was decoded from or encoded to (a label file
     // stores them as they are).
     bool bytes_of_source_ = false;
-    unsigned generation_ = 0; // counts the source pictures made
-    mutable platform::CxImage drawn_picture_;
-    mutable DrawnKey drawn_key_;
-    mutable bool drawn_valid_ = false;
+
+protected:
+    // The display picture and the effected source picture with what it was made from.
+    struct Work : CDrawBase::Work {
+        platform::CxImage display_picture;
+        platform::CxImage drawn_picture;
+        DrawnKey drawn_key;
+        bool drawn_valid = false;
+    };
+    std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
 };
 
 class CImageArray : public CObjectArray<CImage> {

@@ -19,7 +19,6 @@ IMPLEMENT_SERIAL(CLine, CDrawBase, 0x80000001u)
 CLine::CLine() {
     reset_defaults();
     kind = kLine;
-    kind_name = "line";
     line_version = 1;
 }
 
@@ -49,7 +48,7 @@ void CLine::draw(const CDrawContext& ctx) const {
     if (outline) {
         draw_segment(ctx.dc, ctx.to_device(scaled(first_corner, ctx.scale)),
                      ctx.to_device(scaled(second_corner, ctx.scale)), ctx.pen_width(line_width));
-        middle_point = units::middle(first_corner, second_corner);
+        middle_point() = units::middle(first_corner, second_corner);
     }
     if (selected && ctx.marks) draw_marks(ctx);
 }
@@ -99,13 +98,13 @@ void CLine::build_outline(double zoom) {
     B = scaled(B, zoom);
     const int r = units::trunc(line_width * 10.0 * zoom) / 2 + 5;
     const double h = units::kHalfPiF;
-    outline_points.clear();
+    outline_points().clear();
     for (int i = 0; i < n; ++i)
-        outline_points.emplace_back(units::trunc(A.x + r * std::cos(a + h + i * step)),
-                                    units::trunc(A.y + r * std::sin(a + h + i * step)));
+        outline_points().emplace_back(units::trunc(A.x + r * std::cos(a + h + i * step)),
+                                      units::trunc(A.y + r * std::sin(a + h + i * step)));
     for (int i = 0; i < n; ++i)
-        outline_points.emplace_back(units::trunc(B.x + r * std::cos(a - h + i * step)),
-                                    units::trunc(B.y + r * std::sin(a - h + i * step)));
+        outline_points().emplace_back(units::trunc(B.x + r * std::cos(a - h + i * step)),
+                                      units::trunc(B.y + r * std::sin(a - h + i * step)));
 }
 
 std::unique_ptr<platform::CRgn> CLine::create_region(double zoom) {
@@ -113,7 +112,7 @@ std::unique_ptr<platform::CRgn> CLine::create_region(double zoom) {
     CGlobal::guard(0x430, [&] {
         auto r = platform::allocate<platform::CRgn>(0xE8000430u);
         build_outline(zoom);
-        const auto points = platform::on_bad_alloc(0xE8000431u, [&] { return outline_points; });
+        const auto points = platform::on_bad_alloc(0xE8000431u, [&] { return outline_points(); });
         r->CreatePolygonRgn(points.data(), static_cast<int>(points.size()), platform::ALTERNATE);
         rgn = std::move(r);
     });

@@ -37,8 +37,15 @@ public:
     static double distance(double x1, double y1, double x2, double y2);
 
     std::uint32_t line_version = 1;
-    float length = 0.0f;                          // millimetres, as the property page and the prototype set it
-    std::vector<platform::CPoint> outline_points; // the hit band; not saved, not copied
+    float length = 0.0f; // millimetres, as the property page and the prototype set it
+    // The hit band: not saved, not copied.
+    std::vector<platform::CPoint>& outline_points() const { return work_as<Work>().outline_points; }
+
+protected:
+    struct Work : CDrawBase::Work {
+        std::vector<platform::CPoint> outline_points;
+    };
+    std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
 
 private:
     void draw_segment(platform::CDC* dc, platform::CPoint a, platform::CPoint b, int pen_width) const;

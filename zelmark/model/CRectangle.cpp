@@ -30,7 +30,6 @@ CRectangle::CRectangle() {
     reset_defaults();
     kind = kRectangle;
     corner_radius = 0.0;
-    kind_name = "rect";
     rectangle_version = 1;
 }
 

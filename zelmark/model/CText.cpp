@@ -89,7 +89,6 @@ CText::CText() {
         }
     });
     text = display_text();
-    kind_name = "text";
     text_version = 1;
 }
 
@@ -193,18 +192,18 @@ void CText::draw(const CDrawContext& ctx) const {
     const int height = zoom_height(zoom);
     int width = zoom_width(zoom);
     if (width == 0) width = 1;
-    escapement = corrected_escapement(false);
+    escapement() = corrected_escapement(false);
     platform::CFont f;
-    f.CreateFont(-height, width, escapement, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
+    f.CreateFont(-height, width, escapement(), 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
                  font.lfCharSet, platform::OUT_TT_PRECIS, platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY,
                  platform::DEFAULT_PITCH, font.lfFaceName);
     {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
-        anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
-        extent = dc->GetTextExtent(shown);
+        anchor() = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
+        extent() = dc->GetTextExtent(shown);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, ctx.to_device(anchor), shown, true);
+        paint_text(dc, ctx.to_device(anchor()), shown, true);
     }
     if (selected && ctx.marks) draw_marks(ctx);
 }
@@ -217,17 +216,17 @@ void CText::draw_at(const CDrawContext& ctx) const {
     platform::LOGFONT lf = font;
     lf.lfHeight = -zoom_height(zoom);
     lf.lfWidth = zoom_width(zoom);
-    escapement = corrected_escapement(true);
-    lf.lfEscapement = lf.lfOrientation = escapement;
+    escapement() = corrected_escapement(true);
+    lf.lfEscapement = lf.lfOrientation = escapement();
     platform::CFont f;
     f.CreateFontIndirect(&lf);
     {
         SavedTextState state(dc);
         SelectedFont selected_font(dc, &f);
-        anchor = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
-        extent = dc->GetTextExtent(shown);
+        anchor() = units::middle(scaled(corners[0], zoom), scaled(corners[1], zoom));
+        extent() = dc->GetTextExtent(shown);
         dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        paint_text(dc, ctx.to_device(anchor), shown, false);
+        paint_text(dc, ctx.to_device(anchor()), shown, false);
     }
     if (selected && ctx.marks) draw_marks_at(ctx);
 }
@@ -288,7 +287,7 @@ void CText::measure_extent(CDC* dc, double zoom, const std::string& shown) {
     platform::CFont f;
     f.CreateFontIndirect(&lf);
     SelectedFont selected_font(dc, &f);
-    extent = dc->GetTextExtent(shown);
+    extent() = dc->GetTextExtent(shown);
 }
 
 void CText::measure_text(CDC* dc, int dpi, CSize* out) const {
@@ -307,12 +306,12 @@ void CText::update_corners(double z) {
     const double a = -angle;
     const bool upright = corners[0].y < corners[3].y && corners[1].y < corners[2].y;
     if (!(upright && std::fabs(a - units::kHalfPiF) >= 0.01)) {
-        extent.cx = -extent.cx;
-        extent.cy = -extent.cy;
+        extent().cx = -extent().cx;
+        extent().cy = -extent().cy;
     }
-    const double W = extent.cx, H = extent.cy;
+    const double W = extent().cx, H = extent().cy;
     const double c = std::cos(a), s = std::sin(a);
-    CPoint n0(units::trunc(anchor.x - c * W / 2), units::trunc(anchor.y + s * W / 2));
+    CPoint n0(units::trunc(anchor().x - c * W / 2), units::trunc(anchor().y + s * W / 2));
     if (std::llabs(static_cast<long long>(n0.x) - corners[0].x) < 2) n0.x = corners[0].x;
     if (std::llabs(static_cast<long long>(n0.y) - corners[0].y) < 2) n0.y = corners[0].y;
     const CPoint n1(units::trunc(c * W + n0.x), units::trunc(n0.y - s * W));
@@ -386,8 +385,8 @@ int CText::hit_test_handle(CPoint p, double zoom, int* position) {
     corners_at(c, zoom, CPoint());
     const CPoint pos[8] = {c[0], units::middle(c[0], c[1]), c[1], units::middle(c[1], c[2]),
                            c[2], units::middle(c[2], c[3]), c[3], units::middle(c[3], c[0])};
-    middle_point = units::middle(c[0], c[2]);
-    const CPoint m = middle_point, t = pos[1];
+    middle_point() = units::middle(c[0], c[2]);
+    const CPoint m = middle_point(), t = pos[1];
     int q = 0;
     double a = angle;
     const double turned = angle == 0.0 ? units::kThirdPiF : units::kHalfPiF + angle;

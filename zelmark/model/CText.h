@@ -50,8 +50,7 @@ public:
     void set_text(const std::string& t) { text = t; }
     void get_corners(platform::CPoint (&out)[4]) const { std::copy(std::begin(corners), std::end(corners), out); }
     void set_corners(const platform::CPoint (&in)[4]) { std::copy(std::begin(in), std::end(in), corners); }
-    void get_extent(platform::CSize* out) const { *out = extent; }
-    void get_third_point(platform::CPoint* out) const { *out = third_point; }
+    void get_extent(platform::CSize* out) const { *out = extent(); }
 
     // The text the data sources compose for the label as edited.
     std::string display_text() const { return data_sources.get_text(); }
@@ -81,23 +80,30 @@ public:
     }
 
     std::uint32_t text_version = 1;
+    platform::COLORREF second_background = 0xFFFFFF;
     CFontInfo font_info;
     std::string text; // the composed text as last saved, loaded or edited
     platform::LOGFONT font;
+    platform::CPoint corners[4];
     // The extent, anchor and escapement of the last drawing in the view, a cache of its layout that
     // the editing operations and the printer-command export read: not saved.
-    mutable platform::CSize extent;
-    platform::CPoint third_point;
-    mutable platform::CPoint anchor;
-    mutable int escapement = 0;
-    platform::CPoint corners[4];
-    platform::COLORREF second_background = 0xFFFFFF;
+    platform::CSize& extent() const { return work_as<Work>().extent; }
+    platform::CPoint& anchor() const { return work_as<Work>().anchor; }
+    int& escapement() const { return work_as<Work>().escapement; }
     // The second background colour that marks a stored text as white on black.
     static constexpr platform::COLORREF kReverseBackground = 0x000000;
     // What a text that is not white on black stores as its second background colour: its own, or
     // white when its own would read back as the mark.
     static platform::COLORREF stored_background(platform::COLORREF c) { return c == kReverseBackground ? 0xFFFFFF : c; }
     double width_scale = 100.0;
+
+protected:
+    struct Work : CDrawBase::Work {
+        platform::CSize extent;
+        platform::CPoint anchor;
+        int escapement = 0;
+    };
+    std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
 
 private:
     // Sets colours and mode by the fill, outline and white-on-black flags and writes the text;

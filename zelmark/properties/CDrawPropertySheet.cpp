@@ -316,10 +316,10 @@ void CDrawPropertySheet::refit_texts(double zoom, const std::map<const CText*, T
         platform::CFont f;
         if (!f.CreateFontIndirect(&t->font)) continue;
         platform::CFont* old = dc.SelectObject(&f);
-        t->extent = dc.GetTextExtent(t->data_sources.get_text());
+        t->extent() = dc.GetTextExtent(t->data_sources.get_text());
         dc.SelectObject(old);
         // The box keeps the middle of its top edge.
-        t->anchor = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
+        t->anchor() = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
         t->update_corners(zoom);
     }
 }

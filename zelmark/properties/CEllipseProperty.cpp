@@ -79,8 +79,8 @@ void CEllipseProperty::load_default() {
 void CEllipseProperty::load_single() {
     CGlobal::guard(0x341, [&] {
         CEllipse* e = as_ellipse(m_controller->selection.front(), 0xE4000241u);
-        pagectl::set_text(m_width, mm_text(e->width_cache / 10 / zoom()));
-        pagectl::set_text(m_height, mm_text(e->height_cache / 10 / zoom()));
+        pagectl::set_text(m_width, mm_text(e->width_cache() / 10 / zoom()));
+        pagectl::set_text(m_height, mm_text(e->height_cache() / 10 / zoom()));
         pagectl::set_text(m_line_width, mm_text(e->line_width));
         pagectl::set_check(m_circle, e->circle ? 1 : 0);
         m_line_colour->set_color_state(e->outline);
@@ -93,13 +93,13 @@ void CEllipseProperty::load_single() {
 void CEllipseProperty::load_multiple() {
     CGlobal::guard(0x342, [&] {
         const CEllipse* first = as_ellipse(m_controller->selection.front(), 0xE4000242u);
-        const double w0 = first->width_cache / 10 / zoom(), h0 = first->height_cache / 10 / zoom();
+        const double w0 = first->width_cache() / 10 / zoom(), h0 = first->height_cache() / 10 / zoom();
         bool same_w = true, same_h = true, same_lw = true, same_circle = true;
         bool same_line = true, same_fill = true, same_line_flag = true, same_fill_flag = true;
         for (CDrawBase* o : m_controller->selection) {
             const CEllipse* e = as_ellipse(o, 0xE4000242u);
-            if (std::fabs(e->width_cache / 10 / zoom() - w0) >= 0.01) same_w = false;
-            if (std::fabs(e->height_cache / 10 / zoom() - h0) >= 0.01) same_h = false;
+            if (std::fabs(e->width_cache() / 10 / zoom() - w0) >= 0.01) same_w = false;
+            if (std::fabs(e->height_cache() / 10 / zoom() - h0) >= 0.01) same_h = false;
             if (std::fabs(e->line_width - first->line_width) >= 0.01) same_lw = false;
             if (e->circle != first->circle) same_circle = false;
             if (e->color != first->color) same_line = false;
@@ -186,8 +186,8 @@ int CEllipseProperty::apply(CCommand*) {
                               const int circle = pagectl::get_check(m_circle);
                               for (CDrawBase* o : m_controller->selection) {
                                   CEllipse* e = as_ellipse(o, 0xE4000243u);
-                                  double w = wt.empty() ? e->width_cache : pagectl::number_of(wt) * 10 * z;
-                                  double h = ht.empty() ? e->height_cache : pagectl::number_of(ht) * 10 * z;
+                                  double w = wt.empty() ? e->width_cache() : pagectl::number_of(wt) * 10 * z;
+                                  double h = ht.empty() ? e->height_cache() : pagectl::number_of(ht) * 10 * z;
                                   write_common(*e);
                                   if (circle == 1) {
                                       w = h = std::min(w, h);
@@ -197,7 +197,7 @@ int CEllipseProperty::apply(CCommand*) {
                                   }
                                   const double a = m_controller->get_angle(e);
                                   // Laid out again about its own centre: the middle of its diagonal at the zoom.
-                                  e->middle_point =
+                                  e->middle_point() =
                                       units::middle(e->scaled(e->corner[0], z), e->scaled(e->corner[3], z));
                                   m_controller->track_rotation(e, h, w, a);
                               }

@@ -168,10 +168,10 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
         platform::CFont f;
         f.CreateFontIndirect(&t.font);
         platform::CFont* old = measure.SelectObject(&f);
-        t.extent = measure.GetTextExtent(t.data_sources.get_text());
+        t.extent() = measure.GetTextExtent(t.data_sources.get_text());
         measure.SelectObject(old);
     }
-    t.anchor = units::middle(t.scaled(t.corners[0], zoom), t.scaled(t.corners[1], zoom));
+    t.anchor() = units::middle(t.scaled(t.corners[0], zoom), t.scaled(t.corners[1], zoom));
     t.update_corners(selected_mode ? zoom : t.reference_scale);
     t.reference_scale = zoom;
 }

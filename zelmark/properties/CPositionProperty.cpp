@@ -75,11 +75,11 @@ std::array<CPoint, 9> box_points(CPoint tl, CPoint tr, CPoint bl, CPoint br) {
 // The centre of a box at a zoom, as the controllers keep it: the middle of its diagonal.
 void refresh_centre(CDrawBase* o, double zoom) {
     if (auto* e = dynamic_cast<CEllipse*>(o))
-        o->middle_point = units::middle(o->scaled(e->corner[0], zoom), o->scaled(e->corner[3], zoom));
+        o->middle_point() = units::middle(o->scaled(e->corner[0], zoom), o->scaled(e->corner[3], zoom));
     else if (auto* t = dynamic_cast<CText*>(o))
-        o->middle_point = units::middle(o->scaled(t->corners[0], zoom), o->scaled(t->corners[2], zoom));
+        o->middle_point() = units::middle(o->scaled(t->corners[0], zoom), o->scaled(t->corners[2], zoom));
     else if (auto* i = dynamic_cast<CImage*>(o))
-        o->middle_point = units::middle(o->scaled(i->corners[0], zoom), o->scaled(i->corners[2], zoom));
+        o->middle_point() = units::middle(o->scaled(i->corners[0], zoom), o->scaled(i->corners[2], zoom));
 }
 
 // The ends of a line and their distance at a zoom.
@@ -201,7 +201,7 @@ void CPositionProperty::show_object() {
             if (!b) platform::throw_code(0xE400027Au);
             m_angle->hide();
             m_scale = b->reference_scale;
-            for (int i = 0; i < 9; ++i) m_points[std::size_t(i)] = b->handle_points[i];
+            for (int i = 0; i < 9; ++i) m_points[std::size_t(i)] = b->handle_points()[i];
             select_reference_point();
             switch (b->rotation_degrees) {
             case 0: m_rotation->setCurrentIndex(0); break;

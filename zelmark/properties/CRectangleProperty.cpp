@@ -155,12 +155,12 @@ int CRectangleProperty::apply(CCommand*) {
                               for (CDrawBase* o : m_controller->selection) {
                                   CRectangle* r = as_rectangle(o, 0xE40002FFu);
                                   double w = r->get_scaled_width(z), h = r->get_scaled_height(z);
-                                  if (!wt.empty()) r->width_cache = w = pagectl::number_of(wt) * 10 * z;
-                                  if (!ht.empty()) r->height_cache = h = pagectl::number_of(ht) * 10 * z;
+                                  if (!wt.empty()) r->width_cache() = w = pagectl::number_of(wt) * 10 * z;
+                                  if (!ht.empty()) r->height_cache() = h = pagectl::number_of(ht) * 10 * z;
                                   const double a = m_controller->get_angle(r);
                                   write_common(*r);
                                   // Laid out again about its own centre: the middle of its diagonal at the zoom.
-                                  r->middle_point =
+                                  r->middle_point() =
                                       units::middle(r->scaled(r->corner[0], z), r->scaled(r->corner[3], z));
                                   m_controller->track_rotation(r, h, w, a);
                               }

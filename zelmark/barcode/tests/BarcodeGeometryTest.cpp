@@ -264,7 +264,7 @@ TEST(BarcodeGeometry, HandlesLaidOutTogetherAsEachAlone) {
                                 o->guard_extension = 61;
                                 o->rotation_center_mode = 1 + (align * 3 + text_width) % 9;
                                 for (int h = 1; h <= 9; ++h)
-                                    o->handle_points[h - 1] = CPoint(h, -h), o->mark(h) = CPoint(-h, h);
+                                    o->handle_points()[h - 1] = CPoint(h, -h), o->mark(h) = CPoint(-h, h);
                                 o->update_handles(zoom, flag);
                                 const std::string at = std::to_string(kind) + " " + std::to_string(rotation) + " " +
                                                        std::to_string(position) + " " + std::to_string(align) + " " +

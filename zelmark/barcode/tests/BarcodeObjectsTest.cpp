@@ -251,7 +251,7 @@ TEST(BarcodeCounts, ModuleCounts) {
         int modules;
     } works[] = {{"a1a", 36}, {"a-a", 36}, {"a$a", 36}, {"", 0}, {"a:a", 38}};
     for (const W& w : works) {
-        codabar.work_text = w.work;
+        codabar.work_text() = w.work;
         EXPECT_EQ(codabar.get_module_count(), w.modules) << w.work;
     }
 }

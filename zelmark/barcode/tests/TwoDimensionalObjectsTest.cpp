@@ -106,7 +106,7 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
         o.pixel_width = 40, o.pixel_height = 20;
         o.rotation_degrees = c.rotation;
         o.update_handles(1.0, 0);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(o.corners[i], c.p[i]) << c.rotation << " p" << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(o.corners()[i], c.p[i]) << c.rotation << " p" << i;
         CRect bounds;
         o.get_bounds(&bounds, 1.0, 0);
         EXPECT_EQ(bounds, c.bounds) << c.rotation;
@@ -137,7 +137,7 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
     maxi.reference_scale = 1.0;
     maxi.update_handles(2.0, 0);
     EXPECT_EQ(maxi.symbol_width, 528);
-    EXPECT_EQ(maxi.corners[2], CPoint(528, 528));
+    EXPECT_EQ(maxi.corners()[2], CPoint(528, 528));
     maxi.get_bounds(&r, 1.0, 0);
     EXPECT_EQ(r, CRect(-6, -6, 270, 270));
 }

@@ -31,7 +31,7 @@ struct Resize : ::testing::Test {
         o.min_module_width_mm = 0.125;
         o.max_module_multiple = 50;
         o.update_handles(1.0, 0);
-        start = o.marks;
+        start = o.marks();
         o.deleted = o.controller_hidden = 1;
     }
     void drag(int hit, int x, int y) { controller.resize_by_handle(hit, &o, start, nullptr, x, y, 1.0, 1, {}); }
@@ -102,7 +102,7 @@ TEST_F(Resize, ModuleWidthInWholeDots) {
 TEST_F(Resize, RotatedByOneDotPerMove) {
     o.rotation_degrees = 90;
     o.update_handles(1.0, 0);
-    start = o.marks;
+    start = o.marks();
     // At 90 degrees the symbol runs upwards from the origin.
     for (double expected : {0.375, 0.5}) {
         drag_rotated(C::kRightMiddle, 120, 100 - 250 - 300);

@@ -597,7 +597,7 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
         postnet.draw_barcode(&canvas.dc, o.get(), 1.0); // 63 modules with the check digit
         ASSERT_EQ(o->get_module_count(), 63);
         o->update_handles(1.0, 0);
-        const CMark start = o->marks;
+        const CMark start = o->marks();
         o->deleted = 1;
         o->controller_hidden = 1;
         o->saved_origin = CPoint(-1, -1);

@@ -203,7 +203,7 @@ TEST(TwoDimensionalControllers, DrawingLeavesTheObjectWhereItWas) {
     EXPECT_TRUE(canvas.dark(15 + 83, 20));
     EXPECT_FALSE(canvas.dark(15 + 84, 20));
     EXPECT_EQ(o->pixel_size, 84);
-    EXPECT_EQ(o->corners[2], CPoint(99, 104));
+    EXPECT_EQ(o->corners()[2], CPoint(99, 104));
 
     // Deleted: nothing at all.
     Canvas empty(200, 200);
@@ -363,7 +363,7 @@ namespace {
 // The marks of an object laid out at zoom 1, as the barcode controller copies them at a grab.
 CMark grab(CBarcodeBase& o) {
     o.update_handles(1.0, 0);
-    return o.marks;
+    return o.marks();
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(LineFixture, DragCreatesNamedLinesAndAClickCreatesNothing) {
     EXPECT_EQ(first->first_corner, CPoint(10, 20));
     EXPECT_EQ(first->second_corner, CPoint(110, 20));
     EXPECT_EQ(first->reference_scale, 1.0);
-    EXPECT_EQ(first->middle_point, CPoint(60, 20));
+    EXPECT_EQ(first->middle_point(), CPoint(60, 20));
     EXPECT_EQ(first->line_width, label.doc.prototype_line->line_width);
     EXPECT_EQ(canvas.at(60, 20), 0xFF000000u); // drawn
 

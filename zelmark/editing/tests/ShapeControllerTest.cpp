@@ -185,7 +185,7 @@ TEST_F(ShapeFixture, PositionPage) {
     EXPECT_NEAR(ellipses.get_angle(e), 6.2831854820251465, 1e-15); // unrotated: 2 pi less the angle
     ellipses.set_zoom(2.0);
     ellipses.set_center(e, {5000, 5000}, {100, 50});
-    EXPECT_EQ(e->middle_point, CPoint(5200, 5100));
+    EXPECT_EQ(e->middle_point(), CPoint(5200, 5100));
     EXPECT_EQ(ellipses.calc_center(e, {5000, 5000}), 0);
     EXPECT_EQ(e->second_reference_point, CPoint(100, 50));
     EXPECT_EQ(ellipses.calc_center(nullptr, {0, 0}), 1);

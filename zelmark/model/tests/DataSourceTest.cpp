@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "tests/common/TestSupport.h"
 
 using namespace zelmark;
@@ -179,6 +181,36 @@ TEST(DataSourceManager, SerialSourceAndCopies) {
     }
     copy.reset();
     EXPECT_EQ(m.get_text().back(), '7');
+}
+
+// The reserved texts are kept beside the lists: each list sees its own, a copy from a list without
+// them clears them, and a list made where a destroyed one stood starts without any.
+TEST(DataSourceManager, ReservedTextsBelongToTheirListAlone) {
+    CDataSource_Manager a, b, none;
+    a.set_reserved_text(0, "a0");
+    a.set_reserved_text(2, "a2");
+    b.set_reserved_text(2, "b2");
+    a.set_reserved_text(3, "out of range");
+    EXPECT_EQ(a.reserved_text(0), "a0");
+    EXPECT_EQ(a.reserved_text(1), "");
+    EXPECT_EQ(b.reserved_text(2), "b2");
+    EXPECT_EQ(none.reserved_text(2), "");
+    EXPECT_EQ(a.reserved_text(-1), "");
+    b.copy_from(a);
+    EXPECT_EQ(b.reserved_text(0), "a0");
+    b.set_reserved_text(0, "b0");
+    EXPECT_EQ(a.reserved_text(0), "a0"); // copied, not shared
+    b.copy_from(none);
+    EXPECT_EQ(b.reserved_text(0), "");
+    EXPECT_EQ(b.reserved_text(2), "");
+
+    alignas(CDataSource_Manager) unsigned char room[sizeof(CDataSource_Manager)];
+    auto* first = new (room) CDataSource_Manager;
+    first->set_reserved_text(1, "gone");
+    first->~CDataSource_Manager();
+    auto* second = new (room) CDataSource_Manager;
+    EXPECT_EQ(second->reserved_text(1), "");
+    second->~CDataSource_Manager();
 }
 
 TEST(DataSourceManager, DisplayShowsTheCurrentValueOfDatabaseFields) {

@@ -267,7 +267,7 @@ TEST_F(LabelFile, RecordVersionsOutsideTheirRangeAreRefused) {
         patch32(bytes, at, 2);
         try {
             read_back(bytes);
-            ADD_FAILURE() << c.object->kind_name;
+            ADD_FAILURE() << c.object->GetRuntimeClass()->m_lpszClassName;
         } catch (const platform::CArchiveException& e) {
             EXPECT_EQ(e.m_cause, platform::CArchiveException::badSchema);
         }

@@ -13,10 +13,7 @@ using zelmark::CDrawBase;
 IMPLEMENT_SERIAL(CBarcodeBase, CDrawBase, 0x80000001u)
 IMPLEMENT_SERIAL(CBarcode_Code39, CBarcodeBase, 0x80000001u)
 
-CBarcodeBase::CBarcodeBase() {
-    kind = kBarcode;
-    kind_name = "barcode";
-}
+CBarcodeBase::CBarcodeBase() { kind = kBarcode; }
 
 void CBarcodeBase::Serialize(platform::CArchive& ar) {
     CDrawBase::Serialize(ar);

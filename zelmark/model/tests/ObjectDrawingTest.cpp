@@ -151,11 +151,11 @@ TEST(ObjectDrawing, TextHangsBelowItsAnchorAndScalesWithTheZoom) {
         t.data_sources.set_value_at(0, "HHHH");
         t.draw_at(CDrawContext::at(&c.dc, zoom));
         EXPECT_EQ(t.display_text(), "HHHH");
-        EXPECT_EQ(t.anchor, CPoint(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom)));
+        EXPECT_EQ(t.anchor(), CPoint(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom)));
         ink[i] = c.ink(kBlack);
         ASSERT_FALSE(ink[i].isEmpty()) << zoom;
-        EXPECT_GE(ink[i].top(), t.anchor.y) << zoom;                    // top-aligned at the anchor
-        EXPECT_NEAR(ink[i].center().x(), t.anchor.x, 3 * zoom) << zoom; // centred on it
+        EXPECT_GE(ink[i].top(), t.anchor().y) << zoom;                    // top-aligned at the anchor
+        EXPECT_NEAR(ink[i].center().x(), t.anchor().x, 3 * zoom) << zoom; // centred on it
         ++i;
     }
     EXPECT_NEAR(ink[1].height(), 2 * ink[0].height(), 3);
@@ -183,7 +183,7 @@ TEST(ObjectDrawing, TextPaintModes) {
         EXPECT_EQ(!c.ink(kBlack).isEmpty(), k.black_ink) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kGreen).isEmpty(), k.green_cell) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kWhite).isEmpty(), k.white_ink) << k.fill << k.outline << k.white_on_black;
-        EXPECT_FALSE(t.extent.cx == 0) << "the extent is measured in every mode";
+        EXPECT_FALSE(t.extent().cx == 0) << "the extent is measured in every mode";
     }
 }
 
@@ -260,10 +260,10 @@ TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     p.set_corners(down);
     p.angle = 1.5707;
     p.apply_effects();
-    EXPECT_EQ(p.display_picture.GetWidth(), 40);
-    EXPECT_EQ(p.display_picture.GetHeight(), 60);
+    EXPECT_EQ(p.display_picture().GetWidth(), 40);
+    EXPECT_EQ(p.display_picture().GetHeight(), 60);
     // Turned clockwise: the source's top-left pixel (the key colour) is now top right.
-    EXPECT_EQ(p.display_picture.image().pixel(39, 0) & 0xFFFFFF, 0xFFFFFEu);
+    EXPECT_EQ(p.display_picture().image().pixel(39, 0) & 0xFFFFFF, 0xFFFFFEu);
     // Drawn so: each source pixel is 10 x 10 units; the key-coloured one leaves the red through.
     Canvas down_drawn(120, 80, kRed);
     p.draw(CDrawContext::view(&down_drawn.dc, 1.0, {}));
@@ -275,7 +275,7 @@ TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     p.set_corners(flipped);
     p.angle = 0;
     p.apply_effects();
-    EXPECT_EQ(p.display_picture.image().pixel(59, 39) & 0xFFFFFF, 0xFFFFFEu);
+    EXPECT_EQ(p.display_picture().image().pixel(59, 39) & 0xFFFFFF, 0xFFFFFEu);
     Canvas flipped_drawn(120, 80, kRed);
     p.draw(CDrawContext::view(&flipped_drawn.dc, 1.0, {}));
     EXPECT_EQ(flipped_drawn.at(65, 45), kRed);

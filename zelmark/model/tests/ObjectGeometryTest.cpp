@@ -154,12 +154,12 @@ TEST_F(Geometry, LinePenWidthAngleAndBand) {
     EXPECT_EQ(CDrawContext::at(nullptr, 1.0).pen_width(0.25), 2);
     EXPECT_EQ(CDrawContext::device(nullptr, 1.0, {}, 300).pen_width(0.25), 2); // 2.95 truncated
     line.build_outline(1.0);
-    ASSERT_EQ(line.outline_points.size(), 8u);
+    ASSERT_EQ(line.outline_points().size(), 8u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_GE(line.outline_points[i].x, 94);
-        EXPECT_LE(line.outline_points[i].x, 100);
-        EXPECT_GE(line.outline_points[4 + i].x, 299);
-        EXPECT_LE(line.outline_points[4 + i].x, 306);
+        EXPECT_GE(line.outline_points()[i].x, 94);
+        EXPECT_LE(line.outline_points()[i].x, 100);
+        EXPECT_GE(line.outline_points()[4 + i].x, 299);
+        EXPECT_LE(line.outline_points()[4 + i].x, 306);
     }
     auto rgn = line.create_region(1.0);
     ASSERT_TRUE(rgn);
@@ -173,7 +173,7 @@ TEST_F(Geometry, LinePenWidthAngleAndBand) {
     vertical.second_corner = {50, 100};
     EXPECT_DOUBLE_EQ(vertical.get_angle(), M_PI / 2);
     vertical.build_outline(1.0);
-    EXPECT_LE(std::abs(vertical.outline_points[0].y - 100), 5); // the band starts at the upper end
+    EXPECT_LE(std::abs(vertical.outline_points()[0].y - 100), 5); // the band starts at the upper end
 }
 
 TEST_F(Geometry, LineHandlesAndRotationCentre) {
@@ -221,7 +221,7 @@ TEST_F(Geometry, EllipseBezierPointsAndFoci) {
     e.compute_foci(&f1, &f2);
     EXPECT_EQ(f1, CPoint(13, 50));
     EXPECT_EQ(f2, CPoint(186, 50));
-    e.focus1 = f1, e.focus2 = f2;
+    e.focus1() = f1, e.focus2() = f2;
     EXPECT_EQ(e.hit_test_outline({100, 0}, 1.0), 1);
     EXPECT_EQ(e.hit_test_outline({100, 50}, 1.0), 0);
     EXPECT_EQ(e.hit_test_outline({250, 50}, 1.0), 0); // outside the bounds
@@ -317,8 +317,8 @@ TEST_F(Geometry, RectangleAxisBoxAndBorderBand) {
 TEST_F(Geometry, TextCornersFromAnchorExtentAndAngle) {
     CText t;
     set_text_box(t, {0, 0}, {10, 0}, {10, 10}, {0, 10});
-    t.anchor = {500, 300};
-    t.extent = {400, 100};
+    t.anchor() = {500, 300};
+    t.extent() = {400, 100};
     t.update_corners(1.0);
     CPoint c[4];
     t.get_corners(c);
@@ -328,15 +328,15 @@ TEST_F(Geometry, TextCornersFromAnchorExtentAndAngle) {
     EXPECT_EQ(c[3], CPoint(300, 400));
     // A new corner 0 within 1 of the stored one keeps the stored coordinate.
     set_text_box(t, {301, 300}, {701, 300}, {701, 400}, {301, 400});
-    t.extent = {400, 100};
+    t.extent() = {400, 100};
     t.update_corners(1.0);
     t.get_corners(c);
     EXPECT_EQ(c[0], CPoint(301, 300));
     EXPECT_EQ(c[1], CPoint(701, 300));
     // At another zoom the corners go back to the reference scale.
     set_text_box(t, {0, 0}, {10, 0}, {10, 10}, {0, 10});
-    t.anchor = {1000, 600};
-    t.extent = {800, 200};
+    t.anchor() = {1000, 600};
+    t.extent() = {800, 200};
     t.update_corners(2.0);
     t.get_corners(c);
     EXPECT_EQ(c[0], CPoint(300, 300));

@@ -32,13 +32,13 @@ std::unique_ptr<CImage> picture_on_label() {
 
 TEST(Picture, CopiesShareTheBytesAndOutliveTheirSource) {
     auto source = picture_on_label();
-    const QImage display = source->display_picture.image();
+    const QImage display = source->display_picture().image();
     CImage copy;
     copy.copy_from(source.get());
     EXPECT_EQ(copy.encoded_bytes, source->encoded_bytes); // shared, not borrowed raw
     source.reset();
     copy.load_picture();
-    EXPECT_EQ(copy.display_picture.image(), display);
+    EXPECT_EQ(copy.display_picture().image(), display);
     EXPECT_EQ(copy.size_mode, 1);
     EXPECT_EQ(copy.mirror, 1);
 }
@@ -113,10 +113,10 @@ TEST(Picture, OversizedDisplaySizesAreNotBuilt) {
     auto p = picture_on_label();
     p->display_size = {1 << 20, 1 << 20};
     p->apply_effects();
-    EXPECT_EQ(p->display_picture.GetWidth(), 6); // left at the source size
+    EXPECT_EQ(p->display_picture().GetWidth(), 6); // left at the source size
     p->angle = std::nan("");
     p->apply_effects();
-    EXPECT_TRUE(p->display_picture.IsValid());
+    EXPECT_TRUE(p->display_picture().IsValid());
 }
 
 TEST(Picture, RecordWritesBackThePngBytesItWasReadFrom) {

@@ -54,32 +54,32 @@ void measures_of(std::ostream& out, const CBarcodeMeasures& m) {
 // What a barcode holds besides its record: the texts and layout of its last drawing, and each
 // symbology's results of encoding.
 void barcode_state(std::ostream& out, CBarcodeBase& b) {
-    out << "|data " << b.data_text << "|enc " << b.encodable_text << "|work " << b.work_text << "|measures ";
+    out << "|data " << b.data_text << "|enc " << b.encodable_text << "|work " << b.work_text() << "|measures ";
     measures_of(out, b.measures());
     out << "|stored ";
     measures_of(out, b.stored_measures());
     out << "|origin " << b.origin_x << ',' << b.origin_y << "|valid " << b.valid << "|variable " << b.variable_flag
         << "|dot " << b.dot_size_mm << "|offsets " << b.mark_offsets.left << ',' << b.mark_offsets.top << ','
         << b.mark_offsets.right << ',' << b.mark_offsets.bottom << "|handles";
-    for (const auto& p : b.handle_points) out << p;
+    for (const auto& p : b.handle_points()) out << p;
     out << "|marks";
-    for (const auto& p : b.marks.points) out << p;
+    for (const auto& p : b.marks().points) out << p;
     if (auto* c = dynamic_cast<CBarcode_Code128*>(&b)) out << "|sets " << c->code_set_sequence << c->symbol_char_count;
     if (auto* q = dynamic_cast<CBarcode_QrCode*>(&b))
         out << "|qr " << q->size << ' ' << q->pixel_size << ' ' << q->error_text << ' ' << q->matrix.columns()
-            << (q->matrix == CModuleMatrix() ? "" : "m") << q->corners[0] << q->corners[2];
+            << (q->matrix == CModuleMatrix() ? "" : "m") << q->corners()[0] << q->corners()[2];
     if (auto* d = dynamic_cast<CBarcode_DataMatrix*>(&b))
         out << "|dm " << d->columns << 'x' << d->rows << ' ' << d->pixel_width << 'x' << d->pixel_height << ' '
-            << d->error_text << d->corners[0] << d->corners[2] << (d->matrix == CModuleMatrix() ? "" : "m");
+            << d->error_text << d->corners()[0] << d->corners()[2] << (d->matrix == CModuleMatrix() ? "" : "m");
     if (auto* p = dynamic_cast<CBarcode_Pdf417*>(&b)) {
         out << "|pdf " << p->rows << 'x' << p->columns << ' ' << p->matrix_width << 'x' << p->matrix_rows << ' '
-            << p->pixel_width << 'x' << p->pixel_height << ' ' << p->error_text << p->corners[0] << ' '
+            << p->pixel_width << 'x' << p->pixel_height << ' ' << p->error_text << p->corners()[0] << ' '
             << p->total_codewords << ':';
         for (int c : p->codewords) out << c << ',';
     }
     if (auto* m = dynamic_cast<CBarcode_MaxiCode*>(&b)) {
         out << "|maxi " << m->point_count << ' ' << m->secondary_message << ' ' << m->postal_code << ' '
-            << m->error_text << m->corners[0] << ':';
+            << m->error_text << m->corners()[0] << ':';
         for (std::size_t i = 0; i < m->xs.size(); ++i) out << m->xs[i] << '/' << m->ys[i] << ',';
     }
     if (auto* i = dynamic_cast<CBarcode_I2of5*>(&b))
@@ -97,16 +97,15 @@ void barcode_state(std::ostream& out, CBarcodeBase& b) {
 std::string state_of(CDrawBase& o) {
     std::ostringstream out;
     out << stored(o) << "|flags " << o.selected << o.deleted << o.controller_hidden << o.handle_color_flag << "|middle "
-        << o.middle_point;
+        << o.middle_point();
     if (auto* t = dynamic_cast<CText*>(&o))
-        out << "|text " << t->text << ' ' << t->extent.cx << 'x' << t->extent.cy << ' ' << t->anchor << ' '
-            << t->escapement;
+        out << "|text " << t->text << ' ' << t->extent().cx << 'x' << t->extent().cy << ' ' << t->anchor() << ' '
+            << t->escapement();
     if (auto* e = dynamic_cast<CEllipse*>(&o))
-        out << "|ellipse " << e->width_cache << ' ' << e->height_cache << ' ' << e->focus1 << e->focus2;
+        out << "|ellipse " << e->width_cache() << ' ' << e->height_cache() << ' ' << e->focus1() << e->focus2();
     if (auto* b = dynamic_cast<CBarcodeBase*>(&o)) barcode_state(out, *b);
     for (const auto& s : o.data_sources.sources) {
-        out << "|source " << stored(*s) << ' ' << s->running_value << ' ';
-        for (int v : s->next_state) out << v << ',';
+        out << "|source " << stored(*s) << ' ';
         if (auto* t = dynamic_cast<CDataSource_Time*>(s.get())) out << " t" << t->offset_time.wMinute;
         if (auto* d = dynamic_cast<CDataSource_Date*>(s.get())) out << " d" << d->offset_date.wDay;
         if (auto* l = dynamic_cast<CDataSource_Label*>(s.get())) out << " follows " << l->source_object;
