@@ -139,6 +139,13 @@ int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& objec
         }))
         return 1;
     if (!laid) return 0;
+    struct DropCopy {
+        CLabelRender& render;
+        const CBarcodeBase* object;
+        ~DropCopy() {
+            if (render.layout_ == Layout::copy_each_drawing) render.copies_.erase(object);
+        }
+    } drop{*this, o};
     if (ctx.dpi > 0)
         return c->draw_in_place(ctx.dc, laid, ctx.origin, ctx.scale, ctx.dpi, print ? ctx.label : nullptr, print);
     // In view units, where the object stands, its readable font at the context's resolution.

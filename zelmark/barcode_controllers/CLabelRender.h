@@ -38,8 +38,9 @@ public:
         // draws marks. Barcodes are laid out in place, the layout the label file keeps.
         view,
     };
-    // Where barcodes are laid out: in the renderer's copies of them, or in the objects drawn.
-    enum class Layout { copies, in_place };
+    // Where barcodes are laid out: in the renderer's copies of them (kept for the next drawing,
+    // or made for one drawing, when each barcode is drawn once), or in the objects drawn.
+    enum class Layout { copies, copy_each_drawing, in_place };
     // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
     using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
 

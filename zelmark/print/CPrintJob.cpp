@@ -4,17 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <malloc.h>
 #include <new>
 #include <stdexcept>
 
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
 #include "platform/paths/Paths.h"
+#include "platform/pdf/PdfWriter.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
@@ -72,19 +71,6 @@ int tenths_to_dots(int tenths, int dpi) {
 
 bool is_data_object(const CDrawBase* o) {
     return o && !o->deleted && (o->kind == CDrawBase::kBarcode || o->kind == CDrawBase::kText);
-}
-
-// Qt's PDF writer keeps a page's content in memory and compresses it through two buffers of 10 MB
-// when the page ends. With glibc's thresholds as they move by themselves, the heap's top is given
-// back after each page and mapped and zeroed again for the next, which costs more than drawing the
-// page's labels: blocks up to 32 MB stay on the heap and up to 64 MB of free top stays mapped
-// (where those thresholds end anyway); the run gives its free memory back when it ends. A page of
-// many objects (content of several MB, drawn once) takes its large blocks from mapped memory
-// instead, so capacity never written is not resident and freeing a block returns it.
-void keep_heap_for_pages(double objects_per_page) {
-    constexpr double kLargePage = 10000;
-    ::mallopt(M_MMAP_THRESHOLD, objects_per_page >= kLargePage ? 4 << 20 : 32 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 } // namespace
@@ -423,7 +409,11 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        if (!render_) render_ = std::make_unique<CLabelRender>();
+        // A job of one label draws each barcode once: the copy it is laid out in goes with the
+        // drawing, so a label of many barcodes does not hold a second one while it prints.
+        if (!render_)
+            render_ = std::make_unique<CLabelRender>(total_labels > 1 ? CLabelRender::Layout::copies
+                                                                      : CLabelRender::Layout::copy_each_drawing);
         const bool turned = !info->m_bPreview && landscape;
         const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
         if (w <= 0 || h <= 0) {
@@ -509,14 +499,8 @@ bool CPrintJob::run_print(bool direct) {
 
         platform::paths::WorkFolder work;
         job.pdf_path = (work / "print.pdf").string();
-        const CPaperFormat& format = doc->paper_format;
-        keep_heap_for_pages(static_cast<double>(doc->all_objects.size()) * std::max(1, format.rows) *
-                            std::max(1, format.columns));
-        struct TrimAtEnd {
-            ~TrimAtEnd() { ::malloc_trim(0); }
-        } trim_at_end;
         {
-            QPdfWriter writer(QString::fromStdString(job.pdf_path));
+            platform::pdf::PdfWriter writer(QString::fromStdString(job.pdf_path));
             writer.setResolution(dpi);
             writer.setCreator(QStringLiteral("Zelmark"));
             writer.setTitle(QString::fromStdString(job.document_name));

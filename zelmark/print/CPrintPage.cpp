@@ -51,8 +51,7 @@ QImage for_document(const QImage& label) {
         }
     }
     if (black_white) {
-        // Qt's PDF writer keeps a picture at one bit a pixel only when its colour 0 is black and 1 is
-        // white; the conversion gives them the other way round, which it would write as 24-bit RGB.
+        // One bit a pixel, colour 0 black and 1 white (grey 0 and 1 of the document's picture).
         QImage mono = label.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         if (mono.colorCount() == 2 && mono.color(0) == 0xFFFFFFFFu) {
             mono.invertPixels();

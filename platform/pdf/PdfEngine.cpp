@@ -1,0 +1,1051 @@
+#include "platform/pdf/PdfEngine.h"
+
+#include <QDateTime>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <QRawFont>
+#include <QTextItem>
+#include <QTextLayout>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "platform/pdf/PdfFont.h"
+#include "platform/pdf/PdfOutput.h"
+
+namespace platform::pdf {
+
+namespace {
+
+// What QPdfWriter's engine offers: no Porter-Duff composition (a vector page has no destination
+// pixels), no perspective.
+QPaintEngine::PaintEngineFeatures features() {
+    QPaintEngine::PaintEngineFeatures f = QPaintEngine::AllFeatures;
+    f &= ~(QPaintEngine::PorterDuff | QPaintEngine::PerspectiveTransform | QPaintEngine::ObjectBoundingModeGradients |
+           QPaintEngine::ConicalGradientFill);
+    return f;
+}
+
+// A colour component of 0..255 as a PDF number and a space.
+const std::string& component(int v) {
+    static const auto table = [] {
+        std::vector<std::string> t(256);
+        for (int i = 0; i < 256; ++i) append_number(t[i], i / 255.0, 4);
+        return t;
+    }();
+    return table[std::clamp(v, 0, 255)];
+}
+
+void append_color(std::string& s, const QColor& c) {
+    const QColor rgb = c.spec() == QColor::Rgb ? c : c.toRgb();
+    s += component(rgb.red());
+    s += component(rgb.green());
+    s += component(rgb.blue());
+}
+
+void append_matrix(std::string& s, const QTransform& m) {
+    append_number(s, m.m11(), 6);
+    append_number(s, m.m12(), 6);
+    append_number(s, m.m21(), 6);
+    append_number(s, m.m22(), 6);
+    append_number(s, m.dx(), 4);
+    append_number(s, m.dy(), 4);
+}
+
+void append_point(std::string& s, const QPointF& p) {
+    append_number(s, p.x());
+    append_number(s, p.y());
+}
+
+enum class PathUse { Clip, Fill, Stroke, FillAndStroke };
+
+// The path's segments mapped by `m`, then the operator of `use` under the path's fill rule.
+void append_path(std::string& s, const QPainterPath& path, const QTransform& m, PathUse use) {
+    const int n = path.elementCount();
+    if (n == 0) return;
+    const bool map = !m.isIdentity();
+    auto at = [&](int i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        return map ? m.map(QPointF(e.x, e.y)) : QPointF(e.x, e.y);
+    };
+    int start = -1;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (start >= 0 && path.elementAt(start).x == path.elementAt(i - 1).x &&
+                path.elementAt(start).y == path.elementAt(i - 1).y)
+                s += "h\n";
+            append_point(s, at(i));
+            s += "m\n";
+            start = i;
+            break;
+        case QPainterPath::LineToElement:
+            append_point(s, at(i));
+            s += "l\n";
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 >= n) return;
+            append_point(s, at(i));
+            append_point(s, at(i + 1));
+            append_point(s, at(i + 2));
+            s += "c\n";
+            i += 2;
+            break;
+        default: break;
+        }
+    }
+    if (start >= 0 && path.elementAt(start).x == path.elementAt(n - 1).x &&
+        path.elementAt(start).y == path.elementAt(n - 1).y)
+        s += "h\n";
+    const bool winding = path.fillRule() == Qt::WindingFill;
+    switch (use) {
+    case PathUse::Clip: s += winding ? "W n\n" : "W* n\n"; break;
+    case PathUse::Fill: s += winding ? "f\n" : "f*\n"; break;
+    case PathUse::Stroke: s += "S\n"; break;
+    case PathUse::FillAndStroke: s += winding ? "B\n" : "B*\n"; break;
+    }
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hex.
+std::string text_string(const QString& text) {
+    std::string s = "<FEFF";
+    char buf[8];
+    for (QChar c : text) {
+        std::snprintf(buf, sizeof buf, "%04X", c.unicode());
+        s += buf;
+    }
+    s += '>';
+    return s;
+}
+
+void add_once(std::vector<int>& used, int number) {
+    if (std::find(used.begin(), used.end(), number) == used.end()) used.push_back(number);
+}
+
+bool is_black_and_white(const QImage& image) {
+    const QList<QRgb> table = image.colorTable();
+    if (table.size() != 2) return false;
+    const auto bw = [](QRgb c) { return c == 0xFF000000u || c == 0xFFFFFFFFu; };
+    return bw(table[0]) && bw(table[1]) && table[0] != table[1];
+}
+
+} // namespace
+
+// A picture and the part of it drawn.
+struct ImageKey {
+    qint64 cache_key;
+    int x, y, w, h;
+    bool operator==(const ImageKey&) const = default;
+};
+struct ImageKeyHash {
+    std::size_t operator()(const ImageKey& k) const {
+        std::size_t h = std::hash<qint64>()(k.cache_key);
+        for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+        return h;
+    }
+};
+
+struct PdfEngine::Impl {
+    explicit Impl(PdfEngine* engine) : q(engine) {}
+
+    PdfEngine* q;
+    QString file;
+    int dpi = 1200;
+    QString creator, title;
+    QPageLayout layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)};
+
+    std::unique_ptr<PdfOutput> out;
+    int catalog = 0, pages_root = 0, info = 0, opaque_state = 0;
+    std::vector<int> pages;
+
+    // The page being written.
+    QSize page_points;
+    QTransform page_matrix;
+    int page_object = 0;
+    std::vector<int> page_images, page_patterns, page_states, page_fonts;
+
+    // The painter's state as the content stream has it.
+    QTransform matrix;
+    QPen pen;
+    QBrush brush;
+    QPointF brush_origin;
+    qreal opacity = 1;
+    bool has_pen = false, has_brush = false, simple_pen = false, cosmetic_pen = false;
+    bool needs_transform = false;
+    bool clip_enabled = false, all_clipped = false;
+    std::vector<QPainterPath> clips;
+
+    // Shared objects, each written once.
+    std::unordered_map<ImageKey, int, ImageKeyHash> images;
+    std::unordered_map<std::string, int> textures; // small texture pictures by their pixels
+    std::unordered_map<std::string, int> patterns;
+    std::map<std::pair<int, int>, int> alphas;
+    struct Face {
+        std::unique_ptr<PdfFont> font;
+        int number = 0; // 0: drawn as outlines
+    };
+    std::unordered_map<std::string, std::unique_ptr<Face>> faces;
+    // A face at a size as a run shows it: the face's font, and what the font engine adds to a
+    // face that lacks the weight or slant asked for.
+    struct Shown {
+        QRawFont raw;
+        Face* face = nullptr;
+        bool bold = false, italic = false;
+    };
+    std::vector<Shown> recent_faces;
+
+    std::string& s() { return out->content(); }
+    void written() { out->content_written(); }
+
+    QTransform make_page_matrix() const {
+        const double scale = 72.0 / dpi;
+        QTransform m(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+        if (layout.mode() != QPageLayout::FullPageMode) {
+            const QRect r = layout.paintRectPixels(dpi);
+            m.translate(r.left(), r.top());
+        }
+        return m;
+    }
+
+    void start_page() {
+        page_points = layout.fullRectPoints().size();
+        page_matrix = make_page_matrix();
+        page_object = out->reserve();
+        const int content = out->reserve(), length = out->reserve();
+        out->begin_content(content, length);
+        append_matrix(s(), page_matrix);
+        s() += "cm\nq q\n";
+        setup(DirtyBrush | DirtyPen | DirtyClipPath);
+    }
+
+    void finish_page() {
+        s() += "Q Q\n";
+        out->end_content();
+        const int content = page_object + 1;
+        std::string d = "<< /Type /Page /Parent ";
+        append_int(d, pages_root);
+        d += "0 R /Contents ";
+        append_int(d, content);
+        d += "0 R /MediaBox [0 0 ";
+        append_int(d, page_points.width());
+        append_int(d, page_points.height());
+        d += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC]";
+        auto names = [&](const char* dict, const char* prefix, const std::vector<int>& used) {
+            if (used.empty()) return;
+            d += " /";
+            d += dict;
+            d += " <<";
+            for (int n : used) {
+                d += " /";
+                d += prefix;
+                append_int(d, n);
+                append_int(d, n);
+                d += "0 R";
+            }
+            d += " >>";
+        };
+        names("ExtGState", "GS", page_states);
+        names("XObject", "Im", page_images);
+        names("Pattern", "P", page_patterns);
+        names("Font", "F", page_fonts);
+        d += " >> >>";
+        out->put(page_object, d);
+        pages.push_back(page_object);
+        page_images.clear();
+        page_patterns.clear();
+        page_states.clear();
+        page_fonts.clear();
+    }
+
+    // --- graphics state --------------------------------------------------------------------------
+
+    // The state is nested as: page matrix, q (clip), q (transform, pen, brush). A new clip
+    // rebuilds both levels; a new transform the inner one.
+    void setup(QPaintEngine::DirtyFlags flags) {
+        if (flags & DirtyClipPath) flags |= DirtyTransform | DirtyPen | DirtyBrush;
+        if (flags & DirtyTransform) {
+            s() += "Q\n";
+            flags |= DirtyPen | DirtyBrush;
+        }
+        if (flags & DirtyClipPath) {
+            s() += "Q q\n";
+            all_clipped = false;
+            if (clip_enabled) {
+                for (const QPainterPath& c : clips)
+                    if (c.isEmpty()) all_clipped = true;
+                if (!all_clipped)
+                    for (const QPainterPath& c : clips) append_path(s(), c, QTransform(), PathUse::Clip);
+            }
+        }
+        if (flags & DirtyTransform) {
+            s() += "q\n";
+            needs_transform = false;
+            if (!matrix.isIdentity()) {
+                if (simple_pen && !cosmetic_pen) {
+                    append_matrix(s(), matrix);
+                    s() += "cm\n";
+                } else {
+                    needs_transform = true;
+                }
+            }
+        }
+        if (flags & DirtyBrush) set_fill(brush);
+        if (simple_pen && (flags & DirtyPen)) set_stroke();
+        written();
+    }
+
+    void set_stroke() {
+        append_color(s(), pen.color());
+        s() += "RG ";
+        append_number(s(), pen.widthF());
+        s() += "w ";
+        switch (pen.capStyle()) {
+        case Qt::RoundCap: s() += "1 J "; break;
+        case Qt::SquareCap: s() += "2 J "; break;
+        default: s() += "0 J "; break;
+        }
+        switch (pen.joinStyle()) {
+        case Qt::MiterJoin:
+        case Qt::SvgMiterJoin:
+            append_number(s(), std::max<qreal>(1.0, pen.miterLimit()));
+            s() += "M 0 j ";
+            break;
+        case Qt::RoundJoin: s() += "1 j "; break;
+        default: s() += "2 j "; break;
+        }
+        // Dashes are in units of the pen's width (a width of 0 counting as 1).
+        s() += '[';
+        if (pen.style() != Qt::SolidLine) {
+            const qreal w = pen.widthF() < 0.001 ? 1 : pen.widthF();
+            for (qreal dash : pen.dashPattern()) append_number(s(), std::max<qreal>(dash * w, 0.0001));
+            s() += "] ";
+            append_number(s(), pen.dashOffset() * w);
+        } else {
+            s() += "] 0 ";
+        }
+        s() += "d\n";
+    }
+
+    // The transparency state of a brush's and a pen's alpha (0..255).
+    int alpha_state(int fill_alpha, int stroke_alpha) {
+        const auto key = std::make_pair(fill_alpha, stroke_alpha);
+        auto it = alphas.find(key);
+        if (it == alphas.end()) {
+            const int n = out->reserve();
+            std::string d = "<< /Type /ExtGState /ca ";
+            append_number(d, fill_alpha / 255.0, 6);
+            d += "/CA ";
+            append_number(d, stroke_alpha / 255.0, 6);
+            d += "/SMask /None >>";
+            out->put(n, d);
+            it = alphas.emplace(key, n).first;
+        }
+        return it->second;
+    }
+
+    void use_state(int n) {
+        add_once(page_states, n);
+        s() += "/GS";
+        append_int(s(), n);
+        s() += "gs\n";
+    }
+
+    // Sets the fill of what follows to `b`; the transparency state too, opaque unless the brush's
+    // or the painter's opacity says otherwise.
+    void set_fill(const QBrush& b) {
+        const Qt::BrushStyle style = b.style();
+        if (style == Qt::NoBrush) return;
+        if (style == Qt::TexturePattern) {
+            const int pattern = texture_pattern(b);
+            if (pattern) {
+                add_once(page_patterns, pattern);
+                s() += "/Pattern cs /P";
+                append_int(s(), pattern);
+                s() += "scn\n";
+            }
+        } else {
+            // Solid colours; any other brush fills with its colour.
+            append_color(s(), b.color());
+            s() += "rg\n";
+        }
+        const int fill_alpha = qRound(b.color().alpha() * opacity),
+                  stroke_alpha = qRound(pen.color().alpha() * opacity);
+        if (style != Qt::TexturePattern && (fill_alpha != 255 || stroke_alpha != 255 || opacity != 1.0))
+            use_state(alpha_state(fill_alpha, stroke_alpha));
+        else if (style == Qt::TexturePattern && opacity != 1.0)
+            use_state(alpha_state(qRound(255 * opacity), stroke_alpha));
+        else use_state(opaque_state);
+    }
+
+    int texture_pattern(const QBrush& b) {
+        const QImage texture = b.textureImage();
+        if (texture.isNull()) return 0;
+        const int image = texture_image(texture);
+        if (!image) return 0;
+        QTransform m = b.transform() * matrix;
+        m.translate(brush_origin.x(), brush_origin.y());
+        m = m * page_matrix;
+        std::string key;
+        append_int(key, image);
+        append_matrix(key, m);
+        auto it = patterns.find(key);
+        if (it != patterns.end()) return it->second;
+        const int w = texture.width(), h = texture.height();
+        std::string dict = " /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 ";
+        append_int(dict, w);
+        append_int(dict, h);
+        dict += "] /XStep ";
+        append_int(dict, w);
+        dict += "/YStep ";
+        append_int(dict, h);
+        dict += "/Matrix [";
+        append_matrix(dict, m);
+        dict += "] /Resources << /XObject << /Im";
+        append_int(dict, image);
+        append_int(dict, image);
+        dict += "0 R >> >>";
+        std::string content;
+        append_matrix(content, QTransform(w, 0, 0, -h, 0, h));
+        content += "cm /Im";
+        append_int(content, image);
+        content += "Do\n";
+        const int n = out->reserve();
+        out->put_stream(n, dict, content);
+        patterns.emplace(std::move(key), n);
+        return n;
+    }
+
+    // A small texture is looked up by its pixels: a brush made again for each shape is one picture.
+    int texture_image(const QImage& texture) {
+        if (texture.width() * texture.height() > 64 * 64) return image_object(texture, texture.rect());
+        const QImage argb = texture.convertToFormat(QImage::Format_ARGB32);
+        std::string key;
+        append_int(key, argb.width());
+        append_int(key, argb.height());
+        for (int y = 0; y < argb.height(); ++y)
+            key.append(reinterpret_cast<const char*>(argb.constScanLine(y)), argb.width() * 4);
+        auto it = textures.find(key);
+        if (it != textures.end()) return it->second;
+        const int n = write_image(argb);
+        textures.emplace(std::move(key), n);
+        return n;
+    }
+
+    // --- pictures ----------------------------------------------------------------------------------
+
+    int image_object(const QImage& image, const QRect& source) {
+        const ImageKey key{image.cacheKey(), source.x(), source.y(), source.width(), source.height()};
+        auto it = images.find(key);
+        if (it != images.end()) return it->second;
+        const int n = write_image(source == image.rect() ? image : image.copy(source));
+        if (n) images.emplace(key, n);
+        return n;
+    }
+
+    // Writes a picture losslessly: 1 bit when it is black and white, grey when every pixel is,
+    // colour otherwise, its alpha channel as a soft mask.
+    int write_image(const QImage& source) {
+        if (source.isNull()) return 0;
+        const int w = source.width(), h = source.height();
+        std::string dict = " /Type /XObject /Subtype /Image /Width ";
+        append_int(dict, w);
+        dict += "/Height ";
+        append_int(dict, h);
+        std::string data;
+        if (source.depth() == 1 && is_black_and_white(source)) {
+            const QImage mono =
+                source.format() == QImage::Format_Mono ? source : source.convertToFormat(QImage::Format_Mono);
+            const int bytes = (w + 7) / 8;
+            data.reserve(std::size_t(bytes) * h);
+            for (int y = 0; y < h; ++y) data.append(reinterpret_cast<const char*>(mono.constScanLine(y)), bytes);
+            dict += "/ColorSpace /DeviceGray /BitsPerComponent 1";
+            // Bits name entries of the colour table; grey 0 is black.
+            if (mono.colorTable()[0] == 0xFFFFFFFFu) dict += " /Decode [1 0]";
+            const int n = out->reserve();
+            out->put_stream(n, dict, data);
+            return n;
+        }
+        if (source.format() == QImage::Format_Grayscale8) {
+            data.reserve(std::size_t(w) * h);
+            for (int y = 0; y < h; ++y) data.append(reinterpret_cast<const char*>(source.constScanLine(y)), w);
+            dict += "/ColorSpace /DeviceGray /BitsPerComponent 8";
+            const int n = out->reserve();
+            out->put_stream(n, dict, data);
+            return n;
+        }
+        const QImage::Format f = source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        const QImage image = source.format() == f ? source : source.convertToFormat(f);
+        bool grey = true, alpha = false;
+        for (int y = 0; y < h && (grey || !alpha); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = row[x];
+                if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) grey = false;
+                if (f == QImage::Format_ARGB32 && qAlpha(c) != 255) alpha = true;
+            }
+        }
+        int mask = 0;
+        if (alpha) {
+            std::string a;
+            a.reserve(std::size_t(w) * h);
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < w; ++x) a += static_cast<char>(qAlpha(row[x]));
+            }
+            std::string md = " /Type /XObject /Subtype /Image /Width ";
+            append_int(md, w);
+            md += "/Height ";
+            append_int(md, h);
+            md += "/ColorSpace /DeviceGray /BitsPerComponent 8";
+            mask = out->reserve();
+            out->put_stream(mask, md, a);
+        }
+        data.reserve(std::size_t(w) * h * (grey ? 1 : 3));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = row[x];
+                if (grey) {
+                    data += static_cast<char>(qRed(c));
+                } else {
+                    data += static_cast<char>(qRed(c));
+                    data += static_cast<char>(qGreen(c));
+                    data += static_cast<char>(qBlue(c));
+                }
+            }
+        }
+        dict += grey ? "/ColorSpace /DeviceGray /BitsPerComponent 8" : "/ColorSpace /DeviceRGB /BitsPerComponent 8";
+        if (mask) {
+            dict += " /SMask ";
+            append_int(dict, mask);
+            dict += "0 R";
+        }
+        const int n = out->reserve();
+        out->put_stream(n, dict, data);
+        return n;
+    }
+
+    // --- drawing -----------------------------------------------------------------------------------
+
+    bool clipped_away() const { return clip_enabled && all_clipped; }
+
+    void draw_path(const QPainterPath& path, bool fill) {
+        const bool brush_on = fill && has_brush;
+        if (clipped_away() || (!has_pen && !brush_on)) return;
+        if (simple_pen) {
+            append_path(s(), path, needs_transform ? matrix : QTransform(),
+                        brush_on ? PathUse::FillAndStroke : PathUse::Stroke);
+        } else {
+            if (brush_on) append_path(s(), path, matrix, PathUse::Fill);
+            if (has_pen) {
+                s() += "q\n";
+                set_fill(pen.brush());
+                QPainterPathStroker stroker(pen);
+                QPainterPath outline;
+                if (cosmetic_pen) {
+                    if (pen.widthF() == 0) stroker.setWidth(1);
+                    outline = stroker.createStroke(matrix.map(path));
+                } else {
+                    outline = matrix.map(stroker.createStroke(path));
+                }
+                outline.setFillRule(Qt::WindingFill);
+                append_path(s(), outline, QTransform(), PathUse::Fill);
+                s() += "Q\n";
+            }
+        }
+        written();
+    }
+
+    void draw_rects(const QRectF* rects, int count) {
+        if (clipped_away() || (!has_pen && !has_brush) || count <= 0) return;
+        if ((simple_pen && !needs_transform) || !has_pen) {
+            const bool local = !has_pen && needs_transform;
+            if (local) {
+                s() += "q\n";
+                append_matrix(s(), matrix);
+                s() += "cm\n";
+            }
+            for (int i = 0; i < count; ++i) {
+                append_number(s(), rects[i].x());
+                append_number(s(), rects[i].y());
+                append_number(s(), rects[i].width());
+                append_number(s(), rects[i].height());
+                s() += "re\n";
+            }
+            s() += has_pen ? (has_brush ? "B\n" : "S\n") : "f\n";
+            if (local) s() += "Q\n";
+            written();
+            return;
+        }
+        QPainterPath p;
+        for (int i = 0; i < count; ++i) p.addRect(rects[i]);
+        draw_path(p, true);
+    }
+
+    void draw_image(const QRectF& r, const QImage& image, const QRectF& sr) {
+        if (sr.isEmpty() || r.isEmpty() || image.isNull() || clipped_away()) return;
+        const QRect source = sr.toRect();
+        if (source.isEmpty()) return;
+        const int object = image_object(image, source);
+        if (!object) return;
+        add_once(page_images, object);
+        s() += "q\n";
+        if (opacity != 1.0) use_state(alpha_state(qRound(255 * opacity), qRound(255 * opacity)));
+        append_matrix(s(), QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) *
+                               (needs_transform ? matrix : QTransform()));
+        s() += "cm /Im";
+        append_int(s(), object);
+        s() += "Do\nQ\n";
+        written();
+    }
+
+    const Shown& face_of(const QRawFont& raw) {
+        for (const Shown& shown : recent_faces)
+            if (shown.raw == raw) return shown;
+        std::string key = raw.familyName().toStdString();
+        key += '\0';
+        key += raw.styleName().toStdString();
+        key += '\0';
+        key += std::to_string(raw.weight()) + ' ' + std::to_string(int(raw.style())) + '\0';
+        key += raw.fontTable("head").toStdString();
+        auto it = faces.find(key);
+        if (it == faces.end()) {
+            auto face = std::make_unique<Face>();
+            face->font = std::make_unique<PdfFont>(raw);
+            if (face->font->embeddable()) face->number = out->reserve();
+            it = faces.emplace(std::move(key), std::move(face)).first;
+        }
+        if (recent_faces.size() >= 32) recent_faces.erase(recent_faces.begin());
+        Shown shown{raw, it->second.get()};
+        synthesized(raw, &shown.bold, &shown.italic);
+        recent_faces.push_back(shown);
+        return recent_faces.back();
+    }
+
+    // Whether the font engine makes the face bolder or slanted than it is, as FreeType's engine
+    // does for a weight of bold or more, or an italic style, that the face's own style lacks
+    // (faces of fixed pitch are not made bolder).
+    static void synthesized(const QRawFont& raw, bool* bold, bool* italic) {
+        auto u16 = [](const QByteArray& t, int at) {
+            return t.size() >= at + 2 ? (uchar(t[at]) << 8 | uchar(t[at + 1])) : -1;
+        };
+        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head"), post = raw.fontTable("post");
+        const int selection = u16(os2, 62), mac = u16(head, 44);
+        const bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
+        const bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
+        const bool fixed_pitch = post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
+        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch;
+        *italic = raw.style() != QFont::StyleNormal && !face_italic;
+    }
+
+    void draw_text(const QPointF& p, const QTextItem& item) {
+        if (!has_pen || clipped_away()) return;
+        const QString text = item.text();
+        if (text.isEmpty()) return;
+        // The item laid out again as the painter laid it out: the same glyphs at the same places.
+        QTextLayout layout(text, item.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(item.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            return;
+        }
+        line.setLineWidth(INT_MAX / 256);
+        layout.endLayout();
+        const QPointF origin = p - QPointF(0, line.ascent());
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.isEmpty()) return;
+
+        s() += "q\n";
+        if (needs_transform) {
+            append_matrix(s(), matrix);
+            s() += "cm\n";
+        }
+        set_fill(pen.brush());
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            if (!raw.isValid() || glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
+            const Shown& shown = face_of(raw);
+            Face* face = shown.face;
+            // A slant the engine adds shears the glyphs about their origins; a weight it adds
+            // draws them again half a line's thickness to the left.
+            const double bolder = shown.bold ? -0.5 * raw.lineThickness() : 0;
+            if (!face->number) {
+                QPainterPath outlines;
+                outlines.setFillRule(Qt::WindingFill);
+                const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    const QPointF at = origin + positions[i];
+                    const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
+                    outlines.addPath(glyph.translated(at));
+                    if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+                }
+                outlines.setFillRule(Qt::WindingFill);
+                append_path(s(), outlines, QTransform(), PathUse::Fill);
+                continue;
+            }
+            add_once(page_fonts, face->number);
+            tell_text(*face->font, raw, text, glyphs, run.isRightToLeft());
+            s() += "BT\n/F";
+            append_int(s(), face->number);
+            append_number(s(), raw.pixelSize());
+            s() += "Tf\n";
+            for (int pass = 0; pass < (shown.bold ? 2 : 1); ++pass) {
+                s() += shown.italic ? "1 0 .3 -1 0 0 Tm\n" : "1 0 0 -1 0 0 Tm\n";
+                // The second pass's glyphs stand for no text of their own.
+                if (pass) s() += "/Span << /ActualText <> >> BDC\n";
+                double last_x = pass ? -bolder : 0, last_y = 0;
+                char hex[8];
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    const QPointF at = origin + positions[i];
+                    const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
+                    append_number(s(), x - last_x, 6);
+                    append_number(s(), last_y - at.y(), 6);
+                    std::snprintf(hex, sizeof hex, "<%04X>", glyphs[i] & 0xFFFF);
+                    s() += "Td ";
+                    s() += hex;
+                    s() += " Tj\n";
+                    last_x = x;
+                    last_y = at.y();
+                }
+                if (pass) s() += "EMC\n";
+            }
+            s() += "ET\n";
+        }
+        s() += "Q\n";
+        written();
+    }
+
+    // The glyphs shown, each with the character of the text that maps to it.
+    // The characters each glyph of a run stands for. A glyph that a character of the text maps to
+    // stands for that character; a glyph no character maps to (a ligature) stands for the
+    // characters before the one the next glyph stands for. Characters of the other runs (faces)
+    // of the text are passed over.
+    static void tell_text(PdfFont& font, const QRawFont& raw, const QString& text, const QList<quint32>& glyphs,
+                          bool right_to_left) {
+        struct Char {
+            quint32 glyph;
+            qsizetype at;
+            int size;
+        };
+        std::vector<Char> chars;
+        const QChar* data = text.constData();
+        for (qsizetype i = 0; i < text.size();) {
+            const int n = (data[i].isHighSurrogate() && i + 1 < text.size() && data[i + 1].isLowSurrogate()) ? 2 : 1;
+            quint32 glyph = 0;
+            int count = 1;
+            if (!raw.glyphIndexesForChars(data + i, n, &glyph, &count) || count != 1) glyph = 0;
+            chars.push_back({glyph, i, n});
+            i += n;
+        }
+        auto find = [&](quint32 g, std::size_t from) {
+            for (std::size_t q = from; q < chars.size(); ++q)
+                if (chars[q].glyph == g && g) return q;
+            return chars.size();
+        };
+        const qsizetype count = glyphs.size();
+        std::size_t next = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            const quint32 g = glyphs[right_to_left ? count - 1 - k : k];
+            std::size_t q = find(g, next);
+            if (q < chars.size()) {
+                font.use(g, QString(data + chars[q].at, chars[q].size));
+                next = q + 1;
+                continue;
+            }
+            // Up to the character of the next glyph, or to the end.
+            std::size_t to = chars.size();
+            if (k + 1 < count) to = find(glyphs[right_to_left ? count - 2 - k : k + 1], next);
+            if (to == chars.size() && k + 1 < count) {
+                font.use(g, QString());
+                continue;
+            }
+            QString stands_for;
+            for (std::size_t c = next; c < to; ++c) stands_for.append(data + chars[c].at, chars[c].size);
+            font.use(g, stands_for);
+            next = to;
+        }
+    }
+
+    void update_clip(const QPainterPath& logical, Qt::ClipOperation op) {
+        const QPainterPath path = matrix.map(logical);
+        switch (op) {
+        case Qt::NoClip:
+            clip_enabled = false;
+            clips.clear();
+            break;
+        case Qt::ReplaceClip:
+            clips.clear();
+            clips.push_back(path);
+            clip_enabled = true;
+            break;
+        case Qt::IntersectClip:
+            clips.push_back(path);
+            clip_enabled = true;
+            break;
+        }
+    }
+
+    void write_fonts() {
+        for (auto& [key, face] : faces) {
+            if (!face->number) continue;
+            if (face->font->write(*out, face->number)) continue;
+            // A face that could not be written: its shapes are lost, the document stays readable.
+            out->put(face->number, "<< /Type /Font /Subtype /Type0 /BaseFont /Unknown /Encoding /Identity-H "
+                                   "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Unknown "
+                                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                                   "/FontDescriptor << /Type /FontDescriptor /FontName /Unknown /Flags 32 "
+                                   "/FontBBox [0 0 0 0] /ItalicAngle 0 /Ascent 0 /Descent 0 /CapHeight 0 "
+                                   "/StemV 0 >> >>] >>");
+        }
+    }
+
+    // A painter's state when it begins, which it does not send.
+    void reset_state() {
+        matrix = QTransform();
+        pen = QPen();
+        brush = QBrush();
+        brush_origin = QPointF();
+        opacity = 1;
+        has_pen = simple_pen = true;
+        cosmetic_pen = pen.isCosmetic();
+        has_brush = needs_transform = false;
+        clip_enabled = all_clipped = false;
+        clips.clear();
+    }
+};
+
+PdfEngine::PdfEngine(const QString& file_name) : QPaintEngine(features()), d(std::make_unique<Impl>(this)) {
+    d->file = file_name;
+}
+
+PdfEngine::~PdfEngine() = default;
+
+QString PdfEngine::file_name() const { return d->file; }
+void PdfEngine::set_resolution(int dpi) {
+    if (dpi > 0) d->dpi = dpi;
+}
+int PdfEngine::resolution() const { return d->dpi; }
+void PdfEngine::set_creator(const QString& creator) { d->creator = creator; }
+QString PdfEngine::creator() const { return d->creator; }
+void PdfEngine::set_title(const QString& title) { d->title = title; }
+QString PdfEngine::title() const { return d->title; }
+void PdfEngine::set_page_layout(const QPageLayout& layout) { d->layout = layout; }
+const QPageLayout& PdfEngine::page_layout() const { return d->layout; }
+
+int PdfEngine::metric(QPaintDevice::PaintDeviceMetric metric) const {
+    switch (metric) {
+    case QPaintDevice::PdmWidth: return d->layout.paintRectPixels(d->dpi).width();
+    case QPaintDevice::PdmHeight: return d->layout.paintRectPixels(d->dpi).height();
+    case QPaintDevice::PdmDpiX:
+    case QPaintDevice::PdmDpiY: return d->dpi;
+    case QPaintDevice::PdmPhysicalDpiX:
+    case QPaintDevice::PdmPhysicalDpiY: return 1200;
+    case QPaintDevice::PdmWidthMM: return qRound(d->layout.paintRect(QPageLayout::Millimeter).width());
+    case QPaintDevice::PdmHeightMM: return qRound(d->layout.paintRect(QPageLayout::Millimeter).height());
+    case QPaintDevice::PdmNumColors: return INT_MAX;
+    case QPaintDevice::PdmDepth: return 32;
+    case QPaintDevice::PdmDevicePixelRatio: return 1;
+    case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    default: return 0;
+    }
+}
+
+bool PdfEngine::begin(QPaintDevice*) {
+    d->out = std::make_unique<PdfOutput>();
+    if (!d->out->open(d->file.toStdString())) {
+        d->out.reset();
+        return false;
+    }
+    d->catalog = d->out->reserve();
+    d->pages_root = d->out->reserve();
+    d->info = d->out->reserve();
+    d->opaque_state = d->out->reserve();
+    d->out->put(d->opaque_state, "<< /Type /ExtGState /ca 1 /CA 1 /SMask /None >>");
+    d->pages.clear();
+    d->images.clear();
+    d->textures.clear();
+    d->patterns.clear();
+    d->alphas.clear();
+    d->recent_faces.clear();
+    d->faces.clear();
+    d->reset_state();
+    d->start_page();
+    setActive(true);
+    return true;
+}
+
+bool PdfEngine::end() {
+    if (!d->out) return false;
+    d->finish_page();
+    d->write_fonts();
+    std::string kids = "<< /Type /Pages /Kids [";
+    for (int n : d->pages) {
+        append_int(kids, n);
+        kids += "0 R ";
+    }
+    kids += "] /Count ";
+    append_int(kids, static_cast<long long>(d->pages.size()));
+    kids += ">>";
+    d->out->put(d->pages_root, kids);
+    std::string catalog = "<< /Type /Catalog /Pages ";
+    append_int(catalog, d->pages_root);
+    catalog += "0 R >>";
+    d->out->put(d->catalog, catalog);
+    std::string info =
+        "<< /Creator " + text_string(d->creator) + " /Title " + text_string(d->title) + " /CreationDate (D:" +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z) >>";
+    d->out->put(d->info, info);
+    const bool ok = d->out->close(d->catalog, d->info);
+    d->out.reset();
+    d->faces.clear();
+    d->recent_faces.clear();
+    setActive(false);
+    return ok;
+}
+
+bool PdfEngine::new_page() {
+    if (!isActive() || !d->out) return false;
+    d->finish_page();
+    d->start_page();
+    return d->out->ok();
+}
+
+void PdfEngine::updateState(const QPaintEngineState& state) {
+    QPaintEngine::DirtyFlags flags = state.state();
+    if (flags & DirtyTransform) d->matrix = state.transform();
+    if (flags & DirtyBrush) {
+        d->brush = state.brush();
+        d->has_brush = d->brush.style() != Qt::NoBrush;
+    }
+    if (flags & DirtyBrushOrigin) {
+        d->brush_origin = state.brushOrigin();
+        flags |= DirtyBrush;
+    }
+    if (flags & DirtyOpacity) {
+        d->opacity = state.opacity();
+        flags |= DirtyPen | DirtyBrush;
+    }
+    if (flags & (DirtyPen | DirtyOpacity)) {
+        if (flags & DirtyPen) d->pen = state.pen();
+        d->has_pen = d->pen.style() != Qt::NoPen;
+        const bool was_simple = d->simple_pen, was_cosmetic = d->cosmetic_pen;
+        d->cosmetic_pen = d->pen.isCosmetic();
+        const QBrush& b = d->pen.brush();
+        d->simple_pen = d->has_pen && b.style() == Qt::SolidPattern && b.isOpaque() && d->opacity == 1.0;
+        if (was_simple != d->simple_pen || was_cosmetic != d->cosmetic_pen) flags |= DirtyTransform;
+    }
+    if (flags & DirtyClipPath) d->update_clip(state.clipPath(), state.clipOperation());
+    if (flags & DirtyClipRegion) {
+        QPainterPath path;
+        for (const QRect& r : state.clipRegion()) path.addRect(r);
+        d->update_clip(path, state.clipOperation());
+        flags |= DirtyClipPath;
+    }
+    if (flags & DirtyClipEnabled) {
+        d->clip_enabled = state.isClipEnabled();
+        flags |= DirtyClipPath;
+    }
+    if (flags & DirtyHints) flags |= DirtyBrush;
+    d->setup(flags);
+}
+
+void PdfEngine::drawPath(const QPainterPath& path) { d->draw_path(path, true); }
+
+void PdfEngine::drawRects(const QRectF* rects, int count) { d->draw_rects(rects, count); }
+
+void PdfEngine::drawRects(const QRect* rects, int count) {
+    for (int i = 0; i < count;) {
+        QRectF part[64];
+        int n = 0;
+        for (; n < 64 && i < count; ++n, ++i) part[n] = QRectF(rects[i]);
+        d->draw_rects(part, n);
+    }
+}
+
+void PdfEngine::drawLines(const QLineF* lines, int count) {
+    if (!lines || count <= 0) return;
+    QPainterPath p;
+    for (int i = 0; i < count; ++i) {
+        p.moveTo(lines[i].p1());
+        p.lineTo(lines[i].p2());
+    }
+    d->draw_path(p, false);
+}
+
+void PdfEngine::drawLines(const QLine* lines, int count) {
+    if (!lines || count <= 0) return;
+    QPainterPath p;
+    for (int i = 0; i < count; ++i) {
+        p.moveTo(lines[i].p1());
+        p.lineTo(lines[i].p2());
+    }
+    d->draw_path(p, false);
+}
+
+void PdfEngine::drawPoints(const QPointF* points, int count) {
+    if (!points || count <= 0) return;
+    // A point is a line too short to see, so that caps and the pen's width give its dot.
+    QPainterPath p;
+    for (int i = 0; i < count; ++i) {
+        p.moveTo(points[i]);
+        p.lineTo(points[i] + QPointF(0, 0.001));
+    }
+    d->draw_path(p, false);
+}
+
+void PdfEngine::drawPoints(const QPoint* points, int count) {
+    if (!points || count <= 0) return;
+    QPainterPath p;
+    for (int i = 0; i < count; ++i) {
+        p.moveTo(points[i]);
+        p.lineTo(QPointF(points[i]) + QPointF(0, 0.001));
+    }
+    d->draw_path(p, false);
+}
+
+void PdfEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
+    if (!points || count <= 0) return;
+    QPainterPath p;
+    p.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+    p.moveTo(points[0]);
+    for (int i = 1; i < count; ++i) p.lineTo(points[i]);
+    if (mode != PolylineMode) p.closeSubpath();
+    d->draw_path(p, mode != PolylineMode);
+}
+
+void PdfEngine::drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) {
+    if (!points || count <= 0) return;
+    QPainterPath p;
+    p.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+    p.moveTo(points[0]);
+    for (int i = 1; i < count; ++i) p.lineTo(points[i]);
+    if (mode != PolylineMode) p.closeSubpath();
+    d->draw_path(p, mode != PolylineMode);
+}
+
+void PdfEngine::drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) {
+    d->draw_image(rect, pixmap.toImage(), source);
+}
+
+void PdfEngine::drawImage(const QRectF& rect, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) {
+    d->draw_image(rect, image, source);
+}
+
+void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) { d->draw_text(p, item); }
+
+QPaintEngine::Type PdfEngine::type() const { return QPaintEngine::User; }
+
+} // namespace platform::pdf

@@ -1,0 +1,196 @@
+#include "platform/pdf/PdfOutput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace platform::pdf {
+
+void append_int(std::string& s, long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+    s += ' ';
+}
+
+void append_number(std::string& s, double v, int decimals) {
+    if (!std::isfinite(v)) v = 0;
+    // Far beyond any page, and within what readers take as a real number.
+    v = std::clamp(v, -1e9, 1e9);
+    const double whole = std::nearbyint(v);
+    static constexpr double kHalfUnit[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9};
+    if (std::fabs(v - whole) < kHalfUnit[std::clamp(decimals, 0, 8)]) {
+        append_int(s, static_cast<long long>(whole));
+        return;
+    }
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char* end = r.ptr;
+    while (end > buf && end[-1] == '0') --end;
+    if (end > buf && end[-1] == '.') --end;
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+        s += "0 ";
+        return;
+    }
+    s.append(buf, end);
+    s += ' ';
+}
+
+PdfOutput::~PdfOutput() {
+    if (deflating_) deflateEnd(&zs_);
+    if (file_) std::fclose(file_);
+}
+
+bool PdfOutput::open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) return false;
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    if (deflateInit(&zs_, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    deflating_ = true;
+    deflated_.resize(kChunk);
+    buffer_.reserve(kChunk + 4096);
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    return ok_;
+}
+
+void PdfOutput::write(std::string_view bytes) {
+    if (!file_ || bytes.empty()) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ok_ = false;
+    position_ += bytes.size();
+}
+
+int PdfOutput::reserve() {
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size() - 1);
+}
+
+void PdfOutput::start_object(std::string& to, int number) {
+    append_int(to, number);
+    to += "0 obj\n";
+}
+
+void PdfOutput::put(int number, std::string_view body) {
+    std::string s;
+    s.reserve(body.size() + 32);
+    start_object(s, number);
+    s.append(body);
+    s += "\nendobj\n";
+    if (in_content_) {
+        pending_offsets_.emplace_back(number, pending_.size());
+        pending_ += s;
+        return;
+    }
+    if (number > 0 && static_cast<std::size_t>(number) < offsets_.size()) offsets_[number] = position_;
+    write(s);
+}
+
+void PdfOutput::put_stream(int number, std::string_view dictionary, std::string_view data, bool compress) {
+    std::string packed;
+    if (compress) {
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        packed.resize(size);
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                      static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+            ok_ = false;
+            packed.clear();
+        } else {
+            packed.resize(size);
+        }
+    }
+    const std::string_view bytes = compress ? std::string_view(packed) : data;
+    std::string body = "<<";
+    body.append(dictionary);
+    body += " /Length ";
+    append_int(body, static_cast<long long>(bytes.size()));
+    if (compress) body += "/Filter /FlateDecode ";
+    body += ">>\nstream\n";
+    body.append(bytes);
+    body += "\nendstream";
+    put(number, body);
+}
+
+void PdfOutput::begin_content(int number, int length_number) {
+    std::string s;
+    start_object(s, number);
+    s += "<< /Length ";
+    append_int(s, length_number);
+    s += "0 R /Filter /FlateDecode >>\nstream\n";
+    if (number > 0 && static_cast<std::size_t>(number) < offsets_.size()) offsets_[number] = position_;
+    write(s);
+    stream_start_ = position_;
+    length_number_ = length_number;
+    in_content_ = true;
+    buffer_.clear();
+}
+
+void PdfOutput::deflate_buffer(bool finish) {
+    zs_.next_in = reinterpret_cast<Bytef*>(buffer_.data());
+    zs_.avail_in = static_cast<uInt>(buffer_.size());
+    int rc = Z_OK;
+    do {
+        zs_.next_out = deflated_.data();
+        zs_.avail_out = static_cast<uInt>(deflated_.size());
+        rc = deflate(&zs_, finish ? Z_FINISH : Z_NO_FLUSH);
+        if (rc == Z_STREAM_ERROR) {
+            ok_ = false;
+            break;
+        }
+        write(std::string_view(reinterpret_cast<const char*>(deflated_.data()), deflated_.size() - zs_.avail_out));
+    } while (finish ? rc != Z_STREAM_END : zs_.avail_out == 0);
+    buffer_.clear();
+}
+
+void PdfOutput::end_content() {
+    if (!in_content_) return;
+    deflate_buffer(true);
+    deflateReset(&zs_);
+    const std::uint64_t length = position_ - stream_start_;
+    write("\nendstream\nendobj\n");
+    in_content_ = false;
+    std::string len;
+    append_int(len, static_cast<long long>(length));
+    put(length_number_, len);
+    const std::uint64_t base = position_;
+    for (const auto& [number, at] : pending_offsets_)
+        if (number > 0 && static_cast<std::size_t>(number) < offsets_.size()) offsets_[number] = base + at;
+    write(pending_);
+    pending_.clear();
+    pending_.shrink_to_fit();
+    pending_offsets_.clear();
+}
+
+bool PdfOutput::close(int catalog, int info) {
+    if (!file_) return false;
+    end_content();
+    const std::uint64_t xref = position_;
+    std::string s = "xref\n0 ";
+    append_int(s, static_cast<long long>(offsets_.size()));
+    s += "\n0000000000 65535 f \n";
+    char entry[32];
+    for (std::size_t i = 1; i < offsets_.size(); ++i) {
+        // An object reserved and never written is free.
+        if (offsets_[i])
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
+        else std::snprintf(entry, sizeof entry, "0000000000 00001 f \n");
+        s += entry;
+        if (s.size() >= kChunk) {
+            write(s);
+            s.clear();
+        }
+    }
+    s += "trailer\n<< /Size ";
+    append_int(s, static_cast<long long>(offsets_.size()));
+    s += "/Root ";
+    append_int(s, catalog);
+    s += "0 R /Info ";
+    append_int(s, info);
+    s += "0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    write(s);
+    if (std::fflush(file_) != 0) ok_ = false;
+    if (std::fclose(file_) != 0) ok_ = false;
+    file_ = nullptr;
+    return ok_;
+}
+
+} // namespace platform::pdf

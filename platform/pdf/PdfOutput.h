@@ -1,0 +1,73 @@
+#pragma once
+// The file of a PDF document being written: numbered objects with their offsets for the
+// cross-reference table, and one page content stream at a time, compressed into the file as it is
+// written. Objects put while a content stream is open wait, compressed, until the stream ends.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/pdf/PdfObjects.h"
+
+namespace platform::pdf {
+
+// Appends `v` and a space, in the fewest characters with `decimals` places at most (never an
+// exponent, which PDF does not read).
+void append_number(std::string& s, double v, int decimals = 4);
+void append_int(std::string& s, long long v);
+
+class PdfOutput final : public ObjectSink {
+public:
+    PdfOutput() = default;
+    ~PdfOutput() override;
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // Creates the file and writes the header. False when it cannot be created.
+    bool open(const std::string& path);
+    // Writes the cross-reference table and the trailer and closes the file. False when any
+    // write failed.
+    bool close(int catalog, int info);
+    // False once a write has failed.
+    bool ok() const { return ok_; }
+
+    int reserve() override;
+    void put(int number, std::string_view body) override;
+    void put_stream(int number, std::string_view dictionary, std::string_view data, bool compress = true) override;
+
+    // Opens stream object `number`, its length the object `length_number` written when it ends.
+    void begin_content(int number, int length_number);
+    // What the content stream holds and has not yet compressed: append to it, then call
+    // content_written().
+    std::string& content() { return buffer_; }
+    void content_written() {
+        if (buffer_.size() >= kChunk) deflate_buffer(false);
+    }
+    // Ends the content stream, then writes the objects put while it was open.
+    void end_content();
+    bool in_content() const { return in_content_; }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    void write(std::string_view bytes);
+    void deflate_buffer(bool finish);
+    void start_object(std::string& to, int number);
+
+    std::FILE* file_ = nullptr;
+    std::uint64_t position_ = 0;
+    bool ok_ = true;
+    std::vector<std::uint64_t> offsets_{0}; // by object number; 0 = not written
+    z_stream zs_{};
+    bool deflating_ = false;
+    bool in_content_ = false;
+    int length_number_ = 0;
+    std::uint64_t stream_start_ = 0;
+    std::string buffer_;
+    std::vector<unsigned char> deflated_;
+    std::string pending_;                                      // objects put during a stream
+    std::vector<std::pair<int, std::size_t>> pending_offsets_; // their numbers and offsets in it
+};
+
+} // namespace platform::pdf

@@ -1,0 +1,501 @@
+// Pages drawn once through Qt's own PDF writer and once through PdfWriter come out the same when a
+// reader renders them: pixels, words and their boxes, page sizes, pictures written once.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/pdf/PdfWriter.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/TestSupport.h"
+
+namespace fs = std::filesystem;
+using platform::pdf::PdfWriter;
+
+namespace {
+
+using Draw = std::function<void(QPainter&)>;
+
+constexpr int kDpi = 300;
+
+QPageLayout layout_mm(double w, double h, QPageLayout::Orientation o = QPageLayout::Portrait, QMarginsF margins = {}) {
+    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter), o, margins);
+}
+
+// The pages of `draws` (one a page, each with its layout) written by `Writer`.
+template <class Writer> bool write(const fs::path& path, const std::vector<std::pair<QPageLayout, Draw>>& draws) {
+    Writer writer(QString::fromStdString(path.string()));
+    writer.setResolution(kDpi);
+    writer.setCreator(QStringLiteral("test"));
+    writer.setPageLayout(draws.front().first);
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(draws[i].first);
+            if (!writer.newPage()) return false;
+        }
+        painter.save();
+        draws[i].second(painter);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+// Pixels of one page that differ from the other beyond what antialiasing at an edge explains: no
+// pixel of the other page within one pixel comes near.
+int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int count = 0;
+    auto far = [](const QImage& x, const QImage& y, int px, int py) {
+        const int v = x.constScanLine(py)[px];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = px + dx, qy = py + dy;
+                if (qx < 0 || qy < 0 || qx >= y.width() || qy >= y.height()) continue;
+                if (std::abs(y.constScanLine(qy)[qx] - v) <= 128) return false;
+            }
+        return true;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.constScanLine(y)[x] != b.constScanLine(y)[x] && (far(a, b, x, y) || far(b, a, x, y))) {
+                if (!count && first) *first = QPoint(x, y);
+                ++count;
+            }
+    return count;
+}
+
+int dark_pixels(const QImage& page) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) n += page.constScanLine(y)[x] < 200;
+    return n;
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int count_of(const std::string& bytes, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
+    return out;
+}
+
+// The document is valid for qpdf (or pdfinfo when qpdf is missing).
+void expect_valid(const fs::path& pdf) {
+    if (std::system("command -v qpdf >/dev/null 2>&1") == 0) {
+        const std::string out = run("qpdf --check '" + pdf.string() + "' 2>&1; echo rc=$?");
+        EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+        EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
+    } else {
+        EXPECT_GT(testsupport::pdf_pages(pdf), 0);
+    }
+}
+
+QImage hatch_texture(QRgb ink, QRgb paper) {
+    QImage t(8, 8, QImage::Format_ARGB32);
+    t.fill(paper);
+    for (int i = 0; i < 8; ++i) t.setPixel(i, (i + 3) % 8, ink);
+    return t;
+}
+
+QImage test_picture() {
+    QImage im(24, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            im.setPixel(x, y, qRgba(x * 10, y * 15, (x * y) % 256, x < 4 ? 0 : (y < 4 ? 128 : 255)));
+    return im;
+}
+
+struct Case {
+    const char* name;
+    Draw draw;
+};
+
+const std::vector<Case>& drawings() {
+    static const std::vector<Case> cases = {
+        {"paths and fill rules",
+         [](QPainter& p) {
+             QPainterPath path;
+             path.addEllipse(QRectF(50, 50, 300, 200));
+             path.addRect(QRectF(150, 100, 300, 250));
+             p.setPen(QPen(Qt::darkBlue, 6));
+             p.setBrush(Qt::black);
+             p.drawPath(path);
+             path.setFillRule(Qt::WindingFill);
+             p.translate(500, 0);
+             p.drawPath(path);
+         }},
+        {"rects polygons polylines points",
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             const QRect bars[] = {{20, 20, 8, 300}, {40, 20, 16, 300}, {70, 20, 4, 300}};
+             p.setBrush(Qt::black);
+             p.drawRects(bars, 3);
+             p.fillRect(QRectF(100.5, 20, 60.25, 40), Qt::black);
+             p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+             p.setBrush(Qt::gray);
+             const QPoint star[] = {{300, 20}, {360, 300}, {220, 120}, {380, 120}, {240, 300}};
+             p.drawPolygon(star, 5, Qt::OddEvenFill);
+             p.translate(200, 0);
+             p.drawPolygon(star, 5, Qt::WindingFill);
+             p.resetTransform();
+             p.drawPolyline(star, 5);
+             p.setPen(QPen(Qt::black, 12, Qt::SolidLine, Qt::RoundCap));
+             const QPointF dots[] = {{650, 50}, {700, 60}, {750, 80}};
+             p.drawPoints(dots, 3);
+             p.setPen(QPen(Qt::black, 0));
+             p.drawLine(600, 200, 900, 330);
+             p.drawRect(620, 220, 50, 50);
+         }},
+        {"pens: caps joins miter limit dashes",
+         [](QPainter& p) {
+             const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+             const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+             for (int i = 0; i < 3; ++i) {
+                 QPen pen(Qt::black, 20, Qt::SolidLine, caps[i], joins[i]);
+                 pen.setMiterLimit(i == 0 ? 10 : 1.5);
+                 p.setPen(pen);
+                 const QPointF v[] = {{40.0 + i * 150, 300}, {90.0 + i * 150, 40}, {140.0 + i * 150, 300}};
+                 p.drawPolyline(v, 3);
+             }
+             QPen dashed(Qt::black, 4, Qt::DashDotLine);
+             p.setPen(dashed);
+             p.drawLine(20, 340, 900, 340);
+             QPen custom(Qt::black, 3);
+             custom.setDashPattern({5, 2, 1, 2});
+             custom.setDashOffset(2);
+             p.setPen(custom);
+             p.drawEllipse(QRectF(500, 30, 300, 200));
+             p.setPen(QPen(Qt::black, 0, Qt::DashLine));
+             p.drawLine(20, 380, 900, 380);
+         }},
+        {"transforms",
+         [](QPainter& p) {
+             p.translate(400, 200);
+             p.rotate(30);
+             p.scale(1.5, 0.8);
+             p.setPen(QPen(Qt::black, 4));
+             p.setBrush(Qt::lightGray);
+             p.drawRect(-100, -60, 200, 120);
+             p.drawEllipse(QPointF(0, 0), 40, 40);
+             p.setPen(QPen(Qt::black, 0));
+             p.drawLine(-150, 80, 150, 80);
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::black);
+             p.drawRect(120, -20, 30, 30);
+         }},
+        {"clips: rects regions paths, intersect, off, restore",
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::black);
+             p.setClipRect(QRect(20, 20, 200, 150));
+             p.drawEllipse(QRect(0, 0, 300, 300));
+             p.save();
+             QRegion ring = QRegion(QRect(300, 20, 250, 250)).subtracted(QRegion(QRect(350, 70, 150, 150)));
+             p.setClipRegion(ring);
+             p.drawRect(250, 0, 400, 400);
+             QPainterPath circle;
+             circle.addEllipse(QRectF(280, 0, 200, 200));
+             p.setClipPath(circle, Qt::IntersectClip);
+             p.setBrush(Qt::gray);
+             p.drawRect(250, 0, 400, 400);
+             p.restore();
+             p.drawRect(0, 180, 400, 40); // the first clip again
+             p.setClipping(false);
+             p.drawRect(600, 300, 100, 60);
+             p.rotate(10);
+             p.setClipRect(QRect(700, 0, 100, 100));
+             p.drawRect(650, -50, 300, 300);
+         }},
+        {"pictures: colour with alpha, grey, 1 bit, part of one, turned",
+         [](QPainter& p) {
+             p.fillRect(QRect(0, 0, 900, 30), Qt::gray);
+             const QImage colour = test_picture();
+             p.drawImage(QRectF(10, 10, 240, 160), colour);
+             p.drawImage(QRectF(260, 10, 120, 160), colour, QRectF(12, 0, 12, 16));
+             QImage grey(20, 20, QImage::Format_Grayscale8);
+             for (int y = 0; y < 20; ++y)
+                 for (int x = 0; x < 20; ++x) grey.scanLine(y)[x] = uchar((x + y) * 6);
+             p.drawImage(QRectF(400, 10, 100, 100), grey);
+             QImage bits(33, 9, QImage::Format_Mono);
+             bits.setColorTable({0xFFFFFFFFu, 0xFF000000u});
+             for (int y = 0; y < 9; ++y)
+                 for (int x = 0; x < 33; ++x) bits.setPixel(x, y, (x / 3 + y) % 2);
+             p.drawImage(QRectF(520, 10, 330, 90), bits);
+             QImage bits2 = bits.convertToFormat(QImage::Format_MonoLSB);
+             bits2.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+             p.drawImage(QRectF(520, 120, 330, 90), bits2);
+             p.translate(600, 250);
+             p.rotate(-20);
+             p.drawImage(QRectF(0, 0, 200, 120), colour);
+         }},
+        {"texture brushes and opacity",
+         [](QPainter& p) {
+             p.setPen(QPen(Qt::black, 2));
+             p.setBrush(QBrush(hatch_texture(0xFF000000u, 0x00000000u)));
+             p.drawRect(20, 20, 300, 200);
+             p.setBrush(QBrush(hatch_texture(0xFF0000FFu, 0xFFFFFF00u)));
+             p.drawEllipse(350, 20, 300, 200);
+             p.translate(13, 7);
+             p.setBrush(QBrush(hatch_texture(0xFF000000u, 0x00000000u)));
+             p.drawRect(680, 20, 200, 200);
+             p.resetTransform();
+             p.setBrush(QColor(0, 0, 0, 100));
+             p.drawRect(20, 250, 300, 100);
+             p.setOpacity(0.4);
+             p.setBrush(Qt::black);
+             p.drawRect(400, 250, 300, 100);
+             p.drawImage(QRectF(720, 250, 100, 100), test_picture());
+         }},
+        {"text",
+         [](QPainter& p) {
+             p.setPen(Qt::black);
+             QFont sans(QStringLiteral("DejaVu Sans"));
+             sans.setPixelSize(60);
+             p.setFont(sans);
+             p.drawText(QPointF(20, 80), QStringLiteral("Office fi 1234 AVA"));
+             QFont serif(QStringLiteral("Liberation Serif"));
+             serif.setPixelSize(50);
+             serif.setBold(true);
+             serif.setItalic(true);
+             p.setFont(serif);
+             p.drawText(QPointF(20, 160), QStringLiteral("Gewicht: 12,5 kg"));
+             QFont cjk(QStringLiteral("WenQuanYi Micro Hei"));
+             cjk.setPixelSize(50);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 240), QStringLiteral("标签打印 Label"));
+             // A face without bold or italic: the font engine makes them.
+             cjk.setBold(true);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 310), QStringLiteral("粗体 Bold"));
+             cjk.setItalic(true);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 380), QStringLiteral("斜体 Slant"));
+             QFont lined(QStringLiteral("Liberation Sans"));
+             lined.setPixelSize(40);
+             lined.setUnderline(true);
+             lined.setStrikeOut(true);
+             p.setFont(lined);
+             p.drawText(QPointF(500, 160), QStringLiteral("Lined"));
+             p.setFont(sans);
+             p.translate(600, 330);
+             p.rotate(-30);
+             p.scale(0.7, 1);
+             p.drawText(QPointF(0, 0), QStringLiteral("Turned"));
+         }},
+        {"device context: pens, hatches, text, regions",
+         [](QPainter& p) {
+             using namespace platform;
+             CDC dc;
+             ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+             CPen dash(PS_DASH, 1, RGB(0, 0, 0)), wide(PS_SOLID, 9, RGB(0, 0, 0));
+             CBrush hatch;
+             hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+             dc.SelectObject(&wide);
+             dc.SelectObject(&hatch);
+             dc.Rectangle(20, 20, 320, 220);
+             dc.SelectObject(&dash);
+             dc.Ellipse(350, 20, 650, 220);
+             const CPoint tri[] = {{700, 20}, {880, 220}, {680, 200}};
+             dc.SelectObject(&wide);
+             dc.Polygon(tri, 3);
+             dc.MoveTo(20, 250);
+             dc.LineTo(500, 260);
+             LOGFONT lf;
+             lf.lfHeight = -50;
+             lf.lfWeight = 700;
+             lf.lfEscapement = 150;
+             set_face_name(lf, "DejaVu Sans");
+             CFont font;
+             font.CreateFontIndirect(&lf);
+             dc.SelectObject(&font);
+             dc.SetBkMode(TRANSPARENT);
+             dc.TextOut(40, 340, "Label 42");
+             CRgn oval;
+             oval.CreateEllipticRgn(600, 250, 880, 380);
+             dc.SelectClipRgn(&oval);
+             CBrush black(RGB(0, 0, 0));
+             dc.FillRect(CRect(550, 240, 900, 300), &black);
+             dc.SelectClipRgn(nullptr);
+             dc.DeleteDC();
+         }},
+    };
+    return cases;
+}
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::have_poppler())
+            ZM_LIVE_UNAVAILABLE("pdftoppm and pdftotext are not installed (package poppler-utils)");
+    }
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(PdfWriterTest, DrawingsComeOutAsQtsPdfDrawsThem) {
+    const QPageLayout layout = layout_mm(80, 35);
+    for (std::size_t i = 0; i < drawings().size(); ++i) {
+        const Case& c = drawings()[i];
+        SCOPED_TRACE(c.name);
+        const fs::path qt = dir / ("qt" + std::to_string(i) + ".pdf"),
+                       ours = dir / ("ours" + std::to_string(i) + ".pdf");
+        ASSERT_TRUE(write<QPdfWriter>(qt, {{layout, c.draw}}));
+        ASSERT_TRUE(write<PdfWriter>(ours, {{layout, c.draw}}));
+        const QImage a = testsupport::render_page(qt, 1, kDpi), b = testsupport::render_page(ours, 1, kDpi);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_FALSE(b.isNull());
+        EXPECT_GT(dark_pixels(b), 500);
+        QPoint at;
+        EXPECT_EQ(differing_pixels(a, b, &at), 0) << "first at " << at.x() << "," << at.y();
+        expect_valid(ours);
+    }
+}
+
+TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
+    const std::vector<std::pair<QPageLayout, Draw>> pages = {
+        {layout_mm(100, 50), drawings()[0].draw},
+        {QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)), drawings()[3].draw},
+        {layout_mm(60, 90, QPageLayout::Portrait, QMarginsF(5, 8, 5, 8)), drawings()[1].draw},
+    };
+    const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<QPdfWriter>(qt, pages));
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    ASSERT_EQ(testsupport::pdf_pages(ours), 3);
+    auto sizes = [](const fs::path& pdf) {
+        const std::string info = run("pdfinfo -f 1 -l 3 '" + pdf.string() + "' 2>/dev/null");
+        std::vector<std::string> lines;
+        std::istringstream in(info);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("Page") && line.find(" size:") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(sizes(ours), sizes(qt));
+    EXPECT_EQ(sizes(ours).size(), 3u);
+    const auto a = testsupport::render_pages(qt, kDpi), b = testsupport::render_pages(ours, kDpi);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(differing_pixels(a[i], b[i]), 0) << "page " << i + 1;
+    expect_valid(ours);
+
+    // The device's metrics are QPdfWriter's for each layout.
+    for (const auto& [layout, draw] : pages) {
+        QPdfWriter q(QString::fromStdString((dir / "m.pdf").string()));
+        PdfWriter z(QString::fromStdString((dir / "m2.pdf").string()));
+        q.setResolution(kDpi);
+        z.setResolution(kDpi);
+        q.setPageLayout(layout);
+        z.setPageLayout(layout);
+        EXPECT_EQ(z.width(), q.width());
+        EXPECT_EQ(z.height(), q.height());
+        EXPECT_EQ(z.widthMM(), q.widthMM());
+        EXPECT_EQ(z.heightMM(), q.heightMM());
+        EXPECT_EQ(z.logicalDpiX(), q.logicalDpiX());
+        EXPECT_EQ(z.physicalDpiY(), q.physicalDpiY());
+    }
+}
+
+TEST_F(PdfWriterTest, APictureDrawnManyTimesOnSeveralPagesIsWrittenOnce) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 30));
+    const QImage texture = hatch_texture(0xFF000000u, 0xFFFFFFFFu);
+    const Draw draw = [&](QPainter& p) {
+        for (int i = 0; i < 5; ++i) p.drawImage(QRectF(20 + i * 90, 20, 80, 60), picture);
+        p.drawImage(QRectF(20, 100, 40, 60), picture, QRectF(0, 0, 20, 30));
+        p.drawImage(QRectF(80, 100, 40, 60), picture, QRectF(0, 0, 20, 30));
+        // A hatch brush made again for every shape, as the device context makes it.
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(QBrush(texture.copy()));
+            p.drawRect(200 + i * 60, 100, 50, 50);
+        }
+    };
+    const fs::path ours = dir / "pictures.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(50, 20), draw}, {layout_mm(60, 20), draw}}));
+    const std::string bytes = file_bytes(ours);
+    // The picture, its part and the texture.
+    EXPECT_EQ(count_of(bytes, "/Subtype /Image"), 3);
+    // One pattern: the pages' matrices agree.
+    EXPECT_EQ(count_of(bytes, "/PatternType 1"), 1);
+    expect_valid(ours);
+}
+
+TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
+    const Draw draw = [](QPainter& p) {
+        p.setPen(Qt::black);
+        const char* faces[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "WenQuanYi Micro Hei"};
+        int y = 60;
+        for (const char* face : faces) {
+            QFont f(QString::fromLatin1(face));
+            f.setPixelSize(45);
+            p.setFont(f);
+            p.drawText(QPointF(20, y), QStringLiteral("Lot 20261216 Office 标签 AVA"));
+            y += 70;
+        }
+        QFont bold(QStringLiteral("WenQuanYi Micro Hei"));
+        bold.setPixelSize(45);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QPointF(500, 60), QStringLiteral("粗体 Bold"));
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPointSize(7);
+        p.setFont(small);
+        p.drawText(QPointF(20, y), QStringLiteral("Best before: 2027-01-31"));
+    };
+    const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
+    const std::vector<std::pair<QPageLayout, Draw>> pages = {{layout_mm(120, 40), draw}, {layout_mm(100, 40), draw}};
+    ASSERT_TRUE(write<QPdfWriter>(qt, pages));
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    // The faces are embedded: their texts are words, not outlines.
+    ASSERT_GT(count_of(file_bytes(ours), "/Type0"), 0);
+    const auto expected = testsupport::pdf_words(qt), got = testsupport::pdf_words(ours);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(got.size(), expected.size());
+    constexpr double kPointMm = 25.4 / 72;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].page, expected[i].page);
+        // Qt gives a ligature's glyph the ligature's character; ours stands for the characters.
+        EXPECT_EQ(got[i].text,
+                  QString::fromStdString(expected[i].text).normalized(QString::NormalizationForm_KC).toStdString());
+        EXPECT_NEAR(got[i].x0, expected[i].x0, 0.25 * kPointMm) << got[i].text;
+        EXPECT_NEAR(got[i].x1, expected[i].x1, 0.25 * kPointMm) << got[i].text;
+        EXPECT_NEAR(got[i].y0, expected[i].y0, 0.25 * kPointMm) << got[i].text;
+        EXPECT_NEAR(got[i].y1, expected[i].y1, 0.25 * kPointMm) << got[i].text;
+    }
+    expect_valid(ours);
+}
+
+TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsToBegin) {
+    PdfWriter writer(QString::fromStdString((dir / "missing" / "x.pdf").string()));
+    QPainter painter;
+    EXPECT_FALSE(painter.begin(&writer));
+    EXPECT_FALSE(writer.newPage());
+}
