@@ -975,65 +975,63 @@ void PdfEngine::drawRects(const QRect* rects, int count) {
     }
 }
 
-void PdfEngine::drawLines(const QLineF* lines, int count) {
-    if (!lines || count <= 0) return;
+namespace {
+
+// Lines as one path of open segments.
+template <typename Line> QPainterPath lines_path(const Line* lines, int count) {
     QPainterPath p;
     for (int i = 0; i < count; ++i) {
         p.moveTo(lines[i].p1());
         p.lineTo(lines[i].p2());
     }
-    d->draw_path(p, false);
+    return p;
 }
 
-void PdfEngine::drawLines(const QLine* lines, int count) {
-    if (!lines || count <= 0) return;
-    QPainterPath p;
-    for (int i = 0; i < count; ++i) {
-        p.moveTo(lines[i].p1());
-        p.lineTo(lines[i].p2());
-    }
-    d->draw_path(p, false);
-}
-
-void PdfEngine::drawPoints(const QPointF* points, int count) {
-    if (!points || count <= 0) return;
-    // A point is a line too short to see, so that caps and the pen's width give its dot.
-    QPainterPath p;
-    for (int i = 0; i < count; ++i) {
-        p.moveTo(points[i]);
-        p.lineTo(points[i] + QPointF(0, 0.001));
-    }
-    d->draw_path(p, false);
-}
-
-void PdfEngine::drawPoints(const QPoint* points, int count) {
-    if (!points || count <= 0) return;
+// A point is a line too short to see, so that caps and the pen's width give its dot.
+template <typename Point> QPainterPath points_path(const Point* points, int count) {
     QPainterPath p;
     for (int i = 0; i < count; ++i) {
         p.moveTo(points[i]);
         p.lineTo(QPointF(points[i]) + QPointF(0, 0.001));
     }
-    d->draw_path(p, false);
+    return p;
+}
+
+// A polygon, closed unless it is a polyline.
+template <typename Point>
+QPainterPath polygon_path(const Point* points, int count, QPaintEngine::PolygonDrawMode mode) {
+    QPainterPath p;
+    p.setFillRule(mode == QPaintEngine::OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+    p.moveTo(points[0]);
+    for (int i = 1; i < count; ++i) p.lineTo(points[i]);
+    if (mode != QPaintEngine::PolylineMode) p.closeSubpath();
+    return p;
+}
+
+} // namespace
+
+void PdfEngine::drawLines(const QLineF* lines, int count) {
+    if (lines && count > 0) d->draw_path(lines_path(lines, count), false);
+}
+
+void PdfEngine::drawLines(const QLine* lines, int count) {
+    if (lines && count > 0) d->draw_path(lines_path(lines, count), false);
+}
+
+void PdfEngine::drawPoints(const QPointF* points, int count) {
+    if (points && count > 0) d->draw_path(points_path(points, count), false);
+}
+
+void PdfEngine::drawPoints(const QPoint* points, int count) {
+    if (points && count > 0) d->draw_path(points_path(points, count), false);
 }
 
 void PdfEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
-    if (!points || count <= 0) return;
-    QPainterPath p;
-    p.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
-    p.moveTo(points[0]);
-    for (int i = 1; i < count; ++i) p.lineTo(points[i]);
-    if (mode != PolylineMode) p.closeSubpath();
-    d->draw_path(p, mode != PolylineMode);
+    if (points && count > 0) d->draw_path(polygon_path(points, count, mode), mode != PolylineMode);
 }
 
 void PdfEngine::drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) {
-    if (!points || count <= 0) return;
-    QPainterPath p;
-    p.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
-    p.moveTo(points[0]);
-    for (int i = 1; i < count; ++i) p.lineTo(points[i]);
-    if (mode != PolylineMode) p.closeSubpath();
-    d->draw_path(p, mode != PolylineMode);
+    if (points && count > 0) d->draw_path(polygon_path(points, count, mode), mode != PolylineMode);
 }
 
 void PdfEngine::drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) {
