@@ -301,19 +301,11 @@ int CPrintJob::FillPrintInfo(CPrint_info* out, int label_index) const {
     return 0;
 }
 
-void CPrintJob::step() {
-    if (copy_counter < identical_copies) {
-        ++copy_counter;
-    } else if (serial_counter < serialized_count) {
-        ++serial_counter;
-        copy_counter = 1;
-    } else if (record_counter < record_count) {
-        ++record_counter;
-        serial_counter = copy_counter = 1;
-        if (print_cache) {
-            unsigned k = static_cast<unsigned>(position_ + 1);
-            if (print_cache->next(&k, total_labels, field_count) == 1) throw std::runtime_error("next");
-        }
+void CPrintJob::step_record(int label) {
+    ++record_counter;
+    if (print_cache) {
+        unsigned k = static_cast<unsigned>(label);
+        if (print_cache->next(&k, total_labels, field_count) == 1) throw std::runtime_error("next");
     }
 }
 
@@ -332,16 +324,24 @@ bool CPrintJob::position_on(int k) {
         }
         position_ = 0;
     }
+    if (k == position_) return true;
+    // Copies count fastest, then serial numbers, then records; past the last label the counters
+    // stay on it. The cache steps once for each record passed, at that record's first label.
+    const std::int64_t copies = std::max(identical_copies, 1), serials = std::max(serialized_count, 1);
+    const std::int64_t per_record = copies * serials;
+    const std::int64_t last = std::max<std::int64_t>(static_cast<std::int64_t>(record_count) * per_record - 1, 0);
+    const std::int64_t at = std::min<std::int64_t>(k, last);
+    const int record = static_cast<int>(at / per_record) + 1;
     try {
-        while (position_ < k) {
-            step();
-            ++position_;
-        }
+        while (record_counter < record) step_record(static_cast<int>(record_counter * per_record));
     } catch (const std::runtime_error&) {
         position_ = -1;
         show("error happened when get next data!", false);
         return false;
     }
+    serial_counter = static_cast<int>(at / copies % serials) + 1;
+    copy_counter = static_cast<int>(at % copies) + 1;
+    position_ = k;
     return true;
 }
 
@@ -356,18 +356,20 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
         CPrint_info record;
         record.set_defaults();
         page->SetViewportOrg(0, 0);
-        const int base = (info->m_nCurPage - 1) * R * C;
+        // The last page of the largest job has cells past the last label number.
+        const std::int64_t base = static_cast<std::int64_t>(info->m_nCurPage - 1) * R * C;
         for (int r = 0; r < R; ++r) {
             double y = 0;
             format.get_row_y(r, &y);
             for (int c = 0; c < C; ++c) {
                 int order = 0;
                 CGlobal::get_label_order_index(r, c, R, C, format.start_corner, format.direction, order);
-                const int k = base + order;
-                if (k >= total_labels) {
+                const std::int64_t cell = base + order;
+                if (cell >= total_labels) {
                     preview_start = 0;
                     continue;
                 }
+                const int k = static_cast<int>(cell);
                 if (render_failed_ || !position_on(k)) return;
                 if (print_cache) {
                     unsigned index = static_cast<unsigned>(k);

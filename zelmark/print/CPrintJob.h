@@ -121,10 +121,11 @@ public:
     int positioned_label() const { return position_; }
 
 private:
-    // Moves counters and cache to label k, stepping on from where they are when k lies ahead;
+    // Moves counters and cache to label k, going on from where they are when k lies ahead;
     // false after the fetch message.
     bool position_on(int k);
-    void step();
+    // The next record, whose first label is `label`: throws when the cache cannot move to it.
+    void step_record(int label);
     CPrint_PreView* preview_ = nullptr;
     CCanvasView* view_;
     CCtrlAllDraw* canvas_;

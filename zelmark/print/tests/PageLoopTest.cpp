@@ -173,6 +173,22 @@ TEST_F(LoopFixture, PagesInAnyOrderGiveTheSameLabels) {
     EXPECT_EQ(job->positioned_label(), 18);
 }
 
+// The largest job a job's label numbers allow, 2 records x 51,491 serial numbers x 20,853 copies
+// on a sheet of 2 x 5: its last page has cells numbered past INT_MAX. Only that page is placed,
+// straight away: its six labels, the last with the last record, serial number and copy.
+TEST_F(LoopFixture, LastPageOfTheLargestJob) {
+    label.layout(210, 297, 5, 2, 100, 55);
+    const std::vector<Placed> placed = run(2, 51491, 20853, {214748365});
+    EXPECT_EQ(job->total_labels, 2147483646);
+    EXPECT_EQ(info.GetMaxPage(), 214748365);
+    ASSERT_EQ(placed.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(placed[i].k, 2147483640 + i);
+    EXPECT_EQ((std::tuple{placed[5].record, placed[5].serial, placed[5].copy}), (std::tuple{2, 51491, 20853}));
+    // Label 2,147,483,640 is copy 20,848 of serial number 51,491 of record 2.
+    EXPECT_EQ((std::tuple{placed[0].record, placed[0].serial, placed[0].copy}), (std::tuple{2, 51491, 20848}));
+    EXPECT_TRUE(env.texts().empty());
+}
+
 TEST_F(LoopFixture, StoredSettingsLongerThanTheDriversDoNotOverrunIt) {
     CPrinter_setting& printer = label.doc.paper_format.printer;
     ASSERT_EQ(printer.printer_name, "Office");
