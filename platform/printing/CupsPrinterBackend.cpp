@@ -654,6 +654,9 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
     if (job.paper_width > 0 && job.paper_length > 0)
         if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
             n = cups().cupsAddOption("media", media->pwg, n, &options);
+    // The document's pages are the paper, laid from its corner: printed as they are, whatever the
+    // queue's default, and what lies outside the printable area is clipped, not scaled in.
+    n = cups().cupsAddOption("print-scaling", "none", n, &options);
     std::unique_ptr<cups_option_t, OptionsFree> options_guard(options, OptionsFree{n});
     std::string title = text::cut_utf8(job.document_name, kJobNameBytes);
     int id = cups().cupsCreateJob(http.get(), printer.c_str(), title.c_str(), n, options);

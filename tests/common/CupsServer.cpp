@@ -1,10 +1,13 @@
 #include "tests/common/CupsServer.h"
 
 #include <cups/cups.h>
+#include <cups/raster.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -124,6 +127,113 @@ std::string pdf_ppd() {
     replace("\"0 0 288 432\"", "\"18 36 270 396\"");
     replace("*HWMargins: 0 0 0 0", "*HWMargins: 18 36 18 36");
     return ppd;
+}
+
+std::string raster_ppd() {
+    return R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ZMRASTER.PPD"
+*Manufacturer: "Zelmark"
+*Product: "(Test Office Printer)"
+*ModelName: "Zelmark Test Office"
+*ShortNickName: "Zelmark Test Office"
+*NickName: "Zelmark Test Office"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/vnd.cups-raster 0 -"
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 300dpi
+*Resolution 300dpi/300 dpi: "<</HWResolution[300 300]/cupsBitsPerColor 1/cupsColorOrder 0/cupsColorSpace 3>>setpagedevice"
+*CloseUI: *Resolution
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "17.99 35.99 577.28 805.89"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595.28 841.89"
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+)PPD";
+}
+
+std::string raster_filters_missing() {
+    // cupsd runs the filters of its ServerBin, which the test server links to the system's.
+    std::string missing;
+    for (const char* filter : {"pdftopdf", "gstoraster"})
+        if (access((std::string("/usr/lib/cups/filter/") + filter).c_str(), X_OK) != 0)
+            missing += std::string(missing.empty() ? "" : ", ") + filter;
+    if (access("/usr/bin/gs", X_OK) != 0) missing += std::string(missing.empty() ? "" : ", ") + "gs";
+    return missing.empty() ? missing : missing + " not installed (packages cups-filters, ghostscript)";
+}
+
+namespace {
+
+struct RasterSource {
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+ssize_t read_raster(void* context, unsigned char* buffer, size_t size) {
+    auto* source = static_cast<RasterSource*>(context);
+    const std::size_t n = std::min(size, source->bytes.size() - source->at);
+    std::memcpy(buffer, source->bytes.data() + source->at, n);
+    source->at += n;
+    return static_cast<ssize_t>(n);
+}
+
+} // namespace
+
+std::vector<RasterPage> raster_pages(const std::string& bytes) {
+    std::vector<RasterPage> pages;
+    RasterSource source{bytes};
+    cups_raster_t* raster = cupsRasterOpenIO(read_raster, &source, CUPS_RASTER_READ);
+    if (!raster) return pages;
+    cups_page_header2_t h;
+    while (cupsRasterReadHeader2(raster, &h)) {
+        // Black and white (1 bit) or grey (8 bits) of one colour: what the test PPDs ask for.
+        const bool bits = h.cupsBitsPerPixel == 1, grey = h.cupsBitsPerPixel == 8;
+        const bool ink_is_one = h.cupsColorSpace == CUPS_CSPACE_K;
+        if ((!bits && !grey) || h.cupsWidth == 0 || h.cupsHeight == 0 || h.HWResolution[0] != h.HWResolution[1]) break;
+        RasterPage page;
+        page.dpi = static_cast<int>(h.HWResolution[0]);
+        page.left_mm = h.cupsImagingBBox[0] * 25.4 / 72;
+        page.top_mm = (h.cupsPageSize[1] - h.cupsImagingBBox[3]) * 25.4 / 72;
+        page.image = QImage(static_cast<int>(h.cupsWidth), static_cast<int>(h.cupsHeight), QImage::Format_Grayscale8);
+        std::vector<unsigned char> line(h.cupsBytesPerLine);
+        bool whole = true;
+        for (unsigned y = 0; y < h.cupsHeight && whole; ++y) {
+            whole = cupsRasterReadPixels(raster, line.data(), h.cupsBytesPerLine) == h.cupsBytesPerLine;
+            uchar* out = page.image.scanLine(static_cast<int>(y));
+            for (unsigned x = 0; x < h.cupsWidth; ++x) {
+                const int v = bits ? (line[x / 8] >> (7 - x % 8)) & 1 : line[x];
+                const int full = bits ? v * 255 : v;
+                out[x] = static_cast<uchar>(ink_is_one ? 255 - full : full);
+            }
+        }
+        if (!whole) break;
+        pages.push_back(std::move(page));
+    }
+    cupsRasterClose(raster);
+    return pages;
 }
 
 CupsServer::CupsServer() {

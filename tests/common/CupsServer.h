@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "tests/common/TestSupport.h"
 
 namespace printtest {
@@ -62,5 +64,22 @@ std::string test_ppd();
 // papers of the test PPD, 300 dpi, and unprintable margins of 1/4 in at the sides and 1/2 in at
 // top and bottom.
 std::string pdf_ppd();
+
+// The PPD of a desktop printer that takes CUPS raster, 300 dpi black and white, so that a PDF job
+// goes through the filters of cups-filters (pdftopdf, then a PDF-to-raster filter): A4 only, with
+// unprintable margins of 1/4 in at the sides and 1/2 in at top and bottom.
+std::string raster_ppd();
+// Empty when the filters of a raster queue are installed; else what is missing.
+std::string raster_filters_missing();
+
+// One page of a CUPS raster job: its pixels in grey (black 0, white 255) and where on the paper
+// its first pixel lies, in millimetres from the paper's top left corner.
+struct RasterPage {
+    QImage image;
+    int dpi = 0;
+    double left_mm = 0, top_mm = 0;
+};
+// The pages of a CUPS raster stream; empty when it is none.
+std::vector<RasterPage> raster_pages(const std::string& bytes);
 
 } // namespace printtest

@@ -286,16 +286,20 @@ Server start_cups() {
         std::error_code ec;
         fs::remove_all(folder, ec);
     };
-    // cupsd running as root checks that its folders belong to root and only root writes them.
+    // cupsd running as root checks that its folders belong to root and only root writes them; the
+    // filters it runs as its user "lp" read the queue's PPD and run from ServerBin, whatever the
+    // umask of the test run.
     chmod(folder.c_str(), 0755);
     std::error_code ec;
     for (const char* sub : {"conf/ppd", "spool", "tmp", "cache", "state", "log"})
         fs::create_directories(folder / sub, ec);
-    chmod((folder / "tmp").c_str(), 01777);
     if (!make_server_bin(folder / "bin")) {
         s.facts["error"] = "cannot write the capture backend";
         return s;
     }
+    for (const char* sub : {"conf", "conf/ppd", "spool", "cache", "state", "log", "bin", "bin/backend"})
+        chmod((folder / sub).c_str(), 0755);
+    chmod((folder / "tmp").c_str(), 01777);
     std::string r = folder.string();
     write_text(folder / "conf/cups-files.conf", "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r +
                                                     "/tmp\n"

@@ -506,8 +506,12 @@ bool CPrintJob::run_print(bool direct) {
             writer.setResolution(dpi);
             writer.setCreator(QStringLiteral("Zelmark"));
             writer.setTitle(QString::fromStdString(job.document_name));
-            writer.setPageLayout(
-                printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length));
+            // The page is laid from the paper's corner, where the sheet's margins are measured
+            // from; what falls outside the printable area is the printer's to clip.
+            QPageLayout layout =
+                printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length);
+            layout.setMode(QPageLayout::FullPageMode);
+            writer.setPageLayout(layout);
             QPainter painter;
             if (!painter.begin(&writer)) return failed(job.pdf_path);
             // Pictures on labels go into the document without loss.

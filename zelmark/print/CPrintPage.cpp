@@ -132,7 +132,7 @@ bool CScreenPage::draw_label(int w, int h, const QImage& label, bool turned) {
     const int pw = std::max(1, static_cast<int>(w * scale_ + 0.5)),
               ph = std::max(1, static_cast<int>(h * scale_ + 0.5));
     QPainter p(image_);
-    const QPointF at(offset_.x + origin_.x * scale_, offset_.y + origin_.y * scale_);
+    const QPointF at(origin_.x * scale_, origin_.y * scale_);
     if (pw < label.width() && ph < label.height()) place(p, at, pw, ph, shrink_black_on_white(label, pw, ph), turned);
     else place(p, at, pw, ph, label, turned);
     return true;

@@ -50,11 +50,10 @@ private:
 };
 
 // A page shown on screen: the page at `scale` screen pixels per printer dot, drawn into an image
-// whose point (0, 0) is the page's printable corner moved by `offset` pixels.
+// whose point (0, 0) is the paper's corner.
 class CScreenPage : public CPrintPage {
 public:
-    CScreenPage(QImage* image, int dpi, double scale, platform::CPoint offset)
-        : image_(image), dpi_(dpi), scale_(scale), offset_(offset) {}
+    CScreenPage(QImage* image, int dpi, double scale) : image_(image), dpi_(dpi), scale_(scale) {}
     int dpi() const override { return dpi_; }
     bool draw_label(int w, int h, const QImage& label, bool turned) override;
 
@@ -62,7 +61,6 @@ private:
     QImage* image_;
     int dpi_;
     double scale_;
-    platform::CPoint offset_;
 };
 
 } // namespace zelmark

@@ -99,7 +99,6 @@ bool CPrint_PreView::start() {
     int w = 0, l = 0;
     const QPageLayout page = printer_page_layout(m_pPreviewInfo.printer_name, m_pPreviewInfo.devmode, &w, &l);
     paper_mm_ = page.fullRect(QPageLayout::Millimeter).size();
-    printable_mm_ = page.paintRect(QPageLayout::Millimeter).topLeft();
     m_nCurrentPage = std::max(1, m_pPreviewInfo.GetMinPage());
     job_->host().show_preview(this);
     update_view();
@@ -150,9 +149,8 @@ QImage CPrint_PreView::page_image(int page) {
     QImage image(page_pixels(s), QImage::Format_RGB32);
     if (image.isNull()) return image;
     image.fill(Qt::white);
-    const platform::CPoint offset(static_cast<int>(units::mm_to_dots(printable_mm_.x(), dpi_) * s + 0.5),
-                                  static_cast<int>(units::mm_to_dots(printable_mm_.y(), dpi_) * s + 0.5));
-    CScreenPage target(&image, dpi_, s, offset);
+    // The labels lie where the print puts them: from the paper's corner.
+    CScreenPage target(&image, dpi_, s);
     m_pPreviewInfo.m_nCurPage = page;
     // The page is not clipped: a label reaching past it is drawn as far as the picture goes.
     job_->OnPrint(&target, &m_pPreviewInfo);

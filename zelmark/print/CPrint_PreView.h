@@ -76,7 +76,6 @@ private:
     bool closing_ = false;
     int dpi_ = 0;
     QSizeF paper_mm_;
-    QPointF printable_mm_;
     std::map<int, QImage> pages_; // rendered pages at cached_scale_
     double cached_scale_ = 0;
     std::map<int, QPushButton*> buttons_;

@@ -4,6 +4,8 @@
 // CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,9 +192,6 @@ TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {
     printer.printer_name = "ZmOffice";
     printer.LoadDriverDevMode();
     printer.resolution = 0;
-    // The queue's margins: a quarter inch at the sides, half an inch at top and bottom. The
-    // labels move with the printable corner, so the layout leaves them room.
-    label.layout(210, 297, 5, 2, 100, 55, 0, 0);
     ASSERT_EQ(label.job->PreparePrintData(), 0);
     ASSERT_TRUE(label.job->run_print(false));
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
@@ -214,6 +213,75 @@ TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {
     ASSERT_EQ(env.texts().size(), 2u);
     EXPECT_NE(env.texts()[1].find("Failed to start print job."), std::string::npos) << env.texts()[1];
     EXPECT_FALSE(device.wait_jobs(2, 1));
+}
+
+// The corners of the dark pixels of `image` inside `window`, in millimetres at `dpi` from the
+// image's corner moved by (left, top) millimetres: left, top, right, bottom.
+std::array<double, 4> ink_box_mm(const QImage& image, const QRect& window, int dpi, double left = 0, double top = 0) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    const QRect r = window.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {-1, -1, -1, -1};
+    const double mm = 25.4 / dpi;
+    return {left + x0 * mm, top + y0 * mm, left + (x1 + 1) * mm, top + (y1 + 1) * mm};
+}
+
+// A desktop printer with unprintable margins (1/4 in at the sides, 1/2 in at top and bottom)
+// behind CUPS's real filters (pdftopdf, then ghostscript to CUPS raster): on a sheet of 2 x 5
+// labels of 100 x 55 mm from 5 mm left and 10 mm top, each label's frame, 8 mm inside the label,
+// lands in the printer's raster within 0.3 mm of where the sheet puts it, measured from the
+// paper's corner, the right column and the last row as well.
+TEST(CupsRasterQueue, LabelsLandWhereTheSheetPutsThem) {
+    const std::string missing = ::printtest::raster_filters_missing();
+    if (!missing.empty()) ZM_LIVE_UNAVAILABLE(missing);
+    Environment env;
+    Label label(env);
+    ::printtest::CupsServer server;
+    if (!server.unavailable().empty()) ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
+    ASSERT_EQ(server.error(), "");
+    ::printtest::CapturePrinter device;
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmRaster", device.uri(), ::printtest::raster_ppd()));
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+
+    label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+    // The label's frame: from 8 mm to 92 x 47 mm of the label (the label's corner is at 2500).
+    ASSERT_NE(label.make("rect", 2580, 2580, 3420, 2970), nullptr);
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = "ZmRaster";
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    printer.identical_copies = 10;
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+    ASSERT_TRUE(device.wait_jobs(1, 60)) << testsupport::read_file(server.dir() / "admin.log");
+    const std::vector<::printtest::RasterPage> pages = ::printtest::raster_pages(device.jobs().front());
+    ASSERT_EQ(pages.size(), 1u);
+    const ::printtest::RasterPage& page = pages.front();
+    ASSERT_EQ(page.dpi, 300);
+    // The raster begins at the printable corner.
+    EXPECT_NEAR(page.left_mm, 6.35, 0.01);
+    EXPECT_NEAR(page.top_mm, 12.7, 0.01);
+    const double frame = label.doc.all_objects.front()->line_width;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const double x = 5 + c * 100, y = 10 + r * 55;
+            // The label's cell on the paper, in raster pixels.
+            auto px = [&](double mm, double origin) { return static_cast<int>((mm - origin) / 25.4 * page.dpi); };
+            const QRect cell(QPoint(px(x, page.left_mm), px(y, page.top_mm)),
+                             QPoint(px(x + 100, page.left_mm) - 1, px(y + 55, page.top_mm) - 1));
+            const std::array<double, 4> box = ink_box_mm(page.image, cell, page.dpi, page.left_mm, page.top_mm);
+            const std::array<double, 4> want = {x + 8 - frame / 2, y + 8 - frame / 2, x + 92 + frame / 2,
+                                                y + 47 + frame / 2};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(box[i], want[i], 0.3) << "label row " << r << " column " << c << " edge " << i;
+        }
 }
 
 // Bars of one printer dot: each label goes onto the page at exactly the printer's resolution, so

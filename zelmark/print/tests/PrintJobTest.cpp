@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <climits>
 #include <filesystem>
 
 #include <ZXing/ReadBarcode.h>
@@ -17,6 +18,8 @@
 #include "platform/resources/DialogBuilder.h"
 #include "printalk/Printalk.h"
 #include "tests/common/DialogChecks.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
@@ -207,6 +210,56 @@ TEST_F(JobFixture, PreviewPagesTextsPrintingAndEnd) {
     ASSERT_EQ(env.printers.documents.size(), 1u);
     EXPECT_EQ(env.printers.documents[0].printer, "Office");
     EXPECT_EQ(env.printers.documents[0].bytes.rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(env.texts().empty());
+}
+
+// On a printer with unprintable margins (1/4 in at the sides, 1/2 in at top and bottom) the labels
+// are laid from the paper's corner, where the sheet's margins are measured from: each label's
+// frame, 8 mm inside it, is where the sheet puts it in the printed document and in the preview.
+TEST_F(JobFixture, PrintAndPreviewLayTheLabelsFromThePapersCorner) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftoppm is not installed (package poppler-utils)");
+    env.printers.printers_by_name["Office"].margins = {64, 127, 64, 127};
+    label.doc.paper_format.printer.identical_copies = 4;
+    text->deleted = 1;
+    CDrawBase* frame = label.make("rect", 2580, 2580, 3420, 3420);
+    ASSERT_NE(frame, nullptr);
+    // The ink of each label of a picture of the page at `dpi`: within `tolerance` mm of its frame.
+    auto check = [&](const QImage& page, double dpi, double tolerance, const char* what) {
+        ASSERT_FALSE(page.isNull()) << what;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) {
+                const double x = 5 + c * 100, y = 10 + r * 100, half = frame->line_width / 2;
+                auto px = [&](double mm) { return static_cast<int>(mm / 25.4 * dpi); };
+                int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+                for (int py = px(y); py < std::min(px(y + 100), page.height()); ++py)
+                    for (int qx = px(x); qx < std::min(px(x + 100), page.width()); ++qx)
+                        if (qGray(page.pixel(qx, py)) < 128) {
+                            x0 = std::min(x0, qx), y0 = std::min(y0, py), x1 = std::max(x1, qx), y1 = std::max(y1, py);
+                        }
+                ASSERT_GE(x1, 0) << what << " label " << r << "," << c;
+                const double mm = 25.4 / dpi;
+                EXPECT_NEAR(x0 * mm, x + 8 - half, tolerance) << what << " label " << r << "," << c;
+                EXPECT_NEAR(y0 * mm, y + 8 - half, tolerance) << what << " label " << r << "," << c;
+                EXPECT_NEAR((x1 + 1) * mm, x + 92 + half, tolerance) << what << " label " << r << "," << c;
+                EXPECT_NEAR((y1 + 1) * mm, y + 92 + half, tolerance) << what << " label " << r << "," << c;
+            }
+    };
+    ASSERT_TRUE(label.job->run_print(true));
+    ASSERT_EQ(env.printers.documents.size(), 1u);
+    const std::string pdf = (label.dir / "printed.pdf").string();
+    testsupport::write_file(pdf, env.printers.documents[0].bytes);
+    check(testsupport::render_page(pdf, 1, 300), 300, 0.3, "print");
+
+    label.job->OnFilePrintPreview();
+    auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
+    ASSERT_NE(preview, nullptr);
+    preview->resize(800, 600);
+    EXPECT_TRUE(preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_ZOOMIN));
+    const QImage page = preview->page_image(1);
+    const double dpi = page.width() / (210 / 25.4);
+    // A picture of the page on screen: within a pixel and a half.
+    check(page, dpi, 1.5 * 25.4 / dpi, "preview");
+    preview->close_preview();
     EXPECT_TRUE(env.texts().empty());
 }
 
