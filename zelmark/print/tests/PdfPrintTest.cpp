@@ -231,10 +231,10 @@ std::array<double, 4> ink_box_mm(const QImage& image, const QRect& window, int d
 }
 
 // A desktop printer with unprintable margins (1/4 in at the sides, 1/2 in at top and bottom)
-// behind CUPS's real filters (pdftopdf, then ghostscript to CUPS raster): on a sheet of 2 x 5
-// labels of 100 x 55 mm from 5 mm left and 10 mm top, each label's frame, 8 mm inside the label,
-// lands in the printer's raster within 0.3 mm of where the sheet puts it, measured from the
-// paper's corner, the right column and the last row as well.
+// behind CUPS's real filters (pdftopdf, then ghostscript to CUPS raster), set to fit documents to
+// the printable area: on a sheet of 2 x 5 labels of 100 x 55 mm from 5 mm left and 10 mm top,
+// each label's frame, 8 mm inside the label, lands in the printer's raster within 0.3 mm of where
+// the sheet puts it, measured from the paper's corner, the right column and the last row as well.
 TEST(CupsRasterQueue, LabelsLandWhereTheSheetPutsThem) {
     const std::string missing = ::printtest::raster_filters_missing();
     if (!missing.empty()) ZM_LIVE_UNAVAILABLE(missing);
@@ -245,6 +245,8 @@ TEST(CupsRasterQueue, LabelsLandWhereTheSheetPutsThem) {
     ASSERT_EQ(server.error(), "");
     ::printtest::CapturePrinter device;
     ASSERT_TRUE(server.add_queue_with_ppd("ZmRaster", device.uri(), ::printtest::raster_ppd()));
+    // A queue set to fit documents to the printable area prints labels at their size all the same.
+    ASSERT_TRUE(server.admin("/usr/sbin/lpadmin -p ZmRaster -o print-scaling-default=fit"));
     platform::CupsPrinterBackend cups;
     platform::DesktopPrinterBackend desktop(&cups);
     platform::ScopedPrinterBackend guard(&desktop);
