@@ -14,8 +14,8 @@ namespace {
 
 // Record types.
 constexpr std::uint16_t kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kCodepage = 0x0042, kDatemode = 0x0022,
-                        kFormat = 0x041E, kXf = 0x00E0, kBoundsheet = 0x0085, kFormula = 0x0006,
-                        kString = 0x0207, kBoolerr = 0x0205, kShrfmla = 0x04BC, kArray = 0x0221, kTable = 0x0236;
+                        kFormat = 0x041E, kXf = 0x00E0, kBoundsheet = 0x0085, kFormula = 0x0006, kString = 0x0207,
+                        kBoolerr = 0x0205, kShrfmla = 0x04BC, kArray = 0x0221, kTable = 0x0236;
 
 std::uint16_t u16(std::string_view d, std::size_t at) {
     if (at + 2 > d.size()) return 0;

@@ -20,15 +20,15 @@ namespace {
 
 // libgsf is loaded when the first workbook is opened, not with the library; GLib's functions come
 // with it.
-#define ZM_GSF_FUNCTIONS(X)   \
-    X(gsf_init)               \
-    X(gsf_input_stdio_new)    \
-    X(gsf_infile_msole_new)   \
-    X(gsf_infile_zip_new)     \
+#define ZM_GSF_FUNCTIONS(X)     \
+    X(gsf_init)                 \
+    X(gsf_input_stdio_new)      \
+    X(gsf_infile_msole_new)     \
+    X(gsf_infile_zip_new)       \
     X(gsf_infile_child_by_name) \
-    X(gsf_input_size)         \
-    X(gsf_input_read)         \
-    X(g_object_unref)         \
+    X(gsf_input_size)           \
+    X(gsf_input_read)           \
+    X(g_object_unref)           \
     X(g_error_free)
 
 struct Gsf {

@@ -130,9 +130,9 @@ TEST(ExcelWorkbook, FormulaResultsOfASavedWorkbookReachTheCache) {
     }
     set.close();
     EXPECT_EQ(seen, (std::map<std::string, std::string>{{"1", "Zoë Ångström|1.75|2026-01-10"},
-                                                         {"2", "Øresund Bridge|3|2026-01-19"},
-                                                         {"3", "北京 Store|4.25|2026-01-28"},
-                                                         {"4", "Rocket 🚀 Launch|5.5|2026-02-06"}}));
+                                                        {"2", "Øresund Bridge|3|2026-01-19"},
+                                                        {"3", "北京 Store|4.25|2026-01-28"},
+                                                        {"4", "Rocket 🚀 Launch|5.5|2026-02-06"}}));
     EXPECT_TRUE(messages.dialogs.empty());
 }
 
@@ -179,8 +179,7 @@ TEST(ExcelWorkbook, FormulaCellsGiveTheValuesTheSheetShows) {
              },
              "Shared"},
             {"shared too", [&](unsigned r) { return formula(r, 1, 15, 8, static_cast<int>(r) - 1); }, "8"},
-            {"array",
-             [&](unsigned r) { return formula_special(r, 1, 0) + array(r, r, 1) + string_result(u"Array"); },
+            {"array", [&](unsigned r) { return formula_special(r, 1, 0) + array(r, r, 1) + string_result(u"Array"); },
              "Array"},
             {"text without its string", [&](unsigned r) { return formula_special(r, 1, 0); }, "<null>"},
         };

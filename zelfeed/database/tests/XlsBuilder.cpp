@@ -37,15 +37,15 @@ namespace {
 
 // The formula's tokens: tExp into the shared formula's first cell, or the integer 1.
 std::string tokens(int shared_from, unsigned col) {
-    const std::string rgce = shared_from >= 0 ? std::string(1, '\x01') + le16(static_cast<unsigned>(shared_from)) + le16(col)
-                                              : std::string("\x1E\x01\x00", 3);
+    const std::string rgce = shared_from >= 0
+                                 ? std::string(1, '\x01') + le16(static_cast<unsigned>(shared_from)) + le16(col)
+                                 : std::string("\x1E\x01\x00", 3);
     return le16(static_cast<unsigned>(rgce.size())) + rgce;
 }
 
 std::string formula_record(unsigned row, unsigned col, unsigned xf, const std::string& result, int shared_from) {
     const unsigned flags = shared_from >= 0 ? 0x0008 : 0x0000;
-    return record(0x0006,
-                  le16(row) + le16(col) + le16(xf) + result + le16(flags) + le32(0) + tokens(shared_from, col));
+    return record(0x0006, le16(row) + le16(col) + le16(xf) + result + le16(flags) + le32(0) + tokens(shared_from, col));
 }
 
 } // namespace
@@ -55,8 +55,8 @@ std::string formula(unsigned row, unsigned col, unsigned xf, double v, int share
 }
 
 std::string formula_special(unsigned row, unsigned col, unsigned kind, unsigned value, int shared_from) {
-    std::string result = std::string(1, static_cast<char>(kind)) + '\0' + static_cast<char>(value) + std::string(3, '\0') +
-                         le16(0xFFFF);
+    std::string result =
+        std::string(1, static_cast<char>(kind)) + '\0' + static_cast<char>(value) + std::string(3, '\0') + le16(0xFFFF);
     return formula_record(row, col, 15, result, shared_from);
 }
 
@@ -65,7 +65,8 @@ std::string string_result(const std::u16string& chars, std::size_t split) {
     bool wide = false;
     for (std::size_t i = 0; i < split; ++i) wide = wide || chars[i] > 0xFF;
     std::string first = le16(static_cast<unsigned>(chars.size())) + static_cast<char>(wide ? 1 : 0);
-    for (std::size_t i = 0; i < split; ++i) first += wide ? le16(chars[i]) : std::string(1, static_cast<char>(chars[i]));
+    for (std::size_t i = 0; i < split; ++i)
+        first += wide ? le16(chars[i]) : std::string(1, static_cast<char>(chars[i]));
     std::string out = record(0x0207, first);
     if (split < chars.size()) {
         std::string rest(1, '\x01');
@@ -86,8 +87,8 @@ std::string shrfmla(unsigned first_row, unsigned last_row, unsigned col) {
 }
 
 std::string array(unsigned first_row, unsigned last_row, unsigned col) {
-    return record(0x0221, le16(first_row) + le16(last_row) + static_cast<char>(col) + static_cast<char>(col) +
-                              le16(0) + le32(0) + std::string("\x03\x00\x1E\x03\x00", 5));
+    return record(0x0221, le16(first_row) + le16(last_row) + static_cast<char>(col) + static_cast<char>(col) + le16(0) +
+                              le32(0) + std::string("\x03\x00\x1E\x03\x00", 5));
 }
 
 unsigned Workbook::xf(unsigned format_index, const std::string& format_text) {
@@ -102,8 +103,7 @@ void Workbook::sheet(const std::string& name, unsigned rows, unsigned cols, cons
 }
 
 std::string Workbook::stream() const {
-    std::string globals = record(0x0809, le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) +
-                                             le32(6));
+    std::string globals = record(0x0809, le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
     globals += record(0x0042, le16(1200));
     globals += record(0x0022, le16(from_1904_ ? 1 : 0));
     for (const auto& [index, text] : formats_)
@@ -119,9 +119,9 @@ std::string Workbook::stream() const {
     for (const Sheet& s : sheets_) {
         boundsheets += record(0x0085, le32(static_cast<std::uint32_t>(at)) + std::string(2, '\0') +
                                           static_cast<char>(s.name.size()) + std::string(1, '\0') + s.name);
-        const std::string body = record(0x0809, le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) +
-                                                    le32(0) + le32(6)) +
-                                 s.body + record(0x000A, "");
+        const std::string body =
+            record(0x0809, le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6)) + s.body +
+            record(0x000A, "");
         bodies += body;
         at += body.size();
     }
@@ -139,9 +139,9 @@ void Workbook::write(const std::filesystem::path& path) const {
     EXPECT_TRUE(gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
     gsf_output_close(child);
     g_object_unref(child);
+    // Closing the compound file closes its sink.
     gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
-    gsf_output_close(sink);
     g_object_unref(sink);
 }
 
@@ -154,9 +154,9 @@ void write_zip(const std::filesystem::path& path, const std::vector<std::pair<st
     ASSERT_NE(zip, nullptr);
     bool first = true;
     for (const auto& [name, content] : entries) {
-        GsfOutput* child = first ? gsf_outfile_new_child_full(zip, name.c_str(), FALSE, "compression-level",
-                                                               GSF_ZIP_STORED, nullptr)
-                                 : gsf_outfile_new_child(zip, name.c_str(), FALSE);
+        GsfOutput* child =
+            first ? gsf_outfile_new_child_full(zip, name.c_str(), FALSE, "compression-level", GSF_ZIP_STORED, nullptr)
+                  : gsf_outfile_new_child(zip, name.c_str(), FALSE);
         first = false;
         gsf_output_write(child, content.size(), reinterpret_cast<const guint8*>(content.data()));
         gsf_output_close(child);
