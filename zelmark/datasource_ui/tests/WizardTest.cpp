@@ -320,7 +320,9 @@ TEST_F(WizardTest, ConnectionKindsStartOnTheirOwnPageAndBackReturnsToTheKinds) {
                                                             {4, "Please set database to be connected!"},
                                                             {2, "Fail to open connections!"},
                                                             {3, "Fail to open connections!"},
-                                                            {0, "Fail to open connections!"}};
+                                                            // with the reason the connection gives
+                                                            {0, "Fail to open connections!\nThe data source cannot "
+                                                                "be connected."}};
     for (const auto& [k, message] : empty) {
         choose_kind(*w, k);
         w->OnNext();
