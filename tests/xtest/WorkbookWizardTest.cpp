@@ -26,7 +26,7 @@ std::string answer_message(Session& s, const std::string& what) {
         s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QMessageBox"; }, what);
     const Widget* text = shown.modal()->find([](const Widget& w) { return w.name == "qt_msgbox_label"; });
     if (!text) throw Failure(what + " shows no text:\n" + shown.describe());
-    const std::string out = text->text.toStdString();
+    std::string out = text->text.toStdString();
     const double id = shown.modal()->id;
     press(s, "OK");
     s.wait([&](const Snapshot& n) { return !n.window(id); }, what + " to close");

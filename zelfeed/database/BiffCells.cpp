@@ -138,8 +138,7 @@ std::string error_text(unsigned char code) {
     case 0x17: return "#REF!";
     case 0x1D: return "#NAME?";
     case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return "#N/A";
+    default: return "#N/A"; // 0x2A, and a code the format does not name
     }
 }
 
@@ -158,7 +157,7 @@ std::string iconv_name(std::uint16_t codepage) {
 
 std::string codepage_to_utf8(std::string_view bytes, std::uint16_t codepage) {
     iconv_t cd = iconv_open("UTF-8", iconv_name(codepage).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes); // NOLINT(performance-no-int-to-ptr)
     std::string in(bytes), out(bytes.size() * 4 + 4, '\0');
     char* ip = in.data();
     char* op = out.data();

@@ -31,7 +31,7 @@ std::map<std::string, std::string> values_by_key(const std::string& path, const 
     while (ds.recordset && !ds.recordset->EndOfFile()) {
         std::string key, value = "<null>";
         ds.recordset->GetCollect("key").to_text(key);
-        const _variant_t v = ds.recordset->GetCollect("value");
+        const zelfeed::_variant_t v = ds.recordset->GetCollect("value");
         if (!v.is_empty_or_null()) v.to_text(value);
         out[key] = value;
         ds.recordset->MoveNext();
@@ -125,7 +125,7 @@ TEST(ExcelWorkbook, FormulaResultsOfASavedWorkbookReachTheCache) {
         set.get_field_value(&name, "Labels__name");
         set.get_field_value(&price, "Labels__price");
         set.get_field_value(&date, "Labels__date");
-        seen[id] = name + "|" + price + "|" + date;
+        seen[id] = name.append("|").append(price).append("|").append(date);
         set.next(&counter, rows, columns);
     }
     set.close();
@@ -220,6 +220,6 @@ TEST(ExcelWorkbook, WorkbooksOfOtherFormatsAreRefusedWithWhatToDo) {
     for (const auto& [path, reason] : cases) {
         zelfeed::CCtrlDatasource ds;
         EXPECT_EQ(ds.setup_connection(excel_text(path)), 1) << path;
-        EXPECT_EQ(ds.last_error(), "The file \"" + path + "\" " + reason);
+        EXPECT_EQ(ds.last_error(), std::string("The file \"").append(path).append("\" ").append(reason));
     }
 }
