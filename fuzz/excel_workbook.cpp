@@ -1,17 +1,22 @@
 // Excel 97-2003 workbooks of the Excel database kind: the input is the ".xls" file, written to a
-// temporary file and copied sheet by sheet into the private SQLite copy that queries run on.
+// temporary file and copied sheet by sheet into the private SQLite copy that queries run on; and,
+// read as a workbook stream itself, the records of formula results and error cells.
 #include <cstdint>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "zelfeed/database/BiffCells.h"
 #include "zelfeed/database/ExcelWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
-    const std::string path =
-        fuzz::write_temp("book.xls", std::string_view(reinterpret_cast<const char*>(data), size)).string();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzz::write_temp("book.xls", bytes).string();
     zelfeed::ExcelWorkbook book;
     std::string error;
     fuzz::note(book.load(path, &error) ? "loaded" : "refused");
+    std::size_t cells = 0;
+    for (const auto& sheet : zelfeed::biff::formula_cells(bytes)) cells += sheet.size();
+    fuzz::note(cells ? "stream cells" : "no stream cells");
     return 0;
 }

@@ -14,8 +14,10 @@
 
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
+#include "zelfeed/database/BiffCells.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/OdbcHandles.h"
+#include "zelfeed/database/WorkbookFile.h"
 
 namespace zelfeed {
 
@@ -99,6 +101,23 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         *error = "Excel workbooks cannot be read: " ZM_FREEXL_SONAME " cannot be loaded.";
         return false;
     }
+    if (!workbook_file::available(error)) return false;
+    // A spreadsheet saved in another format is named with what to do.
+    const workbook_file::Opened file = workbook_file::open(xls_path);
+    if (file.kind == workbook_file::Kind::ooxml) {
+        *error = "The file \"" + xls_path +
+                 "\" is an Excel 2007 or later workbook (.xlsx), which cannot be read here. Save it in Excel as "
+                 "\"Excel 97-2003 Workbook (*.xls)\" or as CSV and choose that file.";
+        return false;
+    }
+    if (file.kind == workbook_file::Kind::opendocument) {
+        *error = "The file \"" + xls_path +
+                 "\" is an OpenDocument spreadsheet (.ods), which cannot be read here. Save it as \"Excel "
+                 "97-2003 (.xls)\" or as CSV and choose that file.";
+        return false;
+    }
+    // The formula results and error values FreeXL leaves out, by sheet.
+    const std::vector<biff::SheetCells> formulas = biff::formula_cells(file.stream);
     const void* raw = nullptr;
     int rc = xl().freexl_open(xls_path.c_str(), &raw);
     std::unique_ptr<const void, XlsCloser> xls(raw);
@@ -198,6 +217,15 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
                     break;
                 default: break;
                 }
+            }
+        }
+        if (sheet < formulas.size()) {
+            for (const auto& [at, value] : formulas[sheet]) {
+                if (at.first >= rows || at.second >= cols) continue;
+                Cell& c = grid[at.first][at.second];
+                c.null = false;
+                c.number = value.number;
+                c.text = value.text;
             }
         }
 

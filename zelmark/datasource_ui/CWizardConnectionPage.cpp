@@ -98,7 +98,7 @@ void CWizardConnectionPage::try_connection(const std::string& text, const std::s
         dsui::app_message("Test successful!");
         c.cut_connection();
     } else {
-        dsui::app_message(failure);
+        dsui::app_message(failure, c.last_error());
     }
 }
 

@@ -363,7 +363,7 @@ bool CWzdDlg_Datasource::next_work() {
         {
             zelfeed::CCtrlDatasource test;
             if (test.setup_connection(text) != 0) {
-                dsui::app_message(failure);
+                dsui::app_message(failure, test.last_error());
                 return false;
             }
             test.cut_connection();

@@ -65,6 +65,10 @@ void message(const std::string& text) { platform::message_box(tr(text), tr("Erro
 
 void app_message(const std::string& text) { platform::message_box(tr(text), "Zelmark", platform::MB_OK); }
 
+void app_message(const std::string& text, const std::string& reason) {
+    platform::message_box(reason.empty() ? tr(text) : tr(text) + "\n" + reason, "Zelmark", platform::MB_OK);
+}
+
 QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made) {
     QWidget* old = res::find_control(dialog, id);
     if (!old) return nullptr;

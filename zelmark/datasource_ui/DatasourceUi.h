@@ -36,6 +36,8 @@ std::string tr(const std::string& text, std::size_t size = 500);
 void message(const std::string& text);
 // The same with the program's name as caption (the database wizard's messages).
 void app_message(const std::string& text);
+// The same with `reason` (untranslated) on the line after the text, when there is one.
+void app_message(const std::string& text, const std::string& reason);
 
 // Puts a widget of class T in place of the template control `id` of `dialog` (same parent,
 // place, id, enabled and visible state); nullptr when there is no such control.

@@ -128,5 +128,7 @@ TEST_F(WizardConnectionTest, TestsOfTheFilePagesAndOfAnEmptyOledbText) {
     wizard->oracle_page.test_connection();
     EXPECT_EQ(env.messages.texts(), (std::vector<std::string>{"The file name you have entered can not be found",
                                                               "The file name you have entered can not be found",
-                                                              "Test failed!", "No server or database specified"}));
+                                                              "Test failed!\n[IM002] [unixODBC][Driver Manager]Data "
+                                                              "source name not found and no default driver specified",
+                                                              "No server or database specified"}));
 }

@@ -320,7 +320,9 @@ TEST_F(WizardTest, ConnectionKindsStartOnTheirOwnPageAndBackReturnsToTheKinds) {
                                                             {4, "Please set database to be connected!"},
                                                             {2, "Fail to open connections!"},
                                                             {3, "Fail to open connections!"},
-                                                            {0, "Fail to open connections!"}};
+                                                            // with the reason the connection gives
+                                                            {0, "Fail to open connections!\nThe data source cannot "
+                                                                "be connected."}};
     for (const auto& [k, message] : empty) {
         choose_kind(*w, k);
         w->OnNext();
@@ -623,4 +625,47 @@ TEST_F(WizardTest, OdbcTypeChangesRebuildTheListAndAFileDataSourceReadsItsTables
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->driver, "SQLite3");
     EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
+}
+
+// The Excel kind on the workbooks a spreadsheet program saved: on the ".xlsx", the Test button and
+// Next say why it cannot be read and what to do, and the wizard stays; the ".xls" goes on to its
+// sheets, and the result of its formula cell prints.
+TEST_F(WizardTest, ExcelKindRefusesAnXlsxWithTheReasonAndPrintsTheFormulaResultsOfAnXls) {
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 1);
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 14);
+    CWizard_datasource_select_excel_database& page = w->excel_page;
+    auto* field = res::control<QLineEdit>(&page, CWizardConnectionPage::IDC_FILE);
+    auto* test = res::control<QPushButton>(&page, CWizardConnectionPage::IDC_TEST);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(test, nullptr);
+    const std::string xlsx = ZM_TEST_DATA "/excel4.xlsx";
+    QTest::keyClicks(field, QString::fromStdString(xlsx));
+    env.messages.messages.clear();
+    QTest::mouseClick(test, Qt::LeftButton);
+    w->OnNext();
+    EXPECT_EQ(w->current_index, 14);
+    const std::string reason = "The file \"" + xlsx +
+                               "\" is an Excel 2007 or later workbook (.xlsx), which cannot be read here. Save it in "
+                               "Excel as \"Excel 97-2003 Workbook (*.xls)\" or as CSV and choose that file.";
+    EXPECT_EQ(env.messages.texts(),
+              (std::vector<std::string>{"Test failed!\n" + reason, "Fail to open connections!\n" + reason}));
+
+    field->clear();
+    QTest::keyClicks(field, ZM_TEST_DATA "/excel4.xls");
+    env.messages.messages.clear();
+    QTest::mouseClick(test, Qt::LeftButton);
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Test successful!"});
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 15) << ::testing::PrintToString(env.messages.texts());
+    CWizard_datasource_select_table_odbc& tables = w->excel_table_page;
+    const auto found = tables.available_list->findItems("Labels$", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << ::testing::PrintToString(list_rows(tables.available_list));
+    found.front()->setSelected(true);
+    tables.add_table();
+    w->OnOK();
+    ASSERT_EQ(w->result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());
+    EXPECT_EQ(save_reopen_and_print({"Labels__price"}), (std::vector<std::string>{"1.75", "3", "4.25", "5.5"}));
 }

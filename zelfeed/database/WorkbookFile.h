@@ -1,0 +1,27 @@
+#pragma once
+// A workbook file as a spreadsheet program saves it, opened with libgsf (loaded when the first
+// workbook is opened): the workbook stream of an Excel 97-2003 compound file, or what kind of other
+// spreadsheet file it is, so that one this program cannot read is refused with the reason.
+#include <string>
+
+namespace zelfeed::workbook_file {
+
+enum class Kind {
+    compound,     // an OLE compound file (".xls")
+    ooxml,        // an Office Open XML package (".xlsx", ".xlsm", ".xlsb")
+    opendocument, // an OpenDocument spreadsheet (".ods")
+    other,
+};
+
+struct Opened {
+    Kind kind = Kind::other;
+    // The "Workbook" (BIFF8) or "Book" (BIFF5) stream of a compound file; empty without one.
+    std::string stream;
+};
+
+// False with `error` set when libgsf cannot be loaded.
+bool available(std::string* error);
+// What the file at `path` is; a compound file's workbook stream read whole.
+Opened open(const std::string& path);
+
+} // namespace zelfeed::workbook_file

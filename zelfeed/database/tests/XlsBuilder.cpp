@@ -1,0 +1,171 @@
+#include "zelfeed/database/tests/XlsBuilder.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile-zip.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace xlstest {
+
+std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le64(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof v);
+    return le32(static_cast<std::uint32_t>(bits)) + le32(static_cast<std::uint32_t>(bits >> 32));
+}
+
+std::string record(std::uint16_t type, const std::string& payload) {
+    return le16(type) + le16(static_cast<unsigned>(payload.size())) + payload;
+}
+
+std::string label(unsigned row, unsigned col, const std::string& ascii) {
+    return record(0x0204, le16(row) + le16(col) + le16(15) + le16(static_cast<unsigned>(ascii.size())) +
+                              std::string(1, '\0') + ascii);
+}
+
+std::string number(unsigned row, unsigned col, unsigned xf, double v) {
+    return record(0x0203, le16(row) + le16(col) + le16(xf) + le64(v));
+}
+
+namespace {
+
+// The formula's tokens: tExp into the shared formula's first cell, or the integer 1.
+std::string tokens(int shared_from, unsigned col) {
+    const std::string rgce = shared_from >= 0
+                                 ? std::string(1, '\x01') + le16(static_cast<unsigned>(shared_from)) + le16(col)
+                                 : std::string("\x1E\x01\x00", 3);
+    return le16(static_cast<unsigned>(rgce.size())) + rgce;
+}
+
+std::string formula_record(unsigned row, unsigned col, unsigned xf, const std::string& result, int shared_from) {
+    const unsigned flags = shared_from >= 0 ? 0x0008 : 0x0000;
+    return record(0x0006, le16(row) + le16(col) + le16(xf) + result + le16(flags) + le32(0) + tokens(shared_from, col));
+}
+
+} // namespace
+
+std::string formula(unsigned row, unsigned col, unsigned xf, double v, int shared_from) {
+    return formula_record(row, col, xf, le64(v), shared_from);
+}
+
+std::string formula_special(unsigned row, unsigned col, unsigned kind, unsigned value, int shared_from) {
+    std::string result =
+        std::string(1, static_cast<char>(kind)) + '\0' + static_cast<char>(value) + std::string(3, '\0') + le16(0xFFFF);
+    return formula_record(row, col, 15, result, shared_from);
+}
+
+std::string string_result(const std::u16string& chars, std::size_t split) {
+    if (split > chars.size()) split = chars.size();
+    bool wide = false;
+    for (std::size_t i = 0; i < split; ++i) wide = wide || chars[i] > 0xFF;
+    std::string first = le16(static_cast<unsigned>(chars.size())) + static_cast<char>(wide ? 1 : 0);
+    for (std::size_t i = 0; i < split; ++i)
+        first += wide ? le16(chars[i]) : std::string(1, static_cast<char>(chars[i]));
+    std::string out = record(0x0207, first);
+    if (split < chars.size()) {
+        std::string rest(1, '\x01');
+        for (std::size_t i = split; i < chars.size(); ++i) rest += le16(chars[i]);
+        out += record(0x003C, rest);
+    }
+    return out;
+}
+
+std::string boolerr(unsigned row, unsigned col, unsigned value, bool error) {
+    return record(0x0205, le16(row) + le16(col) + le16(15) + static_cast<char>(value) + static_cast<char>(error));
+}
+
+std::string shrfmla(unsigned first_row, unsigned last_row, unsigned col) {
+    return record(0x04BC, le16(first_row) + le16(last_row) + static_cast<char>(col) + static_cast<char>(col) +
+                              std::string(1, '\0') + static_cast<char>(last_row - first_row + 1) +
+                              std::string("\x03\x00\x1E\x02\x00", 5));
+}
+
+std::string array(unsigned first_row, unsigned last_row, unsigned col) {
+    return record(0x0221, le16(first_row) + le16(last_row) + static_cast<char>(col) + static_cast<char>(col) + le16(0) +
+                              le32(0) + std::string("\x03\x00\x1E\x03\x00", 5));
+}
+
+unsigned Workbook::xf(unsigned format_index, const std::string& format_text) {
+    if (!format_text.empty()) formats_.emplace_back(format_index, format_text);
+    xfs_.push_back(format_index);
+    return 16 + static_cast<unsigned>(xfs_.size()) - 1;
+}
+
+void Workbook::sheet(const std::string& name, unsigned rows, unsigned cols, const std::string& cells) {
+    const std::string dimension = record(0x0200, le32(0) + le32(rows) + le16(0) + le16(cols) + le16(0));
+    sheets_.push_back({name, dimension + cells});
+}
+
+std::string Workbook::stream() const {
+    std::string globals = record(0x0809, le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
+    globals += record(0x0042, le16(1200));
+    globals += record(0x0022, le16(from_1904_ ? 1 : 0));
+    for (const auto& [index, text] : formats_)
+        globals += record(0x041E, le16(index) + le16(static_cast<unsigned>(text.size())) + std::string(1, '\0') + text);
+    auto xf_record = [](unsigned format) { return record(0x00E0, le16(0) + le16(format) + std::string(16, '\0')); };
+    for (int i = 0; i < 16; ++i) globals += xf_record(0);
+    for (unsigned f : xfs_) globals += xf_record(f);
+    std::size_t sheet_records = 0;
+    for (const Sheet& s : sheets_) sheet_records += 4 + 8 + s.name.size();
+    std::size_t at = globals.size() + sheet_records + 4; // the globals' EOF
+    std::string boundsheets;
+    std::string bodies;
+    for (const Sheet& s : sheets_) {
+        boundsheets += record(0x0085, le32(static_cast<std::uint32_t>(at)) + std::string(2, '\0') +
+                                          static_cast<char>(s.name.size()) + std::string(1, '\0') + s.name);
+        const std::string body =
+            record(0x0809, le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6)) + s.body +
+            record(0x000A, "");
+        bodies += body;
+        at += body.size();
+    }
+    return globals + boundsheets + record(0x000A, "") + bodies;
+}
+
+void Workbook::write(const std::filesystem::path& path) const {
+    gsf_init();
+    GError* err = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &err);
+    ASSERT_NE(sink, nullptr);
+    GsfOutfile* ole = gsf_outfile_msole_new(sink);
+    GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    const std::string bytes = stream();
+    EXPECT_TRUE(gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
+    gsf_output_close(child);
+    g_object_unref(child);
+    // Closing the compound file closes its sink.
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    g_object_unref(sink);
+}
+
+void write_zip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    gsf_init();
+    GError* err = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &err);
+    ASSERT_NE(sink, nullptr);
+    GsfOutfile* zip = gsf_outfile_zip_new(sink, &err);
+    ASSERT_NE(zip, nullptr);
+    bool first = true;
+    for (const auto& [name, content] : entries) {
+        GsfOutput* child =
+            first ? gsf_outfile_new_child_full(zip, name.c_str(), FALSE, "compression-level", GSF_ZIP_STORED, nullptr)
+                  : gsf_outfile_new_child(zip, name.c_str(), FALSE);
+        first = false;
+        gsf_output_write(child, content.size(), reinterpret_cast<const guint8*>(content.data()));
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+    gsf_output_close(GSF_OUTPUT(zip));
+    g_object_unref(zip);
+    gsf_output_close(sink);
+    g_object_unref(sink);
+}
+
+} // namespace xlstest
