@@ -102,8 +102,8 @@ std::optional<CffIndex> read_index(FontBytes& b, std::size_t at) {
     if (b.bad() || index.offset_size < 1 || index.offset_size > 4) return std::nullopt;
     index.offsets = at + 3;
     index.data = index.offsets + (std::size_t(index.count) + 1) * std::size_t(index.offset_size) - 1;
-    const std::uint32_t last = b.un(index.offsets + std::size_t(index.count) * std::size_t(index.offset_size),
-                                    index.offset_size);
+    const std::uint32_t last =
+        b.un(index.offsets + std::size_t(index.count) * std::size_t(index.offset_size), index.offset_size);
     if (b.bad() || last < 1 || !b.has(index.data, last)) return std::nullopt;
     index.end = index.data + last;
     return index;
@@ -112,8 +112,8 @@ std::optional<CffIndex> read_index(FontBytes& b, std::size_t at) {
 // The bytes of item `i` of an index.
 std::optional<std::pair<std::size_t, std::size_t>> index_item(FontBytes& b, const CffIndex& index, std::uint32_t i) {
     const std::size_t at = index.offsets + std::size_t(i) * std::size_t(index.offset_size);
-    const std::uint32_t from = b.un(at, index.offset_size), to = b.un(at + std::size_t(index.offset_size),
-                                                                       index.offset_size);
+    const std::uint32_t from = b.un(at, index.offset_size),
+                        to = b.un(at + std::size_t(index.offset_size), index.offset_size);
     if (b.bad() || from < 1 || to < from || index.data + to > index.end) return std::nullopt;
     return std::make_pair(index.data + from, index.data + to);
 }
@@ -218,8 +218,12 @@ std::optional<FontFace> FontFace::read(const TableGetter& tables) {
     f.units_per_em_ = head.u16(18);
     const std::int16_t loca_format = head.s16(50);
     if (head.u32(12) != kHeadMagic || f.units_per_em_ < 16 || f.units_per_em_ > 16384) return std::nullopt;
+    // 'maxp' 0.5 (CFF) holds the glyph count alone, 1.0 (TrueType) 32 bytes.
+    const std::uint32_t maxp_version = maxp.u32(0);
     f.glyph_count_ = maxp.u16(4);
-    if (f.glyph_count_ < 1) return std::nullopt;
+    if (f.glyph_count_ < 1 || (maxp_version != 0x00005000 && maxp_version != 0x00010000) ||
+        (maxp_version == 0x00010000 && maxp_table.size() < 32))
+        return std::nullopt;
 
     // TrueType outlines: a 'loca' entry for every glyph and its end. CFF outlines: a table that
     // reads, with its glyphs.

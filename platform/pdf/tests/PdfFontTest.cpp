@@ -453,6 +453,8 @@ TEST(PdfFont, DamagedOrRestrictedFacesAreNotEmbeddable) {
         {"'loca' of no known format", dejavu, [](Tables& t) { t["head"][51] = 2; }, false},
         {"'head' magic wrong", dejavu, [](Tables& t) { t["head"][12] = 0; }, false},
         {"no 'hmtx'", dejavu, [](Tables& t) { t.erase("hmtx"); }, false},
+        {"'maxp' 1.0 cut short", dejavu, [](Tables& t) { t["maxp"].resize(6); }, false},
+        {"'maxp' of no known version", dejavu, [](Tables& t) { t["maxp"][1] = 2; }, false},
         {"'OS/2' cut before fsType", dejavu, [](Tables& t) { t["OS/2"].resize(9); }, false},
         {"restricted licence", dejavu, [](Tables& t) { t["OS/2"][9] = 0x02; }, false},
         {"bitmap embedding only", dejavu, [](Tables& t) { t["OS/2"][8] = 0x02; }, false},
