@@ -206,7 +206,7 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
                    program->data);
     out.put_stream(to_unicode, "", to_unicode_cmap(shown));
     if (encoding) {
-        const std::string cmap_name = "Zelmark-" + base.substr(1, 6) + "-" + std::to_string(number) + "-H";
+        const std::string cmap_name = base.substr(1) + "-CIDs";
         out.put_stream(encoding,
                        "/Type /CMap /CMapName /" + cmap_name +
                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
