@@ -217,7 +217,8 @@ std::optional<FontFace> FontFace::read(const TableGetter& tables) {
     FontBytes head(head_bytes), hhea(hhea_bytes), maxp(view(maxp_table));
     f.units_per_em_ = head.u16(18);
     const std::int16_t loca_format = head.s16(50);
-    if (head.u32(12) != kHeadMagic || f.units_per_em_ < 16 || f.units_per_em_ > 16384) return std::nullopt;
+    if (head.u32(12) != kHeadMagic || f.units_per_em_ < 16 || f.units_per_em_ > 16384 || hhea.u16(0) != 1)
+        return std::nullopt;
     // 'maxp' 0.5 (CFF) holds the glyph count alone, 1.0 (TrueType) 32 bytes.
     const std::uint32_t maxp_version = maxp.u32(0);
     f.glyph_count_ = maxp.u16(4);

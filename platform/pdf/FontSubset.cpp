@@ -80,6 +80,11 @@ std::optional<FontProgram> font_program(const FontFace& face, const TableGetter&
     if (!subset) return std::nullopt;
     std::optional<CffGlyphs> cff;
     if (face.outlines() == Outlines::TrueType) {
+        // HarfBuzz leaves out a table it cannot read; a TrueType font needs these.
+        for (const char* tag : {"head", "hhea", "hmtx", "maxp", "loca", "glyf"})
+            if (!hb_blob_get_length(
+                    Blob(hb_face_reference_table(subset.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]))).get()))
+                return std::nullopt;
         program.data = blob_bytes(Blob(hb_face_reference_blob(subset.get())).get());
     } else {
         program.data = blob_bytes(Blob(hb_face_reference_table(subset.get(), HB_TAG('C', 'F', 'F', ' '))).get());

@@ -452,6 +452,7 @@ TEST(PdfFont, DamagedOrRestrictedFacesAreNotEmbeddable) {
         {"'loca' cut short", dejavu, [](Tables& t) { t["loca"].resize(t["loca"].size() / 2); }, false},
         {"'loca' of no known format", dejavu, [](Tables& t) { t["head"][51] = 2; }, false},
         {"'head' magic wrong", dejavu, [](Tables& t) { t["head"][12] = 0; }, false},
+        {"'hhea' of another major version", dejavu, [](Tables& t) { t["hhea"][1] = 5; }, false},
         {"no 'hmtx'", dejavu, [](Tables& t) { t.erase("hmtx"); }, false},
         {"'maxp' 1.0 cut short", dejavu, [](Tables& t) { t["maxp"].resize(6); }, false},
         {"'maxp' of no known version", dejavu, [](Tables& t) { t["maxp"][1] = 2; }, false},
