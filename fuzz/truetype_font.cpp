@@ -1,67 +1,101 @@
-// TrueType faces as the PDF output embeds them. The first byte counts the glyphs shown (at most
-// 15), each two bytes (low first); the rest is a TrueType file or collection. A face that reads is
-// written as a Type 0 font; its subset file must read again, with the same advances for the
-// glyphs shown.
+// Font faces (TrueType and OpenType-CFF) as the PDF output embeds them. The first byte counts the
+// glyphs shown (at most 15), each two bytes (low first); the rest is a font file or collection,
+// whose tables HarfBuzz finds. A face that reads is written as a Type 0 font; its program must read
+// again: a TrueType file with the same advances for the glyphs shown, a CFF table whose glyphs
+// read. The rest is also read as a bare CFF table.
+#include <hb.h>
+
 #include <cstdint>
 #include <map>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/pdf/TrueTypeSubset.h"
+#include "platform/pdf/FontFace.h"
 #include "platform/pdf/Type0Font.h"
 
 namespace {
 
-using platform::pdf::TrueTypeFace;
+using platform::pdf::FontFace;
 
-class NullSink : public platform::pdf::ObjectSink {
+// Keeps the font program written, drops the rest.
+class ProgramSink : public platform::pdf::ObjectSink {
 public:
     int reserve() override { return ++last_; }
-    void put(int, std::string_view body) override { bytes_ += body.size(); }
+    void put(int, std::string_view) override {}
     void put_stream(int, std::string_view dictionary, std::string_view data, bool) override {
-        bytes_ += dictionary.size() + data.size();
+        if (dictionary.find("/Length1") != std::string_view::npos) true_type = std::string(data);
+        if (dictionary.find("/CIDFontType0C") != std::string_view::npos) cff = std::string(data);
     }
+    std::string true_type, cff;
 
 private:
     int last_ = 0;
-    std::size_t bytes_ = 0;
 };
 
-std::optional<TrueTypeFace> read_face(const std::string& file) {
-    const auto tables = platform::pdf::sfnt_tables(file);
-    if (!tables) return std::nullopt;
-    return TrueTypeFace::read([&](std::string_view tag) {
-        const auto it = tables->find(std::string(tag));
-        return it == tables->end() ? std::string() : it->second;
-    });
-}
+struct HbFace {
+    explicit HbFace(const std::string& file) {
+        hb_blob_t* blob =
+            hb_blob_create(file.data(), static_cast<unsigned>(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        face = hb_face_create(blob, 0);
+        hb_blob_destroy(blob);
+    }
+    ~HbFace() { hb_face_destroy(face); }
+    HbFace(const HbFace&) = delete;
+    HbFace& operator=(const HbFace&) = delete;
+
+    platform::pdf::TableGetter tables() const {
+        return [f = face](std::string_view tag) {
+            hb_blob_t* blob = hb_face_reference_table(f, hb_tag_from_string(tag.data(), int(tag.size())));
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(blob, &length);
+            QByteArray bytes(data, qsizetype(length));
+            hb_blob_destroy(blob);
+            return bytes;
+        };
+    }
+    int advance(hb_codepoint_t glyph) const {
+        hb_font_t* font = hb_font_create(face);
+        const int a = hb_font_get_glyph_h_advance(font, glyph);
+        hb_font_destroy(font);
+        return a;
+    }
+    hb_face_t* face;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
     const int count = in.byte() % 16;
-    std::set<std::uint32_t> glyphs;
     std::map<std::uint32_t, std::u16string> used;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t g = in.byte() | std::uint32_t(in.byte()) << 8;
-        glyphs.insert(g);
         // Texts of one character, of a surrogate pair, of several and none.
         static const std::u16string texts[] = {u"A", u"\U0001D400", u"ffi", u""};
         used.emplace(g, i < 4 ? texts[i] : std::u16string(1, char16_t(u'a' + i)));
     }
-    const auto face = read_face(in.rest());
+    const std::string file = in.rest();
+    if (platform::pdf::read_cff_glyphs(file)) fuzz::note("a CFF table");
+
+    const HbFace original(file);
+    const auto face = FontFace::read(original.tables());
     if (!face) return 0;
-    fuzz::note("embeddable");
+    fuzz::note(face->outlines() == platform::pdf::Outlines::Cff ? "embeddable CFF" : "embeddable TrueType");
 
-    NullSink sink;
-    platform::pdf::write_type0_font(*face, used, sink, sink.reserve());
-
-    const auto copy = read_face(face->subset(glyphs));
-    if (!copy) __builtin_trap();
-    for (std::uint32_t g : glyphs)
-        if (g < std::uint32_t(face->glyph_count()) && copy->advance(g) != face->advance(g)) __builtin_trap();
+    ProgramSink sink;
+    if (!platform::pdf::write_type0_font(*face, original.tables(), used, sink, sink.reserve())) return 0;
+    fuzz::note("written");
+    if (face->outlines() == platform::pdf::Outlines::Cff) {
+        const auto glyphs = platform::pdf::read_cff_glyphs(sink.cff);
+        if (!glyphs || glyphs->cid_keyed != face->cid_keyed()) __builtin_trap();
+        return 0;
+    }
+    const HbFace copy(sink.true_type);
+    const auto copy_face = FontFace::read(copy.tables());
+    if (!copy_face) __builtin_trap();
+    for (const auto& [g, text] : used)
+        if (g < std::uint32_t(face->glyph_count()) && copy.advance(g) != original.advance(g)) __builtin_trap();
     return 0;
 }

@@ -3,26 +3,30 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "platform/pdf/TrueTypeSubset.h"
+#include "platform/pdf/FontFace.h"
 #include "platform/pdf/Type0Font.h"
 
 namespace platform::pdf {
 
 struct PdfFont::Data {
-    std::optional<TrueTypeFace> face;
+    QRawFont raw;
+    std::optional<FontFace> face;
     std::map<std::uint32_t, std::u16string> used;
 };
 
 PdfFont::PdfFont(const QRawFont& font) : d(std::make_unique<Data>()) {
     if (!font.isValid()) return;
-    d->face = TrueTypeFace::read([&font](std::string_view tag) {
-        const QByteArray bytes = font.fontTable(std::string(tag).c_str());
-        return std::string(bytes.constData(), std::size_t(bytes.size()));
-    });
+    d->raw = font;
+    d->face = FontFace::read(tables());
 }
 
 PdfFont::~PdfFont() = default;
+
+TableGetter PdfFont::tables() const {
+    return [raw = d->raw](std::string_view tag) { return raw.fontTable(std::string(tag).c_str()); };
+}
 
 bool PdfFont::embeddable() const { return d->face.has_value(); }
 
@@ -32,9 +36,7 @@ void PdfFont::use(quint32 glyph, const QString& text) {
 }
 
 bool PdfFont::write(ObjectSink& out, int number) const {
-    if (!d->face) return false;
-    write_type0_font(*d->face, d->used, out, number);
-    return true;
+    return d->face && write_type0_font(*d->face, tables(), d->used, out, number);
 }
 
 } // namespace platform::pdf

@@ -1,10 +1,12 @@
 #pragma once
 // A font face whose glyphs a document shows: written at the document's end as a Type 0 font
-// holding the subset of glyphs shown (their ids kept), their widths and the text they stand for.
+// holding the subset of glyphs shown, their widths and the text they stand for. The codes of its
+// texts are the face's glyph ids.
 #include <QRawFont>
 #include <QString>
 #include <memory>
 
+#include "platform/pdf/FontFace.h"
 #include "platform/pdf/PdfObjects.h"
 #include "zmplatform_export.h"
 
@@ -18,8 +20,8 @@ public:
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
 
-    // False when the face cannot be embedded (no TrueType outlines, damaged tables, or a licence
-    // that forbids embedding): its texts are drawn as outlines instead.
+    // False when the face cannot be embedded (neither TrueType nor CFF outlines, as a Type 1 face,
+    // damaged tables, or a licence that forbids embedding): its texts are drawn as outlines instead.
     bool embeddable() const;
     // A glyph shown, with the characters it stands for (empty when unknown). Content strings name
     // glyphs by their ids in the face, two bytes each (Identity-H).
@@ -29,6 +31,7 @@ public:
     bool write(ObjectSink& out, int number) const;
 
 private:
+    TableGetter tables() const;
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/pdf/FontSubset.h"
+
 namespace platform::pdf {
 
 namespace {
@@ -34,11 +36,11 @@ std::string pdf_decimal(double v) {
 }
 
 // Six capital letters naming this subset of the face.
-std::string subset_tag(const std::string& name, const std::set<std::uint16_t>& glyphs) {
+std::string subset_tag(const std::string& name, const std::set<std::uint32_t>& glyphs) {
     std::uint64_t h = 14695981039346656037ull;
     auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
     for (char c : name) mix(static_cast<unsigned char>(c));
-    for (std::uint16_t g : glyphs) mix(static_cast<unsigned char>(g >> 8)), mix(static_cast<unsigned char>(g));
+    for (std::uint32_t g : glyphs) mix(static_cast<unsigned char>(g >> 8)), mix(static_cast<unsigned char>(g));
     std::string tag;
     for (int i = 0; i < 6; ++i, h /= 26) tag.push_back(static_cast<char>('A' + h % 26));
     return tag;
@@ -54,6 +56,31 @@ void cmap_blocks(std::string& out, const std::vector<std::string>& entries, cons
         for (std::size_t k = i; k < i + n; ++k) out += entries[k];
         out += std::string(end) + "\n";
     }
+}
+
+// The encoding of a program whose CIDs are not the glyph ids: each glyph id shown (and glyph 0) to
+// its CID.
+std::string encoding_cmap(const std::string& name, const FontProgram& program,
+                          const std::map<std::uint32_t, std::u16string>& shown) {
+    std::vector<std::string> chars;
+    for (const auto& [glyph, kept] : program.glyphs)
+        if (glyph == 0 || shown.contains(glyph))
+            chars.push_back("<" + cmap_hex4(glyph) + "> " + std::to_string(kept.cid) + "\n");
+    std::string s = "/CIDInit /ProcSet findresource begin\n"
+                    "12 dict begin\n"
+                    "begincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+                    "/CMapName /" +
+                    name +
+                    " def\n"
+                    "/CMapType 1 def\n"
+                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    cmap_blocks(s, chars, "begincidchar", "endcidchar");
+    s += "endcmap\n"
+         "CMapName currentdict /CMap defineresource pop\n"
+         "end\n"
+         "end\n";
+    return s;
 }
 
 } // namespace
@@ -105,44 +132,62 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
     return s;
 }
 
-void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out,
-                      int number) {
+bool write_type0_font(const FontFace& face, const TableGetter& tables,
+                      const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out, int number) {
     std::set<std::uint32_t> glyphs;
+    for (const auto& [glyph, text] : used)
+        if (glyph < std::uint32_t(face.glyph_count())) glyphs.insert(glyph);
+    const auto program = font_program(face, tables, glyphs);
+    if (!program) return false;
+    // The glyphs shown that the program holds; every glyph the program holds keeps its id, or the
+    // encoding maps ids to CIDs.
     std::map<std::uint32_t, std::u16string> shown;
-    for (const auto& [glyph, text] : used) {
-        if (glyph >= std::uint32_t(face.glyph_count())) continue;
-        glyphs.insert(glyph);
-        shown.emplace(glyph, text);
-    }
+    std::map<std::uint32_t, int> widths; // by CID
+    bool identity = true;
     const double em = face.units_per_em();
     auto scaled = [em](double v) { return static_cast<long>(std::lround(v * 1000.0 / em)); };
+    for (const auto& [glyph, kept] : program->glyphs) {
+        identity = identity && kept.cid == glyph;
+        if (!glyphs.contains(glyph)) continue;
+        shown.emplace(glyph, used.at(glyph));
+        widths[kept.cid] = static_cast<int>(scaled(kept.advance));
+    }
 
     const std::string name = face.postscript_name().empty() ? std::string("Font") : face.postscript_name();
-    const std::string base = "/" + subset_tag(name, face.closure(glyphs)) + "+" + name;
+    // A subset is named by a tag of its own; a whole face by its name.
+    std::set<std::uint32_t> cids;
+    for (const auto& [glyph, kept] : program->glyphs) cids.insert(kept.cid);
+    const std::string base = program->whole ? "/" + name : "/" + subset_tag(name, cids) + "+" + name;
+    const bool cff = face.outlines() == Outlines::Cff;
 
     const int cid_font = out.reserve();
     const int descriptor = out.reserve();
     const int file = out.reserve();
     const int to_unicode = out.reserve();
+    const int encoding = identity ? 0 : out.reserve();
 
-    out.put(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts [" +
+    out.put(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding " +
+                        (identity ? std::string("/Identity-H") : object_ref(encoding)) + " /DescendantFonts [" +
                         object_ref(cid_font) + "] /ToUnicode " + object_ref(to_unicode) + " >>");
 
-    // Widths of runs of consecutive glyphs: first [w1 w2 ...].
-    std::string widths;
-    for (auto it = glyphs.begin(); it != glyphs.end();) {
-        widths += std::to_string(*it) + " [";
-        std::uint32_t prev = *it;
-        widths += std::to_string(scaled(face.advance(*it)));
-        for (++it; it != glyphs.end() && *it == prev + 1; prev = *it, ++it)
-            widths += " " + std::to_string(scaled(face.advance(*it)));
-        widths += "] ";
+    // Widths of runs of consecutive CIDs: first [w1 w2 ...].
+    std::string w;
+    for (auto it = widths.begin(); it != widths.end();) {
+        w += std::to_string(it->first) + " [";
+        std::uint32_t prev = it->first;
+        w += std::to_string(it->second);
+        for (++it; it != widths.end() && it->first == prev + 1; prev = it->first, ++it)
+            w += " " + std::to_string(it->second);
+        w += "] ";
     }
-    out.put(cid_font, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base +
+    const auto notdef = program->glyphs.find(0);
+    const long default_width = notdef == program->glyphs.end() ? 0 : scaled(notdef->second.advance);
+    out.put(cid_font, std::string("<< /Type /Font /Subtype ") + (cff ? "/CIDFontType0" : "/CIDFontType2") +
+                          " /BaseFont " + base +
                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                           " /FontDescriptor " +
-                          object_ref(descriptor) + " /DW " + std::to_string(scaled(face.advance(0))) + " /W [" +
-                          widths + "] /CIDToGIDMap /Identity >>");
+                          object_ref(descriptor) + " /DW " + std::to_string(default_width) + " /W [" + w + "]" +
+                          (cff ? "" : " /CIDToGIDMap /Identity") + " >>");
 
     // Flags: fixed pitch 1, serif 2, symbolic 4 (the glyphs are named by id), italic 64.
     const int flags = (face.fixed_pitch() ? 1 : 0) | (face.serif() ? 2 : 0) | 4 | (face.italic() ? 64 : 0);
@@ -154,12 +199,20 @@ void write_type0_font(const TrueTypeFace& face, const std::map<std::uint32_t, st
                 std::to_string(scaled(box[2])) + " " + std::to_string(scaled(box[3])) + "] /ItalicAngle " +
                 pdf_decimal(face.italic_angle()) + " /Ascent " + std::to_string(scaled(face.ascent())) + " /Descent " +
                 std::to_string(scaled(face.descent())) + " /CapHeight " + std::to_string(scaled(face.cap_height())) +
-                " /StemV " + std::to_string(std::lround(50 + weight * weight)) + " /FontFile2 " + object_ref(file) +
-                " >>");
+                " /StemV " + std::to_string(std::lround(50 + weight * weight)) +
+                (cff ? " /FontFile3 " : " /FontFile2 ") + object_ref(file) + " >>");
 
-    const std::string subset = face.subset(glyphs);
-    out.put_stream(file, "/Length1 " + std::to_string(subset.size()), subset);
+    out.put_stream(file, cff ? "/Subtype /CIDFontType0C" : "/Length1 " + std::to_string(program->data.size()),
+                   program->data);
     out.put_stream(to_unicode, "", to_unicode_cmap(shown));
+    if (encoding) {
+        const std::string cmap_name = base.substr(1) + "-CIDs";
+        out.put_stream(encoding,
+                       "/Type /CMap /CMapName /" + cmap_name +
+                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
+                       encoding_cmap(cmap_name, *program, shown));
+    }
+    return true;
 }
 
 } // namespace platform::pdf

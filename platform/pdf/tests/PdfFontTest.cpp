@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <hb.h>
 
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf/FontFace.h"
 #include "platform/pdf/PdfFont.h"
-#include "platform/pdf/TrueTypeSubset.h"
 #include "platform/pdf/Type0Font.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
@@ -20,14 +22,19 @@
 // A named namespace: the files of a test program are compiled together.
 namespace pdf_font_test {
 
+using platform::pdf::FontFace;
 using platform::pdf::ObjectSink;
 using platform::pdf::PdfFont;
-using platform::pdf::TrueTypeFace;
+using Tables = std::map<std::string, QByteArray>;
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLiberationSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 const char* const kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-const char* const kCffFace = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+// OpenType-CFF: a face whose glyphs are named, and two CID-keyed subsets of Noto Sans CJK SC made by
+// HarfBuzz, one renumbering its glyphs (CIDs apart from glyph ids), one keeping their ids.
+const char* const kNimbusSans = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+const char* const kNotoRenumbered = ZM_TEST_DATA "/NotoSansCJKsc-subset.otf";
+const char* const kNotoIdsKept = ZM_TEST_DATA "/NotoSansCJKsc-latin.otf";
 
 std::string file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,16 +92,18 @@ public:
         return {};
     }
 
-    // A page of 200 x 100 points showing `content` with the fonts `fonts` (/F1, /F2...).
-    void write(const std::filesystem::path& path, const std::vector<int>& fonts, const std::string& content) {
+    // A page of 200 x `height` points showing `content` with the fonts `fonts` (/F1, /F2...).
+    void write(const std::filesystem::path& path, const std::vector<int>& fonts, const std::string& content,
+               int height = 100) {
         const int catalog = reserve(), pages = reserve(), page = reserve(), contents = reserve();
         std::string resources;
         for (std::size_t i = 0; i < fonts.size(); ++i)
             resources += "/F" + std::to_string(i + 1) + " " + std::to_string(fonts[i]) + " 0 R ";
         put(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
         put(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
-        put(page, "<< /Type /Page /Parent " + std::to_string(pages) +
-                      " 0 R /MediaBox [0 0 200 100] /Resources "
+        put(page, "<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /MediaBox [0 0 200 " +
+                      std::to_string(height) +
+                      "] /Resources "
                       "<< /Font << " +
                       resources + ">> >> /Contents " + std::to_string(contents) + " 0 R >>");
         put_stream(contents, "", content);
@@ -137,25 +146,87 @@ std::string show(PdfFont& pdf_font, const QRawFont& font, const QString& text) {
     return hex + ">";
 }
 
-platform::pdf::TableGetter tables_of(const std::map<std::string, std::string>& tables) {
+std::string run(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
+    return out;
+}
+
+bool have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0;
+}
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+QByteArray bytes_of(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+// Every table of the first face of a font file, as HarfBuzz finds them.
+Tables file_tables(const std::string& file) {
+    hb_blob_t* blob = hb_blob_create(file.data(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_tag_t tags[64];
+    unsigned count = 64;
+    hb_face_get_table_tags(face, 0, &count, tags);
+    Tables tables;
+    for (unsigned i = 0; i < count; ++i) {
+        hb_blob_t* table = hb_face_reference_table(face, tags[i]);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(table, &length);
+        char name[4];
+        hb_tag_to_string(tags[i], name);
+        tables[std::string(name, 4)] = QByteArray(data, qsizetype(length));
+        hb_blob_destroy(table);
+    }
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return tables;
+}
+
+platform::pdf::TableGetter tables_of(const Tables& tables) {
     return [&tables](std::string_view tag) {
         auto it = tables.find(std::string(tag));
-        return it == tables.end() ? std::string() : it->second;
+        return it == tables.end() ? QByteArray() : it->second;
     };
 }
 
-// The subset file of each face keeps every glyph shown and the components of the composite ones
-// with the original outlines and advances, under their own ids; the others are empty.
-TEST(PdfFont, SubsetKeepsOutlinesAndAdvancesOfItsGlyphs) {
+// A font file (not a collection) with its licence bits, OS/2 fsType, set to `fs_type`.
+std::string with_licence(std::string file, std::uint16_t fs_type) {
+    const auto count = be16(file, 4);
+    for (std::size_t i = 0; i < count; ++i)
+        if (file.substr(12 + 16 * i, 4) == "OS/2") set16(file, be32(file, 12 + 16 * i + 8) + 8, fs_type);
+    return file;
+}
+
+// The font program a face's objects hold: a TrueType file or a bare CFF table.
+std::string program_of(const PdfFile& sink) {
+    const std::string true_type = sink.stream_with("/Length1");
+    return true_type.empty() ? sink.stream_with("/CIDFontType0C") : true_type;
+}
+
+// The id under which a glyph of `face` is found in its program read by FreeType: a CID-keyed CFF
+// table is read by CID.
+quint32 id_in_program(const QRawFont& face, quint32 glyph) {
+    const auto cff = platform::pdf::read_cff_glyphs(view(face.fontTable("CFF ")));
+    return cff && cff->cid_keyed ? cff->cids.at(glyph) : glyph;
+}
+
+// The program of each face keeps every glyph shown, and the components of the composite ones, with
+// the original outlines and advances; glyphs not shown are left out.
+TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
     struct Case {
         const char* path;
-        QString text;
+        QString text, left_out;
     } cases[] = {
-        {kDejaVu, "Zelmark éàüÅ"},
-        {kLiberationSerif, "Label Ñoño"},
+        {kDejaVu, "Zelmark éàüÅ", "Q"},
+        {kLiberationSerif, "Label Ñoño", "Q"},
         // Chinese glyph ids are high: the empty glyphs before them take their 'loca' and 'hmtx'
         // entries, which compress to almost nothing.
-        {kMicroHei, QString::fromUtf8("标签打印机")},
+        {kMicroHei, QString::fromUtf8("标签打印机"), QString::fromUtf8("品")},
+        {kNimbusSans, "Label Größe", "Q"},
+        {kNotoRenumbered, QString::fromUtf8("标签打印机 Zelmark"), "0"},
+        {kNotoIdsKept, "Zelmark", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -166,69 +237,77 @@ TEST(PdfFont, SubsetKeepsOutlinesAndAdvancesOfItsGlyphs) {
         PdfFile sink;
         show(font, original, c.text);
         ASSERT_TRUE(font.write(sink, sink.reserve()));
-        const std::string subset = sink.stream_with("/Length1");
-        ASSERT_FALSE(subset.empty());
+        const std::string program = program_of(sink);
+        ASSERT_FALSE(program.empty());
         // A few kB as the document holds it (compressed), not the whole face.
-        EXPECT_LT(qCompress(QByteArray::fromStdString(subset)).size(), 6000);
+        EXPECT_LT(qCompress(bytes_of(program)).size(), 6000);
 
-        // Checksums: each table's in the directory, the whole file's through head.checkSumAdjustment.
-        EXPECT_EQ(sfnt_sum(subset), 0xB1B0AFBAu);
-        const std::uint16_t count = be16(subset, 4);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t rec = 12 + 16 * i;
-            std::string table = subset.substr(be32(subset, rec + 8), be32(subset, rec + 12));
-            if (subset.substr(rec, 4) == "head") set32(table, 8, 0);
-            EXPECT_EQ(sfnt_sum(table), be32(subset, rec + 4)) << subset.substr(rec, 4);
-        }
-
-        const QRawFont copy = QRawFont(QByteArray(subset.data(), qsizetype(subset.size())), 200);
-        ASSERT_TRUE(copy.isValid());
-        const auto tables = platform::pdf::sfnt_tables(subset);
-        ASSERT_TRUE(tables);
-        const auto face = TrueTypeFace::read(tables_of(*tables));
-        ASSERT_TRUE(face);
-        std::set<std::uint32_t> shown;
-        for (quint32 g : original.glyphIndexesForString(c.text)) shown.insert(g);
-        const auto original_face = TrueTypeFace::read(
-            [&](std::string_view tag) { return original.fontTable(std::string(tag).c_str()).toStdString(); });
-        const std::set<std::uint16_t> kept = original_face->closure(shown);
-        for (int g = 0; g < face->glyph_count(); ++g) {
-            const quint32 id = quint32(g);
-            const QPainterPath path = copy.pathForGlyph(id);
-            if (kept.contains(std::uint16_t(g))) {
-                EXPECT_EQ(path, original.pathForGlyph(id)) << "glyph " << g;
-                EXPECT_EQ(copy.advancesForGlyphIndexes(QList<quint32>{id}),
-                          original.advancesForGlyphIndexes(QList<quint32>{id}))
-                    << "glyph " << g;
-            } else {
-                EXPECT_TRUE(path.isEmpty()) << "glyph " << g << " not shown yet kept";
+        if (!sink.stream_with("/Length1").empty()) {
+            // Checksums: each table's in the directory, the whole file's through head.checkSumAdjustment.
+            EXPECT_EQ(sfnt_sum(program), 0xB1B0AFBAu);
+            const std::uint16_t count = be16(program, 4);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t rec = 12 + 16 * i;
+                std::string table = program.substr(be32(program, rec + 8), be32(program, rec + 12));
+                if (program.substr(rec, 4) == "head") set32(table, 8, 0);
+                EXPECT_EQ(sfnt_sum(table), be32(program, rec + 4)) << program.substr(rec, 4);
             }
         }
+
+        const QRawFont copy(bytes_of(program), 200);
+        ASSERT_TRUE(copy.isValid());
+        for (quint32 g : original.glyphIndexesForString(c.text)) {
+            const quint32 id = id_in_program(original, g);
+            EXPECT_FALSE(copy.pathForGlyph(id).isEmpty() && !original.pathForGlyph(g).isEmpty()) << "glyph " << g;
+            EXPECT_EQ(copy.pathForGlyph(id), original.pathForGlyph(g)) << "glyph " << g;
+            EXPECT_EQ(copy.advancesForGlyphIndexes(QList<quint32>{id}),
+                      original.advancesForGlyphIndexes(QList<quint32>{g}))
+                << "glyph " << g;
+        }
+        const quint32 left_out = original.glyphIndexesForString(c.left_out).value(0);
+        ASSERT_NE(left_out, 0u);
+        EXPECT_NE(copy.pathForGlyph(id_in_program(original, left_out)), original.pathForGlyph(left_out));
     }
 }
 
-// The descriptor and widths say what the face's tables do, in thousandths of the em.
+// The CIDFont, its descriptor and widths say what the face's tables do, in thousandths of the em.
 TEST(PdfFont, DescriptorAndWidthsFollowTheFace) {
     struct Case {
         const char* path;
+        QString text;
         std::vector<std::string> patterns; // each found in the font objects
     } cases[] = {
         {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
+         "AB",
          {R"(/FontName /[A-Z]{6}\+LiberationSerif-Italic )", "/Flags 70 ", "/ItalicAngle -16.33 ", "/CapHeight 655 ",
-          R"(/FontBBox \[-?\d+ -\d+ \d+ \d+\])", "/Ascent 891 ", "/Descent -216 "}},
+          R"(/FontBBox \[-?\d+ -\d+ \d+ \d+\])", "/Ascent 891 ", "/Descent -216 ", "/Subtype /CIDFontType2 ",
+          "/CIDToGIDMap /Identity ", "/FontFile2 ", "/Encoding /Identity-H "}},
         // Monospaced: 1233 units of 2048 for every glyph shown; "AB" are glyphs 36 and 37.
         {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+         "AB",
          {R"(/BaseFont /[A-Z]{6}\+DejaVuSansMono )", "/Flags 5 ", "/ItalicAngle 0 ", R"(/W \[36 \[602 602\] \])"}},
+        // CFF, its glyphs named: CIDs are glyph ids.
+        {kNimbusSans,
+         "AB",
+         {R"(/BaseFont /[A-Z]{6}\+NimbusSans-Regular )", "/Subtype /CIDFontType0 ", "/FontFile3 ",
+          R"(/W \[34 \[667 667\] \])", "/Encoding /Identity-H "}},
+        // CID-keyed CFF whose CIDs are not its glyph ids: an encoding of its own maps them.
+        {kNotoRenumbered,
+         "Ze",
+         {R"(/BaseFont /[A-Z]{6}\+NotoSansCJKsc-Regular )", "/Subtype /CIDFontType0 ", R"(/Encoding \d+ 0 R )",
+          R"(/W \[59 \[\d+\] 70 \[\d+\] \])"}},
+        {kNotoIdsKept, "Ze", {"/Subtype /CIDFontType0 ", "/Encoding /Identity-H "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const QRawFont raw(QString::fromUtf8(c.path), 50);
         PdfFont font(raw);
         ASSERT_TRUE(font.embeddable());
-        show(font, raw, "AB");
+        show(font, raw, c.text);
         PdfFile sink;
         ASSERT_TRUE(font.write(sink, sink.reserve()));
-        const std::string objects = sink.object_with("/CIDFontType2") + sink.object_with("/Type /FontDescriptor");
+        const std::string objects = sink.object_with("/DescendantFonts") + sink.object_with("/CIDSystemInfo") +
+                                    sink.object_with("/Type /FontDescriptor");
         for (const std::string& pattern : c.patterns)
             EXPECT_TRUE(
                 QRegularExpression(QString::fromStdString(pattern)).match(QString::fromStdString(objects)).hasMatch())
@@ -242,153 +321,205 @@ TEST(PdfFont, CompositeGlyphKeepsItsComponents) {
     const QRawFont original(QString::fromUtf8(kDejaVu), 100);
     const quint32 e_acute = original.glyphIndexesForString(QString::fromUtf8("é")).value(0);
     const quint32 e = original.glyphIndexesForString("e").value(0);
-    const auto face = TrueTypeFace::read(
-        [&](std::string_view tag) { return original.fontTable(std::string(tag).c_str()).toStdString(); });
-    ASSERT_TRUE(face);
-    const std::set<std::uint16_t> kept = face->closure({e_acute});
-    EXPECT_TRUE(kept.contains(std::uint16_t(e))) << "the base letter of é";
-    EXPECT_GE(kept.size(), 4u) << "glyph 0, é, e and the accent";
-
-    const std::string subset = face->subset({e_acute});
-    const QRawFont copy = QRawFont(QByteArray(subset.data(), qsizetype(subset.size())), 100);
+    PdfFont font(original);
+    font.use(e_acute, QString::fromUtf8("é"));
+    PdfFile sink;
+    ASSERT_TRUE(font.write(sink, sink.reserve()));
+    const QRawFont copy(bytes_of(program_of(sink)), 100);
     ASSERT_TRUE(copy.isValid());
     EXPECT_FALSE(copy.pathForGlyph(e_acute).isEmpty());
     EXPECT_EQ(copy.pathForGlyph(e_acute), original.pathForGlyph(e_acute));
+    EXPECT_EQ(copy.pathForGlyph(e), original.pathForGlyph(e)) << "the base letter of é";
 }
 
-// A page showing Latin with accents, Chinese and a character outside the BMP through three
-// embedded subsets renders with ink and reads back as the text.
+// A page showing Latin with accents and Chinese through TrueType and CFF faces, and a character
+// outside the BMP, renders with ink and reads back as the text in poppler and MuPDF; every face is
+// embedded.
 TEST(PdfFont, PageRendersAndReadsBackAsTheText) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("poppler-utils is not installed");
-    const QRawFont dejavu(QString::fromUtf8(kDejaVu), 100), serif(QString::fromUtf8(kLiberationSerif), 100),
-        hei(QString::fromUtf8(kMicroHei), 100);
-    PdfFont f1(dejavu), f2(serif), f3(hei);
-    PdfFile pdf;
-    std::string content =
-        "BT /F1 14 Tf 10 75 Td " + show(f1, dejavu, QString::fromUtf8("Étiquette_à_prix")) + " Tj ET\n";
-    content += "BT /F2 14 Tf 10 50 Td " + show(f2, serif, QString::fromUtf8("Größe")) + " Tj ET\n";
-    content += "BT /F3 14 Tf 10 25 Td " + show(f3, hei, QString::fromUtf8("标签打印")) + " Tj ET\n";
+    struct Line {
+        const char* path;
+        QString text;
+    } lines[] = {
+        {kDejaVu, QString::fromUtf8("Étiquette_à_prix")},   {kLiberationSerif, QString::fromUtf8("Größe")},
+        {kMicroHei, QString::fromUtf8("标签打印")},         {kNimbusSans, QString::fromUtf8("Nimbus_Größe")},
+        {kNotoRenumbered, QString::fromUtf8("标签打印机")}, {kNotoIdsKept, QString::fromUtf8("Zelmark")},
+    };
+    constexpr int kLines = int(std::size(lines)), kHeight = 25 * (kLines + 1);
+    std::vector<QRawFont> raws;
+    std::vector<std::unique_ptr<PdfFont>> fonts;
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kLines; ++i) {
+        raws.emplace_back(QString::fromUtf8(lines[i].path), 100);
+        fonts.push_back(std::make_unique<PdfFont>(raws.back()));
+        ASSERT_TRUE(fonts.back()->embeddable()) << lines[i].path;
+        content += "BT /F" + std::to_string(i + 1) + " 14 Tf 10 " + std::to_string(kHeight - 25 * (i + 1)) + " Td " +
+                   show(*fonts.back(), raws.back(), lines[i].text) + " Tj ET\n";
+        expected.push_back(lines[i].text.toStdString());
+    }
     // The first text of a glyph stays.
-    f1.use(dejavu.glyphIndexesForString(QString::fromUtf8("É")).value(0), "E");
+    fonts[0]->use(raws[0].glyphIndexesForString(QString::fromUtf8("É")).value(0), "E");
     // A glyph standing for a character outside the BMP (U+1D400) in the ToUnicode map.
-    const quint32 a = dejavu.glyphIndexesForString("A").value(0);
-    f1.use(a, QString::fromUcs4(U"\U0001D400"));
+    const quint32 a = raws[0].glyphIndexesForString("A").value(0);
+    fonts[0]->use(a, QString::fromUcs4(U"\U0001D400"));
     content += "BT /F1 14 Tf 150 25 Td <" + QString::number(a, 16).rightJustified(4, '0').toStdString() + "> Tj ET\n";
-    std::vector<int> fonts;
-    for (PdfFont* f : {&f1, &f2, &f3}) {
-        fonts.push_back(pdf.reserve());
-        ASSERT_TRUE(f->write(pdf, fonts.back()));
+    expected.push_back("\U0001D400");
+    PdfFile pdf;
+    std::vector<int> numbers;
+    for (auto& f : fonts) {
+        numbers.push_back(pdf.reserve());
+        ASSERT_TRUE(f->write(pdf, numbers.back()));
     }
     testsupport::TempDir dir;
-    pdf.write(dir / "fonts.pdf", fonts, content);
+    const auto file = dir / "fonts.pdf";
+    pdf.write(file, numbers, content, kHeight);
 
-    const QImage page = testsupport::render_page(dir / "fonts.pdf", 1, 150);
+    const QImage page = testsupport::render_page(file, 1, 150);
     ASSERT_FALSE(page.isNull());
     // Ink in each line's band.
-    for (int line = 0; line < 3; ++line) {
-        const int y0 = int((100 - 75 + 25 * line - 14) * 150 / 72.0), y1 = int((100 - 75 + 25 * line + 4) * 150 / 72.0);
+    for (int line = 0; line < kLines; ++line) {
+        const int y0 = int((25 * (line + 1) - 14) * 150 / 72.0), y1 = int((25 * (line + 1) + 4) * 150 / 72.0);
         int dark = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < page.width() / 2; ++x) dark += qGray(page.pixel(x, y)) < 128;
         EXPECT_GT(dark, 200) << "line " << line;
     }
     std::vector<std::string> words;
-    for (const auto& w : testsupport::pdf_words(dir / "fonts.pdf")) words.push_back(w.text);
-    EXPECT_EQ(words, (std::vector<std::string>{"Étiquette_à_prix", "Größe", "标签打印", "\U0001D400"}));
+    for (const auto& w : testsupport::pdf_words(file)) words.push_back(w.text);
+    EXPECT_EQ(words, expected);
+    if (have("mutool")) {
+        const std::string text = run("mutool draw -q -F txt -o - '" + file.string() + "' 2>&1");
+        for (const std::string& w : expected) EXPECT_NE(text.find(w), std::string::npos) << w << " in " << text;
+    }
+
+    // pdffonts: every face embedded, a subset, with a ToUnicode map.
+    const std::string listed = run("pdffonts '" + file.string() + "' 2>&1");
+    const QString rows = QString::fromStdString(listed);
+    const QRegularExpression true_type(R"(\+\S+ +CID TrueType +\S+ +yes +yes +yes )"),
+        cff(R"(\+\S+ +CID Type 0C +\S+ +yes +yes +yes )");
+    EXPECT_EQ(rows.count(true_type), 3) << listed;
+    EXPECT_EQ(rows.count(cff), 3) << listed;
+    if (have("qpdf")) {
+        const std::string check = run("qpdf --check '" + file.string() + "' 2>&1; echo rc=$?");
+        EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+        EXPECT_NE(check.find("rc=0"), std::string::npos) << check;
+    }
+}
+
+// A CFF table names its glyphs, or gives each its CID through its charset.
+TEST(PdfFont, CffGlyphsAndTheirCids) {
+    const auto nimbus =
+        platform::pdf::read_cff_glyphs(view(QRawFont(QString::fromUtf8(kNimbusSans), 10).fontTable("CFF ")));
+    ASSERT_TRUE(nimbus);
+    EXPECT_FALSE(nimbus->cid_keyed);
+    EXPECT_EQ(nimbus->glyph_count, 855);
+
+    const QRawFont renumbered(QString::fromUtf8(kNotoRenumbered), 10);
+    const auto noto = platform::pdf::read_cff_glyphs(view(renumbered.fontTable("CFF ")));
+    ASSERT_TRUE(noto);
+    EXPECT_TRUE(noto->cid_keyed);
+    EXPECT_EQ(noto->cids.size(), std::size_t(noto->glyph_count));
+    EXPECT_EQ(noto->cids.at(0), 0);
+    // "标" is CID 21085 of Noto Sans CJK SC.
+    EXPECT_EQ(noto->cids.at(renumbered.glyphIndexesForString(QString::fromUtf8("标")).value(0)), 21085);
+
+    const auto kept =
+        platform::pdf::read_cff_glyphs(view(QRawFont(QString::fromUtf8(kNotoIdsKept), 10).fontTable("CFF ")));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->cid_keyed);
+    for (std::size_t g = 0; g < kept->cids.size(); ++g) EXPECT_EQ(kept->cids[g], g);
 }
 
 // Damaged tables and licences that forbid embedding make a face not embeddable, never a read past
 // a table's end (the sanitizer watches).
 TEST(PdfFont, DamagedOrRestrictedFacesAreNotEmbeddable) {
-    const auto dejavu = platform::pdf::sfnt_tables(file_bytes(kDejaVu));
-    ASSERT_TRUE(dejavu);
-    ASSERT_TRUE(TrueTypeFace::read(tables_of(*dejavu)));
-    const QRawFont raw(QString::fromUtf8(kDejaVu), 100);
-    const std::uint16_t e_acute = std::uint16_t(raw.glyphIndexesForString(QString::fromUtf8("é")).value(0));
-    const std::uint16_t glyphs = be16(dejavu->at("maxp"), 4);
-    const bool long_loca = be16(dejavu->at("head"), 50) == 1;
-    auto loca_at = [&](std::uint16_t g) {
-        const std::string& l = dejavu->at("loca");
-        return long_loca ? be32(l, 4 * std::size_t(g)) : 2u * be16(l, 2 * std::size_t(g));
-    };
-
+    const Tables dejavu = file_tables(file_bytes(kDejaVu)), nimbus = file_tables(file_bytes(kNimbusSans));
+    ASSERT_TRUE(dejavu.contains("glyf") && nimbus.contains("CFF "));
     struct Case {
         const char* what;
-        std::function<void(std::map<std::string, std::string>&)> damage;
+        const Tables& face;
+        std::function<void(Tables&)> damage;
         bool embeddable;
     } cases[] = {
-        {"no 'glyf' (CFF outlines)", [](auto& t) { t.erase("glyf"); }, false},
-        {"'loca' cut short", [](auto& t) { t["loca"].resize(t["loca"].size() / 2); }, false},
-        {"'glyf' cut short", [](auto& t) { t["glyf"].resize(t["glyf"].size() - 100); }, false},
-        {"'loca' offsets descend",
-         [&](auto& t) {
-             const std::uint32_t past_next = loca_at(11) + 4;
-             if (long_loca) set32(t["loca"], 40, past_next);
-             else set16(t["loca"], 20, std::uint16_t(past_next / 2));
+        {"TrueType", dejavu, [](Tables&) {}, true},
+        {"no outlines", dejavu,
+         [](Tables& t) {
+             t.erase("glyf");
+             t.erase("loca");
          },
          false},
-        {"a glyph shorter than its header",
-         [&](auto& t) {
-             // The glyph after é starts 4 bytes after é does.
-             const std::uint32_t at = loca_at(e_acute) + 4;
-             if (long_loca) set32(t["loca"], 4 * (e_acute + 1u), at);
-             else set16(t["loca"], 2 * (e_acute + 1u), std::uint16_t(at / 2));
-         },
-         false},
-        {"a component past the last glyph", [&](auto& t) { set16(t["glyf"], loca_at(e_acute) + 12, glyphs); }, false},
-        {"'head' magic wrong", [](auto& t) { set32(t["head"], 12, 0); }, false},
-        {"'hmtx' shorter than its long metrics", [](auto& t) { t["hmtx"].resize(8); }, false},
-        {"'OS/2' cut before fsType", [](auto& t) { t["OS/2"].resize(9); }, false},
-        {"restricted licence", [](auto& t) { set16(t["OS/2"], 8, 0x0002); }, false},
-        {"bitmap embedding only", [](auto& t) { set16(t["OS/2"], 8, 0x0200); }, false},
-        {"restricted with preview and print", [](auto& t) { set16(t["OS/2"], 8, 0x0006); }, true},
-        {"editable", [](auto& t) { set16(t["OS/2"], 8, 0x0008); }, true},
-        {"no 'OS/2', 'name' or 'post'",
-         [](auto& t) {
+        {"'loca' cut short", dejavu, [](Tables& t) { t["loca"].resize(t["loca"].size() / 2); }, false},
+        {"'loca' of no known format", dejavu, [](Tables& t) { t["head"][51] = 2; }, false},
+        {"'head' magic wrong", dejavu, [](Tables& t) { t["head"][12] = 0; }, false},
+        {"'hhea' of another major version", dejavu, [](Tables& t) { t["hhea"][1] = 5; }, false},
+        {"no 'hmtx'", dejavu, [](Tables& t) { t.erase("hmtx"); }, false},
+        {"'maxp' 1.0 cut short", dejavu, [](Tables& t) { t["maxp"].resize(6); }, false},
+        {"'maxp' of no known version", dejavu, [](Tables& t) { t["maxp"][1] = 2; }, false},
+        {"'OS/2' cut before fsType", dejavu, [](Tables& t) { t["OS/2"].resize(9); }, false},
+        {"restricted licence", dejavu, [](Tables& t) { t["OS/2"][9] = 0x02; }, false},
+        {"bitmap embedding only", dejavu, [](Tables& t) { t["OS/2"][8] = 0x02; }, false},
+        {"restricted with preview and print", dejavu, [](Tables& t) { t["OS/2"][9] = 0x06; }, true},
+        {"editable", dejavu, [](Tables& t) { t["OS/2"][9] = 0x08; }, true},
+        {"no 'OS/2', 'name' or 'post'", dejavu,
+         [](Tables& t) {
              t.erase("OS/2");
              t.erase("name");
              t.erase("post");
          },
          true},
+        {"CFF", nimbus, [](Tables&) {}, true},
+        {"'CFF ' cut in its top dictionary", nimbus, [](Tables& t) { t["CFF "].resize(30); }, false},
+        {"'CFF ' of another major version", nimbus, [](Tables& t) { t["CFF "][0] = 2; }, false},
+        {"'CFF ' without its glyphs", nimbus, [](Tables& t) { t["CFF "].resize(t["CFF "].size() / 2); }, false},
+        {"CFF2 outlines", nimbus,
+         [](Tables& t) {
+             t["CFF2"] = t["CFF "];
+             t.erase("CFF ");
+         },
+         false},
+        {"CFF, restricted licence", nimbus, [](Tables& t) { t["OS/2"][9] = 0x02; }, false},
     };
     for (const Case& c : cases) {
-        auto tables = *dejavu;
+        Tables tables = c.face;
         c.damage(tables);
-        EXPECT_EQ(bool(TrueTypeFace::read(tables_of(tables))), c.embeddable) << c.what;
+        EXPECT_EQ(bool(FontFace::read(tables_of(tables))), c.embeddable) << c.what;
     }
 
-    // Through the face a document shows: a font file whose licence is restricted, and a CFF face.
-    std::string restricted = file_bytes(kDejaVu);
-    const auto dir_count = be16(restricted, 4);
-    for (std::size_t i = 0; i < dir_count; ++i)
-        if (restricted.substr(12 + 16 * i, 4) == "OS/2") set16(restricted, be32(restricted, 12 + 16 * i + 8) + 8, 2);
-    const QRawFont restricted_font = QRawFont(QByteArray::fromStdString(restricted), 100);
-    ASSERT_TRUE(restricted_font.isValid());
-    PdfFont font(restricted_font);
+    // Through the face a document shows: a font file whose licence is restricted.
+    const QRawFont restricted(bytes_of(with_licence(file_bytes(kDejaVu), 0x0002)), 100);
+    ASSERT_TRUE(restricted.isValid());
+    PdfFont font(restricted);
     EXPECT_FALSE(font.embeddable());
     PdfFile sink;
     EXPECT_FALSE(font.write(sink, sink.reserve()));
-    const QRawFont cff(QString::fromUtf8(kCffFace), 100);
-    ASSERT_TRUE(cff.isValid());
-    EXPECT_FALSE(PdfFont(cff).embeddable());
 }
 
-// A licence without subsetting embeds the whole face; its outlines need the long 'loca'.
-TEST(PdfFont, NoSubsettingLicenceEmbedsEveryGlyphWithLongLoca) {
-    auto tables = *platform::pdf::sfnt_tables(file_bytes(kLiberationSerif));
-    set16(tables["OS/2"], 8, 0x0100);
-    const auto face = TrueTypeFace::read(tables_of(tables));
-    ASSERT_TRUE(face);
-    const std::string whole = face->subset({36});
-    const auto copy_tables = platform::pdf::sfnt_tables(whole);
-    ASSERT_TRUE(copy_tables);
-    EXPECT_EQ(copy_tables->at("glyf").size(), tables["glyf"].size());
-    EXPECT_EQ(be16(copy_tables->at("head"), 50), 1) << "long 'loca'";
-    const QRawFont original(QString::fromUtf8(kLiberationSerif), 100);
-    const QRawFont copy(QByteArray::fromStdString(whole), 100);
-    ASSERT_TRUE(copy.isValid());
-    for (quint32 g : original.glyphIndexesForString(QString::fromUtf8("Zß€ỹ")))
-        EXPECT_EQ(copy.pathForGlyph(g), original.pathForGlyph(g)) << "glyph " << g;
+// A licence without subsetting embeds the whole face, named without a subset tag.
+TEST(PdfFont, NoSubsettingLicenceEmbedsTheWholeFaceUntagged) {
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {{kLiberationSerif, "LiberationSerif"}, {kNimbusSans, "NimbusSans-Regular"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QRawFont original(QString::fromUtf8(c.path), 100);
+        const QRawFont whole(bytes_of(with_licence(file_bytes(c.path), 0x0100)), 100);
+        ASSERT_TRUE(whole.isValid());
+        PdfFont font(whole);
+        ASSERT_TRUE(font.embeddable());
+        show(font, whole, "A");
+        PdfFile sink;
+        ASSERT_TRUE(font.write(sink, sink.reserve()));
+        const std::string base = "/BaseFont /" + std::string(c.name) + " ";
+        EXPECT_NE(sink.object_with("/DescendantFonts").find(base), std::string::npos)
+            << sink.object_with("/DescendantFonts");
+        EXPECT_NE(sink.object_with("/FontName /" + std::string(c.name) + " "), "");
+        const QRawFont copy(bytes_of(program_of(sink)), 100);
+        ASSERT_TRUE(copy.isValid());
+        for (quint32 g : original.glyphIndexesForString(QString::fromUtf8("Zß€")))
+            EXPECT_EQ(copy.pathForGlyph(g), original.pathForGlyph(g)) << "glyph " << g;
+    }
 }
 
 // Glyphs standing for runs of consecutive characters share one range; a range never crosses a

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -138,6 +140,16 @@ struct Case {
     const char* name;
     Draw draw;
 };
+
+// The family of a CID-keyed OpenType-CFF face (a subset of Noto Sans CJK SC: "标签打印机 Zelmark
+// 0123456789 Größe"), added to the application's fonts.
+QString cjk_cff_family() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(ZM_TEST_DATA "/NotoSansCJKsc-subset.otf"));
+        return QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
 
 const std::vector<Case>& drawings() {
     static const std::vector<Case> cases = {
@@ -311,6 +323,21 @@ const std::vector<Case>& drawings() {
              p.scale(0.7, 1);
              p.drawText(QPointF(0, 0), QStringLiteral("Turned"));
          }},
+        {"OpenType-CFF text",
+         [](QPainter& p) {
+             p.setPen(Qt::black);
+             QFont gothic(QStringLiteral("URW Gothic"));
+             gothic.setPixelSize(60);
+             p.setFont(gothic);
+             p.drawText(QPointF(20, 80), QStringLiteral("Gothic Größe 1234"));
+             gothic.setBold(true);
+             p.setFont(gothic);
+             p.drawText(QPointF(20, 160), QStringLiteral("Bold AVA"));
+             QFont cjk(cjk_cff_family());
+             cjk.setPixelSize(50);
+             p.setFont(cjk);
+             p.drawText(QPointF(20, 240), QStringLiteral("标签打印机 Zelmark"));
+         }},
         {"device context: pens, hatches, text, regions",
          [](QPainter& p) {
              using namespace platform;
@@ -451,7 +478,8 @@ TEST_F(PdfWriterTest, APictureDrawnManyTimesOnSeveralPagesIsWrittenOnce) {
 TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
     const Draw draw = [](QPainter& p) {
         p.setPen(Qt::black);
-        const char* faces[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "WenQuanYi Micro Hei"};
+        const char* faces[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "WenQuanYi Micro Hei",
+                               "URW Gothic"};
         int y = 60;
         for (const char* face : faces) {
             QFont f(QString::fromLatin1(face));
@@ -490,6 +518,35 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
         EXPECT_NEAR(got[i].y0, expected[i].y0, 0.25 * kPointMm) << got[i].text;
         EXPECT_NEAR(got[i].y1, expected[i].y1, 0.25 * kPointMm) << got[i].text;
     }
+    expect_valid(ours);
+}
+
+// Texts in OpenType-CFF faces, one with named glyphs, one CID-keyed, are embedded fonts: their
+// words read back, and pdffonts lists the faces as embedded CFF. (Qt takes the Type 1 files of
+// Nimbus Sans and Nimbus Roman, whose texts are drawn as outlines.)
+TEST_F(PdfWriterTest, CffFacesAreEmbeddedAsText) {
+    const Draw draw = [](QPainter& p) {
+        p.setPen(Qt::black);
+        QFont gothic(QStringLiteral("URW Gothic"));
+        gothic.setPixelSize(45);
+        p.setFont(gothic);
+        p.drawText(QPointF(20, 60), QStringLiteral("Größe 20261216"));
+        QFont cjk(cjk_cff_family());
+        cjk.setPixelSize(45);
+        p.setFont(cjk);
+        p.drawText(QPointF(20, 130), QStringLiteral("标签打印机 Zelmark"));
+    };
+    const fs::path ours = dir / "cff.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(100, 20), draw}}));
+    std::vector<std::string> words;
+    for (const auto& w : testsupport::pdf_words(ours)) words.push_back(w.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Größe", "20261216", "标签打印机", "Zelmark"}));
+    const std::string fonts = run("pdffonts '" + ours.string() + "' 2>&1");
+    for (const char* face : {"URWGothic-Book", "NotoSansCJKsc-Regular"})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"([A-Z]{6}\+%1 +CID Type 0C +\S+ +yes +yes +yes )").arg(face))
+                        .match(QString::fromStdString(fonts))
+                        .hasMatch())
+            << face << " in " << fonts;
     expect_valid(ours);
 }
 

@@ -1,0 +1,112 @@
+#include "platform/pdf/FontSubset.h"
+
+#include <hb-subset.h>
+#include <memory>
+
+namespace platform::pdf {
+
+namespace {
+
+template <typename T, void (*destroy)(T*)> struct HbDeleter {
+    void operator()(T* p) const { destroy(p); }
+};
+using Blob = std::unique_ptr<hb_blob_t, HbDeleter<hb_blob_t, hb_blob_destroy>>;
+using Face = std::unique_ptr<hb_face_t, HbDeleter<hb_face_t, hb_face_destroy>>;
+using Font = std::unique_ptr<hb_font_t, HbDeleter<hb_font_t, hb_font_destroy>>;
+using Input = std::unique_ptr<hb_subset_input_t, HbDeleter<hb_subset_input_t, hb_subset_input_destroy>>;
+using Plan = std::unique_ptr<hb_subset_plan_t, HbDeleter<hb_subset_plan_t, hb_subset_plan_destroy>>;
+
+// The tables of an embedded font, all a PDF reader reads of it. The face HarfBuzz subsets is made of
+// these alone: it has no layout tables to take substitutes of the glyphs from.
+constexpr const char* kEmbedded[] = {"head", "hhea", "hmtx", "maxp", "glyf", "loca", "cvt ",
+                                     "fpgm", "prep", "CFF ", "name", "OS/2", "post", "cmap"};
+
+// A face of the tables of `tables` that a PDF reader reads.
+Face face_of(const TableGetter& tables) {
+    const Face builder(hb_face_builder_create());
+    for (const char* tag : kEmbedded) {
+        auto* bytes = new QByteArray(tables(std::string_view(tag, 4)));
+        if (bytes->isEmpty()) {
+            delete bytes;
+            continue;
+        }
+        // The blob shares the table's bytes.
+        const Blob blob(hb_blob_create_or_fail(bytes->constData(), static_cast<unsigned>(bytes->size()),
+                                               HB_MEMORY_MODE_READONLY, bytes,
+                                               [](void* p) { delete static_cast<QByteArray*>(p); }));
+        if (!blob) {
+            delete bytes;
+            return nullptr;
+        }
+        hb_face_builder_add_table(builder.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]), blob.get());
+    }
+    const Blob file(hb_face_reference_blob(builder.get()));
+    return Face(hb_face_create(file.get(), 0));
+}
+
+std::string blob_bytes(hb_blob_t* blob) {
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    return data ? std::string(data, length) : std::string();
+}
+
+} // namespace
+
+std::optional<FontProgram> font_program(const FontFace& face, const TableGetter& tables,
+                                        const std::set<std::uint32_t>& glyphs) {
+    const Face original = face_of(tables);
+    if (!original) return std::nullopt;
+
+    FontProgram program;
+    program.whole = !face.subsetting_allowed();
+    const Input input(hb_subset_input_create_or_fail());
+    if (!input) return std::nullopt;
+    hb_set_t* kept = hb_subset_input_glyph_set(input.get());
+    hb_set_add(kept, 0);
+    if (program.whole) {
+        hb_set_add_range(kept, 0, hb_codepoint_t(face.glyph_count() - 1));
+    } else {
+        for (std::uint32_t g : glyphs)
+            if (g < std::uint32_t(face.glyph_count())) hb_set_add(kept, g);
+    }
+    // Glyphs keep their ids, the codes of the text, unless the program names them by CIDs.
+    const bool by_cid = face.outlines() == Outlines::Cff && face.cid_keyed();
+    hb_subset_input_set_flags(input.get(),
+                              HB_SUBSET_FLAGS_NOTDEF_OUTLINE | (by_cid ? 0u : unsigned(HB_SUBSET_FLAGS_RETAIN_GIDS)));
+
+    const Plan plan(hb_subset_plan_create_or_fail(original.get(), input.get()));
+    if (!plan) return std::nullopt;
+    const Face subset(hb_subset_plan_execute_or_fail(plan.get()));
+    if (!subset) return std::nullopt;
+    std::optional<CffGlyphs> cff;
+    if (face.outlines() == Outlines::TrueType) {
+        // HarfBuzz leaves out a table it cannot read; a TrueType font needs these.
+        for (const char* tag : {"head", "hhea", "hmtx", "maxp", "loca", "glyf"})
+            if (!hb_blob_get_length(
+                    Blob(hb_face_reference_table(subset.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]))).get()))
+                return std::nullopt;
+        program.data = blob_bytes(Blob(hb_face_reference_blob(subset.get())).get());
+    } else {
+        program.data = blob_bytes(Blob(hb_face_reference_table(subset.get(), HB_TAG('C', 'F', 'F', ' '))).get());
+        cff = read_cff_glyphs(program.data);
+        if (!cff || cff->cid_keyed != by_cid) return std::nullopt;
+    }
+    if (program.data.empty()) return std::nullopt;
+
+    const hb_map_t* ids = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
+    const Font font(hb_font_create(original.get()));
+    hb_codepoint_t old_id = HB_SET_VALUE_INVALID;
+    while (hb_set_next(kept, &old_id)) {
+        const hb_codepoint_t new_id = hb_map_get(ids, old_id);
+        if (new_id == HB_MAP_VALUE_INVALID) continue;
+        std::uint32_t cid = new_id;
+        if (by_cid) {
+            if (new_id >= cff->cids.size()) return std::nullopt;
+            cid = cff->cids[new_id];
+        }
+        program.glyphs[old_id] = {cid, hb_font_get_glyph_h_advance(font.get(), old_id)};
+    }
+    return program;
+}
+
+} // namespace platform::pdf
