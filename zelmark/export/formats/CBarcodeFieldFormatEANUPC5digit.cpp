@@ -1,6 +1,6 @@
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC5digit.h"
 
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 
 namespace zelmark {
 
@@ -11,6 +11,8 @@ CBarcodeFieldFormatEANUPC5digit::CBarcodeFieldFormatEANUPC5digit() {
 
 CBarcodeFieldFormatEANUPC5digit::~CBarcodeFieldFormatEANUPC5digit() = default;
 
-std::string CBarcodeFieldFormatEANUPC5digit::get_special() const { return CBase64::encode(main_object_name); }
+std::string CBarcodeFieldFormatEANUPC5digit::get_special() const {
+    return platform::text::CBase64::encode(main_object_name);
+}
 
 } // namespace zelmark
