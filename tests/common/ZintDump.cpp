@@ -46,6 +46,7 @@ std::vector<std::string> zint_dump(int symbology, const std::string& data, const
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {"--dump", "-d", data});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 

@@ -444,7 +444,8 @@ TEST(PostalEncoders, TablesChecksAndCustomerFields) {
         EXPECT_EQ(s.numeric_info, f.numeric) << f.text;
     }
     const auspost::Symbol standard = auspost::encode(auspost::kStandard, "12345678");
-    const std::array<int, 4> parity = CReedSolomon::add_parity(CReedSolomon::encode_standard("11", "12345678").bars);
+    const std::array<int, 4> parity =
+        zelmark::CReedSolomon::add_parity(zelmark::CReedSolomon::encode_standard("11", "12345678").bars);
     EXPECT_EQ(standard.parity, parity);
     EXPECT_EQ(auspost::encode(9, "12345678").pattern.size(), 0u);
 }
