@@ -1,6 +1,6 @@
 #include "printalk/CDataSource_ScreenData.h"
 
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 
 namespace printalk {
 
@@ -14,7 +14,7 @@ CDataSource_ScreenData::CDataSource_ScreenData() {
 CDataSource_ScreenData::~CDataSource_ScreenData() = default;
 
 void CDataSource_ScreenData::parse_settings(const std::string& settings) {
-    std::string bytes = zelmark::CBase64::decode(settings);
+    std::string bytes = platform::text::CBase64::decode(settings);
     if (auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
     value = bytes;
 }

@@ -6,6 +6,7 @@
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
+#include "platform/text/CBase64.h"
 #include "platform/text/Text.h"
 #include "printalk/AnsiText.h"
 #include "printalk/CBarcode.h"
@@ -13,7 +14,6 @@
 #include "printalk/CXml.h"
 #include "printalk/CommandFile.h"
 #include "zelmark/export/dpl/DplRecords.h"
-#include "zelmark/model/CBase64.h"
 #include "zelmark/rules/CReadableTemplate.h"
 
 namespace printalk {
@@ -56,7 +56,7 @@ int CText::read_xml(const std::string&, int, CXml& xml, const std::string& path)
                     &ReadableColumnAddress, &ReadableCenterRowAddress, &ReadableCenterColumnAddress, &ReadableOrigMsg,
                     &ReadableOrigMsgNum, &HasJudgeDirection, &PrintDataPrefix, &PrintData, &IsReverse, &IsStrikeOut,
                     &IsUnderLine});
-    FontName = zelmark::CBase64::decode(FontName);
+    FontName = platform::text::CBase64::decode(FontName);
     if (auto zero = FontName.find('\0'); zero != std::string::npos) FontName.resize(zero);
     read_data_sources(xml, path, true);
     return 0;

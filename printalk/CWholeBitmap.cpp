@@ -5,9 +5,9 @@
 
 #include "platform/image/CxImage.h"
 #include "platform/image/PcxWriter.h"
+#include "platform/text/CBase64.h"
 #include "printalk/CommandFile.h"
 #include "zelmark/export/dpl/DplRecords.h"
-#include "zelmark/model/CBase64.h"
 
 namespace printalk {
 
@@ -15,7 +15,7 @@ IMPLEMENT_DYNAMIC(CWholeBitmap, CDrawBase)
 
 CWholeBitmap::~CWholeBitmap() = default;
 
-int CWholeBitmap::set_content(const std::string& base64) { return set_bytes(zelmark::CBase64::decode(base64)); }
+int CWholeBitmap::set_content(const std::string& base64) { return set_bytes(platform::text::CBase64::decode(base64)); }
 
 int CWholeBitmap::set_bytes(std::string bytes) {
     data = std::move(bytes);

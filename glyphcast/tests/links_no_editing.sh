@@ -6,7 +6,10 @@ lib=$1
 if readelf -d "$lib" | grep NEEDED | grep -q Qt6Widgets; then
   echo "$lib needs Qt Widgets:"; readelf -d "$lib" | grep NEEDED; exit 1
 fi
-if nm -C "$lib" | grep -E 'zelmark::(CCtrlDrawBase|CCanvasView|CCommand|CCtrlAllDraw|CCtrlBarcode)\b' | head -5 | grep .; then
+# (Not `nm | grep | head`: under pipefail the cut pipe would make a match read as none.)
+found=$(nm -C "$lib" | grep -E 'zelmark::(CCtrlDrawBase|CCanvasView|CCommand|CCtrlAllDraw|CCtrlBarcode)\b' || true)
+if [ -n "$found" ]; then
+  head -5 <<<"$found"
   echo "$lib holds editing-layer code"; exit 1
 fi
 echo "$lib: no widget library, no editing layer"

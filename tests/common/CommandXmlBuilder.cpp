@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 
 namespace pttest {
 
-std::string base64(const std::string& bytes) { return zelmark::CBase64::encode(bytes); }
+std::string base64(const std::string& bytes) { return platform::text::CBase64::encode(bytes); }
 
 std::string Source::counter(int type, int direction, int step, int every, int unit, int rollover,
                             const std::string& limit, const std::string& reset, int keep, int copies,

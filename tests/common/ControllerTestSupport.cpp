@@ -1,5 +1,7 @@
 #include "tests/common/ControllerTestSupport.h"
 
+#include "tests/common/ZintDump.h"
+
 #include <ZXing/ReadBarcode.h>
 #include <cstdio>
 #include <vector>
@@ -37,25 +39,17 @@ std::string bar_row(const QImage& image, int x, int y, int step) {
 }
 
 std::string zint_modules(int symbology, const std::string& data, int option) {
-    std::string cmd = "zint -b " + std::to_string(symbology);
-    if (option >= 0) cmd += " --vers=" + std::to_string(option);
-    cmd += " --dump -d '" + data + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return "zint: popen failed";
+    std::vector<std::string> options;
+    if (option >= 0) options.push_back("--vers=" + std::to_string(option));
+    return zint_modules(symbology, data, options);
+}
+
+std::string zint_modules(int symbology, const std::string& data, const std::vector<std::string>& options) {
+    const std::vector<std::string> rows = testsupport::zint_dump(symbology, data, options);
+    if (rows.front().starts_with("zint:")) return rows.front();
     std::string bits;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        for (const char* p = line; *p; ++p) {
-            int v = -1;
-            if (*p >= '0' && *p <= '9') v = *p - '0';
-            else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-            else if (*p == ' ' || *p == '\n') continue;
-            else return std::string("zint: ") + line;
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-    }
-    while (!bits.empty() && bits.back() == '0') bits.pop_back();
-    return bits;
+    for (const std::string& row : rows) bits += row;
+    return testsupport::without_trailing_light(bits);
 }
 
 std::string as_modules(const std::string& pattern) {

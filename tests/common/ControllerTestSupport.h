@@ -5,6 +5,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "tests/common/TestSupport.h"
@@ -35,6 +36,8 @@ std::string bar_row(const QImage& image, int x, int y, int step = 1);
 // zint's modules for the data ('1' dark), trailing light modules left out; a message starting
 // with "zint:" when zint fails.
 std::string zint_modules(int symbology, const std::string& data, int option = -1);
+// The same with zint's further options.
+std::string zint_modules(int symbology, const std::string& data, const std::vector<std::string>& options);
 // A pattern of 'b' and 's' as '1' and '0', trailing spaces left out.
 std::string as_modules(const std::string& pattern);
 

@@ -1,5 +1,7 @@
 #include "tests/common/GlyphcastTestSupport.h"
 
+#include "tests/common/ZintDump.h"
+
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
 #include <cstdio>
@@ -109,26 +111,14 @@ std::string decode(const QImage& image, ZXing::BarcodeFormat format, DecodeOptio
 }
 
 std::vector<std::string> zint_rows(int symbology, const std::string& data, const std::string& extra) {
-    const std::string cmd =
-        "zint -b " + std::to_string(symbology) + " " + extra + " --dump -d '" + data + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return {"zint: popen failed"};
-    std::vector<std::string> rows;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string bits;
-        for (const char* p = line; *p; ++p) {
-            int v = -1;
-            if (*p >= '0' && *p <= '9') v = *p - '0';
-            else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-            else if (*p == ' ' || *p == '\n') continue;
-            else return {std::string("zint: ") + line};
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-        while (!bits.empty() && bits.back() == '0') bits.pop_back();
-        rows.push_back(bits);
+    std::vector<std::string> options;
+    for (std::size_t i = 0; i < extra.size();) {
+        const std::size_t end = std::min(extra.find(' ', i), extra.size());
+        if (end > i) options.push_back(extra.substr(i, end - i));
+        i = end + 1;
     }
-    if (rows.empty()) rows.push_back("zint: no output");
+    std::vector<std::string> rows = testsupport::zint_dump(symbology, data, options);
+    for (std::string& row : rows) row = testsupport::without_trailing_light(std::move(row));
     return rows;
 }
 

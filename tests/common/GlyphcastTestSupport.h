@@ -55,8 +55,8 @@ struct DecodeOptions {
 // The text ZXing reads; "<none>" when it reads nothing.
 std::string decode(const QImage& image, ZXing::BarcodeFormat format, DecodeOptions options = {});
 
-// The rows of `zint --dump` for the data as '0'/'1' texts; one row starting with "zint:" on
-// failure. `extra` is added to the command line.
+// The rows of `zint --dump` for the data as '0'/'1' texts, trailing light modules left out; one
+// row starting with "zint:" on failure. `extra`: further options, separated by blanks.
 std::vector<std::string> zint_rows(int symbology, const std::string& data, const std::string& extra = {});
 // The modules of row y from x on ('1' dark), one per `step` pixels read at the middle of each,
 // trailing light modules left out.

@@ -11,7 +11,9 @@
 // - two files that include each other, directly or through others;
 // - a module folder with more than one library, or a target that compiles another module's
 //   sources (zm_module, add_library, add_executable and target_sources in the CMake files);
-// - a README longer than a screen.
+// - a README longer than a screen;
+// - a module folder of the program or its libraries (not tests/, bench, fuzz) that the root
+//   README's floor table leaves out of the row of its floor.
 //
 // Usage: zm_layer_check <source root>
 #include <algorithm>
@@ -365,6 +367,40 @@ void check_libraries(const fs::path& root, const std::map<std::string, Module>& 
     }
 }
 
+// The root README's table "| floor | folders |" names each module folder in the row of its floor,
+// in backticks: its path, or its last name after a path of the same parent (`platform/text`,
+// `errors`). The test, benchmark and fuzz folders are described below the table instead.
+void check_floor_table(const fs::path& root, const std::map<std::string, Module>& modules) {
+    std::map<int, std::set<std::string>> rows;
+    std::istringstream in(read_text(root / "README.md"));
+    std::string line;
+    bool in_table = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("| floor |")) {
+            in_table = true;
+            continue;
+        }
+        if (!in_table) continue;
+        if (!line.starts_with("|")) break;
+        const int floor = std::atoi(line.c_str() + 1);
+        if (floor <= 0) continue; // the rule under the head
+        for (std::size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open + 1)) {
+            const std::size_t close = line.find('`', open + 1);
+            if (close == std::string::npos) break;
+            rows[floor].insert(line.substr(open + 1, close - open - 1));
+            open = close;
+        }
+    }
+    if (rows.empty()) return;
+    for (const auto& [dir, m] : modules) {
+        if (dir.starts_with("tests/") || dir == "bench" || dir == "fuzz") continue;
+        const std::set<std::string>& names = rows[m.floor];
+        const std::string last = dir.substr(dir.rfind('/') + 1);
+        if (!names.count(dir) && !names.count(last))
+            fail("README.md: the floor table does not list " + dir + " on floor " + std::to_string(m.floor));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -382,6 +418,7 @@ int main(int argc, char** argv) {
     check_includes(modules, sources);
     check_loops(sources);
     check_libraries(root, modules);
+    check_floor_table(root, modules);
     for (const auto& f : failures) std::cout << f << "\n";
     std::cout << modules.size() << " module folders, " << sources.size() << " files, " << failures.size()
               << " failures\n";

@@ -16,6 +16,7 @@ expect=(
   "include loop: high/loop2.h -> high/loop1.h -> high/loop2.h"
   "target_sources(high_tests): compiles low/tests/LowSupport.cpp of low, another module's source"
   "low holds more than one library: low_a low_b"
+  "README.md: the floor table does not list side on floor 1"
 )
 for line in "${expect[@]}"; do
   grep -qxF -- "$line" <<<"$out" && continue

@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/gdi/CSize.h"
+#include "platform/text/CBase64.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -21,7 +22,6 @@
 #include "zelmark/export/formats/CommandXmlFrame.h"
 #include "zelmark/export/formats/FieldFormatText.h"
 #include "zelmark/model/CBarcodeArray.h"
-#include "zelmark/model/CBase64.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -254,7 +254,7 @@ int write_barcode(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* c
     int dpi = 0;
     doc->paper_format.printer.GetPrinterResolution(&dpi);
 
-    const std::string name = CBase64::encode(f->object_name);
+    const std::string name = platform::text::CBase64::encode(f->object_name);
     const std::string n = std::to_string(*counter);
     xml->addnode("DynamicArray", "Dynamic", "", "ID", n);
     const std::string p = dynamic_path(*counter), d = p + "/Detail";
@@ -375,7 +375,7 @@ int write_barcode(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* c
     for (const auto& [element, text] : {
              std::pair<const char*, std::string>{"RotationAngle",
                                                  text_angle % 90 == 0 ? kTextTurns[text_angle / 90] : ""},
-             {"FontName", CBase64::encode(font.found() ? font.font_id : f->readable_font_name)},
+             {"FontName", platform::text::CBase64::encode(font.found() ? font.font_id : f->readable_font_name)},
              {"FontCharSet", std::to_string(f->readable_font_charset)},
              {"IsUnderLine", underline},
              {"IsStrikeOut", strikeout},

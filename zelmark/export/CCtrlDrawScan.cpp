@@ -13,6 +13,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/profile/Profile.h"
+#include "platform/text/CBase64.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -24,7 +25,6 @@
 #include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
 #include "zelmark/export/formats/CommandXmlFrame.h"
-#include "zelmark/model/CBase64.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -92,8 +92,8 @@ std::string screen_text(CXml& xml, const std::string& element) {
         xml.getnodetext(s + "/DataSource", settings);
         static const std::string kHead = "[ScreenData][";
         if (settings.rfind(kHead, 0) == 0 && settings.size() > kHead.size() && settings.back() == ']')
-            data +=
-                CBase64::decode(std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
+            data += platform::text::CBase64::decode(
+                std::string_view(settings).substr(kHead.size(), settings.size() - kHead.size() - 1));
     }
     return data;
 }
@@ -250,7 +250,7 @@ int CCtrlDrawScan::write_whole_bitmap_xml(int number, const std::string& path, C
     CGlobal::guard(0x8C, [&] {
         std::string bytes;
         if (!read_work_file(path, &bytes)) write_work_file(path, "", true); // a missing file is made, empty
-        doc->addnode(p + "/Detail", "Content", CBase64::encode(bytes), "", "");
+        doc->addnode(p + "/Detail", "Content", platform::text::CBase64::encode(bytes), "", "");
     });
     return 0;
 }
@@ -387,7 +387,7 @@ int CCtrlDrawScan::append_text_record(const std::string& path, int, CXml* doc, c
         {"RotationAngle", "FontName", "Hexp", "Vexp", "FontSize", "ReadableRowAddress", "ReadableColumnAddress"});
     if (v.size() < 7) return 0;
     // Only a resident printer font ("n*" rotation, a one-character font identifier) prints as text.
-    const std::string font = CBase64::decode(v[1]);
+    const std::string font = platform::text::CBase64::decode(v[1]);
     if (v[0].size() != 2 || v[0][1] != '*' || font.size() != 1 || v[2].size() != 1 || v[3].size() != 1 ||
         v[4].size() != 3)
         return 0;
@@ -422,7 +422,7 @@ int CCtrlDrawScan::generate_command_file(const std::string& given) {
         if (xml.findnode(bitmap) == 0) {
             std::string content;
             xml.getnodetext(bitmap + "/Detail", content);
-            failed |= write_image_download(path, CBase64::decode(content), &image);
+            failed |= write_image_download(path, platform::text::CBase64::decode(content), &image);
         }
         failed |= write_label_start(path);
         for (int n = 2;; ++n) {

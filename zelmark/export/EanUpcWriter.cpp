@@ -45,8 +45,7 @@ const char* addon_keyword(int addon_kind) { return addon_kind == 1 ? "BIT2" : ad
 
 // The main name into an add-on's field format.
 void name_main(CBarcodeFieldFormatBase& f, const std::string& name) {
-    if (auto* a = dynamic_cast<CBarcodeFieldFormatEANUPC2digit*>(&f)) a->main_object_name = name;
-    else if (auto* b = dynamic_cast<CBarcodeFieldFormatEANUPC5digit*>(&f)) b->main_object_name = name;
+    if (auto* a = dynamic_cast<CBarcodeFieldFormatEANUPCAddon*>(&f)) a->main_object_name = name;
 }
 
 // The EAN frame on `source` with the scale, ratio and readable-font flags of `main`; an add-on

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/errors/Allocate.h"
+#include "platform/text/CBase64.h"
 #include "platform/text/Text.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
@@ -13,7 +14,6 @@
 #include "zelmark/export/formats/CXml.h"
 #include "zelmark/export/formats/CommandXmlFrame.h"
 #include "zelmark/export/formats/FieldFormatText.h"
-#include "zelmark/model/CBase64.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -138,7 +138,7 @@ int write_text(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* coun
     xml->addnode("DynamicArray", "Dynamic", "", "ID", n);
     const std::string p = dynamic_path(*counter);
     for (const auto& [name, text] : {std::pair<const char*, std::string>{"Number", n},
-                                     {"Name", CBase64::encode(f->name)},
+                                     {"Name", platform::text::CBase64::encode(f->name)},
                                      {"StartX", ""},
                                      {"StartY", ""},
                                      {"Width", ""},
@@ -169,7 +169,7 @@ int write_text(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* coun
     const std::string half = f->readable_orig_msg, length = f->readable_orig_msg_num;
     for (const auto& [name, text] : {
              std::pair<const char*, std::string>{"RotationAngle", rotation},
-             {"FontName", CBase64::encode(named ? f->font_name : font.font_id)},
+             {"FontName", platform::text::CBase64::encode(named ? f->font_name : font.font_id)},
              {"FontCharSet", std::to_string(f->font_charset)},
              {"IsReverse", std::to_string(f->is_reverse)},
              {"IsUnderLine", std::to_string(f->is_underline)},

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/archive/TypedCopy.h"
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 #include "zelmark/model/CDataSource_Manager.h"
 #include "zelmark/model/CGlobal.h"
 
@@ -92,7 +92,7 @@ int CDataSource_Label::copy_from(const CDataSourceBase& other) {
 
 std::string CDataSource_Label::get_settings_text() const {
     const std::string name = source_object ? source_object->followed_name() : object_name;
-    return "[LabelString][" + CBase64::encode(name) + "]";
+    return "[LabelString][" + platform::text::CBase64::encode(name) + "]";
 }
 
 void CDataSource_Label::Serialize(platform::CArchive& ar) {

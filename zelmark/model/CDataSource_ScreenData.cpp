@@ -1,7 +1,7 @@
 #include "zelmark/model/CDataSource_ScreenData.h"
 
 #include "platform/archive/TypedCopy.h"
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
@@ -50,7 +50,9 @@ int CDataSource_ScreenData::copy_from(const CDataSourceBase& other) {
     return ok ? 0 : 1;
 }
 
-std::string CDataSource_ScreenData::get_settings_text() const { return "[ScreenData][" + CBase64::encode(value) + "]"; }
+std::string CDataSource_ScreenData::get_settings_text() const {
+    return "[ScreenData][" + platform::text::CBase64::encode(value) + "]";
+}
 
 void CDataSource_ScreenData::Serialize(platform::CArchive& ar) {
     CDataSourceBase::Serialize(ar);

@@ -3,18 +3,10 @@
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/QrMaskChoice.h"
+#include "zelmark/barcode/encoders/QrencodeInternals.h"
 
 #include <cerrno>
 #include <memory>
-#include <qrencode.h>
-
-// Exported by libqrencode but not in its header (the configure step checks that they link):
-// QR Code of a given mask, and the split of a text into numeric, alphanumeric and 8-bit parts
-// that QRcode_encodeString makes.
-extern "C" {
-QRcode* QRcode_encodeMask(QRinput* input, int mask);
-int Split_splitStringToQRinput(const char* string, QRinput* input, QRencodeMode hint, int casesensitive);
-}
 
 namespace zelmark {
 
@@ -31,6 +23,11 @@ struct QrEncodeLibrary {
     decltype(&::QRcode_encodeDataMQR) encodeDataMQR = nullptr;
     decltype(&::QRcode_free) free = nullptr;
     bool loaded = false;
+    // Another version than the one whose undeclared functions this is: libqrencode's public
+    // calls, its own mask choice.
+    decltype(&::QRcode_encodeString) encodeString = nullptr;
+    decltype(&::QRcode_encodeData) encodeData = nullptr;
+    bool public_only = false;
 };
 
 const QrEncodeLibrary& qrencode() {
@@ -38,6 +35,16 @@ const QrEncodeLibrary& qrencode() {
         QrEncodeLibrary l;
         const platform::LoadedLibrary library(ZM_QRENCODE_SONAME);
         auto get = [&library](auto& fn, const char* name) { return library.find(fn, name); };
+        decltype(&::QRcode_APIVersion) version = nullptr;
+        int major = 0, minor = 0, micro = 0;
+        if (get(version, "QRcode_APIVersion")) version(&major, &minor, &micro);
+        if (!qrencode_internals::known_version(major, minor)) {
+            l.public_only = true;
+            l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
+                       get(l.encodeStringMQR, "QRcode_encodeStringMQR") &&
+                       get(l.encodeDataMQR, "QRcode_encodeDataMQR") && get(l.free, "QRcode_free");
+            return l;
+        }
         l.loaded = get(l.inputNew, "QRinput_new2") && get(l.inputAppend, "QRinput_append") &&
                    get(l.splitString, "Split_splitStringToQRinput") && get(l.inputFree, "QRinput_free") &&
                    get(l.encodeMask, "QRcode_encodeMask") && get(l.encodeStringMQR, "QRcode_encodeStringMQR") &&
@@ -94,12 +101,22 @@ QRcodeHandle encode_micro(const std::string& bytes, int version, QRecLevel level
 
 // The smallest QR Code symbol of the bytes, split into modes as QRcode_encodeString splits them
 // (NUL bytes: all 8-bit, as QRcode_encodeData), drawn by libqrencode with mask 0 and given its
-// best mask here. False with errno set on failure.
+// best mask here (by libqrencode's public calls on a library of another version). False with
+// errno set on failure.
 bool encode_qr(const std::string& bytes, QRecLevel level, int level_bits, CModuleMatrix& out) {
     const QrEncodeLibrary& lib = qrencode();
     if (!lib.loaded) {
         errno = ENOSYS;
         return false;
+    }
+    if (lib.public_only) {
+        const QRcodeHandle q(has_nul(bytes)
+                                 ? lib.encodeData(static_cast<int>(bytes.size()),
+                                                  reinterpret_cast<const unsigned char*>(bytes.data()), 0, level)
+                                 : lib.encodeString(bytes.c_str(), 0, level, QR_MODE_8, 1));
+        if (!q) return false;
+        out = to_matrix(*q);
+        return true;
     }
     const std::unique_ptr<QRinput, QRinputDeleter> input(lib.inputNew(0, level));
     if (!input) return false;

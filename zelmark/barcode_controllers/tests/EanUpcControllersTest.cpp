@@ -85,20 +85,7 @@ std::string decode(const QImage& image, BarcodeFormat format) {
 
 // zint's modules with the add-on gap given.
 std::string zint(int symbology, const std::string& data, int gap) {
-    const std::string cmd = "zint -b " + std::to_string(symbology) + " --addongap=" + std::to_string(gap) +
-                            " --dump -d '" + data + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string bits;
-    char line[4096];
-    while (pipe && std::fgets(line, sizeof line, pipe.get())) {
-        for (const char* p = line; *p; ++p) {
-            const int v = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'A' && *p <= 'F' ? *p - 'A' + 10 : -1;
-            if (v < 0) continue;
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-    }
-    while (!bits.empty() && bits.back() == '0') bits.pop_back();
-    return bits;
+    return ctrltest::zint_modules(symbology, data, {"--addongap=" + std::to_string(gap)});
 }
 
 std::string from_first_bar(std::string row) { return row.erase(0, row.find('1')); }

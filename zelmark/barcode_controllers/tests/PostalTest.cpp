@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/common/ControllerTestSupport.h"
+#include "tests/common/ZintDump.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_AP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
@@ -27,32 +28,10 @@ constexpr int kZintRoyalMail = 70;
 constexpr int kZintJapanPost = 76;
 constexpr int kZintKix = 90;
 
-// The rows of `zint --dump` as '0'/'1' texts; one message row starting with "zint:" on failure.
-std::vector<std::string> zint_rows(int symbology, const std::string& data) {
-    const std::string cmd = "zint -b " + std::to_string(symbology) + " --dump -d '" + data + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return {"zint: popen failed"};
-    std::vector<std::string> rows;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string bits;
-        for (const char* p = line; *p; ++p) {
-            int v = -1;
-            if (*p >= '0' && *p <= '9') v = *p - '0';
-            else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-            else if (*p == ' ' || *p == '\n') continue;
-            else return {std::string("zint: ") + line};
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-        rows.push_back(bits);
-    }
-    return rows;
-}
-
 // zint's bars, one letter a bar: POSTNET 'b' full and 's' half; 4-state 'c' full, 'a' ascender,
 // 'd' descender, 't' tracker.
 std::string zint_bars(int symbology, const std::string& data) {
-    const std::vector<std::string> rows = zint_rows(symbology, data);
+    const std::vector<std::string> rows = testsupport::zint_dump(symbology, data);
     std::string bars;
     if (symbology == kZintPostnet) {
         if (rows.size() != 2) return "zint: unexpected dump";

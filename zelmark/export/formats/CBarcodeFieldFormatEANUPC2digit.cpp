@@ -1,16 +1,10 @@
 #include "zelmark/export/formats/CBarcodeFieldFormatEANUPC2digit.h"
 
-#include "zelmark/model/CBase64.h"
-
 namespace zelmark {
 
-CBarcodeFieldFormatEANUPC2digit::CBarcodeFieldFormatEANUPC2digit() {
-    type_index = kTypeIndex;
-    type_keyword = "EANUPC2DIGIT";
-}
+CBarcodeFieldFormatEANUPC2digit::CBarcodeFieldFormatEANUPC2digit()
+    : CBarcodeFieldFormatEANUPCAddon(kTypeIndex, "EANUPC2DIGIT") {}
 
 CBarcodeFieldFormatEANUPC2digit::~CBarcodeFieldFormatEANUPC2digit() = default;
-
-std::string CBarcodeFieldFormatEANUPC2digit::get_special() const { return CBase64::encode(main_object_name); }
 
 } // namespace zelmark

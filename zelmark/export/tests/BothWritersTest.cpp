@@ -11,6 +11,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/CupsPrinterBackend.h"
 #include "platform/profile/Profile.h"
+#include "platform/text/CBase64.h"
 #include "printalk/Printalk.h"
 #include "tests/common/CupsServer.h"
 #include "tests/common/DplReader.h"
@@ -22,7 +23,6 @@
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/export/tests/ExportTestSupport.h"
-#include "zelmark/model/CBase64.h"
 #include "zelmark/model/CText.h"
 
 namespace zelmark {
@@ -148,7 +148,7 @@ TEST_F(BothWriters, TheLabelsPictureIsPrintedUpright) {
     const std::string content_tag = "<Content>";
     const std::size_t at = w.xml.find(content_tag);
     ASSERT_NE(at, std::string::npos);
-    const std::string bmp = CBase64::decode(
+    const std::string bmp = platform::text::CBase64::decode(
         std::string_view(w.xml).substr(at + content_tag.size(), w.xml.find('<', at + 1) - at - content_tag.size()));
     const QImage picture =
         QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP")

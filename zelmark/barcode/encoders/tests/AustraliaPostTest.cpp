@@ -1,3 +1,4 @@
+#include "tests/common/ZintDump.h"
 #include "zelmark/barcode/encoders/CReedSolomon.h"
 
 #include <cstdio>
@@ -14,24 +15,8 @@ namespace {
 // The bars of `zint --dump` for a 4-state symbol: three hex rows (ascender, tracker, descender), a
 // bar on every second module. '0' full, '1' ascender, '2' descender, '3' tracker.
 std::string zint_bars(int symbology, const std::string& data) {
-    const std::string cmd = "zint -b " + std::to_string(symbology) + " --dump -d '" + data + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return "popen failed";
-    std::vector<std::string> rows;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string bits;
-        for (const char* p = line; *p; ++p) {
-            const char c = *p;
-            int v = -1;
-            if (c >= '0' && c <= '9') v = c - '0';
-            else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-            else if (c == ' ' || c == '\n') continue;
-            else return std::string("zint: ") + line;
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-        rows.push_back(bits);
-    }
+    const std::vector<std::string> rows = testsupport::zint_dump(symbology, data);
+    if (rows.size() == 1 && rows.front().starts_with("zint:")) return rows.front();
     if (rows.size() != 3) return "zint: unexpected dump";
     std::string bars;
     for (std::size_t x = 0; x < rows[1].size(); x += 2) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SymbolRender.h"
+#include "tests/common/ZintDump.h"
 #include "zelmark/barcode/encoders/CReedSolomon.h"
 #include "zelmark/barcode/encoders/CodabarEncoder.h"
 #include "zelmark/barcode/encoders/Code128Encoder.h"
@@ -25,28 +26,10 @@ using ZXing::BarcodeFormat;
 
 namespace {
 
-// The rows of `zint --dump` as '0'/'1' texts; one row starting with "zint:" on failure.
+// The rows of `zint --dump`, `option` given as --vers.
 std::vector<std::string> zint_rows(int symbology, const std::string& data, int option = -1) {
-    std::string cmd = "zint -b " + std::to_string(symbology);
-    if (option >= 0) cmd += " --vers=" + std::to_string(option);
-    cmd += " --dump -d '" + data + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return {"zint: popen failed"};
-    std::vector<std::string> rows;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string bits;
-        for (const char* p = line; *p; ++p) {
-            int v = -1;
-            if (*p >= '0' && *p <= '9') v = *p - '0';
-            else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-            else if (*p == ' ' || *p == '\n') continue;
-            else return {std::string("zint: ") + line};
-            for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-        }
-        rows.push_back(bits);
-    }
-    return rows;
+    if (option < 0) return testsupport::zint_dump(symbology, data);
+    return testsupport::zint_dump(symbology, data, {"--vers=" + std::to_string(option)});
 }
 
 std::string trimmed(std::string bits) {
@@ -129,12 +112,15 @@ TEST(LinearEncoders, SymbolsEqualZint) {
         {"Code 93 long (weights wrap)", modules(code93::encode("ABCDEFGHIJKLMNOPQRSTUVWXYZ").pattern), kCode93,
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {"Code 128 set B", modules(code128::encode(code128::kAuto, "Zelmark").pattern), kCode128, "Zelmark"},
+        {"Code 128 quotes and shell characters", modules(code128::encode(code128::kAuto, "It's \"$1\" `a` \\").pattern),
+         kCode128, "It's \"$1\" `a` \\"},
         {"MSI modulo 10", modules(msi::encode("1234567", true, 0).pattern), kMsi, "1234567", 1},
         {"MSI modulo 10 twice", modules(msi::encode("902", true, 1).pattern), kMsi, "902", 2},
         {"MSI modulo 11 of 10", modules(msi::encode("6", true, 2).pattern), kMsi, "6", 3},
         {"MSI modulo 10 then 11", modules(msi::encode("12345", true, 3).pattern), kMsi, "123455", 3},
         {"MSI without check", modules(msi::encode("4711", false, 0).pattern), kMsi, "4711"},
         {"Telepen", modules(telepen::encode("Telepen 1", true, true).pattern), kTelepen, "Telepen 1"},
+        {"Telepen apostrophe", modules(telepen::encode("O'Neil's", true, true).pattern), kTelepen, "O'Neil's"},
         {"Telepen numeric", modules(telepen::encode(telepen::numeric_characters("012345"), true, true).pattern),
          kTelepenNumeric, "012345"},
         {"EAN-13", modules(eanupc::ean13("400638133393", eanupc::ean13_check("400638133393", 0))), kEan13,
@@ -458,7 +444,8 @@ TEST(PostalEncoders, TablesChecksAndCustomerFields) {
         EXPECT_EQ(s.numeric_info, f.numeric) << f.text;
     }
     const auspost::Symbol standard = auspost::encode(auspost::kStandard, "12345678");
-    const std::array<int, 4> parity = CReedSolomon::add_parity(CReedSolomon::encode_standard("11", "12345678").bars);
+    const std::array<int, 4> parity =
+        zelmark::CReedSolomon::add_parity(zelmark::CReedSolomon::encode_standard("11", "12345678").bars);
     EXPECT_EQ(standard.parity, parity);
     EXPECT_EQ(auspost::encode(9, "12345678").pattern.size(), 0u);
 }

@@ -2,10 +2,12 @@
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 #include "zelmark/barcode/encoders/QrMaskChoice.h"
+#include "zelmark/barcode/encoders/QrencodeInternals.h"
 
 #include "SymbolRender.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <qrencode.h>
 #include <set>
 #include <vector>
@@ -123,6 +125,50 @@ TEST(QRCodeEncoder, SymbolsAreLibqrencodesWholeChoice) {
     }
     EXPECT_EQ(masks.size(), 8u);
     EXPECT_GT(widths.size(), 30u);
+}
+
+// The two functions libqrencode exports without declaring them, called as QrencodeInternals.h
+// declares them, do what the encoder needs: the split that QRcode_encodeString makes, and the
+// mask asked for (-1: libqrencode's own choice), on a library of a version the build accepts.
+TEST(QRCodeEncoder, LibqrencodesUndeclaredFunctionsAsDeclared) {
+    int major = 0, minor = 0, micro = 0;
+    QRcode_APIVersion(&major, &minor, &micro);
+    EXPECT_TRUE(zelmark::qrencode_internals::known_version(major, minor)) << QRcode_APIVersionString();
+    const struct {
+        QRecLevel library;
+        int bits;
+    } levels[] = {{QR_ECLEVEL_L, CQRCodeEncoder::kLevelL},
+                  {QR_ECLEVEL_M, CQRCodeEncoder::kLevelM},
+                  {QR_ECLEVEL_Q, CQRCodeEncoder::kLevelQ},
+                  {QR_ECLEVEL_H, CQRCodeEncoder::kLevelH}};
+    const std::string texts[] = {"01234567", "QR MASK 42 of Zelmark", platform::text::utf8_to_cp936("Ab1~中文 0042")};
+    // The format information's second copy.
+    auto format_of = [](const QRcode& q) {
+        const int n = q.width;
+        int format = 0;
+        for (int i = 0; i < 8; ++i) format |= (q.data[8 * n + n - 1 - i] & 1) << i;
+        for (int i = 8; i < 15; ++i) format |= (q.data[(n - 15 + i) * n + 8] & 1) << i;
+        return format;
+    };
+    for (const auto& level : levels)
+        for (const std::string& text : texts) {
+            const std::unique_ptr<QRinput, void (*)(QRinput*)> input(QRinput_new2(0, level.library), QRinput_free);
+            ASSERT_TRUE(input);
+            ASSERT_EQ(Split_splitStringToQRinput(text.c_str(), input.get(), QR_MODE_8, 1), 0) << text;
+            const std::unique_ptr<QRcode, void (*)(QRcode*)> own(QRcode_encodeMask(input.get(), -1), QRcode_free);
+            const std::unique_ptr<QRcode, void (*)(QRcode*)> whole(
+                QRcode_encodeString(text.c_str(), 0, level.library, QR_MODE_8, 1), QRcode_free);
+            ASSERT_TRUE(own && whole) << text;
+            ASSERT_EQ(own->width, whole->width) << text;
+            for (int i = 0; i < own->width * own->width; ++i)
+                ASSERT_EQ(own->data[i] & 1, whole->data[i] & 1) << text << " module " << i;
+            for (int m = 0; m < 8; ++m) {
+                const std::unique_ptr<QRcode, void (*)(QRcode*)> q(QRcode_encodeMask(input.get(), m), QRcode_free);
+                ASSERT_TRUE(q) << text;
+                EXPECT_EQ(q->width, whole->width) << text;
+                EXPECT_EQ(format_of(*q), zelmark::qrmask::format_bits(level.bits, m)) << text << " mask " << m;
+            }
+        }
 }
 
 TEST(QRCodeEncoder, Failures) {

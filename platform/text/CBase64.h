@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace zelmark {
+#include "zmplatform_export.h"
 
-class CBase64 {
+namespace platform::text {
+
+class ZMPLATFORM_EXPORT CBase64 {
 public:
     virtual ~CBase64() = default;
 
@@ -22,4 +24,4 @@ public:
     const std::int32_t m_flag = 0;
 };
 
-} // namespace zelmark
+} // namespace platform::text

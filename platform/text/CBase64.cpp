@@ -1,13 +1,8 @@
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 
 #include <QByteArray>
 
-#include "platform/errors/ErrorCode.h"
-#include "zelmark/model/CGlobal.h"
-
-#include <new>
-
-namespace zelmark {
+namespace platform::text {
 
 namespace {
 
@@ -18,14 +13,10 @@ bool in_alphabet(char c) {
 } // namespace
 
 std::string CBase64::encode(const void* data, std::size_t length, int) {
-    try {
-        const QByteArray text =
-            QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length)).toBase64();
-        return std::string(text.constData(), static_cast<std::size_t>(text.size()));
-    } catch (const std::bad_alloc&) {
-        CGlobal::show_error(0xE8000225u, std::string());
-        return std::string();
-    }
+    // A failed allocation passes out as std::bad_alloc, to the caller's handler.
+    const QByteArray text =
+        QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length)).toBase64();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 std::string CBase64::decode(std::string_view text) {
@@ -37,4 +28,4 @@ std::string CBase64::decode(std::string_view text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-} // namespace zelmark
+} // namespace platform::text

@@ -1,8 +1,8 @@
-#include "zelmark/model/CBase64.h"
+#include "platform/text/CBase64.h"
 
 #include <gtest/gtest.h>
 
-using zelmark::CBase64;
+using platform::text::CBase64;
 
 TEST(CBase64, Rfc4648Vectors) {
     struct Case {
