@@ -210,6 +210,32 @@ TEST_F(BothWriters, DataMatrixOptionsAndAddOnsAreWrittenAlike) {
     streams(w);
 }
 
+// Latin letters that code page 936 has (e acute, u umlaut, the degree sign) and a NUL byte in a
+// label's data: both writers write the same records. Code 128 carries ASCII alone, so the letters
+// are left out of its record as the symbol on screen leaves them out; the NUL byte is left out of
+// every record and what follows it is printed.
+TEST_F(BothWriters, LatinLettersAndNulBytesAreWrittenAlike) {
+    using namespace std::string_literals;
+    text(2600, 2600, "Nul\0Text"s);
+    auto* c128 = barcode(5, 2600, 2800,
+                         "N\xC3\xA9 \xC3\xBC"s
+                         "ber\0 25\xC2\xB0"s
+                         "F");
+    c128->readable_hidden = 1;
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        const bool job = s == &w.printalk_stream;
+        ASSERT_EQ(s->labels.size(), 1u);
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text), std::vector<std::string>{"NulText"})
+            << (job ? "Printalk" : "in-process");
+        // Printalk names the code sets as the symbol on screen has them: set A from the start (the
+        // letters' bytes count as control bytes), set B from the first small letter.
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
+                  std::vector<std::string>{job ? "AN &Eber 25F" : "N ber 25F"})
+            << (job ? "Printalk" : "in-process");
+    }
+}
+
 // A queue of the real print system without a DPL profile gets nothing from either sender; with the
 // profile it gets both.
 TEST(BothWritersLive, OnlyALabelPrinterGetsDplFromEitherSender) {
