@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <ZXing/BarcodeFormat.h>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,26 @@ TEST_F(BothWriters, LatinLettersAndNulBytesAreWrittenAlike) {
                   std::vector<std::string>{job ? "AN &Eber 25F" : "N ber 25F"})
             << (job ? "Printalk" : "in-process");
     }
+}
+
+// The printer's Data Matrix and PDF417 records carry no ECI: symbols of a text outside code page
+// 936 are painted into the label's picture (UTF-8 under ECI 26, as on screen), and neither writer
+// sends a record of them.
+TEST_F(BothWriters, MatrixSymbolsOfTextsOutsideCodePage936AreInTheLabelsPicture) {
+    const std::string name = "Zo\u00eb \u00c5ngstr\u00f6m";
+    auto* matrix = dynamic_cast<CBarcode_DataMatrix*>(barcode(6, 2600, 2600, name));
+    ASSERT_TRUE(matrix);
+    matrix->shape = CBarcode_DataMatrix::kAutoSquare;
+    matrix->narrow_width_mm = 0.5;
+    barcode(16, 2950, 2600, name);
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w))
+        EXPECT_TRUE(dpltest::record_data(s->labels.at(0), dpltest::RecordKind::Barcode).empty());
+    const QImage picture = w.bitmap.convertToFormat(QImage::Format_Grayscale8);
+    // ZXing's Data Matrix detector wants the symbol alone.
+    EXPECT_EQ(exporttest::decode(picture.copy(40, 40, 170, 170), static_cast<int>(ZXing::BarcodeFormat::DataMatrix)),
+              name);
+    EXPECT_EQ(exporttest::decode(picture, static_cast<int>(ZXing::BarcodeFormat::PDF417)), name);
 }
 
 // A queue of the real print system without a DPL profile gets nothing from either sender; with the
