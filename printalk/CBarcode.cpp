@@ -92,6 +92,8 @@ int CBarcode::write_record(int pass, int dpi_in, int, int, int* label_started, C
     int v = 0;
     is_variable(&v, objects);
     if ((pass == 0 && v == 1) || (pass == 1 && v == 0)) return kNothingWritten;
+    // The label's data first: whether the printer can print the symbol may depend on it.
+    print_data = compose_print_data(objects);
     int flag = 0;
     needs_bitmap(&flag, dpi_in);
     if (flag == 1) return kNeedsBitmap;

@@ -1,6 +1,7 @@
 #include "printalk/CBarcode_DataMatrix.h"
 
 #include "platform/text/Text.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/export/dpl/DplBarcodeData.h"
 
 namespace printalk {
@@ -17,7 +18,9 @@ int CBarcode_DataMatrix::read_xml(const std::string& xml_path, int id, CXml& xml
 
 int CBarcode_DataMatrix::needs_bitmap(int* flag, int) {
     const std::string six = last_six();
-    *flag = six == "AUTOSQ" || (six.size() == 6 && six.compare(0, 3, six, 3, 3) == 0) ? 0 : 1;
+    const bool square = six == "AUTOSQ" || (six.size() == 6 && six.compare(0, 3, six, 3, 3) == 0);
+    // The printer's record carries no ECI: a text that needs one is drawn.
+    *flag = square && !zelmark::encoders::needs_utf8_eci(print_data) ? 0 : 1;
     return 0;
 }
 

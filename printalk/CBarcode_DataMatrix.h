@@ -1,6 +1,7 @@
 #pragma once
 // Data Matrix ECC 200: a printer record for square symbols (a fixed size or the automatic square
-// size, which is found for each label's data), otherwise drawn by Glyphcast.
+// size, which is found for each label's data) of texts in code page 936, otherwise drawn by
+// Glyphcast (the record carries no ECI).
 #include "printalk/CBarcode.h"
 
 namespace printalk {

@@ -33,9 +33,9 @@ int CBarcode_Telepen::filter_data(std::string data, std::string* out, const Obje
         data = std::move(d);
     }
     if (option2 != "0") {
-        int sum = 0;
+        long long sum = 0; // 64 bits: no field is long enough to overflow it
         for (char c : data) sum += static_cast<unsigned char>(c) >= 128 ? static_cast<unsigned char>(c) - 256 : c;
-        data += static_cast<char>(127 - sum % 127);
+        data += static_cast<char>(127 - static_cast<int>(sum % 127));
     }
     *out = std::move(data);
     return 0;

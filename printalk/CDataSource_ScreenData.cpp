@@ -14,9 +14,9 @@ CDataSource_ScreenData::CDataSource_ScreenData() {
 CDataSource_ScreenData::~CDataSource_ScreenData() = default;
 
 void CDataSource_ScreenData::parse_settings(const std::string& settings) {
-    std::string bytes = platform::text::CBase64::decode(settings);
-    if (auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
-    value = bytes;
+    // The value whole, as the label holds it: a record drops a NUL byte as it drops every control
+    // byte, and what follows it is printed.
+    value = platform::text::CBase64::decode(settings);
 }
 
 std::string CDataSource_ScreenData::get_text() {

@@ -45,9 +45,10 @@ IconvHandle open_iconv(const char* to, const char* from) {
 }
 
 // Converts with iconv; an input byte sequence that does not convert is replaced by `bad` and
-// skipped by `skip_bytes(pos)` bytes.
+// skipped by `skip_bytes(pos)` bytes, and counted in `*replaced` when it is given.
 template <class Skip>
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, Skip skip_bytes) {
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, Skip skip_bytes,
+                    std::size_t* replaced = nullptr) {
     IconvHandle cd = open_iconv(to, from);
     std::string out;
     if (!cd) return out;
@@ -66,6 +67,7 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         size_t n = std::min(left, skip_bytes(std::string_view(src, left)));
         if (n == 0) n = 1;
         out.append(bad);
+        if (replaced) ++*replaced;
         src += n;
         left -= n;
         iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
@@ -144,10 +146,16 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
-std::string utf8_to_cp936(std::string_view s) {
+std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
+
+std::string utf8_to_cp936(std::string_view s, bool* whole) {
+    if (whole) *whole = true;
     const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
     if (ascii) return std::string(s);
-    return convert("CP936", "UTF-8", s, "?", utf8_skip);
+    std::size_t replaced = 0;
+    std::string out = convert("CP936", "UTF-8", s, "?", utf8_skip, &replaced);
+    if (whole) *whole = replaced == 0;
+    return out;
 }
 
 std::string from_file_text(std::string_view bytes) {

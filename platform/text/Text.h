@@ -17,6 +17,8 @@ ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
 // bytes, and any other character (or a byte that is not UTF-8) becomes "?": never GB18030's
 // four-byte forms, whose ASCII digits byte-wise filters would keep as data.
 ZMPLATFORM_EXPORT std::string utf8_to_cp936(std::string_view s);
+// The same; `*whole` tells whether every character had its bytes (nothing became "?").
+ZMPLATFORM_EXPORT std::string utf8_to_cp936(std::string_view s, bool* whole);
 // A text read from a file the system stores: valid UTF-8 as it is, otherwise taken as GB18030.
 ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 

@@ -193,6 +193,42 @@ TEST(TwoDimensional, DataMatrixRecordsCarryTheSizeChosenForTheData) {
               (std::vector<std::string>{"2000" + size + "Hello", "2000016016Hello"}));
 }
 
+// The printer's Data Matrix record carries no ECI: a text with characters outside code page 936
+// is drawn (UTF-8 under ECI 26, as on screen) and reads back whole; a text in code page 936 stays
+// a record.
+TEST(TwoDimensional, DataMatrixOfATextOutsideCodePage936IsDrawn) {
+    const std::string name = "Zo\u00eb \u00c5ngstr\u00f6m";
+    pttest::JobRun job;
+    pttest::CommandXml xml;
+    pttest::BarcodeSpec b;
+    b.sub_type = "DataMatrix";
+    b.type = "W1c";
+    b.wide = "4";
+    b.narrow = "4";
+    b.height = "000";
+    b.special = "2000AUTOSQ";
+    b.row = "0150";
+    b.sources = {pttest::screen(name)};
+    xml.add_barcode(b);
+    pttest::BarcodeSpec plain = b;
+    plain.name = "Plain";
+    plain.column = "0250";
+    plain.sources = {pttest::screen("Plain \u5317\u4eac")};
+    xml.add_barcode(plain);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    dpltest::Stream st = job.read(pttest::label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    const auto records = dpltest::record_data(st.labels.at(0), dpltest::RecordKind::Barcode);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].substr(10), platform::text::utf8_to_cp936("Plain \u5317\u4eac"));
+    ASSERT_FALSE(st.all_downloads.empty());
+    const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+    QImage image(p.width, p.height, QImage::Format_RGB32);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::DataMatrix), name);
+}
+
 TEST(Postal, AustraliaPostPrinterData) {
     CBarcode_AP4SCC b;
     auto data = [&](const std::string& mode, const std::string& text) {

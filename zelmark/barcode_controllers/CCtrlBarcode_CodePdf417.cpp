@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/model/CMark.h"
 
@@ -7,6 +8,15 @@ namespace zelmark {
 
 using platform::CPoint;
 using Support = CTwoDimensionalSupport;
+
+int CCtrlBarcode_CodePdf417::query_option(int* answer, CDrawBase* object) {
+    *answer = 1;
+    CGlobal::guard(0xCE4, [&] {
+        const auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FBu);
+        *answer = encoders::needs_utf8_eci(o.data_sources.get_text()) ? 0 : 1;
+    });
+    return 0;
+}
 
 void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD9, [&] {

@@ -12,6 +12,9 @@ public:
     // The step of the module width in a drag of a symbol turned a quarter, in millimetres.
     static constexpr double kTurnedStepMm = 0.02;
 
+    // 1 for a text in code page 936: the export may write it as a printer field, whose record
+    // carries no ECI.
+    int query_option(int* answer, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     int prepare_barcode(CDrawBase* object, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;

@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 
 namespace zelmark {
@@ -10,10 +11,10 @@ using Support = CTwoDimensionalSupport;
 int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
     CGlobal::guard(0xCD4, [&] {
         const auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000109u);
-        *answer = o.shape == CBarcode_DataMatrix::kAutoSquare ||
-                          (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns)
-                      ? 1
-                      : 0;
+        const bool square = o.shape == CBarcode_DataMatrix::kAutoSquare ||
+                            (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns);
+        // The printer's record carries no ECI.
+        *answer = square && !encoders::needs_utf8_eci(o.data_sources.get_text()) ? 1 : 0;
     });
     return 0;
 }

@@ -9,7 +9,7 @@ namespace zelmark {
 
 class CCtrlBarcode_DataMatrix : public CCtrlBarcodeBase {
 public:
-    // 1 for a square symbol: the export may write it as a printer field.
+    // 1 for a square symbol of a text in code page 936: the export may write it as a printer field.
     int query_option(int* answer, CDrawBase* object) override;
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     int prepare_barcode(CDrawBase* object, double zoom) override;

@@ -38,8 +38,8 @@ char CCheckCharacters::code39_character(int v) {
 
 char CCheckCharacters::code39(std::string_view text) {
     int sum = 0;
-    for (char c : text) sum += std::max(code39_value(c), 0);
-    return code39_character(sum % 43);
+    for (char c : text) sum = (sum + std::max(code39_value(c), 0)) % 43;
+    return code39_character(sum);
 }
 
 std::string_view CCheckCharacters::code39_full_ascii_form(unsigned char c) {
@@ -51,9 +51,9 @@ char CCheckCharacters::code39_full_ascii(std::string_view text) {
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u == 0) continue;
-        for (char f : code39_full_ascii_form(u)) sum += std::max(code39_value(f), 0);
+        for (char f : code39_full_ascii_form(u)) sum = (sum + std::max(code39_value(f), 0)) % 43;
     }
-    return code39_character(sum % 43);
+    return code39_character(sum);
 }
 
 } // namespace zelmark

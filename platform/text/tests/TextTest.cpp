@@ -49,7 +49,13 @@ TEST(Text, Cp936Bytes) {
          "a?b"}, // not UTF-8
         {"\xFF\xFE", "??"},
     };
-    for (const auto& c : cases) EXPECT_EQ(utf8_to_cp936(c.utf8), c.bytes) << c.utf8;
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_to_cp936(c.utf8), c.bytes) << c.utf8;
+        // Whole when no character became "?".
+        bool whole = false;
+        EXPECT_EQ(utf8_to_cp936(c.utf8, &whole), c.bytes) << c.utf8;
+        EXPECT_EQ(whole, std::string(c.bytes).find('?') == std::string::npos) << c.utf8;
+    }
     // Whatever the text, no byte of 0x30-0x39 follows a lead byte: digit filters see no digits
     // that the text does not hold.
     const std::string mixed = utf8_to_cp936("\xC3\x88\xC3\xB6\xE2\x84\x96\xE4\xB8\xAD");

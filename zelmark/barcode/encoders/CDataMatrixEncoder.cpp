@@ -1,7 +1,7 @@
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
-#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/DataMatrixEcc200.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 namespace zelmark {
 
@@ -15,7 +15,8 @@ std::optional<CModuleMatrix> CDataMatrixEncoder::GetDataMatrixEcc200Result(std::
                                                                            bool square) {
     error_text_.clear();
     CModuleMatrix m;
-    switch (datamatrix::encode(platform::text::utf8_to_cp936(text), columns, rows, square, m)) {
+    const encoders::SymbolBytes data = encoders::symbol_bytes(text);
+    switch (datamatrix::encode(data.bytes, columns, rows, square, m, data.eci)) {
     case datamatrix::Failure::none: return m;
     case datamatrix::Failure::unsupported_size: error_text_ = "Unsupported symbol size"; break;
     case datamatrix::Failure::no_data: error_text_ = "No data"; break;

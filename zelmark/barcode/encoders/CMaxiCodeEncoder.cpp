@@ -2,6 +2,7 @@
 
 #include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,7 +145,8 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     if (message.mode.size() != 1 || message.mode[0] < '2' || message.mode[0] > '6')
         return fail(Failure::encoder, "Invalid MaxiCode mode");
     const int mode = message.mode[0] - '0';
-    std::string secondary = platform::text::utf8_to_cp936(unescape(message.secondary_message));
+    encoders::SymbolBytes data = encoders::symbol_bytes(unescape(message.secondary_message));
+    std::string& secondary = data.bytes;
     std::string primary;
     if (message.structured()) {
         if (message.postal_code.empty() || message.country_code.empty() || message.service_class.empty())
@@ -167,6 +169,7 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     symbol->symbology = BARCODE_MAXICODE;
     symbol->option_1 = mode;
     symbol->input_mode = DATA_MODE;
+    if (data.eci != encoders::kEciNone) symbol->eci = data.eci;
     std::memcpy(symbol->primary, primary.c_str(), primary.size() + 1);
     const int rc = zint().encode(symbol.get(), reinterpret_cast<const unsigned char*>(secondary.data()),
                                  static_cast<int>(secondary.size()));

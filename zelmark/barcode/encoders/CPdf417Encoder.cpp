@@ -1,7 +1,7 @@
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
 
-#include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/Pdf417Clusters.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +17,7 @@ constexpr int kTextLatch = 900;
 constexpr int kByteLatch = 901;
 constexpr int kByteLatch6 = 924;
 constexpr int kPad = 900;
+constexpr int kEciCharacterSet = 927;
 
 constexpr std::uint32_t kStartPattern = 0x1fea8; // 17 modules: 8 1 1 1 1 1 1 3
 constexpr std::uint32_t kStopPattern = 0x3fa29;  // 18 modules: 7 1 1 3 1 1 1 2 1
@@ -243,13 +244,17 @@ CModuleMatrix CPdf417Encoder::build_matrix(const std::vector<int>& sequence, int
 
 std::optional<CPdf417Symbol> CPdf417Encoder::encode(std::string_view text, const CPdf417Settings& settings) {
     error_text_.clear();
-    const std::string bytes = platform::text::utf8_to_cp936(text);
-    if (bytes.size() > kMaxTextLength) {
+    const encoders::SymbolBytes data = encoders::symbol_bytes(text);
+    if (data.bytes.size() > kMaxTextLength) {
         error_text_ = kOverCapacity;
         return std::nullopt;
     }
     CPdf417Symbol s;
-    s.codewords = compact(bytes);
+    s.codewords = compact(data.bytes);
+    if (data.eci != encoders::kEciNone) { // the character set's ECI before the data
+        s.codewords.insert(s.codewords.begin() + 1, {kEciCharacterSet, data.eci});
+        s.codewords[0] += 2;
+    }
     const int n = static_cast<int>(s.codewords.size());
     s.security_level = settings.automatic_level ? automatic_level(n) : std::clamp(settings.security_level, 0, 8);
     const int e = 2 << s.security_level;

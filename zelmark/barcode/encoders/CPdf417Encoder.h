@@ -34,12 +34,13 @@ public:
     // The capacity messages.
     static constexpr const char* kOverCapacity = "数据超过最大容量!";
     static constexpr const char* kOverSetCapacity = "数据超过设置的最大容量!";
-    static constexpr std::size_t kMaxTextLength = 3000; // bytes of the text's code-page-936 form
+    static constexpr std::size_t kMaxTextLength = 3000; // bytes the symbol carries of the text
     static constexpr int kMaxCodewords = 928;
     static constexpr int kMaxRows = 90;
     static constexpr int kMaxColumns = 90;
 
-    // Encodes a UTF-8 text (its code-page-936 bytes). Empty on failure, with error_text() set.
+    // Encodes a UTF-8 text (the bytes of SymbolBytes.h: code page 936, or UTF-8 under ECI 26, whose
+    // designator follows the length descriptor). Empty on failure, with error_text() set.
     std::optional<CPdf417Symbol> encode(std::string_view text, const CPdf417Settings& settings);
     const std::string& error_text() const { return error_text_; }
 

@@ -4,6 +4,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/QrMaskChoice.h"
 #include "zelmark/barcode/encoders/QrencodeInternals.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <cerrno>
 #include <memory>
@@ -16,6 +17,7 @@ namespace {
 struct QrEncodeLibrary {
     decltype(&::QRinput_new2) inputNew = nullptr;
     decltype(&::QRinput_append) inputAppend = nullptr;
+    decltype(&::QRinput_appendECIheader) appendEci = nullptr;
     decltype(&::Split_splitStringToQRinput) splitString = nullptr;
     decltype(&::QRinput_free) inputFree = nullptr;
     decltype(&::QRcode_encodeMask) encodeMask = nullptr;
@@ -27,6 +29,7 @@ struct QrEncodeLibrary {
     // calls, its own mask choice.
     decltype(&::QRcode_encodeString) encodeString = nullptr;
     decltype(&::QRcode_encodeData) encodeData = nullptr;
+    decltype(&::QRcode_encodeInput) encodeInput = nullptr;
     bool public_only = false;
 };
 
@@ -42,13 +45,17 @@ const QrEncodeLibrary& qrencode() {
             l.public_only = true;
             l.loaded = get(l.encodeString, "QRcode_encodeString") && get(l.encodeData, "QRcode_encodeData") &&
                        get(l.encodeStringMQR, "QRcode_encodeStringMQR") &&
-                       get(l.encodeDataMQR, "QRcode_encodeDataMQR") && get(l.free, "QRcode_free");
+                       get(l.encodeDataMQR, "QRcode_encodeDataMQR") && get(l.free, "QRcode_free") &&
+                       get(l.inputNew, "QRinput_new2") && get(l.inputAppend, "QRinput_append") &&
+                       get(l.appendEci, "QRinput_appendECIheader") && get(l.inputFree, "QRinput_free") &&
+                       get(l.encodeInput, "QRcode_encodeInput");
             return l;
         }
         l.loaded = get(l.inputNew, "QRinput_new2") && get(l.inputAppend, "QRinput_append") &&
-                   get(l.splitString, "Split_splitStringToQRinput") && get(l.inputFree, "QRinput_free") &&
-                   get(l.encodeMask, "QRcode_encodeMask") && get(l.encodeStringMQR, "QRcode_encodeStringMQR") &&
-                   get(l.encodeDataMQR, "QRcode_encodeDataMQR") && get(l.free, "QRcode_free");
+                   get(l.appendEci, "QRinput_appendECIheader") && get(l.splitString, "Split_splitStringToQRinput") &&
+                   get(l.inputFree, "QRinput_free") && get(l.encodeMask, "QRcode_encodeMask") &&
+                   get(l.encodeStringMQR, "QRcode_encodeStringMQR") && get(l.encodeDataMQR, "QRcode_encodeDataMQR") &&
+                   get(l.free, "QRcode_free");
         return l;
     }();
     return lib;
@@ -99,15 +106,26 @@ QRcodeHandle encode_micro(const std::string& bytes, int version, QRecLevel level
                             : lib.encodeStringMQR(bytes.c_str(), version, level, QR_MODE_8, 1));
 }
 
-// The smallest QR Code symbol of the bytes, split into modes as QRcode_encodeString splits them
-// (NUL bytes: all 8-bit, as QRcode_encodeData), drawn by libqrencode with mask 0 and given its
-// best mask here (by libqrencode's public calls on a library of another version). False with
-// errno set on failure.
-bool encode_qr(const std::string& bytes, QRecLevel level, int level_bits, CModuleMatrix& out) {
+// The smallest QR Code symbol of the bytes, after the ECI designator when `eci` names one, split
+// into modes as QRcode_encodeString splits them (NUL bytes: all 8-bit, as QRcode_encodeData),
+// drawn by libqrencode with mask 0 and given its best mask here (by libqrencode's public calls on a
+// library of another version). False with errno set on failure.
+bool encode_qr(const std::string& bytes, int eci, QRecLevel level, int level_bits, CModuleMatrix& out) {
     const QrEncodeLibrary& lib = qrencode();
     if (!lib.loaded) {
         errno = ENOSYS;
         return false;
+    }
+    if (lib.public_only && eci != encoders::kEciNone) {
+        const std::unique_ptr<QRinput, QRinputDeleter> input(lib.inputNew(0, level));
+        if (!input || lib.appendEci(input.get(), static_cast<unsigned>(eci)) < 0 ||
+            lib.inputAppend(input.get(), QR_MODE_8, static_cast<int>(bytes.size()),
+                            reinterpret_cast<const unsigned char*>(bytes.data())) < 0)
+            return false;
+        const QRcodeHandle q(lib.encodeInput(input.get()));
+        if (!q) return false;
+        out = to_matrix(*q);
+        return true;
     }
     if (lib.public_only) {
         const QRcodeHandle q(has_nul(bytes)
@@ -120,6 +138,7 @@ bool encode_qr(const std::string& bytes, QRecLevel level, int level_bits, CModul
     }
     const std::unique_ptr<QRinput, QRinputDeleter> input(lib.inputNew(0, level));
     if (!input) return false;
+    if (eci != encoders::kEciNone && lib.appendEci(input.get(), static_cast<unsigned>(eci)) < 0) return false;
     const int split = has_nul(bytes) ? lib.inputAppend(input.get(), QR_MODE_8, static_cast<int>(bytes.size()),
                                                        reinterpret_cast<const unsigned char*>(bytes.data()))
                                      : lib.splitString(bytes.c_str(), input.get(), QR_MODE_8, 1);
@@ -148,14 +167,14 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetQrcodeResult(std::string_view te
         error_text_ = "Invalid error-correction level";
         return std::nullopt;
     }
-    const std::string bytes = platform::text::utf8_to_cp936(text);
-    if (bytes.empty()) {
+    const encoders::SymbolBytes data = encoders::symbol_bytes(text);
+    if (data.bytes.empty()) {
         error_text_ = "No data";
         return std::nullopt;
     }
     errno = 0;
     CModuleMatrix m;
-    if (!encode_qr(bytes, *lv, level, m)) {
+    if (!encode_qr(data.bytes, data.eci, *lv, level, m)) {
         error_text_ = failure_text(errno);
         return std::nullopt;
     }

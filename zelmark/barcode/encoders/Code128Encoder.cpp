@@ -32,9 +32,26 @@ bool in_set_a(char c) { return c >= 0 && c <= 95; }
 bool in_set_b(char c) { return c >= 32; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int count_digits_from(std::string_view text, std::size_t i) {
-    return static_cast<int>(
-        std::count_if(text.begin() + static_cast<std::ptrdiff_t>(std::min(i, text.size())), text.end(), is_digit));
+// The digits of a text from a position on, for positions that only move forward: each byte is
+// counted once, so a walk through the whole text stays linear.
+class DigitsFrom {
+public:
+    explicit DigitsFrom(std::string_view text)
+        : text_(text), left_(static_cast<std::size_t>(std::count_if(text.begin(), text.end(), is_digit))) {}
+    std::size_t at(std::size_t i) {
+        for (; at_ < i && at_ < text_.size(); ++at_) left_ -= is_digit(text_[at_]);
+        return left_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t left_;
+};
+
+// The check sum's next term, kept below 103 so that no text is too long for it.
+int add_check_term(int sum, std::size_t weight, int value) {
+    return static_cast<int>((static_cast<std::size_t>(sum) + weight % 103 * static_cast<std::size_t>(value)) % 103);
 }
 
 int find_first_control(std::string_view text) {
@@ -147,11 +164,12 @@ int build_message(int set, int mode, std::string_view text, std::string* message
     if (mode != kAuto && mode != kAutoFromA) return 1;
     bool shift = false;
     std::size_t i = 0;
+    DigitsFrom digits_from(text);
     auto starts_even_digits = [&](std::size_t at) {
         return at + 3 < text.size() &&
                std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
                            text.begin() + static_cast<std::ptrdiff_t>(at + 4), is_digit) &&
-               count_digits_from(text, at) % 2 == 0;
+               digits_from.at(at) % 2 == 0;
     };
     while (i < text.size()) {
         const char ch = text[i];
@@ -202,9 +220,10 @@ int build_message(int set, int mode, std::string_view text, std::string* message
 }
 
 int check_value(int set, std::string_view message) {
-    int sum = set == kSetA ? kStartA : set == kSetB ? kStartB : kStartC, weight = 1;
-    walk_message(set, message, [&](int v) { sum += weight++ * v; });
-    return sum % 103;
+    int sum = (set == kSetA ? kStartA : set == kSetB ? kStartB : kStartC) % 103;
+    std::size_t weight = 1;
+    walk_message(set, message, [&](int v) { sum = add_check_term(sum, weight++, v); });
+    return sum;
 }
 
 Symbol encode(int mode, std::string_view bytes) {
@@ -239,9 +258,9 @@ void encode(int mode, std::string_view bytes, Symbol* out) {
     walk_message(set, message, [&](int v) { e.values.push_back(v); });
     e.count = static_cast<int>(e.values.size()) - 1;
     // The check of the values walked, as check_value walks them.
-    int sum = start;
-    for (int i = 1; i <= e.count; ++i) sum += i * e.values[static_cast<std::size_t>(i)];
-    e.values.push_back(sum % 103);
+    int sum = start % 103;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(e.count); ++i) sum = add_check_term(sum, i, e.values[i]);
+    e.values.push_back(sum);
     e.values.push_back(kStop);
     e.pattern.elements.reserve(e.values.size() * 11 + 2);
     e.pattern.parts.reserve(e.values.size());

@@ -87,8 +87,8 @@ std::vector<int> data_values(std::string_view bytes) {
 void check_values(const std::vector<int>& values, int* c, int* k) {
     int sum_c = 0, sum_k = 0, weight_c = 1, weight_k = 2;
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        sum_c += weight_c * *it;
-        sum_k += weight_k * *it;
+        sum_c = (sum_c + weight_c * *it) % 47; // reduced as it goes: a long text must not overflow
+        sum_k = (sum_k + weight_k * *it) % 47;
         weight_c = weight_c == 20 ? 1 : weight_c + 1;
         weight_k = weight_k == 15 ? 1 : weight_k + 1;
     }

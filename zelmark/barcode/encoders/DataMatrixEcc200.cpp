@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kPad = 129;
 constexpr int kUpperShift = 235;
+constexpr int kEci = 241;
 constexpr int kMaxMapping = 132 * 132; // the mapping matrix of 144 x 144
 
 // GF(256) with the field polynomial x^8 + x^5 + x^3 + x^2 + 1; exp is doubled so that a sum of two
@@ -325,7 +326,7 @@ void place(const SymbolSize& size, const std::uint8_t* codewords, CModuleMatrix&
     }
 }
 
-Failure encode(std::string_view bytes, int columns, int rows, bool square, CModuleMatrix& matrix) {
+Failure encode(std::string_view bytes, int columns, int rows, bool square, CModuleMatrix& matrix, int eci) {
     const SymbolSize* size = nullptr;
     if (columns != 0 || rows != 0) {
         size = find_size(columns, rows);
@@ -336,8 +337,15 @@ Failure encode(std::string_view bytes, int columns, int rows, bool square, CModu
     const int capacity = size     ? size->data_words
                          : square ? kSizes[kSquareCount - 1].data_words
                                   : kSizes.back().data_words;
-    const int count = encode_ascii(bytes, codewords.data(), capacity);
-    if (count < 0) return size ? Failure::too_long_for_size : Failure::too_long;
+    int head = 0;
+    if (eci >= 0 && eci <= 126) {
+        codewords[0] = kEci;
+        codewords[1] = static_cast<std::uint8_t>(eci + 1);
+        head = 2;
+    }
+    const int data = capacity < head ? -1 : encode_ascii(bytes, codewords.data() + head, capacity - head);
+    if (data < 0) return size ? Failure::too_long_for_size : Failure::too_long;
+    const int count = head + data;
     if (!size) size = smallest_size(count, square);
     pad(*size, codewords.data(), count);
     add_error_correction(*size, codewords.data());

@@ -61,7 +61,8 @@ void place(const SymbolSize& size, const std::uint8_t* codewords, CModuleMatrix&
 enum class Failure { none, no_data, unsupported_size, too_long_for_size, too_long };
 
 // The symbol of the bytes: columns = rows = 0 the smallest square (square) or rectangle (not
-// square) that holds them, otherwise exactly columns x rows modules.
-Failure encode(std::string_view bytes, int columns, int rows, bool square, CModuleMatrix& matrix);
+// square) that holds them, otherwise exactly columns x rows modules. An `eci` of 0 to 126 is
+// written first as its ECI designator (codeword 241 and the number plus 1).
+Failure encode(std::string_view bytes, int columns, int rows, bool square, CModuleMatrix& matrix, int eci = -1);
 
 } // namespace zelmark::encoders::datamatrix

@@ -66,7 +66,7 @@ int check_value(std::string_view characters) {
     int sum = 0;
     for (char c : characters) {
         const int v = static_cast<unsigned char>(c);
-        if (v <= 127) sum += v;
+        if (v <= 127) sum = (sum + v) % 127;
     }
     return (127 - sum % 127) % 127;
 }

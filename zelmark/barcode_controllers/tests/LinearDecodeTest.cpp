@@ -3,9 +3,11 @@
 // module by module with zint's bars.
 #include <gtest/gtest.h>
 
+#include <ZXing/ReadBarcode.h>
 #include <functional>
 
 #include "tests/common/ControllerTestSupport.h"
+#include "zelmark/barcode/encoders/Code128Encoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Codabar.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code128.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_Code39_allASCII.h"
@@ -261,4 +263,63 @@ TEST(LinearDecode, TelepenBarsEqualZint) {
         EXPECT_EQ(ctrltest::bar_row(canvas.image, 50, 30), ctrltest::zint_modules(t.zint_symbology, t.zint_data))
             << t.data;
     }
+}
+
+// Long Code 128 texts: the check sum is reduced modulo 103 as it goes (a plain sum of position
+// times value overflowed from 11,408 characters of a usual text, and the symbol was drawn without
+// its check character), and the automatic code sets count the digits ahead once, not again from
+// every position. ZXing 1.4 sums in an int as well and reports such a symbol's check as wrong:
+// it is read with its errors returned, and its last symbol character checked against the sum
+// taken in 64 bits.
+TEST(LinearDecode, Code128OfTwelveThousandCharactersReadsBackWithItsCheck) {
+    testsupport::RecordingMessages messages;
+    std::string data;
+    for (int i = 0; i < 12000; ++i) data += static_cast<char>('a' + i % 26);
+    const encoders::code128::Symbol e = encoders::code128::encode(CBarcode_Code128::kAuto, data);
+    ASSERT_EQ(e.count, 12000);
+    long long sum = encoders::code128::kStartB;
+    for (int i = 1; i <= e.count; ++i) sum += static_cast<long long>(i) * e.values[static_cast<std::size_t>(i)];
+    ASSERT_GT(sum, 1LL << 31);
+    const int check = static_cast<int>(sum % 103);
+    EXPECT_EQ(e.values[static_cast<std::size_t>(e.count) + 1], check);
+    EXPECT_EQ(encoders::code128::check_value(encoders::code128::kSetB, data), check);
+
+    CCtrlBarcode_Code128 controller;
+    auto o = ctrltest::new_object<CBarcode_Code128>(controller, data, 0, 0);
+    o->narrow_width_mm = 25.4 / 203;
+    o->bar_height_mm = 3.0;
+    Canvas canvas(12000 * 11 + 35 + 40, 40);
+    ASSERT_EQ(controller.draw_object_print(&canvas.dc, o.get(), {-20, 0}, 1.0, 203, nullptr, nullptr), 0);
+    const QImage gray = canvas.image.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(BarcodeFormat::Code128);
+    hints.setReturnErrors(true);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(gray.bytesPerLine()));
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    ASSERT_EQ(r.format(), BarcodeFormat::Code128);
+    EXPECT_TRUE(r.text() == data) << "read " << r.text().size() << " characters";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const ZXing::ByteArray& codes = r.rawBytes(); // start, data, check
+#pragma GCC diagnostic pop
+    ASSERT_EQ(codes.size(), 12002u);
+    EXPECT_EQ(codes.back(), check);
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
+
+TEST(LinearDecode, Code128OfTwoHundredKilobytesIsEncoded) {
+    std::string data;
+    while (data.size() < 200 * 1024) data += "Lot 12345 ab 678901;";
+    CCtrlBarcode_Code128 controller;
+    auto o = ctrltest::new_object<CBarcode_Code128>(controller, data);
+    o->bar_height_mm = 3.0;
+    Canvas canvas(400, 60);
+    controller.draw_barcode(&canvas.dc, o.get(), 1.0);
+    const encoders::code128::Symbol e = encoders::code128::encode(CBarcode_Code128::kAuto, data);
+    EXPECT_EQ(o->symbol_char_count, e.count);
+    // Digit pairs in set C make the symbol shorter than the text.
+    EXPECT_GT(e.count, static_cast<int>(data.size() / 2));
+    EXPECT_LT(e.count, static_cast<int>(data.size()));
+    EXPECT_EQ(e.values.size(), static_cast<std::size_t>(e.count) + 3);
 }

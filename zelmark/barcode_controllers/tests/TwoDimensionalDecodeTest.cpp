@@ -25,6 +25,7 @@ namespace {
 
 struct Read {
     bool ok = false;
+    bool eci = false;
     std::string bytes;
     std::string text;
     int orientation = 0;
@@ -62,6 +63,7 @@ Read read(const QImage& image, BarcodeFormat format, bool pure = false) {
     out.ok = r.isValid();
     if (!out.ok) return out;
     out.bytes.assign(r.bytes().begin(), r.bytes().end());
+    out.eci = r.hasECI();
     out.text = r.text();
     out.orientation = r.orientation();
     out.mirrored = r.isMirrored();
@@ -293,5 +295,70 @@ TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
     EXPECT_EQ(r.text.substr(0, 16), "12345678\x1d"
                                     "840\x1d"
                                     "012");
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
+
+// Names with characters outside code page 936 are carried as UTF-8 under ECI 26 and read back
+// whole; a name wholly in code page 936 keeps its code-page-936 bytes and no ECI.
+TEST(TwoDimensionalDecode, TextsOutsideCodePage936ReadBackWhole) {
+    testsupport::RecordingMessages messages;
+    const std::string names[] = {"Zo\u00eb \u00c5ngstr\u00f6m", "\u00d8resund", "Rocket \U0001F680 Launch",
+                                 "\u5317\u4eac Store", "Plain"};
+    struct Kind {
+        const char* what;
+        std::function<Symbol(const std::string&)> make;
+        BarcodeFormat format;
+    };
+    const Kind kinds[] = {
+        {"QR Code", [](const std::string& t) { return make<CCtrlBarcode_QrCode, CBarcode_QrCode>(t); },
+         BarcodeFormat::QRCode},
+        {"Data Matrix",
+         [](const std::string& t) {
+             return make<CCtrlBarcode_DataMatrix, CBarcode_DataMatrix>(t, [](auto& o) { o.narrow_width_mm = 0.38; });
+         },
+         BarcodeFormat::DataMatrix},
+        {"PDF417", [](const std::string& t) { return make<CCtrlBarcode_CodePdf417, CBarcode_Pdf417>(t); },
+         BarcodeFormat::PDF417},
+    };
+    for (const Kind& k : kinds)
+        for (const std::string& name : names) {
+            bool whole = true;
+            const std::string cp936 = platform::text::utf8_to_cp936(name, &whole);
+            for (bool print : {false, true}) {
+                Symbol s = k.make(name);
+                Canvas canvas(1100, 1100);
+                if (print)
+                    ASSERT_EQ(
+                        s.controller->draw_object_print(&canvas.dc, s.object.get(), {0, 0}, 1.0, 203, nullptr, nullptr),
+                        0);
+                else s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
+                const Read r = read(canvas.image, k.format);
+                ASSERT_TRUE(r.ok) << k.what << ": " << name;
+                EXPECT_EQ(s.object->valid, 1) << k.what << ": " << name;
+                if (whole) {
+                    EXPECT_FALSE(r.eci) << k.what << ": " << name;
+                    EXPECT_EQ(r.bytes, cp936) << k.what << ": " << name;
+                } else {
+                    EXPECT_TRUE(r.eci) << k.what << ": " << name;
+                    EXPECT_EQ(r.text, name) << k.what << (print ? " printed" : " on screen");
+                }
+            }
+        }
+    // MaxiCode's secondary message (mode 4).
+    for (const std::string& name : names) {
+        bool whole = true;
+        const std::string cp936 = platform::text::utf8_to_cp936(name, &whole);
+        CCtrlBarcode_Maxi controller;
+        auto o = maxi_object(controller, MaxiCase{"4", {name}, ""}, 0);
+        Canvas screen(800, 800);
+        controller.draw_barcode(&screen.dc, o.get(), 2.0);
+        ASSERT_EQ(o->valid, 1) << name << ": " << o->error_text;
+        const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
+        ASSERT_TRUE(r.ok) << "MaxiCode: " << name;
+        EXPECT_EQ(r.eci, !whole) << "MaxiCode: " << name;
+        // The message ends with EOT.
+        if (whole) EXPECT_EQ(r.bytes, cp936 + "\x04") << "MaxiCode: " << name;
+        else EXPECT_EQ(r.text, name + "\x04") << "MaxiCode: " << name;
+    }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }

@@ -167,6 +167,10 @@ std::string barcode_record(const RecordHead& head, std::string_view data) {
         // Codabar's start and stop characters are A to D.
         for (char& c : d)
             if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
+    } else if (id == "e" || id == "E") {
+        // Code 128 carries the 128 ASCII characters: the bytes of other characters are left out,
+        // as the symbol drawn leaves them out.
+        std::erase_if(d, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     } else if (id == "o" || id == "O") {
         // Code 93 takes only its own characters, and at least one.
         d.erase(std::remove_if(d.begin(), d.end(), [](char c) { return !code93_char(static_cast<unsigned char>(c)); }),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <ZXing/BarcodeFormat.h>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,52 @@ TEST_F(BothWriters, DataMatrixOptionsAndAddOnsAreWrittenAlike) {
     // digits each, then the data.
     EXPECT_EQ(in_process, (std::vector<std::string>{"2000018018Data Matrix 123", "400638133393", "12345"}));
     streams(w);
+}
+
+// Latin letters that code page 936 has (e acute, u umlaut, the degree sign) and a NUL byte in a
+// label's data: both writers write the same records. Code 128 carries ASCII alone, so the letters
+// are left out of its record as the symbol on screen leaves them out; the NUL byte is left out of
+// every record and what follows it is printed.
+TEST_F(BothWriters, LatinLettersAndNulBytesAreWrittenAlike) {
+    using namespace std::string_literals;
+    text(2600, 2600, "Nul\0Text"s);
+    auto* c128 = barcode(5, 2600, 2800,
+                         "N\xC3\xA9 \xC3\xBC"s
+                         "ber\0 25\xC2\xB0"s
+                         "F");
+    c128->readable_hidden = 1;
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        const bool job = s == &w.printalk_stream;
+        ASSERT_EQ(s->labels.size(), 1u);
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text), std::vector<std::string>{"NulText"})
+            << (job ? "Printalk" : "in-process");
+        // Printalk names the code sets as the symbol on screen has them: set A from the start (the
+        // letters' bytes count as control bytes), set B from the first small letter.
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
+                  std::vector<std::string>{job ? "AN &Eber 25F" : "N ber 25F"})
+            << (job ? "Printalk" : "in-process");
+    }
+}
+
+// The printer's Data Matrix and PDF417 records carry no ECI: symbols of a text outside code page
+// 936 are painted into the label's picture (UTF-8 under ECI 26, as on screen), and neither writer
+// sends a record of them.
+TEST_F(BothWriters, MatrixSymbolsOfTextsOutsideCodePage936AreInTheLabelsPicture) {
+    const std::string name = "Zo\u00eb \u00c5ngstr\u00f6m";
+    auto* matrix = dynamic_cast<CBarcode_DataMatrix*>(barcode(6, 2600, 2600, name));
+    ASSERT_TRUE(matrix);
+    matrix->shape = CBarcode_DataMatrix::kAutoSquare;
+    matrix->narrow_width_mm = 0.5;
+    barcode(16, 2950, 2600, name);
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w))
+        EXPECT_TRUE(dpltest::record_data(s->labels.at(0), dpltest::RecordKind::Barcode).empty());
+    const QImage picture = w.bitmap.convertToFormat(QImage::Format_Grayscale8);
+    // ZXing's Data Matrix detector wants the symbol alone.
+    EXPECT_EQ(exporttest::decode(picture.copy(40, 40, 170, 170), static_cast<int>(ZXing::BarcodeFormat::DataMatrix)),
+              name);
+    EXPECT_EQ(exporttest::decode(picture, static_cast<int>(ZXing::BarcodeFormat::PDF417)), name);
 }
 
 // A queue of the real print system without a DPL profile gets nothing from either sender; with the

@@ -1,5 +1,6 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 
@@ -197,6 +198,11 @@ TEST(Pdf417Decode, ZXingReadsTheRenderedSymbols) {
         const QImage img = testrender::render_matrix(s->matrix, 2, 3, 2);
         const testrender::Decoded d = testrender::decode(img, ZXing::BarcodeFormat::PDF417);
         ASSERT_TRUE(d.ok) << c.name;
-        EXPECT_EQ(d.bytes, platform::text::utf8_to_cp936(c.text)) << c.name;
+        // Code-page-936 bytes, or UTF-8 under ECI 26 ("Grüße aus Köln": neither ß nor ö is in
+        // code page 936).
+        EXPECT_EQ(d.bytes, zelmark::encoders::symbol_bytes(c.text).bytes) << c.name;
+        EXPECT_EQ(zelmark::encoders::symbol_bytes(c.text).eci == zelmark::encoders::kEciUtf8,
+                  c.name == std::string("bytes"))
+            << c.name;
     }
 }
