@@ -267,7 +267,9 @@ CSpreadSheet::CSpreadSheet(const std::string& path, const std::string& sep, bool
     if (Open() && backup && has_data) {
         std::string original = file_path;
         file_path = original + ".bak";
+        writing_backup = true;
         bool written = Commit();
+        writing_backup = false;
         file_path = original;
         if (!written) backup = false;
     }
@@ -450,30 +452,33 @@ bool CSpreadSheet::Commit() {
     bool ok = guarded_db(0x373, [&] {
         // A new file renamed over the name: a symbolic link of that name is replaced, never
         // written through, and a failed write leaves the old file as it was.
-        const int error = platform::files::replace_file(file_path, [&](int fd) {
-            // Written in large pieces rather than line by line.
-            std::string piece;
-            constexpr std::size_t kPiece = std::size_t(1) << 20;
-            auto flush = [&]() -> int {
-                for (std::size_t done = 0; done < piece.size();) {
-                    const ssize_t put = ::write(fd, piece.data() + done, piece.size() - done);
-                    if (put < 0) {
-                        if (errno == EINTR) continue;
-                        return errno;
+        const int error = platform::files::replace_file(
+            file_path,
+            [&](int fd) {
+                // Written in large pieces rather than line by line.
+                std::string piece;
+                constexpr std::size_t kPiece = std::size_t(1) << 20;
+                auto flush = [&]() -> int {
+                    for (std::size_t done = 0; done < piece.size();) {
+                        const ssize_t put = ::write(fd, piece.data() + done, piece.size() - done);
+                        if (put < 0) {
+                            if (errno == EINTR) continue;
+                            return errno;
+                        }
+                        done += static_cast<std::size_t>(put);
                     }
-                    done += static_cast<std::size_t>(put);
+                    piece.clear();
+                    return 0;
+                };
+                for (const auto& l : lines) {
+                    piece += l;
+                    piece += "\r\n";
+                    if (piece.size() >= kPiece)
+                        if (const int e = flush()) return e;
                 }
-                piece.clear();
-                return 0;
-            };
-            for (const auto& l : lines) {
-                piece += l;
-                piece += "\r\n";
-                if (piece.size() >= kPiece)
-                    if (const int e = flush()) return e;
-            }
-            return flush();
-        });
+                return flush();
+            },
+            !writing_backup);
         if (error) throw std::system_error(error, std::generic_category(), file_path);
     });
     if (!ok) {

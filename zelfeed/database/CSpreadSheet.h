@@ -85,6 +85,9 @@ public:
     std::vector<std::size_t> value_widths;
 
 private:
+    // The backup copy is being written: written again at every read, it is not forced to the disk.
+    bool writing_backup = false;
+
     bool Open();
     // Whether values in double quotes are read whole (a separator without quotes or line breaks).
     bool reads_quotes() const;
