@@ -101,7 +101,7 @@ TEST_F(JobFixture, FailedChecksStopPrintAndPreviewWithTheirMessage) {
     EXPECT_EQ(env.texts().back(), "Can not find printer!");
 }
 
-// A label whose text-file database is a device (the label file of the report) or a pipe: the print
+// A label whose text-file database is a device (a label file naming /dev/zero) or a pipe: the print
 // refuses the file at once, without reading from it, and says why.
 TEST(PrintJobDatabasePath, DeviceOrPipeIsRefusedWithItsReason) {
     Environment env;
