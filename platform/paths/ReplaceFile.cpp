@@ -59,7 +59,7 @@ void remove_stale_temporaries(const fs::path& path) {
     }
 }
 
-int replace_file(const fs::path& path, const std::function<int(int fd)>& write) {
+int replace_file(const fs::path& path, const std::function<int(int fd)>& write, bool durable) {
     static std::mt19937_64 rng{std::random_device{}()};
     remove_stale_temporaries(path);
     std::string temp;
@@ -88,7 +88,7 @@ int replace_file(const fs::path& path, const std::function<int(int fd)>& write) 
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     error = write(fd);
-    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && durable && ::fsync(fd) != 0) error = errno;
     // The rename comes before the close: the lock holds until the file has its final name (its
     // bytes are on the disk by then).
     if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;

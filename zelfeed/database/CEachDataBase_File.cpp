@@ -4,8 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <deque>
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/text/Text.h"
@@ -400,9 +399,11 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
     for (int line : kept) bytes += sheet.lines[static_cast<std::size_t>(line - 1)].size();
     db.ReserveInsertRecords(kept.size(), kept.size() * names.size(), bytes);
     std::vector<std::string_view> values;
+    std::deque<std::string> held;
     for (int line : kept) {
         values.clear();
-        sheet.split_views(sheet.lines[static_cast<std::size_t>(line - 1)], values);
+        held.clear();
+        sheet.split_views(sheet.lines[static_cast<std::size_t>(line - 1)], values, held);
         // A line wider than the table (the file changed since its fields were read) keeps the
         // values that have a column.
         if (values.size() > names.size()) values.resize(names.size());
@@ -455,13 +456,20 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
 
 int CEachDataBase_File::_read_data(const std::string& path, std::string& out) const {
     guarded_db(0x364, [&] {
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Only a regular file, within the reader's bound; anything else reads as nothing.
+        std::string bytes, why;
+        if (!CSpreadSheet::ReadFile(path, bytes, why)) bytes.clear();
         std::size_t zero = bytes.find('\0');
         if (zero != std::string::npos) bytes.resize(zero);
         out = std::move(bytes);
     });
     return 0;
+}
+
+std::string CEachDataBase_File::read_failure() const {
+    const auto read = read_sheet();
+    if (read->GetReadFailure().empty()) return {};
+    return source + ": " + read->GetReadFailure();
 }
 
 void CEachDataBase_File::Serialize(platform::CArchive& ar) {

@@ -49,6 +49,8 @@ public:
     CEachTable* GetOnlyEachTable() const;
     int setup_column_name_array(std::vector<std::string>& names) const;
     int _read_data(const std::string& path, std::string& out) const;
+    // Why the file cannot be read, after its path ("<path>: <reason>"); "" when it can.
+    std::string read_failure() const;
 
     void Serialize(platform::CArchive& ar) override;
 

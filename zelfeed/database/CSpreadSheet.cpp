@@ -1,11 +1,16 @@
 #include "zelfeed/database/CSpreadSheet.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/paths/ReplaceFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
@@ -15,6 +20,90 @@ namespace {
 
 bool ends_with_xls(const std::string& path) {
     return path.size() >= 4 && platform::text::to_lower(path.substr(path.size() - 4)) == ".xls";
+}
+
+// What a path that is not a regular file names.
+std::string not_regular_reason(mode_t mode) {
+    const char* kind = S_ISDIR(mode)                    ? "it is a folder, not a file"
+                       : S_ISFIFO(mode)                 ? "it is a pipe (FIFO), not a regular file"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a regular file"
+                       : S_ISSOCK(mode)                 ? "it is a socket, not a regular file"
+                                                        : "it is not a regular file";
+    return translate(kind);
+}
+
+std::string too_large_reason() {
+    return platform::text::fill_s(translate("it is larger than %s MB"),
+                                  std::to_string(CSpreadSheet::kMaxFileBytes >> 20));
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The bytes of a regular file of at most kMaxFileBytes; false with the reason for anything else.
+// Devices, pipes and folders are refused before they are read (a pipe is opened without waiting
+// for a writer, and read never).
+bool read_regular_file(const std::string& path, std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = not_regular_reason(st.st_mode);
+        return false;
+    }
+    Fd in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    // The name may have been replaced since: what was opened decides.
+    if (::fstat(in.fd, &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = not_regular_reason(st.st_mode);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > CSpreadSheet::kMaxFileBytes) {
+        why = too_large_reason();
+        return false;
+    }
+    // Read to its end, which may have moved since; never past the bound.
+    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > CSpreadSheet::kMaxFileBytes) {
+                why = too_large_reason();
+                bytes.clear();
+                return false;
+            }
+            bytes.resize(std::max<std::size_t>(bytes.size() + 4096, bytes.size() * 3 / 2));
+        }
+        const ssize_t got = ::read(in.fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    if (have > CSpreadSheet::kMaxFileBytes) {
+        why = too_large_reason();
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 // The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or
@@ -57,6 +146,113 @@ void split_at(std::string_view line, std::string_view sep, std::vector<std::stri
     }
 }
 
+// The older rules, for a separator that is empty or holds a quote or a line break: the line cut at
+// every separator; a line holding the separator between two quotes is cut at that text and loses
+// its first and last character; a line without the separator in quotes loses them.
+void split_plain(std::string_view line, const std::string& separator, std::vector<std::string_view>& out) {
+    if (separator.empty()) {
+        // No separator: the whole line is one value.
+        out.push_back(line);
+        return;
+    }
+    const std::string quoted = "\"" + separator + "\"";
+    if (line.find(quoted) != std::string_view::npos) {
+        std::size_t first = out.size();
+        split_at(line, quoted, out);
+        if (!out[first].empty()) out[first].remove_prefix(1);
+        if (!out.back().empty()) out.back().remove_suffix(1);
+        return;
+    }
+    if (line.find(separator) != std::string_view::npos) {
+        split_at(line, separator, out);
+        return;
+    }
+    std::string_view value = line;
+    if (value.size() >= 2 && value.find('"') == 0 && value.rfind('"') == value.size() - 1)
+        value = value.substr(1, value.size() - 2);
+    out.push_back(value);
+}
+
+// Where one record read from `text` ends: its text ends at `content_end`, the next record starts
+// at `next`.
+struct RecordEnd {
+    std::size_t content_end = 0, next = 0;
+};
+
+// Reads the record that starts at `pos` of `text` (the rules of the class comment), calling
+// `emit(value, rewritten)` for each value in order: a view into `text`, or, when `rewritten`, into
+// `cooked`, which the next value reuses.
+template <class Emit>
+RecordEnd read_record(std::string_view text, std::size_t pos, std::string_view sep, std::string& cooked, Emit&& emit) {
+    const std::size_t n = text.size();
+    const char first = sep.front();
+    auto separator_at = [&](std::size_t i) { return text[i] == first && text.compare(i, sep.size(), sep) == 0; };
+    // The length of the line end at i (LF or CR LF), 0 for none.
+    auto line_end_at = [&](std::size_t i) -> std::size_t {
+        if (i >= n) return 0;
+        if (text[i] == '\n') return 1;
+        return text[i] == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 0;
+    };
+    // The end of an unquoted run from i: the next separator, line end or the text's end.
+    auto plain_end = [&](std::size_t i) {
+        for (; i < n; ++i) {
+            const char c = text[i];
+            if ((c == first && separator_at(i)) || c == '\n' || (c == '\r' && line_end_at(i) != 0)) break;
+        }
+        return i;
+    };
+    for (;;) {
+        std::size_t end = n;
+        bool quoted_read = false;
+        if (pos < n && text[pos] == '"') {
+            // A quoted value: up to its closing quote, "" as one quote, CR LF as LF.
+            std::size_t i = pos + 1, run = i;
+            bool rewritten = false, closed = false;
+            cooked.clear();
+            for (; i < n; ++i) {
+                const char c = text[i];
+                if (c == '"') {
+                    if (i + 1 < n && text[i + 1] == '"') {
+                        cooked.append(text, run, i + 1 - run);
+                        rewritten = true;
+                        run = ++i + 1;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                    cooked.append(text, run, i - run);
+                    rewritten = true;
+                    run = i + 1;
+                }
+            }
+            if (closed) {
+                quoted_read = true;
+                end = i + 1;
+                // Text after the closing quote, up to the separator, belongs to the value.
+                const std::size_t after = plain_end(end);
+                if (after != end || rewritten) {
+                    cooked.append(text, run, i - run);
+                    cooked.append(text, end, after - end);
+                    end = after;
+                    emit(std::string_view(cooked), true);
+                } else {
+                    emit(text.substr(pos + 1, i - pos - 1), false);
+                }
+            }
+        }
+        if (!quoted_read) {
+            // An unquoted value (or a quote never closed): as it stands.
+            end = plain_end(pos);
+            emit(text.substr(pos, end - pos), false);
+        }
+        if (end >= n) return {n, n};
+        if (const std::size_t eol = line_end_at(end)) return {end, end + eol};
+        pos = end + sep.size(); // at a separator
+    }
+}
+
 } // namespace
 
 CSpreadSheet::CSpreadSheet(const std::string& path, const std::string& sep, bool backup_flag)
@@ -71,10 +267,20 @@ CSpreadSheet::CSpreadSheet(const std::string& path, const std::string& sep, bool
     if (Open() && backup && has_data) {
         std::string original = file_path;
         file_path = original + ".bak";
+        writing_backup = true;
         bool written = Commit();
+        writing_backup = false;
         file_path = original;
         if (!written) backup = false;
     }
+}
+
+bool CSpreadSheet::ReadFile(const std::string& path, std::string& bytes, std::string& why) {
+    return read_regular_file(path, bytes, why);
+}
+
+bool CSpreadSheet::reads_quotes() const {
+    return !separator.empty() && separator.find_first_of("\"\r\n") == std::string::npos;
 }
 
 bool CSpreadSheet::Open() {
@@ -84,88 +290,75 @@ bool CSpreadSheet::Open() {
     total_rows = 0;
     total_columns = 0;
     has_data = false;
-    std::ifstream in(file_path, std::ios::binary);
-    if (!in) {
-        last_error = "Error in opening file\n";
-        return false;
-    }
-    // The whole file in one read (a file that does not say its size is read piece by piece).
+    read_failure.clear();
     std::string bytes;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        last_error = "Error in opening file\n";
-        return false;
-    }
-    in.clear();
-    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (!read_regular_file(file_path, bytes, read_failure)) {
         last_error = "Error in opening file\n";
         return false;
     }
     decode_file(bytes);
-    const std::string& text = bytes;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        if (end > start && text[end - 1] == '\r') --end;
-        lines.emplace_back(text, start, end - start);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+    std::string_view text = bytes;
+    // A final CR without a line feed ends the last line too.
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    // One pass over the values: the records, the widest record and the longest value of each column.
+    auto count = [this](std::size_t column, std::size_t size) {
+        if (value_widths.size() <= column) value_widths.resize(column + 1, 0);
+        value_widths[column] = std::max(value_widths[column], size);
+    };
+    if (reads_quotes()) {
+        std::string cooked;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t column = 0;
+            const RecordEnd end = read_record(text, start, separator, cooked,
+                                              [&](std::string_view value, bool) { count(column++, value.size()); });
+            lines.emplace_back(text.substr(start, end.content_end - start));
+            total_columns = std::max(total_columns, static_cast<int>(column));
+            start = end.next;
+        }
+    } else {
+        lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        std::vector<std::string_view> values;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t nl = text.find('\n', start);
+            std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+            if (end > start && text[end - 1] == '\r') --end;
+            const std::string_view line = text.substr(start, end - start);
+            values.clear();
+            split_plain(line, separator, values);
+            for (std::size_t i = 0; i < values.size(); ++i) count(i, values[i].size());
+            total_columns = std::max(total_columns, static_cast<int>(values.size()));
+            lines.emplace_back(line);
+            if (nl == std::string_view::npos) break;
+            start = nl + 1;
+        }
     }
     if (!lines.empty()) split_line(lines.front(), field_names);
     total_rows = static_cast<int>(lines.size());
-    // One pass over the values: the widest line and the longest value of each column.
-    value_widths.clear();
-    std::vector<std::string_view> values;
-    for (const auto& l : lines) {
-        values.clear();
-        split_views(l, values);
-        total_columns = std::max(total_columns, static_cast<int>(values.size()));
-        if (value_widths.size() < values.size()) value_widths.resize(values.size(), 0);
-        for (std::size_t i = 0; i < values.size(); ++i) value_widths[i] = std::max(value_widths[i], values[i].size());
-    }
     has_data = total_columns != 0;
     return true;
 }
 
-void CSpreadSheet::split_line(const std::string& line, std::vector<std::string>& out) const {
-    std::vector<std::string_view> views;
-    split_views(line, views);
-    out.insert(out.end(), views.begin(), views.end());
+void CSpreadSheet::split_line(std::string_view record, std::vector<std::string>& out) const {
+    if (!reads_quotes()) {
+        std::vector<std::string_view> views;
+        split_plain(record, separator, views);
+        out.insert(out.end(), views.begin(), views.end());
+        return;
+    }
+    std::string cooked;
+    read_record(record, 0, separator, cooked, [&](std::string_view value, bool) { out.emplace_back(value); });
 }
 
-void CSpreadSheet::split_views(std::string_view line, std::vector<std::string_view>& out) const {
-    if (separator.empty()) {
-        // No separator: the whole line is one value.
-        out.push_back(line);
+void CSpreadSheet::split_views(std::string_view record, std::vector<std::string_view>& out,
+                               std::deque<std::string>& held) const {
+    if (!reads_quotes()) {
+        split_plain(record, separator, out);
         return;
     }
-    const std::string quoted = "\"" + separator + "\"";
-    if (line.find(quoted) != std::string_view::npos) {
-        std::size_t first = out.size();
-        split_at(line, quoted, out);
-        if (!out[first].empty()) out[first].remove_prefix(1);
-        if (!out.back().empty()) out.back().remove_suffix(1);
-        return;
-    }
-    if (separator.size() == 1 ? line.find(separator.front()) != std::string_view::npos
-                              : line.find(separator) != std::string_view::npos) {
-        split_at(line, separator, out);
-        return;
-    }
-    std::string_view value = line;
-    if (value.size() >= 2 && value.find('"') == 0 && value.rfind('"') == value.size() - 1)
-        value = value.substr(1, value.size() - 2);
-    out.push_back(value);
+    std::string cooked;
+    read_record(record, 0, separator, cooked, [&](std::string_view value, bool rewritten) {
+        out.push_back(rewritten ? std::string_view(held.emplace_back(value)) : value);
+    });
 }
 
 bool CSpreadSheet::ReadRow(std::vector<std::string>& out, int row) {
@@ -257,22 +450,36 @@ int CSpreadSheet::CalculateColumnNumber(const std::string& column, bool letters)
 
 bool CSpreadSheet::Commit() {
     bool ok = guarded_db(0x373, [&] {
-        std::ofstream out(file_path, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("open");
-        // Written in large pieces rather than line by line.
-        std::string piece;
-        constexpr std::size_t kPiece = std::size_t(1) << 20;
-        for (const auto& l : lines) {
-            piece += l;
-            piece += "\r\n";
-            if (piece.size() >= kPiece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-                piece.clear();
-            }
-        }
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("write");
+        // A new file renamed over the name: a symbolic link of that name is replaced, never
+        // written through, and a failed write leaves the old file as it was.
+        const int error = platform::files::replace_file(
+            file_path,
+            [&](int fd) {
+                // Written in large pieces rather than line by line.
+                std::string piece;
+                constexpr std::size_t kPiece = std::size_t(1) << 20;
+                auto flush = [&]() -> int {
+                    for (std::size_t done = 0; done < piece.size();) {
+                        const ssize_t put = ::write(fd, piece.data() + done, piece.size() - done);
+                        if (put < 0) {
+                            if (errno == EINTR) continue;
+                            return errno;
+                        }
+                        done += static_cast<std::size_t>(put);
+                    }
+                    piece.clear();
+                    return 0;
+                };
+                for (const auto& l : lines) {
+                    piece += l;
+                    piece += "\r\n";
+                    if (piece.size() >= kPiece)
+                        if (const int e = flush()) return e;
+                }
+                return flush();
+            },
+            !writing_backup);
+        if (error) throw std::system_error(error, std::generic_category(), file_path);
     });
     if (!ok) {
         last_error = "Error writing file\n";
@@ -295,11 +502,14 @@ bool CSpreadSheet::RollBack() {
 }
 
 namespace {
-std::string quoted_line(const std::vector<std::string>& values, const std::string& sep) {
+std::string quoted_line(const std::vector<std::string>& values, const std::string& sep, bool double_quotes) {
     std::string s;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) s += sep;
-        s += "\"" + values[i] + "\"";
+        // A quote inside a value is doubled where the reader takes it back as one.
+        s += '"';
+        for (char c : values[i]) s.append(c == '"' && double_quotes ? 2 : 1, c);
+        s += '"';
     }
     return s;
 }
@@ -320,8 +530,8 @@ bool CSpreadSheet::AddHeaders(const std::vector<std::string>& names, bool replac
             header.push_back(n);
         }
     }
-    if (lines.empty()) lines.push_back(quoted_line(header, separator));
-    else lines[0] = quoted_line(header, separator);
+    if (lines.empty()) lines.push_back(quoted_line(header, separator, reads_quotes()));
+    else lines[0] = quoted_line(header, separator, reads_quotes());
     field_names = header;
     total_rows = static_cast<int>(lines.size());
     total_columns = std::max(total_columns, static_cast<int>(header.size()));
@@ -358,12 +568,13 @@ bool CSpreadSheet::AddRow(const std::vector<std::string>& values, int row, bool 
             return false;
         }
     }
-    std::string text = quoted_line(values, separator);
+    std::string text = quoted_line(values, separator, reads_quotes());
     if (row <= 0) {
         lines.push_back(text);
     } else if (row > static_cast<int>(lines.size())) {
         std::vector<std::string> filler(static_cast<std::size_t>(total_columns));
-        while (static_cast<int>(lines.size()) < row - 1) lines.push_back(quoted_line(filler, separator));
+        while (static_cast<int>(lines.size()) < row - 1)
+            lines.push_back(quoted_line(filler, separator, reads_quotes()));
         lines.push_back(text);
     } else if (replace) {
         lines[static_cast<std::size_t>(row - 1)] = text;

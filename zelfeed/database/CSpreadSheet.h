@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,11 +9,22 @@
 
 namespace zelfeed {
 
-// Reader of delimited text files: reads every line at once (ANSI = UTF-8 with GB18030
-// fallback, UTF-8 with BOM, UTF-16 LE with BOM), splits lines into values on request and
+// Reader of delimited text files: reads every record at once (ANSI = UTF-8 with GB18030
+// fallback, UTF-8 with BOM, UTF-16 LE with BOM), splits records into values on request and
 // optionally writes a ".bak" copy beside the file.
+//
+// A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
+// them, a value that starts with a double quote runs to the next double quote that is not doubled,
+// separators and line breaks included, and "" inside it is one double quote (text after its
+// closing quote, up to the separator, is appended as it stands). A quote that is never closed is
+// an ordinary character. Values that do not start with a quote are taken as they stand. With an
+// empty separator, or one holding a quote or a line break, every line is one record split by the
+// older rules (see split_line).
 class ZELFEED_EXPORT CSpreadSheet {
 public:
+    // The largest file read; a larger one is refused.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
+
     CSpreadSheet(const std::string& path, const std::string& separator, bool backup = true);
 
     bool ReadRow(std::vector<std::string>& out, int row = 0);
@@ -40,10 +53,17 @@ public:
     bool ReplaceRows(const std::vector<std::string>& new_values, const std::vector<std::string>& old_values);
     bool Convert(const std::string& separator);
 
-    // Splits one line by the separator rules (quoted form, trailing separator, no separator).
-    void split_line(const std::string& line, std::vector<std::string>& out) const;
-    // The same values as views into the line.
-    void split_views(std::string_view line, std::vector<std::string_view>& out) const;
+    // Splits one record (an entry of `lines`) into its values, appended to `out`.
+    void split_line(std::string_view record, std::vector<std::string>& out) const;
+    // The same values as views: into the record, or, for a value that had to be rewritten (a
+    // doubled quote, a quoted CR LF), into a text appended to `held`, which keeps it.
+    void split_views(std::string_view record, std::vector<std::string_view>& out, std::deque<std::string>& held) const;
+    // Why the file could not be read ("" when it was): the system's reason, or that it is not a
+    // regular file or is too large.
+    const std::string& GetReadFailure() const { return read_failure; }
+    // The bytes of a regular file of at most kMaxFileBytes; false, with the reason in `why`, for
+    // anything else (devices and pipes are never read).
+    static bool ReadFile(const std::string& path, std::string& bytes, std::string& why);
 
     bool has_data = false;
     bool backup = false;
@@ -56,14 +76,21 @@ public:
     std::string file_path;
     std::string separator;
     std::string last_error;
+    std::string read_failure;
     std::vector<std::string> row_values;
     std::vector<std::string> field_names;
+    // Every record of the file as it stands there (quotes and all), without its line end.
     std::vector<std::string> lines;
     // The longest value of each column, in bytes, over the lines as the file was read.
     std::vector<std::size_t> value_widths;
 
 private:
+    // The backup copy is being written: written again at every read, it is not forced to the disk.
+    bool writing_backup = false;
+
     bool Open();
+    // Whether values in double quotes are read whole (a separator without quotes or line breaks).
+    bool reads_quotes() const;
     int CalculateColumnNumber(const std::string& column, bool letters);
 };
 

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageSink.h"
 #include "printalk/Printalk.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
@@ -46,6 +47,24 @@ constexpr const char* kProgramTitle = "Zelmark";
 // A message of printing: translated, in a box with the program's title.
 void show(const std::string& text, bool translate = true) {
     platform::message_box(translate ? zelfeed::CLanguage::TranslateTab_s(text) : text, kProgramTitle, platform::MB_OK);
+}
+
+// A message of printing with what it is about after it, on the lines below the translated text.
+void show_with(const std::string& text, const std::string& about) {
+    show(zelfeed::CLanguage::TranslateTab_s(text) + (about.empty() ? std::string() : "\n" + about), false);
+}
+
+// Why the text files of the databases could not be read, one line each ("" when they could).
+std::string unreadable_files(const zelfeed::CAllDataBase_SQLite& set) {
+    std::string text;
+    for (const auto& database : set.database_list) {
+        const auto* file = dynamic_cast<const zelfeed::CEachDataBase_File*>(database.get());
+        const std::string why = file ? file->read_failure() : std::string();
+        if (why.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += why;
+    }
+    return text;
 }
 
 // A message text with its "%s" filled in order.
@@ -197,7 +216,7 @@ int CPrintJob::PreparePrintData() {
                 const auto& field = platform::kind_cast<CDataSource_DataBase>(*source, 0xE4000271u);
                 if (!field.field_name.empty() &&
                     std::find(fields.begin(), fields.end(), field.field_name) == fields.end()) {
-                    show("Invalid database field");
+                    show_with("Invalid database field", field.field_name);
                     return 1;
                 }
             }
@@ -215,7 +234,7 @@ int CPrintJob::PreparePrintData() {
         print_cache = platform::allocate<zelfeed::CAllDataBase_SQLite>(0xE8000425u);
         doc->database_set.copy(print_cache.get());
         if (print_cache->open() != 0) {
-            show("Open database failed!");
+            show_with("Open database failed!", print_cache->local_cache.failure_reason());
             return 1;
         }
         const int built = print_cache->build_data(&record_count, &field_count);
@@ -228,7 +247,7 @@ int CPrintJob::PreparePrintData() {
             return 1;
         }
         if (record_count <= 0) {
-            show("There are no records to print.");
+            show_with("There are no records to print.", unreadable_files(*print_cache));
             return 1;
         }
         return 0;

@@ -109,6 +109,58 @@ TEST_F(CacheFill, TwoFilesJoinedAndReadRecordByRecord) {
     EXPECT_FALSE(cache_exists());
 }
 
+// A CSV as spreadsheets export it: one cache row per record, each value whole, as the Browse page
+// and the wizard's grid show them.
+TEST_F(CacheFill, SpreadsheetCsvGivesOneRowPerRecord) {
+    auto* db = add_file("Items", "Items", testsupport::read_file(std::string(ZM_TEST_DATA "/quoted.csv")));
+    const std::vector<std::string> names = {"Smith, John", "Say \"cheese\"", "Line one\nLine two", "Plain"};
+    const std::vector<std::string> codes = {"00042", "00005", "00049", "00007"};
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(columns, 6);
+    std::vector<std::string> got_names, got_codes, got_cities;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        std::string name, code, city;
+        set.get_field_value(&name, "Items_name");
+        set.get_field_value(&code, "Items_code");
+        set.get_field_value(&city, "Items_city");
+        got_names.push_back(name);
+        got_codes.push_back(code);
+        got_cities.push_back(city);
+        set.next(&counter, rows, columns);
+    }
+    EXPECT_EQ(got_names, names);
+    EXPECT_EQ(got_codes, codes);
+    EXPECT_EQ(got_cities, (std::vector<std::string>{"Paris", "Oslo", "Rome", "Bonn"}));
+    EXPECT_TRUE(messages.messages.empty());
+
+    // The grid pages: the same four records.
+    GridSize size;
+    db->get_table_gridsize(&size);
+    EXPECT_EQ(size.rows, 4);
+    EXPECT_EQ(size.columns, 6);
+    db->fetch_table_data(0, nullptr, nullptr);
+    ASSERT_GE(db->row_texts.size(), 5u);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(
+            db->row_texts[r],
+            std::to_string(r) + "^~" + names[std::size_t(r - 1)] + "^~" + got_cities[std::size_t(r - 1)] + "^~" +
+                codes[std::size_t(r - 1)] + "^~" +
+                (std::vector<std::string>{"8.00", "6.75", "9.25", "1.75"})[std::size_t(r - 1)] + "^~" +
+                (std::vector<std::string>{"24/02/2026", "15/02/2026", "05/03/2026", "10/01/2026"})[std::size_t(r - 1)] +
+                "^~")
+            << r;
+    EXPECT_EQ(db->row_texts[5], "");
+    db->FetchData(1);
+    EXPECT_EQ(db->row_texts.size(), 5u);
+    EXPECT_EQ(db->row_texts[3].substr(0, db->row_texts[3].find("^~", 3)), "3^~Line one\nLine two");
+}
+
 TEST_F(CacheFill, SingleDatabaseFiltersAndStoresEmptyValuesAsNull) {
     auto* db = add_file("Text1", "file", "a,b\nx,\ny,2\nx,3\n");
     CSearch_condition* s = db->GetOnlyEachTable()->searches.NewSearch_condition();

@@ -4,8 +4,10 @@
 // CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,95 @@ TEST(PdfPrinter, BarsOfOneDotReadAtThePrintersResolutionAndTwiceIt) {
         EXPECT_EQ(read, kRecords) << dpi << " dpi";
     }
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// A CSV as spreadsheets export it (a quoted comma, doubled quotes, a quoted line break) prints one
+// label per record with every value whole: the texts as pdftotext reads them, the Code 128 of the
+// code column as ZXing reads it. A line break from the file shows as one typed into a text.
+TEST(PdfPrinter, SpreadsheetCsvPrintsEachRecordWhole) {
+    if (!have_poppler()) ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    testsupport::TempDir dir;
+    auto print = [&](const std::string& name, const std::string& csv, const std::string& typed) {
+        Environment env;
+        Label label(env);
+        label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+        label.add_csv_database(csv);
+        auto field = [](CDrawBase* o, const std::string& prefix, const std::string& field_name) {
+            o->data_sources.set_value_at(0, prefix);
+            if (field_name.empty()) return;
+            CDataSourceBase* s = nullptr;
+            o->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &s);
+            s->set_value(field_name);
+        };
+        auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, 2560, 2560, "x"));
+        EXPECT_NE(code, nullptr);
+        if (!code) return std::vector<testsupport::PdfWord>{};
+        code->readable_hidden = 1;
+        code->bar_height_mm = 10.0;
+        code->narrow_width_mm = 3 * 25.4 / 300;
+        field(code, "C-", "Items_code");
+        CDrawBase* text = label.make("text", 3000, 2750, 0, 0);
+        EXPECT_NE(text, nullptr);
+        if (!text) return std::vector<testsupport::PdfWord>{};
+        if (typed.empty()) field(text, "N: ", "Items_name");
+        else field(text, typed, "");
+        CDrawBase* city = label.make("text", 3000, 2900, 0, 0);
+        EXPECT_NE(city, nullptr);
+        if (city) field(city, "City ", "Items_city");
+        CPrinter_setting& printer = label.doc.paper_format.printer;
+        printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+        printer.LoadDriverDevMode();
+        printer.resolution = 0;
+        const std::string out = (dir / name).string();
+        label.host.files.push_back(out);
+        EXPECT_EQ(label.job->PreparePrintData(), 0);
+        EXPECT_EQ(label.job->record_count, 4);
+        EXPECT_TRUE(label.job->run_print(false));
+        EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+        EXPECT_EQ(pdf_pages(out), 1);
+        const QImage page = pdf_page(out, 1);
+        const char* codes[] = {"00042", "00005", "00049", "00007"};
+        for (int k = 0; k < 4; ++k) {
+            const QRect cell = testsupport::cell_rect(5 + (k % 2) * 100, 10 + (k / 2) * 55, 100, 55, 300);
+            EXPECT_EQ(code128_in(page.copy(cell)), std::string("C-") + codes[k]) << "label " << k;
+        }
+        return testsupport::pdf_words(out);
+    };
+    // The words of label k, line by line, and their boxes from its corner.
+    auto label_words = [](const std::vector<testsupport::PdfWord>& words, int k) {
+        std::vector<testsupport::PdfWord> out;
+        const double x = 5 + (k % 2) * 100, y = 10 + (k / 2) * 55;
+        for (testsupport::PdfWord w : words) {
+            if (w.page != 1 || w.x0 < x || w.x0 >= x + 100 || w.y0 < y || w.y0 >= y + 55) continue;
+            w.x0 -= x, w.x1 -= x, w.y0 -= y, w.y1 -= y;
+            out.push_back(w);
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return std::abs(a.y0 - b.y0) > 0.5 ? a.y0 < b.y0 : a.x0 < b.x0; });
+        return out;
+    };
+    auto text_of = [](const std::vector<testsupport::PdfWord>& words) {
+        std::string s;
+        for (const auto& w : words) s += (s.empty() ? "" : " ") + w.text;
+        return s;
+    };
+    const std::vector<testsupport::PdfWord> words =
+        print("quoted.pdf", testsupport::read_file(std::string(ZM_TEST_DATA "/quoted.csv")), "");
+    EXPECT_EQ(text_of(label_words(words, 0)), "N: Smith, John City Paris");
+    EXPECT_EQ(text_of(label_words(words, 1)), "N: Say \"cheese\" City Oslo");
+    EXPECT_EQ(text_of(label_words(words, 3)), "N: Plain City Bonn");
+    // The value with a line break prints as the same text typed with its line break.
+    const std::vector<testsupport::PdfWord> typed =
+        print("typed.pdf", testsupport::read_file(std::string(ZM_TEST_DATA "/quoted.csv")), "N: Line one\nLine two");
+    const auto from_file = label_words(words, 2), from_typing = label_words(typed, 2);
+    EXPECT_EQ(text_of(from_file), text_of(from_typing));
+    ASSERT_EQ(from_file.size(), from_typing.size());
+    for (std::size_t i = 0; i < from_file.size(); ++i) {
+        EXPECT_NEAR(from_file[i].x0, from_typing[i].x0, 0.05) << from_file[i].text;
+        EXPECT_NEAR(from_file[i].y0, from_typing[i].y0, 0.05) << from_file[i].text;
+    }
+    EXPECT_NE(text_of(from_file).find("Line one"), std::string::npos) << text_of(from_file);
+    EXPECT_NE(text_of(from_file).find("two City Rome"), std::string::npos) << text_of(from_file);
 }
 
 // Labels turned a quarter on landscape paper go onto the page on the dot grid too: every label

@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include <ZXing/ReadBarcode.h>
@@ -63,7 +67,9 @@ TEST_F(JobFixture, FailedChecksStopPrintAndPreviewWithTheirMessage) {
     add_field("Items_Nope");
     label.job->OnFilePrint();
     label.job->OnFilePrintPreview();
-    EXPECT_EQ(env.texts(), (std::vector<std::string>{"Invalid database field", "Invalid database field"}));
+    // The message names the field.
+    EXPECT_EQ(env.texts(),
+              (std::vector<std::string>{"Invalid database field\nItems_Nope", "Invalid database field\nItems_Nope"}));
     EXPECT_EQ(dialogs("CPrintSetup"), 0u);
     EXPECT_EQ(label.host.shown, nullptr);
     EXPECT_TRUE(env.printers.documents.empty());
@@ -75,11 +81,13 @@ TEST_F(JobFixture, FailedChecksStopPrintAndPreviewWithTheirMessage) {
     EXPECT_EQ(env.texts().back(), "No date source is seris");
     label.doc.paper_format.printer.serialized_count = 1;
 
-    // A database whose file is gone has no records: there is nothing to print.
+    // A database whose file is gone has no records: there is nothing to print, and the message
+    // says which file and why.
     add_field("Items_Id");
     std::filesystem::remove(label.dir / "Items.txt");
     label.job->OnFilePrint();
-    EXPECT_EQ(env.texts().back(), "There are no records to print.");
+    EXPECT_EQ(env.texts().back(),
+              "There are no records to print.\n" + (label.dir / "Items.txt").string() + ": " + std::strerror(ENOENT));
     EXPECT_EQ(dialogs("CPrintSetup"), 0u);
 
     // Two databases without a join between them: the cache says why, and the job stops.
@@ -94,6 +102,46 @@ TEST_F(JobFixture, FailedChecksStopPrintAndPreviewWithTheirMessage) {
     label.doc.paper_format.printer.printer_name.clear();
     EXPECT_EQ(label.job->PreparePrintData(), 1);
     EXPECT_EQ(env.texts().back(), "Can not find printer!");
+}
+
+// A label whose text-file database is a device (a label file naming /dev/zero) or a pipe: the print
+// refuses the file at once, without reading from it, and says why.
+TEST(PrintJobDatabasePath, DeviceOrPipeIsRefusedWithItsReason) {
+    Environment env;
+    Label label(env);
+    ASSERT_TRUE(label.doc.OnOpenDocument(ZM_TEST_DATA "/label_database_dev_zero.sav"));
+    ASSERT_EQ(label.doc.database_set.database_list.size(), 1u);
+    EXPECT_EQ(label.doc.database_set.database_list.front()->source, "/dev/zero");
+    EXPECT_EQ(label.job->PreparePrintData(), 1);
+    ASSERT_FALSE(env.texts().empty());
+    EXPECT_EQ(env.texts().back(), "There are no records to print.\n/dev/zero: it is a device, not a regular file");
+
+    const std::string fifo = (label.dir / "pipe.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    label.doc.database_set.database_list.front()->source = fifo;
+    label.job->OnFilePrint();
+    EXPECT_EQ(env.texts().back(),
+              "There are no records to print.\n" + fifo + ": it is a pipe (FIFO), not a regular file");
+    EXPECT_TRUE(env.printers.documents.empty());
+    EXPECT_FALSE(std::filesystem::exists(fifo + ".bak"));
+}
+
+// A cache that cannot be opened: the message gives the cache file and the driver's reason.
+TEST_F(JobFixture, CacheThatCannotOpenSaysWhereAndWhy) {
+    label.add_csv_database("Id,Name\nA1,One\n");
+    add_field("Items_Id");
+    // A folder in the cache file's place (it stays: the job removes only a file).
+    const std::filesystem::path cache = zelfeed::CCtrlDatasource_SQLite::cache_file_path();
+    std::filesystem::remove(cache);
+    std::filesystem::create_directories(cache / "kept");
+    EXPECT_EQ(label.job->PreparePrintData(), 1);
+    std::filesystem::remove_all(cache);
+    ASSERT_FALSE(env.texts().empty());
+    const std::string text = env.texts().back();
+    EXPECT_EQ(text.rfind("Open database failed!\n" + cache.string() + ":\n", 0), 0u) << text;
+    EXPECT_GT(text.size(), ("Open database failed!\n" + cache.string() + ":\n").size()) << text;
+    // With the cache's place free again the job prepares.
+    EXPECT_EQ(label.job->PreparePrintData(), 0);
 }
 
 TEST_F(JobFixture, CacheOnlyForLabelsWithFieldsAndAnEmptyFieldNamePasses) {
