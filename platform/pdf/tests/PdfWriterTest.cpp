@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -491,6 +492,63 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
         EXPECT_NEAR(got[i].y1, expected[i].y1, 0.25 * kPointMm) << got[i].text;
     }
     expect_valid(ours);
+}
+
+// What search, copy and screen readers take from a page: the text as the label shows it, in every
+// script, read back by poppler and by MuPDF.
+TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    struct Row {
+        const char* name;
+        const char* face;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Hebrew", "DejaVu Sans", "שלום עולם"},
+        {"Arabic, with the ligature of lam and alef", "DejaVu Sans", "السلام عليكم"},
+        {"outside the BMP", "DejaVu Sans", "𝔸𝔹"},
+        {"Latin ligatures", "DejaVu Sans", "office flow"},
+        {"two words", "Liberation Sans", "Item 1"},
+        {"Chinese and Latin in two faces", "DejaVu Sans", "标签打印 Label"},
+    };
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const Row& row : rows)
+        pages.emplace_back(layout_mm(100, 20), [&row](QPainter& p) {
+            p.setPen(Qt::black);
+            QFont f(QString::fromUtf8(row.face));
+            f.setPixelSize(60);
+            p.setFont(f);
+            p.drawText(QPointF(20, 100), QString::fromUtf8(row.text));
+        });
+    // A script that no installed face has: the font engine's boxes, drawn without a face.
+    pages.emplace_back(layout_mm(100, 20), [](QPainter& p) {
+        p.setFont(QFont(QStringLiteral("DejaVu Sans")));
+        p.drawText(QPointF(20, 100), QString::fromUtf8("नमस्ते"));
+    });
+    const fs::path ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    // Each page's text (pages end in a form feed) without the marks of direction that pdftotext
+    // puts around a line.
+    auto pages_of = [](const std::string& out) {
+        std::vector<std::string> texts;
+        for (QString page : QString::fromStdString(out).split(QLatin1Char('\f'))) {
+            page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+            texts.push_back(page.trimmed().toStdString());
+        }
+        return texts;
+    };
+    const std::string file = "'" + ours.string() + "'";
+    const auto poppler = pages_of(run("pdftotext " + file + " - 2>/dev/null")),
+               mupdf = pages_of(run("mutool draw -q -F txt " + file + " 2>/dev/null"));
+    ASSERT_GE(poppler.size(), std::size(rows));
+    ASSERT_GE(mupdf.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(poppler[i], rows[i].text);
+        EXPECT_EQ(mupdf[i], rows[i].text);
+    }
 }
 
 TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsToBegin) {
