@@ -123,6 +123,23 @@ std::string text_string(const QString& text) {
     return s;
 }
 
+// The page's size in points as its size was given (QPageLayout gives whole points).
+QSizeF exact_points(const QPageLayout& layout) {
+    const QPageSize& page = layout.pageSize();
+    double per_unit = 1;
+    switch (page.definitionUnits()) {
+    case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
+    case QPageSize::Inch: per_unit = 72; break;
+    case QPageSize::Pica: per_unit = 12; break;
+    case QPageSize::Didot: per_unit = 1.065826771; break;
+    case QPageSize::Cicero: per_unit = 12.789921252; break;
+    default: break;
+    }
+    const QSizeF size = page.definitionSize() * per_unit;
+    if (size.isEmpty()) return layout.fullRectPoints().size();
+    return layout.orientation() == QPageLayout::Landscape ? size.transposed() : size;
+}
+
 void add_once(std::vector<int>& used, int number) {
     if (std::find(used.begin(), used.end(), number) == used.end()) used.push_back(number);
 }
@@ -164,7 +181,7 @@ struct PdfEngine::Impl {
     std::vector<int> pages;
 
     // The page being written.
-    QSize page_points;
+    QSizeF page_points;
     QTransform page_matrix;
     int page_object = 0;
     std::vector<int> page_images, page_patterns, page_states, page_fonts;
@@ -223,7 +240,7 @@ struct PdfEngine::Impl {
 
     QTransform make_page_matrix() const {
         const double scale = 72.0 / dpi;
-        QTransform m(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+        QTransform m(scale, 0, 0, -scale, 0, exact_points(layout).height());
         if (layout.mode() != QPageLayout::FullPageMode) {
             const QRect r = layout.paintRectPixels(dpi);
             m.translate(r.left(), r.top());
@@ -232,7 +249,7 @@ struct PdfEngine::Impl {
     }
 
     void start_page() {
-        page_points = layout.fullRectPoints().size();
+        page_points = exact_points(layout);
         page_matrix = make_page_matrix();
         page_object = out->reserve();
         const int content = out->reserve(), length = out->reserve();
@@ -251,8 +268,8 @@ struct PdfEngine::Impl {
         d += "0 R /Contents ";
         append_int(d, content);
         d += "0 R /MediaBox [0 0 ";
-        append_int(d, page_points.width());
-        append_int(d, page_points.height());
+        append_number(d, page_points.width());
+        append_number(d, page_points.height());
         d += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC]";
         auto names = [&](const char* dict, const char* prefix, const std::vector<int>& used) {
             if (used.empty()) return;

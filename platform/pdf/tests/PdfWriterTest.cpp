@@ -59,9 +59,12 @@ template <class Writer> bool write(const fs::path& path, const std::vector<std::
 }
 
 // Pixels of one page that differ from the other beyond what antialiasing at an edge explains: no
-// pixel of the other page within one pixel comes near.
+// pixel of the other page within one pixel comes near. Qt's writer gives its pages whole points,
+// ours their exact size: the pages are compared where both are.
 int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) {
-    if (a.size() != b.size()) return a.width() * a.height();
+    const int most = kDpi / 72 + 1; // a point, in pixels
+    if (std::abs(a.width() - b.width()) > most || std::abs(a.height() - b.height()) > most)
+        return a.width() * a.height();
     int count = 0;
     auto far = [](const QImage& x, const QImage& y, int px, int py) {
         const int v = x.constScanLine(py)[px];
@@ -73,8 +76,8 @@ int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) 
             }
         return true;
     };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
             if (a.constScanLine(y)[x] != b.constScanLine(y)[x] && (far(a, b, x, y) || far(b, a, x, y))) {
                 if (!count && first) *first = QPoint(x, y);
                 ++count;
@@ -392,16 +395,26 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
     ASSERT_EQ(testsupport::pdf_pages(ours), 3);
+    // Each page's size in points, as pdfinfo reads it.
     auto sizes = [](const fs::path& pdf) {
         const std::string info = run("pdfinfo -f 1 -l 3 '" + pdf.string() + "' 2>/dev/null");
-        std::vector<std::string> lines;
+        std::vector<QSizeF> found;
         std::istringstream in(info);
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with("Page") && line.find(" size:") != std::string::npos) lines.push_back(line);
-        return lines;
+        for (std::string line; std::getline(in, line);) {
+            double w = 0, h = 0;
+            if (line.starts_with("Page") && std::sscanf(line.c_str(), "Page %*d size: %lf x %lf", &w, &h) == 2)
+                found.emplace_back(w, h);
+        }
+        return found;
     };
-    EXPECT_EQ(sizes(ours), sizes(qt));
-    EXPECT_EQ(sizes(ours).size(), 3u);
+    // The exact sizes, not whole points: 100 x 50 mm, A6 turned (148 x 105 mm), 60 x 90 mm.
+    const QSizeF exact[] = {{100, 50}, {148, 105}, {60, 90}};
+    const std::vector<QSizeF> got = sizes(ours);
+    ASSERT_EQ(got.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(got[i].width(), exact[i].width() * 72 / 25.4, 0.01) << "page " << i + 1;
+        EXPECT_NEAR(got[i].height(), exact[i].height() * 72 / 25.4, 0.01) << "page " << i + 1;
+    }
     const auto a = testsupport::render_pages(qt, kDpi), b = testsupport::render_pages(ours, kDpi);
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
