@@ -123,6 +123,23 @@ std::string text_string(const QString& text) {
     return s;
 }
 
+// The page's size in points as its size was given (QPageLayout gives whole points).
+QSizeF exact_points(const QPageLayout& layout) {
+    const QPageSize& page = layout.pageSize();
+    double per_unit = 1;
+    switch (page.definitionUnits()) {
+    case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
+    case QPageSize::Inch: per_unit = 72; break;
+    case QPageSize::Pica: per_unit = 12; break;
+    case QPageSize::Didot: per_unit = 1.065826771; break;
+    case QPageSize::Cicero: per_unit = 12.789921252; break;
+    default: break;
+    }
+    const QSizeF size = page.definitionSize() * per_unit;
+    if (size.isEmpty()) return layout.fullRectPoints().size();
+    return layout.orientation() == QPageLayout::Landscape ? size.transposed() : size;
+}
+
 void add_once(std::vector<int>& used, int number) {
     if (std::find(used.begin(), used.end(), number) == used.end()) used.push_back(number);
 }
@@ -164,7 +181,7 @@ struct PdfEngine::Impl {
     std::vector<int> pages;
 
     // The page being written.
-    QSize page_points;
+    QSizeF page_points;
     QTransform page_matrix;
     int page_object = 0;
     std::vector<int> page_images, page_patterns, page_states, page_fonts;
@@ -198,13 +215,32 @@ struct PdfEngine::Impl {
         bool bold = false, italic = false;
     };
     std::vector<Shown> recent_faces;
+    // A character drawn invisibly over glyphs drawn as outlines: its own glyph, at a place in the
+    // glyphs' width and scaled along the line to its share of it.
+    struct Hidden {
+        qsizetype before; // drawn where the run's glyphs reach this one
+        quint32 glyph;
+        QPointF at;
+        double scale;
+    };
+    // A run of glyphs of one face as the text's layout gives it.
+    struct Run {
+        QRawFont raw;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        Shown shown;
+        bool right_to_left = false;
+        std::vector<char> outlined;     // glyphs whose characters are drawn hidden
+        std::vector<Hidden> hidden;     // in the order of `before`
+        std::vector<std::size_t> chars; // the character (index) of each glyph, while mapping
+    };
 
     std::string& s() { return out->content(); }
     void written() { out->content_written(); }
 
     QTransform make_page_matrix() const {
         const double scale = 72.0 / dpi;
-        QTransform m(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+        QTransform m(scale, 0, 0, -scale, 0, exact_points(layout).height());
         if (layout.mode() != QPageLayout::FullPageMode) {
             const QRect r = layout.paintRectPixels(dpi);
             m.translate(r.left(), r.top());
@@ -213,7 +249,7 @@ struct PdfEngine::Impl {
     }
 
     void start_page() {
-        page_points = layout.fullRectPoints().size();
+        page_points = exact_points(layout);
         page_matrix = make_page_matrix();
         page_object = out->reserve();
         const int content = out->reserve(), length = out->reserve();
@@ -232,8 +268,8 @@ struct PdfEngine::Impl {
         d += "0 R /Contents ";
         append_int(d, content);
         d += "0 R /MediaBox [0 0 ";
-        append_int(d, page_points.width());
-        append_int(d, page_points.height());
+        append_number(d, page_points.width());
+        append_number(d, page_points.height());
         d += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC]";
         auto names = [&](const char* dict, const char* prefix, const std::vector<int>& used) {
             if (used.empty()) return;
@@ -607,12 +643,18 @@ struct PdfEngine::Impl {
     const Shown& face_of(const QRawFont& raw) {
         for (const Shown& shown : recent_faces)
             if (shown.raw == raw) return shown;
-        std::string key = raw.familyName().toStdString();
-        key += '\0';
-        key += raw.styleName().toStdString();
-        key += '\0';
-        key += std::to_string(raw.weight()) + ' ' + std::to_string(int(raw.style())) + '\0';
-        key += raw.fontTable("head").toStdString();
+        // A font engine without a face (the boxes drawn for a script that no installed face has)
+        // has no names to ask for either: its key is empty.
+        const QByteArray head = raw.fontTable("head");
+        std::string key;
+        if (!head.isEmpty()) {
+            key = raw.familyName().toStdString();
+            key += '\0';
+            key += raw.styleName().toStdString();
+            key += '\0';
+            key += std::to_string(raw.weight()) + ' ' + std::to_string(int(raw.style())) + '\0';
+            key += head.toStdString();
+        }
         auto it = faces.find(key);
         if (it == faces.end()) {
             auto face = std::make_unique<Face>();
@@ -663,8 +705,22 @@ struct PdfEngine::Impl {
         line.setLineWidth(INT_MAX / 256);
         layout.endLayout();
         const QPointF origin = p - QPointF(0, line.ascent());
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.isEmpty()) return;
+        const QList<QGlyphRun> glyph_runs = layout.glyphRuns();
+        std::vector<Run> runs;
+        runs.reserve(std::size_t(glyph_runs.size()));
+        for (const QGlyphRun& glyph_run : glyph_runs) {
+            Run run;
+            run.raw = glyph_run.rawFont();
+            run.glyphs = glyph_run.glyphIndexes();
+            run.positions = glyph_run.positions();
+            run.right_to_left = glyph_run.isRightToLeft();
+            if (!run.raw.isValid() || run.glyphs.isEmpty() || run.positions.size() != run.glyphs.size()) continue;
+            run.shown = face_of(run.raw);
+            run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
+            runs.push_back(std::move(run));
+        }
+        if (runs.empty()) return;
+        map_text(layout, text, runs);
 
         s() += "q\n";
         if (needs_transform) {
@@ -672,111 +728,271 @@ struct PdfEngine::Impl {
             s() += "cm\n";
         }
         set_fill(pen.brush());
-        for (const QGlyphRun& run : runs) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            if (!raw.isValid() || glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
-            const Shown& shown = face_of(raw);
-            Face* face = shown.face;
+        for (const Run& run : runs) {
+            const QRawFont& raw = run.raw;
+            const QList<quint32>& glyphs = run.glyphs;
+            const QList<QPointF>& positions = run.positions;
+            const Shown& shown = run.shown;
+            const Face* face = shown.face;
             // A slant the engine adds shears the glyphs about their origins; a weight it adds
             // draws them again half a line's thickness to the left.
             const double bolder = shown.bold ? -0.5 * raw.lineThickness() : 0;
-            if (!face->number) {
-                QPainterPath outlines;
-                outlines.setFillRule(Qt::WindingFill);
-                const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
-                for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                    const QPointF at = origin + positions[i];
-                    const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
-                    outlines.addPath(glyph.translated(at));
-                    if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+            if (face->number) {
+                add_once(page_fonts, face->number);
+                s() += "BT\n/F";
+                append_int(s(), face->number);
+                append_number(s(), raw.pixelSize());
+                s() += "Tf\n";
+                for (int pass = 0; pass < (shown.bold ? 2 : 1); ++pass) {
+                    s() += shown.italic ? "1 0 .3 -1 0 0 Tm\n" : "1 0 0 -1 0 0 Tm\n";
+                    // The second pass's glyphs stand for no text of their own.
+                    if (pass) s() += "/Span << /ActualText <> >> BDC\n";
+                    double last_x = pass ? -bolder : 0, last_y = 0;
+                    auto show = [&](const QPointF& position, quint32 glyph) {
+                        const QPointF at = origin + position;
+                        const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
+                        append_number(s(), x - last_x, 6);
+                        append_number(s(), last_y - at.y(), 6);
+                        char hex[16];
+                        std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", glyph & 0xFFFF);
+                        s() += hex;
+                        last_x = x;
+                        last_y = at.y();
+                    };
+                    auto hidden = run.hidden.begin();
+                    bool invisible = false;
+                    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                        for (; !pass && hidden != run.hidden.end() && hidden->before == i; ++hidden) {
+                            if (!invisible) s() += "3 Tr\n";
+                            invisible = true;
+                            append_number(s(), hidden->scale * 100, 4);
+                            s() += "Tz ";
+                            show(hidden->at, hidden->glyph);
+                        }
+                        if (run.outlined[std::size_t(i)]) continue;
+                        if (invisible) s() += "0 Tr 100 Tz\n";
+                        invisible = false;
+                        show(positions[i], glyphs[i]);
+                    }
+                    if (invisible) s() += "0 Tr 100 Tz\n";
+                    if (pass) s() += "EMC\n";
                 }
-                outlines.setFillRule(Qt::WindingFill);
-                append_path(s(), outlines, QTransform(), PathUse::Fill);
-                continue;
+                s() += "ET\n";
             }
-            add_once(page_fonts, face->number);
-            tell_text(*face->font, raw, text, glyphs, run.isRightToLeft());
-            s() += "BT\n/F";
-            append_int(s(), face->number);
-            append_number(s(), raw.pixelSize());
-            s() += "Tf\n";
-            for (int pass = 0; pass < (shown.bold ? 2 : 1); ++pass) {
-                s() += shown.italic ? "1 0 .3 -1 0 0 Tm\n" : "1 0 0 -1 0 0 Tm\n";
-                // The second pass's glyphs stand for no text of their own.
-                if (pass) s() += "/Span << /ActualText <> >> BDC\n";
-                double last_x = pass ? -bolder : 0, last_y = 0;
-                char hex[8];
-                for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                    const QPointF at = origin + positions[i];
-                    const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
-                    append_number(s(), x - last_x, 6);
-                    append_number(s(), last_y - at.y(), 6);
-                    std::snprintf(hex, sizeof hex, "<%04X>", glyphs[i] & 0xFFFF);
-                    s() += "Td ";
-                    s() += hex;
-                    s() += " Tj\n";
-                    last_x = x;
-                    last_y = at.y();
-                }
-                if (pass) s() += "EMC\n";
+            // Glyphs drawn as outlines: those of a face that is not embedded, and those whose
+            // characters are drawn hidden.
+            if (std::find(run.outlined.begin(), run.outlined.end(), 1) == run.outlined.end()) continue;
+            QPainterPath outlines;
+            outlines.setFillRule(Qt::WindingFill);
+            const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                if (!run.outlined[std::size_t(i)]) continue;
+                const QPointF at = origin + positions[i];
+                const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
+                outlines.addPath(glyph.translated(at));
+                if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
             }
-            s() += "ET\n";
+            outlines.setFillRule(Qt::WindingFill);
+            append_path(s(), outlines, QTransform(), PathUse::Fill);
         }
         s() += "Q\n";
         written();
     }
 
-    // The glyphs shown, each with the character of the text that maps to it.
-    // The characters each glyph of a run stands for. A glyph that a character of the text maps to
-    // stands for that character; a glyph no character maps to (a ligature) stands for the
-    // characters before the one the next glyph stands for. Characters of the other runs (faces)
-    // of the text are passed over.
-    static void tell_text(PdfFont& font, const QRawFont& raw, const QString& text, const QList<quint32>& glyphs,
-                          bool right_to_left) {
-        struct Char {
-            quint32 glyph;
-            qsizetype at;
-            int size;
-        };
-        std::vector<Char> chars;
+    // What the glyphs of a text's runs stand for. A glyph showing one character, or several
+    // joined in a ligature along a left-to-right run, is given them in its face's ToUnicode map.
+    // Where the map cannot tell a reader the characters (a glyph the map gives other characters
+    // already, a cluster of glyphs that are not each a character's own, a ligature of a
+    // right-to-left script, which readers order differently), the glyphs are drawn as outlines
+    // and their characters drawn hidden over them, each as its own glyph. Glyphs are found for
+    // the characters through their face's character map first; where that leaves a glyph or a
+    // character over (ligatures, shaped scripts, marks), clusters are taken from the layout.
+    static void map_text(const QTextLayout& layout, const QString& text, std::vector<Run>& runs) {
         const QChar* data = text.constData();
+        std::vector<qsizetype> starts; // each character's first code unit, and the end
         for (qsizetype i = 0; i < text.size();) {
-            const int n = (data[i].isHighSurrogate() && i + 1 < text.size() && data[i + 1].isLowSurrogate()) ? 2 : 1;
-            quint32 glyph = 0;
-            int count = 1;
-            if (!raw.glyphIndexesForChars(data + i, n, &glyph, &count) || count != 1) glyph = 0;
-            chars.push_back({glyph, i, n});
-            i += n;
+            starts.push_back(i);
+            i += (data[i].isHighSurrogate() && i + 1 < text.size() && data[i + 1].isLowSurrogate()) ? 2 : 1;
         }
-        auto find = [&](quint32 g, std::size_t from) {
-            for (std::size_t q = from; q < chars.size(); ++q)
-                if (chars[q].glyph == g && g) return q;
-            return chars.size();
+        starts.push_back(text.size());
+        const std::size_t count = starts.size() - 1;
+        auto text_of = [&](std::size_t from, std::size_t to) {
+            return QString(data + starts[from], starts[to] - starts[from]);
         };
-        const qsizetype count = glyphs.size();
-        std::size_t next = 0;
-        for (qsizetype k = 0; k < count; ++k) {
-            const quint32 g = glyphs[right_to_left ? count - 1 - k : k];
-            std::size_t q = find(g, next);
-            if (q < chars.size()) {
-                font.use(g, QString(data + chars[q].at, chars[q].size));
-                next = q + 1;
-                continue;
+        if (plain_map(text, starts, runs)) {
+            for (Run& run : runs) {
+                if (!run.shown.face->number) continue;
+                for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
+                    const std::size_t c = run.chars[std::size_t(k)];
+                    if (!run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
+                        hide(run, {k}, text, starts, c, c + 1);
+                }
             }
-            // Up to the character of the next glyph, or to the end.
-            std::size_t to = chars.size();
-            if (k + 1 < count) to = find(glyphs[right_to_left ? count - 2 - k : k + 1], next);
-            if (to == chars.size() && k + 1 < count) {
-                font.use(g, QString());
-                continue;
-            }
-            QString stands_for;
-            for (std::size_t c = next; c < to; ++c) stands_for.append(data + chars[c].at, chars[c].size);
-            font.use(g, stands_for);
-            next = to;
+            return;
         }
+
+        // Clusters: the characters that share a glyph, and their glyphs.
+        std::vector<std::size_t> parent(count);
+        for (std::size_t c = 0; c < count; ++c) parent[c] = c;
+        auto root = [&](std::size_t c) {
+            while (parent[c] != c) c = parent[c] = parent[parent[c]];
+            return c;
+        };
+        constexpr std::size_t kNone = std::size_t(-1);
+        for (Run& run : runs) run.chars.assign(std::size_t(run.glyphs.size()), kNone);
+        for (std::size_t c = 0; c < count; ++c) {
+            for (const QGlyphRun& part : layout.glyphRuns(int(starts[c]), int(starts[c + 1] - starts[c]))) {
+                const QRawFont raw = part.rawFont();
+                const QList<quint32> glyphs = part.glyphIndexes();
+                const QList<QPointF> positions = part.positions();
+                for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
+                    for (Run& run : runs) {
+                        if (run.raw != raw) continue;
+                        const qsizetype k = find_glyph(run, glyphs[g], positions[g]);
+                        if (k < 0) continue;
+                        std::size_t& owner = run.chars[std::size_t(k)];
+                        if (owner == kNone) owner = c;
+                        else parent[root(c)] = root(owner);
+                        break;
+                    }
+            }
+        }
+        // A cluster's characters run from its first to its last.
+        std::vector<std::size_t> first(count), last(count);
+        for (std::size_t c = 0; c < count; ++c) first[c] = last[c] = c;
+        for (std::size_t c = 0; c < count; ++c) {
+            const std::size_t r = root(c);
+            first[r] = std::min(first[r], c);
+            last[r] = std::max(last[r], c);
+        }
+        for (Run& run : runs)
+            for (std::size_t& owner : run.chars)
+                if (owner != kNone) owner = root(owner);
+        std::vector<char> told(count, 0);
+        for (Run& run : runs) {
+            if (!run.shown.face->number) continue;
+            PdfFont& font = *run.shown.face->font;
+            std::vector<char> done(std::size_t(run.glyphs.size()), 0);
+            for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
+                if (done[std::size_t(k)]) continue;
+                const std::size_t owner = run.chars[std::size_t(k)];
+                std::vector<qsizetype> cluster;
+                for (qsizetype g = k; g < run.glyphs.size(); ++g)
+                    if (run.chars[std::size_t(g)] == owner) cluster.push_back(g), done[std::size_t(g)] = 1;
+                // A glyph of no character, or of a cluster another run has told: an outline alone.
+                if (owner == kNone || told[owner]) {
+                    hide(run, cluster, text, starts, 0, 0);
+                    continue;
+                }
+                told[owner] = 1;
+                const std::size_t from = first[owner], to = last[owner] + 1;
+                if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left) &&
+                    font.use(run.glyphs[k], text_of(from, to)))
+                    continue;
+                if (cluster.size() > 1 && each_their_own(run, cluster, text, starts, from, to)) continue;
+                hide(run, cluster, text, starts, from, to);
+            }
+        }
+    }
+
+    // The glyph the face's character map gives character `c`; 0 when none.
+    static quint32 glyph_of(const QRawFont& raw, const QString& text, const std::vector<qsizetype>& starts,
+                            std::size_t c) {
+        quint32 glyphs[2] = {0, 0};
+        int n = 2;
+        const int size = int(starts[c + 1] - starts[c]);
+        return raw.glyphIndexesForChars(text.constData() + starts[c], size, glyphs, &n) && n == 1 ? glyphs[0] : 0;
+    }
+
+    // Whether each glyph of a cluster is a character's own, a character to each glyph, all of them
+    // given in the face's map; maps them when they are.
+    static bool each_their_own(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
+                               const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
+        if (cluster.size() != to - from) return false;
+        std::vector<std::size_t> of(cluster.size());
+        std::vector<char> taken(to - from, 0);
+        for (std::size_t i = 0; i < cluster.size(); ++i) {
+            std::size_t c = from;
+            while (c < to && (taken[c - from] || glyph_of(run.raw, text, starts, c) != run.glyphs[cluster[i]])) ++c;
+            if (c == to) return false;
+            taken[c - from] = 1;
+            of[i] = c;
+        }
+        PdfFont& font = *run.shown.face->font;
+        for (std::size_t i = 0; i < cluster.size(); ++i) {
+            const std::size_t c = of[i];
+            if (!font.use(run.glyphs[cluster[i]], QString(text.constData() + starts[c], starts[c + 1] - starts[c])))
+                return false;
+        }
+        return true;
+    }
+
+    // Draws glyphs `cluster` of a run as outlines and characters from..to hidden over them, each as
+    // the glyph the face's map gives it, side by side in the glyphs' width along the run's direction.
+    static void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
+                     const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
+        double left = 0, right = 0;
+        for (std::size_t i = 0; i < cluster.size(); ++i) {
+            const qsizetype k = cluster[i];
+            run.outlined[std::size_t(k)] = 1;
+            const double x = run.positions[k].x(),
+                         advance = run.raw.advancesForGlyphIndexes({run.glyphs[k]}).value(0).x();
+            left = i ? std::min(left, x) : x;
+            right = i ? std::max(right, x + advance) : x + advance;
+        }
+        std::vector<std::pair<quint32, std::size_t>> shown;
+        for (std::size_t c = from; c < to; ++c)
+            if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
+        if (shown.empty()) return;
+        PdfFont& font = *run.shown.face->font;
+        const double share = (right - left) / double(shown.size());
+        const qsizetype before = *std::min_element(cluster.begin(), cluster.end());
+        const double y = run.positions[cluster.front()].y();
+        std::vector<Hidden> made;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto [glyph, c] = shown[i];
+            font.use(glyph, QString(text.constData() + starts[c], starts[c + 1] - starts[c]));
+            const double advance = run.raw.advancesForGlyphIndexes({glyph}).value(0).x();
+            const double x = run.right_to_left ? right - double(i + 1) * share : left + double(i) * share;
+            made.push_back({before, glyph, QPointF(x, y), advance > 0 ? share / advance : 1.0});
+        }
+        auto at = std::upper_bound(run.hidden.begin(), run.hidden.end(), before,
+                                   [](qsizetype b, const Hidden& h) { return b < h.before; });
+        run.hidden.insert(at, made.begin(), made.end());
+    }
+
+    // The glyph of `run` with this id at this place; -1 when none is.
+    static qsizetype find_glyph(const Run& run, quint32 glyph, const QPointF& at) {
+        for (qsizetype k = 0; k < run.glyphs.size(); ++k)
+            if (run.glyphs[k] == glyph && run.positions[k] == at) return k;
+        return -1;
+    }
+
+    // The plain case: every glyph is the one its face's character map gives a character of the
+    // text, in the order of the characters along each run, and every character has one. Sets
+    // each glyph's character; false otherwise.
+    static bool plain_map(const QString& text, const std::vector<qsizetype>& starts, std::vector<Run>& runs) {
+        const std::size_t count = starts.size() - 1;
+        std::vector<char> taken(count, 0);
+        std::vector<quint32> mapped(count);
+        const QRawFont* mapped_by = nullptr;
+        for (Run& run : runs) {
+            if (!mapped_by || *mapped_by != run.raw) {
+                for (std::size_t c = 0; c < count; ++c) mapped[c] = glyph_of(run.raw, text, starts, c);
+                mapped_by = &run.raw;
+            }
+            const qsizetype n = run.glyphs.size();
+            run.chars.assign(std::size_t(n), 0);
+            std::size_t next = 0;
+            for (qsizetype k = 0; k < n; ++k) {
+                const quint32 glyph = run.glyphs[k];
+                while (next < count && (taken[next] || mapped[next] != glyph)) ++next;
+                if (next == count || !glyph) return false;
+                taken[next] = 1;
+                run.chars[std::size_t(k)] = next++;
+            }
+        }
+        return std::find(taken.begin(), taken.end(), 0) == taken.end();
     }
 
     void update_clip(const QPainterPath& logical, Qt::ClipOperation op) {

@@ -30,9 +30,11 @@ TableGetter PdfFont::tables() const {
 
 bool PdfFont::embeddable() const { return d->face.has_value(); }
 
-void PdfFont::use(quint32 glyph, const QString& text) {
+bool PdfFont::use(quint32 glyph, const QString& text) {
     std::u16string& known = d->used[glyph];
-    if (known.empty()) known.assign(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    const std::u16string_view asked(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    if (known.empty()) known.assign(asked);
+    return asked.empty() || known == asked;
 }
 
 bool PdfFont::write(ObjectSink& out, int number) const {

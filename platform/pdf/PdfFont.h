@@ -23,9 +23,10 @@ public:
     // False when the face cannot be embedded (neither TrueType nor CFF outlines, as a Type 1 face,
     // damaged tables, or a licence that forbids embedding): its texts are drawn as outlines instead.
     bool embeddable() const;
-    // A glyph shown, with the characters it stands for (empty when unknown). Content strings name
-    // glyphs by their ids in the face, two bytes each (Identity-H).
-    void use(quint32 glyph, const QString& text);
+    // A glyph shown, with the characters it stands for (empty when unknown or given otherwise).
+    // Content strings name glyphs by their ids in the face, two bytes each (Identity-H). False
+    // when the glyph already stands for other characters, which it keeps.
+    bool use(quint32 glyph, const QString& text);
     // Writes the font's objects, the Type 0 font as object `number` (reserved by the caller when
     // the face was first shown). False when nothing could be written.
     bool write(ObjectSink& out, int number) const;

@@ -170,7 +170,21 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
 
         int s = units::trunc(s0 * static_cast<double>(H) / E.cy + 0.5);
         if (std::abs(s - s0) < 2) s = s0;
-        int f = units::trunc(f0 * static_cast<double>(W) / E.cx + 0.5);
+        // A text at its face's own widths scales from the face's average character width.
+        int f_base = f0;
+        if (t->font_width(1) == 0) {
+            LOGFONT natural = L;
+            natural.lfHeight = -view_height(s0, t->reference_scale);
+            natural.lfWidth = 0;
+            platform::CFont N;
+            N.CreateFontIndirect(&natural);
+            platform::TEXTMETRIC tm;
+            platform::CFont* old = dc->SelectObject(&N);
+            dc->GetTextMetrics(&tm);
+            dc->SelectObject(old);
+            f_base = units::trunc(tm.tmAveCharWidth * kPointsPerUnit / t->reference_scale + 0.5);
+        }
+        int f = units::trunc(f_base * static_cast<double>(W) / E.cx + 0.5);
         if (corner) {
             static const std::vector<std::unique_ptr<CFontPropertyData>> no_fonts;
             const CZelmarkDoc* doc = ShellServices::get().active_document();
@@ -374,8 +388,8 @@ void CCtrlDrawText::duplicate_selection(CCommand* step, int dx, int dy, double z
 void CCtrlDrawText::lay_dropped(CText& t, CDC* dc, CPoint point) {
     t.text = t.data_sources.get_text();
     platform::CFont f;
-    f.CreateFont(-view_height(t.font_info.size, zoom), view_height(t.font_info.char_width, zoom), 0, 0, t.font.lfWeight,
-                 t.font.lfItalic, t.font.lfUnderline, t.font.lfStrikeOut, 0, platform::OUT_TT_PRECIS,
+    f.CreateFont(-view_height(t.font_info.size, zoom), t.font_width(view_height(t.font_info.char_width, zoom)), 0, 0,
+                 t.font.lfWeight, t.font.lfItalic, t.font.lfUnderline, t.font.lfStrikeOut, 0, platform::OUT_TT_PRECIS,
                  platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY, 0, t.font.lfFaceName);
     centre_frame(t, point, measure(dc, f, t.text));
     LOGFONT lf;
@@ -569,7 +583,7 @@ void CCtrlDrawText::relayout(CText& t) {
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     t.font.lfHeight = -view_height(t.font_info.size, zoom);
-    t.font.lfWidth = view_height(t.font_info.char_width, zoom);
+    t.font.lfWidth = t.font_width(view_height(t.font_info.char_width, zoom));
     platform::CFont f;
     f.CreateFontIndirect(&t.font);
     t.extent() = measure(&memory, f, t.data_sources.get_text());

@@ -192,6 +192,7 @@ void CText::draw(const CDrawContext& ctx) const {
     const int height = zoom_height(zoom);
     int width = zoom_width(zoom);
     if (width == 0) width = 1;
+    width = font_width(width);
     escapement() = corrected_escapement(false);
     platform::CFont f;
     f.CreateFont(-height, width, escapement(), 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
@@ -215,7 +216,7 @@ void CText::draw_at(const CDrawContext& ctx) const {
     const double zoom = ctx.scale;
     platform::LOGFONT lf = font;
     lf.lfHeight = -zoom_height(zoom);
-    lf.lfWidth = zoom_width(zoom);
+    lf.lfWidth = font_width(zoom_width(zoom));
     escapement() = corrected_escapement(true);
     lf.lfEscapement = lf.lfOrientation = escapement();
     platform::CFont f;
@@ -235,7 +236,7 @@ void CText::draw_at_resolution(const CDrawContext& ctx, const std::string& shown
     if (deleted) return;
     CDC* dc = ctx.dc;
     const int height = -platform::text::MulDiv(font_info.size, ctx.dpi, 72);
-    const int width = platform::text::MulDiv(font_info.char_width, ctx.dpi, 72);
+    const int width = font_width(platform::text::MulDiv(font_info.char_width, ctx.dpi, 72));
     const int turn = corrected_escapement(false);
     platform::CFont f;
     if (!f.CreateFont(height, width, turn, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
@@ -265,7 +266,7 @@ void CText::draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_m
     const int dpi = ctx.dpi;
     const std::string shown = display_text();
     const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
-    const int width = platform::text::MulDiv(font_info.char_width, dpi, 72);
+    const int width = font_width(platform::text::MulDiv(font_info.char_width, dpi, 72));
     const int turn = units::trunc(angle * 1800.0 / units::kPiF);
     platform::CFont f;
     if (f.CreateFont(height, width, turn, 0, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut,
@@ -284,6 +285,7 @@ void CText::measure_extent(CDC* dc, double zoom, const std::string& shown) {
     lf.lfHeight = zoom_height(zoom);
     lf.lfWidth = zoom_width(zoom);
     if (lf.lfWidth == 0) lf.lfWidth = 1;
+    lf.lfWidth = font_width(lf.lfWidth);
     platform::CFont f;
     f.CreateFontIndirect(&lf);
     SelectedFont selected_font(dc, &f);

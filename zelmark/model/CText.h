@@ -72,6 +72,10 @@ public:
     // Font height and width at a zoom: size in points -> tenths of a millimetre x zoom.
     int zoom_height(double zoom) const;
     int zoom_width(double zoom) const;
+    // The width of the font that draws or measures the text, for a character width `width` in
+    // device units: 0, the face's own widths, while the width scale is 100 % (no width set for
+    // the characters), else `width`.
+    int font_width(int width) const { return width_scale == 100.0 ? 0 : width; }
 
     // A label-object-string source writes its value as the composed text.
     bool set_followed_text(const std::string& value) override {

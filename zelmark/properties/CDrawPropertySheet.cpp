@@ -312,7 +312,7 @@ void CDrawPropertySheet::refit_texts(double zoom, const std::map<const CText*, T
         const auto was = before.find(t);
         if (was != before.end() && was->second == after.at(t)) continue;
         t->font.lfHeight = t->zoom_height(zoom);
-        t->font.lfWidth = t->zoom_width(zoom);
+        t->font.lfWidth = t->font_width(t->zoom_width(zoom));
         platform::CFont f;
         if (!f.CreateFontIndirect(&t->font)) continue;
         platform::CFont* old = dc.SelectObject(&f);

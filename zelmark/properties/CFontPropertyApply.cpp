@@ -161,7 +161,7 @@ void CFontProperty::refit_text(CText& t, bool selected_mode) {
     const int points = units::trunc(t.width_scale * average / 100 * 0.2834645669291339 / zoom);
     t.font_info.char_width = points;
     t.font.lfHeight = height;
-    t.font.lfWidth = units::trunc(units::trunc(units::points_to_tenths(points)) * zoom);
+    t.font.lfWidth = t.font_width(units::trunc(units::trunc(units::points_to_tenths(points)) * zoom));
     {
         platform::CDC measure;
         measure.CreateCompatibleDC(nullptr);

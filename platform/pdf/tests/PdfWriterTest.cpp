@@ -60,9 +60,12 @@ template <class Writer> bool write(const fs::path& path, const std::vector<std::
 }
 
 // Pixels of one page that differ from the other beyond what antialiasing at an edge explains: no
-// pixel of the other page within one pixel comes near.
+// pixel of the other page within one pixel comes near. Qt's writer gives its pages whole points,
+// ours their exact size: the pages are compared where both are.
 int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) {
-    if (a.size() != b.size()) return a.width() * a.height();
+    const int most = kDpi / 72 + 1; // a point, in pixels
+    if (std::abs(a.width() - b.width()) > most || std::abs(a.height() - b.height()) > most)
+        return a.width() * a.height();
     int count = 0;
     auto far = [](const QImage& x, const QImage& y, int px, int py) {
         const int v = x.constScanLine(py)[px];
@@ -74,8 +77,8 @@ int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) 
             }
         return true;
     };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
             if (a.constScanLine(y)[x] != b.constScanLine(y)[x] && (far(a, b, x, y) || far(b, a, x, y))) {
                 if (!count && first) *first = QPoint(x, y);
                 ++count;
@@ -418,16 +421,26 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
     ASSERT_EQ(testsupport::pdf_pages(ours), 3);
+    // Each page's size in points, as pdfinfo reads it.
     auto sizes = [](const fs::path& pdf) {
         const std::string info = run("pdfinfo -f 1 -l 3 '" + pdf.string() + "' 2>/dev/null");
-        std::vector<std::string> lines;
+        std::vector<QSizeF> found;
         std::istringstream in(info);
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with("Page") && line.find(" size:") != std::string::npos) lines.push_back(line);
-        return lines;
+        for (std::string line; std::getline(in, line);) {
+            double w = 0, h = 0;
+            if (line.starts_with("Page") && std::sscanf(line.c_str(), "Page %*d size: %lf x %lf", &w, &h) == 2)
+                found.emplace_back(w, h);
+        }
+        return found;
     };
-    EXPECT_EQ(sizes(ours), sizes(qt));
-    EXPECT_EQ(sizes(ours).size(), 3u);
+    // The exact sizes, not whole points: 100 x 50 mm, A6 turned (148 x 105 mm), 60 x 90 mm.
+    const QSizeF exact[] = {{100, 50}, {148, 105}, {60, 90}};
+    const std::vector<QSizeF> got = sizes(ours);
+    ASSERT_EQ(got.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(got[i].width(), exact[i].width() * 72 / 25.4, 0.01) << "page " << i + 1;
+        EXPECT_NEAR(got[i].height(), exact[i].height() * 72 / 25.4, 0.01) << "page " << i + 1;
+    }
     const auto a = testsupport::render_pages(qt, kDpi), b = testsupport::render_pages(ours, kDpi);
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
@@ -548,6 +561,63 @@ TEST_F(PdfWriterTest, CffFacesAreEmbeddedAsText) {
                         .hasMatch())
             << face << " in " << fonts;
     expect_valid(ours);
+}
+
+// What search, copy and screen readers take from a page: the text as the label shows it, in every
+// script, read back by poppler and by MuPDF.
+TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    struct Row {
+        const char* name;
+        const char* face;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Hebrew", "DejaVu Sans", "שלום עולם"},
+        {"Arabic, with the ligature of lam and alef", "DejaVu Sans", "السلام عليكم"},
+        {"outside the BMP", "DejaVu Sans", "𝔸𝔹"},
+        {"Latin ligatures", "DejaVu Sans", "office flow"},
+        {"two words", "Liberation Sans", "Item 1"},
+        {"Chinese and Latin in two faces", "DejaVu Sans", "标签打印 Label"},
+    };
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const Row& row : rows)
+        pages.emplace_back(layout_mm(100, 20), [&row](QPainter& p) {
+            p.setPen(Qt::black);
+            QFont f(QString::fromUtf8(row.face));
+            f.setPixelSize(60);
+            p.setFont(f);
+            p.drawText(QPointF(20, 100), QString::fromUtf8(row.text));
+        });
+    // A script that no installed face has: the font engine's boxes, drawn without a face.
+    pages.emplace_back(layout_mm(100, 20), [](QPainter& p) {
+        p.setFont(QFont(QStringLiteral("DejaVu Sans")));
+        p.drawText(QPointF(20, 100), QString::fromUtf8("नमस्ते"));
+    });
+    const fs::path ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    // Each page's text (pages end in a form feed) without the marks of direction that pdftotext
+    // puts around a line.
+    auto pages_of = [](const std::string& out) {
+        std::vector<std::string> texts;
+        for (QString page : QString::fromStdString(out).split(QLatin1Char('\f'))) {
+            page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+            texts.push_back(page.trimmed().toStdString());
+        }
+        return texts;
+    };
+    const std::string file = "'" + ours.string() + "'";
+    const auto poppler = pages_of(run("pdftotext " + file + " - 2>/dev/null")),
+               mupdf = pages_of(run("mutool draw -q -F txt " + file + " 2>/dev/null"));
+    ASSERT_GE(poppler.size(), std::size(rows));
+    ASSERT_GE(mupdf.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(poppler[i], rows[i].text);
+        EXPECT_EQ(mupdf[i], rows[i].text);
+    }
 }
 
 TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsToBegin) {

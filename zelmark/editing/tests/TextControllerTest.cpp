@@ -75,11 +75,18 @@ TEST_F(TextFixture, ClickMakesASampleTextCentredOnThePoint) {
     auto* dropped = static_cast<CText*>(texts.current_object);
     EXPECT_EQ(dropped->font.lfWeight, 700);
     EXPECT_EQ(dropped->font.lfItalic, 1);
-    EXPECT_EQ(dropped->font.lfWidth, 14);
-    // 11 characters of 14 units by 42 round the point.
-    EXPECT_EQ(corners(dropped), (std::vector<CPoint>{{23, 79}, {177, 79}, {177, 121}, {23, 121}}));
+    // The template's width scale is 100 %: the face's own widths, 11 characters of 21 units by
+    // 42 round the point.
+    EXPECT_EQ(dropped->font.lfWidth, 0);
+    EXPECT_EQ(corners(dropped), (std::vector<CPoint>{{-15, 79}, {215, 79}, {215, 121}, {-15, 121}}));
     EXPECT_EQ(dropped->name, "Text2");
     EXPECT_EQ(label.doc.undo_manager->can_undo(), 1);
+    // A template whose characters' width is set: its font width, 14 units a character.
+    label.doc.prototype_text->width_scale = 60.0;
+    texts.insert_at_point(&label.view, {100, 300});
+    auto* narrow = static_cast<CText*>(texts.current_object);
+    EXPECT_EQ(narrow->font.lfWidth, 14);
+    EXPECT_EQ(corners(narrow), (std::vector<CPoint>{{23, 279}, {177, 279}, {177, 321}, {23, 321}}));
 }
 
 TEST_F(TextFixture, CornerDragScalesTheFontAndLaysTheFrameAnew) {
@@ -307,9 +314,10 @@ TEST_F(TextFixture, SizeFromTheListAndFrameFromTheTopEdge) {
         texts.set_size(&label.view, c.size);
         EXPECT_EQ(t->font_info.size, c.expected) << c.size;
     }
-    // 11 points: height 38, width 4 points = 14 units a character.
+    // 11 points: height 38, the face's own width (width scale 100 %) 19 units a character round
+    // the top edge's middle.
     EXPECT_EQ(t->font.lfHeight, -38);
-    EXPECT_EQ(corners(t), (std::vector<CPoint>{{100, 100}, {156, 100}, {156, 138}, {100, 138}}));
+    EXPECT_EQ(corners(t), (std::vector<CPoint>{{90, 100}, {166, 100}, {166, 138}, {90, 138}}));
     EXPECT_EQ(CCtrlDrawText::contains_none_of("label", {}), 1);
     EXPECT_EQ(CCtrlDrawText::contains_none_of("label", {"x", "bx"}), 1);
     EXPECT_EQ(CCtrlDrawText::contains_none_of("label", {"x", "bel"}), 0);
@@ -334,8 +342,8 @@ TEST_F(TextFixture, InPlaceEditorWritesAChangedTextBack) {
     texts.end_edit(&canvas.dc);
     EXPECT_EQ(t->text, "ABCDEF");
     EXPECT_EQ(t->data_sources.get_text(), "ABCD"); // only the composed text changes
-    // Six characters of 14 round the same top-edge middle.
-    EXPECT_EQ(corners(t), (std::vector<CPoint>{{86, 100}, {170, 100}, {170, 142}, {86, 142}}));
+    // Six characters at the face's own width (21 units) round the same top-edge middle.
+    EXPECT_EQ(corners(t), (std::vector<CPoint>{{65, 100}, {191, 100}, {191, 142}, {65, 142}}));
     // Opening while one is open closes the first; the controller frees an open one.
     texts.begin_edit(&canvas.dc, &parent, {0, 0});
     texts.begin_edit(&canvas.dc, &parent, {5, 5});

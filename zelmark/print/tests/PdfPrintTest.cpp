@@ -141,7 +141,8 @@ protected:
         for (int page = 1; page <= 3; ++page) {
             const QImage gray = pdf_page(path, page);
             ASSERT_FALSE(gray.isNull()) << page;
-            ASSERT_EQ(gray.width(), 2480);
+            // A4 at 300 dpi: 2480.3 dots.
+            ASSERT_NEAR(gray.width(), 2480, 1);
             for (int r = 0; r < 5; ++r)
                 for (int c = 0; c < 2; ++c) {
                     const int k = (page - 1) * 10 + r * 2 + c;
