@@ -69,6 +69,17 @@ Window wizard_page(Session& s, int cid, const std::string& what) {
     return modal_window(s, what);
 }
 
+// A new label with a text, its property sheet on the data page.
+void data_page_of_a_new_text(Session& s) {
+    s.start();
+    cancel_startup_wizard(s);
+    const Sheet sheet = new_label(s);
+    const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+    const QRect text = draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
+    open_properties(s, text.center());
+    show_tab(s, "Datasource");
+}
+
 class DialogKeys : public ::testing::Test {
 protected:
     testsupport::TempDir work;
@@ -149,22 +160,10 @@ TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCo
     EXPECT_EQ(testsupport::render_pages(pdf, 50).size(), 1u);
 }
 
-TEST_F(DialogKeys, DatabaseWizardTakesEnterAndEscapeAndTheDataPageItsMnemonics) {
+TEST_F(DialogKeys, TheDataPageCaptionsAreMnemonics) {
     Session s(work.path());
-    const fs::path csv = s.work() / "files" / "keys.csv";
-    {
-        std::ofstream out(csv, std::ios::binary);
-        out << "Name,Code\nZoë,A1\nØresund,B2\n";
-    }
-    run_guarded(s, "dialog_keys", [&] {
-        s.start();
-        cancel_startup_wizard(s);
-        const Sheet sheet = new_label(s);
-        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
-        const QRect text = draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
-        open_properties(s, text.center());
-        show_tab(s, "Datasource");
-
+    run_guarded(s, "data_page_mnemonics", [&] {
+        data_page_of_a_new_text(s);
         // The captions show no "&": Alt and the letter go to the control each names.
         {
             const Window page = modal_window(s, "the data page");
@@ -177,6 +176,20 @@ TEST_F(DialogKeys, DatabaseWizardTakesEnterAndEscapeAndTheDataPageItsMnemonics) 
         s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
         key_to(s, "f", {"Alt_L"}, kFieldName, "Alt+F to reach the field box");
         key_to(s, "a", {"Alt_L"}, kSampleData, "Alt+A to reach the sample data");
+        press(s, "Cancel");
+    });
+}
+
+TEST_F(DialogKeys, TheDatabaseWizardTakesEnterAndEscape) {
+    Session s(work.path());
+    const fs::path csv = s.work() / "files" / "keys.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Code\nZoë,A1\nØresund,B2\n";
+    }
+    run_guarded(s, "wizard_keys", [&] {
+        data_page_of_a_new_text(s);
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
 
         // The wizard: Enter on the welcome page is Next, Escape on the next page cancels.
         press(s, kDatabaseSetup);
