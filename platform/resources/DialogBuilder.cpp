@@ -337,6 +337,22 @@ void DialogBuilder::link_mnemonics(const std::vector<QWidget*>& controls) {
     }
 }
 
+void DialogBuilder::link_mnemonics(QWidget* root) {
+    if (!root) return;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(all[i]);
+        if (!label || label->buddy() || !label->text().contains('&') ||
+            (label->property("zmStyle").toUInt() & SS_NOPREFIX))
+            continue;
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            if (takes_focus(all[j])) {
+                label->setBuddy(all[j]);
+                break;
+            }
+    }
+}
+
 bool DialogBuilder::build(QWidget* dialog, const ResourceModule& module, const ResId& id) {
     auto bytes = module.find(RT_DIALOG, id);
     if (!bytes) return false;

@@ -62,6 +62,9 @@ public:
     // as its buddy the next control that takes the focus (round to the first), so that its "&"
     // is a mnemonic, underlined and never shown.
     static void link_mnemonics(const std::vector<QWidget*>& controls);
+    // The same for a page laid out in code: each static text under `root` with an "&" and no
+    // buddy gets the next widget under `root` (in the order they were made) that takes the focus.
+    static void link_mnemonics(QWidget* root);
     // The font a template declares (point size and face), or nullopt without DS_SETFONT.
     static std::optional<QFont> template_font(const DialogTemplate& t);
 };

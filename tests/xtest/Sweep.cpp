@@ -95,6 +95,11 @@ void Sweep::page_at(const std::string& where, int depth, double window) {
         throw Failure(where + ": " + page_name(*w) + " is at " + std::to_string(w->origin.x()) + "," +
                       std::to_string(w->origin.y()) + " on the screen, but the program places it at " +
                       std::to_string(w->qt_origin.x()) + "," + std::to_string(w->qt_origin.y()));
+    // A caption's "&" is a mnemonic: underlined, never shown.
+    for (const Widget& c : w->widgets)
+        if (!qt_own(*w) && c.is("QLabel") && c.text.contains('&') && c.json["buddy"].toDouble() == 0 &&
+            !c.json["rich"].toBool())
+            throw Failure(where + ": " + page_name(*w) + " shows the \"&\" of " + c.describe());
     std::set<std::string> done;
     const bool own = !qt_own(*w);
     for (int guard = 0; guard < 80; ++guard) {

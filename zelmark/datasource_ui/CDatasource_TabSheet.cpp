@@ -25,7 +25,7 @@ int CDatasource_TabSheet::add_page(const std::string& title, QWidget* page, unsi
     m_templates[i] = template_id;
     m_pages[i] = page;
     ++m_nPageCount;
-    dsui::create_page(page, template_id, this, true);
+    dsui::create_page(page, template_id, this, dsui::PageKeys::escape_to_window);
     if (auto* p = dynamic_cast<CSheetPage*>(page)) p->OnInitDialog();
     const int at = m_nPageCount - 1;
     insertTab(at, qs(title));

@@ -169,6 +169,19 @@ int CWzdDlg_Datasource::navigate(QWidget*, QWidget**, bool) {
 void CWzdDlg_Datasource::enable_next_finish(bool next, bool finish) {
     if (next_button) next_button->setEnabled(next);
     if (finish_button) finish_button->setEnabled(finish);
+    refresh_default_button();
+}
+
+QPushButton* CWzdDlg_Datasource::default_button() const {
+    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
+        if (b && b->isEnabled() && b->isVisibleTo(this)) return b;
+    return nullptr;
+}
+
+void CWzdDlg_Datasource::refresh_default_button() {
+    QPushButton* chosen = default_button();
+    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
+        if (b && b->isDefault() != (b == chosen)) b->setDefault(b == chosen);
 }
 
 int CWzdDlg_Datasource::SetActivePage(int n) {
@@ -184,6 +197,7 @@ int CWzdDlg_Datasource::SetActivePage(int n) {
     if (get_page(n, &page) == 0) page->show();
     UpdateButtons();
     if (n == 0 && back_button) back_button->setEnabled(false);
+    refresh_default_button();
     on_page_shown(n);
     return 0;
 }
@@ -411,18 +425,18 @@ void CWzdDlg_Datasource::OnOK() {
 }
 
 void CWzdDlg_Datasource::keyPressEvent(QKeyEvent* e) {
-    // Enter finishes the wizard only while Finish is offered; otherwise it does nothing.
+    // Enter presses the page's default button, Next or Finish, as a click would; with neither
+    // offered it does nothing. Escape cancels (the dialog's own).
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
-        if (finish_button && finish_button->isEnabled() && !finish_button->isHidden())
-            CGlobal::guard(0x563, [&] { OnFinish(); });
+        if (QPushButton* b = default_button()) b->click();
         return;
     }
     CWzdDlg::keyPressEvent(e);
 }
 
 void CWzdDlg_Datasource::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {
-    dsui::create_page(page, template_id, this);
+    dsui::create_page(page, template_id, this, dsui::PageKeys::to_window);
     if (auto* p = dynamic_cast<CSheetPage*>(page)) p->OnInitDialog();
     page->setGeometry(place);
 }

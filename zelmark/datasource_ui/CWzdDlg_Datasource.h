@@ -54,6 +54,9 @@ public:
     CWizard_datasource_ODBC_join_table* join_page_of(int kind);
     std::string connection_text_of(int kind);
     void enable_next_finish(bool next, bool finish);
+    // The button Enter presses: Next while it is offered, else Finish while it is; null when
+    // neither is. It is drawn as the default button.
+    QPushButton* default_button() const;
 
     CWizard_datasource_welcome welcome_page;
     CWizard_datasource_select_datasource kind_page;
@@ -91,6 +94,7 @@ protected:
     void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
 
 private:
+    void refresh_default_button();
     // Lists the tables of a connection into a table page; false when the read failed.
     bool read_tables(CWizard_datasource_select_table_odbc& page, zelfeed::CEachDataBase_Base& reader,
                      const std::string& text, bool notice);

@@ -22,22 +22,24 @@ namespace res = platform::resources;
 
 namespace {
 
-// Keeps Enter and Escape that reach a page from its dialog's default and cancel buttons.
+// Keeps Enter and Escape that reach a page from its dialog's default and cancel buttons, or
+// hands them on to the page's window.
 class EnterEscapeFilter : public QObject {
 public:
-    EnterEscapeFilter(QWidget* page, bool escape_to_window)
-        : QObject(page), page_(page), escape_to_window_(escape_to_window) {}
+    EnterEscapeFilter(QWidget* page, PageKeys keys) : QObject(page), page_(page), keys_(keys) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Escape && escape_to_window_ && page_->window() != page_) {
-                // The dialog's own Escape: a page never closes, the dialog does.
+            const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter, escape = k == Qt::Key_Escape;
+            const bool to_window = (escape && keys_ != PageKeys::kept) || (enter && keys_ == PageKeys::to_window);
+            if (to_window && page_->window() != page_) {
+                // The dialog's own Enter and Escape: a page never closes, the dialog does.
                 QCoreApplication::sendEvent(page_->window(), e);
                 return true;
             }
-            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+            if (enter || escape) {
                 e->accept();
                 return true;
             }
@@ -47,7 +49,7 @@ protected:
 
 private:
     QWidget* page_;
-    bool escape_to_window_;
+    PageKeys keys_;
 };
 
 } // namespace
@@ -90,18 +92,16 @@ void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, 
                      [where, handler = std::move(handler)] { CGlobal::guard(where, handler); });
 }
 
-void swallow_enter_escape(QWidget* w, bool escape_to_window) {
-    w->installEventFilter(new EnterEscapeFilter(w, escape_to_window));
-}
+void swallow_enter_escape(QWidget* w, PageKeys keys) { w->installEventFilter(new EnterEscapeFilter(w, keys)); }
 
-bool create_page(QWidget* page, unsigned template_id, QWidget* parent, bool escape_to_window) {
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent, PageKeys keys) {
     page->setParent(parent, Qt::Widget);
     page->hide();
     const bool built = res::DialogBuilder::build(page, resources(), template_id);
     // A page is as large as its sheet makes it.
     page->setMinimumSize(0, 0);
     page->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    swallow_enter_escape(page, escape_to_window);
+    swallow_enter_escape(page, keys);
     return built;
 }
 

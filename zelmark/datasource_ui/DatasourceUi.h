@@ -48,13 +48,15 @@ QWidget* replace_control_with(QWidget* dialog, int id, QWidget* made);
 // nothing without a button.
 void on_clicked(QAbstractButton* button, QObject* context, std::uint32_t where, std::function<void()> handler);
 
-// Builds `page` from its template as a hidden child of `parent` that keeps Enter to itself (it
-// closes nothing). Escape goes no further either, or, with `escape_to_window`, on to the dialog
-// that holds the page. False when the template is missing.
-bool create_page(QWidget* page, unsigned template_id, QWidget* parent, bool escape_to_window = false);
-// Lets Enter and Escape reaching `w` go no further; Escape goes to `w`'s window instead with
-// `escape_to_window`.
-void swallow_enter_escape(QWidget* w, bool escape_to_window = false);
+// Where Enter and Escape that reach a page go: nowhere (the page closes nothing), Escape on to the
+// dialog that holds the page, or both keys on to it (a wizard's pages: Enter presses the wizard's
+// default button, Escape cancels it).
+enum class PageKeys { kept, escape_to_window, to_window };
+// Builds `page` from its template as a hidden child of `parent`, its Enter and Escape as `keys`
+// says. False when the template is missing.
+bool create_page(QWidget* page, unsigned template_id, QWidget* parent, PageKeys keys = PageKeys::kept);
+// Lets Enter and Escape reaching `w` go no further than `keys` says.
+void swallow_enter_escape(QWidget* w, PageKeys keys = PageKeys::kept);
 
 // Splits a "table.field" text at its first ".": (table, field); without a "." the table is empty
 // and the whole text is the field.

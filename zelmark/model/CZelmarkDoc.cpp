@@ -250,6 +250,14 @@ void CZelmarkDoc::distribute_loaded_objects() {
         using T = std::remove_pointer_t<decltype(typed)>;
         array.append(std::unique_ptr<T>(static_cast<T*>(unsorted_[next - 1].release())));
     };
+    // An object whose kind disagrees with its class is left out alone: the objects after it are
+    // the label's as much as those before it.
+    std::uint32_t damage = 0;
+    std::size_t damaged = 0;
+    auto mismatch = [&](std::uint32_t code) {
+        if (!damage) damage = code;
+        ++damaged;
+    };
     auto sort = [&] {
         for (CDrawBase* o : all_objects) {
             if (next == unsorted_.size()) break;
@@ -257,28 +265,28 @@ void CZelmarkDoc::distribute_loaded_objects() {
             ++next;
             switch (o->kind) {
             case CDrawBase::kLine:
-                if (!o->IsKindOf(RUNTIME_CLASS(CLine))) platform::throw_code(0xE4000263u);
-                move_into(line_array, static_cast<CLine*>(o), o);
+                if (!o->IsKindOf(RUNTIME_CLASS(CLine))) mismatch(0xE4000263u);
+                else move_into(line_array, static_cast<CLine*>(o), o);
                 break;
             case CDrawBase::kRectangle:
-                if (!o->IsKindOf(RUNTIME_CLASS(CRectangle))) platform::throw_code(0xE4000264u);
-                move_into(rectangle_array, static_cast<CRectangle*>(o), o);
+                if (!o->IsKindOf(RUNTIME_CLASS(CRectangle))) mismatch(0xE4000264u);
+                else move_into(rectangle_array, static_cast<CRectangle*>(o), o);
                 break;
             case CDrawBase::kEllipse:
-                if (!o->IsKindOf(RUNTIME_CLASS(CEllipse))) platform::throw_code(0xE4000265u);
-                move_into(ellipse_array, static_cast<CEllipse*>(o), o);
+                if (!o->IsKindOf(RUNTIME_CLASS(CEllipse))) mismatch(0xE4000265u);
+                else move_into(ellipse_array, static_cast<CEllipse*>(o), o);
                 break;
             case CDrawBase::kText:
-                if (!o->IsKindOf(RUNTIME_CLASS(CText))) platform::throw_code(0xE4000266u);
-                move_into(text_array, static_cast<CText*>(o), o);
+                if (!o->IsKindOf(RUNTIME_CLASS(CText))) mismatch(0xE4000266u);
+                else move_into(text_array, static_cast<CText*>(o), o);
                 break;
             case CDrawBase::kImage:
-                if (!o->IsKindOf(RUNTIME_CLASS(CImage))) platform::throw_code(0xE4000267u);
-                move_into(image_array, static_cast<CImage*>(o), o);
+                if (!o->IsKindOf(RUNTIME_CLASS(CImage))) mismatch(0xE4000267u);
+                else move_into(image_array, static_cast<CImage*>(o), o);
                 break;
             case CDrawBase::kBarcode:
-                if (!CBarcodeArray::is_barcode(o)) platform::throw_code(0xE4000268u);
-                move_into(barcode_array, o, o);
+                if (!CBarcodeArray::is_barcode(o)) mismatch(0xE4000268u);
+                else move_into(barcode_array, o, o);
                 break;
             default: break;
             }
@@ -290,25 +298,45 @@ void CZelmarkDoc::distribute_loaded_objects() {
         try {
             sort();
             ok = true;
-        } catch (const platform::ErrorCode& e) {
-            load_error_ = e.code() >= 0xE4000263u && e.code() <= 0xE4000268u
-                              ? translate("an object of the file is not of the kind it names")
-                              : describe_load_failure(std::current_exception());
         } catch (...) {
             load_error_ = describe_load_failure(std::current_exception());
         }
     } else {
         ok = CGlobal::guard(0x2A5, sort);
     }
+    // The objects left out are those still owned here that a kind array would take.
+    auto left_out = [&](const std::unique_ptr<CDrawBase>& o) { return o && o->kind >= 0 && o->kind < 6; };
+    std::size_t keep = unsorted_.size();
     if (!ok) {
+        // A failure other than a kind: the object it stopped at and those after it go.
+        keep = next > 0 ? next - 1 : 0;
+    }
+    std::unordered_set<const CDrawBase*> dropped;
+    for (std::size_t i = 0; i < unsorted_.size(); ++i)
+        if (unsorted_[i] && (i >= keep || (i < next && left_out(unsorted_[i])))) {
+            dropped.insert(unsorted_[i].get());
+            unsorted_[i].reset();
+        }
+    if (!dropped.empty()) {
         load_failed_ = true;
-        // The damaged object and those read after it are not the label's: they go.
-        const std::size_t damaged = next > 0 ? next - 1 : 0;
-        std::unordered_set<const CDrawBase*> dropped;
-        for (std::size_t i = damaged; i < unsorted_.size(); ++i)
-            if (unsorted_[i]) dropped.insert(unsorted_[i].get());
         std::erase_if(all_objects, [&](const CDrawBase* o) { return dropped.count(o) != 0; });
-        unsorted_.resize(damaged);
+    }
+    if (damage) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%08X", damage);
+        const std::string reason =
+            damaged == 1 ? platform::text::fill_s(
+                               translate("an object of the file is not of the kind it names (error code %s)"), code)
+                         : platform::text::fill_s(
+                               platform::text::fill_s(
+                                   translate("%s objects of the file are not of the kinds they name (error code %s)"),
+                                   std::to_string(damaged)),
+                               code);
+        if (quiet_) {
+            if (ok) load_error_ = reason;
+        } else {
+            CGlobal::show_error(damage, "");
+        }
     }
     // What is not in an array stays owned here, in file order.
     unsorted_.erase(std::remove(unsorted_.begin(), unsorted_.end(), nullptr), unsorted_.end());

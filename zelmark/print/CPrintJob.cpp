@@ -114,17 +114,26 @@ CPrintHost& CPrintJob::host() { return host_ ? *host_ : default_host(); }
 
 void CPrintJob::OnFilePrint() {
     CGlobal::guard(0x421, [&] {
-        // A job whose data could not be prepared does not start.
-        if (PreparePrintData() != 0) return;
+        // A job whose data could not be prepared does not start; one refused for its serialized
+        // count opens the dialog where the count is set, and is checked again after it.
+        const bool prepared = PreparePrintData() == 0;
+        if (!prepared && !serial_refused_) return;
         CPrintSetup dialog;
         dialog.set_job(this);
-        if (dialog.DoModal() == platform::IDOK) run_print(false);
+        if (dialog.DoModal() != platform::IDOK) return;
+        if (!prepared && PreparePrintData() != 0) return;
+        run_print(false);
     });
 }
 
 void CPrintJob::OnFilePrintDirect() {
     CGlobal::guard(0x422, [&] {
-        if (PreparePrintData() != 0) return;
+        if (PreparePrintData() != 0) {
+            if (!serial_refused_) return;
+            CPrintSetup dialog;
+            dialog.set_job(this);
+            if (dialog.DoModal() != platform::IDOK || PreparePrintData() != 0) return;
+        }
         run_print(true);
     });
 }
@@ -132,7 +141,15 @@ void CPrintJob::OnFilePrintDirect() {
 void CPrintJob::OnFilePrintPreview() {
     CGlobal::guard(0x423, [&] {
         if (preview_) return;
-        if (PreparePrintData() != 0) return;
+        if (PreparePrintData() != 0) {
+            // The serialized count is set in the Print dialog: the preview follows once its
+            // choices are taken (Print or Close), checked again.
+            if (!serial_refused_) return;
+            CPrintSetup dialog;
+            dialog.set_job(this);
+            if (dialog.DoModal() != platform::IDOK && !dialog.applied()) return;
+            if (PreparePrintData() != 0) return;
+        }
         preview_start = 1;
         CPrint_PreView* preview = nullptr;
         try {
@@ -185,6 +202,7 @@ int CPrintJob::CheckSerialSource(int* flag) {
 }
 
 int CPrintJob::PreparePrintData() {
+    serial_refused_ = false;
     return CGlobal::guard_or(0x425, 1, [&]() -> int {
         CZelmarkDoc* doc = document();
         if (!doc) return 1;
@@ -195,6 +213,7 @@ int CPrintJob::PreparePrintData() {
         }
         int serial_ok = 1;
         CheckSerialSource(&serial_ok);
+        serial_refused_ = !serial_ok;
         if (!serial_ok) return 1;
 
         sequence_mode = printer.serialized_count > 1 ? 1 : (printer.identical_copies > 1 ? 0 : 2);

@@ -47,10 +47,14 @@ public:
 
     // ---- Commands -----------------------------------------------------------------------------
     // Print: the checks, the print setup dialog, then the print run when it ends with Print.
+    // Serialized labels without a counter open the dialog after their message, so that the count
+    // can be changed; the checks run again when it ends with Print.
     void OnFilePrint();
-    // Direct print: the checks, then the print run on the label's printer without the dialog.
+    // Direct print: the checks, then the print run on the label's printer without the dialog
+    // (with it after the serialized-labels message, as Print).
     void OnFilePrintDirect();
-    // Print Preview: the checks, then the preview in the main window.
+    // Print Preview: the checks, then the preview in the main window. After the serialized-labels
+    // message the print setup dialog opens; the preview follows when it took its choices.
     void OnFilePrintPreview();
     // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
     // view repainted.
@@ -135,6 +139,8 @@ private:
     bool render_failed_ = false;
     // The last OnPreparePrinting refused the job with its reason.
     bool refused_ = false;
+    // The last PreparePrintData refused the job for serialized labels without a counter.
+    bool serial_refused_ = false;
     // The label picture reused from cell to cell while its size stays.
     std::unique_ptr<QImage> label_image_;
     // The job's label renderer: the barcodes laid out once for all the labels of a print run or

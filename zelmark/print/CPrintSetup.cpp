@@ -480,12 +480,14 @@ bool CPrintSetup::apply_settings() {
 
 void CPrintSetup::OnOK() {
     if (!apply_settings()) return;
+    applied_ = true;
     result_ = platform::IDOK;
     done(platform::IDOK);
 }
 
 void CPrintSetup::OnClose() {
     if (!apply_settings()) return;
+    applied_ = true;
     result_ = platform::IDCANCEL;
     done(platform::IDCANCEL);
 }

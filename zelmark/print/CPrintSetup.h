@@ -101,6 +101,8 @@ public:
 
     CPrintSetup_PrintSetup& page() { return *page_; }
     int result_code() const { return result_; }
+    // The choices were taken into the document (Print or Close).
+    bool applied() const { return applied_; }
 
 protected:
     void reject() override { OnCancel(); }
@@ -111,6 +113,7 @@ private:
     QTabBar* tabs_ = nullptr;
     QRect tab_area_; // the tab control's rectangle in the template: the tab and its page
     int result_ = 2;
+    bool applied_ = false;
 };
 
 } // namespace zelmark

@@ -315,6 +315,7 @@ CDataSourceEditor::CDataSourceEditor(int kind, bool advanced, CUnitSetting_DataS
     default: break;
     }
     lay->addStretch(1);
+    platform::resources::DialogBuilder::link_mnemonics(this);
 }
 
 CDataSourceProperty* CDataSourceEditor::page() const { return m_panel->page(); }
@@ -511,6 +512,7 @@ CUnitSetting_DataSource_AdvanceNew::CUnitSetting_DataSource_AdvanceNew(CDataSour
     row->addLayout(right, 1);
     make_editors(area);
     show_editor(0);
+    platform::resources::DialogBuilder::link_mnemonics(this);
     QObject::connect(kind_box, &QComboBox::activated, this, [this] { on_source_change(); });
     QObject::connect(list, &QListWidget::currentRowChanged, this, [this] { on_list_select(); });
     QObject::connect(new_button, &QPushButton::clicked, this, [this] { on_new(); });
@@ -619,6 +621,7 @@ CUnitSetting_DataSource_BaseNew::CUnitSetting_DataSource_BaseNew(CDataSourceProp
     make_editors(area);
     fill_kind_box(kind_box);
     show_editor(0);
+    platform::resources::DialogBuilder::link_mnemonics(this);
     QObject::connect(kind_box, &QComboBox::activated, this, [this] { on_kind_change(); });
 }
 

@@ -59,6 +59,15 @@ void CMyButton::paintEvent(QPaintEvent*) {
     // The picture is stretched to the button; its transparent corners show the parent.
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(m_rcButton), shell_bitmap(current_bitmap(), devicePixelRatioF()));
+    if (isDefault() && isEnabled()) {
+        // The default button, the one Enter presses, has a dark frame.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::WindowText), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(m_rcButton).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+        p.restore();
+    }
     QRect text = m_rcButton;
     text.setTop((m_rcButton.top() + m_rcButton.bottom() + 1) / 4);
     p.setFont(font());

@@ -1,6 +1,6 @@
 #pragma once
 // The skinned push button of the program's dialogs: a normal, hover or pressed picture behind its
-// caption; it lights up while the pointer is over it.
+// caption; it lights up while the pointer is over it. The default button has a dark frame.
 #include <QPushButton>
 
 namespace zelmark {

@@ -199,6 +199,12 @@ QJsonObject describe(const QWidget* w, const QWidget* focus) {
     if (auto* s = qobject_cast<const QAbstractSlider*>(w)) o["value"] = s->value();
     if (qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w)) o["actions"] = actions_of(w);
     if (auto* e = qobject_cast<const QLineEdit*>(w)) o["readonly"] = e->isReadOnly();
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        // A label shows an "&" of its text unless it has a buddy (a mnemonic) or shows rich text.
+        o["buddy"] = l->buddy() ? id_of(l->buddy()) : 0.0;
+        o["rich"] =
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    }
     return o;
 }
 

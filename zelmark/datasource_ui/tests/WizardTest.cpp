@@ -259,8 +259,7 @@ TEST_F(WizardTest, FlowAndButtonsOfTheTextFileKind) {
         {"custom", 3, "BNf", ""},
         {"next", 3, "BNf", "Please fill in cusomized delimiters!"},
         {"custom|", 3, "BNf", ""},
-        {"enter", 3, "BNf", ""},
-        {"next", 4, "BnF", ""},
+        {"enter", 4, "BnF", ""}, // Enter presses Next, the default button
         {"back", 3, "BNf", ""},
         {"back", 2, "BNf", ""},
         {"back", 1, "BNf", ""},
@@ -287,6 +286,9 @@ TEST_F(WizardTest, FlowAndButtonsOfTheTextFileKind) {
         }
         EXPECT_EQ(w->current_index, s.index) << a;
         EXPECT_EQ(buttons(*w), s.buttons) << a << " at " << s.index;
+        // The default button is the one Enter presses: Next, else Finish.
+        EXPECT_EQ(w->next_button->isDefault(), s.buttons[1] == 'N') << a;
+        EXPECT_EQ(w->finish_button->isDefault(), s.buttons[1] == 'n' && s.buttons[2] == 'F') << a;
         const std::vector<std::string> expected =
             *s.message ? std::vector<std::string>{s.message} : std::vector<std::string>{};
         EXPECT_EQ(env.messages.texts(), expected) << a;

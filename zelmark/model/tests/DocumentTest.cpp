@@ -233,7 +233,7 @@ TEST(Document, ASaveKilledMidwayLeavesNothingAfterTheNextSave) {
     EXPECT_EQ(files_in(env.home.path()), listing);
 }
 
-TEST(Document, AnObjectNotOfItsKindIsOneReportWithItsReason) {
+TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     DocumentEnvironment env;
     CZelmarkDoc doc("Kinds");
     doc.add_object(CDrawBase::kText)->name = "kept";
@@ -241,6 +241,8 @@ TEST(Document, AnObjectNotOfItsKindIsOneReportWithItsReason) {
     impostor->name = "impostor";
     impostor->kind = CDrawBase::kText; // a rectangle that says it is a text
     doc.add_object(CDrawBase::kLine)->name = "after";
+    doc.add_object(CDrawBase::kText)->name = "text after";
+    doc.add_object(CDrawBase::kRectangle)->name = "rectangle after";
     const std::string file = (env.home / "kinds.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
     CZelmarkDoc read;
@@ -248,12 +250,44 @@ TEST(Document, AnObjectNotOfItsKindIsOneReportWithItsReason) {
     EXPECT_TRUE(read.load_failed());
     ASSERT_EQ(env.messages.messages.size(), 1u) << ::testing::PrintToString(texts(env.messages));
     EXPECT_TRUE(shown(env.messages, file));
-    EXPECT_TRUE(shown(env.messages, "(an object of the file is not of the kind it names)"));
-    // What was read before the damage opens; nothing of it or after it is drawn or saved.
-    ASSERT_EQ(read.all_objects.size(), 1u);
-    EXPECT_EQ(read.all_objects[0]->name, "kept");
-    EXPECT_EQ(read.text_array.get_count(), 1);
-    EXPECT_EQ(read.data_objects.size(), 1u);
+    EXPECT_TRUE(shown(env.messages, "(an object of the file is not of the kind it names (error code E4000266))"))
+        << texts(env.messages)[0];
+    // Only the damaged object is gone: those before and after it open, each in its kind's list.
+    std::vector<std::string> names;
+    for (const CDrawBase* o : read.all_objects) names.push_back(o->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "after", "text after", "rectangle after"}));
+    EXPECT_EQ(read.text_array.get_count(), 2);
+    EXPECT_EQ(read.line_array.get_count(), 1);
+    EXPECT_EQ(read.rectangle_array.get_count(), 1);
+    EXPECT_EQ(read.data_objects.size(), 2u);
+    // Saved again, the label holds them and no more.
+    const std::string again = (env.home / "again.sav").string();
+    ASSERT_TRUE(read.OnSaveDocument(again));
+    CZelmarkDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(again));
+    EXPECT_FALSE(reread.load_failed());
+    EXPECT_EQ(reread.all_objects.size(), 4u);
+
+    // Read by the archive alone (as a component is), the program's error box gives the code.
+    env.messages.messages.clear();
+    const std::string bytes = testsupport::read_file(file);
+    CZelmarkDoc raw;
+    platform::CArchive in(bytes, "kinds.sav");
+    raw.Serialize(in);
+    EXPECT_TRUE(raw.load_failed());
+    EXPECT_EQ(texts(env.messages), std::vector<std::string>{"Error code : 0X00000266"});
+    EXPECT_EQ(raw.all_objects.size(), 4u);
+    // Two damaged objects: both go, one report names them.
+    CDrawBase* second = doc.add_object(CDrawBase::kEllipse);
+    second->kind = CDrawBase::kLine;
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    env.messages.messages.clear();
+    CZelmarkDoc two;
+    EXPECT_TRUE(two.OnOpenDocument(file));
+    EXPECT_EQ(two.all_objects.size(), 4u);
+    ASSERT_EQ(env.messages.messages.size(), 1u);
+    EXPECT_TRUE(shown(env.messages, "(2 objects of the file are not of the kinds they name (error code E4000266))"))
+        << texts(env.messages)[0];
 }
 
 TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {

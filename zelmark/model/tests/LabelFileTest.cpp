@@ -337,12 +337,14 @@ TEST_F(LabelFile, KindAndClassMustAgree) {
     modeltest::load_from_bytes(read, bytes);
     EXPECT_TRUE(label_shown(env.messages, "0X00000266"));
     EXPECT_TRUE(read.load_failed());
-    // Neither the damaged object nor those read after it are the label's: nothing draws a line
-    // that says it is a text.
-    EXPECT_TRUE(read.all_objects.empty());
-    EXPECT_TRUE(read.data_objects.empty());
-    EXPECT_EQ(read.line_array.get_count(), 0);
-    EXPECT_EQ(read.text_array.get_count(), 0);
+    // The damaged object is not the label's (nothing draws a line that says it is a text); those
+    // read after it are.
+    ASSERT_EQ(read.all_objects.size(), 2u);
+    EXPECT_EQ(read.all_objects[0]->name, "second");
+    EXPECT_EQ(read.all_objects[1]->name, "third");
+    EXPECT_EQ(read.data_objects.size(), 1u);
+    EXPECT_EQ(read.line_array.get_count(), 1);
+    EXPECT_EQ(read.text_array.get_count(), 1);
 }
 
 TEST_F(LabelFile, DamagedFilesEndCleanly) {

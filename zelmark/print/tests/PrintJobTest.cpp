@@ -144,6 +144,40 @@ TEST_F(JobFixture, CacheThatCannotOpenSaysWhereAndWhy) {
     EXPECT_EQ(label.job->PreparePrintData(), 0);
 }
 
+TEST_F(JobFixture, SerializedLabelsWithoutACounterOpenTheDialogWhereTheCountIsSet) {
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.serialized_count = 3;
+    // The dialog cancelled: the message, the dialog, nothing printed.
+    env.messages.dialog_answer = platform::IDCANCEL;
+    label.job->OnFilePrint();
+    EXPECT_EQ(env.texts(), std::vector<std::string>{"No date source is seris"});
+    EXPECT_EQ(dialogs("CPrintSetup"), 1u);
+    EXPECT_TRUE(env.printers.documents.empty());
+    // Printed from the dialog with the count left as it is: the check runs again and says so.
+    env.messages.dialog_answer = platform::IDOK;
+    label.job->OnFilePrint();
+    EXPECT_EQ(env.texts(), std::vector<std::string>(3, "No date source is seris"));
+    EXPECT_EQ(dialogs("CPrintSetup"), 2u);
+    EXPECT_TRUE(env.printers.documents.empty());
+    // The count set to 1 in the dialog: the job prints, as does the preview.
+    env.messages.on_dialog = [&](const std::string& name) {
+        if (name == "CPrintSetup") printer.serialized_count = 1;
+    };
+    label.job->OnFilePrint();
+    EXPECT_EQ(dialogs("CPrintSetup"), 3u);
+    EXPECT_EQ(env.printers.documents.size(), 1u);
+    printer.serialized_count = 2;
+    label.job->OnFilePrintPreview();
+    EXPECT_EQ(dialogs("CPrintSetup"), 4u);
+    EXPECT_NE(label.host.shown, nullptr);
+    EXPECT_EQ(env.texts(), std::vector<std::string>(5, "No date source is seris"));
+    auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
+    ASSERT_NE(preview, nullptr);
+    preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(JobFixture, CacheOnlyForLabelsWithFieldsAndAnEmptyFieldNamePasses) {
     label.add_csv_database("Id,Name\nA1,One\nA2,Two\nA3,Three\n");
     add_field("Items_Id");

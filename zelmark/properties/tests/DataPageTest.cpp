@@ -2,11 +2,15 @@
 // Cancel, basic and advanced edits of the kinds, label-object candidates, date offset clamps.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "platform/resources/DialogBuilder.h"
 #include "tests/common/PropertyTestSupport.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -324,6 +328,32 @@ TEST_F(DataPageTest, DefaultObjectGainsScreenDataWhenThePageOpens) {
         ASSERT_NE(page->property_target(), nullptr);
         EXPECT_GE(page->property_target()->data_sources.get_count(), 1);
         EXPECT_EQ(page->working_copy().get_text(), page->property_target()->data_sources.get_text());
+        sheet.OnCancel();
+    });
+}
+
+TEST_F(DataPageTest, CaptionsAreMnemonicsOfTheControlsTheyName) {
+    CDrawBase* t = text(2700, "T1");
+    board.select({t});
+    board.properties(t, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource);
+        ASSERT_NE(page, nullptr);
+        // Every caption with an "&" of both panels and every kind's editor has a buddy, so the
+        // "&" is underlined and never shown.
+        std::map<std::string, int> buddies;
+        for (const QLabel* l : page->findChildren<QLabel*>()) {
+            if (!l->text().contains('&')) continue;
+            EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+            const auto id = platform::resources::control_id(l->buddy());
+            buddies[l->text().toStdString()] = id ? *id : -1;
+        }
+        EXPECT_EQ(buddies["&Source:"], 1428);
+        EXPECT_EQ(buddies["&Source"], 1203);
+        EXPECT_EQ(buddies["Screen &data"], 1360);
+        EXPECT_EQ(buddies["Screen &data:"], 1360);
+        EXPECT_EQ(buddies["&Field name"], 1218);
+        EXPECT_EQ(buddies["S&ample data"], 1219);
+        EXPECT_EQ(buddies["&Hour"], 1285);
         sheet.OnCancel();
     });
 }

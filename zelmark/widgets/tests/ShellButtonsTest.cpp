@@ -11,6 +11,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zelmark;
@@ -76,6 +77,29 @@ TEST(CMyButton, DisabledCaptionIsGreyOverTheNormalPicture) {
     EXPECT_TRUE(grey);
     b.setEnabled(true);
     EXPECT_NE(b.caption_color(), QColor(150, 150, 150));
+}
+
+TEST(CMyButton, TheDefaultButtonHasADarkFrame) {
+    QDialog dlg;
+    dlg.resize(100, 40);
+    CMyButton b("Next", &dlg);
+    b.setGeometry(0, 0, 62, 23);
+    b.setAutoDefault(false);
+    // The darkest pixel on the middle of the left and top edges.
+    auto edge = [&] {
+        const QImage shot = b.grab().toImage();
+        int dark = 255;
+        for (int i = 0; i < 2; ++i) {
+            dark = std::min(dark, qGray(shot.pixel(i, shot.height() / 2)));
+            dark = std::min(dark, qGray(shot.pixel(shot.width() / 2, i)));
+        }
+        return dark;
+    };
+    const int plain = edge();
+    b.setDefault(true);
+    EXPECT_LT(edge(), std::min(plain, 110));
+    b.setDefault(false);
+    EXPECT_EQ(edge(), plain);
 }
 
 TEST(CMyButton, TakesThePlaceOfADialogButton) {

@@ -1,0 +1,260 @@
+// What a person does with the keys and the messages of the dialogs, on the real program:
+// - serialized labels without a counter: Print and Print Preview give their message and then the
+//   Print dialog, where the count is changed, and the job goes on;
+// - the database wizard: Enter presses the page's default button (Next, Finish on the last page,
+//   drawn as the default), Escape cancels;
+// - the data page's captions are mnemonics: Alt and the underlined letter move to their control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/TestSupport.h"
+#include "tests/xtest/Session.h"
+#include "tests/xtest/Steps.h"
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum {
+    kSerializedEdit = 1003, // Print dialog: "Number of Serialized Labels"
+    kClose = 1627,          // Print dialog: "Close"
+    kSourceKind = 1428,     // data page: the kind of the source
+    kSourceCaption = 1481,  // data page: "&Source:"
+    kScreenData = 1360,     // data page: screen data text
+    kFieldName = 1218,      // data page, database field: the field
+    kSampleData = 1219,     // data page, database field: the field's first value
+    kDatabaseSetup = 1220,  // data page, database field: "Database setup"
+    kKinds = 1443,          // database wizard: the kinds of database
+    kTextFile = 1256,       // database wizard: the text file's path
+    kDelimiter = 1260,      // database wizard: the delimiter
+    kFirstRow = 1257,       // database wizard: field names in the first row
+};
+
+// The message box that shows `text`, answered with OK.
+void answer_message(Session& s, const QString& text) {
+    const Snapshot n =
+        s.wait([](const Snapshot& x) { return x.modal() && x.modal()->base == "QMessageBox" && x.modal()->active; },
+               "the message \"" + text.toStdString() + "\"");
+    if (!n.modal()->find([&](const Widget& w) { return w.is("QLabel") && w.text == text; }))
+        throw Failure("the message box does not say \"" + text.toStdString() + "\":\n" + n.describe());
+    press(s, "OK");
+}
+
+const Widget* focused(const Snapshot& n) { return n.widget(n.focus); }
+
+// The top modal window's control `cid` has the keyboard focus (or a child of it does).
+bool has_focus(const Snapshot& n, int cid) {
+    const Widget* f = focused(n);
+    for (int up = 0; f && up < 3; ++up, f = n.widget(f->json["parent"].toDouble()))
+        if (f->cid == cid) return true;
+    return false;
+}
+
+// A key, then a wait until the focus is on control `cid`.
+void key_to(Session& s, const std::string& key, std::initializer_list<const char*> modifiers, int cid,
+            const std::string& what) {
+    s.settle();
+    s.key(key, modifiers);
+    s.wait([&](const Snapshot& n) { return has_focus(n, cid); }, what);
+}
+
+// The wizard's page: a control of it is there.
+Window wizard_page(Session& s, int cid, const std::string& what) {
+    s.wait([&](const Snapshot& n) { return n.modal() && n.modal()->by_cid(cid) && n.modal()->by_cid(kNext); }, what);
+    return modal_window(s, what);
+}
+
+// A new label with a text, its property sheet on the data page.
+void data_page_of_a_new_text(Session& s) {
+    s.start();
+    cancel_startup_wizard(s);
+    const Sheet sheet = new_label(s);
+    const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+    const QRect text = draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
+    open_properties(s, text.center());
+    show_tab(s, "Datasource");
+}
+
+class DialogKeys : public ::testing::Test {
+protected:
+    testsupport::TempDir work;
+};
+
+} // namespace
+
+TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCountIsChanged) {
+    if (std::system("command -v pdfinfo >/dev/null") != 0)
+        ZM_LIVE_UNAVAILABLE("pdfinfo is not installed (package poppler-utils)");
+    Session s(work.path());
+    const fs::path pdf = s.work() / "files" / "serialized.pdf";
+    run_guarded(s, "serialized_count", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        const Sheet sheet = new_label(s);
+        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+        draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
+
+        // Three serialized labels, set in the Print dialog and kept with Close.
+        s.menu({"File", "Print..."});
+        s.type_into(control(s, kSerializedEdit, "QLineEdit"), "3");
+        press(s, kClose);
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the Print dialog to close");
+
+        // Preview: the message, then the dialog with the count; with 1 the preview shows.
+        s.menu({"File", "Print Preview"});
+        answer_message(s, "No date source is seris");
+        Widget count = control(s, kSerializedEdit, "QLineEdit");
+        EXPECT_EQ(count.text, "3");
+        s.type_into(count, "1");
+        press(s, kClose);
+        s.wait(
+            [](const Snapshot& n) {
+                return !n.modal() && n.main() &&
+                       n.main()->find([](const Widget& w) { return w.name == "CPrint_PreView"; });
+            },
+            "the preview");
+        const Window main = *s.settle().main();
+        const Widget* close = main.find([](const Widget& w) { return w.button && w.shown() == "Close"; });
+        if (!close) throw Failure("the preview has no Close button");
+        s.click_button(*close);
+        s.wait(
+            [](const Snapshot& n) {
+                return n.main() && !n.main()->find([](const Widget& w) { return w.name == "CPrint_PreView"; });
+            },
+            "the preview to close");
+
+        // Print with two serialized labels: the message, the dialog again; left at 2, Print
+        // checks again and says so; with 1 it prints.
+        s.menu({"File", "Print..."});
+        s.type_into(control(s, kSerializedEdit, "QLineEdit"), "2");
+        press(s, kClose);
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the Print dialog to close");
+        s.menu({"File", "Print..."});
+        answer_message(s, "No date source is seris");
+        EXPECT_EQ(control(s, kSerializedEdit, "QLineEdit").text, "2");
+        press(s, "Print");
+        answer_message(s, "No date source is seris");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "no dialog after the second message");
+        s.menu({"File", "Print..."});
+        answer_message(s, "No date source is seris");
+        s.type_into(control(s, kSerializedEdit, "QLineEdit"), "1");
+        press(s, "Print");
+        s.answer_file_dialog(pdf);
+        std::uintmax_t size = 0;
+        s.wait(
+            [&](const Snapshot& n) {
+                if (n.modal() || !fs::exists(pdf)) return false;
+                const std::uintmax_t now = fs::file_size(pdf);
+                const bool same = now > 0 && now == size;
+                size = now;
+                return same;
+            },
+            "the PDF file " + pdf.string(), 120s);
+    });
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(testsupport::render_pages(pdf, 50).size(), 1u);
+}
+
+TEST_F(DialogKeys, TheDataPageCaptionsAreMnemonics) {
+    Session s(work.path());
+    run_guarded(s, "data_page_mnemonics", [&] {
+        data_page_of_a_new_text(s);
+        // The captions show no "&": Alt and the letter go to the control each names.
+        {
+            const Window page = modal_window(s, "the data page");
+            const Widget* caption = page.by_cid(kSourceCaption, "QLabel");
+            if (!caption) throw Failure("the data page has no \"Source:\" caption");
+            EXPECT_NE(caption->json["buddy"].toDouble(), 0) << caption->describe();
+        }
+        s.click(control(s, kScreenData, "QLineEdit"));
+        key_to(s, "s", {"Alt_L"}, kSourceKind, "Alt+S to reach the source box");
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+        key_to(s, "f", {"Alt_L"}, kFieldName, "Alt+F to reach the field box");
+        key_to(s, "a", {"Alt_L"}, kSampleData, "Alt+A to reach the sample data");
+        press(s, "Cancel");
+    });
+}
+
+TEST_F(DialogKeys, TheDatabaseWizardTakesEnterAndEscape) {
+    Session s(work.path());
+    const fs::path csv = s.work() / "files" / "keys.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Code\nZoë,A1\nØresund,B2\n";
+    }
+    run_guarded(s, "wizard_keys", [&] {
+        data_page_of_a_new_text(s);
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+
+        // The wizard: Enter on the welcome page is Next, Escape on the next page cancels.
+        press(s, kDatabaseSetup);
+        Window w = wizard_page(s, kNext, "the database wizard");
+        const double wizard = w.id;
+        EXPECT_TRUE(w.by_cid(kNext)->json["default"].toBool()) << "Next is the default button";
+        s.key("Return");
+        w = wizard_page(s, kKinds, "the kinds page after Enter");
+        s.key("Escape");
+        s.wait([&](const Snapshot& n) { return !n.window(wizard); }, "Escape to cancel the wizard");
+
+        // Again, this time to its end with Enter alone after each choice: from the data page, or
+        // from the Database set dialog that the first wizard may have left open.
+        {
+            const Window under = modal_window(s, "the dialog under the wizard");
+            if (under.by_cid(kDatabaseSetup)) press(s, kDatabaseSetup);
+            else press(s, "Add");
+            const Snapshot n = s.wait(
+                [](const Snapshot& x) {
+                    const Window* m = x.modal();
+                    return m && (m->by_cid(kNext) || m->by_text("Add", "QPushButton"));
+                },
+                "the database wizard or the Database set dialog");
+            if (!n.modal()->by_cid(kNext)) press(s, "Add");
+        }
+        w = wizard_page(s, kNext, "the database wizard again");
+        const double again = w.id;
+        s.key("Return");
+        w = wizard_page(s, kKinds, "the kinds page");
+        for (const Item& r : w.by_cid(kKinds)->rows())
+            if (r.text == "Text file") s.click_at(r.rect.center());
+        s.wait(
+            [&](const Snapshot& n) {
+                const Window* m = n.modal();
+                const Widget* k = m ? m->by_cid(kKinds) : nullptr;
+                if (!k) return false;
+                for (const Item& r : k->rows())
+                    if (r.text == "Text file") return r.selected || r.current;
+                return false;
+            },
+            "\"Text file\" to be chosen");
+        s.key("Return");
+        w = wizard_page(s, kTextFile, "the text file page");
+        s.type_into(*w.by_cid(kTextFile, "QLineEdit"), QString::fromStdString(csv.string()));
+        s.key("Return"); // in the path's box
+        w = wizard_page(s, kDelimiter, "the delimiter page");
+        if (w.by_cid(kDelimiter)->text != "Comma") s.choose(*w.by_cid(kDelimiter), "Comma");
+        s.key("Return");
+        w = wizard_page(s, kFirstRow, "the first-row page");
+        // The last page: Finish is the default button, Next is not.
+        EXPECT_TRUE(w.by_cid(kFinish)->json["default"].toBool()) << w.by_cid(kFinish)->describe();
+        EXPECT_FALSE(w.by_cid(kNext)->json["default"].toBool()) << w.by_cid(kNext)->describe();
+        const Widget* yes = w.by_cid(kFirstRow, "QRadioButton");
+        if (yes && !yes->checked) s.click(*yes);
+        s.key("Return");
+        s.wait([&](const Snapshot& n) { return !n.window(again); }, "Enter to finish the wizard");
+        // The Database set dialog shows the new database; its OK leads back to the data page.
+        if (!modal_window(s, "the dialog under the wizard").by_cid(kFieldName)) press(s, "OK");
+        s.wait(
+            [](const Snapshot& n) {
+                const Window* m = n.modal();
+                const Widget* f = m ? m->by_cid(kFieldName, "QComboBox") : nullptr;
+                return f && f->items().size() >= 2;
+            },
+            "the fields of the new database on the data page");
+        press(s, "Cancel");
+    });
+}
