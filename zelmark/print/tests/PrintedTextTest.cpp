@@ -118,7 +118,8 @@ TEST(PrintedText, AtTheFacesOwnWidthsWithWordSpaces) {
         const auto [from, to] = ink_columns(label.screen, top, bottom, 110, 1090);
         ASSERT_GE(from, 0);
         expect_width(samples[i], to - from,
-                     face_ink_width(samples[i].face, texts[i]->zoom_height(1.0), QString::fromUtf8(samples[i].text)), 2);
+                     face_ink_width(samples[i].face, texts[i]->zoom_height(1.0), QString::fromUtf8(samples[i].text)),
+                     2);
     }
 
     // On the page: the words at their places and widths as the face gives them.
