@@ -687,8 +687,13 @@ struct PdfEngine::Impl {
 
     void draw_text(const QPointF& p, const QTextItem& item) {
         if (!has_pen || clipped_away()) return;
-        const QString text = item.text();
+        QString text = item.text();
         if (text.isEmpty()) return;
+        // A line break inside the item is drawn as nothing; laid out again it would end the line and
+        // leave the glyphs after it without their characters. A zero-width space stands in for it.
+        for (QChar& c : text)
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = QChar(0x200B);
         // The item laid out again as the painter laid it out: the same glyphs at the same places.
         QTextLayout layout(text, item.font());
         QTextOption option;

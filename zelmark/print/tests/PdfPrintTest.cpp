@@ -362,12 +362,12 @@ TEST(PdfPrinter, SpreadsheetCsvPrintsEachRecordWhole) {
         code->bar_height_mm = 10.0;
         code->narrow_width_mm = 3 * 25.4 / 300;
         field(code, "C-", "Items_code");
-        CDrawBase* text = label.make("text", 3000, 2750, 0, 0);
+        CDrawBase* text = label.make("text", 2900, 2750, 0, 0);
         EXPECT_NE(text, nullptr);
         if (!text) return std::vector<testsupport::PdfWord>{};
         if (typed.empty()) field(text, "N: ", "Items_name");
         else field(text, typed, "");
-        CDrawBase* city = label.make("text", 3000, 2900, 0, 0);
+        CDrawBase* city = label.make("text", 2900, 2900, 0, 0);
         EXPECT_NE(city, nullptr);
         if (city) field(city, "City ", "Items_city");
         CPrinter_setting& printer = label.doc.paper_format.printer;

@@ -95,7 +95,7 @@ TEST(PrintedText, AtTheFacesOwnWidthsWithWordSpaces) {
                               {"Liberation Sans", "Lot 7", {"Lot", "7"}, 60.0}};
     std::vector<CText*> texts;
     for (std::size_t i = 0; i < std::size(samples); ++i) {
-        auto* t = dynamic_cast<CText*>(label.make("text", 2900, 2600 + 150 * int(i), 0, 0));
+        auto* t = dynamic_cast<CText*>(label.make("text", 2900, 2600 + 120 * int(i), 0, 0));
         ASSERT_NE(t, nullptr);
         t->data_sources.set_value_at(0, samples[i].text);
         platform::set_face_name(t->font, samples[i].face);
