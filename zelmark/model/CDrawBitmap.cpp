@@ -1,10 +1,10 @@
 #include "zelmark/model/CDrawBitmap.h"
 
-#include <cstring>
 #include <cstdint>
-#include <sstream>
+#include <cstring>
 #include <new>
 #include <optional>
+#include <sstream>
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
