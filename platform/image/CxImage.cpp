@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,6 +15,7 @@
 #include "platform/image/BmpWriter.h"
 #include "platform/image/Dib.h"
 #include "platform/image/PcxWriter.h"
+#include "platform/paths/RegularFile.h"
 
 namespace platform {
 
@@ -173,10 +174,10 @@ std::uint32_t CxImage::GetTypeIdFromPath(const std::string& path) {
 
 bool CxImage::Load(const std::string& path, std::uint32_t type) {
     image_ = QImage();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), type);
+    // Only a regular file: a device or pipe is never read (nor a pipe waited for).
+    std::string bytes, why;
+    if (platform::files::read_regular(path, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok) return false;
+    return Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), type);
 }
 
 bool CxImage::Decode(const std::uint8_t* data, std::size_t size, std::uint32_t type) {

@@ -2,11 +2,13 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/ExcelWorkbook.h"
@@ -18,11 +20,17 @@ namespace zelfeed {
 
 namespace {
 
+// Only a regular file is looked at: a device or pipe is never read, nor waited for.
 bool is_sqlite_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::string why;
+    const int fd = platform::files::open_regular(path, why);
+    if (fd < 0) return false;
     char head[16] = {0};
-    in.read(head, 16);
-    return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
+    ssize_t got = 0;
+    do got = ::pread(fd, head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
 } // namespace

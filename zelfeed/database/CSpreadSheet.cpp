@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/paths/RegularFile.h"
 #include "platform/paths/ReplaceFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseMessages.h"
@@ -22,88 +23,20 @@ bool ends_with_xls(const std::string& path) {
     return path.size() >= 4 && platform::text::to_lower(path.substr(path.size() - 4)) == ".xls";
 }
 
-// What a path that is not a regular file names.
-std::string not_regular_reason(mode_t mode) {
-    const char* kind = S_ISDIR(mode)                    ? "it is a folder, not a file"
-                       : S_ISFIFO(mode)                 ? "it is a pipe (FIFO), not a regular file"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a regular file"
-                       : S_ISSOCK(mode)                 ? "it is a socket, not a regular file"
-                                                        : "it is not a regular file";
-    return translate(kind);
-}
-
 std::string too_large_reason() {
     return platform::text::fill_s(translate("it is larger than %s MB"),
                                   std::to_string(CSpreadSheet::kMaxFileBytes >> 20));
 }
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // The bytes of a regular file of at most kMaxFileBytes; false with the reason for anything else.
-// Devices, pipes and folders are refused before they are read (a pipe is opened without waiting
-// for a writer, and read never).
 bool read_regular_file(const std::string& path, std::string& bytes, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
+    switch (platform::files::read_regular(path, CSpreadSheet::kMaxFileBytes, bytes, why)) {
+    case platform::files::ReadResult::ok: return true;
+    case platform::files::ReadResult::too_large: why = too_large_reason(); return false;
+    case platform::files::ReadResult::failed: break;
     }
-    if (!S_ISREG(st.st_mode)) {
-        why = not_regular_reason(st.st_mode);
-        return false;
-    }
-    Fd in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (in.fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    // The name may have been replaced since: what was opened decides.
-    if (::fstat(in.fd, &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = not_regular_reason(st.st_mode);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > CSpreadSheet::kMaxFileBytes) {
-        why = too_large_reason();
-        return false;
-    }
-    // Read to its end, which may have moved since; never past the bound.
-    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (bytes.size() > CSpreadSheet::kMaxFileBytes) {
-                why = too_large_reason();
-                bytes.clear();
-                return false;
-            }
-            bytes.resize(std::max<std::size_t>(bytes.size() + 4096, bytes.size() * 3 / 2));
-        }
-        const ssize_t got = ::read(in.fd, bytes.data() + have, bytes.size() - have);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    bytes.resize(have);
-    if (have > CSpreadSheet::kMaxFileBytes) {
-        why = too_large_reason();
-        bytes.clear();
-        return false;
-    }
-    return true;
+    why = translate(why);
+    return false;
 }
 
 // The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/archive/ClassRegistry.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/paths/ReplaceFile.h"
 #include "platform/resources/ResourceModule.h"
 #include "zelmark/barcode/CBarcodeList.h"
@@ -148,10 +150,10 @@ bool CComShapes::load_bytes(std::string bytes, const std::string& file_name) {
 
 bool CComShapes::LoadComShapes(const std::filesystem::path& path) {
     retire_objects();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return false;
+    // Only a regular file: a device or pipe is never read (nor a pipe waited for).
+    std::string bytes, why;
+    if (platform::files::read_regular(path, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok) return false;
+    if (bytes.empty()) return false;
     return load_bytes(std::move(bytes), path.string());
 }
 

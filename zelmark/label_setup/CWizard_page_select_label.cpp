@@ -3,12 +3,14 @@
 
 #include <QPainter>
 #include <QRadioButton>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/archive/Archive.h"
 #include "platform/gdi/CDC.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
@@ -89,10 +91,9 @@ void CWizard_page_select_label::on_existing() {
 }
 
 bool CWizard_page_select_label::read_label_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    // Only a regular file: a device or pipe is never read (nor a pipe waited for).
+    std::string bytes, why;
+    if (platform::files::read_regular(path, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok) return false;
     // Read into a format of its own: a damaged file leaves the application's format whole.
     CPaperFormat read;
     // It starts on the application's printer, as the application's format would.
@@ -127,10 +128,14 @@ void CWizard_page_select_label::on_browse() {
     file_path = request.path;
     const std::string name = chosen.filename().string();
     file_title = name.substr(0, name.find('.'));
-    if (!std::ifstream(file_path, std::ios::binary)) {
-        platform::message_box(zelfeed::CLanguage::TranslateTab_s("不能打开文件"));
+    std::string why;
+    const int fd = platform::files::open_regular(file_path, why);
+    if (fd < 0) {
+        platform::message_box(zelfeed::CLanguage::TranslateTab_s("不能打开文件") + "\n" +
+                              zelfeed::CLanguage::TranslateTab_s(why));
         return;
     }
+    ::close(fd);
     bool ok = false;
     try {
         ok = read_label_file(file_path);

@@ -1,13 +1,15 @@
 #include "zelmark/model/CDrawBitmap.h"
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <optional>
+#include <sstream>
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/image/Dib.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 
@@ -22,8 +24,11 @@ std::uint32_t le32(const unsigned char* p) {
 } // namespace
 
 int CDrawBitmap::load_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return kCannotOpen;
+    // Only a regular file: a device or pipe is never read (nor a pipe waited for).
+    std::string bytes, why;
+    if (platform::files::read_regular(path, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok)
+        return kCannotOpen;
+    std::istringstream in(std::move(bytes));
     return load_stream(in);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/FontFamilies.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/paths/ReplaceFile.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/text/Text.h"
@@ -61,19 +62,6 @@ std::string next_name(const std::string& name) {
     long long n = 0;
     for (char c : digits) n = std::min<long long>(n * 10 + (c - '0'), 2147483646);
     return name.substr(0, start) + std::to_string(n + 1);
-}
-
-// A whole file from its current position (a pipe or another file of no known size); false with
-// errno set when it cannot be read.
-bool read_rest(int fd, std::string& bytes) {
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        bytes.append(block, static_cast<std::size_t>(n));
-    }
 }
 
 // An open file, closed when it goes.
@@ -599,25 +587,19 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
             "Zelmark", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     };
-    const FileHandle in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return refuse(std::strerror(errno));
+    // Only a regular file: a device or pipe is refused unread (and a pipe not waited for).
+    std::string why;
+    const FileHandle in{platform::files::open_regular(file, why)};
+    if (in.fd < 0) return refuse(zelfeed::CLanguage::TranslateTab_s(why));
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) return refuse(std::strerror(errno));
-    // A regular file is read as the archive needs its bytes; anything else whole, first.
-    std::string bytes, head;
-    const bool regular = S_ISREG(st.st_mode);
-    const std::size_t size = regular ? static_cast<std::size_t>(st.st_size) : 0;
-    if (regular) {
-        head.resize(std::min<std::size_t>(size, 22));
-        ssize_t got = 0;
-        do got = ::pread(in.fd, head.data(), head.size(), 0);
-        while (got < 0 && errno == EINTR);
-        if (got < 0) return refuse(std::strerror(errno));
-        head.resize(static_cast<std::size_t>(got));
-    } else {
-        if (!read_rest(in.fd, bytes)) return refuse(std::strerror(errno));
-        head = bytes.substr(0, 22);
-    }
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    std::string head(std::min<std::size_t>(size, 22), '\0');
+    ssize_t got = 0;
+    do got = ::pread(in.fd, head.data(), head.size(), 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return refuse(std::strerror(errno));
+    head.resize(static_cast<std::size_t>(got));
     if (head.empty()) return refuse(translate("the file is empty"));
     // A label file starts with its format version and the paper format's class record.
     static constexpr std::string_view kPaperFormatRecord("\x0C\x00"
@@ -626,7 +608,7 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
     if (head.size() < 22 || head.compare(8, kPaperFormatRecord.size(), kPaperFormatRecord) != 0)
         return refuse(translate("it is not a label file"));
     delete_contents();
-    CArchive ar = regular ? CArchive(in.fd, CArchive::load, size, file) : CArchive(std::move(bytes), file);
+    CArchive ar(in.fd, CArchive::load, size, file);
     quiet_ = true;
     Serialize(ar);
     quiet_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QPainter>
 
 #include "platform/image/CxImage.h"
@@ -158,4 +161,22 @@ TEST(CxImage, DrawsStretchedWithoutSmoothing) {
     EXPECT_EQ(dc.image, two);
     EXPECT_FALSE(CxImage().Draw(&dc, 0, 0, 3, 3));
     EXPECT_FALSE(CxImage(two).Draw(static_cast<RecordingDC*>(nullptr), 0, 0));
+}
+
+// A picture path that names a device or pipe is refused unread (a pipe without waiting for a
+// writer); a regular file of the same name loads.
+TEST(CxImage, LoadsOnlyRegularFiles) {
+    testsupport::TempDir dir;
+    const std::string fifo = (dir / "picture.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CxImage image;
+    EXPECT_FALSE(image.Load(fifo, CXIMAGE_FORMAT_PNG));
+    EXPECT_FALSE(image.Load("/dev/zero", CXIMAGE_FORMAT_PNG));
+    EXPECT_FALSE(image.Load(dir.str(), CXIMAGE_FORMAT_PNG));
+    ASSERT_EQ(::unlink(fifo.c_str()), 0);
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(fifo), "PNG"));
+    ASSERT_TRUE(image.Load(fifo, CXIMAGE_FORMAT_PNG));
+    EXPECT_EQ(image.GetWidth(), 3);
 }

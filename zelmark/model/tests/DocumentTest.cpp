@@ -309,15 +309,6 @@ TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {
     const std::string copy = (env.home / "copy.sav").string();
     ASSERT_TRUE(read.OnSaveDocument(copy));
     EXPECT_EQ(testsupport::read_file(copy), testsupport::read_file(big_file));
-    // A stream of no known size is read to its end.
-    const std::string fifo = (env.home / "label.fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { testsupport::write_file(fifo, testsupport::read_file(small_file)); });
-    CZelmarkDoc piped;
-    const bool opened = piped.OnOpenDocument(fifo);
-    writer.join();
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(piped.text_array.get_count(), 1);
 }
 
 TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsNameAndPath) {
@@ -374,6 +365,21 @@ TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
         ASSERT_EQ(env.messages.messages.size(), 1u) << c.name;
         EXPECT_TRUE(shown(env.messages, file)) << c.name;
         EXPECT_TRUE(shown(env.messages, c.reason)) << c.name;
+    }
+    // A device or pipe is refused unread, and a pipe without waiting for a writer.
+    const std::string fifo = (env.home / "label.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> not_files[] = {
+        {"/dev/zero", "it is a device, not a regular file"},
+        {fifo, "it is a pipe (FIFO), not a regular file"},
+        {env.home.path().string(), "it is a folder, not a file"},
+    };
+    for (const auto& [file, reason] : not_files) {
+        env.messages.messages.clear();
+        CZelmarkDoc read;
+        EXPECT_FALSE(read.OnOpenDocument(file)) << file;
+        ASSERT_EQ(env.messages.messages.size(), 1u) << file;
+        EXPECT_EQ(texts(env.messages).front(), "The label file " + file + " cannot be opened: " + reason + ".");
     }
     env.messages.messages.clear();
     CZelmarkDoc missing;
