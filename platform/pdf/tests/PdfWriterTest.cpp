@@ -568,7 +568,7 @@ int ghostscript_dark_pixels(const fs::path& pdf) {
                                 "-sOutputFile='" +
                                 png.string() + "' '" + pdf.string() + "' 2>&1";
     if (std::system(("command -v gs >/dev/null 2>&1 && " + command + " >/dev/null").c_str()) != 0) return -1;
-    QImageReader::setAllocationLimit(512); // an A4 page at 600 dpi
+    QImageReader::setAllocationLimit(512); // a page at 600 dpi
     QImage page = QImageReader(QString::fromStdString(png.string())).read();
     if (page.isNull()) return -1;
     page = page.convertToFormat(QImage::Format_Grayscale8);
