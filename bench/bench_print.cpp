@@ -8,6 +8,15 @@
 // size: time linear in records) and the process's peak memory while it prints. Aims: 1,000 records in 0.3 s and
 // 10,000 in 2 s on one core, peak under 100 MiB at 100,000.
 //
+// BM_EverydayLabelAgainstQt prints the everyday label (a text of a field, a counter text, a Chinese
+// text, a Code 128, a QR Code and a 600 x 600 PNG picture) merged with 1,000 records through the
+// program's PDF writer and through Qt's QPdfWriter, the same job on the same label in this one
+// process, alternated (ours, Qt's, ours, ...). Timed per job: the whole print job (preparation, page
+// loop, file), process CPU time (every thread; one core when pinned); its peak: the resident memory
+// the job adds at its most (VmHWM reset before each job, over VmRSS before it). Before reporting,
+// each writer's file is checked as BM_PrintToPdf checks it. Reports both writers' medians and the
+// ratios Qt's / ours (1 or more: ours is no slower, no heavier).
+//
 // BM_OpenAndPrintPeak opens the 100,000-object label file of bench_label_file and prints it
 // once: the resident memory that adds at its peak, over the file's size (aim: 3 or less).
 #include <benchmark/benchmark.h>
@@ -16,17 +25,22 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/LabelFileObjects.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/CImage.h"
 
 namespace {
 
@@ -87,7 +101,7 @@ struct MergeLabel {
     std::string out;
     std::string error;
 
-    explicit MergeLabel(int records) {
+    explicit MergeLabel(int records, bool everyday = false) {
         label.layout(210, 297, kRows, kColumns, kLabelW, kLabelH, kMarginLeft, kMarginTop);
         label.add_csv_database(csv(records));
         auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, kCorner + 30, kCorner + 40, "x"));
@@ -108,12 +122,36 @@ struct MergeLabel {
         CDataSourceBase* c = nullptr;
         counter->data_sources.get_at(0, &c);
         c->sequence().counter_on = 1;
+        if (everyday && !add_everyday_objects()) {
+            error = "the everyday label's objects could not be made";
+            return;
+        }
 
         CPrinter_setting& printer = label.doc.paper_format.printer;
         printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
         printer.LoadDriverDevMode();
         printer.resolution = 0;
         out = (label.dir / "labels.pdf").string();
+    }
+
+    CDrawBase* chinese = nullptr;
+
+    // The everyday label's Chinese text and its 600 x 600 PNG picture.
+    bool add_everyday_objects() {
+        chinese = label.make("text", kCorner + 450, kCorner + 450, 0, 0);
+        if (!chinese) return false;
+        add_field(chinese, "标签 品名 ", "Items_Id");
+        QImage picture(600, 600, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 600, y * 255 / 600, ((x / 30 + y / 30) % 2) * 200));
+        auto* p = static_cast<CImage*>(label.doc.add_object(CDrawBase::kImage));
+        if (!p) return false;
+        p->reference_scale = 1.0;
+        p->set_source_picture(std::make_unique<platform::CxImage>(picture, platform::CXIMAGE_FORMAT_PNG));
+        p->display_size = {200, 200};
+        p->place_corners(kCorner + 450, kCorner + 200);
+        return true;
     }
 
     // The direct-print command, its file question answered with `out`.
@@ -147,6 +185,11 @@ struct MergeLabel {
                 const std::string qr = read(cell, ZXing::BarcodeFormat::QRCode);
                 if (qr != "QR " + name_of(record)) return where + "QR Code read " + qr;
                 if (ink(cell, name_box) < 50 || ink(cell, counter_box) < 50) return where + "a text is not printed";
+                if (chinese) {
+                    platform::CRect box;
+                    chinese->get_bounds(&box, 1.0, 0);
+                    if (ink(cell, box) < 50) return where + "the Chinese text is not printed";
+                }
             }
         }
         return {};
@@ -180,6 +223,76 @@ void BM_PrintToPdf(benchmark::State& state) {
         static_cast<double>(records) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = peak_mib;
     state.counters["pdf_MiB"] = static_cast<double>(fs::file_size(m.out)) / (1024.0 * 1024.0);
+}
+
+// A print job whose PDF is written by Qt's QPdfWriter or by the program's writer.
+class WriterChoiceJob : public CPrintJob {
+public:
+    using CPrintJob::CPrintJob;
+    bool qt = false;
+    std::unique_ptr<PrintDocument> make_document(const std::string& path, int dpi, const std::string& title,
+                                                 const QPageLayout& layout) override {
+        if (qt) return std::make_unique<PdfDocumentOf<QPdfWriter>>(path, dpi, title, layout);
+        return CPrintJob::make_document(path, dpi, title, layout);
+    }
+};
+
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+void BM_EverydayLabelAgainstQt(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0)), rounds = static_cast<int>(state.range(1));
+    MergeLabel m(records, true);
+    if (!m.error.empty()) {
+        state.SkipWithError(m.error.c_str());
+        return;
+    }
+    auto* job = new WriterChoiceJob(&m.label.view, &m.label.canvas, &m.label.host);
+    m.label.job.reset(job);
+    std::vector<double> cpu[2], peak[2];
+    static std::string why; // SkipWithError keeps the pointer
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round)
+            for (int qt = 0; qt < 2; ++qt) {
+                job->qt = qt != 0;
+                malloc_trim(0);
+                std::ofstream("/proc/self/clear_refs") << "5";
+                const long before = benchlabel::status_kb("VmRSS:");
+                const double start = process_cpu_seconds();
+                if (!m.print() || job->record_count != records) {
+                    state.SkipWithError(qt ? "the print job through Qt's writer failed" : "the print job failed");
+                    return;
+                }
+                cpu[qt].push_back(process_cpu_seconds() - start);
+                peak[qt].push_back(static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024.0);
+                // Both writers' last files are checked; every file's pages are counted.
+                if (round + 1 == rounds) why = m.check(records);
+                else if (const int pages = pdf_pages(m.out); pages != (records + kPerPage - 1) / kPerPage)
+                    why = "the PDF has " + std::to_string(pages) + " pages";
+                if (!why.empty()) {
+                    why = (qt ? "Qt's writer: " : "our writer: ") + why;
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
+    }
+    const double ours_cpu = median(cpu[0]), qt_cpu = median(cpu[1]);
+    const double ours_peak = median(peak[0]), qt_peak = median(peak[1]);
+    state.counters["ours_cpu_s"] = ours_cpu;
+    state.counters["qt_cpu_s"] = qt_cpu;
+    state.counters["cpu_qt/ours"] = ours_cpu > 0 ? qt_cpu / ours_cpu : 0;
+    state.counters["ours_peak_MiB"] = ours_peak;
+    state.counters["qt_peak_MiB"] = qt_peak;
+    state.counters["peak_qt/ours"] = ours_peak > 0 ? qt_peak / ours_peak : 0;
+    state.counters["rounds"] = rounds;
 }
 
 void BM_OpenAndPrintPeak(benchmark::State& state) {
@@ -246,6 +359,8 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
 }
 // First, in a heap that no merge print has used yet.
 BENCHMARK(BM_OpenAndPrintPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+// Before the merge prints, whose heaps would count in its peaks.
+BENCHMARK(BM_EverydayLabelAgainstQt)->Args({1000, 5})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

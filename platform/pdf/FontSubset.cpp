@@ -1,5 +1,7 @@
 #include "platform/pdf/FontSubset.h"
 
+#include <algorithm>
+#include <cstring>
 #include <hb-subset.h>
 #include <memory>
 
@@ -53,14 +55,31 @@ std::string blob_bytes(hb_blob_t* blob) {
 } // namespace
 
 std::optional<FontProgram> font_program(const FontFace& face, const TableGetter& tables,
-                                        const std::set<std::uint32_t>& glyphs) {
-    const Face original = face_of(tables);
+                                        const std::set<std::uint32_t>& glyphs, hb_face_t* file) {
+    // A font file's face is subset as it is, its tables but those a reader reads dropped: the
+    // tables are not copied, and of its glyphs only those kept are read.
+    const Face original = file ? Face(hb_face_reference(file)) : face_of(tables);
     if (!original) return std::nullopt;
 
     FontProgram program;
     program.whole = !face.subsetting_allowed();
     const Input input(hb_subset_input_create_or_fail());
     if (!input) return std::nullopt;
+    if (file) {
+        hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+        hb_tag_t tags[64];
+        unsigned offset = 0, count = 64;
+        while (count == 64) {
+            count = 64;
+            hb_face_get_table_tags(file, offset, &count, tags);
+            for (unsigned i = 0; i < count; ++i) {
+                const bool read = std::any_of(std::begin(kEmbedded), std::end(kEmbedded),
+                                              [&](const char* t) { return HB_TAG(t[0], t[1], t[2], t[3]) == tags[i]; });
+                if (!read) hb_set_add(dropped, tags[i]);
+            }
+            offset += count;
+        }
+    }
     hb_set_t* kept = hb_subset_input_glyph_set(input.get());
     hb_set_add(kept, 0);
     if (program.whole) {
@@ -107,6 +126,23 @@ std::optional<FontProgram> font_program(const FontFace& face, const TableGetter&
         program.glyphs[old_id] = {cid, hb_font_get_glyph_h_advance(font.get(), old_id)};
     }
     return program;
+}
+
+std::shared_ptr<hb_face_t> mapped_face(const std::string& path, unsigned index) {
+    const Blob blob(hb_blob_create_from_file_or_fail(path.c_str()));
+    if (!blob || index >= hb_face_count(blob.get())) return nullptr;
+    hb_face_t* face = hb_face_create(blob.get(), index);
+    if (face == hb_face_get_empty()) return nullptr;
+    return std::shared_ptr<hb_face_t>(face, hb_face_destroy);
+}
+
+QByteArray table_bytes(hb_face_t* face, std::string_view tag) {
+    if (tag.size() != 4) return {};
+    // The table's blob shares the face's bytes, which outlive it.
+    const Blob table(hb_face_reference_table(face, HB_TAG(tag[0], tag[1], tag[2], tag[3])));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(table.get(), &length);
+    return data && length ? QByteArray::fromRawData(data, static_cast<qsizetype>(length)) : QByteArray();
 }
 
 } // namespace platform::pdf

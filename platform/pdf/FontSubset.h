@@ -2,12 +2,15 @@
 // The font program a PDF document embeds for a face: HarfBuzz's subset of the glyphs it shows.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/pdf/FontFace.h"
 #include "zmplatform_export.h"
+
+struct hb_face_t;
 
 namespace platform::pdf {
 
@@ -29,8 +32,16 @@ struct FontProgram {
 
 // The program of `face` (whose tables `tables` gives) holding glyph 0 and `glyphs` (ids past the
 // face's last are dropped), with what those need (a composite's components); none when HarfBuzz
-// cannot subset the face.
+// cannot subset the face. When `file` (the same face read from its font file) is given, HarfBuzz
+// subsets it in place of a copy of the tables.
 ZMPLATFORM_EXPORT std::optional<FontProgram> font_program(const FontFace& face, const TableGetter& tables,
-                                                          const std::set<std::uint32_t>& glyphs);
+                                                          const std::set<std::uint32_t>& glyphs,
+                                                          hb_face_t* file = nullptr);
+
+// Face `index` of the font file at `path`, the file mapped into memory: only the pages read take
+// any; null when the file cannot be read.
+ZMPLATFORM_EXPORT std::shared_ptr<hb_face_t> mapped_face(const std::string& path, unsigned index);
+// The bytes of the table `tag` of `face`, not copied: valid while the face lives.
+ZMPLATFORM_EXPORT QByteArray table_bytes(hb_face_t* face, std::string_view tag);
 
 } // namespace platform::pdf

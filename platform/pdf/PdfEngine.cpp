@@ -678,8 +678,15 @@ struct PdfEngine::Impl {
         };
         const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head"), post = raw.fontTable("post");
         const int selection = u16(os2, 62), mac = u16(head, 44);
-        const bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
-        const bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
+        bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
+        bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
+        if (selection < 0 && mac < 0) {
+            // A face without these tables (Type 1): its style, as FreeType takes it from the face's
+            // weight ("Bold", "Black") and slant.
+            const QString style = raw.styleName();
+            face_bold = style.contains(QLatin1String("Bold")) || style.contains(QLatin1String("Black"));
+            face_italic = style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
+        }
         const bool fixed_pitch = post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
         *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch;
         *italic = raw.style() != QFont::StyleNormal && !face_italic;

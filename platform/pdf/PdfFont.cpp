@@ -1,17 +1,64 @@
 #include "platform/pdf/PdfFont.h"
 
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/pdf/FontFace.h"
+#include "platform/pdf/FontSubset.h"
 #include "platform/pdf/Type0Font.h"
 
 namespace platform::pdf {
 
+namespace {
+
+// The face of `raw` read from its font file, which fontconfig lists under its family: the face of
+// a file whose small tables are the face's own. Null when none is found. Its tables are not
+// copied, where the font engine copies each table it gives (a CJK face's outlines are megabytes).
+std::shared_ptr<hb_face_t> file_face(const QRawFont& raw) {
+    const QByteArray family = raw.familyName().toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* fonts = nullptr;
+    if (pattern && objects &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData())))
+        fonts = FcFontList(nullptr, pattern, objects);
+    std::shared_ptr<hb_face_t> found;
+    std::map<std::string, QByteArray> own;
+    for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        auto face = mapped_face(reinterpret_cast<const char*>(file), static_cast<unsigned>(index & 0xFFFF));
+        if (!face) continue;
+        bool same = true;
+        for (const char* tag : {"head", "hhea", "maxp", "OS/2", "post", "name", "cmap"}) {
+            auto it = own.find(tag);
+            if (it == own.end()) it = own.emplace(tag, raw.fontTable(tag)).first;
+            if (table_bytes(face.get(), tag) != it->second) {
+                same = false;
+                break;
+            }
+        }
+        if (same) found = std::move(face);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    return found;
+}
+
+} // namespace
+
 struct PdfFont::Data {
     QRawFont raw;
+    // The face read from its font file; null when the font engine gives its tables.
+    std::shared_ptr<hb_face_t> file;
     std::optional<FontFace> face;
     std::map<std::uint32_t, std::u16string> used;
 };
@@ -19,12 +66,14 @@ struct PdfFont::Data {
 PdfFont::PdfFont(const QRawFont& font) : d(std::make_unique<Data>()) {
     if (!font.isValid()) return;
     d->raw = font;
+    d->file = file_face(font);
     d->face = FontFace::read(tables());
 }
 
 PdfFont::~PdfFont() = default;
 
 TableGetter PdfFont::tables() const {
+    if (d->file) return [file = d->file](std::string_view tag) { return table_bytes(file.get(), tag); };
     return [raw = d->raw](std::string_view tag) { return raw.fontTable(std::string(tag).c_str()); };
 }
 
@@ -38,7 +87,7 @@ bool PdfFont::use(quint32 glyph, const QString& text) {
 }
 
 bool PdfFont::write(ObjectSink& out, int number) const {
-    return d->face && write_type0_font(*d->face, tables(), d->used, out, number);
+    return d->face && write_type0_font(*d->face, tables(), d->used, out, number, d->file.get());
 }
 
 } // namespace platform::pdf

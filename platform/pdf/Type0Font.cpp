@@ -133,11 +133,12 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
 }
 
 bool write_type0_font(const FontFace& face, const TableGetter& tables,
-                      const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out, int number) {
+                      const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out, int number,
+                      hb_face_t* font_file) {
     std::set<std::uint32_t> glyphs;
     for (const auto& [glyph, text] : used)
         if (glyph < std::uint32_t(face.glyph_count())) glyphs.insert(glyph);
-    const auto program = font_program(face, tables, glyphs);
+    const auto program = font_program(face, tables, glyphs, font_file);
     if (!program) return false;
     // The glyphs shown that the program holds; every glyph the program holds keeps its id, or the
     // encoding maps ids to CIDs.

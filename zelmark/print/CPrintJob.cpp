@@ -540,24 +540,20 @@ bool CPrintJob::run_print(bool direct) {
         platform::paths::WorkFolder work;
         job.pdf_path = (work / "print.pdf").string();
         {
-            platform::pdf::PdfWriter writer(QString::fromStdString(job.pdf_path));
-            writer.setResolution(dpi);
-            writer.setCreator(QStringLiteral("Zelmark"));
-            writer.setTitle(QString::fromStdString(job.document_name));
             // The page is laid from the paper's corner, where the sheet's margins are measured
             // from; what falls outside the printable area is the printer's to clip.
             QPageLayout layout =
                 printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length);
             layout.setMode(QPageLayout::FullPageMode);
-            writer.setPageLayout(layout);
+            const std::unique_ptr<PrintDocument> writer = make_document(job.pdf_path, dpi, job.document_name, layout);
             QPainter painter;
-            if (!painter.begin(&writer)) return failed(job.pdf_path);
+            if (!painter.begin(writer->device())) return failed(job.pdf_path);
             // Pictures on labels go into the document without loss.
             painter.setRenderHint(QPainter::LosslessImageRendering);
             CDevicePage page(&painter, dpi);
             OnBeginPrinting(&page, &info);
             for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
-                if (p > info.GetMinPage() && !writer.newPage()) return failed(job.pdf_path);
+                if (p > info.GetMinPage() && !writer->new_page()) return failed(job.pdf_path);
                 info.m_nCurPage = p;
                 OnPrint(&page, &info);
             }
@@ -571,6 +567,11 @@ bool CPrintJob::run_print(bool direct) {
         if (!result.ok) return failed(result.error);
         return true;
     });
+}
+
+std::unique_ptr<PrintDocument> CPrintJob::make_document(const std::string& path, int dpi, const std::string& title,
+                                                        const QPageLayout& layout) {
+    return std::make_unique<PdfDocumentOf<platform::pdf::PdfWriter>>(path, dpi, title, layout);
 }
 
 // ---- Label printers -------------------------------------------------------------------------------

@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 
+#include <QPageLayout>
+
 #include "platform/printing/DevMode.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CPrint_info.h"
 #include "zelmark/print/CPrintInfo.h"
 
 class QImage;
+class QPaintDevice;
 
 namespace platform {
 class CDC;
@@ -33,6 +36,32 @@ class CPrintHost;
 class CPrintPage;
 class CPrint_PreView;
 class CZelmarkDoc;
+
+// The document a print run draws its pages into: a paint device and its page break.
+class PrintDocument {
+public:
+    virtual ~PrintDocument() = default;
+    virtual QPaintDevice* device() = 0;
+    // False when the next page could not be begun.
+    virtual bool new_page() = 0;
+};
+
+// A PDF writer (the program's, or one with the same calls) as a print run's document.
+template <class Writer> class PdfDocumentOf : public PrintDocument {
+public:
+    PdfDocumentOf(const std::string& path, int dpi, const std::string& title, const QPageLayout& layout)
+        : writer_(QString::fromStdString(path)) {
+        writer_.setResolution(dpi);
+        writer_.setCreator(QStringLiteral("Zelmark"));
+        writer_.setTitle(QString::fromStdString(title));
+        writer_.setPageLayout(layout);
+    }
+    QPaintDevice* device() override { return &writer_; }
+    bool new_page() override { return writer_.newPage(); }
+
+private:
+    Writer writer_;
+};
 
 class CPrintJob {
 public:
@@ -83,6 +112,9 @@ public:
     // The print run on the label's printer: prepares, renders every page into the printer's
     // document and hands it to the printer; false when nothing was printed.
     bool run_print(bool direct);
+    // The PDF document of a print run at `path`: the program's own PDF writer.
+    virtual std::unique_ptr<PrintDocument> make_document(const std::string& path, int dpi, const std::string& title,
+                                                         const QPageLayout& layout);
 
     // ---- Label printers ---------------------------------------------------------------------
     // Runs a printer-command job through the Printalk library; its result.

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -625,4 +626,66 @@ TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsToBegin) {
     QPainter painter;
     EXPECT_FALSE(painter.begin(&writer));
     EXPECT_FALSE(writer.newPage());
+}
+
+namespace {
+
+// Dark pixels of page 1 as Ghostscript draws it at 600 dpi (its own rasteriser and font
+// interpreters, not poppler's); -1 when Ghostscript is missing or fails.
+int ghostscript_dark_pixels(const fs::path& pdf) {
+    const fs::path png = fs::path(pdf).replace_extension(".gs.png");
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -dFirstPage=1 -dLastPage=1 "
+                                "-sOutputFile='" +
+                                png.string() + "' '" + pdf.string() + "' 2>&1";
+    if (std::system(("command -v gs >/dev/null 2>&1 && " + command + " >/dev/null").c_str()) != 0) return -1;
+    QImageReader::setAllocationLimit(512); // a page at 600 dpi
+    QImage page = QImageReader(QString::fromStdString(png.string())).read();
+    if (page.isNull()) return -1;
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) n += page.constScanLine(y)[x] < 128;
+    return n;
+}
+
+} // namespace
+
+// An address sheet's texts, in each face and weight, are as heavy under Ghostscript as Qt's writer
+// draws them: no thicker strokes, doubled glyphs or wider advances.
+TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("gs is not installed (package ghostscript)");
+    struct Face {
+        const char* family;
+        bool bold;
+    } faces[] = {// TrueType; a weight the engine adds; a CFF face; a bold Type 1 face (drawn as outlines)
+                 {"DejaVu Sans", false},
+                 {"WenQuanYi Micro Hei", true},
+                 {"URW Gothic", false},
+                 {"Nimbus Sans", true}};
+    for (const Face& face : faces) {
+        SCOPED_TRACE(std::string(face.family) + (face.bold ? " bold" : ""));
+        const Draw draw = [&](QPainter& p) {
+            p.setPen(Qt::black);
+            QFont f(QString::fromLatin1(face.family));
+            f.setBold(face.bold);
+            // Four 100 x 55 mm labels of an address sheet, three lines each, at 300 dpi.
+            for (int k = 0; k < 4; ++k) {
+                const double x = 60 + (k % 2) * 1181, y = 120 + (k / 2) * 650;
+                f.setPixelSize(50);
+                p.setFont(f);
+                p.drawText(QPointF(x, y), QStringLiteral("Mr John Smith %1").arg(k + 1));
+                f.setPixelSize(40);
+                p.setFont(f);
+                p.drawText(QPointF(x, y + 70), QStringLiteral("12 Station Road, 标签 Office"));
+                p.drawText(QPointF(x, y + 130), QStringLiteral("AB1 2CD  Aberdeen"));
+            }
+        };
+        const fs::path qt = dir / "sheet-qt.pdf", ours = dir / "sheet-ours.pdf";
+        ASSERT_TRUE(write<QPdfWriter>(qt, {{layout_mm(210, 120), draw}}));
+        ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(210, 120), draw}}));
+        const int expected = ghostscript_dark_pixels(qt), got = ghostscript_dark_pixels(ours);
+        ASSERT_GT(expected, 10000);
+        EXPECT_NEAR(got, expected, expected * 0.1);
+    }
 }
