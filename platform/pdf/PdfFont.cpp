@@ -20,6 +20,8 @@ namespace {
 // a file whose small tables are the face's own. Null when none is found. Its tables are not
 // copied, where the font engine copies each table it gives (a CJK face's outlines are megabytes).
 std::shared_ptr<hb_face_t> file_face(const QRawFont& raw) {
+    // A font engine without a face (the boxes of a script no installed face has) has no names.
+    if (raw.fontTable("head").isEmpty()) return nullptr;
     const QByteArray family = raw.familyName().toUtf8();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);

@@ -14,6 +14,15 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
+std::string command_output(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
+    return out;
+}
+
 namespace {
 
 std::string quote(const std::string& s) {
@@ -22,15 +31,7 @@ std::string quote(const std::string& s) {
     return out + "'";
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
-    return out;
-}
+std::string run(const std::string& command) { return command_output(command + " 2>/dev/null"); }
 
 QImage read_grey(const fs::path& file) {
     // A page at 600 dpi is larger than Qt reads by default.

@@ -11,6 +11,9 @@
 
 namespace testsupport {
 
+// What a shell command writes to its standard output.
+std::string command_output(const std::string& command);
+
 // True when pdfinfo, pdftoppm and pdftotext (poppler-utils) are installed.
 bool have_poppler();
 // pdfinfo's page count; -1 when pdfinfo cannot read the file.

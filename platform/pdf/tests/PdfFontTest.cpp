@@ -146,14 +146,7 @@ std::string show(PdfFont& pdf_font, const QRawFont& font, const QString& text) {
     return hex + ">";
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
-    return out;
-}
+std::string run(const std::string& command) { return testsupport::command_output(command); }
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0;

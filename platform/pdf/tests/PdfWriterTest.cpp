@@ -105,14 +105,7 @@ int count_of(const std::string& bytes, const std::string& what) {
     return n;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
-    return out;
-}
+std::string run(const std::string& command) { return testsupport::command_output(command); }
 
 // The document is valid for qpdf (or pdfinfo when qpdf is missing).
 void expect_valid(const fs::path& pdf) {

@@ -24,14 +24,7 @@ namespace {
 
 constexpr int kDpi = 300;
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
-    return out;
-}
+std::string run(const std::string& command) { return testsupport::command_output(command); }
 
 // The ink's left and right edges (exclusive) in rows top..bottom of a grey or colour picture; -1
 // when there is none.
