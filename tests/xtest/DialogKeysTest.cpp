@@ -145,16 +145,7 @@ TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCo
         s.type_into(control(s, kSerializedEdit, "QLineEdit"), "1");
         press(s, "Print");
         s.answer_file_dialog(pdf);
-        std::uintmax_t size = 0;
-        s.wait(
-            [&](const Snapshot& n) {
-                if (n.modal() || !fs::exists(pdf)) return false;
-                const std::uintmax_t now = fs::file_size(pdf);
-                const bool same = now > 0 && now == size;
-                size = now;
-                return same;
-            },
-            "the PDF file " + pdf.string(), 120s);
+        wait_for_printed_file(s, pdf);
     });
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(testsupport::render_pages(pdf, 50).size(), 1u);

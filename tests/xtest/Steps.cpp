@@ -1,6 +1,8 @@
 #include "tests/xtest/Steps.h"
 
 #include <QImage>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace xtest {
@@ -225,6 +227,20 @@ Window show_tab(Session& s, const QString& tab) {
             return modal_window(s, "the property sheet");
         }
     throw Failure("the sheet has no tab " + tab.toStdString());
+}
+
+void wait_for_printed_file(Session& s, const std::filesystem::path& file) {
+    using namespace std::chrono_literals;
+    std::uintmax_t size = 0;
+    s.wait(
+        [&](const Snapshot& n) {
+            if (n.modal() || !std::filesystem::exists(file)) return false;
+            const std::uintmax_t now = std::filesystem::file_size(file);
+            const bool same = now > 0 && now == size;
+            size = now;
+            return same;
+        },
+        "the PDF file " + file.string(), 120s);
 }
 
 } // namespace xtest

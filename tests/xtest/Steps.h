@@ -2,6 +2,7 @@
 // Steps a person takes in the program, made of clicks and keys on a Session: the wizards, the
 // drawing tools, the property sheet.
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -42,5 +43,8 @@ Window open_properties(Session& s, QPoint on_object);
 Window show_tab(Session& s, const QString& tab);
 // The combo box, edit or button of the top modal window with that control id.
 Widget control(Session& s, int cid, const char* qt_class = nullptr);
+// Printing runs in the program's own loop: waits until no dialog is left and `file` exists and
+// stays the same size.
+void wait_for_printed_file(Session& s, const std::filesystem::path& file);
 
 } // namespace xtest

@@ -164,17 +164,7 @@ void print_to_pdf(Session& s, const fs::path& pdf) {
     if (!printer || printer->text != "PDF file") throw Failure("the Print dialog does not print to \"PDF file\"");
     press(s, "Print");
     s.answer_file_dialog(pdf);
-    // Printing runs in the program's own loop: done when no dialog is left and the file stays.
-    std::uintmax_t size = 0;
-    s.wait(
-        [&](const Snapshot& n) {
-            if (n.modal() || !fs::exists(pdf)) return false;
-            const std::uintmax_t now = fs::file_size(pdf);
-            const bool same = now > 0 && now == size;
-            size = now;
-            return same;
-        },
-        "the PDF file " + pdf.string(), 120s);
+    wait_for_printed_file(s, pdf);
 }
 
 class WholeJob : public ::testing::Test {

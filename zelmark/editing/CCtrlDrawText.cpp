@@ -70,6 +70,20 @@ void mark_modified(CZelmarkDoc* doc) {
     if (doc) doc->SetModifiedFlag(true);
 }
 
+// The average character width of `font`'s face at `height`, at its own widths.
+int average_char_width(CDC* dc, const LOGFONT& font, int height) {
+    LOGFONT natural = font;
+    natural.lfHeight = height;
+    natural.lfWidth = 0;
+    platform::CFont f;
+    f.CreateFontIndirect(&natural);
+    platform::TEXTMETRIC tm;
+    platform::CFont* old = dc->SelectObject(&f);
+    dc->GetTextMetrics(&tm);
+    dc->SelectObject(old);
+    return tm.tmAveCharWidth;
+}
+
 } // namespace
 
 CCtrlDrawText::CCtrlDrawText() {
@@ -173,16 +187,9 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         // A text at its face's own widths scales from the face's average character width.
         int f_base = f0;
         if (t->font_width(1) == 0) {
-            LOGFONT natural = L;
-            natural.lfHeight = -view_height(s0, t->reference_scale);
-            natural.lfWidth = 0;
-            platform::CFont N;
-            N.CreateFontIndirect(&natural);
-            platform::TEXTMETRIC tm;
-            platform::CFont* old = dc->SelectObject(&N);
-            dc->GetTextMetrics(&tm);
-            dc->SelectObject(old);
-            f_base = units::trunc(tm.tmAveCharWidth * kPointsPerUnit / t->reference_scale + 0.5);
+            f_base = units::trunc(average_char_width(dc, L, -view_height(s0, t->reference_scale)) * kPointsPerUnit /
+                                      t->reference_scale +
+                                  0.5);
         }
         int f = units::trunc(f_base * static_cast<double>(W) / E.cx + 0.5);
         if (corner) {
@@ -223,18 +230,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
             platform::CFont A;
             create_plain_font(A, height, R, L.lfFaceName);
             const CSize extent_a = measure(dc, A, text);
-            LOGFONT lb = L;
-            lb.lfHeight = height;
-            lb.lfWidth = 0;
-            platform::CFont B;
-            B.CreateFontIndirect(&lb);
-            platform::TEXTMETRIC tm;
-            {
-                platform::CFont* old = dc->SelectObject(&B);
-                dc->GetTextMetrics(&tm);
-                dc->SelectObject(old);
-            }
-            const int Q = tm.tmAveCharWidth;
+            const int Q = average_char_width(dc, L, height);
             if (Q > 0) t->width_scale = R / static_cast<double>(Q) * static_cast<double>(100.0f);
             if (corner) {
                 f = units::trunc(Q * kPointsPerUnit / r);
