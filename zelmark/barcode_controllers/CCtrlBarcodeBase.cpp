@@ -20,7 +20,7 @@
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"

@@ -17,7 +17,7 @@
 #include "platform/gdi/CRect.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/encoders/LinearPattern.h"
-#include "zelmark/barcode_controllers/CBarcodePainter.h"
+#include "zelmark/render/CBarcodePainter.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"

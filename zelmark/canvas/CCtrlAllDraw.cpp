@@ -6,7 +6,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/CComponentLibraryHolder.h"
 #include "zelmark/canvas/CanvasBarcodes.h"

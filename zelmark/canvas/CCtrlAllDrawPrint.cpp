@@ -4,7 +4,7 @@
 #include "platform/image/BmpWriter.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CPrint_ControlInfo.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/CRgn.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"

@@ -2,7 +2,7 @@
 // from the export's font table, the printer's resident fonts and painting into the label picture.
 #include "zelmark/export/ElementWriters.h"
 
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"

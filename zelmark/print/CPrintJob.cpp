@@ -22,7 +22,7 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"

@@ -12,7 +12,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"

@@ -19,7 +19,7 @@
 #include "zelmark/barcode/CBarcode_MicroQrCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"

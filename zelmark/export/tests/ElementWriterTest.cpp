@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawRectangle.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"

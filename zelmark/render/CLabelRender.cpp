@@ -1,4 +1,4 @@
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/ErrorCode.h"

@@ -1,4 +1,4 @@
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +18,7 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
