@@ -253,7 +253,7 @@ TEST_F(LeftAsFound, PrintPreviewExportAndPictureExport) {
     // The printer-command export: field formats, the whole-label bitmap and the command XML.
     {
         CCtrlDrawScan& scan = label.canvas.get_scan();
-        scan.attach_controllers(&label.canvas);
+        label.canvas.attach_export();
         platform::CSize margin, size;
         CCtrlLabelFormat format;
         format.get_label_extent(&label.view, &margin, &size);
@@ -262,10 +262,11 @@ TEST_F(LeftAsFound, PrintPreviewExportAndPictureExport) {
         platform::CDC dc;
         dc.AttachImage(&bitmap, 300);
         int painted = 0;
-        scan.build_field_formats(&label.view, &dc, margin.cx, margin.cy, 2500, 2500, 300, size.cx, size.cy, &painted);
+        scan.build_field_formats(label.view.GetDocument(), &dc, margin.cx, margin.cy, 2500, 2500, 300, size.cx, size.cy,
+                                 &painted);
         dc.DeleteDC();
-        scan.write_command_xml(&label.view, 1, painted > 0 ? 1 : 0);
-        scan.clear_field_formats(&label.view);
+        scan.write_command_xml(label.view.GetDocument(), 1, painted > 0 ? 1 : 0);
+        scan.clear_field_formats(label.view.GetDocument());
     }
     expect_unchanged(before, "export");
 
