@@ -3,7 +3,7 @@
 // bar patterns, the readable text, the handle resizing, and drawing in printer dots for previews
 // and print. A controller owns no object: each operation works on the object it is given, and a
 // drawing's device, units, pen and label are those of the painter made for it (CBarcodePainter).
-// The controllers belong to no editing layer: the canvas's barcode controller (CCtrlBarcode) does
+// The controllers belong to no editing layer: the editor's barcode controller (CCtrlBarcode) does
 // the selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
