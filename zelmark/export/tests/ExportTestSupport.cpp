@@ -1,8 +1,8 @@
 #include "zelmark/export/tests/ExportTestSupport.h"
 
 #include "platform/image/BmpWriter.h"
+#include "tests/common/LabelOnView.h"
 #include "tests/common/TestSupport.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 
 namespace exporttest {
@@ -26,9 +26,7 @@ Exported run_export(canvastest::Board& board, int direction) {
     Exported out;
     zelmark::CCtrlDrawScan& scan = board.canvas.get_scan();
     board.canvas.attach_export();
-    platform::CSize margin, label;
-    zelmark::CCtrlLabelFormat format;
-    format.get_label_extent(&board.view, &margin, &label);
+    const auto [margin, label] = testsupport::view_extent(board.view);
     int dpi = 0;
     board.doc.paper_format.printer.GetPrinterResolution(&dpi);
     const double width_mm = board.doc.paper_format.label_setting.label_width;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "tests/common/LabelOnView.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
@@ -18,7 +19,6 @@
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/barcode/CBarcode_RM4SCC.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -197,9 +197,7 @@ protected:
     }
 
     void paint() {
-        platform::CSize margin, size;
-        CCtrlLabelFormat format;
-        format.get_label_extent(&label.view, &margin, &size);
+        const auto [margin, size] = testsupport::view_extent(label.view);
         label.canvas.on_draw(&label.dc, &label.view, margin.cx, margin.cy, size.cx, size.cy);
     }
 
@@ -254,9 +252,7 @@ TEST_F(LeftAsFound, PrintPreviewExportAndPictureExport) {
     {
         CCtrlDrawScan& scan = label.canvas.get_scan();
         label.canvas.attach_export();
-        platform::CSize margin, size;
-        CCtrlLabelFormat format;
-        format.get_label_extent(&label.view, &margin, &size);
+        const auto [margin, size] = testsupport::view_extent(label.view);
         QImage bitmap(1200, 900, QImage::Format_RGB32);
         bitmap.fill(0xFFFFFFFF);
         platform::CDC dc;
