@@ -38,6 +38,7 @@
 
 #include "bench/LabelFileObjects.h"
 #include "tests/common/PdfPages.h"
+#include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CImage.h"
@@ -255,7 +256,8 @@ void BM_EverydayLabelAgainstQt(benchmark::State& state) {
         state.SkipWithError(m.error.c_str());
         return;
     }
-    auto* job = new WriterChoiceJob(&m.label.view, &m.label.canvas, &m.label.host);
+    auto* job =
+        new WriterChoiceJob(testsupport::document_of(m.label.view), testsupport::canvas_geometry(), &m.label.host);
     m.label.job.reset(job);
     std::vector<double> cpu[2], peak[2];
     static std::string why; // SkipWithError keeps the pointer

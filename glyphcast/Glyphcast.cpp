@@ -16,9 +16,9 @@
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_MSI.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
-#include "zelmark/barcode_controllers/CBarcodePainter.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CBarcodePainter.h"
 
 namespace glyphcast {
 

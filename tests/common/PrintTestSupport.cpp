@@ -1,4 +1,5 @@
 #include "tests/common/PrintTestSupport.h"
+#include "tests/common/PrintJobOf.h"
 
 #include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -29,7 +30,7 @@ Label::Label(Environment& e) : env(e), view(&doc), screen(1240, 1760, QImage::Fo
     canvas.attach_command_editor(&view);
     canvas.set_zoom(1.0);
     canvas.set_printer_dot_size(static_cast<float>(25.4 / 300));
-    job = std::make_unique<CPrintJob>(&view, &canvas, &host);
+    job = std::make_unique<CPrintJob>(testsupport::document_of(view), testsupport::canvas_geometry(), &host);
 }
 
 Label::~Label() {

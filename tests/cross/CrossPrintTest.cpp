@@ -556,7 +556,7 @@ protected:
         label.doc.paper_format.label_setting.label_height = kLabelH;
 
         CCtrlDrawScan& scan = label.canvas.get_scan();
-        scan.attach_controllers(&label.canvas);
+        label.canvas.attach_export();
         platform::CSize margin, size;
         CCtrlLabelFormat format;
         format.get_label_extent(&label.view, &margin, &size);
@@ -566,13 +566,13 @@ protected:
         {
             platform::CDC dc;
             dc.AttachImage(&bitmap, kDpi);
-            EXPECT_EQ(scan.build_field_formats(&label.view, &dc, margin.cx, margin.cy, 2500, 2500, kDpi, size.cx,
-                                               size.cy, &painted),
+            EXPECT_EQ(scan.build_field_formats(label.view.GetDocument(), &dc, margin.cx, margin.cy, 2500, 2500, kDpi,
+                                               size.cx, size.cy, &painted),
                       0);
             dc.DeleteDC();
         }
         if (painted) platform::BmpWriter::save(bitmap, scan.work_file(CCtrlDrawScan::kBitmapFile), 1);
-        EXPECT_EQ(scan.write_command_xml(&label.view, 1, painted > 0 ? 1 : 0), 0);
+        EXPECT_EQ(scan.write_command_xml(label.view.GetDocument(), 1, painted > 0 ? 1 : 0), 0);
 
         const std::size_t before = env.printers.jobs.size();
         if (const char* keep = std::getenv("ZELMARK_KEEP_CROSS"))
@@ -589,7 +589,7 @@ protected:
         EXPECT_EQ(printalk::printalk(&job), printalk::kJobDone);
         for (const auto& m : env.messages.messages) ADD_FAILURE() << "Printalk: " << m.caption << ": " << m.text;
         env.messages.messages.clear();
-        scan.clear_field_formats(&label.view);
+        scan.clear_field_formats(label.view.GetDocument());
 
         // Job by job: a label's images are those downloaded up to it.
         dpltest::Stream st;

@@ -20,11 +20,11 @@
 #include "zelmark/barcode/CBarcode_Code39.h"
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CLabelRender.h"
 #include "zelmark/rules/CReadableTemplate.h"
 
 namespace zelmark {
@@ -505,6 +505,15 @@ int CCtrlBarcodeBase::draw_in_place(CDC* dc, CBarcodeBase* object, CPoint origin
         draw_barcode(dc, &o, scale);
     });
     return ok ? 0 : 1;
+}
+
+int CCtrlBarcodeBase::draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) {
+    return draw_in_place(ctx.dc, &barcode, ctx.origin, ctx.scale, ctx.dpi, ctx.label, print);
+}
+
+void CCtrlBarcodeBase::draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) {
+    const PainterScope scope(*this, &painter);
+    draw_barcode(painter.device(), &barcode, zoom);
 }
 
 int CCtrlBarcodeBase::draw_copy(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,

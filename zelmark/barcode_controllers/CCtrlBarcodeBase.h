@@ -3,7 +3,7 @@
 // bar patterns, the readable text, the handle resizing, and drawing in printer dots for previews
 // and print. A controller owns no object: each operation works on the object it is given, and a
 // drawing's device, units, pen and label are those of the painter made for it (CBarcodePainter).
-// The controllers belong to no editing layer: the canvas's barcode controller (CCtrlBarcode) does
+// The controllers belong to no editing layer: the editor's barcode controller (CCtrlBarcode) does
 // the selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
@@ -17,10 +17,11 @@
 #include "platform/gdi/CRect.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/encoders/LinearPattern.h"
-#include "zelmark/barcode_controllers/CBarcodePainter.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CBarcodePainter.h"
+#include "zelmark/render/CSymbolDrawer.h"
 
 namespace platform {
 class CDC;
@@ -34,7 +35,7 @@ namespace zelmark {
 
 class CMark;
 
-class CCtrlBarcodeBase {
+class CCtrlBarcodeBase : public CSymbolDrawer {
 public:
     // Handle hit codes of the eight size handles.
     enum HandleHit {
@@ -49,7 +50,7 @@ public:
     };
 
     CCtrlBarcodeBase();
-    virtual ~CCtrlBarcodeBase();
+    ~CCtrlBarcodeBase() override;
     CCtrlBarcodeBase(const CCtrlBarcodeBase&) = delete;
     CCtrlBarcodeBase& operator=(const CCtrlBarcodeBase&) = delete;
 
@@ -68,6 +69,10 @@ public:
     // and holds the data and measures of the drawing.
     int draw_in_place(platform::CDC* dc, CBarcodeBase* object, platform::CPoint origin, double scale, int dpi,
                       const CLabelContext* label, bool print);
+    // The label renderer's drawings (CSymbolDrawer): draw_in_place in the context's dots, and
+    // draw_barcode through the painter given.
+    int draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) override;
+    void draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) override;
 
     // The symbology operations.
     virtual int check_data(std::string text) {

@@ -26,6 +26,8 @@ std::unique_ptr<CCtrlBarcodeBase> CSymbologyControllers::create(int type) {
     return kFactories[type]();
 }
 
+std::unique_ptr<CSymbolDrawer> CSymbologyControllers::drawer(int type) { return create(type); }
+
 void CBarcodeControllerServices::init_prototype_barcode(CDrawBase& barcode, double zoom, double dot_size, int value) {
     CCtrlBarcode_Code39 controller;
     controller.init_new_barcode(&barcode, nullptr, 0, 0, zoom);

@@ -12,6 +12,8 @@ class CSymbologyControllers {
 public:
     // A new controller of symbology 0-23; null for another index.
     static std::unique_ptr<CCtrlBarcodeBase> create(int type);
+    // The same as the label renderer's drawer of the symbology (SymbolDrawers).
+    static std::unique_ptr<CSymbolDrawer> drawer(int type);
 };
 
 // Gives the prototype barcode the Code 39 controller's defaults.

@@ -6,7 +6,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/canvas/CComponentLibraryHolder.h"
 #include "zelmark/canvas/CanvasBarcodes.h"
@@ -16,6 +16,7 @@
 #include "zelmark/editing/CTextEdit.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark {
 
@@ -124,6 +125,13 @@ int CCtrlAllDraw::set_zoom(double z) {
     for (CCtrlDrawBase* c : order)
         if (c) c->set_zoom(z);
     return 0;
+}
+
+int CCtrlAllDraw::attach_export() {
+    return scan.attach({[this] { return zoom; },
+                        [this](int type_index) {
+                            return barcode_controller ? barcode_controller->find_controller(type_index) : nullptr;
+                        }});
 }
 
 int CCtrlAllDraw::get_zoom(double* out) const {
@@ -353,9 +361,10 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
     if (!doc || !dc || pass < 0 || pass > 4) return;
     // The view's drawing of the label: barcodes through the canvas's barcode controller, which
     // keeps their modules on the printer's dots.
-    CLabelRender render(CLabelRender::Layout::in_place, [&](const CDrawContext&, CBarcodeBase& b) {
-        canvas_barcodes::draw(barcode_controller.get(), dc, view, &b, zoom, with_marks ? clip : CRect());
-    });
+    CLabelRender render(
+        &CSymbologyControllers::drawer, CLabelRender::Layout::copies, [&](const CDrawContext&, CBarcodeBase& b) {
+            canvas_barcodes::draw(barcode_controller.get(), dc, view, &b, zoom, with_marks ? clip : CRect());
+        });
     for (CDrawBase* o : doc->all_objects) {
         if (!o || o->deleted) continue;
         const bool barcode = o->get_type() == CDrawBase::kBarcode;
@@ -374,11 +383,11 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
             // Pass 3 draws a selected barcode without its handles.
             const int keep = o->selected;
             if (pass == 3) o->selected = 0;
-            render.render_object(ctx, *o, CLabelRender::Use::view);
+            render.render_view(ctx, *o);
             o->selected = keep;
             continue;
         }
-        if (with_marks) render.render_object(ctx, *o, CLabelRender::Use::view);
+        if (with_marks) render.render_view(ctx, *o);
         else o->draw_at(ctx);
     }
 }

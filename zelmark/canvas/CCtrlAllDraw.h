@@ -289,6 +289,9 @@ public:
     }
     // The export driver: property-request state and the printer-command export.
     CCtrlDrawScan& get_scan() { return scan; }
+    // Attaches the export driver to the canvas's zoom and its barcode controller's symbology
+    // controllers.
+    int attach_export();
     CDrawBase* get_reference_object() const { return reference_object; }
     platform::CPoint get_rotation_center() const { return rotation_center; }
 

@@ -4,12 +4,13 @@
 #include "platform/image/BmpWriter.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark {
 
@@ -36,7 +37,7 @@ int CCtrlAllDraw::render_all_objects(CCanvasView* view, CDC* dc, int origin_x, i
     for (int kind : kOrder)
         for (CDrawBase* o : doc->all_objects)
             if (o && !o->deleted && o->get_type() == kind) objects.push_back(o);
-    CLabelRender render;
+    CLabelRender render(&CSymbologyControllers::drawer);
     return render.render(CDrawContext::device(dc, 1.0, CPoint(origin_x, origin_y), dpi), objects,
                          CLabelRender::Use::picture);
 }
@@ -46,7 +47,7 @@ int CCtrlAllDraw::print_objects(CCanvasView* view, CDC* dc, const CPrint_Control
     CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc) return 0;
     const CLabelContext label{info, db};
-    CLabelRender own;
+    CLabelRender own(&CSymbologyControllers::drawer);
     return (render ? *render : own)
         .render(CDrawContext::device(dc, 1.0, CPoint(origin_x, origin_y), dpi, &label), doc->all_objects,
                 CLabelRender::Use::print);

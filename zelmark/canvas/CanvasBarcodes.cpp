@@ -1,7 +1,7 @@
 #include "zelmark/canvas/CanvasBarcodes.h"
 
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 
 namespace zelmark::canvas_barcodes {
 

@@ -30,7 +30,7 @@ int CCtrlLabelFormat::get_label_extent_at(CCanvasView* view, double scale, platf
     int w = 0, h = 0;
     if (!label_tenths(view, &w, &h)) return 1;
     *label = platform::CSize(units::trunc(w * scale), units::trunc(h * scale));
-    *margin = platform::CSize(2500, 2500);
+    *margin = platform::CSize(kLabelOrigin, kLabelOrigin);
     return 0;
 }
 

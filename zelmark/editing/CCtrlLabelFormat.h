@@ -16,7 +16,10 @@ public:
 
     // At the view's zoom: 0; 1 when the view has no document; 0x10 for no view.
     int get_label_extent(CCanvasView* view, platform::CSize* margin, platform::CSize* label);
-    // At `scale`, with the margin at zoom 1 (2500, 2500) whatever the scale (print, picture export).
+    // The label's top-left corner on the canvas at zoom 1, in tenths of a millimetre.
+    static constexpr int kLabelOrigin = 2500;
+    // At `scale`, with the margin at zoom 1 (kLabelOrigin on both axes) whatever the scale (print,
+    // picture export).
     int get_label_extent_at(CCanvasView* view, double scale, platform::CSize* margin, platform::CSize* label);
 
     int flag = 1;

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "platform/gdi/CRgn.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark::editing {
 
@@ -265,8 +266,9 @@ void draw_on_device(std::uint32_t location, const platform::CRuntimeClass* cls, 
                     CDrawBase* object, platform::CPoint origin, double scale, int dpi, bool print,
                     const CLabelContext* label = nullptr) {
     if (!CGlobal::guard(location, [&] { checked_as<T>(object, cls, code); })) return;
-    CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi, label), *object,
-                                 print ? CLabelRender::Use::print : CLabelRender::Use::picture);
+    CLabelRender(&CSymbologyControllers::drawer)
+        .render_object(CDrawContext::device(dc, scale, origin, dpi, label), *object,
+                       print ? CLabelRender::Use::print : CLabelRender::Use::picture);
 }
 
 // Position page: the object's centre as a label position (1 for a null object or after an error).

@@ -11,7 +11,6 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
@@ -26,6 +25,7 @@
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark::writers {
 
@@ -118,13 +118,13 @@ int layout_readable_text(platform::CDC* dc, int dpi, CBarcodeBase* o, CPoint* ou
 
 // The readable text's place in millimetres from the label's top-left corner, for drawing it into
 // the label picture.
-int place_readable_text(const CCtrlDrawBase& barcodes, platform::CDC* dc, int dpi, CBarcodeBase* object, int origin_x,
-                        int origin_y, double* x_mm, double* y_mm, CText* text) {
-    const double zoom = barcodes.zoom;
-    CCtrlBarcodeBase* controller = barcodes.find_controller(object->type_index);
+int place_readable_text(const WriterContext& w, CBarcodeBase* object, int origin_x, int origin_y, double* x_mm,
+                        double* y_mm, CText* text) {
+    const double zoom = w.draw.scale;
+    CCtrlBarcodeBase* controller = w.symbology ? w.symbology(object->type_index) : nullptr;
     if (!controller) return 1;
     CPoint p;
-    layout_readable_text(dc, dpi, object, &p, zoom, text);
+    layout_readable_text(w.draw.dc, w.draw.dpi, object, &p, zoom, text);
     *x_mm = (p.x - origin_x) / 10.0 / zoom;
     *y_mm = (p.y - origin_y) / 10.0 / zoom;
     return 0;
@@ -137,24 +137,26 @@ struct BarcodePlacement {
 
 // Fills through the object's symbology writer and controller, which gets the printer resolution
 // first.
-int fill_one_barcode_field_format(CCtrlDrawBase& barcodes, CBarcodeBase* object, CBarcodeFieldFormatBase* f,
+int fill_one_barcode_field_format(const WriterContext& w, CBarcodeBase* object, CBarcodeFieldFormatBase* f,
                                   const BarcodePlacement& p) {
-    CCtrlBarcodeBase* controller = barcodes.find_controller(object->type_index);
+    CCtrlBarcodeBase* controller = w.symbology ? w.symbology(object->type_index) : nullptr;
     const SymbologyWriter* writer = symbology_writer(object->type_index);
     if (!controller || !writer) return 1;
     controller->export_dpi = p.dpi;
-    return writer->fill(*controller, object, f, p.origin_x, p.origin_y, p.extent, p.label_height, barcodes.zoom);
+    return writer->fill(*controller, object, f, p.origin_x, p.origin_y, p.extent, p.label_height, w.draw.scale);
 }
 
 } // namespace
 
 // ---- Builder -------------------------------------------------------------------------------------
 
-int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                   int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
-    const double zoom = barcodes.zoom;
+int build_barcodes(const WriterContext& w, int origin_x, int origin_y, int offset_x, int offset_y, int extent,
+                   int label_height, int* picture_count) {
+    const double zoom = w.draw.scale;
+    platform::CDC* dc = w.draw.dc;
+    const int dpi = w.draw.dpi;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     std::vector<std::string> device_fonts;
     list_device_fonts(doc, &device_fonts); // a failure was shown; no readable text finds a resident font
@@ -171,7 +173,7 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
         if (!CGlobal::guard(0x18A, [&] {
                 const char* name = CBarcodeArray::class_name(o->type_index);
                 const platform::CRuntimeClass* cls = name ? platform::CRuntimeClass::FromName(name) : nullptr;
-                controller = barcodes.find_controller(o->type_index);
+                controller = w.symbology ? w.symbology(o->type_index) : nullptr;
                 if (!cls || !o->IsKindOf(cls) || !controller) platform::throw_code(wrong_class_code(o->type_index));
                 controller->query_option(&printable_as_command, o);
             })) {
@@ -180,9 +182,9 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
         }
         if (!CGlobal::guard(0x42, [&] {
                 // The variable mark is worked out anew by every export, for the export alone.
-                int variable = 0, referenced = 0;
+                int variable = 0;
                 o->is_variable(&variable);
-                barcodes.find_referencing_objects(view, o, &referenced);
+                const bool referenced = has_referrer(*doc, o);
                 const int variable_flag = variable || referenced ? 1 : 0;
                 if (!variable_flag && !printable_as_command) {
                     paint_for_export(dc, o, CPoint(offset_x, offset_y), dpi);
@@ -196,7 +198,7 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
                 if (variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
                     // The readable line of a copy: making it must not touch the user's object.
-                    std::unique_ptr<CDrawBase> source = barcodes.deep_copy(*o, 0);
+                    std::unique_ptr<CDrawBase> source = CLabelRender::layout_copy(*o);
                     source->data_sources.copy_from(o->data_sources);
                     text->copy_data_sources(source.get());
                     text->angle = o->rotation_degrees / 180.0 * units::kPiF;
@@ -211,7 +213,7 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
                     text->font_info.char_width = o->readable_font.char_width;
                     text->font_info.white_on_black = o->readable_font.white_on_black;
                     double x = 0, y = 0;
-                    place_readable_text(barcodes, dc, dpi, o, origin_x, origin_y, &x, &y, text.get());
+                    place_readable_text(w, o, origin_x, origin_y, &x, &y, text.get());
                     text->draw_print_at_point(CDrawContext::device(dc, zoom, {}, dpi), x, y);
                     readable_drawn = true;
                     if (picture_count) *picture_count += 1;
@@ -221,7 +223,7 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
                 const BarcodePlacement placement{origin_x, origin_y, extent, label_height, printer_dpi};
                 for (auto& f : formats) {
                     if (!f) break;
-                    if (fill_one_barcode_field_format(barcodes, o, f.get(), placement) != 0) {
+                    if (fill_one_barcode_field_format(w, o, f.get(), placement) != 0) {
                         if (controller->above_label)
                             warn("This barcode lies above the label's top edge and is not printed: ", o->name);
                         break; // this one and the rest are deleted with `formats`
@@ -244,11 +246,11 @@ int build_barcodes(CCtrlDrawBase& barcodes, CCanvasView* view, platform::CDC* dc
 
 // ---- Command XML ---------------------------------------------------------------------------------
 
-int write_barcode(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
+int write_barcode(const WriterContext& w, int label_direction, int* counter, platform::CObject* field_format,
                   CXml* xml) {
     auto* f = dynamic_cast<CBarcodeFieldFormatBase*>(field_format);
     if (!f || !xml || !counter) return 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     std::vector<std::string> device_fonts;
     if (!doc || list_device_fonts(doc, &device_fonts) != 0) return 1;
     int dpi = 0;

@@ -17,8 +17,6 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/dpl/DplBarcodeData.h"
 #include "zelmark/export/dpl/DplPrinter.h"
@@ -139,32 +137,45 @@ const fs::path& CCtrlDrawScan::work_folder() {
 
 // ---- Building and clearing --------------------------------------------------------------------------
 
-int CCtrlDrawScan::build_field_formats(CCanvasView* view, platform::CDC* dc, int left, int top, int origin_x,
+int CCtrlDrawScan::attach(Source source) {
+    source_ = std::move(source);
+    return 0;
+}
+
+writers::WriterContext CCtrlDrawScan::context(CZelmarkDoc* doc, platform::CDC* dc, int dpi) const {
+    writers::WriterContext w;
+    w.doc = doc;
+    w.draw = CDrawContext::device(dc, source_.zoom ? source_.zoom() : 1.0, {}, dpi);
+    w.symbology = source_.symbology;
+    return w;
+}
+
+int CCtrlDrawScan::build_field_formats(CZelmarkDoc* doc, platform::CDC* dc, int left, int top, int origin_x,
                                        int origin_y, int dpi, int width, int height, int* count) {
-    if (!owner) return 1;
+    if (!attached()) return 1;
     if (count) *count = 0;
     // Each export builds the lists anew: nothing of an earlier one stays.
-    if (CZelmarkDoc* doc = CCtrlDrawBase::get_document(view)) {
+    if (doc) {
         doc->paper_format.static_field_formats.clear();
         doc->paper_format.dynamic_field_formats.clear();
     }
+    if (!doc) return 0;
     int result = 0;
-    static constexpr std::pair<const char*, int> kOrder[] = {
-        {"line", CDrawBase::kLine},      {"barcode", CDrawBase::kBarcode}, {"ellipse", CDrawBase::kEllipse},
-        {"rect", CDrawBase::kRectangle}, {"text", CDrawBase::kText},       {"image", CDrawBase::kImage}};
-    for (const auto& [name, kind] : kOrder) {
-        CCtrlDrawBase* c = controllers.find_by_name(name);
+    const writers::WriterContext w = context(doc, dc, dpi);
+    static constexpr int kOrder[] = {CDrawBase::kLine,      CDrawBase::kBarcode, CDrawBase::kEllipse,
+                                     CDrawBase::kRectangle, CDrawBase::kText,    CDrawBase::kImage};
+    for (const int kind : kOrder) {
         const writers::ElementWriter* writer = writers::element_writer(kind);
-        if (!c || !writer || !writer->build) continue;
+        if (!writer || !writer->build) continue;
         int painted = 0;
-        if (writer->build(*c, view, dc, left, top, origin_x, origin_y, dpi, width, height, &painted) != 0) result = 1;
+        if (writer->build(w, left, top, origin_x, origin_y, width, height, &painted) != 0) result = 1;
         if (count && painted) *count += 1;
     }
     return result;
 }
 
-int CCtrlDrawScan::clear_field_formats(CCanvasView* view) {
-    if (CZelmarkDoc* doc = CCtrlDrawBase::get_document(view)) {
+int CCtrlDrawScan::clear_field_formats(CZelmarkDoc* doc) {
+    if (doc) {
         doc->paper_format.static_field_formats.clear();
         doc->paper_format.dynamic_field_formats.clear();
     }
@@ -174,8 +185,7 @@ int CCtrlDrawScan::clear_field_formats(CCanvasView* view) {
 
 // ---- Command XML ----------------------------------------------------------------------------------
 
-int CCtrlDrawScan::write_command_xml(CCanvasView* view, int label_direction, int with_bitmap) {
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+int CCtrlDrawScan::write_command_xml(CZelmarkDoc* doc, int label_direction, int with_bitmap) {
     if (!doc) return 1;
     // The printer's resolution: the command-file writers divide by it.
     doc->paper_format.printer.GetPrinterResolution(&printer_dpi);
@@ -203,20 +213,20 @@ int CCtrlDrawScan::write_command_xml(CCanvasView* view, int label_direction, int
          })
         xml.addnode("ZelFormat", name, text, "", "");
     if (with_bitmap) write_whole_bitmap_xml(0, work_file(kBitmapFile).string(), &xml);
-    write_database_xml(view, 1, &xml);
+    write_database_xml(doc, 1, &xml);
 
     int number = 2;
     for (const auto& f : doc->paper_format.static_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        write_element(kind, view, label_direction, &number, f.get());
+        write_element(kind, doc, label_direction, &number, f.get());
         ++number;
     }
     number = 1;
     for (const auto& f : doc->paper_format.dynamic_field_formats.list) {
         int kind = -1;
         f->get_object_kind(&kind);
-        write_element(kind, view, label_direction, &number, f.get());
+        write_element(kind, doc, label_direction, &number, f.get());
         ++number;
     }
     // A file that was not written must not pass for the label: the next step would print a stale one.
@@ -225,12 +235,11 @@ int CCtrlDrawScan::write_command_xml(CCanvasView* view, int label_direction, int
     return saved == 0 ? 0 : 1;
 }
 
-int CCtrlDrawScan::write_element(int kind, CCanvasView* view, int label_direction, int* number,
+int CCtrlDrawScan::write_element(int kind, CZelmarkDoc* doc, int label_direction, int* number,
                                  platform::CObject* field_format) {
-    CCtrlDrawBase* c = controllers.get_by_index(kind);
     const writers::ElementWriter* writer = writers::element_writer(kind);
-    if (!c || !writer || !writer->write) return 0;
-    return writer->write(*c, view, label_direction, number, field_format, &xml);
+    if (!attached() || !writer || !writer->write) return 0;
+    return writer->write(context(doc), label_direction, number, field_format, &xml);
 }
 
 int CCtrlDrawScan::write_whole_bitmap_xml(int number, const std::string& path, CXml* doc) {
@@ -255,7 +264,7 @@ int CCtrlDrawScan::write_whole_bitmap_xml(int number, const std::string& path, C
     return 0;
 }
 
-int CCtrlDrawScan::write_database_xml(CCanvasView* view, int number, CXml* doc) {
+int CCtrlDrawScan::write_database_xml(CZelmarkDoc* document, int number, CXml* doc) {
     const std::string n = std::to_string(number);
     doc->addnode("StaticArray", "Static", "", "ID", n);
     const std::string p = static_path(number);
@@ -270,7 +279,6 @@ int CCtrlDrawScan::write_database_xml(CCanvasView* view, int number, CXml* doc) 
         doc->addnode(p, name, text, "", "");
     const std::string all = p + "/Detail/AllDataBase";
     doc->addnode(p + "/Detail", "AllDataBase", "", "", "");
-    CZelmarkDoc* document = CCtrlDrawBase::get_document(view);
     if (!document) return 0;
     const zelfeed::CAllDataBase_SQLite& set = document->database_set;
     std::vector<std::string> texts;
@@ -450,9 +458,8 @@ int CCtrlDrawScan::generate_command_file(const std::string& given) {
     return failed || !done ? 1 : 0;
 }
 
-int CCtrlDrawScan::write_line_command_file(CCanvasView* view, const std::string& given) {
+int CCtrlDrawScan::write_line_command_file(CZelmarkDoc* doc, const std::string& given) {
     const std::string path = given.empty() ? work_file(kCommandFile).string() : given;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
     if (!doc || doc->paper_format.static_field_formats.empty()) return 0;
     std::string b = dpl::system_block("0500") + dpl::label_start({}, true);
     for (const auto& f : doc->paper_format.static_field_formats.list) {
@@ -469,16 +476,14 @@ int CCtrlDrawScan::write_line_command_file(CCanvasView* view, const std::string&
 
 // ---- Sending ---------------------------------------------------------------------------------------
 
-int CCtrlDrawScan::print_raw(CCanvasView* view, const std::string& printer, std::string_view bytes) {
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+int CCtrlDrawScan::print_raw(CZelmarkDoc* doc, const std::string& printer, std::string_view bytes) {
     const std::string title = doc ? doc->GetTitle() : std::string();
     return dpl::send_raw(printer, title, bytes) ? 1 : 0;
 }
 
-int CCtrlDrawScan::send_command_file(CCanvasView* view) {
+int CCtrlDrawScan::send_command_file(CZelmarkDoc* doc) {
     int result = 1;
     CGlobal::guard(0x93, [&] {
-        CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
         const std::string printer = doc ? doc->paper_format.printer.printer_name : std::string();
         const std::string path = work_file(kCommandFile).string();
         std::string bytes;
@@ -490,7 +495,7 @@ int CCtrlDrawScan::send_command_file(CCanvasView* view) {
                 platform::MB_OK | platform::MB_ICONERROR);
             return;
         }
-        if (print_raw(view, printer, bytes) != 1) {
+        if (print_raw(doc, printer, bytes) != 1) {
             // Nothing is lost: the command file keeps its bytes for another try.
             platform::message_box(zelfeed::CLanguage::TranslateTab_s("The label could not be sent to the printer: ") +
                                       printer,

@@ -2,10 +2,12 @@
 // from the export's font table, the printer's resident fonts and painting into the label picture.
 #include "zelmark/export/ElementWriters.h"
 
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
+#include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark::writers {
 
@@ -46,8 +48,20 @@ int list_device_fonts(CZelmarkDoc* doc, std::vector<std::string>* out) {
 int paint_for_export(platform::CDC* dc, const CDrawBase* object, const platform::CPoint& origin, int dpi) {
     if (!object) return 1;
     // The label renderer draws it as the picture export does, leaving the object as it was.
-    return CLabelRender().render_object(CDrawContext::device(dc, 1.0, origin, dpi), *object,
-                                        CLabelRender::Use::picture);
+    return CLabelRender(&CSymbologyControllers::drawer)
+        .render_object(CDrawContext::device(dc, 1.0, origin, dpi), *object, CLabelRender::Use::picture);
+}
+
+bool has_referrer(const CZelmarkDoc& doc, const CDrawBase* object) {
+    for (const CDrawBase* o : doc.all_objects) {
+        if (!o || o->deleted || o == object || o->data_sources.get_count() == 0) continue;
+        for (const auto& s : o->data_sources.sources) {
+            if (!s || s->get_kind() != CDataSourceBase::kLabel) continue;
+            const auto* label = dynamic_cast<const CDataSource_Label*>(s.get());
+            if (label && label->get_source_object() == static_cast<const CFollowedObject*>(object)) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace zelmark::writers

@@ -5,7 +5,6 @@
 
 #include "platform/errors/Allocate.h"
 #include "platform/text/Text.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
 #include "zelmark/export/formats/CXml.h"
@@ -19,10 +18,10 @@ namespace zelmark::writers {
 
 using platform::CPoint;
 
-int build_lines(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC*, int origin_x, int origin_y, int, int, int,
-                int extent, int label_height, int* picture_count) {
+int build_lines(const WriterContext& w, int origin_x, int origin_y, int, int, int extent, int label_height,
+                int* picture_count) {
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x21A, [&] {
         for (const auto& line : doc->line_array.list) {
@@ -33,7 +32,7 @@ int build_lines(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC*, in
             doc->paper_format.label_setting.get_width(&f->label_size.cx);
             doc->paper_format.label_setting.get_height(&f->label_size.cy);
             f->set_object_kind(CDrawBase::kLine);
-            fill_line_field_format(controller, line.get(), f, origin_x, origin_y, extent, label_height);
+            fill_line_field_format(w.draw.scale, line.get(), f, origin_x, origin_y, extent, label_height);
         }
     });
     return done ? 0 : 1;
@@ -50,9 +49,7 @@ void perpendicular_points(double p, double q, double c0, double r0, double h, do
     *r2 = p * *c2 + q;
 }
 
-int fill_line_field_format(const CCtrlDrawBase& controller, CLine* line, CLineFieldFormat* f, int left, int top,
-                           int width, int height) {
-    const double zoom = controller.zoom;
+int fill_line_field_format(double zoom, CLine* line, CLineFieldFormat* f, int left, int top, int width, int height) {
     CPoint s, e;
     line->scale_point(&s, line->first_corner.x, line->first_corner.y, zoom);
     line->scale_point(&e, line->second_corner.x, line->second_corner.y, zoom);
@@ -108,8 +105,7 @@ int line_printer_origin(int label_direction, int label_width, double a, double b
     return 0;
 }
 
-int write_line(CCtrlDrawBase&, CCanvasView*, int label_direction, int* counter, platform::CObject* field_format,
-               CXml* xml) {
+int write_line(const WriterContext&, int label_direction, int* counter, platform::CObject* field_format, CXml* xml) {
     auto* f = dynamic_cast<CLineFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
     const std::string p = write_shape_frame(*xml, *counter, "Line");

@@ -1,5 +1,4 @@
 // The picture writer: every picture goes into the label picture.
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
@@ -7,10 +6,11 @@
 
 namespace zelmark::writers {
 
-int build_pictures(CCtrlDrawBase&, CCanvasView* view, platform::CDC* dc, int, int, int offset_x, int offset_y, int dpi,
-                   int, int, int* picture_count) {
+int build_pictures(const WriterContext& w, int, int, int offset_x, int offset_y, int, int, int* picture_count) {
+    platform::CDC* dc = w.draw.dc;
+    const int dpi = w.draw.dpi;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x212, [&] {
         for (const auto& image : doc->image_array.list) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/errors/Allocate.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CEllipseFieldFormat.h"
 #include "zelmark/export/formats/CRectangleFieldFormat.h"
@@ -30,11 +29,13 @@ int hundredths_at_most(double mm, int limit) { return std::min(mm_to_hundredths(
 
 // ---- Ellipses ------------------------------------------------------------------------------------
 
-int build_ellipses(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                   int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
-    const double zoom = controller.zoom;
+int build_ellipses(const WriterContext& w, int origin_x, int origin_y, int offset_x, int offset_y, int extent,
+                   int label_height, int* picture_count) {
+    const double zoom = w.draw.scale;
+    platform::CDC* dc = w.draw.dc;
+    const int dpi = w.draw.dpi;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     const bool done = CGlobal::guard(0x202, [&] {
         for (const auto& e : doc->ellipse_array.list) {
@@ -68,7 +69,7 @@ int fill_ellipse_field_format(CEllipse* ellipse, CEllipseFieldFormat* f, int lef
     return 0;
 }
 
-int write_ellipse(CCtrlDrawBase&, CCanvasView*, int, int* counter, platform::CObject* field_format, CXml* xml) {
+int write_ellipse(const WriterContext&, int, int* counter, platform::CObject* field_format, CXml* xml) {
     auto* f = dynamic_cast<CEllipseFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
     const std::string p = write_shape_frame(*xml, *counter, "Ellipse") + "/Detail";
@@ -80,11 +81,13 @@ int write_ellipse(CCtrlDrawBase&, CCanvasView*, int, int* counter, platform::COb
 
 // ---- Rectangles ----------------------------------------------------------------------------------
 
-int build_rectangles(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                     int offset_x, int offset_y, int dpi, int extent, int label_height, int* picture_count) {
-    const double zoom = controller.zoom;
+int build_rectangles(const WriterContext& w, int origin_x, int origin_y, int offset_x, int offset_y, int extent,
+                     int label_height, int* picture_count) {
+    const double zoom = w.draw.scale;
+    platform::CDC* dc = w.draw.dc;
+    const int dpi = w.draw.dpi;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     int result = 0;
     if (!CGlobal::guard(0x8A, [&] {
@@ -140,7 +143,7 @@ int rectangle_printer_origin(int label_direction, int label_width, double a, dou
     return 0;
 }
 
-int write_rectangle(CCtrlDrawBase&, CCanvasView*, int label_direction, int* counter, platform::CObject* field_format,
+int write_rectangle(const WriterContext&, int label_direction, int* counter, platform::CObject* field_format,
                     CXml* xml) {
     auto* f = dynamic_cast<CRectangleFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;

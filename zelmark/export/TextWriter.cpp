@@ -7,7 +7,6 @@
 #include "platform/errors/Allocate.h"
 #include "platform/text/CBase64.h"
 #include "platform/text/Text.h"
-#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CPrinterFontTable.h"
 #include "zelmark/export/formats/CTextFieldFormat.h"
@@ -23,10 +22,12 @@ namespace zelmark::writers {
 
 using platform::CPoint;
 
-int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc, int origin_x, int origin_y,
-                int offset_x, int offset_y, int dpi, int, int label_height, int* picture_count) {
+int build_texts(const WriterContext& w, int origin_x, int origin_y, int offset_x, int offset_y, int, int label_height,
+                int* picture_count) {
+    platform::CDC* dc = w.draw.dc;
+    const int dpi = w.draw.dpi;
     if (picture_count) *picture_count = 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     if (!doc) return 0;
     std::vector<std::string> device_fonts;
     list_device_fonts(doc, &device_fonts);
@@ -36,9 +37,9 @@ int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc,
     if (!CGlobal::guard(0x244, [&] {
             for (const auto& t : doc->text_array.list) {
                 if (!t || t->deleted || !t->printable) continue;
-                int variable = 0, referenced = 0;
+                int variable = 0;
                 t->is_variable(&variable);
-                controller.find_referencing_objects(view, t.get(), &referenced);
+                const bool referenced = has_referrer(*doc, t.get());
                 const bool right_angled = t->escapement() % 900 == 0;
                 bool mappable =
                     !(t->font_info.white_on_black == 1 || t->font.lfUnderline == 1 || t->font.lfStrikeOut == 1);
@@ -53,7 +54,7 @@ int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc,
                     continue;
                 }
                 auto f = platform::allocate<CTextFieldFormat>(0xE8000246u);
-                result = fill_text_field_format(controller, t.get(), f.get(), origin_x, origin_y, 0, label_height);
+                result = fill_text_field_format(w.draw.scale, t.get(), f.get(), origin_x, origin_y, 0, label_height);
                 if (result != 0) continue;
                 doc->paper_format.label_setting.get_width(&f->label_size.cx);
                 doc->paper_format.label_setting.get_height(&f->label_size.cy);
@@ -65,9 +66,7 @@ int build_texts(CCtrlDrawBase& controller, CCanvasView* view, platform::CDC* dc,
     return result;
 }
 
-int fill_text_field_format(const CCtrlDrawBase& controller, CDrawBase* object, CTextFieldFormat* f, int left, int top,
-                           int, int height) {
-    const double zoom = controller.zoom;
+int fill_text_field_format(double zoom, CDrawBase* object, CTextFieldFormat* f, int left, int top, int, int height) {
     int result = 1;
     CGlobal::guard(0x245, [&] {
         auto* t = dynamic_cast<CText*>(object);
@@ -119,11 +118,10 @@ int text_printer_origin(int label_direction, int label_width, double x, double y
     return 0;
 }
 
-int write_text(CCtrlDrawBase&, CCanvasView* view, int label_direction, int* counter, platform::CObject* field_format,
-               CXml* xml) {
+int write_text(const WriterContext& w, int label_direction, int* counter, platform::CObject* field_format, CXml* xml) {
     auto* f = dynamic_cast<CTextFieldFormat*>(field_format);
     if (!f || !xml || !counter) return 0;
-    CZelmarkDoc* doc = CCtrlDrawBase::get_document(view);
+    CZelmarkDoc* doc = w.doc;
     std::vector<std::string> device_fonts;
     if (!doc || list_device_fonts(doc, &device_fonts) != 0) return 1;
     int resolution = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "platform/gdi/CDC.h"
 #include "platform/paths/Paths.h"
 #include "platform/pdf/PdfWriter.h"
 #include "platform/printing/PrinterBackend.h"
@@ -22,10 +23,7 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
-#include "zelmark/canvas/CCtrlAllDraw.h"
-#include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
@@ -37,6 +35,7 @@
 #include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/print/PageLayout.h"
 #include "zelmark/print/PrinterProperties.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark {
 
@@ -94,8 +93,8 @@ bool is_data_object(const CDrawBase* o) {
 
 } // namespace
 
-CPrintJob::CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host)
-    : view_(view), canvas_(canvas), host_(host) {}
+CPrintJob::CPrintJob(DocumentSource document, CLabelGeometry geometry, CPrintHost* host)
+    : document_(std::move(document)), geometry_(geometry), host_(host) {}
 
 CPrintJob::~CPrintJob() {
     render_.reset();
@@ -106,7 +105,7 @@ CPrintJob::~CPrintJob() {
     }
 }
 
-CZelmarkDoc* CPrintJob::document() const { return view_ ? view_->GetDocument() : nullptr; }
+CZelmarkDoc* CPrintJob::document() const { return document_ ? document_() : nullptr; }
 
 CPrintHost& CPrintJob::host() { return host_ ? *host_ : default_host(); }
 
@@ -175,9 +174,6 @@ void CPrintJob::OnEndPrintPreview() {
         }
         position_ = -1;
         render_.reset();
-        CPrint_ControlInfo empty;
-        empty.flag = 0;
-        if (canvas_ && view_) canvas_->end_print_preview(view_, empty);
         host().invalidate_view();
     });
 }
@@ -199,6 +195,17 @@ int CPrintJob::CheckSerialSource(int* flag) {
         *flag = 0;
     }
     return 0;
+}
+
+bool CPrintJob::uses_database_fields() const {
+    const CZelmarkDoc* doc = document();
+    if (!doc) return false;
+    for (const CDrawBase* o : doc->all_objects) {
+        if (!o || o->deleted) continue;
+        for (const auto& s : o->data_sources.sources)
+            if (s && s->get_kind() == CDataSourceBase::kDataBase) return true;
+    }
+    return false;
 }
 
 int CPrintJob::PreparePrintData() {
@@ -241,9 +248,7 @@ int CPrintJob::PreparePrintData() {
             }
         }
 
-        int uses = 0;
-        if (canvas_) canvas_->uses_database_fields(view_, &uses);
-        if (!uses) {
+        if (!uses_database_fields()) {
             // No source reads a record: an earlier cache has no part in this job.
             print_cache.reset();
             record_count = 1;
@@ -442,18 +447,22 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
                                     zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) {
     CGlobal::guard(0x428, [&] {
         CZelmarkDoc* doc = document();
-        if (!doc || !canvas_) return;
+        if (!doc) return;
         const bool landscape = info->devmode.orientation() == platform::DMORIENT_LANDSCAPE;
-        CCtrlLabelFormat format;
-        platform::CSize origin, size;
-        if (format.get_label_extent_at(view_, 1.0, &origin, &size) != 0) return;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
         // A job of one label draws each barcode once: the copy it is laid out in goes with the
         // drawing, so a label of many barcodes does not hold a second one while it prints.
         if (!render_)
-            render_ = std::make_unique<CLabelRender>(total_labels > 1 ? CLabelRender::Layout::copies
+            render_ = std::make_unique<CLabelRender>(&CSymbologyControllers::drawer,
+                                                     total_labels > 1 ? CLabelRender::Layout::copies
                                                                       : CLabelRender::Layout::copy_each_drawing);
+        // The label's objects, drawn with the data of the label `list` and `cache` stand on.
+        const CLabelContext label_data{list, cache};
+        const auto draw_label = [&](platform::CDC* device) {
+            render_->render(CDrawContext::device(device, 1.0, geometry_.origin, dpi, &label_data), doc->all_objects,
+                            CLabelRender::Use::print);
+        };
         const bool turned = !info->m_bPreview && landscape;
         const int w = tenths_to_dots(width, dpi), h = tenths_to_dots(height, dpi);
         if (w <= 0 || h <= 0) {
@@ -483,7 +492,7 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
             platform::CDC device;
             device.AttachPainter(direct, dpi, true);
             device.IntersectClipRect(0, 0, w, h);
-            canvas_->print_objects(view_, &device, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            draw_label(&device);
             device.DeleteDC();
             direct->restore();
             return;
@@ -509,7 +518,7 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         {
             platform::CDC memory;
             memory.AttachImage(label_image_.get(), dpi);
-            canvas_->print_objects(view_, &memory, list, origin.cx, origin.cy, dpi, cache, nullptr, render_.get());
+            draw_label(&memory);
             memory.DeleteDC();
         }
         const int cell_w = tenths_to_dots(width, page->dpi()), cell_h = tenths_to_dots(height, page->dpi());

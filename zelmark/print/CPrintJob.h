@@ -3,12 +3,16 @@
 // the print cache made before a job, the job's counts and counters, the page loop that places the
 // labels of each page in their cells by the label order and renders each for the printer, the end
 // of a preview, and the label-paper setup and print margins of label printers. The view owns one;
-// the print cache it holds lives until the next job or the view's end.
+// the print cache it holds lives until the next job or the view's end. A job knows the document
+// and the label's place on the canvas its objects stand on, no editor: it draws the label through
+// the label renderer.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QPageLayout>
 
+#include "platform/gdi/CPoint.h"
 #include "platform/printing/DevMode.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CPrint_info.h"
@@ -29,8 +33,6 @@ struct PrintalkJob;
 
 namespace zelmark {
 
-class CCanvasView;
-class CCtrlAllDraw;
 class CLabelRender;
 class CPrintHost;
 class CPrintPage;
@@ -63,13 +65,23 @@ private:
     Writer writer_;
 };
 
+// Where the label stands on the canvas its objects are placed on: its top-left corner in tenths of
+// a millimetre at zoom 1 (the objects' positions at zoom 1 less it are their places on the label).
+struct CLabelGeometry {
+    platform::CPoint origin;
+};
+
 class CPrintJob {
 public:
+    // The document a job prints: the view's, while it has one (null after it closed).
+    using DocumentSource = std::function<CZelmarkDoc*()>;
+
     // The most labels one job prints: its label numbers are 32-bit.
     static constexpr int kMaxJobLabels = 2147483647;
 
-    // `view` and `canvas` are the label view's; `host` its window (null: the defaults).
-    CPrintJob(CCanvasView* view, CCtrlAllDraw* canvas, CPrintHost* host = nullptr);
+    // `document` gives the label view's document, `geometry` the label's place on its canvas,
+    // `host` is its window (null: the defaults).
+    CPrintJob(DocumentSource document, CLabelGeometry geometry, CPrintHost* host = nullptr);
     virtual ~CPrintJob();
     CPrintJob(const CPrintJob&) = delete;
     CPrintJob& operator=(const CPrintJob&) = delete;
@@ -133,8 +145,7 @@ public:
 
     CZelmarkDoc* document() const;
     CPrintHost& host();
-    CCanvasView* view() const { return view_; }
-    CCtrlAllDraw* canvas() const { return canvas_; }
+    const CLabelGeometry& geometry() const { return geometry_; }
 
     // ---- Job state ----------------------------------------------------------------------------
     std::unique_ptr<zelfeed::CAllDataBase_SQLite> print_cache;
@@ -162,9 +173,11 @@ private:
     bool position_on(int k);
     // The next record, whose first label is `label`: throws when the cache cannot move to it.
     void step_record(int label);
+    // Whether a source of the document reads database fields (the job then builds its cache).
+    bool uses_database_fields() const;
     CPrint_PreView* preview_ = nullptr;
-    CCanvasView* view_;
-    CCtrlAllDraw* canvas_;
+    DocumentSource document_;
+    CLabelGeometry geometry_;
     CPrintHost* host_;
     int position_ = -1;
     // A label of the job could not be drawn (reported): the job prints nothing more.

@@ -19,7 +19,7 @@
 #include "zelmark/barcode/CBarcode_Telepen.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"

@@ -4,7 +4,7 @@
 
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"

@@ -75,7 +75,9 @@ CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollA
     m_canvas.set_host(host_.get());
     m_canvas.set_component_holder(std::make_unique<CComShapesHolder>());
     print_host_ = std::make_unique<CViewPrintHost>(*this);
-    m_print = std::make_unique<CPrintJob>(this, &m_canvas, print_host_.get());
+    m_print = std::make_unique<CPrintJob>(
+        [this] { return GetDocument(); },
+        CLabelGeometry{{CCtrlLabelFormat::kLabelOrigin, CCtrlLabelFormat::kLabelOrigin}}, print_host_.get());
 }
 
 CZelmarkView* CZelmarkView::s_lastActivated = nullptr;

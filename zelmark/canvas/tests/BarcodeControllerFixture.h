@@ -8,9 +8,9 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "tests/common/TestSupport.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/editing/CDataTreeServices.h"

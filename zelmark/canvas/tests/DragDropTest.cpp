@@ -7,8 +7,8 @@
 
 #include "tests/common/CanvasTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CRectangle.h"
 

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "platform/resources/DialogBuilder.h"
+#include "tests/common/PrintJobOf.h"
 #include "tests/common/PropertyTestSupport.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
@@ -81,8 +82,8 @@ public:
 // Keeps, for each label the page loop draws, its page and the text of `object` on it.
 class RecordingJob : public CPrintJob {
 public:
-    RecordingJob(CCanvasView* view, CCtrlAllDraw* canvas, CDrawBase* object, CPrintHost* host)
-        : CPrintJob(view, canvas, host), object_(object) {}
+    RecordingJob(CCanvasView* view, CDrawBase* object, CPrintHost* host)
+        : CPrintJob(testsupport::document_of(*view), testsupport::canvas_geometry(), host), object_(object) {}
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                              zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
         drawn.emplace_back(info->m_nCurPage, object_->data_sources.get_print_text(CLabelContext{list, cache}));
@@ -191,7 +192,7 @@ TEST(OnXvfb, DataPageSetupAddsAnSqliteTableWhoseFieldThePreviewShowsPerLabel) {
     board.doc.paper_format.printer.printer_name = "Office";
     board.doc.paper_format.printer.LoadDriverDevMode();
     PreviewHost host;
-    RecordingJob job(&board.view, &board.canvas, text, &host);
+    RecordingJob job(&board.view, text, &host);
     job.OnFilePrintPreview();
     auto* preview = dynamic_cast<CPrint_PreView*>(host.shown);
     ASSERT_NE(preview, nullptr) << ::testing::PrintToString(messages.texts());

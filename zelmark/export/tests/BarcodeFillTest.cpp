@@ -3,10 +3,12 @@
 // they were.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "tests/common/CanvasTestSupport.h"
+#include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
@@ -19,7 +21,7 @@
 #include "zelmark/barcode/CBarcode_MicroQrCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_UPCE.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/SymbologyWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
@@ -35,6 +37,8 @@ constexpr int X0 = 2500, Y0 = 2500, H = 500; // the label origin and height at z
 
 class BarcodeFill : public ::testing::Test {
 protected:
+    // The label file's barcode classes, which make() creates by name.
+    BarcodeFill() { CBarcodeList::register_classes(); }
     // A barcode of the symbology at (dx, dy) from the label origin, reference scale 1.
     std::unique_ptr<CBarcodeBase> make(int type, int dx, int dy, int rotation = 0) {
         std::unique_ptr<CDrawBase> p = CBarcodeArray::create_registered(CBarcodeArray::class_name(type), 0xE8000001u);
@@ -54,7 +58,7 @@ protected:
     // The field formats of an object, each filled; `results` receives the fill results.
     writers::FieldFormats fill(CBarcodeBase& o, std::vector<int>* results = nullptr, double zoom = 1.0, int origin = X0,
                                int height = H) {
-        CCtrlBarcodeBase* c = barcodes.find_controller(o.type_index);
+        CCtrlBarcodeBase* c = controller(o.type_index);
         const writers::SymbologyWriter* w = writers::symbology_writer(o.type_index);
         writers::FieldFormats out;
         w->create(&o, &out);
@@ -64,8 +68,14 @@ protected:
         }
         return out;
     }
+    // The symbology controllers the export fills through, one of each symbology.
+    CCtrlBarcodeBase* controller(int type) {
+        auto& c = controllers[static_cast<std::size_t>(type)];
+        if (!c) c = CSymbologyControllers::create(type);
+        return c.get();
+    }
     canvastest::Environment env;
-    CCtrlBarcode barcodes;
+    std::array<std::unique_ptr<CCtrlBarcodeBase>, symbology::kCount> controllers;
 };
 
 TEST_F(BarcodeFill, LinearAndPostalPositionsAtEveryQuarterTurn) {
@@ -96,7 +106,7 @@ TEST_F(BarcodeFill, LinearAndPostalPositionsAtEveryQuarterTurn) {
         results.clear();
         fill(*above, &results);
         EXPECT_EQ(results[0], 1) << type;
-        EXPECT_EQ(barcodes.find_controller(type)->above_label, 1);
+        EXPECT_EQ(controller(type)->above_label, 1);
     }
 }
 
@@ -113,7 +123,7 @@ TEST_F(BarcodeFill, ReadableTextByTheMembersRules) {
         o->readable_hidden = 0;
         o->text_width = 80, o->text_height = 30, o->font_ascent = 24, o->font_internal_leading = 4;
         platform::CPoint origin;
-        barcodes.find_controller(type)->get_readable_text_origin(o.get(), &origin, 1.0);
+        controller(type)->get_readable_text_origin(o.get(), &origin, 1.0);
         const int dx = origin.x - X0, dy = origin.y - Y0;
         auto f = std::move(fill(*o)[0]);
         EXPECT_DOUBLE_EQ(f->readable_column_mm, dx / 10.0);

@@ -71,7 +71,7 @@ Written write_both(canvastest::Environment& env, canvastest::Board& board) {
     w.printalk_result = run_printalk(scan, "Label", dir);
     for (std::size_t i = before; i < env.printers.jobs.size(); ++i) w.printalk += env.printers.jobs[i].bytes;
     dpltest::read_more(w.printalk_stream, w.printalk, kSize);
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
     return w;
 }
 
@@ -284,14 +284,14 @@ TEST(BothWritersLive, OnlyALabelPrinterGetsDplFromEitherSender) {
     // No profile: the export's sender and Printalk's both refuse, and say so.
     ASSERT_EQ(scan.generate_command_file(""), 0);
     const std::string refused = testsupport::read_file(scan.work_file(CCtrlDrawScan::kCommandFile));
-    EXPECT_EQ(scan.send_command_file(&board.view), 1);
+    EXPECT_EQ(scan.send_command_file(board.view.GetDocument()), 1);
     EXPECT_EQ(run_printalk(scan, "ZmPlain", dir), printalk::kJobSpoolingFailed);
     ASSERT_EQ(env.messages.messages.size(), 2u);
     EXPECT_NE(env.messages.messages[1].text.find("takes no DPL"), std::string::npos) << env.messages.messages[1].text;
 
     // The queue made a DPL label printer: the export's file, then Printalk's label.
     platform::profile::WritePrivateProfileString("Printer:ZmPlain", "Language", "DPL", ini);
-    EXPECT_EQ(scan.send_command_file(&board.view), 0);
+    EXPECT_EQ(scan.send_command_file(board.view.GetDocument()), 0);
     EXPECT_EQ(run_printalk(scan, "ZmPlain", dir), printalk::kJobDone);
     ASSERT_TRUE(capture.wait_jobs(2, 60));
     const std::vector<std::string> jobs = capture.jobs();
@@ -301,7 +301,7 @@ TEST(BothWritersLive, OnlyALabelPrinterGetsDplFromEitherSender) {
     EXPECT_TRUE(st.ok()) << st.error_text();
     ASSERT_EQ(st.labels.size(), 1u);
     EXPECT_EQ(dpltest::record_data(st.labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"BGate"});
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(Builder, EveryKindTwiceGivesTheSameListsAndLeavesTheObjects) {
     EXPECT_EQ(lists.find("POSTNET"), std::string::npos);
     EXPECT_EQ(lists.find("CODE39"), std::string::npos);
     EXPECT_GT(first.painted, 0);
-    board.canvas.get_scan().clear_field_formats(&board.view);
+    board.canvas.get_scan().clear_field_formats(board.view.GetDocument());
     EXPECT_TRUE(board.doc.paper_format.dynamic_field_formats.empty());
     const std::string after = board.save();
     const auto at = std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first - after.begin();

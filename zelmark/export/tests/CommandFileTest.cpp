@@ -92,7 +92,7 @@ TEST(CommandFile, ALabelsRecordsFollowTheManual) {
     // The first horizontal line: 2 mm from the left, 58 mm up, 38 mm long, at 203 dpi's inches.
     EXPECT_EQ(label.records[0].row, 227);
     EXPECT_EQ(label.records[0].column, 7);
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 TEST(CommandFile, LineFieldFormatsAlone) {
@@ -101,16 +101,16 @@ TEST(CommandFile, LineFieldFormatsAlone) {
     CCtrlDrawScan& scan = board.canvas.get_scan();
     const std::string path = scan.work_file(CCtrlDrawScan::kCommandFile).string();
     testsupport::write_file(path, "kept");
-    EXPECT_EQ(scan.write_line_command_file(&board.view, ""), 0);
+    EXPECT_EQ(scan.write_line_command_file(board.view.GetDocument(), ""), 0);
     EXPECT_EQ(command_file(scan), "kept"); // no static field format: the file is not touched
     auto line = std::make_unique<CLineFieldFormat>();
     line->start_y1 = 25.4, line->start_x1 = 12.7;
     board.doc.paper_format.static_field_formats.add(std::move(line));
-    EXPECT_EQ(scan.write_line_command_file(&board.view, ""), 0);
+    EXPECT_EQ(scan.write_line_command_file(board.view.GetDocument(), ""), 0);
     const std::string bytes = command_file(scan);
     EXPECT_NE(bytes.find("\r\n1X1100101000050P0010001"), std::string::npos);
     EXPECT_TRUE(dpltest::read(bytes).ok()) << dpltest::read(bytes).error_text();
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 TEST(CommandFile, SentToALabelPrinterOnlyAndKeptWhenNotTaken) {
@@ -123,7 +123,7 @@ TEST(CommandFile, SentToALabelPrinterOnlyAndKeptWhenNotTaken) {
     const std::string bytes = command_file(scan);
     // A printer without a DPL profile gets nothing; the file keeps its bytes.
     exporttest::use_printer(board, "Office", 100.0, 60.0);
-    EXPECT_EQ(scan.send_command_file(&board.view), 1);
+    EXPECT_EQ(scan.send_command_file(board.view.GetDocument()), 1);
     EXPECT_TRUE(env.printers.jobs.empty());
     EXPECT_EQ(command_file(scan), bytes);
     // A label printer that takes only part of the job: reported, the bytes kept for another try.
@@ -131,11 +131,11 @@ TEST(CommandFile, SentToALabelPrinterOnlyAndKeptWhenNotTaken) {
     env.printers.printers_by_name["Label"].take_at_most = 10;
     exporttest::use_printer(board, "Label", 100.0, 60.0);
     env.messages.messages.clear();
-    EXPECT_EQ(scan.send_command_file(&board.view), 1);
+    EXPECT_EQ(scan.send_command_file(board.view.GetDocument()), 1);
     EXPECT_EQ(env.messages.messages.size(), 1u);
     EXPECT_EQ(command_file(scan), bytes);
     env.printers.printers_by_name["Label"].take_at_most = SIZE_MAX;
-    EXPECT_EQ(scan.send_command_file(&board.view), 0);
+    EXPECT_EQ(scan.send_command_file(board.view.GetDocument()), 0);
     ASSERT_FALSE(env.printers.jobs.empty());
     EXPECT_EQ(env.printers.jobs.back().bytes, bytes);
     EXPECT_EQ(command_file(scan), "");
@@ -165,14 +165,14 @@ TEST(CommandFile, RawJobCapturedByTheCupsServer) {
     CCtrlDrawScan& scan = board.canvas.get_scan();
     ASSERT_EQ(scan.generate_command_file(""), 0);
     const std::string bytes = command_file(scan);
-    ASSERT_EQ(scan.send_command_file(&board.view), 0);
+    ASSERT_EQ(scan.send_command_file(board.view.GetDocument()), 0);
     ASSERT_TRUE(capture.wait_jobs(1, 30));
     EXPECT_EQ(capture.jobs().at(0), bytes);
     const dpltest::Stream s = dpltest::read(capture.jobs().at(0));
     EXPECT_TRUE(s.ok()) << s.error_text();
     ASSERT_EQ(s.labels.size(), 1u);
     EXPECT_EQ(dpltest::record_data(s.labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"CUPS128"});
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 } // namespace

@@ -53,12 +53,12 @@ TEST(CommandXml, GoldenLabel) {
     zelmark::CCtrlDrawScan& scan = board.canvas.get_scan();
     exporttest::run_export(board, 1);
     // Without the label bitmap, whose pixels are the fonts' own.
-    ASSERT_EQ(scan.write_command_xml(&board.view, 1, 0), 0);
+    ASSERT_EQ(scan.write_command_xml(board.view.GetDocument(), 1, 0), 0);
     const std::string xml = testsupport::read_file(scan.work_file(CCtrlDrawScan::kCommandXml));
     const std::string golden_path = std::string(ZM_TEST_DATA) + "/golden_command.xml";
     if (std::getenv("ZELMARK_UPDATE_GOLDEN")) testsupport::write_file(golden_path, xml);
     EXPECT_EQ(xml, testsupport::read_file(golden_path));
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 TEST(CommandXml, EmptyLabelFrame) {
@@ -99,7 +99,7 @@ TEST(CommandXml, EmptyLabelFrame) {
 )");
     // The bitmap element asked for without a bitmap: empty content, and an empty file made.
     CCtrlDrawScan& scan = board.canvas.get_scan();
-    ASSERT_EQ(scan.write_command_xml(&board.view, 1, 1), 0);
+    ASSERT_EQ(scan.write_command_xml(board.view.GetDocument(), 1, 1), 0);
     CXml xml;
     xml.createdoc();
     xml.setfilename(scan.work_file(CCtrlDrawScan::kCommandXml).string());
@@ -112,7 +112,7 @@ TEST(CommandXml, EmptyLabelFrame) {
     EXPECT_TRUE(std::filesystem::exists(scan.work_file(CCtrlDrawScan::kBitmapFile)));
     // The work files go with the export.
     const std::filesystem::path folder = scan.work_folder();
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
@@ -120,10 +120,10 @@ TEST(CommandXml, AFailedSaveIsAFailure) {
     canvastest::Environment env;
     canvastest::Board board(env);
     CCtrlDrawScan& scan = board.canvas.get_scan();
-    scan.attach_controllers(&board.canvas);
+    board.canvas.attach_export();
     std::filesystem::create_directory(scan.work_file(CCtrlDrawScan::kCommandXml)); // a folder in the way
-    EXPECT_EQ(scan.write_command_xml(&board.view, 1, 0), 1);
-    scan.clear_field_formats(&board.view);
+    EXPECT_EQ(scan.write_command_xml(board.view.GetDocument(), 1, 0), 1);
+    scan.clear_field_formats(board.view.GetDocument());
 }
 
 // ---- Database section ------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ TEST(CommandXml, DatabaseSectionReadsBack) {
     xml.addrootnode("ZelFormat", "");
     xml.addnode("ZelFormat", "StaticArray", "", "", "");
     CCtrlDrawScan& scan = board.canvas.get_scan();
-    ASSERT_EQ(scan.write_database_xml(&board.view, 1, &xml), 0);
+    ASSERT_EQ(scan.write_database_xml(board.view.GetDocument(), 1, &xml), 0);
 
     const std::string p = "StaticArray/Static [@ID=1]/Detail";
     auto text = [&](const std::string& path) {

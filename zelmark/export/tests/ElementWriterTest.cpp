@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "zelmark/canvas/CCtrlBarcode.h"
-#include "zelmark/editing/CCtrlDrawRectangle.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatCode128.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatEAN13.h"
@@ -45,7 +43,7 @@ protected:
     // The barcode's element as "RotationAngle|BarcodeType|Wide|Narrow|Height|Row|Column|Judge".
     std::string barcode(CBarcodeFieldFormatBase& f, int direction, int number = 1) {
         int counter = number;
-        writers::write_barcode(barcodes, &board.view, direction, &counter, &f, &xml);
+        writers::write_barcode({board.view.GetDocument(), {}, {}}, direction, &counter, &f, &xml);
         const std::string d = "DynamicArray/Dynamic [@ID=" + std::to_string(number) + "]/Detail/";
         std::string s;
         for (const char* k : {"RotationAngle", "BarcodeType", "WideBarWidth", "NarrowBarWidth", "BarcodeHeight",
@@ -65,7 +63,6 @@ protected:
     }
     canvastest::Environment env;
     canvastest::Board board{env};
-    CCtrlBarcode barcodes;
     CXml xml;
 };
 
@@ -110,14 +107,14 @@ TEST_F(Writers, IdentifiersAndReadableSettings) {
     auto ean = make<CBarcodeFieldFormatEAN13>(20, 10);
     ean->readable_hidden = 0;
     int counter = 1;
-    writers::write_barcode(barcodes, &board.view, 1, &counter, ean.get(), &xml);
+    writers::write_barcode({board.view.GetDocument(), {}, {}}, 1, &counter, ean.get(), &xml);
     EXPECT_EQ(counter, 1); // the printer prints the EAN's digits: no BarcodeFont element
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=1]/Detail/BarcodeType"), "F");
     EXPECT_TRUE(has("DynamicArray/Dynamic [@ID=1]/Detail/IsReverse"));
     EXPECT_FALSE(has("DynamicArray/Dynamic [@ID=2]"));
     auto hidden = make<CBarcodeFieldFormatEAN13>(20, 10);
     counter = 3;
-    writers::write_barcode(barcodes, &board.view, 1, &counter, hidden.get(), &xml);
+    writers::write_barcode({board.view.GetDocument(), {}, {}}, 1, &counter, hidden.get(), &xml);
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=3]/Detail/BarcodeType"), "f");
     EXPECT_FALSE(has("DynamicArray/Dynamic [@ID=3]/Detail/ReadablePosition"));
 
@@ -135,7 +132,7 @@ TEST_F(Writers, IdentifiersAndReadableSettings) {
     c128->data_source_texts = {"[ScreenData][QQ==]", "[Date][0;0,0,0]", "[Time][0;0,0,0,0]"};
     c128->sequence_texts = {"[0]", "[1]", "[2]"};
     counter = 6;
-    writers::write_barcode(barcodes, &board.view, 1, &counter, c128.get(), &xml);
+    writers::write_barcode({board.view.GetDocument(), {}, {}}, 1, &counter, c128.get(), &xml);
     const std::string d = "DynamicArray/Dynamic [@ID=6]/Detail/";
     EXPECT_FALSE(has(d + "ReadableAlign"));
     EXPECT_TRUE(has(d + "ReadableHOffset"));
@@ -152,7 +149,7 @@ TEST_F(Writers, BarcodeFontFollowsItsBarcode) {
     f->data_source_texts = {"[ScreenData][QQ==]", "[ScreenData][Qg==]"};
     f->sequence_texts = {"[0]", "[0]"};
     int counter = 5;
-    writers::write_barcode(barcodes, &board.view, 1, &counter, f.get(), &xml);
+    writers::write_barcode({board.view.GetDocument(), {}, {}}, 1, &counter, f.get(), &xml);
     EXPECT_EQ(counter, 6); // the caller's next object is 7
     const std::string p = "DynamicArray/Dynamic [@ID=6]";
     EXPECT_EQ(text(p + "/Number") + text(p + "/Name") + text(p + "/Type"), "6BarcodeFontBarcodeFont");
@@ -169,17 +166,16 @@ TEST_F(Writers, BarcodeFontFollowsItsBarcode) {
     auto v = make<CBarcodeFieldFormatCode128>(20, 10);
     v->readable_hidden = 0, v->readable_font_name = "Arial", v->readable_font_size = 12.7, v->is_variable = 1;
     counter = 8;
-    writers::write_barcode(barcodes, &board.view, 1, &counter, v.get(), &xml);
+    writers::write_barcode({board.view.GetDocument(), {}, {}}, 1, &counter, v.get(), &xml);
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/FontName"), "OQ==");
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/FontSize"), "A12");
     EXPECT_EQ(text("DynamicArray/Dynamic [@ID=9]/Detail/PrintDataPrefix"), "");
 }
 
 TEST_F(Writers, TextFonts) {
-    CCtrlDrawText& texts = board.canvas.get_text_controller();
     auto write = [&](CTextFieldFormat& f, int direction, int number) {
         int counter = number;
-        writers::write_text(texts, &board.view, direction, &counter, &f, &xml);
+        writers::write_text({board.view.GetDocument(), {}, {}}, direction, &counter, &f, &xml);
         EXPECT_EQ(counter, number);
         return "DynamicArray/Dynamic [@ID=" + std::to_string(number) + "]/Detail/";
     };
@@ -216,41 +212,38 @@ TEST_F(Writers, TextFonts) {
 }
 
 TEST_F(Writers, Shapes) {
-    CCtrlDrawLine& lines = *dynamic_cast<CCtrlDrawLine*>(board.canvas.get_controller(0));
     auto line = std::make_unique<CLineFieldFormat>();
     line->start_y1 = 12.7, line->start_x1 = 25.4;
     line->start_y2 = 12.7, line->start_x2 = -0.5;
     line->label_size = platform::CSize(1009, 600);
     int n = 2;
-    writers::write_line(lines, &board.view, 1, &n, line.get(), &xml);
+    writers::write_line({board.view.GetDocument(), {}, {}}, 1, &n, line.get(), &xml);
     const std::string d = "StaticArray/Static [@ID=2]/Detail/";
     EXPECT_EQ(text(d + "StartX1") + "|" + text(d + "StartY1") + "|" + text(d + "StartY2"), "0050|0100|-0001");
     n = 3;
-    writers::write_line(lines, &board.view, 2, &n, line.get(), &xml);
+    writers::write_line({board.view.GetDocument(), {}, {}}, 2, &n, line.get(), &xml);
     EXPECT_EQ(text("StaticArray/Static [@ID=3]/Detail/StartX1") + text("StaticArray/Static [@ID=3]/Detail/StartY1"),
               "02930050");
 
-    auto& rects = *dynamic_cast<CCtrlDrawRectangle*>(board.canvas.get_controller(1));
     auto rect = std::make_unique<CRectangleFieldFormat>();
     rect->start_column_mm = 110, rect->start_row_mm = 10, rect->h_width = 30, rect->v_width = 10;
     rect->line_width = 0.2, rect->label_size = platform::CSize(1000, 600);
     n = 4;
-    writers::write_rectangle(rects, &board.view, 1, &n, rect.get(), &xml);
+    writers::write_rectangle({board.view.GetDocument(), {}, {}}, 1, &n, rect.get(), &xml);
     const std::string r = "StaticArray/Static [@ID=4]/Detail/";
     EXPECT_EQ(text(r + "StartPointColumnAddress") + text(r + "LineWidth") + text(r + "HWidth") + text(r + "VWidth"),
               "0398001118039");
     n = 5;
-    writers::write_rectangle(rects, &board.view, 2, &n, rect.get(), &xml);
+    writers::write_rectangle({board.view.GetDocument(), {}, {}}, 2, &n, rect.get(), &xml);
     EXPECT_EQ(text("StaticArray/Static [@ID=5]/Detail/HWidth") + text("StaticArray/Static [@ID=5]/Detail/VWidth"),
               "039118");
     EXPECT_EQ(text("StaticArray/Static [@ID=5]/Name") + text("StaticArray/Static [@ID=5]/Type"), "RectangleRectangle");
 
-    auto& ellipses = *dynamic_cast<CCtrlDrawEllipse*>(board.canvas.get_controller(2));
     auto e = std::make_unique<CEllipseFieldFormat>();
     e->center_row_mm = 10, e->center_column_mm = 200, e->radius = 5;
     for (int direction : {1, 2}) {
         n = 5 + direction;
-        writers::write_ellipse(ellipses, &board.view, direction, &n, e.get(), &xml);
+        writers::write_ellipse({board.view.GetDocument(), {}, {}}, direction, &n, e.get(), &xml);
         const std::string p = "StaticArray/Static [@ID=" + std::to_string(n) + "]/Detail/";
         EXPECT_EQ(text(p + "CenterPointRowAddress") + text(p + "CenterPointColumnAddress") + text(p + "Radius"),
                   "003903980020");

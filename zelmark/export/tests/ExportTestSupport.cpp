@@ -1,8 +1,8 @@
 #include "zelmark/export/tests/ExportTestSupport.h"
 
 #include "platform/image/BmpWriter.h"
+#include "tests/common/LabelOnView.h"
 #include "tests/common/TestSupport.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 
 namespace exporttest {
@@ -25,10 +25,8 @@ void use_printer(canvastest::Board& board, const std::string& printer, double wi
 Exported run_export(canvastest::Board& board, int direction) {
     Exported out;
     zelmark::CCtrlDrawScan& scan = board.canvas.get_scan();
-    scan.attach_controllers(&board.canvas);
-    platform::CSize margin, label;
-    zelmark::CCtrlLabelFormat format;
-    format.get_label_extent(&board.view, &margin, &label);
+    board.canvas.attach_export();
+    const auto [margin, label] = testsupport::view_extent(board.view);
     int dpi = 0;
     board.doc.paper_format.printer.GetPrinterResolution(&dpi);
     const double width_mm = board.doc.paper_format.label_setting.label_width;
@@ -39,12 +37,12 @@ Exported run_export(canvastest::Board& board, int direction) {
     {
         platform::CDC dc;
         dc.AttachImage(&out.bitmap, dpi);
-        out.built = scan.build_field_formats(&board.view, &dc, margin.cx, margin.cy, 2500, 2500, dpi, label.cx,
-                                             label.cy, &out.painted);
+        out.built = scan.build_field_formats(board.view.GetDocument(), &dc, margin.cx, margin.cy, 2500, 2500, dpi,
+                                             label.cx, label.cy, &out.painted);
         dc.DeleteDC();
     }
     if (out.painted) platform::BmpWriter::save(out.bitmap, scan.work_file(zelmark::CCtrlDrawScan::kBitmapFile), 1);
-    out.written = scan.write_command_xml(&board.view, direction, out.painted > 0 ? 1 : 0);
+    out.written = scan.write_command_xml(board.view.GetDocument(), direction, out.painted > 0 ? 1 : 0);
     out.xml = testsupport::read_file(scan.work_file(zelmark::CCtrlDrawScan::kCommandXml));
     return out;
 }

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "zelmark/editing/CCtrlDrawLine.h"
-#include "zelmark/editing/CCtrlDrawRectangle.h"
-#include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/formats/CLineFieldFormat.h"
@@ -28,9 +25,8 @@ std::unique_ptr<CLineFieldFormat> line_format(double x1, double y1, double x2, d
     line.first_corner = platform::CPoint(static_cast<int>(x1 * 10), static_cast<int>((60 - y1) * 10));
     line.second_corner = platform::CPoint(static_cast<int>(x2 * 10), static_cast<int>((60 - y2) * 10));
     line.line_width = w;
-    CCtrlDrawLine controller;
     auto f = std::make_unique<CLineFieldFormat>();
-    writers::fill_line_field_format(controller, &line, f.get(), 0, 0, 1000, 600);
+    writers::fill_line_field_format(1.0, &line, f.get(), 0, 0, 1000, 600);
     return f;
 }
 
@@ -86,18 +82,17 @@ TEST(ShapeFill, RectanglesByTheirBox) {
     EXPECT_DOUBLE_EQ(f->h_width, 18.0);
     EXPECT_DOUBLE_EQ(f->v_width, 6.0);
     EXPECT_EQ(out.painted, 1); // the rounded one
-    board.canvas.get_scan().clear_field_formats(&board.view);
+    board.canvas.get_scan().clear_field_formats(board.view.GetDocument());
 }
 
 TEST(ShapeFill, TextOriginAndCentre) {
-    CCtrlDrawText controller;
     CText text;
     text.reference_scale = 1.0;
     text.corners[0] = platform::CPoint(200, 75), text.corners[1] = platform::CPoint(400, 75);
     text.corners[2] = platform::CPoint(400, 125), text.corners[3] = platform::CPoint(200, 125);
     text.name = "Text1";
     CTextFieldFormat f;
-    ASSERT_EQ(writers::fill_text_field_format(controller, &text, &f, 0, 0, 0, 1000), 0);
+    ASSERT_EQ(writers::fill_text_field_format(1.0, &text, &f, 0, 0, 0, 1000), 0);
     EXPECT_DOUBLE_EQ(f.column_mm, 20.0);
     EXPECT_DOUBLE_EQ(f.row_mm, 87.5);
     EXPECT_DOUBLE_EQ(f.center_column_mm, 30.0);
@@ -106,7 +101,7 @@ TEST(ShapeFill, TextOriginAndCentre) {
     // A text whose bottom lies above the label's top edge is left out.
     for (auto& c : text.corners) c.y -= 200;
     CTextFieldFormat above;
-    EXPECT_EQ(writers::fill_text_field_format(controller, &text, &above, 0, 0, 0, 1000), 1);
+    EXPECT_EQ(writers::fill_text_field_format(1.0, &text, &above, 0, 0, 0, 1000), 1);
 
     double out[2];
     int angle = 0;
@@ -134,8 +129,8 @@ TEST(ExportDriver, StateAndEmptyLabels) {
     const exporttest::Exported out = exporttest::run_export(board, 1);
     EXPECT_EQ(out.built + out.painted, 0);
     EXPECT_TRUE(board.doc.paper_format.static_field_formats.empty());
-    EXPECT_EQ(board.canvas.get_scan().clear_field_formats(&board.view), 0);
-    EXPECT_EQ(board.canvas.get_scan().clear_field_formats(&board.view), 0);
+    EXPECT_EQ(board.canvas.get_scan().clear_field_formats(board.view.GetDocument()), 0);
+    EXPECT_EQ(board.canvas.get_scan().clear_field_formats(board.view.GetDocument()), 0);
 }
 
 } // namespace

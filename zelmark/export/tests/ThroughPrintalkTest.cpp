@@ -99,7 +99,7 @@ TEST(ThroughPrintalk, EveryObjectAndSymbologyExportedAndPrinted) {
     job.job_name = "Every object";
     job.printer_name = "Label";
     ASSERT_EQ(printalk::printalk(&job), printalk::kJobDone);
-    scan.clear_field_formats(&board.view);
+    scan.clear_field_formats(board.view.GetDocument());
 
     std::string bytes;
     for (const auto& j : env.printers.jobs) bytes += j.bytes;

@@ -59,12 +59,12 @@ TEST(WriterGolden, EveryKindAndSymbology) {
         CCtrlDrawScan& scan = board.canvas.get_scan();
         exporttest::run_export(board, direction);
         // Without the label bitmap, whose pixels are the fonts' own.
-        ASSERT_EQ(scan.write_command_xml(&board.view, direction, 0), 0);
+        ASSERT_EQ(scan.write_command_xml(board.view.GetDocument(), direction, 0), 0);
         const std::string xml = testsupport::read_file(scan.work_file(CCtrlDrawScan::kCommandXml));
         const std::string golden = std::string(ZM_TEST_DATA) + "/" + name;
         if (std::getenv("ZELMARK_UPDATE_GOLDEN")) testsupport::write_file(golden, xml);
         EXPECT_EQ(xml, testsupport::read_file(golden));
-        scan.clear_field_formats(&board.view);
+        scan.clear_field_formats(board.view.GetDocument());
     }
 }
 

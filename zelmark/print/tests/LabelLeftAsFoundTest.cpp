@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "tests/common/LabelOnView.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
@@ -18,7 +19,6 @@
 #include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/barcode/CBarcode_RM4SCC.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -197,9 +197,7 @@ protected:
     }
 
     void paint() {
-        platform::CSize margin, size;
-        CCtrlLabelFormat format;
-        format.get_label_extent(&label.view, &margin, &size);
+        const auto [margin, size] = testsupport::view_extent(label.view);
         label.canvas.on_draw(&label.dc, &label.view, margin.cx, margin.cy, size.cx, size.cy);
     }
 
@@ -253,19 +251,18 @@ TEST_F(LeftAsFound, PrintPreviewExportAndPictureExport) {
     // The printer-command export: field formats, the whole-label bitmap and the command XML.
     {
         CCtrlDrawScan& scan = label.canvas.get_scan();
-        scan.attach_controllers(&label.canvas);
-        platform::CSize margin, size;
-        CCtrlLabelFormat format;
-        format.get_label_extent(&label.view, &margin, &size);
+        label.canvas.attach_export();
+        const auto [margin, size] = testsupport::view_extent(label.view);
         QImage bitmap(1200, 900, QImage::Format_RGB32);
         bitmap.fill(0xFFFFFFFF);
         platform::CDC dc;
         dc.AttachImage(&bitmap, 300);
         int painted = 0;
-        scan.build_field_formats(&label.view, &dc, margin.cx, margin.cy, 2500, 2500, 300, size.cx, size.cy, &painted);
+        scan.build_field_formats(label.view.GetDocument(), &dc, margin.cx, margin.cy, 2500, 2500, 300, size.cx, size.cy,
+                                 &painted);
         dc.DeleteDC();
-        scan.write_command_xml(&label.view, 1, painted > 0 ? 1 : 0);
-        scan.clear_field_formats(&label.view);
+        scan.write_command_xml(label.view.GetDocument(), 1, painted > 0 ? 1 : 0);
+        scan.clear_field_formats(label.view.GetDocument());
     }
     expect_unchanged(before, "export");
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/print/CPrintPage.h"
 
@@ -44,7 +45,7 @@ public:
 
 struct LoopFixture : ::testing::Test {
     LoopFixture() : label(env) {
-        job = new RecordingJob(&label.view, &label.canvas, &label.host);
+        job = new RecordingJob(testsupport::document_of(label.view), testsupport::canvas_geometry(), &label.host);
         label.job.reset(job);
         label.layout(60, 40, 2, 3, 20, 20);
     }

@@ -17,12 +17,11 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/printing/CupsPrinterBackend.h"
 #include "tests/common/CupsServer.h"
+#include "tests/common/LabelOnView.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/canvas/CCanvasDocumentServices.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/model/CDataSource_Date.h"
 #include "zelmark/model/CImage.h"
@@ -557,17 +556,14 @@ TEST(PdfPrinter, CanvasAndSavedPictureShowTheStartValueAfterPrinting) {
               "1029");
 
     label.screen.fill(0xFFFFFFFF);
-    platform::CSize margin, size;
-    CCtrlLabelFormat format;
-    format.get_label_extent(&label.view, &margin, &size);
+    const auto [margin, size] = testsupport::view_extent(label.view);
     label.canvas.on_draw(&label.dc, &label.view, margin.cx, margin.cy, size.cx, size.cy);
     label.dc.DeleteDC();
     EXPECT_EQ(code128_in(label.screen), "1000");
     label.dc.AttachImage(&label.screen);
     label.dc.SetViewportOrg(-2400, -2400);
 
-    CCanvasDocumentServices pictures;
-    const std::unique_ptr<platform::CBitmap> picture = pictures.draw_label_picture(label.doc);
+    const std::unique_ptr<platform::CBitmap> picture = testsupport::label_picture(label.doc);
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(picture->image(), nullptr);
     EXPECT_EQ(code128_in(*picture->image()), "1000");

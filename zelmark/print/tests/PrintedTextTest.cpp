@@ -10,10 +10,10 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/common/LabelOnView.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
-#include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/model/CText.h"
 
 using namespace zelmark;
@@ -101,9 +101,7 @@ TEST(PrintedText, AtTheFacesOwnWidthsWithWordSpaces) {
 
     // On the screen (a view unit is a tenth of a millimetre).
     label.screen.fill(0xFFFFFFFF);
-    platform::CSize margin, size;
-    CCtrlLabelFormat format;
-    format.get_label_extent(&label.view, &margin, &size);
+    const auto [margin, size] = testsupport::view_extent(label.view);
     label.canvas.on_draw(&label.dc, &label.view, margin.cx, margin.cy, size.cx, size.cy);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(samples[i].text);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/OdbcRegistry.h"
+#include "tests/common/PrintJobOf.h"
 #include "tests/common/PropertyTestSupport.h"
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -26,8 +27,8 @@ namespace {
 // The print job of the label's view; each label's text of `object` is kept as it is printed.
 class RecordingJob : public CPrintJob {
 public:
-    RecordingJob(CCanvasView* view, CCtrlAllDraw* canvas, CDrawBase* object)
-        : CPrintJob(view, canvas), object_(object) {}
+    RecordingJob(CCanvasView* view, CDrawBase* object)
+        : CPrintJob(testsupport::document_of(*view), testsupport::canvas_geometry()), object_(object) {}
     void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                              zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
         texts.push_back(object_->data_sources.get_print_text(CLabelContext{list, cache}));
@@ -102,7 +103,7 @@ protected:
         CPrinter_setting& printer = board.doc.paper_format.printer;
         printer.printer_name = "Office";
         printer.LoadDriverDevMode();
-        RecordingJob job(&board.view, &board.canvas, object);
+        RecordingJob job(&board.view, object);
         if (job.PreparePrintData() != 0) return {};
         EXPECT_TRUE(job.run_print(true));
         return job.texts;

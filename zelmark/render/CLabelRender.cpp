@@ -1,10 +1,8 @@
-#include "zelmark/barcode_controllers/CLabelRender.h"
+#include "zelmark/render/CLabelRender.h"
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/ErrorCode.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
-#include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CGlobal.h"
@@ -12,6 +10,7 @@
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
+#include "zelmark/render/CBarcodePainter.h"
 
 namespace zelmark {
 
@@ -60,23 +59,39 @@ constexpr KindDrawing kKinds[] = {
 
 } // namespace
 
-CLabelRender::CLabelRender(Layout layout, ViewBarcode view_barcode)
-    : layout_(layout), view_barcode_(std::move(view_barcode)) {}
+CLabelRender::CLabelRender(SymbolDrawers drawers, Layout layout, ViewBarcode view_barcode)
+    : make_drawer_(drawers), layout_(layout), view_barcode_(std::move(view_barcode)) {}
 
 CLabelRender::~CLabelRender() = default;
 
-CCtrlBarcodeBase* CLabelRender::controller(int type_index) {
-    if (!symbology::valid(type_index)) return nullptr;
-    auto& c = controllers_[static_cast<std::size_t>(type_index)];
-    if (!c) c = CSymbologyControllers::create(type_index);
-    return c.get();
+CSymbolDrawer* CLabelRender::drawer(int type_index) {
+    if (!symbology::valid(type_index) || !make_drawer_) return nullptr;
+    auto& d = drawers_[static_cast<std::size_t>(type_index)];
+    if (!d) d = make_drawer_(type_index);
+    return d.get();
 }
 
 int CLabelRender::render(const CDrawContext& ctx, const std::vector<CDrawBase*>& objects, Use use) {
     int failed = 0;
-    for (const CDrawBase* o : objects)
-        if (o && render_object(ctx, *o, use) != 0) ++failed;
+    for (CDrawBase* o : objects)
+        if (o && (use == Use::view ? render_view(ctx, *o) : render_object(ctx, *o, use)) != 0) ++failed;
     return failed;
+}
+
+int CLabelRender::render_view(const CDrawContext& ctx, CDrawBase& object) {
+    if (object.get_type() != CDrawBase::kBarcode) return render_object(ctx, object, Use::view);
+    // The view lays the barcode out in place.
+    auto* o = dynamic_cast<CBarcodeBase*>(&object);
+    if (!o) return 0;
+    if (view_barcode_) {
+        view_barcode_(ctx, *o);
+        return 0;
+    }
+    CSymbolDrawer* d = drawer(o->type_index);
+    if (!d) return 0;
+    CBarcodePainter painter(ctx.dc);
+    d->draw_with(painter, *o, ctx.scale);
+    return 0;
 }
 
 int CLabelRender::render_object(const CDrawContext& ctx, const CDrawBase& object, Use use) {
@@ -105,36 +120,20 @@ std::unique_ptr<CBarcodeBase> CLabelRender::layout_copy(const CBarcodeBase& o) {
 }
 
 CBarcodeBase* CLabelRender::layout_of(const CBarcodeBase& o) {
-    if (layout_ == Layout::in_place) return const_cast<CBarcodeBase*>(&o);
     std::unique_ptr<CBarcodeBase>& copy = copies_[&o];
     if (!copy) copy = layout_copy(o);
     return copy.get();
 }
 
 int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use) {
-    if (use == Use::view) {
-        // The view lays the barcode out in place.
-        auto* o = dynamic_cast<CBarcodeBase*>(const_cast<CDrawBase*>(&object));
-        if (!o) return 0;
-        if (view_barcode_) {
-            view_barcode_(ctx, *o);
-            return 0;
-        }
-        CCtrlBarcodeBase* c = controller(o->type_index);
-        if (!c) return 0;
-        CBarcodePainter painter(ctx.dc);
-        const CCtrlBarcodeBase::PainterScope scope(*c, &painter);
-        c->draw_barcode(ctx.dc, o, ctx.scale);
-        return 0;
-    }
     const bool print = use == Use::print;
     const KindCodes& codes = kKinds[CDrawBase::kBarcode].codes;
     const CBarcodeBase* o = nullptr;
     CBarcodeBase* laid = nullptr;
-    CCtrlBarcodeBase* c = nullptr;
+    CSymbolDrawer* c = nullptr;
     if (!CGlobal::guard(print ? codes.print_location : codes.picture_location, [&] {
             o = &as<CBarcodeBase>(object, print ? codes.print_code : codes.picture_code);
-            c = controller(o->type_index);
+            c = drawer(o->type_index);
             if (c && !(print && o->printable == 0)) laid = layout_of(*o);
         }))
         return 1;
@@ -146,12 +145,14 @@ int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& objec
             if (render.layout_ == Layout::copy_each_drawing) render.copies_.erase(object);
         }
     } drop{*this, o};
-    if (ctx.dpi > 0)
-        return c->draw_in_place(ctx.dc, laid, ctx.origin, ctx.scale, ctx.dpi, print ? ctx.label : nullptr, print);
+    if (ctx.dpi > 0) {
+        CDrawContext in_dots = ctx;
+        if (!print) in_dots.label = nullptr;
+        return c->draw_in_dots(in_dots, *laid, print);
+    }
     // In view units, where the object stands, its readable font at the context's resolution.
     CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
-    const CCtrlBarcodeBase::PainterScope scope(*c, &painter);
-    c->draw_barcode(ctx.dc, laid, ctx.scale);
+    c->draw_with(painter, *laid, ctx.scale);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +18,6 @@
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
 #include "zelmark/barcode/CBarcode_Pdf417.h"
 #include "zelmark/barcode/CBarcode_QrCode.h"
-#include "zelmark/barcode_controllers/CLabelRender.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
@@ -27,6 +26,7 @@
 #include "zelmark/model/CViewServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark {
 
@@ -774,8 +774,8 @@ void CCtrlBarcode::set_center(CDrawBase* object, CPoint margin, CPoint position)
 int CCtrlBarcode::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
     return CGlobal::guard_or(0x18D, 0, [&] {
         const CBarcodeBase& o = as_barcode(object, 0xE40000BBu);
-        return CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi), o,
-                                            CLabelRender::Use::picture);
+        return CLabelRender(&CSymbologyControllers::drawer)
+            .render_object(CDrawContext::device(dc, scale, origin, dpi), o, CLabelRender::Use::picture);
     });
 }
 
@@ -783,8 +783,8 @@ int CCtrlBarcode::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, d
                                     const CLabelContext* label, CDC*) {
     return CGlobal::guard_or(0x18E, 0, [&] {
         const CBarcodeBase& o = as_barcode(object, 0xE40000BCu);
-        return CLabelRender().render_object(CDrawContext::device(dc, scale, origin, dpi, label), o,
-                                            CLabelRender::Use::print);
+        return CLabelRender(&CSymbologyControllers::drawer)
+            .render_object(CDrawContext::device(dc, scale, origin, dpi, label), o, CLabelRender::Use::print);
     });
 }
 

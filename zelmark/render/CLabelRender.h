@@ -2,11 +2,12 @@
 // The one drawing of a label's objects into a device: the view on the screen, the cells of a
 // printed or previewed page (the "PDF file" printer and the CUPS queues alike), a label picture,
 // the picture export, the printer-command export's whole-label bitmap and Glyphcast's symbol; the
-// controllers' preview and print operations draw their one object through it too. Objects are drawn by kind through a
-// table, texts and barcodes with the data of the label the context names. A barcode is laid out
-// in the renderer's own copy of it, made once for all the labels the renderer draws, so the
-// label's objects are only read; a caller drawing objects it made for the drawing (Glyphcast) has
-// them laid out in place.
+// controllers' preview and print operations draw their one object through it too. Objects are
+// drawn by kind through a table, texts and barcodes with the data of the label the context names,
+// barcodes through the drawers of their symbologies the caller gives. A barcode is laid out in
+// the renderer's own copy of it, made once for all the labels the renderer draws, so the label's
+// objects are only read; the view, whose layout the label file keeps, lays its barcodes out in
+// place (render_view).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,11 @@
 
 #include "zelmark/model/CDrawContext.h"
 #include "zelmark/model/Symbologies.h"
+#include "zelmark/render/CSymbolDrawer.h"
 
 namespace zelmark {
 
 class CBarcodeBase;
-class CCtrlBarcodeBase;
 class CDrawBase;
 
 class CLabelRender {
@@ -35,16 +36,17 @@ public:
         picture,
         // The view on the screen, in view units at the context's zoom with its scroll position
         // taken off: the label as edited, a selected object with its handles when the context
-        // draws marks. Barcodes are laid out in place, the layout the label file keeps.
+        // draws marks (render_view).
         view,
     };
-    // Where barcodes are laid out: in the renderer's copies of them (kept for the next drawing,
-    // or made for one drawing, when each barcode is drawn once), or in the objects drawn.
-    enum class Layout { copies, copy_each_drawing, in_place };
+    // Where barcodes are laid out: in the renderer's copies of them, kept for the next drawing,
+    // or made for one drawing, when each barcode is drawn once.
+    enum class Layout { copies, copy_each_drawing };
     // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
     using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
 
-    explicit CLabelRender(Layout layout = Layout::copies, ViewBarcode view_barcode = {});
+    // `drawers` makes the drawing of each symbology (CSymbologyControllers::drawer).
+    explicit CLabelRender(SymbolDrawers drawers, Layout layout = Layout::copies, ViewBarcode view_barcode = {});
     ~CLabelRender();
     CLabelRender(const CLabelRender&) = delete;
     CLabelRender& operator=(const CLabelRender&) = delete;
@@ -54,23 +56,25 @@ public:
     // whose drawing failed, each failure shown.
     int render(const CDrawContext& ctx, const std::vector<CDrawBase*>& objects, Use use);
     // One object: 0, or 1 when its drawing failed (shown). A context of view units (dpi 0) draws
-    // a barcode in place at ctx.scale, its readable font at ctx.font_dpi.
+    // a barcode where it stands at ctx.scale, its readable font at ctx.font_dpi.
     int render_object(const CDrawContext& ctx, const CDrawBase& object, Use use);
-
-    // The renderer's controller of symbology 0-23, made when first asked for; null for another
-    // index.
-    CCtrlBarcodeBase* controller(int type_index);
+    // One object of the view (Use::view): a barcode is laid out in place, the layout the label
+    // file keeps, through the renderer's view drawing when it has one.
+    int render_view(const CDrawContext& ctx, CDrawBase& object);
     // A copy of a barcode to lay out for drawings: of its class, not selected.
     static std::unique_ptr<CBarcodeBase> layout_copy(const CBarcodeBase& object);
 
 private:
     int render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use);
+    // The renderer's drawer of symbology 0-23, made when first asked for; null for another index.
+    CSymbolDrawer* drawer(int type_index);
     // The object a barcode is laid out in for this renderer.
     CBarcodeBase* layout_of(const CBarcodeBase& object);
 
+    SymbolDrawers make_drawer_;
     Layout layout_;
     ViewBarcode view_barcode_;
-    std::array<std::unique_ptr<CCtrlBarcodeBase>, symbology::kCount> controllers_;
+    std::array<std::unique_ptr<CSymbolDrawer>, symbology::kCount> drawers_;
     std::unordered_map<const CBarcodeBase*, std::unique_ptr<CBarcodeBase>> copies_;
 };
 

@@ -1,4 +1,4 @@
-#include "zelmark/barcode_controllers/CBarcodePainter.h"
+#include "zelmark/render/CBarcodePainter.h"
 
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
