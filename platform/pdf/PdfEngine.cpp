@@ -676,7 +676,7 @@ struct PdfEngine::Impl {
         auto u16 = [](const QByteArray& t, int at) {
             return t.size() >= at + 2 ? (uchar(t[at]) << 8 | uchar(t[at + 1])) : -1;
         };
-        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head"), post = raw.fontTable("post");
+        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head");
         const int selection = u16(os2, 62), mac = u16(head, 44);
         bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
         bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
@@ -687,8 +687,12 @@ struct PdfEngine::Impl {
             face_bold = style.contains(QLatin1String("Bold")) || style.contains(QLatin1String("Black"));
             face_italic = style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
         }
-        const bool fixed_pitch = post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
-        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch;
+        // 'post' is read only then: with glyph names it can be as large as the outlines.
+        auto fixed_pitch = [&raw] {
+            const QByteArray post = raw.fontTable("post");
+            return post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
+        };
+        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch();
         *italic = raw.style() != QFont::StyleNormal && !face_italic;
     }
 

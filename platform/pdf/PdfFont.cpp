@@ -39,7 +39,8 @@ std::shared_ptr<hb_face_t> file_face(const QRawFont& raw) {
         auto face = mapped_face(reinterpret_cast<const char*>(file), static_cast<unsigned>(index & 0xFFFF));
         if (!face) continue;
         bool same = true;
-        for (const char* tag : {"head", "hhea", "maxp", "OS/2", "post", "name", "cmap"}) {
+        // Not 'post': with glyph names it can be as large as the outlines.
+        for (const char* tag : {"head", "hhea", "maxp", "OS/2", "name", "cmap"}) {
             auto it = own.find(tag);
             if (it == own.end()) it = own.emplace(tag, raw.fontTable(tag)).first;
             if (table_bytes(face.get(), tag) != it->second) {

@@ -138,10 +138,10 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
     std::set<std::uint32_t> glyphs;
     for (const auto& [glyph, text] : used)
         if (glyph < std::uint32_t(face.glyph_count())) glyphs.insert(glyph);
-    const auto program = font_program(face, tables, glyphs, font_file);
+    const auto program = font_program(face, tables, used, font_file);
     if (!program) return false;
-    // The glyphs shown that the program holds; every glyph the program holds keeps its id, or the
-    // encoding maps ids to CIDs.
+    // The glyphs shown that the program holds; the encoding maps their ids (the codes of the text)
+    // to their CIDs, unless every glyph kept its id (a whole face).
     std::map<std::uint32_t, std::u16string> shown;
     std::map<std::uint32_t, int> widths; // by CID
     bool identity = true;
