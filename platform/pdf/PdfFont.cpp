@@ -3,10 +3,13 @@
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 
+#include <list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/pdf/FontFace.h"
 #include "platform/pdf/FontSubset.h"
@@ -15,6 +18,25 @@
 namespace platform::pdf {
 
 namespace {
+
+// Face `index` of the font file at `path`, mapped. The most recent files stay mapped while the
+// process lives, as the font engine keeps its faces open: the pages of them that a document read
+// are not read again into memory by the next one.
+std::shared_ptr<hb_face_t> kept_face(const std::string& path, unsigned index) {
+    static std::mutex mutex;
+    static std::list<std::tuple<std::string, unsigned, std::shared_ptr<hb_face_t>>> kept;
+    const std::lock_guard lock(mutex);
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (std::get<0>(*it) == path && std::get<1>(*it) == index) {
+            kept.splice(kept.begin(), kept, it);
+            return std::get<2>(*it);
+        }
+    auto face = mapped_face(path, index);
+    if (!face) return nullptr;
+    kept.emplace_front(path, index, face);
+    if (kept.size() > 16) kept.pop_back();
+    return face;
+}
 
 // The face of `raw` read from its font file, which fontconfig lists under its family: the face of
 // a file whose small tables are the face's own. Null when none is found. Its tables are not
@@ -36,7 +58,7 @@ std::shared_ptr<hb_face_t> file_face(const QRawFont& raw) {
         int index = 0;
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
         if (FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        auto face = mapped_face(reinterpret_cast<const char*>(file), static_cast<unsigned>(index & 0xFFFF));
+        auto face = kept_face(reinterpret_cast<const char*>(file), static_cast<unsigned>(index & 0xFFFF));
         if (!face) continue;
         bool same = true;
         // Not 'post': with glyph names it can be as large as the outlines.
