@@ -647,10 +647,11 @@ struct PdfEngine::Impl {
         for (const Shown& shown : recent_faces)
             if (shown.raw == raw) return shown;
         // A font engine without a face (the boxes drawn for a script that no installed face has)
-        // has no names to ask for either: its key is empty.
+        // has no names to ask for either (nor a style): its key is empty. A Type 1 face has its
+        // names and style, no 'head'.
         const QByteArray head = raw.fontTable("head");
         std::string key;
-        if (!head.isEmpty()) {
+        if (!head.isEmpty() || !raw.styleName().isEmpty()) {
             key = raw.familyName().toStdString();
             key += '\0';
             key += raw.styleName().toStdString();
