@@ -173,7 +173,8 @@ struct MergeLabel {
         counter->get_bounds(&counter_box, 1.0, 0);
         for (int page : {1, (pages + 1) / 2, pages}) {
             const QImage gray = testsupport::render_page(out, page, 300);
-            if (gray.width() != dots(210)) return "page " + std::to_string(page) + " was not rendered";
+            // The page is 595.28 points wide: pdftoppm gives it 2,480 or 2,481 dots.
+            if (std::abs(gray.width() - dots(210)) > 1) return "page " + std::to_string(page) + " was not rendered";
             for (int k = 0; k < kPerPage; ++k) {
                 const int record = (page - 1) * kPerPage + k + 1;
                 if (record > records) break;

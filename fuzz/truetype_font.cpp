@@ -1,11 +1,13 @@
 // Font faces (TrueType and OpenType-CFF) as the PDF output embeds them. The first byte counts the
 // glyphs shown (at most 15), each two bytes (low first); the rest is a font file or collection,
 // whose tables HarfBuzz finds. A face that reads is written as a Type 0 font; its program must read
-// again: a TrueType file with the same advances for the glyphs shown, a CFF table whose glyphs
-// read. The rest is also read as a bare CFF table.
+// again: a TrueType file with the same advances for the glyphs shown (under the numbers the font's
+// encoding gives them), a CFF table whose glyphs read. The rest is also read as a bare CFF table.
 #include <hb.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,8 +29,17 @@ public:
     void put_stream(int, std::string_view dictionary, std::string_view data, bool) override {
         if (dictionary.find("/Length1") != std::string_view::npos) true_type = std::string(data);
         if (dictionary.find("/CIDFontType0C") != std::string_view::npos) cff = std::string(data);
+        if (dictionary.find("/Type /CMap") != std::string_view::npos) encoding = std::string(data);
     }
-    std::string true_type, cff;
+    // The CID of a code (a glyph id of the face): the encoding's, or the code (Identity-H).
+    std::uint32_t cid(std::uint32_t code) const {
+        if (encoding.empty()) return code;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "<%04X> ", unsigned(code & 0xFFFF));
+        const std::size_t at = encoding.find(hex);
+        return at == std::string::npos ? 0 : std::uint32_t(std::strtoul(encoding.c_str() + at + 7, nullptr, 10));
+    }
+    std::string true_type, cff, encoding;
 
 private:
     int last_ = 0;
@@ -95,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HbFace copy(sink.true_type);
     const auto copy_face = FontFace::read(copy.tables());
     if (!copy_face) __builtin_trap();
+    // The glyphs shown are numbered anew in the program: the encoding gives their numbers.
     for (const auto& [g, text] : used)
-        if (g < std::uint32_t(face->glyph_count()) && copy.advance(g) != original.advance(g)) __builtin_trap();
+        if (g < std::uint32_t(face->glyph_count()) && copy.advance(sink.cid(g)) != original.advance(g))
+            __builtin_trap();
     return 0;
 }

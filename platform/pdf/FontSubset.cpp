@@ -4,6 +4,7 @@
 #include <cstring>
 #include <hb-subset.h>
 #include <memory>
+#include <set>
 
 namespace platform::pdf {
 
@@ -16,6 +17,7 @@ using Blob = std::unique_ptr<hb_blob_t, HbDeleter<hb_blob_t, hb_blob_destroy>>;
 using Face = std::unique_ptr<hb_face_t, HbDeleter<hb_face_t, hb_face_destroy>>;
 using Font = std::unique_ptr<hb_font_t, HbDeleter<hb_font_t, hb_font_destroy>>;
 using Input = std::unique_ptr<hb_subset_input_t, HbDeleter<hb_subset_input_t, hb_subset_input_destroy>>;
+using Set = std::unique_ptr<hb_set_t, HbDeleter<hb_set_t, hb_set_destroy>>;
 using Plan = std::unique_ptr<hb_subset_plan_t, HbDeleter<hb_subset_plan_t, hb_subset_plan_destroy>>;
 
 // The tables of an embedded font, all a PDF reader reads of it. The face HarfBuzz subsets is made of
@@ -55,11 +57,12 @@ std::string blob_bytes(hb_blob_t* blob) {
 } // namespace
 
 std::optional<FontProgram> font_program(const FontFace& face, const TableGetter& tables,
-                                        const std::set<std::uint32_t>& glyphs, hb_face_t* file) {
+                                        const std::map<std::uint32_t, std::u16string>& glyphs, hb_face_t* file) {
     // A font file's face is subset as it is, its tables but those a reader reads dropped: the
     // tables are not copied, and of its glyphs only those kept are read.
     const Face original = file ? Face(hb_face_reference(file)) : face_of(tables);
     if (!original) return std::nullopt;
+    const Font font(hb_font_create(original.get()));
 
     FontProgram program;
     program.whole = !face.subsetting_allowed();
@@ -80,18 +83,45 @@ std::optional<FontProgram> font_program(const FontFace& face, const TableGetter&
             offset += count;
         }
     }
-    hb_set_t* kept = hb_subset_input_glyph_set(input.get());
-    hb_set_add(kept, 0);
+    std::set<std::uint32_t> wanted{0};
     if (program.whole) {
-        hb_set_add_range(kept, 0, hb_codepoint_t(face.glyph_count() - 1));
+        for (int g = 1; g < face.glyph_count(); ++g) wanted.insert(std::uint32_t(g));
     } else {
-        for (std::uint32_t g : glyphs)
-            if (g < std::uint32_t(face.glyph_count())) hb_set_add(kept, g);
+        for (const auto& [g, text] : glyphs)
+            if (g < std::uint32_t(face.glyph_count())) wanted.insert(g);
     }
-    // Glyphs keep their ids, the codes of the text, unless the program names them by CIDs.
+    // Glyphs that are each the one the face's character map gives a character they stand for are
+    // asked for by those characters: given glyph ids, HarfBuzz reads the whole map into tables of
+    // its own (a megabyte for a CJK face) to find the characters of the glyphs kept.
+    const Set characters(hb_set_create());
+    bool by_characters = !program.whole;
+    for (auto it = glyphs.begin(); by_characters && it != glyphs.end(); ++it) {
+        const auto& [g, text] = *it;
+        if (g == 0 || !wanted.contains(g)) continue;
+        bool found = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            hb_codepoint_t mapped = 0;
+            if (hb_font_get_nominal_glyph(font.get(), c, &mapped) && mapped == g) {
+                hb_set_add(characters.get(), c);
+                found = true;
+            }
+        }
+        by_characters = found;
+    }
+    if (by_characters) {
+        hb_set_union(hb_subset_input_unicode_set(input.get()), characters.get());
+    } else {
+        hb_set_t* kept = hb_subset_input_glyph_set(input.get());
+        for (std::uint32_t g : wanted) hb_set_add(kept, g);
+    }
+    // The glyphs kept are numbered anew in their order (ids kept would give the program an empty
+    // entry in 'loca' and 'hmtx' for every glyph below the last one shown, and HarfBuzz a buffer
+    // the size of its outlines); a CID-keyed program names them by their CIDs.
     const bool by_cid = face.outlines() == Outlines::Cff && face.cid_keyed();
-    hb_subset_input_set_flags(input.get(),
-                              HB_SUBSET_FLAGS_NOTDEF_OUTLINE | (by_cid ? 0u : unsigned(HB_SUBSET_FLAGS_RETAIN_GIDS)));
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
 
     const Plan plan(hb_subset_plan_create_or_fail(original.get(), input.get()));
     if (!plan) return std::nullopt;
@@ -113,9 +143,7 @@ std::optional<FontProgram> font_program(const FontFace& face, const TableGetter&
     if (program.data.empty()) return std::nullopt;
 
     const hb_map_t* ids = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
-    const Font font(hb_font_create(original.get()));
-    hb_codepoint_t old_id = HB_SET_VALUE_INVALID;
-    while (hb_set_next(kept, &old_id)) {
+    for (std::uint32_t old_id : wanted) {
         const hb_codepoint_t new_id = hb_map_get(ids, old_id);
         if (new_id == HB_MAP_VALUE_INVALID) continue;
         std::uint32_t cid = new_id;

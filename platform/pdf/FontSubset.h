@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/pdf/FontFace.h"
@@ -21,8 +20,8 @@ struct FontProgram {
     // The subset of the glyphs shown, or every glyph of a face whose licence forbids subsetting.
     bool whole = false;
     // Each glyph id kept (the codes of the document's text are glyph ids of the face) with its CID
-    // in the program and its advance in font units. The CID is the glyph id unless the program is
-    // CID-keyed CFF, whose glyphs are renumbered and keep their CIDs.
+    // in the program and its advance in font units. The program numbers its glyphs anew, in the
+    // order of their ids; the CID is that number, or the glyph's CID in a CID-keyed CFF program.
     struct Glyph {
         std::uint32_t cid = 0;
         int advance = 0;
@@ -30,12 +29,13 @@ struct FontProgram {
     std::map<std::uint32_t, Glyph> glyphs;
 };
 
-// The program of `face` (whose tables `tables` gives) holding glyph 0 and `glyphs` (ids past the
-// face's last are dropped), with what those need (a composite's components); none when HarfBuzz
-// cannot subset the face. When `file` (the same face read from its font file) is given, HarfBuzz
-// subsets it in place of a copy of the tables.
+// The program of `face` (whose tables `tables` gives) holding glyph 0 and `glyphs` (by id, each
+// with the UTF-16 text it stands for, empty when unknown; ids past the face's last are dropped),
+// with what those need (a composite's components); none when HarfBuzz cannot subset the face.
+// When `file` (the same face read from its font file) is given, HarfBuzz subsets it in place of a
+// copy of the tables.
 ZMPLATFORM_EXPORT std::optional<FontProgram> font_program(const FontFace& face, const TableGetter& tables,
-                                                          const std::set<std::uint32_t>& glyphs,
+                                                          const std::map<std::uint32_t, std::u16string>& glyphs,
                                                           hb_face_t* file = nullptr);
 
 // Face `index` of the font file at `path`, the file mapped into memory: only the pages read take

@@ -484,7 +484,8 @@ struct PdfEngine::Impl {
     }
 
     // Writes a picture losslessly: 1 bit when it is black and white, grey when every pixel is,
-    // colour otherwise, its alpha channel as a soft mask.
+    // colour otherwise, its alpha channel as a soft mask. Its rows are compressed as they are
+    // taken from it.
     int write_image(const QImage& source) {
         if (source.isNull()) return 0;
         const int w = source.width(), h = source.height();
@@ -492,27 +493,29 @@ struct PdfEngine::Impl {
         append_int(dict, w);
         dict += "/Height ";
         append_int(dict, h);
-        std::string data;
+        auto put = [&](const std::string& dictionary, Deflated& packed) {
+            const int n = out->reserve();
+            out->put_stream(n, dictionary, packed);
+            return n;
+        };
         if (source.depth() == 1 && is_black_and_white(source)) {
             const QImage mono =
                 source.format() == QImage::Format_Mono ? source : source.convertToFormat(QImage::Format_Mono);
             const int bytes = (w + 7) / 8;
-            data.reserve(std::size_t(bytes) * h);
-            for (int y = 0; y < h; ++y) data.append(reinterpret_cast<const char*>(mono.constScanLine(y)), bytes);
+            Deflated data(std::size_t(bytes) * std::size_t(h));
+            for (int y = 0; y < h; ++y)
+                data.add({reinterpret_cast<const char*>(mono.constScanLine(y)), std::size_t(bytes)});
             dict += "/ColorSpace /DeviceGray /BitsPerComponent 1";
             // Bits name entries of the colour table; grey 0 is black.
             if (mono.colorTable()[0] == 0xFFFFFFFFu) dict += " /Decode [1 0]";
-            const int n = out->reserve();
-            out->put_stream(n, dict, data);
-            return n;
+            return put(dict, data);
         }
         if (source.format() == QImage::Format_Grayscale8) {
-            data.reserve(std::size_t(w) * h);
-            for (int y = 0; y < h; ++y) data.append(reinterpret_cast<const char*>(source.constScanLine(y)), w);
+            Deflated data(std::size_t(w) * std::size_t(h));
+            for (int y = 0; y < h; ++y)
+                data.add({reinterpret_cast<const char*>(source.constScanLine(y)), std::size_t(w)});
             dict += "/ColorSpace /DeviceGray /BitsPerComponent 8";
-            const int n = out->reserve();
-            out->put_stream(n, dict, data);
-            return n;
+            return put(dict, data);
         }
         const QImage::Format f = source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
         const QImage image = source.format() == f ? source : source.convertToFormat(f);
@@ -525,35 +528,37 @@ struct PdfEngine::Impl {
                 if (f == QImage::Format_ARGB32 && qAlpha(c) != 255) alpha = true;
             }
         }
+        std::string line;
         int mask = 0;
         if (alpha) {
-            std::string a;
-            a.reserve(std::size_t(w) * h);
+            Deflated a(std::size_t(w) * std::size_t(h));
+            line.resize(std::size_t(w));
             for (int y = 0; y < h; ++y) {
                 const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                for (int x = 0; x < w; ++x) a += static_cast<char>(qAlpha(row[x]));
+                for (int x = 0; x < w; ++x) line[std::size_t(x)] = static_cast<char>(qAlpha(row[x]));
+                a.add(line);
             }
             std::string md = " /Type /XObject /Subtype /Image /Width ";
             append_int(md, w);
             md += "/Height ";
             append_int(md, h);
             md += "/ColorSpace /DeviceGray /BitsPerComponent 8";
-            mask = out->reserve();
-            out->put_stream(mask, md, a);
+            mask = put(md, a);
         }
-        data.reserve(std::size_t(w) * h * (grey ? 1 : 3));
+        line.resize(std::size_t(w) * (grey ? 1 : 3));
+        Deflated data(line.size() * std::size_t(h));
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            char* to = line.data();
             for (int x = 0; x < w; ++x) {
                 const QRgb c = row[x];
-                if (grey) {
-                    data += static_cast<char>(qRed(c));
-                } else {
-                    data += static_cast<char>(qRed(c));
-                    data += static_cast<char>(qGreen(c));
-                    data += static_cast<char>(qBlue(c));
+                *to++ = static_cast<char>(qRed(c));
+                if (!grey) {
+                    *to++ = static_cast<char>(qGreen(c));
+                    *to++ = static_cast<char>(qBlue(c));
                 }
             }
+            data.add(line);
         }
         dict += grey ? "/ColorSpace /DeviceGray /BitsPerComponent 8" : "/ColorSpace /DeviceRGB /BitsPerComponent 8";
         if (mask) {
@@ -561,9 +566,7 @@ struct PdfEngine::Impl {
             append_int(dict, mask);
             dict += "0 R";
         }
-        const int n = out->reserve();
-        out->put_stream(n, dict, data);
-        return n;
+        return put(dict, data);
     }
 
     // --- drawing -----------------------------------------------------------------------------------
@@ -644,10 +647,11 @@ struct PdfEngine::Impl {
         for (const Shown& shown : recent_faces)
             if (shown.raw == raw) return shown;
         // A font engine without a face (the boxes drawn for a script that no installed face has)
-        // has no names to ask for either: its key is empty.
+        // has no names to ask for either (nor a style): its key is empty. A Type 1 face has its
+        // names and style, no 'head'.
         const QByteArray head = raw.fontTable("head");
         std::string key;
-        if (!head.isEmpty()) {
+        if (!head.isEmpty() || !raw.styleName().isEmpty()) {
             key = raw.familyName().toStdString();
             key += '\0';
             key += raw.styleName().toStdString();
@@ -676,7 +680,7 @@ struct PdfEngine::Impl {
         auto u16 = [](const QByteArray& t, int at) {
             return t.size() >= at + 2 ? (uchar(t[at]) << 8 | uchar(t[at + 1])) : -1;
         };
-        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head"), post = raw.fontTable("post");
+        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head");
         const int selection = u16(os2, 62), mac = u16(head, 44);
         bool face_bold = selection >= 0 ? (selection & 0x20) != 0 : mac >= 0 && (mac & 1);
         bool face_italic = selection >= 0 ? (selection & 0x01) != 0 : mac >= 0 && (mac & 2);
@@ -687,8 +691,12 @@ struct PdfEngine::Impl {
             face_bold = style.contains(QLatin1String("Bold")) || style.contains(QLatin1String("Black"));
             face_italic = style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
         }
-        const bool fixed_pitch = post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
-        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch;
+        // 'post' is read only then: with glyph names it can be as large as the outlines.
+        auto fixed_pitch = [&raw] {
+            const QByteArray post = raw.fontTable("post");
+            return post.size() >= 16 && (post[12] || post[13] || post[14] || post[15]);
+        };
+        *bold = raw.weight() >= QFont::Bold && !face_bold && !fixed_pitch();
         *italic = raw.style() != QFont::StyleNormal && !face_italic;
     }
 

@@ -20,12 +20,13 @@ public:
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
 
-    // False when the face cannot be embedded (neither TrueType nor CFF outlines, as a Type 1 face,
-    // damaged tables, or a licence that forbids embedding): its texts are drawn as outlines instead.
+    // False when the face cannot be embedded (neither TrueType nor CFF outlines, damaged tables, or
+    // a licence that forbids embedding): its texts are drawn as outlines instead. A Type 1 face is
+    // embedded through the OpenType-CFF file of the same family and style, when one is installed.
     bool embeddable() const;
     // A glyph shown, with the characters it stands for (empty when unknown or given otherwise).
-    // Content strings name glyphs by their ids in the face, two bytes each (Identity-H). False
-    // when the glyph already stands for other characters, which it keeps.
+    // Content strings name glyphs by their ids in the face, two bytes each. False when the glyph
+    // already stands for other characters, which it keeps, or has no glyph in the face embedded.
     bool use(quint32 glyph, const QString& text);
     // Writes the font's objects, the Type 0 font as object `number` (reserved by the caller when
     // the face was first shown). False when nothing could be written.

@@ -37,6 +37,48 @@ void append_number(std::string& s, double v, int decimals) {
     s += ' ';
 }
 
+Deflated::Deflated(std::size_t expected) {
+    open_ = ok_ = deflateInit(&zs_, Z_DEFAULT_COMPRESSION) == Z_OK;
+    // Room for the most it can take, which is taken from the system only as it is written.
+    if (ok_ && expected) out_.reserve(deflateBound(&zs_, static_cast<uLong>(expected)));
+}
+
+Deflated::~Deflated() {
+    if (open_) deflateEnd(&zs_);
+}
+
+void Deflated::run(int flush) {
+    char buf[16 * 1024];
+    int rc = Z_OK;
+    do {
+        zs_.next_out = reinterpret_cast<Bytef*>(buf);
+        zs_.avail_out = sizeof buf;
+        rc = deflate(&zs_, flush);
+        if (rc == Z_STREAM_ERROR) {
+            ok_ = false;
+            return;
+        }
+        out_.append(buf, sizeof buf - zs_.avail_out);
+    } while (flush == Z_FINISH ? rc != Z_STREAM_END : zs_.avail_out == 0);
+}
+
+void Deflated::add(std::string_view bytes) {
+    if (!ok_ || !open_ || bytes.empty()) return;
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs_.avail_in = static_cast<uInt>(bytes.size());
+    run(Z_NO_FLUSH);
+}
+
+bool Deflated::finish() {
+    if (!ok_ || !open_) return false;
+    zs_.next_in = nullptr;
+    zs_.avail_in = 0;
+    run(Z_FINISH);
+    deflateEnd(&zs_);
+    open_ = false;
+    return ok_;
+}
+
 PdfOutput::~PdfOutput() {
     if (deflating_) deflateEnd(&zs_);
     if (file_) std::fclose(file_);
@@ -46,7 +88,9 @@ bool PdfOutput::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    if (deflateInit(&zs_, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    // Page contents repeat within a few kB (a label's drawing, the next label's): a 16 kB window
+    // and 8 kB blocks keep zlib's state at 96 kB (its default takes 256 kB for the whole job).
+    if (deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 14, 6, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     deflating_ = true;
     deflated_.resize(kChunk);
     buffer_.reserve(kChunk + 4096);
@@ -70,44 +114,57 @@ void PdfOutput::start_object(std::string& to, int number) {
     to += "0 obj\n";
 }
 
-void PdfOutput::put(int number, std::string_view body) {
-    std::string s;
-    s.reserve(body.size() + 32);
-    start_object(s, number);
-    s.append(body);
-    s += "\nendobj\n";
+void PdfOutput::put(int number, std::string_view body) { put_object(number, body, {}, {}); }
+
+void PdfOutput::put_object(int number, std::string_view head, std::string&& data, std::string_view tail) {
+    std::string start;
+    start_object(start, number);
+    start += head;
+    static constexpr std::string_view kEnd = "\nendobj\n";
     if (in_content_) {
-        pending_offsets_.emplace_back(number, pending_.size());
-        pending_ += s;
+        pending_offsets_.emplace_back(number, pending_size_);
+        auto add = [this](std::string&& part) {
+            pending_size_ += part.size();
+            pending_.push_back(std::move(part));
+        };
+        add(std::move(start));
+        if (!data.empty()) add(std::move(data));
+        std::string end(tail);
+        end += kEnd;
+        add(std::move(end));
         return;
     }
     if (number > 0 && static_cast<std::size_t>(number) < offsets_.size()) offsets_[number] = position_;
-    write(s);
+    write(start);
+    write(data);
+    write(tail);
+    write(kEnd);
 }
 
 void PdfOutput::put_stream(int number, std::string_view dictionary, std::string_view data, bool compress) {
-    std::string packed;
     if (compress) {
-        uLongf size = compressBound(static_cast<uLong>(data.size()));
-        packed.resize(size);
-        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                      static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-            ok_ = false;
-            packed.clear();
-        } else {
-            packed.resize(size);
-        }
+        Deflated packed(data.size());
+        packed.add(data);
+        put_stream(number, dictionary, packed);
+        return;
     }
-    const std::string_view bytes = compress ? std::string_view(packed) : data;
-    std::string body = "<<";
-    body.append(dictionary);
-    body += " /Length ";
-    append_int(body, static_cast<long long>(bytes.size()));
-    if (compress) body += "/Filter /FlateDecode ";
-    body += ">>\nstream\n";
-    body.append(bytes);
-    body += "\nendstream";
-    put(number, body);
+    std::string head = "<<";
+    head.append(dictionary);
+    head += " /Length ";
+    append_int(head, static_cast<long long>(data.size()));
+    head += ">>\nstream\n";
+    put_object(number, head, std::string(data), "\nendstream");
+}
+
+void PdfOutput::put_stream(int number, std::string_view dictionary, Deflated& packed) {
+    if (!packed.finish()) ok_ = false;
+    std::string data = packed.take();
+    std::string head = "<<";
+    head.append(dictionary);
+    head += " /Length ";
+    append_int(head, static_cast<long long>(data.size()));
+    head += "/Filter /FlateDecode >>\nstream\n";
+    put_object(number, head, std::move(data), "\nendstream");
 }
 
 void PdfOutput::begin_content(int number, int length_number) {
@@ -154,9 +211,10 @@ void PdfOutput::end_content() {
     const std::uint64_t base = position_;
     for (const auto& [number, at] : pending_offsets_)
         if (number > 0 && static_cast<std::size_t>(number) < offsets_.size()) offsets_[number] = base + at;
-    write(pending_);
+    for (const std::string& part : pending_) write(part);
     pending_.clear();
     pending_.shrink_to_fit();
+    pending_size_ = 0;
     pending_offsets_.clear();
 }
 

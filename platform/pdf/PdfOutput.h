@@ -18,6 +18,27 @@ namespace platform::pdf {
 void append_number(std::string& s, double v, int decimals = 4);
 void append_int(std::string& s, long long v);
 
+// Data compressed as it is added, in zlib's format (/FlateDecode).
+class Deflated {
+public:
+    // `expected`: how many bytes will be added, when known.
+    explicit Deflated(std::size_t expected = 0);
+    ~Deflated();
+    Deflated(const Deflated&) = delete;
+    Deflated& operator=(const Deflated&) = delete;
+
+    void add(std::string_view bytes);
+    // The compressed data; false when zlib failed.
+    bool finish();
+    std::string take() { return std::move(out_); }
+
+private:
+    void run(int flush);
+    z_stream zs_{};
+    bool open_ = false, ok_ = false;
+    std::string out_;
+};
+
 class PdfOutput final : public ObjectSink {
 public:
     PdfOutput() = default;
@@ -36,6 +57,8 @@ public:
     int reserve() override;
     void put(int number, std::string_view body) override;
     void put_stream(int number, std::string_view dictionary, std::string_view data, bool compress = true) override;
+    // Object `number` as a stream of the data added to `packed`, which this finishes.
+    void put_stream(int number, std::string_view dictionary, Deflated& packed);
 
     // Opens stream object `number`, its length the object `length_number` written when it ends.
     void begin_content(int number, int length_number);
@@ -50,10 +73,13 @@ public:
     bool in_content() const { return in_content_; }
 
 private:
-    static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kChunk = 16 * 1024;
     void write(std::string_view bytes);
     void deflate_buffer(bool finish);
     void start_object(std::string& to, int number);
+    // Object `number` whose body is `head`, `data` and `tail`; `data` is taken when the object
+    // waits for the content stream to end.
+    void put_object(int number, std::string_view head, std::string&& data, std::string_view tail);
 
     std::FILE* file_ = nullptr;
     std::uint64_t position_ = 0;
@@ -66,8 +92,9 @@ private:
     std::uint64_t stream_start_ = 0;
     std::string buffer_;
     std::vector<unsigned char> deflated_;
-    std::string pending_;                                      // objects put during a stream
-    std::vector<std::pair<int, std::size_t>> pending_offsets_; // their numbers and offsets in it
+    std::vector<std::string> pending_;                         // objects put during a stream
+    std::size_t pending_size_ = 0;                             // their bytes
+    std::vector<std::pair<int, std::size_t>> pending_offsets_; // their numbers and offsets in them
 };
 
 } // namespace platform::pdf

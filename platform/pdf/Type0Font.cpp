@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -58,14 +59,11 @@ void cmap_blocks(std::string& out, const std::vector<std::string>& entries, cons
     }
 }
 
-// The encoding of a program whose CIDs are not the glyph ids: each glyph id shown (and glyph 0) to
-// its CID.
-std::string encoding_cmap(const std::string& name, const FontProgram& program,
-                          const std::map<std::uint32_t, std::u16string>& shown) {
+// The encoding of a program whose CIDs are not the codes of the text: each code shown (and code
+// 0) to its CID.
+std::string encoding_cmap(const std::string& name, const std::map<std::uint32_t, std::uint32_t>& cids) {
     std::vector<std::string> chars;
-    for (const auto& [glyph, kept] : program.glyphs)
-        if (glyph == 0 || shown.contains(glyph))
-            chars.push_back("<" + cmap_hex4(glyph) + "> " + std::to_string(kept.cid) + "\n");
+    for (const auto& [code, cid] : cids) chars.push_back("<" + cmap_hex4(code) + "> " + std::to_string(cid) + "\n");
     std::string s = "/CIDInit /ProcSet findresource begin\n"
                     "12 dict begin\n"
                     "begincmap\n"
@@ -134,31 +132,43 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
 
 bool write_type0_font(const FontFace& face, const TableGetter& tables,
                       const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out, int number,
-                      hb_face_t* font_file) {
-    std::set<std::uint32_t> glyphs;
-    for (const auto& [glyph, text] : used)
-        if (glyph < std::uint32_t(face.glyph_count())) glyphs.insert(glyph);
+                      hb_face_t* font_file, const std::map<std::uint32_t, std::uint32_t>* glyph_of_code) {
+    auto glyph_of = [&](std::uint32_t code) -> std::optional<std::uint32_t> {
+        if (!glyph_of_code) return code;
+        const auto it = glyph_of_code->find(code);
+        return it == glyph_of_code->end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+    };
+    std::map<std::uint32_t, std::u16string> glyphs; // the glyphs of the codes shown, with their texts
+    for (const auto& [code, text] : used)
+        if (const auto glyph = glyph_of(code); glyph && *glyph < std::uint32_t(face.glyph_count()))
+            glyphs.emplace(*glyph, text);
     const auto program = font_program(face, tables, glyphs, font_file);
     if (!program) return false;
-    // The glyphs shown that the program holds; every glyph the program holds keeps its id, or the
-    // encoding maps ids to CIDs.
+    // The codes shown whose glyphs the program holds; the encoding maps them (and code 0, to glyph
+    // 0) to their CIDs, unless every code is its CID.
     std::map<std::uint32_t, std::u16string> shown;
-    std::map<std::uint32_t, int> widths; // by CID
-    bool identity = true;
+    std::map<std::uint32_t, std::uint32_t> cids; // by code
+    std::map<std::uint32_t, int> widths;         // by CID
     const double em = face.units_per_em();
     auto scaled = [em](double v) { return static_cast<long>(std::lround(v * 1000.0 / em)); };
-    for (const auto& [glyph, kept] : program->glyphs) {
-        identity = identity && kept.cid == glyph;
-        if (!glyphs.contains(glyph)) continue;
-        shown.emplace(glyph, used.at(glyph));
-        widths[kept.cid] = static_cast<int>(scaled(kept.advance));
+    const auto notdef = program->glyphs.find(0);
+    if (notdef != program->glyphs.end()) cids[0] = notdef->second.cid;
+    for (const auto& [code, text] : used) {
+        const auto glyph = glyph_of(code);
+        const auto kept = glyph ? program->glyphs.find(*glyph) : program->glyphs.end();
+        if (kept == program->glyphs.end()) continue;
+        shown.emplace(code, text);
+        cids[code] = kept->second.cid;
+        widths[kept->second.cid] = static_cast<int>(scaled(kept->second.advance));
     }
+    bool identity = true;
+    for (const auto& [code, cid] : cids) identity = identity && code == cid;
 
     const std::string name = face.postscript_name().empty() ? std::string("Font") : face.postscript_name();
     // A subset is named by a tag of its own; a whole face by its name.
-    std::set<std::uint32_t> cids;
-    for (const auto& [glyph, kept] : program->glyphs) cids.insert(kept.cid);
-    const std::string base = program->whole ? "/" + name : "/" + subset_tag(name, cids) + "+" + name;
+    std::set<std::uint32_t> program_cids;
+    for (const auto& [glyph, kept] : program->glyphs) program_cids.insert(kept.cid);
+    const std::string base = program->whole ? "/" + name : "/" + subset_tag(name, program_cids) + "+" + name;
     const bool cff = face.outlines() == Outlines::Cff;
 
     const int cid_font = out.reserve();
@@ -181,7 +191,6 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
             w += " " + std::to_string(it->second);
         w += "] ";
     }
-    const auto notdef = program->glyphs.find(0);
     const long default_width = notdef == program->glyphs.end() ? 0 : scaled(notdef->second.advance);
     out.put(cid_font, std::string("<< /Type /Font /Subtype ") + (cff ? "/CIDFontType0" : "/CIDFontType2") +
                           " /BaseFont " + base +
@@ -211,7 +220,7 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
         out.put_stream(encoding,
                        "/Type /CMap /CMapName /" + cmap_name +
                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
-                       encoding_cmap(cmap_name, *program, shown));
+                       encoding_cmap(cmap_name, cids));
     }
     return true;
 }

@@ -14,13 +14,16 @@ struct hb_face_t;
 
 namespace platform::pdf {
 
-// Writes the objects of `face` (whose tables `tables` gives) showing the glyphs `used` (each with
-// the UTF-16 text it stands for, empty when unknown), the Type 0 font as object `number`. Glyph
-// ids past the face's last are left out. False, and nothing written, when the face's glyphs
-// cannot be subset. `font_file`, when given, is the same face read from its font file (font_program).
+// Writes the objects of `face` (whose tables `tables` gives) showing the codes `used` (each with
+// the UTF-16 text it stands for, empty when unknown), the Type 0 font as object `number`. A code
+// is a glyph id of the face, or the code of `glyph_of_code`, when given, that names a glyph of the
+// face; other codes and glyph ids past the face's last are left out. False, and nothing written,
+// when the face's glyphs cannot be subset. `font_file`, when given, is the same face read from its
+// font file (font_program).
 ZMPLATFORM_EXPORT bool write_type0_font(const FontFace& face, const TableGetter& tables,
                                         const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out,
-                                        int number, hb_face_t* font_file = nullptr);
+                                        int number, hb_face_t* font_file = nullptr,
+                                        const std::map<std::uint32_t, std::uint32_t>* glyph_of_code = nullptr);
 
 // The ToUnicode CMap of `used`: glyph ids to UTF-16 (surrogate pairs outside the BMP).
 ZMPLATFORM_EXPORT std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used);

@@ -198,15 +198,39 @@ std::string program_of(const PdfFile& sink) {
     return true_type.empty() ? sink.stream_with("/CIDFontType0C") : true_type;
 }
 
-// The id under which a glyph of `face` is found in its program read by FreeType: a CID-keyed CFF
-// table is read by CID.
-quint32 id_in_program(const QRawFont& face, quint32 glyph) {
-    const auto cff = platform::pdf::read_cff_glyphs(view(face.fontTable("CFF ")));
-    return cff && cff->cid_keyed ? cff->cids.at(glyph) : glyph;
+// The CID of each code (a glyph id of the face) in the font's encoding: its own CMap, or
+// Identity-H (none).
+std::map<quint32, quint32> encoding_of(const PdfFile& sink) {
+    std::map<quint32, quint32> cids;
+    const QString cmap = QString::fromStdString(sink.stream_with("/Type /CMap"));
+    const QRegularExpression entry(R"(<([0-9A-F]{4})> (\d+)\n)");
+    for (auto it = entry.globalMatch(cmap); it.hasNext();) {
+        const auto m = it.next();
+        cids[m.captured(1).toUInt(nullptr, 16)] = m.captured(2).toUInt();
+    }
+    return cids;
+}
+
+// The id under which glyph `glyph` of the face is found in its program read by FreeType: its CID
+// (the glyph's number in a TrueType or name-keyed CFF program, by which FreeType reads a CID-keyed
+// one).
+quint32 id_in_program(const PdfFile& sink, quint32 glyph) {
+    if (!sink.object_with("/Encoding /Identity-H").empty()) return glyph;
+    return encoding_of(sink).at(glyph);
+}
+
+// The number of glyphs a font program holds.
+int glyphs_in_program(const std::string& program) {
+    if (program.compare(0, 4, std::string("\0\1\0\0", 4)) != 0)
+        return platform::pdf::read_cff_glyphs(program).value_or(platform::pdf::CffGlyphs{}).glyph_count;
+    const std::uint16_t count = be16(program, 4);
+    for (std::size_t i = 0; i < count; ++i)
+        if (program.substr(12 + 16 * i, 4) == "maxp") return be16(program, be32(program, 12 + 16 * i + 8) + 4);
+    return 0;
 }
 
 // The program of each face keeps every glyph shown, and the components of the composite ones, with
-// the original outlines and advances; glyphs not shown are left out.
+// the original outlines and advances, numbered anew; glyphs not shown are left out.
 TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
     struct Case {
         const char* path;
@@ -214,8 +238,8 @@ TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
     } cases[] = {
         {kDejaVu, "Zelmark éàüÅ", "Q"},
         {kLiberationSerif, "Label Ñoño", "Q"},
-        // Chinese glyph ids are high: the empty glyphs before them take their 'loca' and 'hmtx'
-        // entries, which compress to almost nothing.
+        // Chinese glyph ids are high: numbered anew, the program has no entries for the glyphs
+        // before them.
         {kMicroHei, QString::fromUtf8("标签打印机"), QString::fromUtf8("品")},
         {kNimbusSans, "Label Größe", "Q"},
         {kNotoRenumbered, QString::fromUtf8("标签打印机 Zelmark"), "0"},
@@ -232,8 +256,13 @@ TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
         ASSERT_TRUE(font.write(sink, sink.reserve()));
         const std::string program = program_of(sink);
         ASSERT_FALSE(program.empty());
-        // A few kB as the document holds it (compressed), not the whole face.
+        // A few kB as the document holds it (compressed), not the whole face: glyph 0, the glyphs
+        // shown and their components (two at most for an accented letter).
         EXPECT_LT(qCompress(bytes_of(program)).size(), 6000);
+        const auto shown = original.glyphIndexesForString(c.text);
+        const int distinct = int(std::set<quint32>(shown.begin(), shown.end()).size());
+        EXPECT_GT(glyphs_in_program(program), distinct);
+        EXPECT_LE(glyphs_in_program(program), 1 + 3 * distinct);
 
         if (!sink.stream_with("/Length1").empty()) {
             // Checksums: each table's in the directory, the whole file's through head.checkSumAdjustment.
@@ -250,7 +279,7 @@ TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
         const QRawFont copy(bytes_of(program), 200);
         ASSERT_TRUE(copy.isValid());
         for (quint32 g : original.glyphIndexesForString(c.text)) {
-            const quint32 id = id_in_program(original, g);
+            const quint32 id = id_in_program(sink, g);
             EXPECT_FALSE(copy.pathForGlyph(id).isEmpty() && !original.pathForGlyph(g).isEmpty()) << "glyph " << g;
             EXPECT_EQ(copy.pathForGlyph(id), original.pathForGlyph(g)) << "glyph " << g;
             EXPECT_EQ(copy.advancesForGlyphIndexes(QList<quint32>{id}),
@@ -259,7 +288,7 @@ TEST(PdfFont, ProgramKeepsOutlinesAndAdvancesOfTheGlyphsShown) {
         }
         const quint32 left_out = original.glyphIndexesForString(c.left_out).value(0);
         ASSERT_NE(left_out, 0u);
-        EXPECT_NE(copy.pathForGlyph(id_in_program(original, left_out)), original.pathForGlyph(left_out));
+        EXPECT_FALSE(encoding_of(sink).contains(left_out));
     }
 }
 
@@ -274,21 +303,23 @@ TEST(PdfFont, DescriptorAndWidthsFollowTheFace) {
          "AB",
          {R"(/FontName /[A-Z]{6}\+LiberationSerif-Italic )", "/Flags 70 ", "/ItalicAngle -16.33 ", "/CapHeight 655 ",
           R"(/FontBBox \[-?\d+ -\d+ \d+ \d+\])", "/Ascent 891 ", "/Descent -216 ", "/Subtype /CIDFontType2 ",
-          "/CIDToGIDMap /Identity ", "/FontFile2 ", "/Encoding /Identity-H "}},
-        // Monospaced: 1233 units of 2048 for every glyph shown; "AB" are glyphs 36 and 37.
+          "/CIDToGIDMap /Identity ", "/FontFile2 ", R"(/Encoding \d+ 0 R )"}},
+        // Monospaced: 1233 units of 2048 for every glyph shown; "AB" are glyphs 1 and 2 of the
+        // program (36 and 37 of the face).
         {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
          "AB",
-         {R"(/BaseFont /[A-Z]{6}\+DejaVuSansMono )", "/Flags 5 ", "/ItalicAngle 0 ", R"(/W \[36 \[602 602\] \])"}},
-        // CFF, its glyphs named: CIDs are glyph ids.
+         {R"(/BaseFont /[A-Z]{6}\+DejaVuSansMono )", "/Flags 5 ", "/ItalicAngle 0 ", R"(/W \[1 \[602 602\] \])"}},
+        // CFF, its glyphs named: CIDs are the glyphs' numbers in the program.
         {kNimbusSans,
          "AB",
          {R"(/BaseFont /[A-Z]{6}\+NimbusSans-Regular )", "/Subtype /CIDFontType0 ", "/FontFile3 ",
-          R"(/W \[34 \[667 667\] \])", "/Encoding /Identity-H "}},
+          R"(/W \[1 \[667 667\] \])", R"(/Encoding \d+ 0 R )"}},
         // CID-keyed CFF whose CIDs are not its glyph ids: an encoding of its own maps them.
         {kNotoRenumbered,
          "Ze",
          {R"(/BaseFont /[A-Z]{6}\+NotoSansCJKsc-Regular )", "/Subtype /CIDFontType0 ", R"(/Encoding \d+ 0 R )",
           R"(/W \[59 \[\d+\] 70 \[\d+\] \])"}},
+        // CID-keyed CFF whose CIDs are its glyph ids: the codes are the CIDs.
         {kNotoIdsKept, "Ze", {"/Subtype /CIDFontType0 ", "/Encoding /Identity-H "}},
     };
     for (const Case& c : cases) {
@@ -309,20 +340,21 @@ TEST(PdfFont, DescriptorAndWidthsFollowTheFace) {
 }
 
 // Accented letters of DejaVu Sans are composites: their components come along although the text
-// never shows them.
+// never shows them, and the composite drawn from them is the face's.
 TEST(PdfFont, CompositeGlyphKeepsItsComponents) {
     const QRawFont original(QString::fromUtf8(kDejaVu), 100);
     const quint32 e_acute = original.glyphIndexesForString(QString::fromUtf8("é")).value(0);
-    const quint32 e = original.glyphIndexesForString("e").value(0);
     PdfFont font(original);
     font.use(e_acute, QString::fromUtf8("é"));
     PdfFile sink;
     ASSERT_TRUE(font.write(sink, sink.reserve()));
-    const QRawFont copy(bytes_of(program_of(sink)), 100);
+    const std::string program = program_of(sink);
+    EXPECT_EQ(glyphs_in_program(program), 4) << "glyph 0, é, e and the accent";
+    const QRawFont copy(bytes_of(program), 100);
     ASSERT_TRUE(copy.isValid());
-    EXPECT_FALSE(copy.pathForGlyph(e_acute).isEmpty());
-    EXPECT_EQ(copy.pathForGlyph(e_acute), original.pathForGlyph(e_acute));
-    EXPECT_EQ(copy.pathForGlyph(e), original.pathForGlyph(e)) << "the base letter of é";
+    const quint32 id = id_in_program(sink, e_acute);
+    EXPECT_FALSE(copy.pathForGlyph(id).isEmpty());
+    EXPECT_EQ(copy.pathForGlyph(id), original.pathForGlyph(e_acute));
 }
 
 // A page showing Latin with accents and Chinese through TrueType and CFF faces, and a character

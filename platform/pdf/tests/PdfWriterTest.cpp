@@ -529,8 +529,8 @@ TEST_F(PdfWriterTest, WordsAndTheirBoxesAreThoseOfQtsPdf) {
 }
 
 // Texts in OpenType-CFF faces, one with named glyphs, one CID-keyed, are embedded fonts: their
-// words read back, and pdffonts lists the faces as embedded CFF. (Qt takes the Type 1 files of
-// Nimbus Sans and Nimbus Roman, whose texts are drawn as outlines.)
+// words read back, and pdffonts lists the faces as embedded CFF. So is a text in a Type 1 face
+// (Qt takes Nimbus Sans Bold from its .t1 file), through the OpenType-CFF file of the same face.
 TEST_F(PdfWriterTest, CffFacesAreEmbeddedAsText) {
     const Draw draw = [](QPainter& p) {
         p.setPen(Qt::black);
@@ -542,14 +542,19 @@ TEST_F(PdfWriterTest, CffFacesAreEmbeddedAsText) {
         cjk.setPixelSize(45);
         p.setFont(cjk);
         p.drawText(QPointF(20, 130), QStringLiteral("标签打印机 Zelmark"));
+        QFont nimbus(QStringLiteral("Nimbus Sans"));
+        nimbus.setBold(true);
+        nimbus.setPixelSize(45);
+        p.setFont(nimbus);
+        p.drawText(QPointF(20, 200), QStringLiteral("Straße 7"));
     };
     const fs::path ours = dir / "cff.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(100, 20), draw}}));
     std::vector<std::string> words;
     for (const auto& w : testsupport::pdf_words(ours)) words.push_back(w.text);
-    EXPECT_EQ(words, (std::vector<std::string>{"Größe", "20261216", "标签打印机", "Zelmark"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Größe", "20261216", "标签打印机", "Zelmark", "Straße", "7"}));
     const std::string fonts = run("pdffonts '" + ours.string() + "' 2>&1");
-    for (const char* face : {"URWGothic-Book", "NotoSansCJKsc-Regular"})
+    for (const char* face : {"URWGothic-Book", "NotoSansCJKsc-Regular", "NimbusSans-Bold"})
         EXPECT_TRUE(QRegularExpression(QStringLiteral(R"([A-Z]{6}\+%1 +CID Type 0C +\S+ +yes +yes +yes )").arg(face))
                         .match(QString::fromStdString(fonts))
                         .hasMatch())
@@ -644,14 +649,16 @@ int ghostscript_dark_pixels(const fs::path& pdf) {
 } // namespace
 
 // An address sheet's texts, in each face and weight, are as heavy under Ghostscript as Qt's writer
-// draws them: no thicker strokes, doubled glyphs or wider advances.
+// draws them: no thicker strokes, doubled glyphs or wider advances, and no glyphs drawn as filled
+// outlines, which Ghostscript widens by its fill adjustment (a Type 1 face so drawn came out 10 %
+// heavier at 600 dpi, 19 % at 300).
 TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
     if (std::system("command -v gs >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("gs is not installed (package ghostscript)");
     struct Face {
         const char* family;
         bool bold;
-    } faces[] = {// TrueType; a weight the engine adds; a CFF face; a bold Type 1 face (drawn as outlines)
+    } faces[] = {// TrueType; a weight the engine adds; a CFF face; a bold Type 1 face
                  {"DejaVu Sans", false},
                  {"WenQuanYi Micro Hei", true},
                  {"URW Gothic", false},
@@ -679,6 +686,6 @@ TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
         ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(210, 120), draw}}));
         const int expected = ghostscript_dark_pixels(qt), got = ghostscript_dark_pixels(ours);
         ASSERT_GT(expected, 10000);
-        EXPECT_NEAR(got, expected, expected * 0.1);
+        EXPECT_NEAR(got, expected, expected * 0.05);
     }
 }
