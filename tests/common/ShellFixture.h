@@ -15,7 +15,7 @@
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/shell/CMainFrame.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 

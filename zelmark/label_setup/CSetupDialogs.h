@@ -2,7 +2,7 @@
 // The label setup's dialogs as the shell reaches them: the new-label and password wizards, the
 // program's file dialog with the label picture, and the label setup sheet. The program installs
 // one (ShellDialogs).
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 namespace zelmark {
 

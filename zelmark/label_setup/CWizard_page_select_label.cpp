@@ -17,7 +17,7 @@
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {

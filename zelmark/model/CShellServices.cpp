@@ -1,4 +1,4 @@
-#include "zelmark/model/CShellServices.h"
+#include "zelmark/services/CShellServices.h"
 
 #include "zelmark/model/CPaperFormat.h"
 

@@ -37,7 +37,7 @@
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
@@ -45,7 +45,7 @@
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/widgets/ShellArt.h"
 
 namespace res = platform::resources;

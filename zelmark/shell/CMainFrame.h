@@ -11,7 +11,7 @@
 
 #include <QMainWindow>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 #include "zelmark/shell/CViewFrame.h"
 
 class QAction;

@@ -8,10 +8,10 @@
 #include "platform/resources/MenuBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/components/CComShapes.h"
-#include "zelmark/components/ComponentServices.h"
+#include "zelmark/services/ComponentServices.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CPropertySheetService.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CPropertySheetService.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkView.h"
 

@@ -1,4 +1,4 @@
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 #include <QFileDialog>
 #include <QStringList>

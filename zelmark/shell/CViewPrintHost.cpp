@@ -1,7 +1,7 @@
 #include "zelmark/shell/CViewPrintHost.h"
 
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CViewFrame.h"
 #include "zelmark/shell/CZelmarkView.h"
 

@@ -11,10 +11,10 @@
 #include "platform/ipc/NamedMutex.h"
 #include "zelfeed/translation/CPreferences.h"
 #include "zelfeed/translation/CUsePreferences.h"
-#include "zelmark/model/CBarcodeServices.h"
-#include "zelmark/model/CCanvasServices.h"
+#include "zelmark/services/CBarcodeServices.h"
+#include "zelmark/services/CCanvasServices.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
+#include "zelmark/services/CShellServices.h"
 #include "zelmark/shell/CViewFrame.h"
 
 #include <QStringList>

@@ -23,7 +23,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 using namespace zelmark;
 

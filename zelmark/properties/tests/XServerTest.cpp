@@ -23,7 +23,7 @@
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CPropertySheetService.h"
+#include "zelmark/services/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/widgets/CMyButton.h"
 

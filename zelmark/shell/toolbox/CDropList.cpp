@@ -10,7 +10,7 @@
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/resources/ZelmarkResources.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 #include "zelmark/shell/toolbox/resource.h"
 

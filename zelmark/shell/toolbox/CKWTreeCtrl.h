@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "zelmark/components/ComponentServices.h"
+#include "zelmark/services/ComponentServices.h"
 
 class QMenu;
 

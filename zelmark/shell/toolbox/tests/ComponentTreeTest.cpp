@@ -15,7 +15,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/components/CGraph.h"
-#include "zelmark/components/ComponentServices.h"
+#include "zelmark/services/ComponentServices.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 #include "zelmark/shell/toolbox/resource.h"

@@ -18,7 +18,7 @@
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/resource.h"
 
 namespace {

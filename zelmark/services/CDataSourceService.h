@@ -3,7 +3,7 @@
 // then the tool box's "Datasource" page is an empty tree.
 #include <string>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 // module". The tree installs itself; without it no file is made.
 #include <string>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

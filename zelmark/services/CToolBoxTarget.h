@@ -3,7 +3,7 @@
 // it; without one the commands that need a view do nothing.
 #include <string>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The object property sheet as the shell reaches it: the property pages' module installs the
 // sheet; until then the Property command says that it is not available.
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

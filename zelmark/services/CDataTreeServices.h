@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 
