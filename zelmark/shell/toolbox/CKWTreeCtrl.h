@@ -108,7 +108,6 @@ private:
     NodeInfo m_CutInfo;
     int m_nLastCommand = 0;
     bool m_bQuiet = false;
-    CComponentTreeServices* m_pPreviousService = nullptr;
 };
 
 } // namespace zelmark
