@@ -24,6 +24,7 @@
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/ui/MessageSink.h"
+#include "zelmark/services/CServices.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
 extern char** environ;
@@ -55,8 +56,9 @@ void BM_StartToIdleMainWindow(benchmark::State& state) {
     printers.add("Label printer");
     printers.default_name = "Label printer";
     platform::ScopedPrinterBackend backend(&printers);
+    zelmark::CDefaultServices services;
     for (auto _ : state) {
-        auto app = std::make_unique<zelmark::CZelmarkApp>();
+        auto app = std::make_unique<zelmark::CZelmarkApp>(services.services);
         app->InitApplication();
         app->InitInstance({});
         idle();

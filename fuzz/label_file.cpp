@@ -21,12 +21,12 @@
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CDrawBitmap.h"
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/rules/CClock.h"
+#include "zelmark/services/CDataTreeServices.h"
 
 namespace {
 

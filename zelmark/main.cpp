@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/ui/MessageSink.h"
 #include "zelmark/datasource_ui/CDatasourceServices.h"
 #include "zelmark/label_setup/CSetupDialogs.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
+#include "zelmark/services/CServices.h"
 #include "zelmark/shell/CZelmarkApp.h"
 
 int main(int argc, char** argv) {
@@ -22,14 +24,15 @@ int main(int argc, char** argv) {
     if (messages && std::strcmp(messages, "stderr") == 0) sink = std::make_unique<platform::StderrSink>();
     else sink = std::make_unique<platform::QtMessageSink>();
     platform::ScopedMessageSink guard(sink.get());
+    // The program's parts, and the one services value they are handed.
     zelmark::CPropertySheetRunner property_sheets;
-    zelmark::PropertySheetServices::Scoped property_sheet_guard(&property_sheets);
     zelmark::CSetupDialogs setup_dialogs;
-    zelmark::ShellDialogs::Scoped setup_dialogs_guard(&setup_dialogs);
     zelmark::CDatasourceServices data_sources;
-    zelmark::DataSourceServices::Scoped data_source_guard(&data_sources);
-    zelmark::DataTreeServices::Scoped data_tree_guard(&data_sources);
-    zelmark::CZelmarkApp theApp;
+    const zelmark::CServices services{&setup_dialogs, &property_sheets, &data_sources, &data_sources};
+    zelmark::CZelmarkApp theApp(services);
+    setup_dialogs.open_document = [&theApp](const std::string& path) {
+        return theApp.OpenDocumentFile(path) != nullptr;
+    };
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();
         return 1;

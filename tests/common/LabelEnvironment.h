@@ -9,8 +9,8 @@
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
+#include "zelmark/services/CDataTreeServices.h"
 
 namespace testsupport {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/services/CShellServices.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 class CCanvasView;

@@ -19,14 +19,14 @@
 #include "zelmark/canvas/CCanvasHost.h"
 #include "zelmark/canvas/CCtrlAllDraw.h"
 #include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
-#include "zelmark/model/CViewServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/print/CPrintHost.h"
 #include "zelmark/print/CPrintJob.h"
+#include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CShellServices.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace printtest {
 

@@ -14,8 +14,9 @@
 #include "platform/printing/PrinterBackend.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/services/CServices.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CMainFrame.h"
-#include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 
@@ -70,7 +71,7 @@ protected:
     }
     // Starts the program with its arguments; false when start-up failed.
     bool start(const QStringList& arguments = {}) {
-        app = std::make_unique<zelmark::CZelmarkApp>();
+        app = std::make_unique<zelmark::CZelmarkApp>(services);
         if (!app->InitApplication()) return false;
         const bool ok = app->InitInstance(arguments);
         QApplication::processEvents();
@@ -86,7 +87,10 @@ protected:
     platform::FakePrinterBackend printers;
     platform::ScopedPrinterBackend backend{&printers};
     ScriptedDialogs dialogs;
-    zelmark::ShellDialogs::Scoped dialog_slot{&dialogs};
+    // The program's services: the scripted dialogs and the defaults; a test replaces others before
+    // it starts the program.
+    zelmark::CDefaultServices defaults;
+    zelmark::CServices services{&dialogs, &defaults.property_sheets, &defaults.data_sources, &defaults.data_trees};
     std::unique_ptr<zelmark::CZelmarkApp> app;
 };
 

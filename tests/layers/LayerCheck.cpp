@@ -9,6 +9,9 @@
 //   module on the same floor or a higher one;
 // - an include of another module's test sources;
 // - two files that include each other, directly or through others;
+// - in a module whose README says "Circles: none", a circle of files in which a header and its
+//   source (a.h, a.cpp) count as one: a.cpp includes b.h while b.cpp includes a.h, directly or
+//   through others;
 // - a module folder with more than one library, or a target that compiles another module's
 //   sources (zm_module, add_library, add_executable and target_sources in the CMake files);
 // - a README longer than a screen;
@@ -40,6 +43,7 @@ struct Module {
     std::string dir;
     int floor = -1;
     bool any_lower = false;
+    bool no_circles = false;
     std::set<std::string> may_include;
     std::set<std::string> tests_may_include;
 };
@@ -148,6 +152,7 @@ std::map<std::string, Module> read_modules(const fs::path& root) {
                 else m.may_include = folder_list(list);
             }
             if (after_key(line, "Tests may include:", &rest)) m.tests_may_include = folder_list(rest);
+            if (after_key(line, "Circles:", &rest)) m.no_circles = trim(rest) == "none";
         }
         if (m.floor < 0) continue; // a README of a folder that is no module
         if (!has_may) fail(m.dir + "/README.md: no \"May include:\" line");
@@ -284,6 +289,44 @@ void check_loops(const std::map<std::string, Source>& sources) {
         if (state[file] == 0) visit(file);
 }
 
+// Circles of files in the modules that declare none: a header and its source are one file (its
+// path without the extension), and a file depends on each file whose header it includes.
+void check_circles(const std::map<std::string, Module>& modules, const std::map<std::string, Source>& sources) {
+    auto stem = [](const std::string& file) { return file.substr(0, file.rfind('.')); };
+    std::map<std::string, std::set<std::string>> uses;
+    for (const auto& [file, s] : sources) {
+        if (s.module.empty() || s.test || !modules.at(s.module).no_circles) continue;
+        for (const auto& target : s.includes) {
+            const auto it = sources.find(target);
+            if (it == sources.end() || it->second.module != s.module || it->second.test) continue;
+            if (stem(target) != stem(file)) uses[stem(file)].insert(stem(target));
+        }
+    }
+    std::map<std::string, int> state; // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::set<std::string> reported;
+    std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+        state[unit] = 1;
+        path.push_back(unit);
+        for (const auto& next : uses[unit]) {
+            if (state[next] == 1) {
+                std::vector<std::string> circle(std::find(path.begin(), path.end(), next), path.end());
+                if (reported.insert(*std::min_element(circle.begin(), circle.end())).second) {
+                    std::string text = "circle of files:";
+                    for (const auto& u : circle) text += " " + u + " ->";
+                    fail(text + " " + next);
+                }
+            } else if (state[next] == 0) {
+                visit(next);
+            }
+        }
+        path.pop_back();
+        state[unit] = 2;
+    };
+    for (const auto& [unit, next] : std::map<std::string, std::set<std::string>>(uses))
+        if (state[unit] == 0) visit(unit);
+}
+
 // Targets and the folders of their sources, from the CMake files.
 void check_libraries(const fs::path& root, const std::map<std::string, Module>& modules) {
     std::map<std::string, std::string> target_dir; // target -> module folder
@@ -417,6 +460,7 @@ int main(int argc, char** argv) {
     const auto sources = read_sources(root, modules);
     check_includes(modules, sources);
     check_loops(sources);
+    check_circles(modules, sources);
     check_libraries(root, modules);
     check_floor_table(root, modules);
     for (const auto& f : failures) std::cout << f << "\n";

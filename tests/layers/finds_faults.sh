@@ -17,6 +17,7 @@ expect=(
   "target_sources(high_tests): compiles low/tests/LowSupport.cpp of low, another module's source"
   "low holds more than one library: low_a low_b"
   "README.md: the floor table does not list side on floor 1"
+  "circle of files: round/a -> round/b -> round/a"
 )
 for line in "${expect[@]}"; do
   grep -qxF -- "$line" <<<"$out" && continue

@@ -10,10 +10,10 @@
 #include "platform/text/Text.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

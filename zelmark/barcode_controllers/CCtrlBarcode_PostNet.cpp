@@ -12,7 +12,7 @@
 #include "platform/gdi/CDC.h"
 #include "zelmark/barcode/encoders/PostalEncoder.h"
 #include "zelmark/model/CMark.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
-#include "zelmark/model/CBarcodeServices.h"
+#include "zelmark/services/CBarcodeServices.h"
 
 namespace zelmark {
 

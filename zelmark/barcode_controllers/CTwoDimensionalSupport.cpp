@@ -10,8 +10,8 @@
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
-#include "zelmark/model/CViewServices.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 

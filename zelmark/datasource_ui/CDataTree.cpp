@@ -8,7 +8,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/datasource_ui/DatabaseSetup.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
-#include "zelmark/model/CShellServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <vector>
 
-#include "zelmark/editing/CDataTreeServices.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
+#include "zelmark/services/CDataTreeServices.h"
 
 namespace zelmark {
 

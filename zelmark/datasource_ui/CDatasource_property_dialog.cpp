@@ -26,8 +26,8 @@
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/services/CShellServices.h"
 #include "zelmark/widgets/CComboGridCtrl.h"
 #include "zelmark/widgets/CMyButton.h"
 

@@ -22,7 +22,7 @@
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/ViewFile.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 namespace zelmark {
 

@@ -17,7 +17,7 @@
 #include "zelmark/datasource_ui/WizardTexts.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {

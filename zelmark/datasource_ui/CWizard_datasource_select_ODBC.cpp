@@ -16,7 +16,7 @@
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {

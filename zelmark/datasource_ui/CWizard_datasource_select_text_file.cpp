@@ -8,7 +8,7 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/ViewFile.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {

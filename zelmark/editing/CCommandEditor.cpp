@@ -10,8 +10,8 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "zelmark/editing/CCommand.h"
-#include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CClassFactory.h"
+#include "zelmark/services/CCanvasServices.h"
 
 namespace platform {
 class CDC;

@@ -23,10 +23,11 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/editing/FollowedObjectRelink.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/model/CMark.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/render/CLabelRender.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 

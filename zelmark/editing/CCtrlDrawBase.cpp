@@ -11,15 +11,15 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CBarcodeArray.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -17,10 +17,10 @@
 #include "zelmark/editing/ControllerLoops.h"
 #include "zelmark/editing/EditingHelpers.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

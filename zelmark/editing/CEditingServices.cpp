@@ -1,7 +1,7 @@
 #include "zelmark/editing/CEditingServices.h"
 
 #include "zelmark/editing/CCommandEditor.h"
-#include "zelmark/editing/CDataTreeServices.h"
+#include "zelmark/services/CDataTreeServices.h"
 
 namespace zelmark {
 

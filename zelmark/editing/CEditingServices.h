@@ -2,7 +2,7 @@
 // What the editing controllers give the document model: the undo manager of each new document and
 // the refills of the side bar's data-tree branches. The program installs it before the first
 // document (CanvasServices::set).
-#include "zelmark/model/CCanvasServices.h"
+#include "zelmark/services/CCanvasServices.h"
 
 namespace zelmark {
 

@@ -12,6 +12,8 @@ namespace zelmark {
 int CSetupDialogs::run_new_label_wizard(int mode, CPaperFormat& format, int* completed) {
     if (mode == 0 || format.printer.printer_name.empty()) format.printer.SelectDefaultPrinter();
     CWzdDlg_AppInit wizard(mode, format);
+    wizard.open_document = open_document;
+    wizard.choose_file = [this](file_dialog_request& request) { return run_file_dialog(request); };
     wizard.background_id = CWzdDlg_AppInit::kBackground;
     const int result = wizard.DoModal("CWzdDlg_AppInit");
     if (completed) *completed = wizard.finished;

@@ -10,7 +10,7 @@
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 namespace zelmark {
 

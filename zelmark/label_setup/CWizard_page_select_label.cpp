@@ -17,7 +17,7 @@
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
@@ -119,7 +119,7 @@ void CWizard_page_select_label::on_browse() {
     request.open = true;
     request.preview = true;
     request.filter = "sav file (*.sav)|*.sav|all file (*.*)|*.*||";
-    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    if (!m_wizard->choose_file || !m_wizard->choose_file(request)) return;
     const std::filesystem::path chosen(request.path);
     if (chosen.extension().string() != ".sav") {
         platform::message_box(zelfeed::CLanguage::TranslateTab_s(" 必须为sav文件! "));

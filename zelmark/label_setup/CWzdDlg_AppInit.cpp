@@ -13,11 +13,11 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
+#include "zelmark/label_setup/CWizard_FileDialog.h"
 #include "zelmark/label_setup/SpinBuddy.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/shell/CZelmarkApp.h"
 
 namespace zelmark {
 
@@ -57,18 +57,13 @@ void desktop_printer_properties(const platform::PrinterInfo& info) {
     platform::message_box(text, info.name, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-bool application_opens(const std::string& path) {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    return app && app->OpenDocumentFile(path) != nullptr;
-}
-
 } // namespace
 
 CWzdDlg_AppInit::CWzdDlg_AppInit(int mode_, CPaperFormat& app_, QWidget* parent)
     : CWzdDlg(mode_, parent), app(app_), welcome(this), select_label(this), select_printer(this), single_multi(this),
       select_volume(this), side_margin(this), paper_size(this), roll_label_size(this), label_shape(this),
       page_margin(this), rows_columns(this), label_size(this), sequence(this), finish(this),
-      open_document(application_opens), document_properties(desktop_document_properties),
+      choose_file(CWizard_FileDialog::run), document_properties(desktop_document_properties),
       printer_properties(desktop_printer_properties) {}
 
 CWzdDlg_AppInit::~CWzdDlg_AppInit() {

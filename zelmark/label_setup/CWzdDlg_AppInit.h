@@ -23,6 +23,7 @@
 #include "zelmark/label_setup/CWizard_page_set_pagemargin.h"
 #include "zelmark/label_setup/CWizard_page_set_size.h"
 #include "zelmark/label_setup/CWizard_page_welcome.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CWzdDlg.h"
 
 class QComboBox;
@@ -83,9 +84,11 @@ public:
     int finished = 0;
     int existing_chosen = 0;
 
-    // Opens an existing label file; true when a document was opened. The application's by
-    // default.
+    // Opens an existing label file; true when a document was opened. None by default: the
+    // label setup's dialogs give the program's.
     std::function<bool(const std::string&)> open_document;
+    // The file dialog of the existing-label page's Browse; the label setup's own by default.
+    std::function<bool(file_dialog_request&)> choose_file;
     // The printer's document settings dialog on a DEVMODE: IDOK when confirmed.
     std::function<int(const std::string& printer, platform::DevMode& devmode)> document_properties;
     // The printer's own properties.

@@ -7,10 +7,11 @@
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CRgn.h"
 #include "zelmark/model/CDataSource_Label.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/model/CMark.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 

@@ -5,23 +5,13 @@
 
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/GdiDefs.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace platform {
 class CDC;
 }
 
 namespace zelmark {
-
-// The cursors of the handles; the shell maps them to its own cursors.
-enum class HandleCursor {
-    none,
-    size_all,  // handle 1: inside the object (move)
-    size_nwse, // handles 2 and 6
-    size_ns,   // handles 3 and 7
-    size_nesw, // handles 4 and 8
-    size_we,   // handles 5 and 9
-    rotate,    // handle 10: the rotation centre (the program's rotate cursor)
-};
 
 class CMark {
 public:

@@ -11,11 +11,11 @@
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -25,11 +25,11 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/model/CBarcodeServices.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CBarcodeServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -12,7 +12,6 @@
 #include "platform/archive/Archive.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelmark/model/CBarcodeArray.h"
-#include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CFontPropertyData.h"
@@ -22,6 +21,7 @@
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
+#include "zelmark/services/CCanvasServices.h"
 
 namespace zelmark {
 

@@ -34,7 +34,7 @@
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
 
 namespace zelmark {
 

@@ -22,13 +22,13 @@
 #include "zelmark/model/CDataSource_Time.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

@@ -19,7 +19,7 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/PropertyHelpers.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {

@@ -4,7 +4,7 @@
 // Rectangle, Picture, Position, Regular), shows the sheet modally, then lets its pages put back
 // what they changed while the user typed when OK never ran, and deletes them.
 #include "zelmark/canvas/CCanvasHost.h"
-#include "zelmark/shell/CPropertySheetService.h"
+#include "zelmark/services/CPropertySheetService.h"
 
 namespace zelmark {
 

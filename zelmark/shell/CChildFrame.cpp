@@ -5,7 +5,6 @@
 
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CRulerView.h"
-#include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 
 namespace zelmark {
@@ -15,9 +14,14 @@ CRulerSplitterWnd::CRulerSplitterWnd(QWidget* parent) : QWidget(parent) {}
 bool CRulerSplitterWnd::create_panes(CChildFrame* parent, CZelmarkView* view) {
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(0, 0, 0, 0);
-    corner_ = new CRulerCornerView(parent, this);
+    corner_ = new CRulerCornerView(this);
     horizontal_ = new CRulerView(this);
     vertical_ = new CRulerView(this);
+    corner_->on_focus = [this, parent] {
+        activate_view();
+        if (parent) parent->recentre_view();
+    };
+    horizontal_->on_focus = vertical_->on_focus = [this] { activate_view(); };
     view_ = view;
     view->setParent(this);
     grid_->addWidget(corner_, 0, 0);
@@ -60,12 +64,12 @@ void CRulerSplitterWnd::activate_view() {
     if (view_) view_->setFocus(Qt::OtherFocusReason);
 }
 
-CChildFrame::CChildFrame(CZelmarkView* view, QWidget* parent)
-    : QMdiSubWindow(parent), m_wndSplitter(new CRulerSplitterWnd), view_(view) {
+CChildFrame::CChildFrame(CZelmarkView* view, CViewFrame& frame, QWidget* parent)
+    : QMdiSubWindow(parent), m_wndSplitter(new CRulerSplitterWnd), view_(view), frame_(frame) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_wndSplitter->create_panes(this, view);
     setWidget(m_wndSplitter);
-    view->set_child_frame(this);
+    view->set_frames(this, *this, frame);
 }
 
 void CChildFrame::show_rulers(int show) { m_wndSplitter->show_rulers(show, 1); }
@@ -78,11 +82,11 @@ void CChildFrame::recentre_view() {
 
 void CChildFrame::ActivateFrame() { showMaximized(); }
 
-void CChildFrame::OnFileNew() { CZelmarkApp::instance().new_label(0); }
+void CChildFrame::OnFileNew() { frame_.new_label(0); }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
     CZelmarkDoc* doc = view_ ? view_->GetDocument() : nullptr;
-    if (doc && !CZelmarkApp::instance().can_close_document(doc)) {
+    if (doc && !frame_.can_close_document(doc)) {
         event->ignore();
         return;
     }
@@ -90,7 +94,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     if (event->isAccepted() && view_ && !closed_) {
         // The frame goes away with the next deferred delete; its document closes now.
         closed_ = true;
-        CZelmarkApp::instance().view_closed(view_);
+        frame_.view_closed(view_);
         view_->document = nullptr;
     }
 }

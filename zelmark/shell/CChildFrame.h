@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "zelmark/editing/CCanvasFrame.h"
+#include "zelmark/shell/CViewFrame.h"
 
 class QGridLayout;
 
@@ -47,8 +48,9 @@ private:
 
 class CChildFrame : public QMdiSubWindow, public CCanvasFrame {
 public:
-    // Takes the view (owned through the splitter).
-    explicit CChildFrame(CZelmarkView* view, QWidget* parent = nullptr);
+    // Takes the view (owned through the splitter) and hands it the frame that holds the child
+    // frames.
+    CChildFrame(CZelmarkView* view, CViewFrame& frame, QWidget* parent = nullptr);
 
     void show_rulers(int show) override;
     void update_rulers(ruler_update record) override;
@@ -67,6 +69,7 @@ protected:
 
 private:
     CZelmarkView* view_;
+    CViewFrame& frame_;
     bool closed_ = false;
 };
 

@@ -34,18 +34,17 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/resources/ZelmarkResources.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/shell/CAboutDlg.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CCoolBar.h"
-#include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CMainFrameCaption.h"
 #include "zelmark/shell/CReToolBar.h"
 #include "zelmark/shell/CToolbarExtend.h"
-#include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
+#include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/widgets/ShellArt.h"
 
 namespace res = platform::resources;
@@ -180,9 +179,8 @@ private:
     CMainFrame& frame_;
 };
 
-CMainFrame::CMainFrame() : toolbox_target_(std::make_unique<ToolBoxTarget>(*this)) {
-    toolbox_slot_ = std::make_unique<ToolBoxTargets::Scoped>(toolbox_target_.get());
-}
+CMainFrame::CMainFrame(CFrameApp& app, const CServices& services)
+    : app_(app), services_(services), toolbox_target_(std::make_unique<ToolBoxTarget>(*this)) {}
 
 CMainFrame::~CMainFrame() {
     // The built-in texts went by this frame's menus.
@@ -309,8 +307,9 @@ void CMainFrame::build_bars() {
     auto* control_bar = new CCoolBar();
     control_bar->Create("Control Bar", this, QSize(230, 260), true, 0xE821, 0);
     m_wndToolBox = new CCoolTabCtrl();
-    m_wndToolBox->init_pages(DataSourceServices::get().create_data_tree());
-    m_wndToolBox->on_retranslate = [] { DataSourceServices::get().retranslate_data_trees(); };
+    m_wndToolBox->init_pages(services_.data_sources->create_data_tree());
+    m_wndToolBox->object_list().set_target(toolbox_target_.get());
+    m_wndToolBox->on_retranslate = [this] { services_.data_sources->retranslate_data_trees(); };
     control_bar->set_child(m_wndToolBox);
     addDockWidget(Qt::LeftDockWidgetArea, control_bar);
     m_pToolboxBar = control_bar;
@@ -467,7 +466,7 @@ bool CMainFrame::on_command(std::uint32_t id) {
             handled = true;
             return;
         }
-        if (CZelmarkApp* app = CZelmarkApp::try_instance()) handled = app->OnCmdMsg(id);
+        handled = app_.OnCmdMsg(id);
     });
     update_command_ui();
     return handled;
@@ -501,13 +500,13 @@ bool CMainFrame::OnCmdMsg(std::uint32_t id) {
         return true;
     }
     switch (id) {
-    case ID_FILE_NEW: CZelmarkApp::instance().new_label(0); return true;
+    case ID_FILE_NEW: app_.new_label(0); return true;
     case ID_VIEW_TOOLBOX: toggle_bar(m_pToolboxBar); return true;
     case ID_VIEW_MAIN_TOOLBAR:
     case ID_VIEW_TOOLBAR: toggle_bar(m_wndToolBar); return true;
     case ID_VIEW_LABEL_TOOLBAR: toggle_bar(m_wndToolBarBox); return true;
     case ID_VIEW_STATUS_BAR: toggle_bar(statusBar()); return true;
-    case ID_WINDOW_NEW: CZelmarkApp::instance().new_window(); return true;
+    case ID_WINDOW_NEW: app_.new_window(); return true;
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ:
     case ID_WINDOW_TILE_VERT: mdi_->tileSubWindows(); return true;
@@ -551,7 +550,7 @@ command_state CMainFrame::query_state(std::uint32_t id) {
     case ID_VIEW_TOOLBAR: state.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden()); break;
     case ID_VIEW_LABEL_TOOLBAR: state.SetCheck(m_wndToolBarBox && !m_wndToolBarBox->isHidden()); break;
     case ID_VIEW_STATUS_BAR: state.SetCheck(!statusBar()->isHidden()); break;
-    case ID_FILE_MRU_FILE1: state.Enable(!CZelmarkApp::instance().recent_files().empty()); break;
+    case ID_FILE_MRU_FILE1: state.Enable(!app_.recent_files().empty()); break;
     case ID_FILE_CLOSE:
     case ID_WINDOW_NEW:
     case ID_WINDOW_CASCADE:
@@ -772,8 +771,7 @@ void CMainFrame::update_frame_titles(CZelmarkDoc& doc) {
 }
 
 void CMainFrame::update_recent_files() {
-    const std::vector<std::string> files =
-        CZelmarkApp::try_instance() ? CZelmarkApp::instance().recent_files() : std::vector<std::string>();
+    const std::vector<std::string> files = app_.recent_files();
     for (QMenu* root : menus_) {
         if (!root) continue;
         QAction* first = res::find_command(root, ID_FILE_MRU_FILE1);
@@ -830,10 +828,7 @@ void CMainFrame::OnFontSizeChange(const std::string& size) {
     if (CZelmarkView* view = active_view()) view->set_font_size(size);
 }
 
-void CMainFrame::show_about_box() {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    CAboutDlg::open(this, app ? app->m_nLanguage : 0);
-}
+void CMainFrame::show_about_box() { CAboutDlg::open(this, app_.language()); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // Every label asks its save question; a Cancel keeps the program running.
@@ -850,17 +845,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 // ---- What the views ask of the application ----
 
-void CMainFrame::view_closed(CZelmarkView* view) {
-    if (CZelmarkApp* app = CZelmarkApp::try_instance()) app->view_closed(view);
-}
+void CMainFrame::view_closed(CZelmarkView* view) { app_.view_closed(view); }
 
-void CMainFrame::add_to_recent_files(const std::string& path) {
-    if (CZelmarkApp* app = CZelmarkApp::try_instance()) app->add_to_recent_files(path);
-}
+void CMainFrame::add_to_recent_files(const std::string& path) { app_.add_to_recent_files(path); }
 
-bool CMainFrame::run_file_dialog(file_dialog_request& request) {
-    CZelmarkApp* app = CZelmarkApp::try_instance();
-    return app && app->run_file_dialog(request);
+bool CMainFrame::run_file_dialog(file_dialog_request& request) { return app_.run_file_dialog(request); }
+
+std::string CMainFrame::create_component_file() {
+    return m_wndToolBox ? m_wndToolBox->component_tree().create_component_file() : std::string();
 }
 
 } // namespace zelmark

@@ -11,7 +11,7 @@
 
 #include <QMainWindow>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/shell/CFrameApp.h"
 #include "zelmark/shell/CViewFrame.h"
 
 class QAction;
@@ -34,7 +34,9 @@ class CMainFrame : public QMainWindow, public CViewFrame {
 public:
     enum MenuKind { kDocumentCn, kDefaultCn, kDocumentEn, kDefaultEn, kMenuKinds };
 
-    CMainFrame();
+    // The application that builds the frame, and the program's services (the tool box's data-source
+    // tree, the views' dialogs).
+    CMainFrame(CFrameApp& app, const CServices& services);
     ~CMainFrame() override;
 
     // Builds the window (the OnCreate steps); false when a step fails.
@@ -102,6 +104,10 @@ public:
     void view_closed(CZelmarkView* view) override;
     void add_to_recent_files(const std::string& path) override;
     bool run_file_dialog(file_dialog_request& request) override;
+    void new_label(int mode) override { app_.new_label(mode); }
+    bool can_close_document(CZelmarkDoc* doc) override { return app_.can_close_document(doc); }
+    const CServices& services() const override { return services_; }
+    std::string create_component_file() override;
     CToolbarExtend* quick_menu() const { return m_wndQuickMenu; }
 
     // Bars the tool box and tool bars register so that the toggles find them.
@@ -126,6 +132,8 @@ private:
     void set_language_menu_title();
     void build_bars();
 
+    CFrameApp& app_;
+    const CServices& services_;
     QMdiArea* mdi_ = nullptr;
     QWidget* preview_ = nullptr;
     std::vector<QWidget*> hidden_for_preview_;
@@ -139,7 +147,6 @@ private:
     std::vector<QLabel*> panes_;
     class ToolBoxTarget;
     std::unique_ptr<ToolBoxTarget> toolbox_target_;
-    std::unique_ptr<ServiceSlot<CToolBoxTarget>::Scoped> toolbox_slot_;
     std::unique_ptr<CFontComboBox> face_box_;
     std::unique_ptr<CFontComboBox> size_box_;
 };

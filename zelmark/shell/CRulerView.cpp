@@ -11,7 +11,6 @@
 #include <QVarLengthArray>
 
 #include "platform/text/Text.h"
-#include "zelmark/shell/CChildFrame.h"
 
 namespace zelmark {
 
@@ -156,10 +155,10 @@ void CRulerView::OnDraw() {
 
 void CRulerView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (auto* splitter = dynamic_cast<CRulerSplitterWnd*>(parentWidget())) splitter->activate_view();
+    if (on_focus) on_focus();
 }
 
-CRulerCornerView::CRulerCornerView(CChildFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+CRulerCornerView::CRulerCornerView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     m_btnSearch = new QPushButton(this);
     m_btnSearch->setObjectName("Search label");
@@ -175,8 +174,7 @@ CRulerCornerView::CRulerCornerView(CChildFrame* frame, QWidget* parent) : QWidge
 
 void CRulerCornerView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (auto* splitter = dynamic_cast<CRulerSplitterWnd*>(parentWidget())) splitter->activate_view();
-    if (frame_) frame_->recentre_view();
+    if (on_focus) on_focus();
 }
 
 } // namespace zelmark

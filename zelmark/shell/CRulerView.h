@@ -1,5 +1,6 @@
 #pragma once
 // The millimetre rulers above and left of the label view, and the corner between them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@
 class QPushButton;
 
 namespace zelmark {
-
-class CChildFrame;
 
 // One mark of a ruler: its position in pixels from the canvas's edge, its length and its number
 // (empty when none is printed).
@@ -36,6 +35,8 @@ public:
 
     void update(const ruler_update& record);
     void draw_marker(int x, int y);
+    // What a click into the ruler does: the child frame gives the focus back to its label view.
+    std::function<void()> on_focus;
 
     // While one is open, a ruler asked to paint at once is painted with the window's next paint
     // instead: inside a paint event, where painting another widget would nest, or when the view
@@ -66,14 +67,14 @@ private:
 
 class CRulerCornerView : public QWidget {
 public:
-    explicit CRulerCornerView(CChildFrame* frame, QWidget* parent = nullptr);
+    explicit CRulerCornerView(QWidget* parent = nullptr);
     QPushButton* m_btnSearch = nullptr;
+    // What a click into the corner does: the child frame gives the focus back to its label view and
+    // puts the label in the middle.
+    std::function<void()> on_focus;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    CChildFrame* frame_;
 };
 
 } // namespace zelmark

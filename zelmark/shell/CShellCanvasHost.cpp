@@ -1,5 +1,6 @@
 #include "zelmark/shell/CShellCanvasHost.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -8,12 +9,11 @@
 #include "platform/resources/MenuBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/components/CComShapes.h"
-#include "zelmark/components/ComponentServices.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/shell/CPropertySheetService.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CPropertySheetService.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CViewFrame.h"
-#include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/CViewWindow.h"
 
 namespace zelmark {
 
@@ -41,12 +41,15 @@ Qt::CursorShape cursor_shape(int resource_id) {
 
 } // namespace
 
-void CShellCanvasHost::set_cursor(int resource_id) { view_.viewport()->setCursor(cursor_shape(resource_id)); }
+void CShellCanvasHost::set_cursor(int resource_id) {
+    view_.scroll_area().viewport()->setCursor(cursor_shape(resource_id));
+}
 
 void CShellCanvasHost::invalidate(CCanvasView*) { view_.UpdateAllViews(); }
 
 void CShellCanvasHost::post_scroll(CCanvasView*, int message, int code) {
-    QScrollBar* bar = message == 0x114 ? view_.horizontalScrollBar() : view_.verticalScrollBar();
+    QScrollBar* bar =
+        message == 0x114 ? view_.scroll_area().horizontalScrollBar() : view_.scroll_area().verticalScrollBar();
     // SB_LINEUP 0, SB_LINEDOWN 1, SB_PAGEUP 2, SB_PAGEDOWN 3.
     static constexpr QAbstractSlider::SliderAction actions[] = {
         QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepSub,
@@ -71,36 +74,43 @@ void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* subme
     platform::message_sink().modal_dialog("ContextMenu", [&] {
         QAction* chosen = submenu->exec(at);
         if (chosen) {
-            if (CViewFrame* frame = CViewFrame::current()) frame->on_command(platform::resources::command_id(chosen));
+            if (CViewFrame* frame = view_.frame()) frame->on_command(platform::resources::command_id(chosen));
         }
         return platform::IDOK;
     });
 }
 
 void CShellCanvasHost::set_status_text(int pane, const std::string& text) {
-    if (CViewFrame* frame = CViewFrame::current()) frame->set_status_text(pane, text);
+    if (CViewFrame* frame = view_.frame()) frame->set_status_text(pane, text);
 }
 
 CFontComboBox* CShellCanvasHost::font_face_box() {
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = view_.frame();
     return frame ? frame->font_face_box() : nullptr;
 }
 
 CFontComboBox* CShellCanvasHost::font_size_box() {
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = view_.frame();
     return frame ? frame->font_size_box() : nullptr;
 }
 
 void CShellCanvasHost::run_property_sheet(CPropertySheetRequest& request) {
-    PropertySheetServices::get().run_property_sheet(request);
+    if (CViewFrame* frame = view_.frame()) frame->services().property_sheets->run_property_sheet(request);
+    else CPropertySheetService().run_property_sheet(request);
     view_.UpdateAllViews();
 }
 
 void CShellCanvasHost::run_page_setup(CCanvasView* view) {
-    if (CZelmarkDoc* doc = view ? view->GetDocument() : nullptr) ShellDialogs::get().run_page_setup(*doc);
+    CZelmarkDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return;
+    if (CViewFrame* frame = view_.frame()) frame->services().dialogs->run_page_setup(*doc);
+    else CShellDialogs().run_page_setup(*doc);
 }
 
-std::string CShellCanvasHost::create_component_file() { return ComponentTreeServices::get().create_component_file(); }
+std::string CShellCanvasHost::create_component_file() {
+    CViewFrame* frame = view_.frame();
+    return frame ? frame->create_component_file() : std::string();
+}
 
 void CStateCmdUI::Enable(int on) { state_.Enable(on != 0); }
 void CStateCmdUI::SetCheck(int state) { state_.SetCheck(state); }

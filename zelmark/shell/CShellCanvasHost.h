@@ -6,12 +6,12 @@
 
 namespace zelmark {
 
-class CZelmarkView;
+class CViewWindow;
 struct command_state;
 
 class CShellCanvasHost : public CCanvasHost {
 public:
-    explicit CShellCanvasHost(CZelmarkView& view) : view_(view) {}
+    explicit CShellCanvasHost(CViewWindow& view) : view_(view) {}
 
     void set_cursor(int resource_id) override;
     void invalidate(CCanvasView* view) override;
@@ -30,7 +30,7 @@ public:
     int last_context_items = 0;
 
 private:
-    CZelmarkView& view_;
+    CViewWindow& view_;
 };
 
 // The update state of one command as the canvas's update handlers set it.

@@ -314,7 +314,7 @@ bool CZelmarkView::is_view_command(std::uint32_t id) {
 }
 
 void CZelmarkView::update_status_pane() {
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = frame_;
     if (!frame || frame->preview_open()) return;
     command_state state;
     state.id = IDS_STATUS_PANE0;

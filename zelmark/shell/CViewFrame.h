@@ -1,19 +1,20 @@
 #pragma once
-// What a label view and the window services around it (its canvas host, print host and save
-// commands) ask of the window that holds the views. The main frame implements it; the application
-// installs its main frame while both live. A view on its own (no application) finds none and asks
-// nothing.
+// What a label view, its child frame and the window services around it (its canvas host, print
+// host and save commands) ask of the window that holds the views. The main frame implements it;
+// each child frame hands it to its view. A view on its own has none and asks nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "zelmark/services/CServices.h"
 
 class QWidget;
 
 namespace zelmark {
 
 class CFontComboBox;
+class CZelmarkDoc;
 class CZelmarkView;
-struct file_dialog_request;
 
 // The state one update rule gives a command: enabled, and check 0 off, 1 on, 2 indeterminate.
 struct command_state {
@@ -31,21 +32,6 @@ struct command_state {
 class CViewFrame {
 public:
     virtual ~CViewFrame() = default;
-
-    // The installed frame, or nullptr.
-    static CViewFrame* current();
-
-    // Installs a frame for the lifetime of the guard.
-    class Scoped {
-    public:
-        explicit Scoped(CViewFrame* frame);
-        ~Scoped();
-        Scoped(const Scoped&) = delete;
-        Scoped& operator=(const Scoped&) = delete;
-
-    private:
-        CViewFrame* prev_;
-    };
 
     // Commands: the update rules applied again, and a command run by its id (true when handled).
     virtual void update_command_ui() = 0;
@@ -65,6 +51,15 @@ public:
     // Documents saved under a name, and the program's file dialog for the name.
     virtual void add_to_recent_files(const std::string& path) = 0;
     virtual bool run_file_dialog(file_dialog_request& request) = 0;
+    // File New (the new-label wizard in `mode`), and the save question of a document whose last
+    // window closes: false keeps it open.
+    virtual void new_label(int mode) = 0;
+    virtual bool can_close_document(CZelmarkDoc* doc) = 0;
+    // A new component file in the tool box's component tree ("Create module"); empty when none was
+    // made.
+    virtual std::string create_component_file() = 0;
+    // The program's services: the property sheet, the label setup, the file dialog.
+    virtual const CServices& services() const = 0;
 };
 
 } // namespace zelmark

@@ -6,11 +6,11 @@
 
 namespace zelmark {
 
-class CZelmarkView;
+class CViewWindow;
 
 class CViewPrintHost : public CPrintHost {
 public:
-    explicit CViewPrintHost(CZelmarkView& view) : view_(view) {}
+    explicit CViewPrintHost(CViewWindow& view) : view_(view) {}
     bool ask_output_file(const std::string& document_name, std::string* path) override;
     void show_preview(QWidget* preview) override;
     void end_preview(QWidget* preview) override;
@@ -20,7 +20,7 @@ public:
     void invalidate_view() override;
 
 private:
-    CZelmarkView& view_;
+    CViewWindow& view_;
 };
 
 } // namespace zelmark

@@ -18,15 +18,15 @@
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CCtrlLabelFormat.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
-#include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CCanvasServices.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/shell/CViewFrame.h"
-#include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ProgramFolder.h"
 #include "zelmark/widgets/ShellHelpers.h"
 
 namespace zelmark {
@@ -62,7 +62,7 @@ void CZelmarkView::capture_label_picture(CLabelImage& picture) {
 void CZelmarkView::OnFileSave() {
     CZelmarkDoc* doc = document;
     if (!doc) return;
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = frame_;
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E0, [&] {
         capture_label_picture(picture);
@@ -79,7 +79,7 @@ void CZelmarkView::OnFileSave() {
 
 bool CZelmarkView::save_to(const std::string& path, std::uint32_t version) {
     CZelmarkDoc* doc = document;
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = frame_;
     // The label takes the new name, version and path only when the file is written: a failed
     // write leaves the label as it was, and a later Save goes where it went before.
     const std::uint32_t old_version = doc->document_version;
@@ -101,7 +101,7 @@ bool CZelmarkView::save_to(const std::string& path, std::uint32_t version) {
 void CZelmarkView::OnFileSaveAs() {
     CZelmarkDoc* doc = document;
     if (!doc) return;
-    CViewFrame* frame = CViewFrame::current();
+    CViewFrame* frame = frame_;
     CLabelImage& picture = doc->paper_format.label_image;
     CGlobal::guard(0x2E1, [&] {
         file_dialog_request r = save_request(*doc);
@@ -203,7 +203,7 @@ bool CZelmarkView::OnExportPicture() {
         platform::CSize size(static_cast<int>(setting.label_width), static_cast<int>(setting.label_height));
         std::unique_ptr<platform::CDC> dc;
         std::unique_ptr<platform::CBitmap> bitmap;
-        const std::string path = CZelmarkApp::GetProgramFolder() + "exportpicture.bmp";
+        const std::string path = program_folder() + "exportpicture.bmp";
         if (create_label_dc(&dc, &bitmap, &size, dpi) != 0) {
             platform::message_box(platform::text::fill_s(translate("Cannot export the label as picture %s."), path),
                                   "Error", platform::MB_OK | platform::MB_ICONERROR);
@@ -223,7 +223,7 @@ bool CZelmarkView::OnExportPicture() {
         } else {
             // The program's folder is out of sight: the user is told where the picture is.
             const std::string where = platform::text::fill_s(translate("The label was exported as picture %s."), path);
-            if (CViewFrame* frame = CViewFrame::current()) frame->set_status_text(1, where);
+            if (frame_) frame_->set_status_text(1, where);
             platform::message_box(where, "Zelmark", platform::MB_OK | platform::MB_ICONINFORMATION);
         }
     });
@@ -232,7 +232,7 @@ bool CZelmarkView::OnExportPicture() {
 
 // --- Help -------------------------------------------------------------------------------------
 
-std::string CZelmarkView::help_file() { return CZelmarkApp::GetProgramFolder() + "Tesmiro.chm"; }
+std::string CZelmarkView::help_file() { return program_folder() + "Tesmiro.chm"; }
 
 void CZelmarkView::OnHelp() {
     const std::string path = help_file();

@@ -21,14 +21,15 @@
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/canvas/CCanvasDocumentServices.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/resources/ZelmarkResources.h"
+#include "zelmark/services/CDataSourceService.h"
+#include "zelmark/services/CShellDialogs.h"
+#include "zelmark/services/CShellServices.h"
 #include "zelmark/shell/CChildFrame.h"
-#include "zelmark/shell/CDataSourceService.h"
 #include "zelmark/shell/CMainFrame.h"
-#include "zelmark/shell/CShellDialogs.h"
 #include "zelmark/shell/CZelmarkView.h"
+#include "zelmark/shell/ProgramFolder.h"
 #include "zelmark/shell/ShellStyle.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/widgets/ShellHelpers.h"
@@ -36,8 +37,6 @@
 namespace zelmark {
 
 namespace {
-
-CZelmarkApp* g_app = nullptr;
 
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 constexpr const char* kAppEdition = "Standard";
@@ -57,7 +56,7 @@ QSettings recent_settings() { return QSettings(QString::fromUtf8(kRegistryKey), 
 // the save question.
 class CShellServicesImpl : public CShellServices {
 public:
-    explicit CShellServicesImpl(CZelmarkApp& app) : app_(app) {}
+    CShellServicesImpl(CZelmarkApp& app, CDataSourceService& data_sources) : app_(app), data_sources_(data_sources) {}
 
     CPaperFormat& default_paper_format() override { return app_.m_paperFormat; }
     CZelmarkDoc* active_document() override {
@@ -71,11 +70,9 @@ public:
     void disable_document_combos() override {
         if (CMainFrame* frame = app_.main_frame()) frame->disable_font_boxes();
     }
-    void add_data_tree_item(int branch, const std::string& name) override {
-        DataSourceServices::get().add_tree_item(branch, name);
-    }
+    void add_data_tree_item(int branch, const std::string& name) override { data_sources_.add_tree_item(branch, name); }
     int ask_save_question(const std::string& text) override {
-        if (int answer = DataSourceServices::get().ask_save_question(text)) return answer;
+        if (int answer = data_sources_.ask_save_question(text)) return answer;
         switch (platform::message_box(text, "Zelmark", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
         case platform::IDYES: return 1;
         case platform::IDNO: return 4;
@@ -98,28 +95,23 @@ public:
 
 private:
     CZelmarkApp& app_;
+    CDataSourceService& data_sources_;
 };
 
-CZelmarkApp::CZelmarkApp() { g_app = this; }
+CZelmarkApp::CZelmarkApp(const CServices& services) : services_(services) {}
 
 CZelmarkApp::~CZelmarkApp() {
-    view_frame_slot_.reset();
     main_frame_.reset();
     documents_.clear();
+    data_source_slot_.reset();
+    dialogs_slot_.reset();
+    data_tree_slot_.reset();
     barcode_slot_.reset();
     canvas_slot_.reset();
     shell_slot_.reset();
-    g_app = nullptr;
 }
 
-CZelmarkApp& CZelmarkApp::instance() { return *g_app; }
-CZelmarkApp* CZelmarkApp::try_instance() { return g_app; }
-
-std::string CZelmarkApp::GetProgramFolder() {
-    std::string folder;
-    CGlobal::guard(0x2C0, [&] { folder = CGlobal::get_program_folder(); });
-    return folder;
-}
+std::string CZelmarkApp::GetProgramFolder() { return program_folder(); }
 
 bool CZelmarkApp::InitApplication() {
     ShellStyle::install();
@@ -130,12 +122,15 @@ bool CZelmarkApp::InitApplication() {
         QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock").toStdString());
 
     // The services the subsystems expect of the program.
-    shell_services_ = std::make_unique<CShellServicesImpl>(*this);
+    shell_services_ = std::make_unique<CShellServicesImpl>(*this, *services_.data_sources);
     shell_slot_ = std::make_unique<ShellServices::Scoped>(shell_services_.get());
     canvas_services_ = std::make_unique<CCanvasDocumentServices>();
     canvas_slot_ = std::make_unique<CanvasServices::Scoped>(canvas_services_.get());
     barcode_services_ = std::make_unique<CBarcodeControllerServices>();
     barcode_slot_ = std::make_unique<BarcodeServices::Scoped>(barcode_services_.get());
+    data_tree_slot_ = std::make_unique<DataTreeServices::Scoped>(services_.data_trees);
+    dialogs_slot_ = std::make_unique<ShellDialogs::Scoped>(services_.dialogs);
+    data_source_slot_ = std::make_unique<DataSourceServices::Scoped>(services_.data_sources);
 
     const std::string ini = platform::paths::program_ini().string();
     zelfeed::CUsePreferences::m_wLanguageID = static_cast<std::uint16_t>(
@@ -159,8 +154,7 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
         dialogs.setColor(QPalette::Window, QColor(215, 232, 252));
         dialogs.setColor(QPalette::WindowText, Qt::black);
         QApplication::setPalette(dialogs, "QDialog");
-        main_frame_ = std::make_unique<CMainFrame>();
-        view_frame_slot_ = std::make_unique<CViewFrame::Scoped>(main_frame_.get());
+        main_frame_ = std::make_unique<CMainFrame>(*this, services_);
         if (!main_frame_->LoadFrame()) return;
         // Menus by language: Chinese only with a language file of language 0x804.
         main_frame_->choose_menus(m_nLanguage == 0x804);
@@ -170,7 +164,7 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
         bool make_new = true;
         if (!names_label_file(command_line)) {
             wizard_ran = true;
-            if (ShellDialogs::get().run_new_label_wizard(1, m_paperFormat, &wizard_completed) != platform::IDOK)
+            if (services_.dialogs->run_new_label_wizard(1, m_paperFormat, &wizard_completed) != platform::IDOK)
                 make_new = false;
             if (!wizard_completed) main_frame_->OnCmdMsg(ID_VIEW_TOOLBOX);
         }
@@ -237,11 +231,11 @@ void CZelmarkApp::OnAppAbout() {
     if (main_frame_) main_frame_->show_about_box();
 }
 
-void CZelmarkApp::OnResetPassword() { ShellDialogs::get().run_password_wizard(); }
+void CZelmarkApp::OnResetPassword() { services_.dialogs->run_password_wizard(); }
 
 CChildFrame* CZelmarkApp::create_frame(CZelmarkDoc* doc) {
     auto* view = new CZelmarkView(doc);
-    auto* frame = new CChildFrame(view);
+    auto* frame = new CChildFrame(view, *main_frame_);
     main_frame_->add_child_frame(frame);
     view->OnInitialUpdate();
     return frame;
@@ -284,8 +278,7 @@ void CZelmarkApp::new_label(int mode) {
     platform::printer_backend().refresh_printers();
     m_paperFormat.printer.SelectDefaultPrinter();
     int completed = 0;
-    if (ShellDialogs::get().run_new_label_wizard(mode, m_paperFormat, &completed) == platform::IDOK)
-        OnFileNewDocument();
+    if (services_.dialogs->run_new_label_wizard(mode, m_paperFormat, &completed) == platform::IDOK) OnFileNewDocument();
 }
 
 void CZelmarkApp::new_window() {
@@ -320,7 +313,7 @@ CZelmarkView* CZelmarkApp::active_view() const { return main_frame_ ? main_frame
 
 bool CZelmarkApp::run_file_dialog(file_dialog_request& request) {
     request.initial_folder = last_folder();
-    if (!ShellDialogs::get().run_file_dialog(request)) return false;
+    if (!services_.dialogs->run_file_dialog(request)) return false;
     const std::filesystem::path folder = std::filesystem::path(request.path).parent_path();
     if (!folder.empty()) recent_settings().setValue("Settings/LastFolder", QString::fromStdString(folder.string()));
     return true;

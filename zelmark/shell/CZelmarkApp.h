@@ -11,11 +11,12 @@
 #include "platform/ipc/NamedMutex.h"
 #include "zelfeed/translation/CPreferences.h"
 #include "zelfeed/translation/CUsePreferences.h"
-#include "zelmark/model/CBarcodeServices.h"
-#include "zelmark/model/CCanvasServices.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
-#include "zelmark/shell/CViewFrame.h"
+#include "zelmark/services/CBarcodeServices.h"
+#include "zelmark/services/CCanvasServices.h"
+#include "zelmark/services/CServices.h"
+#include "zelmark/services/CShellServices.h"
+#include "zelmark/shell/CFrameApp.h"
 
 #include <QStringList>
 
@@ -28,18 +29,15 @@ class CZelmarkDoc;
 class CZelmarkView;
 struct file_dialog_request;
 
-class CZelmarkApp {
+class CZelmarkApp : public CFrameApp {
 public:
     static constexpr int kRecentFiles = 4;
 
-    CZelmarkApp();
-    ~CZelmarkApp();
+    // `services`: the program's services, which outlive the application.
+    explicit CZelmarkApp(const CServices& services);
+    ~CZelmarkApp() override;
     CZelmarkApp(const CZelmarkApp&) = delete;
     CZelmarkApp& operator=(const CZelmarkApp&) = delete;
-
-    // The application object; it must exist.
-    static CZelmarkApp& instance();
-    static CZelmarkApp* try_instance();
 
     bool InitApplication();
     // `arguments`: the program's arguments after its name.
@@ -47,7 +45,7 @@ public:
     int ExitInstance();
 
     // Application commands; true when handled.
-    bool OnCmdMsg(std::uint32_t id);
+    bool OnCmdMsg(std::uint32_t id) override;
     void OnFileOpen();
     void OnAppAbout();
     void OnResetPassword();
@@ -61,28 +59,30 @@ public:
     // A new label from the default paper format.
     CZelmarkDoc* OnFileNewDocument();
     // File New: the new-label wizard in `mode`, then a new label when it ends with OK.
-    void new_label(int mode);
+    void new_label(int mode) override;
     // A second window on the active document.
-    void new_window();
+    void new_window() override;
     // The save question of a document that is about to close; false keeps it open.
-    bool can_close_document(CZelmarkDoc* doc);
+    bool can_close_document(CZelmarkDoc* doc) override;
     // Called by a view when it goes away: closes its document when no other view shows it.
-    void view_closed(CZelmarkView* view);
+    void view_closed(CZelmarkView* view) override;
     const std::vector<std::unique_ptr<CZelmarkDoc>>& documents() const { return documents_; }
 
     // The program's file dialog, started in the folder last used (else the user's home); a chosen
     // file's folder becomes the folder last used.
-    bool run_file_dialog(file_dialog_request& request);
+    bool run_file_dialog(file_dialog_request& request) override;
     std::string last_folder() const;
 
     // The recent-file list, newest first.
-    std::vector<std::string> recent_files() const;
-    void add_to_recent_files(const std::string& path);
+    std::vector<std::string> recent_files() const override;
+    void add_to_recent_files(const std::string& path) override;
+    std::uint32_t language() const override { return m_nLanguage; }
 
     // Whether the command line names a label file (its last "." followed by text holding "sav").
     static bool names_label_file(const std::string& command_line);
 
     CMainFrame* main_frame() const { return main_frame_.get(); }
+    const CServices& services() const { return services_; }
     CZelmarkView* active_view() const;
 
     CPaperFormat m_paperFormat;
@@ -97,16 +97,18 @@ public:
 private:
     CChildFrame* create_frame(CZelmarkDoc* doc);
 
+    CServices services_;
     std::unique_ptr<CShellServicesImpl> shell_services_;
     std::unique_ptr<CCanvasServices> canvas_services_;
     std::unique_ptr<CBarcodeServices> barcode_services_;
     std::unique_ptr<ShellServices::Scoped> shell_slot_;
     std::unique_ptr<CanvasServices::Scoped> canvas_slot_;
     std::unique_ptr<BarcodeServices::Scoped> barcode_slot_;
+    std::unique_ptr<DataTreeServices::Scoped> data_tree_slot_;
+    std::unique_ptr<ShellDialogs::Scoped> dialogs_slot_;
+    std::unique_ptr<DataSourceServices::Scoped> data_source_slot_;
     std::vector<std::unique_ptr<CZelmarkDoc>> documents_;
     std::unique_ptr<CMainFrame> main_frame_;
-    // The main frame as the views' frame, while both live.
-    std::unique_ptr<CViewFrame::Scoped> view_frame_slot_;
 };
 
 } // namespace zelmark

@@ -15,7 +15,6 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/CRulerView.h"
 #include "zelmark/shell/CShellCanvasHost.h"
 #include "zelmark/shell/CViewFrame.h"
@@ -88,7 +87,7 @@ CZelmarkView::~CZelmarkView() {
     // The print job (and a preview still open) ends while the view and its canvas are whole.
     m_print.reset();
     m_canvas.set_host(nullptr);
-    if (CViewFrame* frame = CViewFrame::current(); frame && document) frame->view_closed(this);
+    if (frame_ && document) frame_->view_closed(this);
 }
 
 // --- What the canvas asks ---------------------------------------------------------------------
@@ -166,9 +165,8 @@ void CZelmarkView::UpdateAllViews() {
 }
 
 void CZelmarkView::update_other_views() {
-    CViewFrame* frame = CViewFrame::current();
-    if (!frame || !document) return;
-    for (CZelmarkView* v : frame->views())
+    if (!frame_ || !document) return;
+    for (CZelmarkView* v : frame_->views())
         if (v != this && v->GetDocument() == document) v->Invalidate();
 }
 
@@ -426,7 +424,7 @@ void CZelmarkView::mousePressEvent(QMouseEvent* event) {
             m_canvas.on_rbutton_down(dc.get(), this, p.x, p.y);
         }
     });
-    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
+    if (frame_) frame_->update_command_ui();
 }
 
 void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
@@ -438,7 +436,7 @@ void CZelmarkView::mouseReleaseEvent(QMouseEvent* event) {
     });
     // What a click or a drag changed (objects, the label's selection) shows in every view.
     UpdateAllViews();
-    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
+    if (frame_) frame_->update_command_ui();
 }
 
 void CZelmarkView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -481,7 +479,7 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
         }
     });
     if (vk == 0) QAbstractScrollArea::keyPressEvent(event);
-    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
+    if (frame_) frame_->update_command_ui();
 }
 
 void CZelmarkView::keyReleaseEvent(QKeyEvent* event) {
@@ -596,7 +594,7 @@ void CZelmarkView::dropEvent(QDropEvent* event) {
     UpdateAllViews();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (CViewFrame* frame = CViewFrame::current()) frame->update_command_ui();
+    if (frame_) frame_->update_command_ui();
 }
 
 } // namespace zelmark

@@ -15,6 +15,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlRuler.h"
 #include "zelmark/print/CPrintJob.h"
+#include "zelmark/shell/CViewWindow.h"
 
 namespace platform {
 class CBitmap;
@@ -22,13 +23,15 @@ class CBitmap;
 
 namespace zelmark {
 
+class CCanvasFrame;
 class CChildFrame;
 class CLabelImage;
 class CShellCanvasHost;
+class CViewFrame;
 class CViewPrintHost;
 struct command_state;
 
-class CZelmarkView : public QAbstractScrollArea, public CCanvasView {
+class CZelmarkView : public QAbstractScrollArea, public CCanvasView, public CViewWindow {
 public:
     static constexpr int kTimerId = 0;
 
@@ -43,17 +46,25 @@ public:
     std::unique_ptr<platform::CDC> get_client_dc() override;
     CCtrlNameAddressRef* get_controller_table() override;
 
-    void set_child_frame(CChildFrame* frame) { m_pParentFrame = frame; }
-    CChildFrame* child_frame() const { return m_pParentFrame; }
+    // The child frame that holds the view (its window and its rulers) and the window that holds the
+    // child frames.
+    void set_frames(CChildFrame* window, CCanvasFrame& rulers, CViewFrame& frame) {
+        child_window_ = window;
+        m_pParentFrame = &rulers;
+        frame_ = &frame;
+    }
+    CChildFrame* child_frame() const { return child_window_; }
+    CViewFrame* frame() const override { return frame_; }
+    QAbstractScrollArea& scroll_area() override { return *this; }
 
     // --- Framework steps -------------------------------------------------------------------------
     void OnInitialUpdate();
     void OnUpdate();
     void OnActivateView(bool activate);
     // Marks the whole view for a repaint.
-    void Invalidate();
+    void Invalidate() override;
     // Marks every view of the label for a repaint: what one view changes, every view shows.
-    void UpdateAllViews();
+    void UpdateAllViews() override;
     // The same for the label's other views (this one drew the change itself).
     void update_other_views();
 
@@ -61,7 +72,7 @@ public:
     void OnZoomin();
     void OnZoomout();
     void OnViewFull();
-    void fit_label() { OnViewFull(); }
+    void fit_label() override { OnViewFull(); }
     int refresh_rulers();
     // The rulers at the current scroll position, which stays.
     void show_rulers_here();
@@ -121,7 +132,7 @@ public:
     std::string m_strDragName;
     int m_bComponentLoaded = 1;
     platform::CPoint m_ptLastDrag{-1, -1};
-    CChildFrame* m_pParentFrame = nullptr;
+    CCanvasFrame* m_pParentFrame = nullptr;
     bool timer_running() const { return timer_ != 0; }
 
     // The surface the view paints on: the window's contents between paints. A view shown only
@@ -170,6 +181,8 @@ private:
     // when the write succeeds.
     bool save_to(const std::string& path, std::uint32_t version);
 
+    CChildFrame* child_window_ = nullptr;
+    CViewFrame* frame_ = nullptr;
     std::unique_ptr<CShellCanvasHost> host_;
     std::unique_ptr<CViewPrintHost> print_host_;
     std::unique_ptr<CPrintJob> m_print;

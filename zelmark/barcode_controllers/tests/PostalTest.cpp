@@ -13,7 +13,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_JP4SCC.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_KIX4SCC.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/services/CViewServices.h"
 
 using namespace zelmark;
 using ctrltest::Canvas;

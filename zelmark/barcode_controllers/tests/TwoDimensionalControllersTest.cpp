@@ -14,7 +14,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_QrCode.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
-#include "zelmark/model/CViewServices.h"
+#include "zelmark/services/CViewServices.h"
 
 using namespace zelmark;
 using ctrltest::Canvas;

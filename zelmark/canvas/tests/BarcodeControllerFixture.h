@@ -13,13 +13,13 @@
 #include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawText.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CDataSource_Label.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/model/CViewServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CShellServices.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace bcfixture {
 

@@ -5,8 +5,8 @@
 #include "BarcodeControllerFixture.h"
 #include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/model/CBarcodeServices.h"
 #include "zelmark/model/CFontPropertyData.h"
+#include "zelmark/services/CBarcodeServices.h"
 
 using namespace zelmark;
 using bcfixture::Env;

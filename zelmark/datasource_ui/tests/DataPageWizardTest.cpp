@@ -27,7 +27,7 @@
 #include "zelmark/print/CPrint_PreView.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
 #include "zelmark/widgets/CMyButton.h"
 
 using namespace zelmark;

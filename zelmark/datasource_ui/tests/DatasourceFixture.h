@@ -21,10 +21,10 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace dstest {
 

@@ -13,12 +13,12 @@
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CDataTreeServices.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace editingtest {
 

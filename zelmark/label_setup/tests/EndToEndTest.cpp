@@ -40,6 +40,7 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/print/CPrintSetup.h"
 #include "zelmark/print/resource.h"
+#include "zelmark/services/CServices.h"
 #include "zelmark/shell/CMainFrame.h"
 #include "zelmark/shell/CZelmarkApp.h"
 #include "zelmark/shell/CZelmarkView.h"
@@ -144,7 +145,8 @@ protected:
     platform::DesktopPrinterBackend desktop{&printers};
     platform::ScopedPrinterBackend backend{&desktop};
     ScriptedFiles dialogs;
-    ShellDialogs::Scoped dialog_slot{&dialogs};
+    CDefaultServices defaults;
+    CServices services{&dialogs, &defaults.property_sheets, &defaults.data_sources, &defaults.data_trees};
     std::unique_ptr<CZelmarkApp> app;
 };
 
@@ -156,7 +158,8 @@ TEST_F(EndToEnd, WizardSheetOfTenPrintsEveryLabelToAPdfFile) {
         ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
 
     // The start-up wizard is closed; File > New runs it again, driven page by page with Next.
-    app = std::make_unique<CZelmarkApp>();
+    app = std::make_unique<CZelmarkApp>(services);
+    dialogs.open_document = [this](const std::string& path) { return app->OpenDocumentFile(path) != nullptr; };
     ASSERT_TRUE(app->InitApplication());
     messages.dialog_answer = platform::IDCANCEL;
     ASSERT_TRUE(app->InitInstance({}));

@@ -23,7 +23,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 using namespace zelmark;
 
@@ -378,9 +378,9 @@ TEST_F(WizardFixture, ExistingLabelFileRoadOpensTheFileAndEndsWithCancel) {
     roll_printer();
     testsupport::TempDir dir;
     PickFile pick;
-    ShellDialogs::Scoped dialogs(&pick);
     pick.path = write_label_file(dir / "stock.sav", "Labeller");
     auto w = start();
+    w->choose_file = [&](file_dialog_request& r) { return pick.run_file_dialog(r); };
     std::vector<std::string> opened;
     w->open_document = [&](const std::string& p) {
         opened.push_back(p);
@@ -410,9 +410,9 @@ TEST_F(WizardFixture, AFileWithACapitalExtensionIsRefused) {
     sheet_printer();
     testsupport::TempDir dir;
     PickFile pick;
-    ShellDialogs::Scoped dialogs(&pick);
     pick.path = write_label_file(dir / "stock.SAV", "Office");
     auto w = start();
+    w->choose_file = [&](file_dialog_request& r) { return pick.run_file_dialog(r); };
     click(&w->select_label, CWizard_page_select_label::IDC_EXISTING);
     click(&w->select_label, CWizard_page_select_label::IDC_BROWSE);
     EXPECT_EQ(w->select_label.loaded, 0);
@@ -429,9 +429,9 @@ TEST_F(WizardFixture, ADamagedLabelFileLeavesTheDefaultFormatWhole) {
     const std::filesystem::path damaged = dir / "damaged.sav";
     testsupport::write_file(damaged, bytes.substr(0, bytes.size() / 2 < 400 ? bytes.size() / 2 : 400));
     PickFile pick;
-    ShellDialogs::Scoped dialogs(&pick);
     pick.path = damaged.string();
     auto w = start();
+    w->choose_file = [&](file_dialog_request& r) { return pick.run_file_dialog(r); };
     const double width = app.paper_width, label_w = app.label_setting.label_width;
     const int rows = app.rows;
     const std::string printer = app.printer.printer_name;

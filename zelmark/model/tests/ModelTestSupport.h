@@ -9,11 +9,11 @@
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/model/CBarcodeAccess.h"
-#include "zelmark/model/CBarcodeServices.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/model/CShellServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/services/CBarcodeServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace modeltest {
 

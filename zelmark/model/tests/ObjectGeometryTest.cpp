@@ -10,8 +10,8 @@
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/model/CViewServices.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
+#include "zelmark/services/CViewServices.h"
 
 using namespace zelmark;
 using platform::CPoint;

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "zelmark/model/CImage.h"
-#include "zelmark/model/CViewServices.h"
 #include "zelmark/model/tests/ModelTestSupport.h"
+#include "zelmark/services/CViewServices.h"
 
 using namespace zelmark;
 using platform::CPoint;

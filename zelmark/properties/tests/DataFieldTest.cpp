@@ -17,7 +17,7 @@
 #include "zelmark/print/CPrintJob.h"
 #include "zelmark/properties/CDataSourceProperty.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/shell/CDataSourceService.h"
+#include "zelmark/services/CDataSourceService.h"
 
 using namespace zelmark;
 using namespace proptest;

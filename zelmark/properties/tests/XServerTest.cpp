@@ -23,7 +23,6 @@
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/resource.h"
-#include "zelmark/shell/CPropertySheetService.h"
 #include "zelmark/shell/resource.h"
 #include "zelmark/widgets/CMyButton.h"
 
@@ -37,6 +36,7 @@ protected:
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "runs on an X server (zelmark_properties.on_xvfb)";
         ShellTest::SetUp();
+        services.property_sheets = &runner;
     }
     // The viewport point over a point in view units.
     QPoint pixel(platform::CPoint p) {
@@ -73,7 +73,6 @@ protected:
         QApplication::processEvents();
     }
     CPropertySheetRunner runner;
-    PropertySheetServices::Scoped sheets{&runner};
 };
 
 std::string read_qr(const QImage& image) {

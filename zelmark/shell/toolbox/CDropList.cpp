@@ -9,8 +9,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/components/ObjectDragPayload.h"
 #include "zelmark/resources/ZelmarkResources.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/ToolBoxArt.h"
 #include "zelmark/shell/toolbox/resource.h"
 
@@ -90,7 +90,8 @@ bool CDropList::on_command(unsigned id) {
 }
 
 void CDropList::add_to_label() {
-    CToolBoxTarget& target = ToolBoxTargets::get();
+    CToolBoxTarget none;
+    CToolBoxTarget& target = target_ ? *target_ : none;
     double zoom = 0.0;
     if (!target.active_view_zoom(&zoom)) return;
     InsertionPoint& p = insertion();
@@ -106,7 +107,8 @@ void CDropList::add_to_label() {
 }
 
 void CDropList::edit_property() {
-    CToolBoxTarget& target = ToolBoxTargets::get();
+    CToolBoxTarget none;
+    CToolBoxTarget& target = target_ ? *target_ : none;
     double zoom = 0.0;
     if (m_nCommandItem < 0 || m_nCommandItem >= 7 || !target.active_view_zoom(&zoom)) return;
     target.edit_template_properties(m_nCommandItem);

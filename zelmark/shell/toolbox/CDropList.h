@@ -9,9 +9,15 @@ class QMenu;
 
 namespace zelmark {
 
+class CToolBoxTarget;
+
 class CDropList : public QListWidget {
 public:
     explicit CDropList(QWidget* parent = nullptr);
+
+    // The active view as the commands reach it (not owned); none until the main frame gives its
+    // own, and without one the commands that need a view do nothing.
+    void set_target(CToolBoxTarget* target) { target_ = target; }
 
     // The item the menu commands act on (-1 none).
     int command_item() const { return m_nCommandItem; }
@@ -39,6 +45,7 @@ protected:
     void startDrag(Qt::DropActions supported) override;
 
 private:
+    CToolBoxTarget* target_ = nullptr;
     int m_nCommandItem = -1;
     int m_nClickedItem = -1;
 };

@@ -113,12 +113,9 @@ CKWTreeCtrl::CKWTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setAutoExpandDelay(800);
     setIconSize(QSize(16, 16));
     connect(this, &QTreeWidget::itemChanged, this, &CKWTreeCtrl::on_item_changed);
-    m_pPreviousService = ComponentTreeServices::set(this);
 }
 
-CKWTreeCtrl::~CKWTreeCtrl() {
-    if (&ComponentTreeServices::get() == this) ComponentTreeServices::set(m_pPreviousService);
-}
+CKWTreeCtrl::~CKWTreeCtrl() = default;
 
 void CKWTreeCtrl::set_text_quietly(QTreeWidgetItem* item, const std::string& text) {
     const bool was = std::exchange(m_bQuiet, true);

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "zelmark/components/ComponentServices.h"
+#include "zelmark/services/ComponentServices.h"
 
 class QMenu;
 
@@ -108,7 +108,6 @@ private:
     NodeInfo m_CutInfo;
     int m_nLastCommand = 0;
     bool m_bQuiet = false;
-    CComponentTreeServices* m_pPreviousService = nullptr;
 };
 
 } // namespace zelmark

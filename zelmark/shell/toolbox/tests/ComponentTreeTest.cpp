@@ -15,7 +15,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/components/CGraph.h"
-#include "zelmark/components/ComponentServices.h"
+#include "zelmark/services/ComponentServices.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl.h"
 #include "zelmark/shell/toolbox/CKWTreeCtrl1.h"
 #include "zelmark/shell/toolbox/resource.h"
@@ -83,7 +83,7 @@ TEST(ComponentTree, NewFoldersAndComponentFilesGetUniqueNames) {
 
     // "Create module" asks for a file in the selected folder; the placeholder is written.
     f.tree.setCurrentItem(sub);
-    zelmark::CComponentTreeServices& service = zelmark::ComponentTreeServices::get();
+    zelmark::CComponentTreeServices& service = f.tree;
     const std::string first = service.create_component_file();
     const std::string second = service.create_component_file();
     EXPECT_EQ(first, (f.root / "sub" / "Components.xxx").string());

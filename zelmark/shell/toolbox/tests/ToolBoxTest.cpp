@@ -16,9 +16,9 @@
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/components/ObjectDragPayload.h"
+#include "zelmark/services/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/CCoolTabCtrl.h"
 #include "zelmark/shell/toolbox/CKWDataSource.h"
-#include "zelmark/shell/toolbox/CToolBoxTarget.h"
 #include "zelmark/shell/toolbox/resource.h"
 
 namespace {
@@ -146,7 +146,7 @@ TEST(ToolBox, AddToLabelPlacesObjectsAlongADiagonal) {
     box.init_pages();
     zelmark::CDropList& list = box.object_list();
     RecordingTarget target;
-    zelmark::ToolBoxTargets::Scoped installed(&target);
+    list.set_target(&target);
     zelmark::CDropList::reset_insertion_point();
 
     target.view = false;

@@ -1,12 +1,12 @@
 #pragma once
 // What the shell asks of the label setup and the wizards: the new-label and password wizards and
-// the program's file dialog. Those subsystems install their own; until then the program starts on
-// a new label with the default paper format, files are chosen in the desktop's file dialog and the
-// other commands say that they are not available.
+// the program's file dialog. The program gives the label setup's in its services; without it the
+// program starts on a new label with the default paper format, files are chosen in the desktop's
+// file dialog and the other commands say that they are not available.
 #include <string>
 #include <vector>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

@@ -1,6 +1,6 @@
-#include "zelmark/editing/CDataTreeServices.h"
+#include "zelmark/services/CDataTreeServices.h"
 
-#include "zelmark/model/CShellServices.h"
+#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 

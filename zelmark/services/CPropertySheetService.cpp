@@ -1,6 +1,6 @@
-#include "zelmark/shell/CPropertySheetService.h"
+#include "zelmark/services/CPropertySheetService.h"
 
-#include "zelmark/shell/CShellDialogs.h"
+#include "zelmark/services/CShellDialogs.h"
 
 namespace zelmark {
 

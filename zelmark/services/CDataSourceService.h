@@ -1,9 +1,9 @@
 #pragma once
-// The data-source dialogs as the shell reaches them: the data-source module installs them; until
-// then the tool box's "Datasource" page is an empty tree.
+// The data-source dialogs as the shell reaches them: the program gives the data-source module's in
+// its services; without it the tool box's "Datasource" page is an empty tree.
 #include <string>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 class QWidget;
 

@@ -1,9 +1,7 @@
 #pragma once
-// What the tool box asks of the main frame's active editing view. The shell's main frame installs
-// it; without one the commands that need a view do nothing.
+// What the tool box asks of the main frame's active editing view. The shell's main frame gives it
+// to its tool box's object list; without one the commands that need a view do nothing.
 #include <string>
-
-#include "zelmark/model/ServiceSlot.h"
 
 namespace zelmark {
 
@@ -22,7 +20,5 @@ public:
     // (0 barcode ... 5 picture) and repaints.
     virtual void edit_template_properties(int item) { (void)item; }
 };
-
-using ToolBoxTargets = ServiceSlot<CToolBoxTarget>;
 
 } // namespace zelmark

@@ -1,11 +1,12 @@
 #pragma once
 // What the controllers ask of the side bar's data trees: the names under the Database branch (3)
-// and the label-object branch (5). The shell's main frame implements it; without a shell adding
-// goes to the shell services' tree and everything else does nothing.
+// and the label-object branch (5). The data-source module implements it and the program gives it
+// in its services; without it adding goes to the shell services' tree and everything else does
+// nothing.
 #include <string>
 #include <vector>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 

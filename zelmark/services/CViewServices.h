@@ -2,10 +2,20 @@
 // What the label objects ask of the active view of the main window: its edit mode, its second
 // drawing flag, and the cursor over a handle. The shell implements it; without a shell the view
 // is in select mode with the flag set and cursors go nowhere.
-#include "zelmark/model/CMark.h"
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
+
+// The cursors of the handles; the shell maps them to its own cursors.
+enum class HandleCursor {
+    none,
+    size_all,  // handle 1: inside the object (move)
+    size_nwse, // handles 2 and 6
+    size_ns,   // handles 3 and 7
+    size_nesw, // handles 4 and 8
+    size_we,   // handles 5 and 9
+    rotate,    // handle 10: the rotation centre (the program's rotate cursor)
+};
 
 class CViewServices {
 public:

@@ -1,7 +1,6 @@
 #pragma once
-// The object property sheet as the shell reaches it: the property pages' module installs the
-// sheet; until then the Property command says that it is not available.
-#include "zelmark/model/ServiceSlot.h"
+// The object property sheet as the shell reaches it: the property pages' module gives the program
+// its sheet; without it the Property command says that it is not available.
 
 namespace zelmark {
 
@@ -13,7 +12,5 @@ public:
     // Runs the sheet modally for the request of the canvas.
     virtual void run_property_sheet(CPropertySheetRequest& request);
 };
-
-using PropertySheetServices = ServiceSlot<CPropertySheetService>;
 
 } // namespace zelmark

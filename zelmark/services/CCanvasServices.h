@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 #include "platform/gdi/CBitmap.h"
 

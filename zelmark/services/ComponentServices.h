@@ -1,9 +1,7 @@
 #pragma once
 // What the canvas asks of the tool box's component tree: a new component file for "Create
-// module". The tree installs itself; without it no file is made.
+// module". The tree implements it; the main frame passes the request on to its tool box's tree.
 #include <string>
-
-#include "zelmark/model/ServiceSlot.h"
 
 namespace zelmark {
 
@@ -14,7 +12,5 @@ public:
     // folder; empty when none was created.
     virtual std::string create_component_file() { return {}; }
 };
-
-using ComponentTreeServices = ServiceSlot<CComponentTreeServices>;
 
 } // namespace zelmark

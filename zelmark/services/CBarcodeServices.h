@@ -1,7 +1,7 @@
 #pragma once
 // What the document asks of the barcode controllers: the defaults of its prototype barcode. The
 // barcode controllers implement it; without them the prototype keeps its class defaults.
-#include "zelmark/model/ServiceSlot.h"
+#include "zelmark/services/ServiceSlot.h"
 
 namespace zelmark {
 
