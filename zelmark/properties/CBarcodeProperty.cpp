@@ -82,10 +82,7 @@ int CBarcodeProperty::fill_module_sizes(double dot_mm) {
     return 0;
 }
 
-bool CBarcodeProperty::is_two_dimensional(int type) {
-    return type == symbology::kDataMatrix || type == symbology::kMicroQr || type == symbology::kPdf417 ||
-           type == symbology::kQrCode || type == symbology::kMaxiCode;
-}
+bool CBarcodeProperty::is_two_dimensional(int type) { return symbology::is_two_dimensional(type); }
 
 void CBarcodeProperty::DoDataExchange() {
     m_height = pagectl::replace_control<CLineNumberEdit>(this, IDC_HEIGHT);
@@ -454,8 +451,7 @@ int CBarcodeProperty::apply(CCommand*) {
                            if (!b) platform::throw_code(0xE4000006u);
                            if (CCtrlBarcode* c = barcodes()) c->init_barcode_defaults(sheet->view(), sel, b);
                            b->copy_from(old);
-                           if (sel == 7 || sel == 8 || sel == 9 || sel == 10 || sel == 20 || sel == 21)
-                               b->readable_align = 0;
+                           if (symbology::is_ean_upc(sel)) b->readable_align = 0;
                            b->type_index = sel;
                            b->data_sources.copy_from(old->data_sources);
                            // The sheet, its pages and the canvas follow the new default barcode before the

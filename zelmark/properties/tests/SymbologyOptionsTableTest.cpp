@@ -272,14 +272,15 @@ TEST_F(SymbologyOptionsTable, EverySymbologyShowsAndWritesItsOptions) {
     const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Line by line, so that a difference names its symbology.
     std::istringstream a(table), e(expected);
-    std::string la, le, where;
+    std::string la, le, symbology, scenario;
     int line = 0;
     while (true) {
         const bool more_a = static_cast<bool>(std::getline(a, la)), more_e = static_cast<bool>(std::getline(e, le));
         ++line;
         if (!more_a && !more_e) break;
-        if (!la.starts_with("  ")) where = la;
-        ASSERT_EQ(la, le) << "line " << line << " (" << where << ")";
+        if (la.starts_with("symbology")) symbology = la;
+        else if (!la.starts_with("  ")) scenario = la;
+        ASSERT_EQ(la, le) << "line " << line << " (" << symbology << "," << scenario << ")";
     }
 }
 
