@@ -1,6 +1,6 @@
-// Resource ids of the barcode page's option areas: the templates and their controls, which the
-// option descriptors (SymbologyOptions.h) name. Only #defines: the property page's resource
-// script reads this file.
+// Resource ids of the barcode page's option areas (the templates and their controls) and of the
+// readable page's symbology options, which the option descriptors (SymbologyOptions.h) name.
+// Only #defines: the property pages' resource script reads this file.
 #pragma once
 
 // The barcode page's option areas (built into its group box 1029), one per symbology family.
@@ -68,3 +68,13 @@
 #define IDC_OPT_JP4SCC_CHECK_DIGIT 1293
 #define IDC_OPT_TELEPEN_CHECK_DIGIT 1295
 #define IDC_OPT_POSTNET_CHECK_DIGIT 1254
+// The readable page's symbology options (built into its group box 1054).
+#define IDC_READ_AP4SCC_HIDE_ECC 1232
+#define IDC_READ_CODABAR_START_STOP 1226
+#define IDC_READ_CODE128_HIDE_CHECK 1227
+#define IDC_READ_CODE93_HIDE_CHECK 1709
+#define IDC_READ_EAN_HIDE_CHECK 1240
+#define IDC_READ_HIDE_CHECK 1374
+#define IDC_READ_I2OF5_HIDE_CHECK 1229
+#define IDC_READ_RM4SCC_HIDE_CHECK 1708
+#define IDC_READ_START_STOP 1381

@@ -596,92 +596,255 @@ Failure maxicode_write(const OptionArea& area, CBarcodeBase& b) {
     return {};
 }
 
+// ---- The readable page -------------------------------------------------------------------------------
+
+bool hide_option(const CBarcodeBase& b) { return b.readable_option1 != 0; }
+void set_hide_option(CBarcodeBase& b, int v) { b.readable_option1 = v; }
+bool start_stop_option(const CBarcodeBase& b) { return b.readable_option2 != 0; }
+void set_start_stop_option(CBarcodeBase& b, int v) { b.readable_option2 = v; }
+bool outer_digits_small(const CBarcodeBase& b) {
+    auto* u = dynamic_cast<const CBarcode_UPCA*>(&b);
+    return u && u->outer_digits_small != 0;
+}
+
+constexpr ReadableControl hide_box(int id) { return {.id = id, .read = hide_option, .write = set_hide_option}; }
+
+constexpr ReadableControl kReadAP4SCC[] = {hide_box(IDC_READ_AP4SCC_HIDE_ECC)};
+constexpr ReadableControl kReadCodabar[] = {hide_box(IDC_READ_CODABAR_START_STOP)};
+constexpr ReadableControl kReadCode39[] = {
+    hide_box(IDC_READ_HIDE_CHECK),
+    {.id = IDC_READ_START_STOP, .read = start_stop_option, .write = set_start_stop_option}};
+constexpr ReadableControl kReadCode39Ascii[] = {
+    hide_box(IDC_READ_HIDE_CHECK),
+    {.id = IDC_READ_START_STOP, .read = start_stop_option, .write = set_start_stop_option},
+    {.id = IDC_OPT_CONTRACT_DIGITS,
+     .read =
+         [](const CBarcodeBase& b) {
+             auto* c = dynamic_cast<const CBarcode_Code39*>(&b);
+             return c && c->code39_switching != 0;
+         },
+     .write = [](CBarcodeBase& b, int v) { as<CBarcode_Code39>(b).code39_switching = v; },
+     .fresh = true}};
+constexpr ReadableControl kReadCode93[] = {{.id = IDC_READ_CODE93_HIDE_CHECK, .ticked = true}};
+constexpr ReadableControl kReadCode128[] = {{.id = IDC_READ_CODE128_HIDE_CHECK, .ticked = true}};
+constexpr ReadableControl kReadI2of5[] = {hide_box(IDC_READ_I2OF5_HIDE_CHECK)};
+constexpr ReadableControl kReadRM4SCC[] = {hide_box(IDC_READ_RM4SCC_HIDE_CHECK)};
+constexpr ReadableControl kReadEAN8[] = {{.id = IDC_OPT_SPLIT_DIGITS, .hidden = true}, hide_box(IDC_READ_HIDE_CHECK)};
+constexpr ReadableControl kReadEAN13[] = {{.id = IDC_OPT_SPLIT_DIGITS, .ticked = true, .fixed = true},
+                                          hide_box(IDC_READ_HIDE_CHECK)};
+constexpr ReadableControl kReadUPCA[] = {{.id = IDC_OPT_SPLIT_DIGITS,
+                                          .read =
+                                              [](const CBarcodeBase& b) {
+                                                  auto* u = dynamic_cast<const CBarcode_UPCA*>(&b);
+                                                  return u && u->outer_digits_in_quiet_zone != 0;
+                                              },
+                                          .fresh = true},
+                                         {.id = IDC_OPT_CONTRACT_DIGITS, .read = outer_digits_small},
+                                         hide_box(IDC_READ_EAN_HIDE_CHECK)};
+constexpr ReadableControl kReadUPCE[] = {
+    {.id = IDC_OPT_SPLIT_DIGITS, .ticked = true, .fixed = true},
+    {.id = IDC_OPT_CONTRACT_DIGITS,
+     .read = outer_digits_small,
+     .write = [](CBarcodeBase& b, int v) { as<CBarcode_UPCA>(b).outer_digits_small = v; }},
+    hide_box(IDC_READ_EAN_HIDE_CHECK)};
+
+// UPC-A's small outer digits stand with outer digits in the quiet zone.
+void upca_readable_rules(OptionArea& area) {
+    const int split = area.value(IDC_OPT_SPLIT_DIGITS);
+    area.enable(IDC_OPT_CONTRACT_DIGITS, split == 1);
+    if (split == 0) area.show(IDC_OPT_CONTRACT_DIGITS, 0);
+}
+
+void upca_readable_write(const OptionArea& area, CBarcodeBase& b) {
+    auto& u = as<CBarcode_UPCA>(b);
+    const int split = area.value(IDC_OPT_SPLIT_DIGITS);
+    if (split == 0) {
+        u.outer_digits_in_quiet_zone = 0;
+        u.outer_digits_small = 0;
+    } else if (split == 1) {
+        u.outer_digits_in_quiet_zone = 1;
+        if (const int small = area.value(IDC_OPT_CONTRACT_DIGITS); small != 2) u.outer_digits_small = small;
+    }
+}
+
+constexpr ReadableOptions kReadableNone = {.template_id = 228};
+constexpr ReadableOptions kReadableAddon = {.template_id = 228, .no_alignment = true};
+constexpr ReadableOptions kReadableEAN13 = {
+    .template_id = 245, .controls = kReadEAN13, .no_alignment = true, .one_from_new = true};
+constexpr ReadableOptions kReadableRM4SCC = {.template_id = 255, .controls = kReadRM4SCC};
+
 // ---- The table ---------------------------------------------------------------------------------------
 
 using symbology::kCount;
 
-constexpr SymbologyOptions kEanUpcAOptions = {.template_id = IDD_OPTIONS_EAN_UPCA,
-                                              .size = SizeGroup::kNoRatioKept,
-                                              .density_a = 7,
-                                              .controls = kEanUpcA,
-                                              .rules = [](OptionArea& area, Fill, std::span<CBarcodeBase* const> all) {
-                                                  addon_rules(area, IDC_OPT_ADDON_PATTERN, all);
-                                              }};
-constexpr SymbologyOptions kCode93Options = {
-    .template_id = IDD_OPTIONS_CHECK_DIGIT, .size = SizeGroup::kNoRatio, .density_a = 10, .controls = kCode93};
-constexpr SymbologyOptions kAddonOptions = {
-    .template_id = IDD_OPTIONS_CHECK_DIGIT, .size = SizeGroup::kNoRatio, .density_a = 7, .controls = kCode93};
-constexpr SymbologyOptions kCode39Options = {
-    .template_id = IDD_OPTIONS_CODE39, .density_a = 7, .density_b = 3, .controls = kCode39, .rules = code39_rules};
+void ean_upca_rules(OptionArea& area, Fill, std::span<CBarcodeBase* const> barcodes) {
+    addon_rules(area, IDC_OPT_ADDON_PATTERN, barcodes);
+}
+void upce_rules(OptionArea& area, Fill, std::span<CBarcodeBase* const> barcodes) {
+    addon_rules(area, IDC_OPT_UPCE_ADDON_PATTERN, barcodes);
+}
 
 constexpr SymbologyOptions kTable[] = {
-    // AP4SCC
+    // Australia Post 4-State Customer Code
     {.template_id = IDD_OPTIONS_AP4SCC,
      .size = SizeGroup::kOff,
      .hold = postal_hold(IDC_OPT_AP4SCC_HOLD_SPEC, "5.1", 8.8, true),
-     .controls = kAP4SCC},
+     .controls = kAP4SCC,
+     .readable = {.template_id = 279, .controls = kReadAP4SCC}},
     // Codabar
-    {.template_id = IDD_OPTIONS_CODABAR, .density_a = 6, .density_b = 2, .controls = kCodabar},
-    kCode39Options, // all ASCII
-    kCode39Options,
-    kCode93Options,
+    {.template_id = IDD_OPTIONS_CODABAR,
+     .density_a = 6,
+     .density_b = 2,
+     .controls = kCodabar,
+     .readable = {.template_id = 207, .controls = kReadCodabar, .one_from_new = true}},
+    // Code 39, all ASCII
+    {.template_id = IDD_OPTIONS_CODE39,
+     .density_a = 7,
+     .density_b = 3,
+     .controls = kCode39,
+     .rules = code39_rules,
+     .readable = {.template_id = 252, .controls = kReadCode39Ascii, .one_from_new = true, .several_from_new = true}},
+    // Code 39
+    {.template_id = IDD_OPTIONS_CODE39,
+     .density_a = 7,
+     .density_b = 3,
+     .controls = kCode39,
+     .rules = code39_rules,
+     .readable = {.template_id = 206, .controls = kReadCode39}},
+    // Code 93
+    {.template_id = IDD_OPTIONS_CHECK_DIGIT,
+     .size = SizeGroup::kNoRatio,
+     .density_a = 10,
+     .controls = kCode93,
+     .readable = {.template_id = 205, .controls = kReadCode93}},
     // Code 128
-    {.template_id = IDD_OPTIONS_CODE128, .size = SizeGroup::kNoRatio, .density_a = 11, .controls = kCode128},
+    {.template_id = IDD_OPTIONS_CODE128,
+     .size = SizeGroup::kNoRatio,
+     .density_a = 11,
+     .controls = kCode128,
+     .readable = {.template_id = 133, .controls = kReadCode128}},
     // Data Matrix
     {.template_id = IDD_OPTIONS_DATAMATRIX,
      .size = SizeGroup::kMatrix,
      .controls = kDataMatrix,
-     .write_rest = datamatrix_write},
-    kEanUpcAOptions, // EAN-8
-    kEanUpcAOptions, // EAN-13
-    kAddonOptions,   // 2-digit add-on
-    kAddonOptions,   // 5-digit add-on
+     .write_rest = datamatrix_write,
+     .readable = kReadableNone},
+    // EAN-8
+    {.template_id = IDD_OPTIONS_EAN_UPCA,
+     .size = SizeGroup::kNoRatioKept,
+     .density_a = 7,
+     .controls = kEanUpcA,
+     .rules = ean_upca_rules,
+     .readable = {.template_id = 245, .controls = kReadEAN8, .no_alignment = true, .one_from_new = true}},
+    // EAN-13
+    {.template_id = IDD_OPTIONS_EAN_UPCA,
+     .size = SizeGroup::kNoRatioKept,
+     .density_a = 7,
+     .controls = kEanUpcA,
+     .rules = ean_upca_rules,
+     .readable = kReadableEAN13},
+    // 2-digit and 5-digit add-ons
+    {.template_id = IDD_OPTIONS_CHECK_DIGIT,
+     .size = SizeGroup::kNoRatio,
+     .density_a = 7,
+     .controls = kCode93,
+     .readable = kReadableAddon},
+    {.template_id = IDD_OPTIONS_CHECK_DIGIT,
+     .size = SizeGroup::kNoRatio,
+     .density_a = 7,
+     .controls = kCode93,
+     .readable = kReadableAddon},
     // Interleaved 2 of 5
     {.template_id = IDD_OPTIONS_I2OF5,
      .density_a = 3,
      .density_b = 2,
      .controls = kI2of5,
      .rules = i2of5_rules,
-     .write_rest = i2of5_write},
-    // JP4SCC, KIX4SCC
+     .write_rest = i2of5_write,
+     .readable = {.template_id = 135, .controls = kReadI2of5, .one_from_new = true}},
+    // Japanese Post and KIX 4-State Customer Codes
     {.template_id = IDD_OPTIONS_JP4SCC,
      .size = SizeGroup::kOff,
      .hold = postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 8.8),
-     .controls = kJP4SCC},
-    {.template_id = IDD_OPTIONS_KIX4SCC, .size = SizeGroup::kOff, .hold = postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 8.8)},
+     .controls = kJP4SCC,
+     .readable = kReadableRM4SCC},
+    {.template_id = IDD_OPTIONS_KIX4SCC,
+     .size = SizeGroup::kOff,
+     .hold = postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 8.8),
+     .readable = kReadableNone},
     // Micro QR Code
-    {.template_id = IDD_OPTIONS_QR, .size = SizeGroup::kMatrix, .controls = kMicroQr, .write_rest = qr_write},
+    {.template_id = IDD_OPTIONS_QR,
+     .size = SizeGroup::kMatrix,
+     .controls = kMicroQr,
+     .write_rest = qr_write,
+     .readable = kReadableNone},
     // MSI
-    {.template_id = IDD_OPTIONS_MSI, .density_a = 12, .controls = kMSI, .rules = msi_rules, .write_rest = msi_write},
+    {.template_id = IDD_OPTIONS_MSI,
+     .density_a = 12,
+     .controls = kMSI,
+     .rules = msi_rules,
+     .write_rest = msi_write,
+     .readable = kReadableRM4SCC},
     // PDF417
-    {.template_id = IDD_OPTIONS_PDF417, .size = SizeGroup::kMatrix, .controls = kPdf417, .write_rest = pdf417_write},
+    {.template_id = IDD_OPTIONS_PDF417,
+     .size = SizeGroup::kMatrix,
+     .controls = kPdf417,
+     .write_rest = pdf417_write,
+     .readable = kReadableNone},
     // QR Code
-    {.template_id = IDD_OPTIONS_QR, .size = SizeGroup::kMatrix, .controls = kQrCode, .write_rest = qr_write},
-    // RM4SCC
+    {.template_id = IDD_OPTIONS_QR,
+     .size = SizeGroup::kMatrix,
+     .controls = kQrCode,
+     .write_rest = qr_write,
+     .readable = kReadableNone},
+    // Royal Mail 4-State Customer Code
     {.template_id = IDD_OPTIONS_RM4SCC,
      .size = SizeGroup::kOff,
      .hold = postal_hold(IDC_OPT_HOLD_SPEC, "5.1", 8.8),
-     .controls = kRM4SCC},
+     .controls = kRM4SCC,
+     .readable = kReadableRM4SCC},
     // Telepen
-    {.template_id = IDD_OPTIONS_TELEPEN, .size = SizeGroup::kNoRatio, .density_a = 16, .controls = kTelepen},
-    kEanUpcAOptions, // UPC-A
+    {.template_id = IDD_OPTIONS_TELEPEN,
+     .size = SizeGroup::kNoRatio,
+     .density_a = 16,
+     .controls = kTelepen,
+     .readable = {.template_id = 206, .controls = kReadCode39}},
+    // UPC-A
+    {.template_id = IDD_OPTIONS_EAN_UPCA,
+     .size = SizeGroup::kNoRatioKept,
+     .density_a = 7,
+     .controls = kEanUpcA,
+     .rules = ean_upca_rules,
+     .readable = {.template_id = 244,
+                  .controls = kReadUPCA,
+                  .no_alignment = true,
+                  .one_from_new = true,
+                  .several_from_new = true,
+                  .rules = upca_readable_rules,
+                  .write_rest = upca_readable_write}},
     // UPC-E
     {.template_id = IDD_OPTIONS_UPCE,
      .size = SizeGroup::kNoRatioKept,
      .density_a = 7,
      .controls = kUpcE,
-     .rules = [](OptionArea& area, Fill,
-                 std::span<CBarcodeBase* const> all) { addon_rules(area, IDC_OPT_UPCE_ADDON_PATTERN, all); }},
+     .rules = upce_rules,
+     .readable = {.template_id = 244,
+                  .controls = kReadUPCE,
+                  .no_alignment = true,
+                  .one_from_new = true,
+                  .several_from_new = true}},
     // POSTNET
     {.template_id = IDD_OPTIONS_POSTNET,
      .size = SizeGroup::kOff,
      .hold = postal_hold(IDC_OPT_POSTNET_HOLD_SPEC, "3.2", 6.3),
-     .controls = kPostNet},
+     .controls = kPostNet,
+     .readable = kReadableNone},
     // MaxiCode
     {.template_id = IDD_OPTIONS_MAXICODE,
      .size = SizeGroup::kMatrixNone,
      .controls = kMaxiCode,
-     .write_rest = maxicode_write},
+     .write_rest = maxicode_write,
+     .readable = kReadableNone},
 };
 static_assert(std::size(kTable) == kCount, "options for every symbology");
 

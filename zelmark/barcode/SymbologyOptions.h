@@ -92,6 +92,33 @@ struct Failure {
     bool translated = false;
 };
 
+// One box of the readable page's option area.
+struct ReadableControl {
+    int id = 0;
+    // Ticked by the barcode's value, and the value a state other than mixed writes.
+    bool (*read)(const CBarcodeBase&) = nullptr;
+    void (*write)(CBarcodeBase&, int) = nullptr;
+    bool ticked = false; // always shown ticked
+    bool fresh = false;  // ticked for a newly chosen symbology
+    bool fixed = false;  // disabled
+    bool hidden = false;
+};
+
+// The readable page's options of a symbology.
+struct ReadableOptions {
+    int template_id = -1;
+    std::span<const ReadableControl> controls = {};
+    // EAN and UPC place their digits themselves: no alignment or horizontal offset.
+    bool no_alignment = false;
+    // The values shown come from the barcode made for a newly chosen symbology, when there is one:
+    // for one barcode, and for a selection.
+    bool one_from_new = false;
+    bool several_from_new = false;
+    // Rules between the boxes once shown, and the rest of the write-back.
+    void (*rules)(OptionArea&) = nullptr;
+    void (*write_rest)(const OptionArea&, CBarcodeBase&) = nullptr;
+};
+
 struct SymbologyOptions {
     int template_id = -1;
     SizeGroup size = SizeGroup::kFull;
@@ -104,6 +131,7 @@ struct SymbologyOptions {
     void (*rules)(OptionArea&, Fill, std::span<CBarcodeBase* const> barcodes) = nullptr;
     // The rest of the write-back, after the controls: the encoding of a 2-D symbol.
     Failure (*write_rest)(const OptionArea&, CBarcodeBase&) = nullptr;
+    ReadableOptions readable = {};
 };
 
 // The options of a symbology type index; null outside 0-23.

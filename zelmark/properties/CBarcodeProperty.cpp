@@ -32,31 +32,6 @@ using platform::text::format;
 
 namespace {
 
-// The symbology list, type index 0 to 22 (MaxiCode, 23, has no entry).
-constexpr const char* kSymbologyNames[] = {"Australia Post 4-State Customer Code",
-                                           "Codabar",
-                                           "Code 39 - All ASCII",
-                                           "Code 39 - Regular",
-                                           "Code 93",
-                                           "Code 128",
-                                           "Data Matrix",
-                                           "EAN/JAN-8",
-                                           "EAN/JAN-13",
-                                           "EAN/JAN/UPC 2-digit Supplemental",
-                                           "EAN/JAN/UPC 5-digit Supplemental",
-                                           "Interleaved 2-of-5",
-                                           "Japanese Post 4-State Customer Code",
-                                           "KIX 4-State Customer Code",
-                                           "Micro QR Code",
-                                           "MSI Plessey",
-                                           "PDF417",
-                                           "QR Code",
-                                           "Royal Mail 4-State Customer Code",
-                                           "Telepen",
-                                           "UPC-A",
-                                           "UPC-E",
-                                           "US POSTNET (Zip, Zip+4, &DPBC)"};
-
 constexpr const char* kRatioEntries[] = {"自动", "2.0", "2.1", "2.2", "2.3", "2.4",
                                          "2.5",  "2.6", "2.7", "2.8", "2.9", "3.0"};
 
@@ -92,7 +67,9 @@ void CBarcodeProperty::DoDataExchange() {
     m_size = res::find_control(this, IDC_SIZE);
     m_ratio = pagectl::replace_control<CBitComboBox>(this, IDC_RATIO);
     m_density = res::find_control(this, IDC_DENSITY);
-    for (const char* name : kSymbologyNames) m_symbology->addItem(QString::fromUtf8(name));
+    // The symbology list: entry n is type index n.
+    for (int type = 0; type < symbology::listed_count(); ++type)
+        m_symbology->addItem(QString::fromUtf8(symbology::kRows[type].list_name));
     for (const char* entry : kRatioEntries) m_ratio->addItem(QString::fromUtf8(entry));
     m_symbology->setCurrentIndex(-1);
     m_ratio->setCurrentIndex(-1);
@@ -207,7 +184,7 @@ void CBarcodeProperty::choose_symbology(int index) {
     CGlobal::guard(0x2, [&] {
         CDrawPropertySheet* sheet = property_sheet(0xE4000003u);
         const int old = m_current_type;
-        const int type = index >= 0 && index < int(std::size(kSymbologyNames)) ? index : -1;
+        const int type = index >= 0 && index < symbology::listed_count() ? index : -1;
         m_current_type = type;
         const bool old_2d = is_two_dimensional(old);
         CPropertyPage* data = sheet->page_in_slot(kDatasource);

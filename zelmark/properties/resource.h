@@ -22,16 +22,6 @@
 #define IDD_KIND_TIME 225
 #define IDD_KIND_LABEL_STRING 226
 
-// The barcode page's option areas and their controls. Included by a relative path: the resource
-// compiler reads it too.
+// The barcode and readable pages' option areas and their controls. Included by a relative path:
+// the resource compiler reads it too.
 #include "../barcode/OptionAreaIds.h"
-// The readable page's symbology options (built into its group box 1054).
-#define IDC_READ_AP4SCC_HIDE_ECC 1232
-#define IDC_READ_CODABAR_START_STOP 1226
-#define IDC_READ_CODE128_HIDE_CHECK 1227
-#define IDC_READ_CODE93_HIDE_CHECK 1709
-#define IDC_READ_EAN_HIDE_CHECK 1240
-#define IDC_READ_HIDE_CHECK 1374
-#define IDC_READ_I2OF5_HIDE_CHECK 1229
-#define IDC_READ_RM4SCC_HIDE_CHECK 1708
-#define IDC_READ_START_STOP 1381

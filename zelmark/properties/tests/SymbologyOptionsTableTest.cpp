@@ -34,6 +34,7 @@
 #include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
+#include "zelmark/properties/CReadableProperty.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 
@@ -119,6 +120,32 @@ std::string page_state(CBarcodeProperty* page) {
     return out.str();
 }
 
+constexpr int kReadableIds[] = {IDC_READ_AP4SCC_HIDE_ECC,   IDC_READ_CODABAR_START_STOP, IDC_READ_CODE128_HIDE_CHECK,
+                                IDC_READ_CODE93_HIDE_CHECK, IDC_READ_EAN_HIDE_CHECK,     IDC_READ_HIDE_CHECK,
+                                IDC_READ_I2OF5_HIDE_CHECK,  IDC_READ_RM4SCC_HIDE_CHECK,  IDC_READ_START_STOP,
+                                IDC_OPT_SPLIT_DIGITS,       IDC_OPT_CONTRACT_DIGITS};
+
+// The readable page's symbology options and the alignment they govern.
+std::string readable_state(CReadableProperty* page) {
+    std::ostringstream out;
+    out << "  readable " << page->symbology() << " alignment " << shown(page->alignment_list()) << " offset "
+        << shown(page->h_offset_edit()) << "\n";
+    for (int id : kReadableIds)
+        if (QAbstractButton* b = page->option_box(id))
+            out << "  " << id << (b->isHidden() ? " hidden " : " ") << shown(b) << "\n";
+    return out.str();
+}
+
+// The readable values of a barcode the readable page's options write.
+std::string readable_values(CBarcodeBase* b) {
+    std::ostringstream out;
+    out << "  readable: " << b->readable_option1 << " " << b->readable_option2 << " align " << b->readable_align;
+    if (auto* o = dynamic_cast<CBarcode_Code39*>(b)) out << " switching " << o->code39_switching;
+    if (auto* o = dynamic_cast<CBarcode_UPCA*>(b))
+        out << " outer " << o->outer_digits_in_quiet_zone << " small " << o->outer_digits_small;
+    return out.str() + "\n";
+}
+
 // The values of a barcode the option area reads and writes.
 std::string values(CBarcodeBase* b) {
     std::ostringstream out;
@@ -151,6 +178,10 @@ std::string values(CBarcodeBase* b) {
 
 // Option values other than a new barcode's; `k` 1 and 2 give two different sets.
 void vary(CBarcodeBase* b, int k) {
+    b->readable_option1 = k - 1;
+    b->readable_option2 = 2 - k;
+    if (auto* o = dynamic_cast<CBarcode_Code39*>(b)) o->code39_switching = k - 1;
+    if (auto* o = dynamic_cast<CBarcode_UPCA*>(b)) o->outer_digits_in_quiet_zone = k - 1, o->outer_digits_small = 2 - k;
     b->guard_extension_mm = 1.0 + k;
     b->start_char = k == 1 ? 0 : '*';
     b->stop_char = k == 1 ? 'z' : 0;
@@ -214,6 +245,9 @@ protected:
             page->write_options_to_object(fresh);
             out += values(fresh);
             delete fresh;
+            if (auto* readable = show<CReadableProperty>(sheet, CPropertyPage::kReadable);
+                readable && sheet.GetPageIndex(readable) >= 0)
+                out += readable_state(readable);
             if (ok) sheet.OnOK();
             else sheet.OnCancel();
         });
@@ -249,18 +283,24 @@ TEST_F(SymbologyOptionsTable, EverySymbologyShowsAndWritesItsOptions) {
                                        true);
             auto* changed = dynamic_cast<CBarcodeBase*>(board().doc.all_objects.at(std::size_t(at)));
             ASSERT_NE(changed, nullptr);
-            table += " chosen and OK (type " + std::to_string(changed->type_index) + ")\n" + values(changed);
+            table += " chosen and OK (type " + std::to_string(changed->type_index) + ")\n" + values(changed) +
+                     readable_values(changed);
         }
-        CBarcodeBase* one = make(type);
-        vary(one, 1);
-        table += " one\n" + open(type, {one});
-        CBarcodeBase* two = make(type);
-        vary(two, 2);
-        table += " one, other values\n" + open(type, {two});
-        CBarcodeBase* twin = make(type);
-        vary(twin, 1);
-        table += " two alike\n" + open(type, {one, twin});
-        table += " two unlike\n" + open(type, {one, two});
+        // Each opened on barcodes of its own, then OK: what the readable page writes.
+        auto opened = [&](const char* scenario, std::vector<int> kinds) {
+            std::vector<CDrawBase*> selection;
+            for (int k : kinds) {
+                CBarcodeBase* b = make(type);
+                vary(b, k);
+                selection.push_back(b);
+            }
+            table += std::string(" ") + scenario + "\n" + open(type, selection, {}, true);
+            for (CDrawBase* o : selection) table += readable_values(dynamic_cast<CBarcodeBase*>(o));
+        };
+        opened("one", {1});
+        opened("one, other values", {2});
+        opened("two alike", {1, 1});
+        opened("two unlike", {1, 2});
     }
     const std::filesystem::path expected_file = std::filesystem::path(ZM_TEST_DATA) / "symbology_options.txt";
     if (std::getenv("ZELMARK_UPDATE_TABLES")) {
