@@ -204,7 +204,9 @@ void code39_rules(OptionArea& area, Fill, std::span<CBarcodeBase* const>) {
     area.show(IDC_OPT_CODE39_CHECK_TYPE, on ? 0 : -1);
 }
 
-constexpr Control kCode93[] = {{.id = IDC_OPT_CODE93_CHECK_DIGIT, .kind = Kind::kBox, .fresh = 1, .read = ticked}};
+// Code 93 and the add-ons: their check digit, always there.
+constexpr Control kCheckDigitOnly[] = {
+    {.id = IDC_OPT_CODE93_CHECK_DIGIT, .kind = Kind::kBox, .fresh = 1, .read = ticked}};
 
 constexpr Control kCode128[] = {
     {.id = IDC_OPT_CODE_SET,
@@ -715,7 +717,7 @@ constexpr SymbologyOptions kTable[] = {
     {.template_id = IDD_OPTIONS_CHECK_DIGIT,
      .size = SizeGroup::kNoRatio,
      .density_a = 10,
-     .controls = kCode93,
+     .controls = kCheckDigitOnly,
      .readable = {.template_id = 205, .controls = kReadCode93}},
     // Code 128
     {.template_id = IDD_OPTIONS_CODE128,
@@ -747,12 +749,12 @@ constexpr SymbologyOptions kTable[] = {
     {.template_id = IDD_OPTIONS_CHECK_DIGIT,
      .size = SizeGroup::kNoRatio,
      .density_a = 7,
-     .controls = kCode93,
+     .controls = kCheckDigitOnly,
      .readable = kReadableAddon},
     {.template_id = IDD_OPTIONS_CHECK_DIGIT,
      .size = SizeGroup::kNoRatio,
      .density_a = 7,
-     .controls = kCode93,
+     .controls = kCheckDigitOnly,
      .readable = kReadableAddon},
     // Interleaved 2 of 5
     {.template_id = IDD_OPTIONS_I2OF5,

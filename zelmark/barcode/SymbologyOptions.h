@@ -1,8 +1,8 @@
 #pragma once
-// A symbology's options on the barcode page, as data: the option area's template, how the size
-// group behaves, the controls with their list entries, the value a new barcode shows, and how each
-// is read from and written to the barcode object. The page iterates these; no widgets here: the
-// few rules between controls work on an `OptionArea` the page provides.
+// A symbology's options on the barcode and readable pages, as data: the option area's template, how
+// the size group behaves, the controls with their list entries, the value a new barcode shows, and
+// how each is read from and written to the barcode object. The pages iterate these; no widgets
+// here: the few rules between controls work on an `OptionArea` the page provides.
 #include <span>
 #include <string>
 
