@@ -35,10 +35,15 @@ struct Entry {
 using namespace zelmark;
 
 // A row without a key (Code 39, PDF417) is never found.
-#define ZM_GLYPHCAST_ENTRY(index, Name, Object, Controller, list_name, family, key, key2, id, object_code, ctrl_code, \
-                           ...)                                                                                       \
-    {key, key2, id, make_object<Object>, make_ctrl<Controller>, object_code, ctrl_code},
-constexpr Entry kEntries[] = {ZM_SYMBOLOGIES(ZM_GLYPHCAST_ENTRY)};
+#define ZM_GLYPHCAST_ENTRY(Name, Object, Controller)             \
+    {symbology::kRows[symbology::k##Name].glyphcast.key,         \
+     symbology::kRows[symbology::k##Name].glyphcast.key2,        \
+     symbology::kRows[symbology::k##Name].glyphcast.id,          \
+     make_object<Object>,                                        \
+     make_ctrl<Controller>,                                      \
+     symbology::kRows[symbology::k##Name].glyphcast.object_code, \
+     symbology::kRows[symbology::k##Name].glyphcast.controller_code},
+constexpr Entry kEntries[] = {ZM_SYMBOLOGY_CLASSES(ZM_GLYPHCAST_ENTRY)};
 #undef ZM_GLYPHCAST_ENTRY
 static_assert(sizeof kEntries / sizeof kEntries[0] == symbology::kCount, "one entry per symbology");
 

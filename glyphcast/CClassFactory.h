@@ -13,8 +13,8 @@ namespace glyphcast {
 
 // Glyphcast's own symbology numbers (not the editor's type index), from the symbology rows;
 // PDF417 has none.
-#define ZM_GLYPHCAST_ID(index, Name, Object, Controller, list_name, family, key, key2, id, ...) kId##Name = id,
-enum SymbologyId : int { ZM_SYMBOLOGIES(ZM_GLYPHCAST_ID) kIdNone = -1 };
+#define ZM_GLYPHCAST_ID(Name, ...) kId##Name = zelmark::symbology::kRows[zelmark::symbology::k##Name].glyphcast.id,
+enum SymbologyId : int { ZM_SYMBOLOGY_CLASSES(ZM_GLYPHCAST_ID) kIdNone = -1 };
 #undef ZM_GLYPHCAST_ID
 
 class CClassFactory {

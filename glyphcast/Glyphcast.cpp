@@ -47,9 +47,12 @@ struct Slot {
     std::vector<platform::CRect> bars;
 };
 constexpr int kSlots = 32;
-#define ZM_GLYPHCAST_ID_FITS(index, Name, Object, Controller, list_name, family, key, key2, id, ...) id < kSlots&&
-static_assert(ZM_SYMBOLOGIES(ZM_GLYPHCAST_ID_FITS) true, "a slot for every symbology id");
-#undef ZM_GLYPHCAST_ID_FITS
+constexpr bool ids_fit() {
+    for (const zelmark::symbology::Row& r : zelmark::symbology::kRows)
+        if (r.glyphcast.id >= kSlots) return false;
+    return true;
+}
+static_assert(ids_fit(), "a slot for every symbology id");
 
 Slot* slot_of(int id) {
     thread_local std::array<Slot, kSlots> slots;

@@ -8,9 +8,10 @@ namespace zelmark {
 
 namespace {
 
-#define ZM_LIST_ROW(index, Name, Object, Controller, list_name, family, ...) \
-    {RUNTIME_CLASS(Object), list_name, symbology::family == symbology::kMatrix},
-const CSymbology kTable[] = {ZM_SYMBOLOGIES(ZM_LIST_ROW)};
+#define ZM_LIST_ROW(Name, Object, Controller)                               \
+    {RUNTIME_CLASS(Object), symbology::kRows[symbology::k##Name].list_name, \
+     symbology::kRows[symbology::k##Name].family == symbology::kMatrix},
+const CSymbology kTable[] = {ZM_SYMBOLOGY_CLASSES(ZM_LIST_ROW)};
 #undef ZM_LIST_ROW
 static_assert(sizeof kTable / sizeof kTable[0] == CBarcodeList::kCount, "one row per symbology");
 

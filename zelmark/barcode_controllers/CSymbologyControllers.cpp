@@ -11,8 +11,8 @@ template <class T> std::unique_ptr<CCtrlBarcodeBase> make() { return std::make_u
 
 using Factory = std::unique_ptr<CCtrlBarcodeBase> (*)();
 
-#define ZM_CONTROLLER_FACTORY(index, Name, Object, Controller, ...) make<Controller>,
-constexpr Factory kFactories[] = {ZM_SYMBOLOGIES(ZM_CONTROLLER_FACTORY)};
+#define ZM_CONTROLLER_FACTORY(Name, Object, Controller) make<Controller>,
+constexpr Factory kFactories[] = {ZM_SYMBOLOGY_CLASSES(ZM_CONTROLLER_FACTORY)};
 #undef ZM_CONTROLLER_FACTORY
 static_assert(sizeof kFactories / sizeof kFactories[0] == CBarcodeList::kCount, "one controller per symbology");
 

@@ -14,10 +14,8 @@ struct Symbology {
     std::uint32_t alloc_code; // thrown by create_by_type
 };
 
-#define ZM_BARCODE_CLASS(index, Name, Object, Controller, list_name, family, key, key2, id, object_code, ctrl_code, \
-                         factory_code, list_code)                                                                   \
-    {#Object, list_code},
-constexpr Symbology kTable[] = {ZM_SYMBOLOGIES(ZM_BARCODE_CLASS)};
+#define ZM_BARCODE_CLASS(Name, Object, Controller) {#Object, symbology::kRows[symbology::k##Name].list_code},
+constexpr Symbology kTable[] = {ZM_SYMBOLOGY_CLASSES(ZM_BARCODE_CLASS)};
 #undef ZM_BARCODE_CLASS
 static_assert(sizeof kTable / sizeof kTable[0] == CBarcodeArray::kSymbologies, "one class per symbology");
 

@@ -16,12 +16,7 @@ namespace zelmark {
 
 namespace {
 
-#define ZM_FACTORY_CODE(index, Name, Object, Controller, list_name, family, key, key2, id, object_code, ctrl_code, \
-                        factory_code, list_code)                                                                   \
-    factory_code,
-constexpr std::uint32_t kBarcodeCodes[] = {ZM_SYMBOLOGIES(ZM_FACTORY_CODE)};
-#undef ZM_FACTORY_CODE
-static_assert(sizeof kBarcodeCodes / sizeof kBarcodeCodes[0] == CBarcodeArray::kSymbologies, "one code per symbology");
+static_assert(symbology::kCount == CBarcodeArray::kSymbologies, "one code per symbology");
 constexpr std::uint32_t kBarcodeBaseCode = 0xE8000276u;
 
 template <class T> std::unique_ptr<CDrawBase> make_plain() {
@@ -35,7 +30,8 @@ template <class T> std::unique_ptr<CDrawBase> make_plain() {
 } // namespace
 
 std::uint32_t CClassFactory::barcode_alloc_code(int symbology) {
-    return symbology >= 0 && symbology < CBarcodeArray::kSymbologies ? kBarcodeCodes[symbology] : kBarcodeBaseCode;
+    const symbology::Row* row = symbology::row(symbology);
+    return row ? row->factory_code : kBarcodeBaseCode;
 }
 
 std::unique_ptr<CDrawBase> CClassFactory::create_object(int kind, int symbology) {

@@ -1,69 +1,271 @@
 #pragma once
 // The 24 symbologies by type index, one row each. Every table that dispatches on the index (the
-// symbology list, the controllers, the document's barcode classes, Glyphcast's keys) is expanded
-// from these rows, so they cannot disagree.
-//
-// X(index, Name, object class, controller class, name in the symbology list (empty: not listed),
-//   family, Glyphcast key, second Glyphcast key, Glyphcast id, Glyphcast's allocation codes of
-//   the object and of the controller, the factory's and the barcode list's allocation codes)
-//
-// Glyphcast keys are the printer's letters or names ("": none); Glyphcast ids are its own
-// numbering (-1: none).
+// symbology list, the controllers, the document's barcode classes, Glyphcast's keys, the barcode
+// page's choices) is built from these rows, so they cannot disagree.
+#include <cstdint>
+
+// The classes of each symbology in type index order: X(Name, object class, controller class).
+// Classes can only be named by a macro; every other fact of a symbology is a named field of its
+// row in `kRows`.
 // clang-format off
-#define ZM_SYMBOLOGIES(X) \
-    X(0,  AP4SCC,          CBarcode_AP4SCC,          CCtrlBarcode_AP4SCC,          "Australia Post 4-State Customer Code", kPostal, "AP4SCC",     "",  0,  0xE80005CFu, 0xE80005E5u, 0xE8000271u, 0xE8000238u) \
-    X(1,  Codabar,         CBarcode_Codabar,         CCtrlBarcode_Codabar,         "Codabar",                              kLinear, "i",          "",  2,  0xE80005D5u, 0xE80005ECu, 0xE8000263u, 0xE800023Cu) \
-    X(2,  Code39Ascii,     CBarcode_Code39_allASCII, CCtrlBarcode_Code39_allASCII, "Code 39 - All ASCII",                  kLinear, "a",          "",  3,  0xE80005D6u, 0xE80005EDu, 0xE800025Fu, 0xE800022Cu) \
-    X(3,  Code39,          CBarcode_Code39,          CCtrlBarcode_Code39,          "Code 39 - Regular",                    kLinear, "",           "",  4,  0u,          0u,          0xE800025Eu, 0xE800022Bu) \
-    X(4,  Code93,          CBarcode_Code93,          CCtrlBarcode_Code93,          "Code 93",                              kLinear, "o",          "",  5,  0xE80005D4u, 0xE80005EBu, 0xE8000260u, 0xE800022Au) \
-    X(5,  Code128,         CBarcode_Code128,         CCtrlBarcode_Code128,         "Code 128",                             kLinear, "e",          "",  6,  0xE80005D3u, 0xE80005EAu, 0xE8000261u, 0xE800023Au) \
-    X(6,  DataMatrix,      CBarcode_DataMatrix,      CCtrlBarcode_DataMatrix,      "Data Matrix",                          kMatrix, "W1c",        "",  8,  0xE80005CDu, 0xE80005E2u, 0xE8000266u, 0xE800023Eu) \
-    X(7,  EAN8,            CBarcode_EAN8,            CCtrlBarcode_EAN8,            "EAN/JAN-8",                            kEanUpc, "g",          "",  9,  0xE80005D7u, 0xE80005EEu, 0xE800026Au, 0xE8000230u) \
-    X(8,  EAN13,           CBarcode_EAN13,           CCtrlBarcode_EAN13,           "EAN/JAN-13",                           kEanUpc, "f",          "",  10, 0xE80005D8u, 0xE80005EFu, 0xE800026Bu, 0xE800022Fu) \
-    X(9,  Addon2,          CBarcode_EANUPC_2digit,   CCtrlBarcode_EANUPC_2digit,   "EAN/JAN/UPC 2-digit Supplemental",     kEanUpc, "m",          "",  11, 0xE80005DCu, 0xE80005F3u, 0xE800026Cu, 0xE8000231u) \
-    X(10, Addon5,          CBarcode_EANUPC_5digit,   CCtrlBarcode_EANUPC_5digit,   "EAN/JAN/UPC 5-digit Supplemental",     kEanUpc, "n",          "",  12, 0xE80005DDu, 0xE80005F4u, 0xE800026Du, 0xE8000232u) \
-    X(11, I2of5,           CBarcode_I2of5,           CCtrlBarcode_I2of5,           "Interleaved 2-of-5",                   kLinear, "j",          "d", 14, 0xE80005DBu, 0xE80005F2u, 0xE8000264u, 0xE800023Bu) \
-    X(12, JP4SCC,          CBarcode_JP4SCC,          CCtrlBarcode_JP4SCC,          "Japanese Post 4-State Customer Code",  kPostal, "JP4SCC",     "",  15, 0xE80005D1u, 0xE80005E8u, 0xE8000275u, 0xE8000237u) \
-    X(13, KIX4SCC,         CBarcode_KIX4SCC,         CCtrlBarcode_KIX4SCC,         "KIX 4-State Customer Code",            kPostal, "KIX4SCC",    "",  16, 0xE80005D0u, 0xE80005E7u, 0xE8000273u, 0xE8000236u) \
-    X(14, MicroQr,         CBarcode_MicroQrCode,     CCtrlBarcode_MicroQr,         "Micro QR Code",                        kMatrix, "MicroQr",    "",  29, 0xE80005CCu, 0xE80005E1u, 0xE8000270u, 0xE8000240u) \
-    X(15, MSI,             CBarcode_MSI,             CCtrlBarcode_MSI,             "MSI Plessey",                          kLinear, "MSIPLESSEY", "",  20, 0xE80005CEu, 0xE80005E3u, 0xE800026Eu, 0xE8000233u) \
-    X(16, Pdf417,          CBarcode_Pdf417,          CCtrlBarcode_CodePdf417,      "PDF417",                               kMatrix, "",           "",  -1, 0u,          0u,          0xE8000262u, 0xE8000241u) \
-    X(17, QrCode,          CBarcode_QrCode,          CCtrlBarcode_QrCode,          "QR Code",                              kMatrix, "QrCode",     "",  22, 0xE80005D2u, 0xE80005E9u, 0xE8000265u, 0xE800023Du) \
-    X(18, RM4SCC,          CBarcode_RM4SCC,          CCtrlBarcode_RM4SCC,          "Royal Mail 4-State Customer Code",     kPostal, "RM4SCC",     "",  23, 0xE80005A4u, 0xE80005E6u, 0xE8000272u, 0xE8000235u) \
-    X(19, Telepen,         CBarcode_Telepen,         CCtrlBarcode_Telepen,         "Telepen",                              kLinear, "t",          "",  25, 0xE80005DEu, 0xE80005F5u, 0xE8000274u, 0xE8000239u) \
-    X(20, UPCA,            CBarcode_UPCA,            CCtrlBarcode_UPCA,            "UPC-A",                                kEanUpc, "b",          "",  26, 0xE80005D9u, 0xE80005F0u, 0xE8000268u, 0xE800022Du) \
-    X(21, UPCE,            CBarcode_UPCE,            CCtrlBarcode_UPCE,            "UPC-E",                                kEanUpc, "c",          "",  27, 0xE80005DAu, 0xE80005F1u, 0xE8000269u, 0xE800022Eu) \
-    X(22, PostNet,         CBarcode_PostNet,         CCtrlBarcode_PostNet,         "US POSTNET (Zip, Zip+4, &DPBC)",       kPostal, "POSTNET",    "",  28, 0xE80005A4u, 0xE80005E4u, 0xE800026Fu, 0xE8000234u) \
-    X(23, MaxiCode,        CBarcode_MaxiCode,        CCtrlBarcode_Maxi,            "",                                     kMatrix, "u",          "",  17, 0xE80005DFu, 0xE80005F6u, 0xE8000267u, 0xE800023Fu)
+#define ZM_SYMBOLOGY_CLASSES(X) \
+    X(AP4SCC, CBarcode_AP4SCC, CCtrlBarcode_AP4SCC) \
+    X(Codabar, CBarcode_Codabar, CCtrlBarcode_Codabar) \
+    X(Code39Ascii, CBarcode_Code39_allASCII, CCtrlBarcode_Code39_allASCII) \
+    X(Code39, CBarcode_Code39, CCtrlBarcode_Code39) \
+    X(Code93, CBarcode_Code93, CCtrlBarcode_Code93) \
+    X(Code128, CBarcode_Code128, CCtrlBarcode_Code128) \
+    X(DataMatrix, CBarcode_DataMatrix, CCtrlBarcode_DataMatrix) \
+    X(EAN8, CBarcode_EAN8, CCtrlBarcode_EAN8) \
+    X(EAN13, CBarcode_EAN13, CCtrlBarcode_EAN13) \
+    X(Addon2, CBarcode_EANUPC_2digit, CCtrlBarcode_EANUPC_2digit) \
+    X(Addon5, CBarcode_EANUPC_5digit, CCtrlBarcode_EANUPC_5digit) \
+    X(I2of5, CBarcode_I2of5, CCtrlBarcode_I2of5) \
+    X(JP4SCC, CBarcode_JP4SCC, CCtrlBarcode_JP4SCC) \
+    X(KIX4SCC, CBarcode_KIX4SCC, CCtrlBarcode_KIX4SCC) \
+    X(MicroQr, CBarcode_MicroQrCode, CCtrlBarcode_MicroQr) \
+    X(MSI, CBarcode_MSI, CCtrlBarcode_MSI) \
+    X(Pdf417, CBarcode_Pdf417, CCtrlBarcode_CodePdf417) \
+    X(QrCode, CBarcode_QrCode, CCtrlBarcode_QrCode) \
+    X(RM4SCC, CBarcode_RM4SCC, CCtrlBarcode_RM4SCC) \
+    X(Telepen, CBarcode_Telepen, CCtrlBarcode_Telepen) \
+    X(UPCA, CBarcode_UPCA, CCtrlBarcode_UPCA) \
+    X(UPCE, CBarcode_UPCE, CCtrlBarcode_UPCE) \
+    X(PostNet, CBarcode_PostNet, CCtrlBarcode_PostNet) \
+    X(MaxiCode, CBarcode_MaxiCode, CCtrlBarcode_Maxi)
 // clang-format on
 
 namespace zelmark::symbology {
 
 enum Family : int { kLinear, kEanUpc, kPostal, kMatrix };
 
-#define ZM_SYMBOLOGY_INDEX(index, Name, ...) k##Name = index,
-enum Index : int { ZM_SYMBOLOGIES(ZM_SYMBOLOGY_INDEX) kCount };
-#undef ZM_SYMBOLOGY_INDEX
+enum Index : int {
+    kAP4SCC = 0,
+    kCodabar = 1,
+    kCode39Ascii = 2,
+    kCode39 = 3,
+    kCode93 = 4,
+    kCode128 = 5,
+    kDataMatrix = 6,
+    kEAN8 = 7,
+    kEAN13 = 8,
+    kAddon2 = 9,
+    kAddon5 = 10,
+    kI2of5 = 11,
+    kJP4SCC = 12,
+    kKIX4SCC = 13,
+    kMicroQr = 14,
+    kMSI = 15,
+    kPdf417 = 16,
+    kQrCode = 17,
+    kRM4SCC = 18,
+    kTelepen = 19,
+    kUPCA = 20,
+    kUPCE = 21,
+    kPostNet = 22,
+    kMaxiCode = 23,
+    kCount
+};
+
+// Glyphcast's names of a symbology: the printer's letters or names ("": none), its own number
+// (-1: none), and the allocation codes of the object and of the controller it makes.
+struct GlyphcastKeys {
+    const char* key = "";
+    const char* key2 = "";
+    int id = -1;
+    std::uint32_t object_code = 0;
+    std::uint32_t controller_code = 0;
+};
+
+struct Row {
+    Index index;
+    const char* list_name; // in the symbology list; "": not listed
+    Family family;
+    GlyphcastKeys glyphcast;
+    std::uint32_t factory_code; // the document factory's allocation code
+    std::uint32_t list_code;    // the barcode list's allocation code
+};
+
+inline constexpr Row kRows[] = {
+    {.index = kAP4SCC,
+     .list_name = "Australia Post 4-State Customer Code",
+     .family = kPostal,
+     .glyphcast = {.key = "AP4SCC", .id = 0, .object_code = 0xE80005CFu, .controller_code = 0xE80005E5u},
+     .factory_code = 0xE8000271u,
+     .list_code = 0xE8000238u},
+    {.index = kCodabar,
+     .list_name = "Codabar",
+     .family = kLinear,
+     .glyphcast = {.key = "i", .id = 2, .object_code = 0xE80005D5u, .controller_code = 0xE80005ECu},
+     .factory_code = 0xE8000263u,
+     .list_code = 0xE800023Cu},
+    {.index = kCode39Ascii,
+     .list_name = "Code 39 - All ASCII",
+     .family = kLinear,
+     .glyphcast = {.key = "a", .id = 3, .object_code = 0xE80005D6u, .controller_code = 0xE80005EDu},
+     .factory_code = 0xE800025Fu,
+     .list_code = 0xE800022Cu},
+    {.index = kCode39,
+     .list_name = "Code 39 - Regular",
+     .family = kLinear,
+     .glyphcast = {.id = 4},
+     .factory_code = 0xE800025Eu,
+     .list_code = 0xE800022Bu},
+    {.index = kCode93,
+     .list_name = "Code 93",
+     .family = kLinear,
+     .glyphcast = {.key = "o", .id = 5, .object_code = 0xE80005D4u, .controller_code = 0xE80005EBu},
+     .factory_code = 0xE8000260u,
+     .list_code = 0xE800022Au},
+    {.index = kCode128,
+     .list_name = "Code 128",
+     .family = kLinear,
+     .glyphcast = {.key = "e", .id = 6, .object_code = 0xE80005D3u, .controller_code = 0xE80005EAu},
+     .factory_code = 0xE8000261u,
+     .list_code = 0xE800023Au},
+    {.index = kDataMatrix,
+     .list_name = "Data Matrix",
+     .family = kMatrix,
+     .glyphcast = {.key = "W1c", .id = 8, .object_code = 0xE80005CDu, .controller_code = 0xE80005E2u},
+     .factory_code = 0xE8000266u,
+     .list_code = 0xE800023Eu},
+    {.index = kEAN8,
+     .list_name = "EAN/JAN-8",
+     .family = kEanUpc,
+     .glyphcast = {.key = "g", .id = 9, .object_code = 0xE80005D7u, .controller_code = 0xE80005EEu},
+     .factory_code = 0xE800026Au,
+     .list_code = 0xE8000230u},
+    {.index = kEAN13,
+     .list_name = "EAN/JAN-13",
+     .family = kEanUpc,
+     .glyphcast = {.key = "f", .id = 10, .object_code = 0xE80005D8u, .controller_code = 0xE80005EFu},
+     .factory_code = 0xE800026Bu,
+     .list_code = 0xE800022Fu},
+    {.index = kAddon2,
+     .list_name = "EAN/JAN/UPC 2-digit Supplemental",
+     .family = kEanUpc,
+     .glyphcast = {.key = "m", .id = 11, .object_code = 0xE80005DCu, .controller_code = 0xE80005F3u},
+     .factory_code = 0xE800026Cu,
+     .list_code = 0xE8000231u},
+    {.index = kAddon5,
+     .list_name = "EAN/JAN/UPC 5-digit Supplemental",
+     .family = kEanUpc,
+     .glyphcast = {.key = "n", .id = 12, .object_code = 0xE80005DDu, .controller_code = 0xE80005F4u},
+     .factory_code = 0xE800026Du,
+     .list_code = 0xE8000232u},
+    {.index = kI2of5,
+     .list_name = "Interleaved 2-of-5",
+     .family = kLinear,
+     .glyphcast = {.key = "j", .key2 = "d", .id = 14, .object_code = 0xE80005DBu, .controller_code = 0xE80005F2u},
+     .factory_code = 0xE8000264u,
+     .list_code = 0xE800023Bu},
+    {.index = kJP4SCC,
+     .list_name = "Japanese Post 4-State Customer Code",
+     .family = kPostal,
+     .glyphcast = {.key = "JP4SCC", .id = 15, .object_code = 0xE80005D1u, .controller_code = 0xE80005E8u},
+     .factory_code = 0xE8000275u,
+     .list_code = 0xE8000237u},
+    {.index = kKIX4SCC,
+     .list_name = "KIX 4-State Customer Code",
+     .family = kPostal,
+     .glyphcast = {.key = "KIX4SCC", .id = 16, .object_code = 0xE80005D0u, .controller_code = 0xE80005E7u},
+     .factory_code = 0xE8000273u,
+     .list_code = 0xE8000236u},
+    {.index = kMicroQr,
+     .list_name = "Micro QR Code",
+     .family = kMatrix,
+     .glyphcast = {.key = "MicroQr", .id = 29, .object_code = 0xE80005CCu, .controller_code = 0xE80005E1u},
+     .factory_code = 0xE8000270u,
+     .list_code = 0xE8000240u},
+    {.index = kMSI,
+     .list_name = "MSI Plessey",
+     .family = kLinear,
+     .glyphcast = {.key = "MSIPLESSEY", .id = 20, .object_code = 0xE80005CEu, .controller_code = 0xE80005E3u},
+     .factory_code = 0xE800026Eu,
+     .list_code = 0xE8000233u},
+    {.index = kPdf417,
+     .list_name = "PDF417",
+     .family = kMatrix,
+     .glyphcast = {},
+     .factory_code = 0xE8000262u,
+     .list_code = 0xE8000241u},
+    {.index = kQrCode,
+     .list_name = "QR Code",
+     .family = kMatrix,
+     .glyphcast = {.key = "QrCode", .id = 22, .object_code = 0xE80005D2u, .controller_code = 0xE80005E9u},
+     .factory_code = 0xE8000265u,
+     .list_code = 0xE800023Du},
+    {.index = kRM4SCC,
+     .list_name = "Royal Mail 4-State Customer Code",
+     .family = kPostal,
+     .glyphcast = {.key = "RM4SCC", .id = 23, .object_code = 0xE80005A4u, .controller_code = 0xE80005E6u},
+     .factory_code = 0xE8000272u,
+     .list_code = 0xE8000235u},
+    {.index = kTelepen,
+     .list_name = "Telepen",
+     .family = kLinear,
+     .glyphcast = {.key = "t", .id = 25, .object_code = 0xE80005DEu, .controller_code = 0xE80005F5u},
+     .factory_code = 0xE8000274u,
+     .list_code = 0xE8000239u},
+    {.index = kUPCA,
+     .list_name = "UPC-A",
+     .family = kEanUpc,
+     .glyphcast = {.key = "b", .id = 26, .object_code = 0xE80005D9u, .controller_code = 0xE80005F0u},
+     .factory_code = 0xE8000268u,
+     .list_code = 0xE800022Du},
+    {.index = kUPCE,
+     .list_name = "UPC-E",
+     .family = kEanUpc,
+     .glyphcast = {.key = "c", .id = 27, .object_code = 0xE80005DAu, .controller_code = 0xE80005F1u},
+     .factory_code = 0xE8000269u,
+     .list_code = 0xE800022Eu},
+    {.index = kPostNet,
+     .list_name = "US POSTNET (Zip, Zip+4, &DPBC)",
+     .family = kPostal,
+     .glyphcast = {.key = "POSTNET", .id = 28, .object_code = 0xE80005A4u, .controller_code = 0xE80005E4u},
+     .factory_code = 0xE800026Fu,
+     .list_code = 0xE8000234u},
+    {.index = kMaxiCode,
+     .list_name = "",
+     .family = kMatrix,
+     .glyphcast = {.key = "u", .id = 17, .object_code = 0xE80005DFu, .controller_code = 0xE80005F6u},
+     .factory_code = 0xE8000267u,
+     .list_code = 0xE800023Fu},
+};
 
 namespace detail {
-#define ZM_SYMBOLOGY_ROW(index, Name, Object, Controller, list_name, family, ...) {index, family},
-struct Row {
-    int index;
-    Family family;
-};
-inline constexpr Row kRows[] = {ZM_SYMBOLOGIES(ZM_SYMBOLOGY_ROW)};
-#undef ZM_SYMBOLOGY_ROW
+#define ZM_SYMBOLOGY_NAME_INDEX(Name, ...) k##Name,
+inline constexpr Index kClassOrder[] = {ZM_SYMBOLOGY_CLASSES(ZM_SYMBOLOGY_NAME_INDEX)};
+#undef ZM_SYMBOLOGY_NAME_INDEX
 constexpr bool in_index_order() {
     for (int i = 0; i < kCount; ++i)
-        if (kRows[i].index != i) return false;
+        if (kRows[i].index != i || kClassOrder[i] != i) return false;
+    return true;
+}
+// The listed symbologies come first, so that a list entry is the type index.
+constexpr bool listed_first() {
+    bool unlisted = false;
+    for (const Row& r : kRows) {
+        if (r.list_name[0] == 0) unlisted = true;
+        else if (unlisted) return false;
+    }
     return true;
 }
 static_assert(sizeof kRows / sizeof kRows[0] == kCount && kCount == 24, "one row per symbology 0-23");
-static_assert(in_index_order(), "the rows are in type index order");
+static_assert(sizeof kClassOrder / sizeof kClassOrder[0] == kCount, "classes for every symbology");
+static_assert(in_index_order(), "the rows and the classes are in type index order");
+static_assert(listed_first(), "the symbology list's entries are the first type indexes");
 } // namespace detail
 
 constexpr bool valid(int type) { return type >= 0 && type < kCount; }
-constexpr bool is_family(int type, Family f) { return valid(type) && detail::kRows[type].family == f; }
+constexpr const Row* row(int type) { return valid(type) ? &kRows[type] : nullptr; }
+// The number of symbologies in the symbology list.
+constexpr int listed_count() {
+    int n = 0;
+    for (const Row& r : kRows) n += r.list_name[0] != 0;
+    return n;
+}
+constexpr bool is_family(int type, Family f) { return valid(type) && kRows[type].family == f; }
 // QR Code, Micro QR Code, Data Matrix, PDF417 and MaxiCode.
 constexpr bool is_two_dimensional(int type) { return is_family(type, kMatrix); }
 // POSTNET and the 4-state codes.

@@ -32,31 +32,6 @@ using platform::text::format;
 
 namespace {
 
-// The symbology list, type index 0 to 22 (MaxiCode, 23, has no entry).
-constexpr const char* kSymbologyNames[] = {"Australia Post 4-State Customer Code",
-                                           "Codabar",
-                                           "Code 39 - All ASCII",
-                                           "Code 39 - Regular",
-                                           "Code 93",
-                                           "Code 128",
-                                           "Data Matrix",
-                                           "EAN/JAN-8",
-                                           "EAN/JAN-13",
-                                           "EAN/JAN/UPC 2-digit Supplemental",
-                                           "EAN/JAN/UPC 5-digit Supplemental",
-                                           "Interleaved 2-of-5",
-                                           "Japanese Post 4-State Customer Code",
-                                           "KIX 4-State Customer Code",
-                                           "Micro QR Code",
-                                           "MSI Plessey",
-                                           "PDF417",
-                                           "QR Code",
-                                           "Royal Mail 4-State Customer Code",
-                                           "Telepen",
-                                           "UPC-A",
-                                           "UPC-E",
-                                           "US POSTNET (Zip, Zip+4, &DPBC)"};
-
 constexpr const char* kRatioEntries[] = {"自动", "2.0", "2.1", "2.2", "2.3", "2.4",
                                          "2.5",  "2.6", "2.7", "2.8", "2.9", "3.0"};
 
@@ -82,10 +57,7 @@ int CBarcodeProperty::fill_module_sizes(double dot_mm) {
     return 0;
 }
 
-bool CBarcodeProperty::is_two_dimensional(int type) {
-    return type == symbology::kDataMatrix || type == symbology::kMicroQr || type == symbology::kPdf417 ||
-           type == symbology::kQrCode || type == symbology::kMaxiCode;
-}
+bool CBarcodeProperty::is_two_dimensional(int type) { return symbology::is_two_dimensional(type); }
 
 void CBarcodeProperty::DoDataExchange() {
     m_height = pagectl::replace_control<CLineNumberEdit>(this, IDC_HEIGHT);
@@ -95,7 +67,9 @@ void CBarcodeProperty::DoDataExchange() {
     m_size = res::find_control(this, IDC_SIZE);
     m_ratio = pagectl::replace_control<CBitComboBox>(this, IDC_RATIO);
     m_density = res::find_control(this, IDC_DENSITY);
-    for (const char* name : kSymbologyNames) m_symbology->addItem(QString::fromUtf8(name));
+    // The symbology list: entry n is type index n.
+    for (int type = 0; type < symbology::listed_count(); ++type)
+        m_symbology->addItem(QString::fromUtf8(symbology::kRows[type].list_name));
     for (const char* entry : kRatioEntries) m_ratio->addItem(QString::fromUtf8(entry));
     m_symbology->setCurrentIndex(-1);
     m_ratio->setCurrentIndex(-1);
@@ -210,7 +184,7 @@ void CBarcodeProperty::choose_symbology(int index) {
     CGlobal::guard(0x2, [&] {
         CDrawPropertySheet* sheet = property_sheet(0xE4000003u);
         const int old = m_current_type;
-        const int type = index >= 0 && index < int(std::size(kSymbologyNames)) ? index : -1;
+        const int type = index >= 0 && index < symbology::listed_count() ? index : -1;
         m_current_type = type;
         const bool old_2d = is_two_dimensional(old);
         CPropertyPage* data = sheet->page_in_slot(kDatasource);
@@ -454,8 +428,7 @@ int CBarcodeProperty::apply(CCommand*) {
                            if (!b) platform::throw_code(0xE4000006u);
                            if (CCtrlBarcode* c = barcodes()) c->init_barcode_defaults(sheet->view(), sel, b);
                            b->copy_from(old);
-                           if (sel == 7 || sel == 8 || sel == 9 || sel == 10 || sel == 20 || sel == 21)
-                               b->readable_align = 0;
+                           if (symbology::is_ean_upc(sel)) b->readable_align = 0;
                            b->type_index = sel;
                            b->data_sources.copy_from(old->data_sources);
                            // The sheet, its pages and the canvas follow the new default barcode before the

@@ -23,6 +23,12 @@ class CBarcodeBase;
 class CCtrlBarcode;
 class CLineNumberEdit;
 
+namespace options {
+enum class Fill;
+struct Hold;
+struct SymbologyOptions;
+} // namespace options
+
 class CBarcodeProperty : public CPropertyPage {
 public:
     enum Control {
@@ -127,18 +133,13 @@ private:
     std::string mm() const;
 
     // Parts of the fills and defaults.
+    void fill_option_lists(const options::SymbologyOptions& symbology);
+    void show_size_rule(const options::SymbologyOptions& symbology, options::Fill fill);
     void size_group_off(int height_rule);
     void no_ratio(bool entry_zero);
+    void disable_2d_size_group(bool module_too, bool defaults);
     void hold_rule(int id, int hold, const char* held_height);
-    void fill_linear_lists(int type);
-    void fill_2d_lists(int type);
-    void disable_2d_size_group(int type, bool defaults);
-    void fill_2d_from_object(CBarcodeBase* barcode);
-    void fill_2d_from_selection(const std::vector<CBarcodeBase*>& barcodes);
-    void show_2d_defaults(int type);
-    void write_2d_options(CBarcodeBase* barcode);
-    void show_bearers(int check, bool check_same, int style, bool style_same, int gap, bool gap_same, int width,
-                      bool width_same, double units);
+    void hold_rule_of(const options::Hold& hold, const std::vector<CBarcodeBase*>& barcodes);
 
     std::array<std::string, kModuleSizes> m_module_sizes;
     CClassFactory m_factory;

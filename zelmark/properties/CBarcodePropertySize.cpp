@@ -4,54 +4,28 @@
 
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/SymbologyOptions.h"
 #include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/PageControls.h"
-#include "zelmark/properties/resource.h"
 
 namespace zelmark {
 
 using platform::text::format;
-
-namespace {
-
-// The option template of each type 0-23 (the table's row of type n is n).
-constexpr int kOptionTemplates[CBarcodeProperty::kTypes] = {
-    IDD_OPTIONS_AP4SCC,      IDD_OPTIONS_CODABAR,     IDD_OPTIONS_CODE39,      IDD_OPTIONS_CODE39,
-    IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_CODE128,     IDD_OPTIONS_DATAMATRIX,  IDD_OPTIONS_EAN_UPCA,
-    IDD_OPTIONS_EAN_UPCA,    IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_CHECK_DIGIT, IDD_OPTIONS_I2OF5,
-    IDD_OPTIONS_JP4SCC,      IDD_OPTIONS_KIX4SCC,     IDD_OPTIONS_QR,          IDD_OPTIONS_MSI,
-    IDD_OPTIONS_PDF417,      IDD_OPTIONS_QR,          IDD_OPTIONS_RM4SCC,      IDD_OPTIONS_TELEPEN,
-    IDD_OPTIONS_EAN_UPCA,    IDD_OPTIONS_UPCE,        IDD_OPTIONS_POSTNET,     IDD_OPTIONS_MAXICODE};
-
-} // namespace
 
 int CBarcodeProperty::compute_density(double* out, double x, double r, int type) {
     if (x > -0.01 && x < 0.01) {
         *out = 0;
         return 0x3000F;
     }
-    double a = 0, b = 0;
-    switch (type) {
-    case symbology::kCodabar: a = 6, b = 2; break;
-    case symbology::kCode39Ascii:
-    case symbology::kCode39: a = 7, b = 3; break;
-    case symbology::kCode93: a = 10; break;
-    case symbology::kCode128: a = 11; break;
-    case symbology::kEAN8:
-    case symbology::kEAN13:
-    case symbology::kAddon2:
-    case symbology::kAddon5:
-    case symbology::kUPCA:
-    case symbology::kUPCE: a = 7; break;
-    case symbology::kI2of5: a = 3, b = 2; break;
-    case symbology::kMSI: a = 12; break;
-    case symbology::kTelepen: a = 16; break;
-    default: *out = 0; return 0;
+    const options::SymbologyOptions* symbology = options::symbology_options(type);
+    if (!symbology || symbology->density_a == 0) {
+        *out = 0;
+        return 0;
     }
+    const double a = symbology->density_a, b = symbology->density_b;
     *out = 1.0 / (a * x + b * x * r);
     return 0;
 }
@@ -80,7 +54,10 @@ int CBarcodeProperty::find_type_row(int* out, int type) {
     return 0;
 }
 
-int CBarcodeProperty::option_template(int type) { return type >= 0 && type < kTypes ? kOptionTemplates[type] : -1; }
+int CBarcodeProperty::option_template(int type) {
+    const options::SymbologyOptions* symbology = options::symbology_options(type);
+    return symbology ? symbology->template_id : -1;
+}
 
 void CBarcodeProperty::fill_size_from_object(CBarcodeBase* b) {
     CGlobal::guard(0x6, [&] {

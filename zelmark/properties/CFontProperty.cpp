@@ -17,6 +17,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
@@ -90,8 +91,7 @@ CDrawBase* CFontProperty::default_object() const {
 bool CFontProperty::lacks_readable_text(const CDrawBase* object) {
     const auto* b = dynamic_cast<const CBarcodeBase*>(object);
     if (!b) return true;
-    const int t = b->type_index;
-    return t == 6 || t == 14 || t == 16 || t == 17 || t == 23;
+    return symbology::is_two_dimensional(b->type_index);
 }
 
 int CFontProperty::count_readable_barcodes() const {

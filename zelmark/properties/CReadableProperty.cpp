@@ -8,9 +8,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode/CBarcode_Code39.h"
-#include "zelmark/barcode/CBarcode_UPCA.h"
-#include "zelmark/barcode/CBarcode_UPCE.h"
+#include "zelmark/barcode/SymbologyOptions.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/Symbologies.h"
@@ -29,10 +27,6 @@ using platform::text::format;
 
 namespace {
 
-constexpr int kTemplates[24] = {279, 207, 252, 206, 205, 133, 228, 245, 245, 228, 228, 135,
-                                255, 228, 228, 255, 228, 228, 255, 206, 244, 244, 228, 228};
-// Whose fields the display of one barcode shows: 1 the replacement barcode, 0 the one shown.
-constexpr int kFromReplacement[24] = {0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0};
 constexpr int kPositionControls[] = {1058, 1051, 1059, 1392, 1060, 1052, 1061, 1053};
 constexpr int kOptionIds[] = {IDC_READ_HIDE_CHECK,      IDC_READ_START_STOP,         IDC_READ_RM4SCC_HIDE_CHECK,
                               IDC_READ_AP4SCC_HIDE_ECC, IDC_READ_CODABAR_START_STOP, IDC_OPT_CONTRACT_DIGITS,
@@ -43,17 +37,43 @@ const char* const kDifferingTemplates = "<differing templates>";
 
 CReadableProperty::CReadableProperty() : CPropertyPage(IDD_READABLE_PROPERTY) {}
 
-int CReadableProperty::options_template(int type) { return type >= 0 && type < 24 ? kTemplates[type] : -1; }
+namespace {
 
-bool CReadableProperty::is_two_dimensional(int type) {
-    return type == symbology::kDataMatrix || type == symbology::kMicroQr || type == symbology::kPdf417 ||
-           type == symbology::kQrCode || type == symbology::kMaxiCode;
+const options::ReadableOptions* readable_options(int type) {
+    const options::SymbologyOptions* symbology = options::symbology_options(type);
+    return symbology ? &symbology->readable : nullptr;
 }
 
-bool CReadableProperty::is_ean_upc(int type) {
-    return type == symbology::kEAN8 || type == symbology::kEAN13 || type == symbology::kAddon2 ||
-           type == symbology::kAddon5 || type == symbology::kUPCA || type == symbology::kUPCE;
+// The readable page's boxes as a symbology's rules see them.
+class ReadableArea final : public options::OptionArea {
+public:
+    explicit ReadableArea(const CReadableProperty& page) : page_(page) {}
+    int value(int id) const override {
+        QAbstractButton* box = page_.option_box(id);
+        return box ? pagectl::get_check(box) : -1;
+    }
+    void show(int id, int value) override {
+        if (QAbstractButton* box = page_.option_box(id)) pagectl::set_check(box, value);
+    }
+    void enable(int id, bool on) override {
+        if (QAbstractButton* box = page_.option_box(id)) box->setEnabled(on);
+    }
+    std::string module_text() const override { return {}; }
+
+private:
+    const CReadableProperty& page_;
+};
+
+} // namespace
+
+int CReadableProperty::options_template(int type) {
+    const options::ReadableOptions* readable = readable_options(type);
+    return readable ? readable->template_id : -1;
 }
+
+bool CReadableProperty::is_two_dimensional(int type) { return symbology::is_two_dimensional(type); }
+
+bool CReadableProperty::is_ean_upc(int type) { return symbology::is_ean_upc(type); }
 
 QAbstractButton* CReadableProperty::option_box(int id) const {
     for (const auto& w : created().controls())
@@ -175,70 +195,28 @@ void CReadableProperty::show_one(CBarcodeBase* b) {
     CGlobal::guard(0x13E, [&] {
         const int type = m_symbology;
         build_options(type);
-        if (type < 0 || type > 23) return;
-        CBarcodeBase* source = kFromReplacement[type] && replacement() ? replacement() : b;
-        auto box = [&](int id) {
-            QAbstractButton* c = option_box(id);
-            if (!c) platform::throw_code(0xE80004B5u);
-            return c;
-        };
-        const int hide = source->readable_option1 ? 1 : 0;
-        switch (type) {
-        case symbology::kAP4SCC: pagectl::set_check(box(IDC_READ_AP4SCC_HIDE_ECC), hide); break;
-        case symbology::kCodabar: pagectl::set_check(box(IDC_READ_CODABAR_START_STOP), hide); break;
-        case symbology::kCode39:
-        case symbology::kTelepen:
-            pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
-            pagectl::set_check(box(IDC_READ_START_STOP), source->readable_option2 ? 1 : 0);
-            break;
-        case symbology::kCode39Ascii: {
-            auto* c = dynamic_cast<CBarcode_Code39*>(source);
-            if (!c) platform::throw_code(0xE40002B1u);
-            pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
-            pagectl::set_check(box(IDC_READ_START_STOP), source->readable_option2 ? 1 : 0);
-            pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), c->code39_switching ? 1 : 0);
-            break;
+        const options::ReadableOptions* readable = readable_options(type);
+        if (!readable) return;
+        CBarcodeBase* source = readable->one_from_new && replacement() ? replacement() : b;
+        if (readable->no_alignment) disable_alignment_controls();
+        ReadableArea area(*this);
+        for (const options::ReadableControl& c : readable->controls) {
+            QAbstractButton* box = option_box(c.id);
+            if (!box) platform::throw_code(0xE80004B5u);
+            show_fixed(c);
+            if (c.read) pagectl::set_check(box, c.read(*source) ? 1 : 0);
         }
-        case symbology::kCode93: pagectl::set_check(box(IDC_READ_CODE93_HIDE_CHECK), 1); break;
-        case symbology::kCode128: pagectl::set_check(box(IDC_READ_CODE128_HIDE_CHECK), 1); break;
-        case symbology::kI2of5: pagectl::set_check(box(IDC_READ_I2OF5_HIDE_CHECK), hide); break;
-        case symbology::kJP4SCC:
-        case symbology::kMSI:
-        case symbology::kRM4SCC: pagectl::set_check(box(IDC_READ_RM4SCC_HIDE_CHECK), hide); break;
-        case symbology::kEAN8:
-        case symbology::kEAN13:
-        case symbology::kUPCA:
-        case symbology::kUPCE: {
-            disable_alignment_controls();
-            if (type == symbology::kEAN8) {
-                box(IDC_OPT_SPLIT_DIGITS)->hide();
-                pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
-            } else if (type == symbology::kEAN13) {
-                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
-                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
-                pagectl::set_check(box(IDC_READ_HIDE_CHECK), hide);
-            } else {
-                auto* u = dynamic_cast<CBarcode_UPCA*>(source);
-                if (!u) platform::throw_code(0xE40002B2u);
-                if (type == symbology::kUPCA) {
-                    pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), u->outer_digits_in_quiet_zone ? 1 : 0);
-                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(u->outer_digits_in_quiet_zone != 0);
-                    if (u->outer_digits_in_quiet_zone)
-                        pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), u->outer_digits_small ? 1 : 0);
-                } else {
-                    pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
-                    box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
-                    pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), u->outer_digits_small ? 1 : 0);
-                }
-                pagectl::set_check(box(IDC_READ_EAN_HIDE_CHECK), hide);
-            }
-            break;
-        }
-        case symbology::kAddon2:
-        case symbology::kAddon5: disable_alignment_controls(); break;
-        default: break;
-        }
+        if (readable->rules) readable->rules(area);
     });
+}
+
+// What a box shows whatever the barcodes: always ticked, disabled, hidden.
+void CReadableProperty::show_fixed(const options::ReadableControl& c) {
+    QAbstractButton* box = option_box(c.id);
+    if (!box) return;
+    if (c.ticked) pagectl::set_check(box, 1);
+    if (c.fixed) box->setEnabled(false);
+    if (c.hidden) box->hide();
 }
 
 void CReadableProperty::show_several() {
@@ -327,82 +305,22 @@ void CReadableProperty::show_several() {
         }
         const int type = m_symbology;
         build_options(type);
-        CBarcodeBase* reference = first;
-        if ((type == symbology::kCode39Ascii || type == symbology::kUPCA || type == symbology::kUPCE) && replacement())
-            reference = replacement();
-        auto box = [&](int id) {
-            QAbstractButton* c = option_box(id);
-            if (!c) platform::throw_code(0xE8000479u);
-            return c;
-        };
-        auto show = [&](int id, auto value) {
+        const options::ReadableOptions* readable = readable_options(type);
+        if (!readable) return;
+        CBarcodeBase* reference = readable->several_from_new && replacement() ? replacement() : first;
+        if (readable->no_alignment) disable_alignment_controls();
+        ReadableArea area(*this);
+        for (const options::ReadableControl& c : readable->controls) {
+            QAbstractButton* box = option_box(c.id);
+            if (!box) platform::throw_code(0xE8000479u);
+            show_fixed(c);
+            if (!c.read) continue;
             bool same = true;
             for (CDrawBase* o : m_controller->selection)
-                if (auto* b = dynamic_cast<CBarcodeBase*>(o); b && value(b) != value(reference)) same = false;
-            pagectl::set_check(box(id), same ? (value(reference) ? 1 : 0) : 2);
-        };
-        auto hide = [](CBarcodeBase* b) { return b->readable_option1 != 0; };
-        auto start_stop = [](CBarcodeBase* b) { return b->readable_option2 != 0; };
-        auto upca = [](CBarcodeBase* b) { return dynamic_cast<CBarcode_UPCA*>(b); };
-        switch (type) {
-        case symbology::kAP4SCC: show(IDC_READ_AP4SCC_HIDE_ECC, hide); break;
-        case symbology::kCodabar: show(IDC_READ_CODABAR_START_STOP, hide); break;
-        case symbology::kCode39Ascii:
-            show(IDC_READ_HIDE_CHECK, hide);
-            show(IDC_READ_START_STOP, start_stop);
-            show(IDC_OPT_CONTRACT_DIGITS, [](CBarcodeBase* b) {
-                auto* c = dynamic_cast<CBarcode_Code39*>(b);
-                return c && c->code39_switching != 0;
-            });
-            break;
-        case symbology::kCode39:
-        case symbology::kTelepen:
-            show(IDC_READ_HIDE_CHECK, hide);
-            show(IDC_READ_START_STOP, start_stop);
-            break;
-        case symbology::kCode93: pagectl::set_check(box(IDC_READ_CODE93_HIDE_CHECK), 1); break;
-        case symbology::kCode128: pagectl::set_check(box(IDC_READ_CODE128_HIDE_CHECK), 1); break;
-        case symbology::kI2of5: show(IDC_READ_I2OF5_HIDE_CHECK, hide); break;
-        case symbology::kJP4SCC:
-        case symbology::kMSI:
-        case symbology::kRM4SCC: show(IDC_READ_RM4SCC_HIDE_CHECK, hide); break;
-        case symbology::kEAN8:
-        case symbology::kEAN13:
-        case symbology::kUPCA:
-        case symbology::kUPCE:
-            disable_alignment_controls();
-            if (type == symbology::kEAN8) {
-                box(IDC_OPT_SPLIT_DIGITS)->hide();
-                show(IDC_READ_HIDE_CHECK, hide);
-            } else if (type == symbology::kEAN13) {
-                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
-                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
-                show(IDC_READ_HIDE_CHECK, hide);
-            } else if (type == symbology::kUPCE) {
-                box(IDC_OPT_SPLIT_DIGITS)->setEnabled(false);
-                pagectl::set_check(box(IDC_OPT_SPLIT_DIGITS), 1);
-                show(IDC_OPT_CONTRACT_DIGITS,
-                     [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
-                show(IDC_READ_EAN_HIDE_CHECK, hide);
-            } else {
-                auto split = [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_in_quiet_zone != 0; };
-                show(IDC_OPT_SPLIT_DIGITS, split);
-                show(IDC_OPT_CONTRACT_DIGITS,
-                     [&](CBarcodeBase* b) { return upca(b) && upca(b)->outer_digits_small != 0; });
-                show(IDC_READ_EAN_HIDE_CHECK, hide);
-                const int state = pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS));
-                if (state == 0) {
-                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(false);
-                    pagectl::set_check(box(IDC_OPT_CONTRACT_DIGITS), 0);
-                } else {
-                    box(IDC_OPT_CONTRACT_DIGITS)->setEnabled(state == 1);
-                }
-            }
-            break;
-        case symbology::kAddon2:
-        case symbology::kAddon5: disable_alignment_controls(); break;
-        default: break;
+                if (auto* b = dynamic_cast<CBarcodeBase*>(o); b && c.read(*b) != c.read(*reference)) same = false;
+            pagectl::set_check(box, same ? (c.read(*reference) ? 1 : 0) : 2);
         }
+        if (readable->rules) readable->rules(area);
     });
 }
 
@@ -425,23 +343,14 @@ void CReadableProperty::apply_symbology_defaults(int type) {
     }
     m_alignment->setCurrentIndex(2);
     pagectl::set_text(m_h_offset, format("%0.1f", m_shown_h_offset));
-    auto tick = [&](int id) {
-        if (QAbstractButton* b = option_box(id)) pagectl::set_check(b, 1);
-    };
-    switch (type) {
-    case symbology::kCode39Ascii: tick(IDC_OPT_CONTRACT_DIGITS); break;
-    case symbology::kCode93: tick(IDC_READ_CODE93_HIDE_CHECK); break;
-    case symbology::kCode128: tick(IDC_READ_CODE128_HIDE_CHECK); break;
-    default: break;
+    const options::ReadableOptions* readable = readable_options(type);
+    if (!readable) return;
+    for (const options::ReadableControl& c : readable->controls) {
+        if (c.fresh)
+            if (QAbstractButton* b = option_box(c.id)) pagectl::set_check(b, 1);
+        show_fixed(c);
     }
-    if (!is_ean_upc(type)) return;
-    disable_alignment_controls();
-    QAbstractButton* split = option_box(IDC_OPT_SPLIT_DIGITS);
-    if (!split) return;
-    if (type == symbology::kEAN8) split->hide();
-    else if (type == symbology::kEAN13 || type == symbology::kUPCE)
-        split->setEnabled(false), pagectl::set_check(split, 1);
-    else if (type == symbology::kUPCA) pagectl::set_check(split, 1);
+    if (readable->no_alignment) disable_alignment_controls();
 }
 
 void CReadableProperty::on_none_clicked() {
@@ -571,54 +480,14 @@ void CReadableProperty::write_options(CBarcodeBase& b) {
             if (!c) platform::throw_code(0xE8000500u);
             return c;
         };
-        auto write = [&](int id, int& field) {
-            const int state = pagectl::get_check(box(id));
-            if (state != 2) field = state;
-        };
-        switch (b.type_index) {
-        case symbology::kAP4SCC: write(IDC_READ_AP4SCC_HIDE_ECC, b.readable_option1); break;
-        case symbology::kCodabar: write(IDC_READ_CODABAR_START_STOP, b.readable_option1); break;
-        case symbology::kCode39Ascii: {
-            auto* c = dynamic_cast<CBarcode_Code39*>(&b);
-            if (!c) platform::throw_code(0xE40002F2u);
-            write(IDC_READ_HIDE_CHECK, b.readable_option1);
-            write(IDC_READ_START_STOP, b.readable_option2);
-            write(IDC_OPT_CONTRACT_DIGITS, c->code39_switching);
-            break;
+        const options::ReadableOptions* readable = readable_options(b.type_index);
+        if (!readable) return;
+        for (const options::ReadableControl& c : readable->controls) {
+            if (!c.write) continue;
+            const int state = pagectl::get_check(box(c.id));
+            if (state != 2) c.write(b, state);
         }
-        case symbology::kCode39:
-        case symbology::kTelepen:
-            write(IDC_READ_HIDE_CHECK, b.readable_option1);
-            write(IDC_READ_START_STOP, b.readable_option2);
-            break;
-        case symbology::kEAN8:
-        case symbology::kEAN13: write(IDC_READ_HIDE_CHECK, b.readable_option1); break;
-        case symbology::kI2of5: write(IDC_READ_I2OF5_HIDE_CHECK, b.readable_option1); break;
-        case symbology::kJP4SCC:
-        case symbology::kMSI:
-        case symbology::kRM4SCC: write(IDC_READ_RM4SCC_HIDE_CHECK, b.readable_option1); break;
-        case symbology::kUPCA: {
-            write(IDC_READ_EAN_HIDE_CHECK, b.readable_option1);
-            auto* u = dynamic_cast<CBarcode_UPCA*>(&b);
-            if (!u) platform::throw_code(0xE40002F3u);
-            if (pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS)) == 0) {
-                u->outer_digits_in_quiet_zone = 0;
-                u->outer_digits_small = 0;
-            } else if (pagectl::get_check(box(IDC_OPT_SPLIT_DIGITS)) == 1) {
-                u->outer_digits_in_quiet_zone = 1;
-                write(IDC_OPT_CONTRACT_DIGITS, u->outer_digits_small);
-            }
-            break;
-        }
-        case symbology::kUPCE: {
-            write(IDC_READ_EAN_HIDE_CHECK, b.readable_option1);
-            auto* u = dynamic_cast<CBarcode_UPCE*>(&b);
-            if (!u) platform::throw_code(0xE40002F4u);
-            write(IDC_OPT_CONTRACT_DIGITS, u->outer_digits_small);
-            break;
-        }
-        default: break;
-        }
+        if (readable->write_rest) readable->write_rest(ReadableArea(*this), b);
     });
 }
 

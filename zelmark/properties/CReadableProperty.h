@@ -17,6 +17,10 @@ namespace zelmark {
 class CBarcodeBase;
 class CLineNumberEdit;
 
+namespace options {
+struct ReadableControl;
+}
+
 class CReadableProperty : public CPropertyPage {
 public:
     enum Control {
@@ -85,6 +89,7 @@ private:
     void apply_symbology_defaults(int type);
     void set_position_group_enabled(bool on);
     void disable_alignment_controls();
+    void show_fixed(const options::ReadableControl& control);
     void write_common(CBarcodeBase& b, int count);
     void write_options(CBarcodeBase& b);
     CBarcodeBase* replacement() const;
