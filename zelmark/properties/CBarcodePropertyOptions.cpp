@@ -8,7 +8,7 @@
 #include "platform/text/Text.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/SymbologyOptions.h"
-#include "zelmark/canvas/CCtrlBarcode.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/properties/CBarcodeProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
