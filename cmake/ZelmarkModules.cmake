@@ -28,6 +28,20 @@ set(ZM_TEST_SERVERS_zelmark_print_tests cups)
 set(ZM_TEST_SERVERS_printalk_core_tests cups)
 # Test programs that run long are split into this many shards run side by side.
 # set(ZM_TEST_SHARDS_<name>_tests 2)
+# Test programs that run longest, with their seconds on 2 cores: CTest starts the costliest tests
+# first (a fresh build folder has no timings of its own), so that no long test starts last and
+# runs alone. The X-server tests set their COST where they are declared.
+set(ZM_TEST_COST_zelfeed_database_tests 360)
+set(ZM_TEST_COST_zelmark_properties_tests 330)
+set(ZM_TEST_COST_zelmark_datasource_ui_tests 310)
+set(ZM_TEST_COST_glyphcast_core_tests 180)
+set(ZM_TEST_COST_zelmark_barcode_controllers_tests 95)
+set(ZM_TEST_COST_zelmark_canvas_tests 65)
+set(ZM_TEST_COST_zelmark_cross_tests 60)
+set(ZM_TEST_COST_zelmark_print_tests 60)
+set(ZM_TEST_COST_platform_pdf_tests 45)
+set(ZM_TEST_COST_zelmark_shell_tests 45)
+set(ZM_TEST_COST_zelmark_export_tests 40)
 
 # zm_add_test(EXE): runs a whole test program as one test (or its shards), with the servers it uses.
 function(zm_add_test exe)
@@ -67,6 +81,9 @@ function(zm_add_test exe)
   endif()
   if(locks)
     set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK "${locks}")
+  endif()
+  if(ZM_TEST_COST_${exe})
+    set_tests_properties(${tests} PROPERTIES COST ${ZM_TEST_COST_${exe}})
   endif()
 endfunction()
 
