@@ -28,6 +28,20 @@ set(ZM_TEST_SERVERS_zelmark_print_tests cups)
 set(ZM_TEST_SERVERS_printalk_core_tests cups)
 # Test programs that run long are split into this many shards run side by side.
 # set(ZM_TEST_SHARDS_<name>_tests 2)
+# Test programs that run longest, with their seconds on 2 cores: CTest starts the costliest tests
+# first (a fresh build folder has no timings of its own), so that no long test starts last and
+# runs alone. The X-server tests set their COST where they are declared.
+set(ZM_TEST_COST_zelfeed_database_tests 360)
+set(ZM_TEST_COST_zelmark_properties_tests 330)
+set(ZM_TEST_COST_zelmark_datasource_ui_tests 310)
+set(ZM_TEST_COST_glyphcast_core_tests 180)
+set(ZM_TEST_COST_zelmark_barcode_controllers_tests 95)
+set(ZM_TEST_COST_zelmark_canvas_tests 65)
+set(ZM_TEST_COST_zelmark_cross_tests 60)
+set(ZM_TEST_COST_zelmark_print_tests 60)
+set(ZM_TEST_COST_platform_pdf_tests 45)
+set(ZM_TEST_COST_zelmark_shell_tests 45)
+set(ZM_TEST_COST_zelmark_export_tests 40)
 
 # zm_add_test(EXE): runs a whole test program as one test (or its shards), with the servers it uses.
 function(zm_add_test exe)
@@ -67,6 +81,9 @@ function(zm_add_test exe)
   endif()
   if(locks)
     set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK "${locks}")
+  endif()
+  if(ZM_TEST_COST_${exe})
+    set_tests_properties(${tests} PROPERTIES COST ${ZM_TEST_COST_${exe}})
   endif()
 endfunction()
 
@@ -200,15 +217,21 @@ function(zm_shared_library name)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-# zm_test_target(TARGET): what every test executable shares. Test files are compiled a few at a
-# time as one unit: they share the GoogleTest and Qt code they instantiate. (A precompiled
-# GoogleTest header saves little more and makes g++ 12 report false -Warray-bounds warnings from
-# the standard library at -O2.)
-set(ZM_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled as one unit")
+# zm_test_target(TARGET): what every test executable shares. Test files are compiled up to 16 at
+# a time as one unit: they share the GoogleTest and Qt code they instantiate, which each unit
+# parses and generates again (a test program's files as one unit take 30 % less time than in units
+# of 4). Under the sanitizers the test files themselves are compiled without optimization, which
+# takes a third less time than -O1 and checks as much; the code under test keeps -O1. (A
+# precompiled GoogleTest and Qt header saves nothing measurable and makes g++ 12 report false
+# -Warray-bounds warnings from the standard library at -O2.)
+set(ZM_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled as one unit")
 function(zm_test_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZM_TEST_UNITY_BATCH})
   # Fixtures in unnamed namespaces are fine in a unit made of several test files.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(ZELMARK_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()
 
 # Options of files that use a precompiled header: a header that cannot be used is an error, and

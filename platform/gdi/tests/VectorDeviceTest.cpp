@@ -19,10 +19,10 @@ namespace {
 
 using Steps = std::function<void(CDC&)>;
 
-constexpr int kW = 40, kH = 12;
+constexpr int kVectorW = 40, kVectorH = 12;
 
 std::string on_image(const Steps& steps) {
-    QImage img = gditest::white_image(kW, kH);
+    QImage img = gditest::white_image(kVectorW, kVectorH);
     {
         CDC dc;
         dc.AttachImage(&img);
@@ -41,7 +41,7 @@ std::string on_vector(const Steps& steps) {
         steps(dc);
         dc.DeleteDC();
     }
-    QImage img = gditest::white_image(kW, kH);
+    QImage img = gditest::white_image(kVectorW, kVectorH);
     QPainter p(&img);
     p.drawPicture(0, 0, picture);
     p.end();

@@ -33,7 +33,7 @@ namespace {
 #define SKIP_OFF_X_SERVER() \
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (the Xvfb registration)"
 
-void show_and_wait(QWidget& w) {
+void show_held_and_wait(QWidget& w) {
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -53,7 +53,7 @@ int press(CWzdDlg_Datasource& w, QPushButton* button) {
     return w.current_index;
 }
 
-const std::vector<std::string> kShop = {
+const std::vector<std::string> kHeldShop = {
     "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
     "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
     "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
@@ -70,7 +70,7 @@ struct Bench {
     std::unique_ptr<CWzdDlg_Datasource> open_wizard() {
         auto w = std::make_unique<CWzdDlg_Datasource>(1, &dlg.working_set, &dlg);
         w->OnInitDialog();
-        show_and_wait(*w);
+        show_held_and_wait(*w);
         return w;
     }
 
@@ -128,7 +128,7 @@ TEST(OnXvfb, WizardOdbcRoadAndEveryConnectionPage) {
     SKIP_OFF_X_SERVER();
     Bench b;
     Environment& env = b.env;
-    make_sqlite_dsn("zm_held_shop", kShop);
+    make_sqlite_dsn("zm_held_shop", kHeldShop);
     auto w = b.open_wizard();
     EXPECT_EQ(press(*w, w->next_button), 1);
     // The first page of each kind with a connection page of its own, and back.
@@ -200,7 +200,7 @@ TEST(OnXvfb, DatabaseSetAddCancelAndEscapeOnEveryPage) {
             CDatasource_property_dialog dlg;
             ASSERT_TRUE(dlg.OnInitDialog());
             dlg.resize(1100, 640);
-            show_and_wait(dlg);
+            show_held_and_wait(dlg);
             QTreeWidgetItem* node = dlg.root_item->child(0);
             ASSERT_NE(node, nullptr);
             QTest::mouseClick(dlg.tree->viewport(), Qt::LeftButton, {}, dlg.tree->visualItemRect(node).center());

@@ -27,7 +27,7 @@ namespace res = platform::resources;
 
 namespace {
 
-void show_and_wait(QWidget& w) {
+void show_wizard_and_wait(QWidget& w) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     pump();
@@ -60,7 +60,7 @@ TEST(OnXvfb, WizardAddsAnSqliteTableToANewLabelAndItsFieldPrints) {
     bool wizard_ran = false, dialog_ran = false;
     env.messages.on_next<CWzdDlg_Datasource>("CWzdDlg_Datasource", [&](CWzdDlg_Datasource* w) -> int {
         wizard_ran = true;
-        show_and_wait(*w);
+        show_wizard_and_wait(*w);
         EXPECT_EQ(w->current_index, 0);
         click(w->next_button);
         // The kind "ODBC datasource", by a double click.
@@ -85,7 +85,7 @@ TEST(OnXvfb, WizardAddsAnSqliteTableToANewLabelAndItsFieldPrints) {
     env.messages.on_next<CDatasource_property_dialog>(
         "CDatasource_property_dialog", [&](CDatasource_property_dialog* dlg) -> int {
             dialog_ran = true;
-            show_and_wait(*dlg);
+            show_wizard_and_wait(*dlg);
             QTreeWidgetItem* node = dlg->tree->currentItem();
             EXPECT_NE(node, nullptr);
             if (node) {

@@ -27,7 +27,7 @@ using namespace zelmark;
 namespace {
 
 // A capture of the wizard as the screen shows it (the widget's own rendering off screen).
-QImage capture(QWidget& w) {
+QImage capture_wizard(QWidget& w) {
     QApplication::processEvents();
     if (QGuiApplication::platformName() == "xcb" && w.windowHandle() && w.windowHandle()->screen())
         return w.windowHandle()->screen()->grabWindow(w.winId()).toImage();
@@ -35,7 +35,7 @@ QImage capture(QWidget& w) {
 }
 
 // Colours in the page rectangle: a blank page has one or two.
-int colours_in(const QImage& img, const QRect& r) {
+int wizard_colours_in(const QImage& img, const QRect& r) {
     QSet<QRgb> seen;
     for (int y = r.top(); y <= r.bottom() && y < img.height(); y += 2)
         for (int x = r.left(); x <= r.right() && x < img.width(); x += 2) seen.insert(img.pixel(x, y));
@@ -69,9 +69,9 @@ TEST(WizardOnScreen, EveryPageShowsAndTheSheetOfTenIsMadeOnThePdfPrinter) {
             list->setCurrentItem(found.front());
         }
         QTest::qWait(50);
-        const QImage shot = capture(w);
+        const QImage shot = capture_wizard(w);
         ASSERT_FALSE(shot.isNull());
-        EXPECT_GT(colours_in(shot, page_rect), 3) << "page " << id << " looks blank";
+        EXPECT_GT(wizard_colours_in(shot, page_rect), 3) << "page " << id << " looks blank";
         if (id == IDD_WZ_FINISH) break;
         w.OnNext();
     }

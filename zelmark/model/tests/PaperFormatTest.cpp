@@ -30,7 +30,7 @@ double f64_at(const std::string& b, std::size_t at) {
     return v;
 }
 
-void patch32(std::string& bytes, std::size_t at, std::uint32_t v) {
+void patch_u32(std::string& bytes, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
 
@@ -61,10 +61,10 @@ TEST(LabelSetting, DefaultsRecordAndCopies) {
 
     CLabelInitSetting read;
     std::string patched = bytes;
-    patch32(patched, head, 0xF0000001u);
+    patch_u32(patched, head, 0xF0000001u);
     read_record(read, patched);
     EXPECT_EQ(read.label_height, 152.4);
-    patch32(patched, head, 2);
+    patch_u32(patched, head, 2);
     EXPECT_THROW(read_record(read, patched), platform::CArchiveException);
 
     CLabelInitSetting with_products;
@@ -167,7 +167,7 @@ TEST(PrinterSetting, RecordKeepsTheDevModeOpaqueAndRefusesBadSizes) {
     // DEVMODE size: after class record, version, two resolutions, name, port and the counts.
     const std::size_t size_at = 22 + 4 + 8 + 7 + 24 + 8;
     std::string bad = bytes;
-    patch32(bad, size_at, 10001);
+    patch_u32(bad, size_at, 10001);
     read.printer_name = "Elsewhere";
     try {
         read_record(read, bad);
@@ -177,7 +177,7 @@ TEST(PrinterSetting, RecordKeepsTheDevModeOpaqueAndRefusesBadSizes) {
         EXPECT_EQ(e.m_strFileName, "sav");
     }
     EXPECT_EQ(read.printer_name, "Office"); // back on the default printer
-    patch32(bad, size_at, 5000);            // more bytes than the record holds
+    patch_u32(bad, size_at, 5000);          // more bytes than the record holds
     EXPECT_THROW(read_record(read, bad), platform::CArchiveException);
 }
 
