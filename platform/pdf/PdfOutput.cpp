@@ -141,6 +141,19 @@ void PdfOutput::put_object(int number, std::string_view head, std::string&& data
     write(kEnd);
 }
 
+namespace {
+// A stream object's dictionary with its length, up to the stream keyword.
+std::string stream_head(std::string_view dictionary, std::size_t length, std::string_view filter) {
+    std::string head = "<<";
+    head.append(dictionary);
+    head += " /Length ";
+    append_int(head, static_cast<long long>(length));
+    head.append(filter);
+    head += ">>\nstream\n";
+    return head;
+}
+} // namespace
+
 void PdfOutput::put_stream(int number, std::string_view dictionary, std::string_view data, bool compress) {
     if (compress) {
         Deflated packed(data.size());
@@ -148,22 +161,13 @@ void PdfOutput::put_stream(int number, std::string_view dictionary, std::string_
         put_stream(number, dictionary, packed);
         return;
     }
-    std::string head = "<<";
-    head.append(dictionary);
-    head += " /Length ";
-    append_int(head, static_cast<long long>(data.size()));
-    head += ">>\nstream\n";
-    put_object(number, head, std::string(data), "\nendstream");
+    put_object(number, stream_head(dictionary, data.size(), ""), std::string(data), "\nendstream");
 }
 
 void PdfOutput::put_stream(int number, std::string_view dictionary, Deflated& packed) {
     if (!packed.finish()) ok_ = false;
     std::string data = packed.take();
-    std::string head = "<<";
-    head.append(dictionary);
-    head += " /Length ";
-    append_int(head, static_cast<long long>(data.size()));
-    head += "/Filter /FlateDecode >>\nstream\n";
+    std::string head = stream_head(dictionary, data.size(), "/Filter /FlateDecode ");
     put_object(number, head, std::move(data), "\nendstream");
 }
 
