@@ -63,6 +63,7 @@ void cmap_blocks(std::string& out, const std::vector<std::string>& entries, cons
 // 0) to its CID.
 std::string encoding_cmap(const std::string& name, const std::map<std::uint32_t, std::uint32_t>& cids) {
     std::vector<std::string> chars;
+    chars.reserve(cids.size());
     for (const auto& [code, cid] : cids) chars.push_back("<" + cmap_hex4(code) + "> " + std::to_string(cid) + "\n");
     std::string s = "/CIDInit /ProcSet findresource begin\n"
                     "12 dict begin\n"

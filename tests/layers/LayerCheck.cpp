@@ -275,7 +275,9 @@ void check_loops(const std::map<std::string, Source>& sources) {
                     if (reported.insert(key).second) {
                         std::string text = "include loop:";
                         for (const auto& f : loop) text += " " + f + " ->";
-                        fail(text + " " + next);
+                        text += " ";
+                        text += next;
+                        fail(text);
                     }
                 } else if (state[next] == 0) {
                     visit(next);
@@ -314,7 +316,9 @@ void check_circles(const std::map<std::string, Module>& modules, const std::map<
                 if (reported.insert(*std::min_element(circle.begin(), circle.end())).second) {
                     std::string text = "circle of files:";
                     for (const auto& u : circle) text += " " + u + " ->";
-                    fail(text + " " + next);
+                    text += " ";
+                    text += next;
+                    fail(text);
                 }
             } else if (state[next] == 0) {
                 visit(next);

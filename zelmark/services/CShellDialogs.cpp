@@ -1,6 +1,7 @@
 #include "zelmark/services/CShellDialogs.h"
 
 #include <QString>
+#include <utility>
 
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageSink.h"
@@ -47,7 +48,10 @@ bool CShellDialogs::run_file_dialog(file_dialog_request& request) {
         std::string patterns = e.pattern;
         for (char& c : patterns)
             if (c == ';') c = ' ';
-        dialog.filters.push_back(text + " (" + patterns + ")");
+        text += " (";
+        text += patterns;
+        text += ")";
+        dialog.filters.push_back(std::move(text));
     }
     dialog.initial_folder = request.initial_folder;
     dialog.default_suffix = request.default_extension;

@@ -9,6 +9,7 @@
 #include "platform/resources/MenuBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelmark/components/CComShapes.h"
+#include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/services/CPropertySheetService.h"
 #include "zelmark/services/CShellDialogs.h"

@@ -287,7 +287,7 @@ TEST_F(SymbologyOptionsTable, EverySymbologyShowsAndWritesItsOptions) {
                      readable_values(changed);
         }
         // Each opened on barcodes of its own, then OK: what the readable page writes.
-        auto opened = [&](const char* scenario, std::vector<int> kinds) {
+        auto opened = [&](const char* scenario, const std::vector<int>& kinds) {
             std::vector<CDrawBase*> selection;
             for (int k : kinds) {
                 CBarcodeBase* b = make(type);
