@@ -12,6 +12,7 @@
 #include "zelmark/properties/CPropertySheetRunner.h"
 #include "zelmark/services/CServices.h"
 #include "zelmark/shell/CZelmarkApp.h"
+#include "zelmark/shell/CZelmarkView.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,13 +26,17 @@ int main(int argc, char** argv) {
     else sink = std::make_unique<platform::QtMessageSink>();
     platform::ScopedMessageSink guard(sink.get());
     // The program's parts, and the one services value they are handed.
-    zelmark::CPropertySheetRunner property_sheets;
     zelmark::CSetupDialogs setup_dialogs;
-    zelmark::CDatasourceServices data_sources;
+    zelmark::CDatasourceServices data_sources(setup_dialogs);
+    zelmark::CPropertySheetRunner property_sheets(setup_dialogs, data_sources);
     const zelmark::CServices services{&setup_dialogs, &property_sheets, &data_sources, &data_sources};
     zelmark::CZelmarkApp theApp(services);
     setup_dialogs.open_document = [&theApp](const std::string& path) {
         return theApp.OpenDocumentFile(path) != nullptr;
+    };
+    data_sources.dialog_services.active_document = [&theApp]() -> zelmark::CZelmarkDoc* {
+        zelmark::CZelmarkView* view = theApp.active_view();
+        return view ? view->GetDocument() : nullptr;
     };
     if (!theApp.InitApplication() || !theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();

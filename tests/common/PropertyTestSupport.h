@@ -21,7 +21,9 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/CPropertySheetRunner.h"
+#include "zelmark/services/CDataSourceService.h"
 #include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CShellDialogs.h"
 #include "zelmark/services/CShellServices.h"
 #include "zelmark/services/CViewServices.h"
 
@@ -41,7 +43,10 @@ public:
     // The tab texts of the last sheet as it opened.
     std::vector<std::string> tabs;
     int sheets = 0;
-    zelmark::CPropertySheetRunner runner;
+    // What the sheet's pages are given; a test puts in a runner with its own.
+    zelmark::CShellDialogs dialogs;
+    zelmark::CDataSourceService data_sources;
+    zelmark::CPropertySheetRunner runner{dialogs, data_sources};
     zelmark::CDrawBase* target_after = nullptr;
 };
 

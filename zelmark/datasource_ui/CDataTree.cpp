@@ -6,9 +6,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
-#include "zelmark/datasource_ui/DatabaseSetup.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -128,8 +126,6 @@ void CDataTree::select_item(int node, const std::string& name) {
     if (QTreeWidgetItem* found = find_item(label_object_node, name)) setCurrentItem(found);
 }
 
-CZelmarkDoc* CDataTree::get_active_document() { return ShellServices::get().active_document(); }
-
 void CDataTree::mousePressEvent(QMouseEvent* e) {
     if (!kind_tree_ || e->button() != Qt::RightButton) {
         QTreeWidget::mousePressEvent(e);
@@ -148,6 +144,8 @@ void CDataTree::mousePressEvent(QMouseEvent* e) {
     if (menu.exec(e->globalPosition().toPoint()) == setup) on_database_setup();
 }
 
-void CDataTree::on_database_setup() { run_database_setup(nullptr); }
+void CDataTree::on_database_setup() {
+    if (database_setup) database_setup();
+}
 
 } // namespace zelmark

@@ -3,14 +3,14 @@
 // set dialog's tree. Its five root items name the kinds; under "Database" it lists what the
 // label's databases offer and under "Label object string" the label's object names. It only keeps
 // names: the document and the canvas fill it through the node operations. A right click on
-// "Database" offers "Database Setup", which opens the Database set dialog for the active document.
+// "Database" offers "Database Setup", which runs what its maker gives it (the Database set dialog
+// for the active document).
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zelmark {
-
-class CZelmarkDoc;
 
 class CDataTree : public QTreeWidget {
 public:
@@ -42,10 +42,10 @@ public:
     void select_item(int node, const std::string& name);
     // The first item below `node` (depth first, in order) whose text is `text` (case-sensitive).
     static QTreeWidgetItem* find_item(QTreeWidgetItem* node, const std::string& text);
-    static CZelmarkDoc* get_active_document();
 
-    // Command 111.
+    // Command 111: runs `database_setup` (nothing without it).
     void on_database_setup();
+    std::function<void()> database_setup;
 
     QTreeWidgetItem* database_node = nullptr;
     QTreeWidgetItem* label_object_node = nullptr;

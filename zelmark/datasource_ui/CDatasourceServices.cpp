@@ -10,12 +10,15 @@ QWidget* CDatasourceServices::create_data_tree() {
     auto* tree = new CDataTree();
     tree->fill_datasource_kinds();
     tree->translate_items(nullptr);
+    tree->database_setup = [this] { zelmark::run_database_setup(dialog_services, nullptr); };
     std::erase_if(trees_, [](const QPointer<CDataTree>& t) { return t.isNull(); });
     trees_.emplace_back(tree);
     return tree;
 }
 
-int CDatasourceServices::run_database_setup(QWidget* parent) { return zelmark::run_database_setup(parent); }
+int CDatasourceServices::run_database_setup(QWidget* parent) {
+    return zelmark::run_database_setup(dialog_services, parent);
+}
 
 int CDatasourceServices::ask_save_question(const std::string& text) {
     CDialog_save_file dlg(text);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "zelmark/datasource_ui/DatabaseDialogServices.h"
 #include "zelmark/services/CDataSourceService.h"
 #include "zelmark/services/CDataTreeServices.h"
 
@@ -13,6 +14,9 @@ class CDataTree;
 
 class CDatasourceServices : public CDataSourceService, public CDataTreeServices {
 public:
+    // The dialogs it opens run `dialogs`' file dialog; the program sets the active document.
+    explicit CDatasourceServices(CShellDialogs& dialogs) : dialog_services{dialogs, {}} {}
+
     // The tree of data-source kinds, translated, with "Database Setup" on its "Database" node.
     QWidget* create_data_tree() override;
     int run_database_setup(QWidget* parent) override;
@@ -28,6 +32,9 @@ public:
     void set_items(int branch, const std::vector<std::string>& names) override;
     // The Database node as set_items fills it, then the given node with the same names.
     void set_all_items(int branch, const std::vector<std::string>& names) override;
+
+    // What the database dialogs are handed.
+    CDatabaseDialogServices dialog_services;
 
 private:
     template <class F> void each_tree(F f);

@@ -5,14 +5,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <algorithm>
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 
@@ -54,11 +55,10 @@ CDatasource_edit_alias_dlg::~CDatasource_edit_alias_dlg() = default;
 
 bool CDatasource_edit_alias_dlg::OnInitDialog() {
     if (new_name) new_name->clear();
-    auto* dlg = dynamic_cast<CDatasource_property_dialog*>(parentWidget());
-    if (dlg && dlg->tree) {
-        QTreeWidgetItem* node = dlg->tree->currentItem();
+    if (CDatabaseSetHost* dlg = parent_dialog(this)) {
+        QTreeWidgetItem* node = dlg->database_tree().currentItem();
         const std::string text = dsui::node_text(node);
-        zelfeed::CAllDataBase_SQLite& set = dlg->working_set;
+        zelfeed::CAllDataBase_SQLite& set = dlg->database_set();
         auto add_in_use = [this](const std::string& name) {
             if (in_use) in_use->addItem(qs(name));
         };

@@ -18,7 +18,8 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
-#include "zelmark/datasource_ui/DatabaseSetup.h"
+#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/DatabaseDialogServices.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/PageHandOver.h"
 #include "zelmark/datasource_ui/QtText.h"
@@ -27,7 +28,6 @@
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/services/CShellServices.h"
 #include "zelmark/widgets/CComboGridCtrl.h"
 #include "zelmark/widgets/CMyButton.h"
 
@@ -60,14 +60,8 @@ QIcon tree_icon() {
 
 } // namespace
 
-CDatasource_property_dialog* page_dialog(const QWidget* page, std::uint32_t code) {
-    const QWidget* sheet = page ? page->parentWidget() : nullptr;
-    auto* dlg = dynamic_cast<CDatasource_property_dialog*>(sheet ? sheet->parentWidget() : nullptr);
-    if (!dlg) platform::throw_code(code);
-    return dlg;
-}
-
-CDatasource_property_dialog::CDatasource_property_dialog(QWidget* parent) : QDialog(parent) {
+CDatasource_property_dialog::CDatasource_property_dialog(const CDatabaseDialogServices& services, QWidget* parent)
+    : QDialog(parent), services_(&services) {
     res::DialogBuilder::build(this, dsui::resources(), IDD);
     delete_button = CMyButton::SubclassDlgItem(IDC_DELETE, this);
     add_button = CMyButton::SubclassDlgItem(IDC_ADD, this);
@@ -88,7 +82,13 @@ CDatasource_property_dialog::~CDatasource_property_dialog() {
     working_set.clear();
 }
 
-CZelmarkDoc* CDatasource_property_dialog::get_active_document() { return ShellServices::get().active_document(); }
+CZelmarkDoc* CDatasource_property_dialog::get_active_document() const { return services_->document(); }
+
+QTreeWidget& CDatasource_property_dialog::database_tree() { return *tree; }
+std::string& CDatasource_property_dialog::tree_alias() { return tree->current_alias; }
+QTreeWidgetItem* CDatasource_property_dialog::tree_handled_node() const { return tree->current_item; }
+QWidget* CDatasource_property_dialog::delete_control() const { return delete_button; }
+CShellDialogs& CDatasource_property_dialog::file_dialogs() { return services_->dialogs; }
 
 CEachDataBase_Base* CDatasource_property_dialog::current_database() const {
     return tree ? working_set.GetEachDataBase_Base(tree->current_alias) : nullptr;
@@ -145,7 +145,7 @@ int CDatasource_property_dialog::DoModal() {
 }
 
 void CDatasource_property_dialog::run_wizard(int mode, QWidget* owner) {
-    run_database_wizard(mode, &working_set, owner ? owner : this);
+    run_database_wizard(*services_, mode, &working_set, owner ? owner : this);
 }
 
 void CDatasource_property_dialog::fill_tree(int* empty) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_SQL.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_browse.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_join.h"
@@ -31,8 +32,9 @@ class CDatasource_TabSheet;
 class CDatasource_tree_ctrl;
 class CMyButton;
 class CZelmarkDoc;
+struct CDatabaseDialogServices;
 
-class CDatasource_property_dialog : public QDialog {
+class CDatasource_property_dialog : public QDialog, public CDatabaseSetHost {
 public:
     enum { IDD = 257, IDC_TREE = 1263, IDC_ADD = 1264, IDC_DELETE = 1265, IDC_TAB = 1282 };
     // Thrown when OK finds no database to take the Sort or SQL page into.
@@ -41,7 +43,8 @@ public:
     static constexpr std::uint32_t kNotOdbc = 0xE40001E6u;
     static constexpr std::uint32_t kNoSnapshot = 0xE80003B1u;
 
-    explicit CDatasource_property_dialog(QWidget* parent = nullptr);
+    // `services` gives the active document and the file dialog.
+    explicit CDatasource_property_dialog(const CDatabaseDialogServices& services, QWidget* parent = nullptr);
     ~CDatasource_property_dialog() override;
 
     // OnInitDialog, then the modal run: IDOK or IDCANCEL.
@@ -59,9 +62,9 @@ public:
 
     // Builds the tree from the working copy; *empty is 1 when the set holds no database.
     void fill_tree(int* empty);
-    void add_database_node(zelfeed::CEachDataBase_Base* database);
+    void add_database_node(zelfeed::CEachDataBase_Base* database) override;
     // The main window's active frame's document, or null.
-    static CZelmarkDoc* get_active_document();
+    CZelmarkDoc* get_active_document() const;
     // A copy of the document's set as the before (flag 0) or after snapshot of the step.
     void record_database_snapshot(CCommand* step, int flag);
     // Runs the database wizard on the working copy (mode 1 with this dialog as owner when the
@@ -85,9 +88,29 @@ public:
     int show_browse_page(QTreeWidgetItem* item);
 
     // The database named by the tree's current alias, or null.
-    zelfeed::CEachDataBase_Base* current_database() const;
+    zelfeed::CEachDataBase_Base* current_database() const override;
     // The database named by the selected node's text, or null.
-    zelfeed::CEachDataBase_Base* selected_database() const;
+    zelfeed::CEachDataBase_Base* selected_database() const override;
+
+    // What the tree, the pages and the dialogs the dialog opens see of it.
+    zelfeed::CAllDataBase_SQLite& database_set() override { return working_set; }
+    QTreeWidget& database_tree() override;
+    std::string& tree_alias() override;
+    QTreeWidgetItem* tree_handled_node() const override;
+    QTreeWidgetItem* root_node() const override { return root_item; }
+    CDatasource_TabSheet& tabs() override { return *tab_sheet; }
+    QWidget* delete_control() const override;
+    CShellDialogs& file_dialogs() override;
+    QWidget& dialog_window() override { return *this; }
+    CDatasource_property_page_state& state() override { return state_page; }
+    CDatasource_property_page_browse& browse() override { return browse_page; }
+    CDatasource_property_page_search& search() override { return search_page; }
+    CDatasource_property_page_option& option() override { return option_page; }
+    CDatasource_property_page_mult_database_join& mult_database_join() override { return mult_database_join_page; }
+    CDatasource_property_page_table& table() override { return table_page; }
+    CDatasource_property_page_join& connection() override { return connection_page; }
+    CDatasource_property_page_sort& sort() override { return sort_page; }
+    CDatasource_property_page_SQL& sql() override { return sql_page; }
 
     CMyButton* delete_button = nullptr;
     CMyButton* add_button = nullptr;
@@ -113,10 +136,9 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     bool event(QEvent* e) override;
-};
 
-// The dialog that is the parent of the page's parent window (its tab sheet); `code` is thrown
-// when there is none.
-CDatasource_property_dialog* page_dialog(const QWidget* page, std::uint32_t code);
+private:
+    const CDatabaseDialogServices* services_;
+};
 
 } // namespace zelmark

@@ -2,15 +2,16 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/PageFocus.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_Sql.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
@@ -35,19 +36,19 @@ bool CDatasource_property_page_SQL::OnInitDialog() {
 }
 
 void CDatasource_property_page_SQL::on_use_custom_sql() {
-    CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
-    CDatasource_tree_ctrl* tree = dlg->tree;
+    CDatabaseSetHost* dlg = page_dialog(this, kWrongDialog);
+    QTreeWidget* tree = &dlg->database_tree();
     QTreeWidgetItem* node = tree->currentItem();
     if (use_sql_check->isChecked()) {
         sql_edit->setEnabled(true);
         if (node)
             while (node->childCount() > 0) delete node->takeChild(0);
-        dlg->tab_sheet->show_pages_one_table();
-        dlg->tab_sheet->select_tab(3);
-        dlg->tab_sheet->hide_tabs(0, 2);
+        dlg->tabs().show_pages_one_table();
+        dlg->tabs().select_tab(3);
+        dlg->tabs().hide_tabs(0, 2);
         return;
     }
-    zelfeed::CEachDataBase_Base* db = dlg->working_set.GetEachDataBase_Base(tree->current_alias);
+    zelfeed::CEachDataBase_Base* db = dlg->database_set().GetEachDataBase_Base(dlg->tree_alias());
     if (auto* sql = dynamic_cast<zelfeed::CEachDataBase_Sql*>(db)) sql->custom_sql.clear();
     sql_edit->setEnabled(false);
     if (!db || !node) return;
@@ -58,9 +59,9 @@ void CDatasource_property_page_SQL::on_use_custom_sql() {
             if (f) new QTreeWidgetItem(t, QStringList(QString::fromStdString(f->name)));
     }
     node->setExpanded(true);
-    if (db->GetEachTableCount() > 1) dlg->tab_sheet->show_pages_several_tables();
+    if (db->GetEachTableCount() > 1) dlg->tabs().show_pages_several_tables();
     tree->setCurrentItem(node);
-    for (int i = 0; i < 3; ++i) dlg->tab_sheet->show_tab(i, true);
+    for (int i = 0; i < 3; ++i) dlg->tabs().show_tab(i, true);
 }
 
 } // namespace zelmark

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/errors/ErrorCode.h"
@@ -17,8 +18,7 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/model/CGlobal.h"
@@ -71,11 +71,11 @@ std::string CDatasource_property_page_browse::cell_text(int row, int col) {
     std::string out;
     bool failed = false;
     const bool ran = CGlobal::guard(0x3E1, [&] {
-        CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
+        CDatabaseSetHost* dlg = page_dialog(this, kWrongDialog);
         if (record_edit) res::numedit::show(record_edit, QString::number(grid->GetFocusCell().row));
-        QTreeWidgetItem* node = dlg->tree->currentItem();
+        QTreeWidgetItem* node = dlg->database_tree().currentItem();
         if (!node) return;
-        zelfeed::CAllDataBase_SQLite& set = dlg->working_set;
+        zelfeed::CAllDataBase_SQLite& set = dlg->database_set();
         const std::string text = dsui::node_text(node);
         int r = 1;
         switch (dsui::node_depth(node)) {

@@ -3,21 +3,22 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/PageFocus.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_ODBC_source_dlg.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/ViewFile.h"
@@ -34,9 +35,8 @@ using dsui::qs;
 
 // The database of the selected node as a `T`; the dialog's and the class's codes are thrown.
 template <class T>
-T* selected_as(QWidget* page, std::uint32_t dialog_code, std::uint32_t class_code,
-               CDatasource_property_dialog** dialog) {
-    CDatasource_property_dialog* dlg = page_dialog(page, dialog_code);
+T* selected_as(QWidget* page, std::uint32_t dialog_code, std::uint32_t class_code, CDatabaseSetHost** dialog) {
+    CDatabaseSetHost* dlg = page_dialog(page, dialog_code);
     *dialog = dlg;
     zelfeed::CEachDataBase_Base* db = dlg->selected_database();
     auto* typed = dynamic_cast<T*>(db);
@@ -87,7 +87,7 @@ void CDatasource_property_page_option::rebuild(unsigned template_id) {
 }
 
 void CDatasource_property_page_option::OnOdbcManager() {
-    CDatasource_property_dialog* dlg = nullptr;
+    CDatabaseSetHost* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_ODBC>(this, 0xE40001FBu, 0xE40001FCu, &dlg);
     // In place of the platform's administrator: the machine's data sources, one to choose.
     CDatasource_ODBC_source_dlg sources(db->data_source_name, this);
@@ -128,9 +128,9 @@ void CDatasource_property_page_option::OnOdbcManager() {
     if (db->enum_tables_in_database(text, &db->table_infos) != 0) return;
     db->connection_text = text;
     db->get_setting_from_wizard(std::string(), ",");
-    delete_children(dlg->tree->currentItem());
+    delete_children(dlg->database_tree().currentItem());
     db->tables.clear();
-    dlg->working_set.join_list.clear();
+    dlg->database_set().join_list.clear();
     db->joins.clear();
 }
 
@@ -146,7 +146,7 @@ int CDatasource_property_page_option::parse_access_connection(std::string* provi
 }
 
 void CDatasource_property_page_option::OnSettings() {
-    CDatasource_property_dialog* dlg = nullptr;
+    CDatabaseSetHost* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_OLEDB>(this, 0xE40001FDu, 0xE40001FEu, &dlg);
     const std::string old_text = db->connection_text;
     std::string working = old_text;
@@ -181,25 +181,25 @@ void CDatasource_property_page_option::OnSettings() {
     db->name = name;
     db->alias.clear();
     std::string alias;
-    dlg->working_set.modify_database_name(name, alias);
+    dlg->database_set().modify_database_name(name, alias);
     db->alias = alias;
-    QTreeWidgetItem* node = dlg->tree->currentItem();
+    QTreeWidgetItem* node = dlg->database_tree().currentItem();
     delete_children(node);
     if (node) node->setText(0, qs(alias));
-    dlg->tree->current_alias = alias;
+    dlg->tree_alias() = alias;
     db->tables.clear();
     db->table_infos.clear();
-    dlg->working_set.join_list.clear();
+    dlg->database_set().join_list.clear();
     db->joins.clear();
 }
 
 void CDatasource_property_page_option::OnSelectFile() {
-    CDatasource_property_dialog* dlg = nullptr;
+    CDatabaseSetHost* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_File>(this, 0xE40001FFu, 0xE4000200u, &dlg);
     file_dialog_request request;
     request.open = true;
     request.filter = dsui::kTextFileFilter;
-    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    if (!dlg->file_dialogs().run_file_dialog(request)) return;
     QWidget* edit = res::find_control(this, IDC_PATH);
     if (!edit) platform::throw_code(0xE80003B5u);
     res::set_window_text(edit, request.path);
@@ -211,16 +211,16 @@ void CDatasource_property_page_option::OnSelectFile() {
     table->info.table_name = title;
     table->name.clear();
     std::string name;
-    dlg->working_set.modify_table_name(title, &name);
+    dlg->database_set().modify_table_name(title, &name);
     table->name = name;
     db->init_field_name_type_size_Array(nullptr);
     table->searches.clear();
-    QTreeWidgetItem* node = dlg->tree->currentItem();
+    QTreeWidgetItem* node = dlg->database_tree().currentItem();
     if (node) {
         if (node->childCount() > 0) delete node->takeChild(0);
         insert_table_node(node, *table);
     }
-    dlg->working_set.join_list.clear();
+    dlg->database_set().join_list.clear();
 }
 
 void CDatasource_property_page_option::OnViewFile() {
@@ -233,7 +233,7 @@ void CDatasource_property_page_option::OnViewFile() {
 }
 
 void CDatasource_property_page_option::OnSelchangeDelimiter() {
-    CDatasource_property_dialog* dlg = nullptr;
+    CDatabaseSetHost* dlg = nullptr;
     auto* db = selected_as<zelfeed::CEachDataBase_File>(this, 0xE4000201u, 0xE4000202u, &dlg);
     auto* combo = res::control<QComboBox>(this, IDC_DELIMITER);
     if (!combo) platform::throw_code(0xE80003B7u);
@@ -241,11 +241,11 @@ void CDatasource_property_page_option::OnSelchangeDelimiter() {
     const std::string delimiter = sel == 1 ? "\t" : sel == 2 ? " " : ",";
     if (delimiter == db->delimiter || delimiter.empty()) return;
     db->delimiter = delimiter;
-    dlg->working_set.join_list.clear();
+    dlg->database_set().join_list.clear();
     zelfeed::CEachTable* table = db->GetOnlyEachTable();
     if (table) table->searches.clear();
     db->init_field_name_type_size_Array(nullptr);
-    QTreeWidgetItem* node = dlg->tree->current_item;
+    QTreeWidgetItem* node = dlg->tree_handled_node();
     if (node && table) {
         if (node->childCount() > 0) delete node->takeChild(0);
         insert_table_node(node, *table);

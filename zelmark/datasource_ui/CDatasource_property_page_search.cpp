@@ -1,11 +1,12 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_search.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/errors/ErrorCode.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/widgets/CComboGridCtrl.h"
@@ -50,15 +51,15 @@ void CDatasource_property_page_search::on_delete_all() {
 }
 
 void CDatasource_property_page_search::on_choice_made(const GV_DISPINFO& record) {
-    CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
+    CDatabaseSetHost* dlg = page_dialog(this, kWrongDialog);
     const int row = record.item.row;
     const int col = record.item.col;
     const std::string& text = record.item.strText;
-    const QTreeWidgetItem* selected = dlg->tree->currentItem();
+    const QTreeWidgetItem* selected = dlg->database_tree().currentItem();
     if (selected && dsui::node_depth(selected) == 1 && col == 2) {
         const auto [table_name, field_name] = dsui::split_domain(text);
         zelfeed::CEachTable* table = nullptr;
-        zelfeed::CEachDataBase_Base* db = dlg->working_set.GetEachDataBase_Base(table_name, &table);
+        zelfeed::CEachDataBase_Base* db = dlg->database_set().GetEachDataBase_Base(table_name, &table);
         if (!db) platform::throw_code(kNoDatabase);
         std::vector<std::string> values;
         db->get_column_data(table_name, field_name, values);

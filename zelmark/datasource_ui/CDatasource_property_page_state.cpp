@@ -1,16 +1,17 @@
 #include "zelmark/datasource_ui/CDatasource_property_page_state.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/PageFocus.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_Sql.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_edit_alias_dlg.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 
 namespace zelmark {
@@ -37,14 +38,14 @@ bool CDatasource_property_page_state::set_text(int control, const std::string& t
 }
 
 void CDatasource_property_page_state::on_alias() {
-    CDatasource_property_dialog* dlg = page_dialog(this, kWrongDialog);
-    CDatasource_edit_alias_dlg alias_dlg(dlg);
+    CDatabaseSetHost* dlg = page_dialog(this, kWrongDialog);
+    CDatasource_edit_alias_dlg alias_dlg(&dlg->dialog_window());
     if (alias_dlg.DoModal() != platform::IDOK || alias_dlg.alias.empty()) return;
     const std::string new_name = alias_dlg.alias;
-    QTreeWidgetItem* node = dlg->tree->currentItem();
+    QTreeWidgetItem* node = dlg->database_tree().currentItem();
     if (!node) return;
     const std::string text = dsui::node_text(node);
-    zelfeed::CAllDataBase_SQLite& set = dlg->working_set;
+    zelfeed::CAllDataBase_SQLite& set = dlg->database_set();
     switch (dsui::node_depth(node)) {
     case 1: {
         zelfeed::CEachDataBase_Base* db = set.GetEachDataBase_Base(text);

@@ -8,13 +8,14 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/PageFocus.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_join.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/TableLists.h"
@@ -49,9 +50,7 @@ CDatasource_property_page_table::CDatasource_property_page_table() {
 CDatasource_property_page_table::~CDatasource_property_page_table() = default;
 
 bool CDatasource_property_page_table::OnInitDialog() {
-    if (auto* dlg =
-            dynamic_cast<CDatasource_property_dialog*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
-        database_set = &dlg->working_set;
+    if (CDatabaseSetHost* dlg = parent_dialog(parentWidget())) database_set = &dlg->database_set();
     table_type_button = CMyButton::SubclassDlgItem(IDC_TABLE_TYPE, this);
     delete_all_button = CMyButton::SubclassDlgItem(IDC_DELETE_ALL, this);
     delete_button = CMyButton::SubclassDlgItem(IDC_DELETE, this);
@@ -87,10 +86,10 @@ int CDatasource_property_page_table::clear_used_list() {
 
 void CDatasource_property_page_table::tab_refresh() {
     auto* dlg = page_dialog(this, 0xE4000205u);
-    const QTreeWidgetItem* node = dlg->tree->currentItem();
-    if (node && node->childCount() >= 2) dlg->tab_sheet->show_pages_several_tables();
-    else dlg->tab_sheet->show_pages_one_table();
-    dlg->tab_sheet->select_page_titled(dsui::tr("Table"));
+    const QTreeWidgetItem* node = dlg->database_tree().currentItem();
+    if (node && node->childCount() >= 2) dlg->tabs().show_pages_several_tables();
+    else dlg->tabs().show_pages_one_table();
+    dlg->tabs().select_page_titled(dsui::tr("Table"));
 }
 
 void CDatasource_property_page_table::add_item(int index, bool single) {
@@ -108,19 +107,19 @@ void CDatasource_property_page_table::add_item(int index, bool single) {
         if (t.table_name == name && t.table_type == type) info = t;
     zelfeed::CEachTable* table = nullptr;
     db->create_table(info, chosen, &table);
-    QTreeWidgetItem* node = dlg->tree->currentItem();
+    QTreeWidgetItem* node = dlg->database_tree().currentItem();
     if (node && table) {
         auto* t = new QTreeWidgetItem(node, QStringList(qs(chosen)));
         for (const auto& f : table->fields)
             if (f) new QTreeWidgetItem(t, QStringList(qs(f->name)));
     }
-    if (single && dlg->connection_page.grid) {
+    if (single && dlg->connection().grid) {
         std::vector<std::string> names;
         db->GetTableNamesArr(names);
-        dlg->connection_page.grid->SetColumnCombo(1, names);
-        dlg->connection_page.grid->SetColumnCombo(4, names);
+        dlg->connection().grid->SetColumnCombo(1, names);
+        dlg->connection().grid->SetColumnCombo(4, names);
     }
-    if (dlg->root_item) dlg->root_item->setExpanded(true);
+    if (dlg->root_node()) dlg->root_node()->setExpanded(true);
     if (node) node->setExpanded(true);
     tab_refresh();
 }
@@ -146,9 +145,9 @@ void CDatasource_property_page_table::delete_item(int index) {
     add_row(available_list, dsui::unchoose_table(name_map, chosen), type);
     database_set->delete_table(chosen);
     auto* dlg = page_dialog(this, 0xE4000207u);
-    for (int i = 0; dlg->root_item && i < dlg->root_item->childCount(); ++i) {
-        QTreeWidgetItem* db_node = dlg->root_item->child(i);
-        if (db_node->text(0).toStdString() != dlg->tree->current_alias) continue;
+    for (int i = 0; dlg->root_node() && i < dlg->root_node()->childCount(); ++i) {
+        QTreeWidgetItem* db_node = dlg->root_node()->child(i);
+        if (db_node->text(0).toStdString() != dlg->tree_alias()) continue;
         for (int j = 0; j < db_node->childCount(); ++j) {
             if (db_node->child(j)->text(0).toStdString() == chosen) {
                 delete db_node->takeChild(j);
@@ -171,7 +170,7 @@ void CDatasource_property_page_table::on_delete() {
     delete used_list->takeTopLevelItem(index);
     auto* dlg = page_dialog(this, 0xE4000207u);
     tab_refresh();
-    if (dlg->connection_page.grid) dsui::grid_delete_data_rows(*dlg->connection_page.grid);
+    if (dlg->connection().grid) dsui::grid_delete_data_rows(*dlg->connection().grid);
     if (holder) {
         holder->joins.clear();
         if (auto* sql = dynamic_cast<zelfeed::CEachDataBase_Sql*>(holder)) sql->custom_sql.clear();
@@ -183,8 +182,8 @@ void CDatasource_property_page_table::on_delete_all() {
     for (int i = used_list->topLevelItemCount() - 1; i >= 0; --i) {
         delete_item(i);
         auto* dlg = page_dialog(this, 0xE4000208u);
-        dlg->tab_sheet->show_pages_one_table();
-        dlg->tab_sheet->select_page_titled(dsui::tr("Table"));
+        dlg->tabs().show_pages_one_table();
+        dlg->tabs().select_page_titled(dsui::tr("Table"));
     }
     clear_used_list();
 }

@@ -12,8 +12,17 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_SQL.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_browse.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_join.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_mult_database_join.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_option.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_search.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_sort.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_state.h"
+#include "zelmark/datasource_ui/CDatasource_property_page_table.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/PageHandOver.h"
 #include "zelmark/datasource_ui/QtText.h"
@@ -39,9 +48,7 @@ struct PageNames {
                 option = dsui::tr("Option"), state = dsui::tr("State"), browse = dsui::tr("Browse");
 };
 
-bool sql_checked(const CDatasource_property_dialog& dlg) {
-    return dlg.sql_page.use_sql_check && dlg.sql_page.use_sql_check->isChecked();
-}
+bool sql_checked(CDatabaseSetHost& dlg) { return dlg.sql().use_sql_check && dlg.sql().use_sql_check->isChecked(); }
 
 } // namespace
 
@@ -54,8 +61,8 @@ CDatasource_tree_ctrl::CDatasource_tree_ctrl(QWidget* parent) : CDataTree(parent
 
 CDatasource_tree_ctrl::~CDatasource_tree_ctrl() = default;
 
-CDatasource_property_dialog* CDatasource_tree_ctrl::dialog() const {
-    auto* dlg = dynamic_cast<CDatasource_property_dialog*>(parentWidget());
+CDatabaseSetHost* CDatasource_tree_ctrl::dialog() const {
+    auto* dlg = dynamic_cast<CDatabaseSetHost*>(parentWidget());
     if (!dlg) platform::throw_code(kWrongDialog);
     return dlg;
 }
@@ -69,13 +76,13 @@ void CDatasource_tree_ctrl::delete_database_nodes() {
 }
 
 void CDatasource_tree_ctrl::OnSelchanging() {
-    if (auto* dlg = dynamic_cast<CDatasource_property_dialog*>(parentWidget())) dlg->browse_page.clear_grid();
+    if (auto* dlg = dynamic_cast<CDatabaseSetHost*>(parentWidget())) dlg->browse().clear_grid();
 }
 
 void CDatasource_tree_ctrl::take_current_page(CEachDataBase_Base* previous, bool with_sql_check) {
-    CDatasource_property_dialog* dlg = dialog();
+    CDatabaseSetHost* dlg = dialog();
     const PageNames n;
-    const std::string& current = dlg->tab_sheet->current_title;
+    const std::string& current = dlg->tabs().current_title;
     if (!previous) return;
     if (current == n.search) take_search_page(previous);
     if (current == n.connection) take_connection_page(previous);
@@ -84,7 +91,7 @@ void CDatasource_tree_ctrl::take_current_page(CEachDataBase_Base* previous, bool
 }
 
 void CDatasource_tree_ctrl::keep_current_page() {
-    CDatasource_TabSheet* sheet = dialog()->tab_sheet;
+    CDatasource_TabSheet* sheet = &dialog()->tabs();
     const PageNames n;
     const std::string title = sheet->current_title;
     // A page whose tab is hidden (custom SQL) gives way to State, so the title names the page shown.
@@ -93,9 +100,9 @@ void CDatasource_tree_ctrl::keep_current_page() {
 }
 
 void CDatasource_tree_ctrl::rebuild_state_and_option(CEachDataBase_Base* db) {
-    CDatasource_property_dialog* dlg = dialog();
-    CDatasource_property_page_state& state = dlg->state_page;
-    CDatasource_property_page_option& option = dlg->option_page;
+    CDatabaseSetHost* dlg = dialog();
+    CDatasource_property_page_state& state = dlg->state();
+    CDatasource_property_page_option& option = dlg->option();
     if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(db)) {
         state.rebuild(IDD_DS_STATE_ODBC);
         state.set_text(1321, odbc->get_database_name());
@@ -141,9 +148,9 @@ void CDatasource_tree_ctrl::rebuild_state_and_option(CEachDataBase_Base* db) {
 
 void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
     setFocus();
-    CDatasource_property_dialog* dlg = dialog();
-    CDatasource_TabSheet* sheet = dlg->tab_sheet;
-    zelfeed::CAllDataBase_SQLite& set = dlg->working_set;
+    CDatabaseSetHost* dlg = dialog();
+    CDatasource_TabSheet* sheet = &dlg->tabs();
+    zelfeed::CAllDataBase_SQLite& set = dlg->database_set();
     sheet->show_all_tabs();
     const PageNames n;
     CEachDataBase_Base* previous = set.GetEachDataBase_Base(current_alias);
@@ -182,17 +189,17 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
         }
         if (current == n.browse) {
             db->row_texts.clear();
-            dlg->browse_page.show_database(db);
+            dlg->browse().show_database(db);
         }
         keep_current_page();
-        if (dlg->delete_button) dlg->delete_button->setEnabled(true);
+        if (dlg->delete_control()) dlg->delete_control()->setEnabled(true);
         rebuild_state_and_option(db);
     } else if (depth == 0 && item->childCount() > 0) {
         take_current_page(previous, true);
         if (previous) previous->connection.cut_recordset();
         if (item->childCount() >= 2) {
             sheet->show_pages_all_databases();
-            if (dlg->delete_button) dlg->delete_button->setEnabled(false);
+            if (dlg->delete_control()) dlg->delete_control()->setEnabled(false);
             sheet->select_page_titled(n.mult);
             sheet->set_cur_page(sheet->currentIndex());
             if (sheet->previous_title == n.mult) take_mult_database_join_page(&set);
@@ -202,10 +209,10 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
             sheet->select_page_titled(n.state);
             sheet->set_cur_page(sheet->currentIndex());
         }
-        if (dlg->delete_button) dlg->delete_button->setEnabled(false);
-        dlg->state_page.rebuild(IDD_DS_STATE_ROOT);
-        dlg->state_page.set_text(CDatasource_property_page_state::IDC_DATABASE_COUNT,
-                                 std::to_string(count_children(item)));
+        if (dlg->delete_control()) dlg->delete_control()->setEnabled(false);
+        dlg->state().rebuild(IDD_DS_STATE_ROOT);
+        dlg->state().set_text(CDatasource_property_page_state::IDC_DATABASE_COUNT,
+                              std::to_string(count_children(item)));
     } else if (depth >= 3) {
         take_current_page(previous, true);
         QTreeWidgetItem* table_node = item->parent();
@@ -216,9 +223,9 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
         zelfeed::CEachField* field = table ? table->GetEachField(text) : nullptr;
         if (db && field) {
             db->row_texts.clear();
-            dlg->browse_page.show_field(db, table, field);
+            dlg->browse().show_field(db, table, field);
         }
-        CDatasource_property_page_state& state = dlg->state_page;
+        CDatasource_property_page_state& state = dlg->state();
         state.rebuild(IDD_DS_STATE_FIELD);
         if (field) {
             state.set_text(1321, field->second_name);
@@ -227,7 +234,7 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
             state.set_text(1322, field->type);
         }
         sheet->show_pages_state_browse();
-        if (dlg->delete_button) dlg->delete_button->setEnabled(false);
+        if (dlg->delete_control()) dlg->delete_control()->setEnabled(false);
         keep_current_page();
     } else if (depth == 2) {
         take_current_page(previous, true);
@@ -238,17 +245,17 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
         db->row_texts.clear();
         zelfeed::CEachTable* table = db->GetEachTable(text);
         if (!table) return;
-        dlg->browse_page.show_table(db, table);
-        CDatasource_property_page_state& state = dlg->state_page;
+        dlg->browse().show_table(db, table);
+        CDatasource_property_page_state& state = dlg->state();
         state.rebuild(IDD_DS_STATE_TABLE);
         state.set_text(1321, table->info.table_name);
         state.set_text(1310, table->name);
         sheet->show_pages_state_browse();
-        if (dlg->delete_button) dlg->delete_button->setEnabled(true);
+        if (dlg->delete_control()) dlg->delete_control()->setEnabled(true);
         keep_current_page();
     } else {
         sheet->show_pages_state_browse();
-        dlg->state_page.rebuild(0);
+        dlg->state().rebuild(0);
         sheet->select_page_titled(n.state);
         sheet->set_cur_page(sheet->currentIndex());
     }
@@ -258,50 +265,50 @@ void CDatasource_tree_ctrl::OnSelchanged(QTreeWidgetItem* item) {
 // The hand-over of the tree.
 
 int CDatasource_tree_ctrl::take_search_page(CEachDataBase_Base* database) {
-    CDatasource_property_dialog* dlg = dialog();
-    return dsui::take_search_grid(*dlg->search_page.condition_grid, dlg->working_set, *database);
+    CDatabaseSetHost* dlg = dialog();
+    return dsui::take_search_grid(*dlg->search().condition_grid, dlg->database_set(), *database);
 }
 
 int CDatasource_tree_ctrl::load_search_page(CEachDataBase_Base* database) {
-    dsui::load_search_grid(*dialog()->search_page.condition_grid, database);
+    dsui::load_search_grid(*dialog()->search().condition_grid, database);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_connection_page(CEachDataBase_Base* database) {
     // The tree looks a row's tables up in the database itself.
-    return dsui::take_join_grid(*dialog()->connection_page.grid, database->joins,
+    return dsui::take_join_grid(*dialog()->connection().grid, database->joins,
                                 [database](const std::string& name) { return database->GetEachTable(name); });
 }
 
 int CDatasource_tree_ctrl::load_connection_page(CEachDataBase_Base* database) {
-    dsui::load_join_grid(*dialog()->connection_page.grid, database->joins);
+    dsui::load_join_grid(*dialog()->connection().grid, database->joins);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
-    return dsui::take_join_grid(*dialog()->mult_database_join_page.grid, set->join_list);
+    return dsui::take_join_grid(*dialog()->mult_database_join().grid, set->join_list);
 }
 
 int CDatasource_tree_ctrl::load_mult_database_join_page(zelfeed::CAllDataBase_SQLite* set) {
     // Without a cross-database join the grid keeps its rows.
     if (set->join_list.GetArraySize() == 0) return 0;
-    dsui::load_join_grid(*dialog()->mult_database_join_page.grid, set->join_list);
+    dsui::load_join_grid(*dialog()->mult_database_join().grid, set->join_list);
     return 0;
 }
 
 int CDatasource_tree_ctrl::take_sort_page(CEachDataBase_Base* database) {
-    return dsui::take_sort_page(dialog()->sort_page, database);
+    return dsui::take_sort_page(dialog()->sort(), database);
 }
 
 int CDatasource_tree_ctrl::load_sort_page(CEachDataBase_Base* database) {
-    dsui::load_sort_page(dialog()->sort_page, database, dsui::UnmatchedSorts::kept);
+    dsui::load_sort_page(dialog()->sort(), database, dsui::UnmatchedSorts::kept);
     return 0;
 }
 
 int CDatasource_tree_ctrl::load_table_page(CEachDataBase_Base* database) {
     int result = 1;
     CGlobal::guard(0x3F1, [&] {
-        CDatasource_property_page_table& page = dialog()->table_page;
+        CDatasource_property_page_table& page = dialog()->table();
         page.clear_available_list();
         page.clear_used_list();
         dsui::fill_table_page(page, *database);
@@ -311,7 +318,7 @@ int CDatasource_tree_ctrl::load_table_page(CEachDataBase_Base* database) {
 }
 
 int CDatasource_tree_ctrl::load_sql_page(CEachDataBase_Base* database) {
-    CDatasource_property_page_SQL& page = dialog()->sql_page;
+    CDatasource_property_page_SQL& page = dialog()->sql();
     auto* sql = dynamic_cast<CEachDataBase_Sql*>(database);
     if (!sql) return 0;
     if (!sql->custom_sql.empty()) {
@@ -329,12 +336,12 @@ int CDatasource_tree_ctrl::load_sql_page(CEachDataBase_Base* database) {
 }
 
 int CDatasource_tree_ctrl::take_sql_page(CEachDataBase_Base* database) {
-    return dsui::take_sql_page(dialog()->sql_page, database);
+    return dsui::take_sql_page(dialog()->sql(), database);
 }
 
 void CDatasource_tree_ctrl::update_grid_choices(QTreeWidgetItem* item) {
     if (!item) return;
-    CDatasource_property_dialog* dlg = dialog();
+    CDatabaseSetHost* dlg = dialog();
     const int depth = dsui::node_depth(item);
     if (depth == 0) {
         std::vector<std::string> tables;
@@ -343,12 +350,12 @@ void CDatasource_tree_ctrl::update_grid_choices(QTreeWidgetItem* item) {
             for (int t = 0; t < db_node->childCount(); ++t)
                 tables.push_back(dsui::node_text(db_node) + "." + dsui::node_text(db_node->child(t)));
         }
-        if (CComboGridCtrl* grid = dlg->mult_database_join_page.grid) {
+        if (CComboGridCtrl* grid = dlg->mult_database_join().grid) {
             grid->SetColumnCombo(1, tables);
             grid->SetColumnCombo(4, tables);
         }
     } else if (depth == 1) {
-        CEachDataBase_Base* db = dlg->working_set.GetEachDataBase_Base(dsui::node_text(item));
+        CEachDataBase_Base* db = dlg->database_set().GetEachDataBase_Base(dsui::node_text(item));
         if (!db) return;
         std::vector<std::string> domains;
         for (const auto& t : db->tables)
@@ -357,11 +364,11 @@ void CDatasource_tree_ctrl::update_grid_choices(QTreeWidgetItem* item) {
                     if (f) domains.push_back(t->name + "." + f->name);
         std::vector<std::string> names;
         db->GetTableNamesArr(names);
-        if (CComboGridCtrl* grid = dlg->connection_page.grid) {
+        if (CComboGridCtrl* grid = dlg->connection().grid) {
             grid->SetColumnCombo(1, names);
             grid->SetColumnCombo(4, names);
         }
-        if (CComboGridCtrl* grid = dlg->search_page.condition_grid) grid->SetColumnCombo(2, domains);
+        if (CComboGridCtrl* grid = dlg->search().condition_grid) grid->SetColumnCombo(2, domains);
     }
 }
 

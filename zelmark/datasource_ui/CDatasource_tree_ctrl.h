@@ -14,7 +14,7 @@ class CEachDataBase_Base;
 
 namespace zelmark {
 
-class CDatasource_property_dialog;
+class CDatabaseSetHost;
 
 class CDatasource_tree_ctrl : public CDataTree {
 public:
@@ -48,7 +48,7 @@ public:
     QTreeWidgetItem* current_item = nullptr;
 
 private:
-    CDatasource_property_dialog* dialog() const;
+    CDatabaseSetHost* dialog() const;
     // Step 6.1 of the selection change: the page that was current into `previous`.
     void take_current_page(zelfeed::CEachDataBase_Base* previous, bool with_sql_check);
     // Keeps the current page when the new tab set has it, else State; shows it.

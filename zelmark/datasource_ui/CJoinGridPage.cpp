@@ -1,11 +1,12 @@
 #include "zelmark/datasource_ui/CJoinGridPage.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "platform/resources/DialogBuilder.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/widgets/CComboGridCtrl.h"
@@ -39,18 +40,18 @@ bool CJoinGridPage::event(QEvent* e) {
 }
 
 void CJoinGridPage::OnGridChoice(const GV_DISPINFO& record) {
-    CDatasource_property_dialog* dlg = page_dialog(this, kind_.wrong_dialog);
+    CDatabaseSetHost* dlg = page_dialog(this, kind_.wrong_dialog);
     const int row = record.item.row;
     const int col = record.item.col;
     if (kind_.across_databases) {
-        QTreeWidgetItem* selected = dlg->tree->currentItem();
+        QTreeWidgetItem* selected = dlg->database_tree().currentItem();
         if (!selected || selected->parent()) return;
     }
     if (col == 1 || col == 4) {
         const std::string& text = record.item.strText;
         const std::string table_name = kind_.across_databases ? dsui::split_domain(text).second : text;
         zelfeed::CEachTable* table = nullptr;
-        zelfeed::CEachDataBase_Base* db = dlg->working_set.GetEachDataBase_Base(table_name, &table);
+        zelfeed::CEachDataBase_Base* db = dlg->database_set().GetEachDataBase_Base(table_name, &table);
         if (db && table) {
             std::vector<std::string> fields;
             for (const auto& f : table->fields)

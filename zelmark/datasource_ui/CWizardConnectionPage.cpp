@@ -11,7 +11,7 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CConnectionSettingsDlg.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/WizardTexts.h"
@@ -120,7 +120,7 @@ void CWizardConnectionPage::browse_for_file(const char* filter) {
     file_dialog_request request;
     request.open = true;
     request.filter = filter;
-    if (ShellDialogs::get().run_file_dialog(request)) set_field(IDC_FILE, request.path);
+    if (wizard(kWrongParent)->file_dialogs().run_file_dialog(request)) set_field(IDC_FILE, request.path);
 }
 
 void CWizardConnectionPage::parse_login(const std::string& text, std::string* source, std::string* user,
@@ -145,7 +145,7 @@ bool CWizardConnectionPage::eventFilter(QObject* watched, QEvent* e) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CGlobal::guard(0x521, [&] {
-                wizard(kWrongParent)->OnNext();
+                wizard(kWrongParent)->go_next();
                 if (QWidget* b = res::find_control(this, enter_fields().second)) b->setFocus();
             });
             return true;

@@ -2,7 +2,7 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/ui/PageFocus.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 
 namespace zelmark {
 
@@ -13,8 +13,8 @@ CWizardPage::CWizardPage() {
 
 CWizardPage::~CWizardPage() = default;
 
-CWzdDlg_Datasource* CWizardPage::wizard(std::uint32_t code) const {
-    auto* w = dynamic_cast<CWzdDlg_Datasource*>(parentWidget());
+CDatabaseWizardHost* CWizardPage::wizard(std::uint32_t code) const {
+    CDatabaseWizardHost* w = wizard_of(this);
     if (!w) platform::throw_code(code);
     return w;
 }

@@ -9,7 +9,7 @@
 
 namespace zelmark {
 
-class CWzdDlg_Datasource;
+class CDatabaseWizardHost;
 
 class CWizardPage : public QWidget, public CSheetPage {
 public:
@@ -17,7 +17,7 @@ public:
     ~CWizardPage() override;
 
     // The wizard that is this page's parent; `code` is thrown when the parent is another window.
-    CWzdDlg_Datasource* wizard(std::uint32_t code) const;
+    CDatabaseWizardHost* wizard(std::uint32_t code) const;
 
 protected:
     // The control that takes the focus when the page is shown; none by default.

@@ -2,7 +2,8 @@
 
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
+#include "zelmark/datasource_ui/CWizard_datasource_select_table_odbc.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
@@ -48,9 +49,9 @@ std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const std
 }
 
 void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const std::string& text) {
-    CWzdDlg_Datasource* w = wizard(kWrongParent);
+    CDatabaseWizardHost* w = wizard(kWrongParent);
     if (col == 1 || col == 4) {
-        const int kind = w->kind_page.get_selected_kind();
+        const int kind = w->kind();
         CWizard_datasource_select_table_odbc* tables = w->table_page_of(kind);
         if (!tables) return;
         std::string source;
@@ -60,7 +61,7 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
             if (auto it = wizard_odbc_drivers().find(wizard_odbc_source()); it != wizard_odbc_drivers().end())
                 driver = it->second;
         std::string owner;
-        for (const zelfeed::TableInfo& t : w->oracle_table_page.table_infos)
+        for (const zelfeed::TableInfo& t : w->oracle_tables())
             if (t.table_name == source) {
                 owner = t.table_schema;
                 break;

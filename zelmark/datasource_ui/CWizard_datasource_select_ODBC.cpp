@@ -10,9 +10,9 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
 #include "zelmark/datasource_ui/CDatasource_property_page_option.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
@@ -91,7 +91,9 @@ void CWizard_datasource_select_ODBC::manage_datasources() {
 void CWizard_datasource_select_ODBC::browse_file_datasource() {
     file_dialog_request request;
     request.open = true;
-    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    CDatabaseWizardHost* wizard = wizard_of(this);
+    if (!wizard) platform::throw_code(kWrongParent);
+    if (!wizard->file_dialogs().run_file_dialog(request)) return;
     if (QWidget* field = res::find_control(this, IDC_FILE)) res::set_window_text(field, request.path);
     wizard_odbc_source() = "FileDSN=" + request.path;
 }
@@ -112,10 +114,10 @@ void CWizard_datasource_select_ODBC::choose_table_types() {
 bool CWizard_datasource_select_ODBC::eventFilter(QObject* watched, QEvent* e) {
     if (m_list_viewport && watched == m_list_viewport && e->type() == QEvent::MouseButtonDblClick) {
         CGlobal::guard(0x534, [&] {
-            auto* wizard = dynamic_cast<CWzdDlg_Datasource*>(parentWidget());
+            CDatabaseWizardHost* wizard = wizard_of(this);
             if (!wizard) platform::throw_code(kWrongParent);
-            wizard->OnNext();
-            wizard->update();
+            wizard->go_next();
+            parentWidget()->update();
         });
         return true;
     }

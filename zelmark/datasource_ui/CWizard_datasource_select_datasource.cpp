@@ -4,7 +4,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/model/CGlobal.h"
@@ -35,7 +35,7 @@ bool CWizard_datasource_select_datasource::OnInitDialog() {
         // Row 0 is highlighted; the selection mark stays unset until a row is picked.
         list->topLevelItem(0)->setSelected(true);
         connect(list, &QTreeWidget::itemDoubleClicked, this,
-                [this] { CGlobal::guard(0x510, [&] { wizard(kWrongParent)->OnNext(); }); });
+                [this] { CGlobal::guard(0x510, [&] { wizard(kWrongParent)->go_next(); }); });
     }
     zelfeed::CLanguage::TranslateDialog(this, std::uint32_t(IDD));
     return true;

@@ -4,8 +4,8 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/widgets/CMyButton.h"
 
@@ -31,7 +31,7 @@ void CWizard_datasource_select_first_line_style::UpdateData(bool save) {
 }
 
 void CWizard_datasource_select_first_line_style::view_file() {
-    view_wizard_text_file(wizard(kWrongParent)->text_file_page.m_path);
+    view_wizard_text_file(wizard(kWrongParent)->text_file_path());
 }
 
 QWidget* CWizard_datasource_select_first_line_style::first_control() const { return yes_; }

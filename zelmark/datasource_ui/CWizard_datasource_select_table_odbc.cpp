@@ -8,8 +8,8 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CDatasource_ODBC_table_type_dlg.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/TableLists.h"
@@ -77,7 +77,7 @@ int CWizard_datasource_select_table_odbc::clear_chosen() {
 }
 
 void CWizard_datasource_select_table_odbc::update_buttons() {
-    auto* wizard = dynamic_cast<CWzdDlg_Datasource*>(parentWidget());
+    CDatabaseWizardHost* wizard = wizard_of(this);
     if (!wizard) return;
     const int n = chosen_list ? chosen_list->topLevelItemCount() : 0;
     wizard->enable_next_finish(n >= 2, n == 1);

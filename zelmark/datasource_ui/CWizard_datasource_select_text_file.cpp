@@ -6,6 +6,7 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/ViewFile.h"
 #include "zelmark/services/CShellDialogs.h"
@@ -32,7 +33,7 @@ void CWizard_datasource_select_text_file::select_file() {
     file_dialog_request request;
     request.open = true;
     request.filter = dsui::kTextFileFilter;
-    if (!ShellDialogs::get().run_file_dialog(request)) return;
+    if (!wizard(kWrongParent)->file_dialogs().run_file_dialog(request)) return;
     if (file_edit) file_edit->setText(QString::fromStdString(request.path));
     m_path = request.path;
     m_file_title = QFileInfo(QString::fromStdString(request.path)).completeBaseName().toStdString();

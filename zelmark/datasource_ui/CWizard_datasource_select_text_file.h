@@ -13,6 +13,7 @@ class CMyButton;
 class CWizard_datasource_select_text_file : public CWizardPage {
 public:
     enum { IDD = 232, IDC_SELECT = 1214, IDC_VIEW = 1215, IDC_FILE = 1256 };
+    static constexpr std::uint32_t kWrongParent = 0xE4000318u;
 
     bool OnInitDialog() override;
     void select_file();

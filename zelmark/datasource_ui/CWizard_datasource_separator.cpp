@@ -5,8 +5,8 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CWizard_datasource_select_text_file.h"
-#include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/WizardValues.h"
 #include "zelmark/model/CGlobal.h"
@@ -49,7 +49,7 @@ void CWizard_datasource_separator::select_delimiter() {
     }
 }
 
-void CWizard_datasource_separator::view_file() { view_wizard_text_file(wizard(kWrongParent)->text_file_page.m_path); }
+void CWizard_datasource_separator::view_file() { view_wizard_text_file(wizard(kWrongParent)->text_file_path()); }
 
 QWidget* CWizard_datasource_separator::first_control() const { return delimiter_combo; }
 

@@ -25,8 +25,8 @@
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/ConnectionText.h"
-#include "zelmark/datasource_ui/CDatasource_property_dialog.h"
-#include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CDatabaseSetHost.h"
+#include "zelmark/datasource_ui/DatabaseDialogServices.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
 #include "zelmark/datasource_ui/QtText.h"
 #include "zelmark/datasource_ui/WizardTexts.h"
@@ -81,9 +81,20 @@ void connection_failed(const std::string& reason) {
 
 } // namespace
 
-CWzdDlg_Datasource::CWzdDlg_Datasource(int mode_, zelfeed::CAllDataBase_SQLite* set, QWidget* parent)
+CWzdDlg_Datasource::CWzdDlg_Datasource(const CDatabaseDialogServices& services, int mode_,
+                                       zelfeed::CAllDataBase_SQLite* set, QWidget* parent)
     : CWzdDlg(mode_, parent), odbc_table_page(set), oledb_table_page(set), access_table_page(set),
-      excel_table_page(set), sqlserver_table_page(set), oracle_table_page(set), database_set(set) {}
+      excel_table_page(set), sqlserver_table_page(set), oracle_table_page(set), database_set(set),
+      services_(&services) {}
+
+int run_database_wizard(const CDatabaseDialogServices& services, int mode, zelfeed::CAllDataBase_SQLite* set,
+                        QWidget* owner) {
+    CWzdDlg_Datasource wizard(services, mode, set, owner);
+    wizard.background_id = CWzdDlg::kDefaultBackground;
+    return wizard.DoModal("CWzdDlg_Datasource");
+}
+
+CShellDialogs& CWzdDlg_Datasource::file_dialogs() { return services_->dialogs; }
 
 CWzdDlg_Datasource::~CWzdDlg_Datasource() {
     // The pages are members: they leave the frame before it goes.
@@ -559,9 +570,9 @@ int CWzdDlg_Datasource::create_database() {
 }
 
 int CWzdDlg_Datasource::add_database_to_tree(CEachDataBase_Base* database) {
-    auto* owner = dynamic_cast<CDatasource_property_dialog*>(parentWidget());
+    auto* owner = dynamic_cast<CDatabaseSetHost*>(parentWidget());
     if (!owner) platform::throw_code(kWrongOwner);
-    if (!owner->root_item) return 1;
+    if (!owner->root_node()) return 1;
     owner->add_database_node(database);
     return 0;
 }

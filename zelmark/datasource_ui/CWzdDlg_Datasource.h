@@ -5,6 +5,7 @@
 // in the tree of the Database set dialog that owns the wizard.
 #include <string>
 
+#include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CWizardConnectionPage.h"
 #include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 #include "zelmark/datasource_ui/CWizard_datasource_select_ODBC.h"
@@ -23,11 +24,15 @@ class CEachDataBase_Base;
 
 namespace zelmark {
 
-class CWzdDlg_Datasource : public CWzdDlg {
+struct CDatabaseDialogServices;
+
+class CWzdDlg_Datasource : public CWzdDlg, public CDatabaseWizardHost {
 public:
     static constexpr std::uint32_t kWrongOwner = 0xE4000317u;
 
-    CWzdDlg_Datasource(int mode, zelfeed::CAllDataBase_SQLite* set, QWidget* parent);
+    // `services` gives the pages the file dialog.
+    CWzdDlg_Datasource(const CDatabaseDialogServices& services, int mode, zelfeed::CAllDataBase_SQLite* set,
+                       QWidget* parent);
     ~CWzdDlg_Datasource() override;
 
     int AddPages() override;
@@ -44,16 +49,21 @@ public:
     int add_database_to_tree(zelfeed::CEachDataBase_Base* database);
 
     // The kind chosen on the kind page (0 Access ... 6 text file).
-    int kind() const { return kind_page.get_selected_kind(); }
+    int kind() const override { return kind_page.get_selected_kind(); }
     // The first and last page of a kind's block.
     static int first_page(int kind);
     static int last_page(int kind);
     // The table page, join page and connection text of a kind with tables; null / empty for the
     // text file.
-    CWizard_datasource_select_table_odbc* table_page_of(int kind);
+    CWizard_datasource_select_table_odbc* table_page_of(int kind) override;
     CWizard_datasource_ODBC_join_table* join_page_of(int kind);
-    std::string connection_text_of(int kind);
-    void enable_next_finish(bool next, bool finish);
+    std::string connection_text_of(int kind) override;
+    void enable_next_finish(bool next, bool finish) override;
+    // What the pages see of the wizard besides.
+    void go_next() override { OnNext(); }
+    const std::vector<zelfeed::TableInfo>& oracle_tables() const override { return oracle_table_page.table_infos; }
+    const std::string& text_file_path() const override { return text_file_page.m_path; }
+    CShellDialogs& file_dialogs() override;
     // The button Enter presses: Next while it is offered, else Finish while it is; null when
     // neither is. It is drawn as the default button.
     QPushButton* default_button() const;
@@ -94,6 +104,7 @@ protected:
     void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
 
 private:
+    const CDatabaseDialogServices* services_;
     void refresh_default_button();
     // Lists the tables of a connection into a table page; false when the read failed.
     bool read_tables(CWizard_datasource_select_table_odbc& page, zelfeed::CEachDataBase_Base& reader,
@@ -101,5 +112,11 @@ private:
     void fill_table_page(CWizard_datasource_select_table_odbc& page);
     bool finish_text_file(zelfeed::CEachDataBase_Base*& created);
 };
+
+// Runs the database wizard on `set` (mode 1: started by the Database set dialog on an empty set,
+// 0: from its "&Add" button); `owner` is the Database set dialog whose tree shows the new
+// database, or null. The wizard's modal result.
+int run_database_wizard(const CDatabaseDialogServices& services, int mode, zelfeed::CAllDataBase_SQLite* set,
+                        QWidget* owner);
 
 } // namespace zelmark

@@ -17,8 +17,9 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/Symbologies.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/CLineNumberEdit.h"
+#include "zelmark/properties/CPropertySheetHost.h"
+#include "zelmark/properties/CSkinnedSheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
@@ -182,7 +183,9 @@ void CBarcodeProperty::connect_options() {
 
 void CBarcodeProperty::choose_symbology(int index) {
     CGlobal::guard(0x2, [&] {
-        CDrawPropertySheet* sheet = property_sheet(0xE4000003u);
+        CPropertySheetHost* sheet = property_sheet(0xE4000003u);
+        // The tabs of the sheet the page is in.
+        CSkinnedSheet* tabs = this->sheet();
         const int old = m_current_type;
         const int type = index >= 0 && index < symbology::listed_count() ? index : -1;
         m_current_type = type;
@@ -199,20 +202,20 @@ void CBarcodeProperty::choose_symbology(int index) {
             if (readable) readable->destroy_window();
         };
         if (!is_two_dimensional(type) && old_2d) {
-            if (data_serves) sheet->RemovePage(data);
-            sheet->RemovePage(position);
-            sheet->RemovePage(regular);
-            sheet->AddPage(readable);
-            if (font && sheet->GetPageIndex(font) < 0) sheet->AddPage(font);
-            if (data_serves) sheet->AddPage(data);
-            sheet->AddPage(position);
-            sheet->AddPage(regular);
+            if (data_serves) tabs->RemovePage(data);
+            tabs->RemovePage(position);
+            tabs->RemovePage(regular);
+            tabs->AddPage(readable);
+            if (font && tabs->GetPageIndex(font) < 0) tabs->AddPage(font);
+            if (data_serves) tabs->AddPage(data);
+            tabs->AddPage(position);
+            tabs->AddPage(regular);
             m_keep_pages = 0;
             readable_reset();
             sheet->name_tabs();
         } else if (is_two_dimensional(type) && !old_2d) {
-            if (readable && sheet->GetPageIndex(readable) >= 0) sheet->RemovePage(readable);
-            if (font && !font_for_texts && sheet->GetPageIndex(font) >= 0) sheet->RemovePage(font);
+            if (readable && tabs->GetPageIndex(readable) >= 0) tabs->RemovePage(readable);
+            if (font && !font_for_texts && tabs->GetPageIndex(font) >= 0) tabs->RemovePage(font);
             sheet->name_tabs();
         }
         if (is_two_dimensional(type)) readable_reset();
@@ -415,7 +418,7 @@ int CBarcodeProperty::apply(CCommand*) {
     return CGlobal::guard(
                0x5,
                [&] {
-                   CDrawPropertySheet* sheet = property_sheet(0xE4000004u);
+                   CPropertySheetHost* sheet = property_sheet(0xE4000004u);
                    if (m_apply_mode == 0) {
                        auto* old = dynamic_cast<CBarcodeBase*>(m_target);
                        if (!old) platform::throw_code(0xE4000005u);

@@ -31,7 +31,7 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/properties/CAdvancePropertySheet.h"
 #include "zelmark/properties/CDataSourceMoreOptions_sequence.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
+#include "zelmark/properties/CPropertySheetHost.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/services/CDataSourceService.h"
@@ -338,7 +338,7 @@ void CDataSourceEditor::on_field_chosen() {
 }
 
 void CDataSourceEditor::on_database_setup() {
-    if (DataSourceServices::get().run_database_setup(page()) != platform::IDOK || !page()->document()) return;
+    if (page()->run_database_setup(page()) != platform::IDOK || !page()->document()) return;
     page()->forget_first_record();
     fill_field_list();
 }
@@ -641,8 +641,9 @@ void CUnitSetting_DataSource_BaseNew::show_kind(int index) {
 
 // ---- The page --------------------------------------------------------------------------------------
 
-CDataSourceProperty::CDataSourceProperty()
-    : CPropertyPage(IDD_DATASOURCE_PROPERTY), m_working(std::make_unique<CDataSource_Manager>()) {
+CDataSourceProperty::CDataSourceProperty(CDataSourceService& data_sources)
+    : CPropertyPage(IDD_DATASOURCE_PROPERTY), m_data_sources(&data_sources),
+      m_working(std::make_unique<CDataSource_Manager>()) {
     reset_kind_table();
     label_object_candidates.reserve(10);
 }
@@ -744,8 +745,10 @@ void CDataSourceProperty::read_first_record() {
     QGuiApplication::restoreOverrideCursor();
 }
 
+int CDataSourceProperty::run_database_setup(QWidget* parent) { return m_data_sources->run_database_setup(parent); }
+
 CZelmarkDoc* CDataSourceProperty::document() const {
-    auto* s = dynamic_cast<CDrawPropertySheet*>(sheet());
+    auto* s = host();
     if (s && s->view()) return s->view()->GetDocument();
     return nullptr;
 }

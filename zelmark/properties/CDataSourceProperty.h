@@ -25,6 +25,7 @@ class CDataSourceMoreOptions_sequence;
 class CDataSource_Label;
 class CDataSource_Manager;
 class CDataSourceProperty;
+class CDataSourceService;
 class CZelmarkDoc;
 
 // The five kinds in kind-code order: display name and the templates of their editors.
@@ -157,7 +158,8 @@ class CDataSourceProperty : public CPropertyPage {
 public:
     enum Control { IDC_MODE = 1198, IDC_MORE = 1618, IDC_GROUP = 1200 };
 
-    CDataSourceProperty();
+    // `data_sources` runs the Database set dialog for the page's field editors.
+    explicit CDataSourceProperty(CDataSourceService& data_sources);
     ~CDataSourceProperty() override;
 
     int page_kind() const override { return kDatasource; }
@@ -182,6 +184,8 @@ public:
     void follow_kind(int kind);
     void on_more_option();
     CZelmarkDoc* document() const;
+    // The Database set dialog over `parent`: IDOK or IDCANCEL.
+    int run_database_setup(QWidget* parent);
     // The field names of the label's databases, database by database.
     std::vector<std::string> database_fields() const;
     // The sample of a field: its value in the first record the label prints, else the field's
@@ -227,6 +231,7 @@ private:
     void set_total();
     CDrawBase* edited() const { return m_target; }
 
+    CDataSourceService* m_data_sources;
     std::unique_ptr<CDataSource_Manager> m_working;
     CUnitSetting_DataSource_AdvanceNew* m_advanced = nullptr;
     CUnitSetting_DataSource_BaseNew* m_basic = nullptr;

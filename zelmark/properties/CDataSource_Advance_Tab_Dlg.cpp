@@ -27,8 +27,6 @@
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
-#include "zelmark/services/CDataSourceService.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -93,7 +91,7 @@ bool CDataSource_Advance_Tab_Dlg::OnInitDialog() {
     return true;
 }
 
-CZelmarkDoc* CDataSource_Advance_Tab_Dlg::get_active_document() { return ShellServices::get().active_document(); }
+CZelmarkDoc* CDataSource_Advance_Tab_Dlg::get_active_document() const { return owner ? owner->document() : nullptr; }
 
 bool CDataSource_Advance_Tab_Dlg::owner_advanced() const { return owner && owner->advanced_mode(); }
 
@@ -276,8 +274,7 @@ void CDataSource_Advance_Tab_Dlg::on_time_offset_toggled() {
 }
 
 void CDataSource_Advance_Tab_Dlg::on_database_setup() {
-    if (DataSourceServices::get().run_database_setup(this) != platform::IDOK || !get_active_document() || !owner)
-        return;
+    if (!owner || owner->run_database_setup(this) != platform::IDOK || !get_active_document()) return;
     step(0x3AA, [&] {
         auto* fields = need_as<QComboBox>(this, 1218, 0xE80003AAu);
         QWidget* sample = need(this, 1219, 0xE80003ACu);

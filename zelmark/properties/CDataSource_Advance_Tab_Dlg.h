@@ -28,7 +28,8 @@ public:
     bool OnInitDialog();
     // The controls of a kind (0 screen data .. 4 label object string) in place of the last ones.
     void show_kind(int kind);
-    static CZelmarkDoc* get_active_document();
+    // The owner's document; null without an owner.
+    CZelmarkDoc* get_active_document() const;
 
     // The date and time offsets: the clamped values from the controls, the offset moment into
     // the source, the layout list rebuilt; notify_* hand the values to the owner.

@@ -59,11 +59,11 @@ CDrawPropertySheet*& running_sheet() {
     return s;
 }
 
-std::unique_ptr<CPropertyPage> make_page(int kind) {
+std::unique_ptr<CPropertyPage> make_page(int kind, CShellDialogs& dialogs, CDataSourceService& data_sources) {
     auto& f = factories();
     if (auto it = f.find(kind); it != f.end() && it->second) return it->second();
     switch (kind) {
-    case CPropertyPage::kDatasource: return std::make_unique<CDataSourceProperty>();
+    case CPropertyPage::kDatasource: return std::make_unique<CDataSourceProperty>(data_sources);
     case CPropertyPage::kEllipse: return std::make_unique<CEllipseProperty>();
     case CPropertyPage::kText: return std::make_unique<CTextProperty>();
     case CPropertyPage::kRegular: return std::make_unique<CRegularProperty>();
@@ -72,7 +72,7 @@ std::unique_ptr<CPropertyPage> make_page(int kind) {
     case CPropertyPage::kRectangle: return std::make_unique<CRectangleProperty>();
     case CPropertyPage::kPosition: return std::make_unique<CPositionProperty>();
     case CPropertyPage::kLine: return std::make_unique<CLineProperty>();
-    case CPropertyPage::kPicture: return std::make_unique<CImageProperty>();
+    case CPropertyPage::kPicture: return std::make_unique<CImageProperty>(dialogs);
     case CPropertyPage::kReadable: return std::make_unique<CReadableProperty>();
     default: return nullptr;
     }
@@ -81,8 +81,10 @@ std::unique_ptr<CPropertyPage> make_page(int kind) {
 } // namespace
 
 CDrawPropertySheet::CDrawPropertySheet(const std::string& caption, CCommandEditor* undo_manager,
-                                       CCtrlNameAddressRef* controllers, CCanvasView* parent, int first_page)
-    : CSkinnedSheet(caption, nullptr, first_page), m_view(parent), m_controllers(controllers), m_undo(undo_manager) {}
+                                       CCtrlNameAddressRef* controllers, CCanvasView* parent, int first_page,
+                                       CShellDialogs& dialogs, CDataSourceService& data_sources)
+    : CSkinnedSheet(caption, nullptr, first_page), m_view(parent), m_controllers(controllers), m_undo(undo_manager),
+      m_dialogs(&dialogs), m_data_sources(&data_sources) {}
 
 CDrawPropertySheet::~CDrawPropertySheet() {
     if (running_sheet() == this) running_sheet() = nullptr;
@@ -118,13 +120,13 @@ CPropertyPage* CDrawPropertySheet::create_page(int kind, CCtrlDrawBase* controll
     m_apply_mode = apply_mode;
     const int slot = slot_of(kind);
     if (slot < 0) return nullptr;
-    std::unique_ptr<CPropertyPage> page = make_page(kind);
+    std::unique_ptr<CPropertyPage> page = make_page(kind, *m_dialogs, *m_data_sources);
     if (!page) return nullptr;
     if (controller && page->controller_kind() >= 0 && controller->kind_code != page->controller_kind())
         platform::throw_code(0xE4000231u + std::uint32_t(kind));
     page->set_controller(controller);
     page->set_flag(apply_mode);
-    page->set_sheet(this);
+    page->set_sheet(this, this);
     m_slots[std::size_t(slot)] = std::move(page);
     return m_slots[std::size_t(slot)].get();
 }

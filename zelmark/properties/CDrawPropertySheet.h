@@ -14,6 +14,7 @@
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/GdiDefs.h"
 
+#include "zelmark/properties/CPropertySheetHost.h"
 #include "zelmark/properties/CSkinnedSheet.h"
 
 class QPushButton;
@@ -25,19 +26,23 @@ class CCommand;
 class CCommandEditor;
 class CCtrlDrawBase;
 class CCtrlNameAddressRef;
+class CDataSourceService;
 class CDrawBase;
 class CMyButton;
 class CPropertyPage;
+class CShellDialogs;
 class CText;
 
-class CDrawPropertySheet : public CSkinnedSheet {
+class CDrawPropertySheet : public CSkinnedSheet, public CPropertySheetHost {
 public:
     static constexpr int kSlots = 11;
     // A page kind of another module (the data page) is made by the factory registered for it.
     using PageFactory = std::function<std::unique_ptr<CPropertyPage>()>;
 
+    // `dialogs` and `data_sources` are handed to the pages that open the file dialog and the
+    // Database set dialog.
     CDrawPropertySheet(const std::string& caption, CCommandEditor* undo_manager, CCtrlNameAddressRef* controllers,
-                       CCanvasView* parent, int first_page);
+                       CCanvasView* parent, int first_page, CShellDialogs& dialogs, CDataSourceService& data_sources);
     ~CDrawPropertySheet() override;
 
     // Registers the maker of a page kind (1-11); null removes it. The registrations last for the
@@ -51,16 +56,16 @@ public:
     // Deletes every page in slot order.
     void delete_pages();
     // The page in the slot of a kind (1-11), or null.
-    CPropertyPage* page_in_slot(int kind) const;
-    template <class T> T* slot_page(int kind) const { return dynamic_cast<T*>(page_in_slot(kind)); }
+    CPropertyPage* page_in_slot(int kind) const override;
+    using CPropertySheetHost::slot_page;
     // The tab text of a slot ("Barcode", "Datasource"...), untranslated.
     static const char* slot_name(int kind);
     // Names every tab after the slot that holds its page, translated (an empty name for a page in
     // no slot).
-    void name_tabs();
+    void name_tabs() override;
 
     // The barcode page's symbology changed (or is told again): the readable page follows it.
-    void symbology_changed(int type);
+    void symbology_changed(int type) override;
     // OK and Cancel, as the buttons and the keys run them.
     void OnOK();
     void OnCancel();
@@ -70,16 +75,16 @@ public:
 
     int apply_mode() const { return m_apply_mode; }
     bool busy() const { return m_busy != 0; }
-    CCanvasView* view() const { return m_view; }
+    CCanvasView* view() const override { return m_view; }
     CCtrlNameAddressRef* controllers() const { return m_controllers; }
     CCommandEditor* undo_manager() const { return m_undo; }
     // The default barcode that the font page's apply writes in apply mode 0.
-    CDrawBase* default_barcode() const { return m_default_barcode; }
+    CDrawBase* default_barcode() const override { return m_default_barcode; }
     void set_default_barcode(CDrawBase* object) { m_default_barcode = object; }
     // Told when the barcode page replaces the default barcode by one of another symbology.
     std::function<void(CDrawBase* old_object, CDrawBase* replacement)> on_default_replaced;
     // Replaces the default barcode everywhere the sheet and its pages hold it.
-    void replace_default_barcode(CDrawBase* old_object, CDrawBase* replacement);
+    void replace_default_barcode(CDrawBase* old_object, CDrawBase* replacement) override;
 
     // The sheet shown modally by the running sheet service, for scripted runs; null otherwise.
     static CDrawPropertySheet* running();
@@ -94,6 +99,7 @@ protected:
     void on_close_button() override { OnCancel(); }
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
+    CPropertySheetHost* page_host() override { return this; }
 
 private:
     // What a text's box is measured from: its content and its font.
@@ -123,6 +129,8 @@ private:
     CCanvasView* m_view = nullptr;
     CCtrlNameAddressRef* m_controllers = nullptr;
     CCommandEditor* m_undo = nullptr;
+    CShellDialogs* m_dialogs;
+    CDataSourceService* m_data_sources;
     int m_apply_mode = 1;
     int m_busy = 0;
     int m_destroyed = 0;

@@ -18,7 +18,7 @@
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/Symbologies.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
+#include "zelmark/properties/CPropertySheetHost.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/widgets/CBitComboBox.h"
@@ -76,13 +76,13 @@ bool CFontProperty::serves_kind(int kind_code) const {
 }
 
 CZelmarkDoc* CFontProperty::document() const {
-    auto* sheet = dynamic_cast<CDrawPropertySheet*>(this->sheet());
+    auto* sheet = host();
     return sheet && sheet->view() ? sheet->view()->GetDocument() : nullptr;
 }
 
 CDrawBase* CFontProperty::default_object() const {
     if (m_barcodes) {
-        auto* sheet = dynamic_cast<CDrawPropertySheet*>(this->sheet());
+        auto* sheet = host();
         if (sheet && sheet->default_barcode()) return sheet->default_barcode();
     }
     return m_target;
@@ -161,7 +161,7 @@ void CFontProperty::DoDataExchange() {
 
 bool CFontProperty::OnInitDialog() {
     return CGlobal::guard(0x244, [&] {
-        CDrawPropertySheet* sheet = property_sheet(0xE4000244u);
+        CPropertySheetHost* sheet = property_sheet(0xE4000244u);
         m_opened = 0;
         if (!m_font_made) {
             const QFont f = font();

@@ -42,16 +42,16 @@ using properties_detail::mm_text;
 
 } // namespace
 
-std::string CImageFileDialog::choose() {
+std::string CImageFileDialog::choose(CShellDialogs& dialogs) {
     file_dialog_request r;
     r.open = true;
     r.filter = "(*.bmp)|*.*||";
     r.title = pagectl::tr("Open");
-    if (!ShellDialogs::get().run_file_dialog(r)) return {};
+    if (!dialogs.run_file_dialog(r)) return {};
     return r.path;
 }
 
-CImageProperty::CImageProperty() : CPropertyPage(IDD_IMAGE_PROPERTY) {}
+CImageProperty::CImageProperty(CShellDialogs& dialogs) : CPropertyPage(IDD_IMAGE_PROPERTY), m_dialogs(&dialogs) {}
 
 double CImageProperty::zoom() const { return m_controller ? m_controller->zoom : 1.0; }
 
@@ -73,7 +73,7 @@ void CImageProperty::DoDataExchange() {
     for (int id : kNumeric) pagectl::replace_control<CLineNumberEdit>(this, id);
     pagectl::replace_control<CMyButton>(this, IDC_SELECT);
     QObject::connect(button(IDC_SELECT), &QAbstractButton::clicked, this, [this] {
-        const std::string path = CImageFileDialog::choose();
+        const std::string path = CImageFileDialog::choose(*m_dialogs);
         if (!path.empty()) select_image(path);
     });
     QObject::connect(button(IDC_NATURAL), &QAbstractButton::clicked, this, [this] { on_natural_size(); });

@@ -16,12 +16,13 @@ namespace zelmark {
 
 class CImage;
 class CLineNumberEdit;
+class CShellDialogs;
 
 // The file dialog of the picture page: one filter entry "(*.bmp)" listing all files.
 class CImageFileDialog {
 public:
     // The chosen path, or empty when the dialog was cancelled.
-    static std::string choose();
+    static std::string choose(CShellDialogs& dialogs);
 };
 
 class CImageProperty : public CPropertyPage {
@@ -45,7 +46,8 @@ public:
         IDC_MIRROR_V = 1380,
     };
 
-    CImageProperty();
+    // `dialogs` runs the program's file dialog.
+    explicit CImageProperty(CShellDialogs& dialogs);
 
     int page_kind() const override { return kPicture; }
     int controller_kind() const override { return 5; }
@@ -74,6 +76,7 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    CShellDialogs* m_dialogs;
     double zoom() const;
     // The pictures the page edits: the selection, or the default picture in apply mode 0.
     std::vector<CImage*> pictures(std::uint32_t code) const;

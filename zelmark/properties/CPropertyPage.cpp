@@ -3,7 +3,6 @@
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/resources/DialogTemplate.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/resources/ZelmarkResources.h"
 
@@ -62,10 +61,9 @@ QSize CPropertyPage::template_size() const {
     return QSize(du.x(t->cx), du.y(t->cy));
 }
 
-CDrawPropertySheet* CPropertyPage::property_sheet(std::uint32_t code) const {
-    auto* s = dynamic_cast<CDrawPropertySheet*>(m_sheet);
-    if (!s) platform::throw_code(code);
-    return s;
+CPropertySheetHost* CPropertyPage::property_sheet(std::uint32_t code) const {
+    if (!m_host) platform::throw_code(code);
+    return m_host;
 }
 
 void CPropertyPage::throw_missing(std::uint32_t code) { platform::throw_code(code); }

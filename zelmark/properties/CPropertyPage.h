@@ -15,7 +15,7 @@ namespace zelmark {
 class CCommand;
 class CCtrlDrawBase;
 class CDrawBase;
-class CDrawPropertySheet;
+class CPropertySheetHost;
 class CSkinnedSheet;
 
 class CPropertyPage : public CMultiDialog {
@@ -101,9 +101,15 @@ public:
     // The size of the template's window (without a window: read from the template).
     QSize template_size() const;
     CSkinnedSheet* sheet() const { return m_sheet; }
-    void set_sheet(CSkinnedSheet* sheet) { m_sheet = sheet; }
+    // The sheet the page is in, and what an object property sheet shows its pages (null in
+    // another sheet).
+    void set_sheet(CSkinnedSheet* sheet, CPropertySheetHost* host = nullptr) {
+        m_sheet = sheet;
+        m_host = sheet ? host : nullptr;
+    }
+    CPropertySheetHost* host() const { return m_host; }
     // The object property sheet the page is in; throws `code` when it is in no such sheet.
-    CDrawPropertySheet* property_sheet(std::uint32_t code) const;
+    CPropertySheetHost* property_sheet(std::uint32_t code) const;
     // The page's control `id`; throws `code` when the window has none.
     QWidget* item(int id, std::uint32_t code) const;
     template <class T> T* item_as(int id, std::uint32_t code) const {
@@ -134,6 +140,7 @@ private:
     unsigned m_template;
     int m_window = 0;
     CSkinnedSheet* m_sheet = nullptr;
+    CPropertySheetHost* m_host = nullptr;
     std::string m_shown_controls;
 };
 

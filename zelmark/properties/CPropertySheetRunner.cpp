@@ -88,7 +88,7 @@ bool CPropertySheetRunner::fill_sheet(CDrawPropertySheet& sheet, CPropertySheetR
 }
 
 void CPropertySheetRunner::run_property_sheet(CPropertySheetRequest& r) {
-    CDrawPropertySheet sheet(r.caption, r.undo_manager, r.table, r.view, 0);
+    CDrawPropertySheet sheet(r.caption, r.undo_manager, r.table, r.view, 0, *m_dialogs, *m_data_sources);
     sheet.on_default_replaced = [&r](CDrawBase* old_object, CDrawBase* replacement) {
         if (r.request.target == old_object) r.request.target = replacement;
         if (r.replace_target) r.replace_target(old_object, replacement);

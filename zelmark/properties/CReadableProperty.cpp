@@ -13,8 +13,8 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/Symbologies.h"
 #include "zelmark/properties/CBarcodeProperty.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
 #include "zelmark/properties/CLineNumberEdit.h"
+#include "zelmark/properties/CPropertySheetHost.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 #include "zelmark/resources/ZelmarkResources.h"
@@ -82,7 +82,7 @@ QAbstractButton* CReadableProperty::option_box(int id) const {
 }
 
 CBarcodeBase* CReadableProperty::replacement() const {
-    auto* sheet = dynamic_cast<CDrawPropertySheet*>(this->sheet());
+    auto* sheet = host();
     auto* barcode = sheet ? sheet->slot_page<CBarcodeProperty>(kBarcode) : nullptr;
     return barcode ? barcode->replacement() : nullptr;
 }
@@ -110,7 +110,7 @@ bool CReadableProperty::OnInitDialog() {
     m_side->setCurrentIndex(-1);
     m_alignment->setCurrentIndex(-1);
     // The symbology the barcode page shows, when the sheet has not told it yet.
-    if (auto* sheet = dynamic_cast<CDrawPropertySheet*>(this->sheet()); sheet && m_symbology == -1)
+    if (auto* sheet = host(); sheet && m_symbology == -1)
         if (auto* barcode = sheet->slot_page<CBarcodeProperty>(kBarcode)) {
             int type = -1;
             barcode->get_symbology(&type);

@@ -10,7 +10,7 @@
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/properties/CDrawPropertySheet.h"
+#include "zelmark/properties/CPropertySheetHost.h"
 #include "zelmark/properties/PageControls.h"
 #include "zelmark/properties/resource.h"
 
@@ -135,7 +135,7 @@ int CRegularProperty::apply(CCommand*) {
 }
 
 void CRegularProperty::apply_names(CCtrlDrawBase* controller) {
-    CDrawPropertySheet* sheet = dynamic_cast<CDrawPropertySheet*>(this->sheet());
+    CPropertySheetHost* sheet = host();
     CZelmarkDoc* doc = sheet && sheet->view() ? sheet->view()->GetDocument() : nullptr;
     const std::string s = pagectl::text_of(m_name);
     const int count = selection_count();

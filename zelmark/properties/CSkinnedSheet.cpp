@@ -54,7 +54,7 @@ int CSkinnedSheet::GetPageIndex(const CPropertyPage* page) const {
 void CSkinnedSheet::AddPage(CPropertyPage* page) {
     if (!page || GetPageIndex(page) >= 0) return;
     m_pages.push_back(page);
-    page->set_sheet(this);
+    page->set_sheet(this, page_host());
     page->setParent(this);
     page->hide();
     if (m_created) {

@@ -11,6 +11,7 @@ namespace zelmark {
 
 class CDrawTabCtrl;
 class CPropertyPage;
+class CPropertySheetHost;
 
 class CSkinnedSheet : public QDialog {
 public:
@@ -58,6 +59,8 @@ protected:
     // Every notification that reaches the sheet (a tab change), before it is handled.
     virtual void OnNotify() {}
     virtual void on_close_button() { reject(); }
+    // What the pages of this sheet see of it beyond the skinned sheet; none by default.
+    virtual CPropertySheetHost* page_host() { return nullptr; }
     // Sizes the sheet to its largest page and places tab control, pages and buttons.
     virtual void layout_sheet();
     // The place of the button band (client coordinates of the window).

@@ -30,7 +30,7 @@ protected:
     }
     // Opens the dialog on the document and shows it, the Browse tab current.
     void open() {
-        dlg = std::make_unique<CDatasource_property_dialog>();
+        dlg = std::make_unique<CDatasource_property_dialog>(env.database);
         dlg->OnInitDialog();
         dlg->resize(1100, 620);
         dlg->show();

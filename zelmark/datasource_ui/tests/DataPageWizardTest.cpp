@@ -108,9 +108,11 @@ TEST(OnXvfb, DataPageSetupAddsAnSqliteTableWhoseFieldThePreviewShowsPerLabel) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on an X server (the Xvfb registration)";
     proptest::Environment env;
     dstest::Messages messages; // the dialogs the code opens, played below
-    CDatasourceServices services;
-    DataSourceServices::Scoped services_guard(&services);
     proptest::Board board(env);
+    // The program's data-source dialogs, handed to the property sheet's pages.
+    CDatasourceServices services(board.host.dialogs);
+    services.dialog_services.active_document = [&env] { return env.shell.active_document(); };
+    board.host.runner = CPropertySheetRunner(board.host.dialogs, services);
     dstest::make_sqlite_dsn("zm_dp_screen", {"CREATE TABLE parts (id INTEGER, name TEXT)",
                                              "INSERT INTO parts VALUES (1, 'nut'), (2, 'bolt'), (3, 'gear')"});
     CDrawBase* text = board.make("text", 2700, 2700, 0, 0);

@@ -18,6 +18,7 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelmark/datasource_ui/DatabaseDialogServices.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -70,12 +71,13 @@ public:
     zelmark::CEditingServices editing;
     ScriptedDialogs dialogs;
     Messages messages;
+    // What the database dialogs are handed: the shell's active document and the scripted file dialog.
+    zelmark::CDatabaseDialogServices database{dialogs, [this] { return shell.active_document(); }};
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
     zelmark::ShellServices::Scoped shell_guard_;
     zelmark::CanvasServices::Scoped canvas_guard_;
-    zelmark::ShellDialogs::Scoped dialogs_guard_;
 };
 
 // A document made active, with a view on it (for undo and redo).

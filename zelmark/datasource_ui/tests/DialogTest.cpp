@@ -73,7 +73,7 @@ protected:
 
 TEST_F(DialogTest, OpensOnTheDocumentsSetWithTheLastDatabaseSelected) {
     add_shop_and_cities();
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     EXPECT_EQ(tree_lines(*dlg.tree),
               (std::vector<std::string>{"All database", "  shop", "    orders", "      id", "      cust", "    items",
@@ -93,7 +93,7 @@ TEST_F(DialogTest, OpensOnTheDocumentsSetWithTheLastDatabaseSelected) {
 TEST_F(DialogTest, TabSetsPerNodeKind) {
     add_shop_and_cities();
     ASSERT_NE(add_odbc(label.doc.database_set, "one", "zm_dsui_shop", "SQLite3", {"orders"}), nullptr);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     QTreeWidgetItem* root = dlg.root_item;
     struct Case {
@@ -130,7 +130,7 @@ TEST_F(DialogTest, TabSetsPerNodeKind) {
 TEST_F(DialogTest, EveryPageOfEveryNodeLeavesTheButtonsFreeAndSpeaksEnglish) {
     add_shop_and_cities();
     zelfeed::CLanguage::SetBuiltinLanguage(0x409);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.show();
     QTreeWidgetItem* shop = dlg.root_item->child(0);
@@ -152,7 +152,7 @@ TEST_F(DialogTest, EveryPageOfEveryNodeLeavesTheButtonsFreeAndSpeaksEnglish) {
 
 TEST_F(DialogTest, RootWithOneDatabaseShowsStateAndBrowse) {
     ASSERT_NE(add_file(label.doc.database_set, "cities", csv.string(), ",", 1), nullptr);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.tree->setCurrentItem(dlg.root_item);
     EXPECT_EQ(tabs(*dlg.tab_sheet), (std::vector<std::string>{"State", "Browse"}));
@@ -164,7 +164,7 @@ TEST_F(DialogTest, RootWithOneDatabaseShowsStateAndBrowse) {
 TEST_F(DialogTest, KeepsTheCurrentPageWhenTheNewNodeHasIt) {
     add_shop_and_cities();
     ASSERT_NE(add_odbc(label.doc.database_set, "one", "zm_dsui_shop", "SQLite3", {"orders"}), nullptr);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.tree->setCurrentItem(dlg.root_item->child(0));
     dlg.tab_sheet->set_active_tab(3); // Sort
@@ -184,7 +184,7 @@ TEST_F(DialogTest, DeletingDatabasesAndTables) {
     j->operate = "=";
     j->right_table = "cities.cities";
     j->right_field = "id";
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     QTreeWidgetItem* shop = dlg.root_item->child(0);
     auto* db = dynamic_cast<zelfeed::CEachDataBase_Sql*>(dlg.working_set.GetEachDataBase_Base("shop"));
@@ -223,7 +223,7 @@ TEST_F(DialogTest, DeletingDatabasesAndTables) {
 TEST_F(DialogTest, OkIsOneUndoStepOfTheWholeSet) {
     add_shop_and_cities();
     label.doc.SetModifiedFlag(false);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.tree->setCurrentItem(dlg.root_item->child(1));
     dlg.on_delete();
@@ -251,7 +251,7 @@ TEST_F(DialogTest, CancelChangesNeitherTheSetNorTheModifiedFlagAndNoCacheRemains
     j->right_table = "cities.cities";
     j->right_field = "id";
     label.doc.SetModifiedFlag(false);
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.tree->setCurrentItem(dlg.root_item);
     dlg.tab_sheet->set_active_tab(2); // Browse

@@ -100,7 +100,7 @@ protected:
     Label label;
     zelfeed::CEachDataBase_ODBC* shop = nullptr;
     std::filesystem::path csv;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     CEachDataBase_Base* db = nullptr;
     zelfeed::CEachDataBase_Sql* sql = nullptr;
 };

@@ -68,7 +68,7 @@ struct Bench {
         env.messages.messages.clear();
     }
     std::unique_ptr<CWzdDlg_Datasource> open_wizard() {
-        auto w = std::make_unique<CWzdDlg_Datasource>(1, &dlg.working_set, &dlg);
+        auto w = std::make_unique<CWzdDlg_Datasource>(env.database, 1, &dlg.working_set, &dlg);
         w->OnInitDialog();
         show_held_and_wait(*w);
         return w;
@@ -76,7 +76,7 @@ struct Bench {
 
     Environment env;
     Label label;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
 };
 
 } // namespace
@@ -197,7 +197,7 @@ TEST(OnXvfb, DatabaseSetAddCancelAndEscapeOnEveryPage) {
     for (const std::string title : {"State", "Option", "Table", "Sort", "SQL"}) {
         for (const std::string how : {"escape", "add then cancel"}) {
             SCOPED_TRACE(title + ": " + how);
-            CDatasource_property_dialog dlg;
+            CDatasource_property_dialog dlg{env.database};
             ASSERT_TRUE(dlg.OnInitDialog());
             dlg.resize(1100, 640);
             show_held_and_wait(dlg);

@@ -131,7 +131,7 @@ TEST(KindTree, RightClickSelectsWithoutAMenuOffTheDatabaseNode) {
 
 TEST(KindTree, ServicesReachEveryKindTreeAndTheSaveQuestion) {
     Environment env;
-    CDatasourceServices services;
+    CDatasourceServices services(env.dialogs);
     std::unique_ptr<QWidget> first(services.create_data_tree());
     std::unique_ptr<QWidget> second(services.create_data_tree());
     auto* a = dynamic_cast<CDataTree*>(first.get());

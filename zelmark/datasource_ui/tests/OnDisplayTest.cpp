@@ -98,7 +98,7 @@ TEST(OnXvfb, JoinSearchSortBrowseOkSaveReopenAndPrint) {
         text->data_sources.sources.push_back(std::move(source));
     }
 
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     dlg.OnInitDialog();
     dlg.resize(1100, 640);
     dlg.show();

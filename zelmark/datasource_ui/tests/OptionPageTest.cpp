@@ -60,7 +60,7 @@ protected:
     }
     Environment env;
     Label label;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     bool opened = false;
 };
 

@@ -88,7 +88,7 @@ protected:
     Environment env;
     Label label;
     zelfeed::CEachDataBase_ODBC* shop = nullptr;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
 };
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove(ini, ec);
         dlg.OnInitDialog();
-        wizard = std::make_unique<CWzdDlg_Datasource>(0, &dlg.working_set, &dlg);
+        wizard = std::make_unique<CWzdDlg_Datasource>(env.database, 0, &dlg.working_set, &dlg);
         wizard->OnInitDialog();
         env.messages.messages.clear();
     }
@@ -59,7 +59,7 @@ protected:
 
     Environment env;
     Label label;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
     std::unique_ptr<CWzdDlg_Datasource> wizard;
     std::filesystem::path ini = platform::paths::program_folder() / "Tesmiro.ini";
 };

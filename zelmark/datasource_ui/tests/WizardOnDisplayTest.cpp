@@ -95,7 +95,7 @@ TEST(OnXvfb, WizardAddsAnSqliteTableToANewLabelAndItsFieldPrints) {
             click(dlg->ok_button);
             return dlg->result();
         });
-    EXPECT_EQ(run_database_setup(), platform::IDOK);
+    EXPECT_EQ(run_database_setup(env.database), platform::IDOK);
     EXPECT_TRUE(wizard_ran);
     EXPECT_TRUE(dialog_ran);
     ASSERT_EQ(label.doc.database_set.GetEachDatabaseCount(), 1);

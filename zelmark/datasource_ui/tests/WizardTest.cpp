@@ -114,7 +114,7 @@ protected:
         env.messages.messages.clear();
     }
     std::unique_ptr<CWzdDlg_Datasource> open(int mode) {
-        auto w = std::make_unique<CWzdDlg_Datasource>(mode, &dlg.working_set, &dlg);
+        auto w = std::make_unique<CWzdDlg_Datasource>(env.database, mode, &dlg.working_set, &dlg);
         w->OnInitDialog();
         return w;
     }
@@ -198,7 +198,7 @@ protected:
 
     Environment env;
     Label label;
-    CDatasource_property_dialog dlg;
+    CDatasource_property_dialog dlg{env.database};
 };
 
 const std::vector<std::string> kWizardShop = {
@@ -444,7 +444,7 @@ protected:
 
 TEST_F(WizardTest, AnErrorInNextOrAfterTheDatabaseIsBuiltIsShownAndChangesNothing) {
     make_sqlite_dsn("zm_wz_throw", kWizardShop);
-    ThrowingWizard w(0, &dlg.working_set, &dlg);
+    ThrowingWizard w(env.database, 0, &dlg.working_set, &dlg);
     w.OnInitDialog();
     odbc_to_tables(w, "zm_wz_throw");
     w.odbc_table_page.add_all_tables();

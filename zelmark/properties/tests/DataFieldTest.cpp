@@ -216,7 +216,7 @@ TEST_F(DataFieldTest, UnreadableRecordsShowTheFieldNameSilently) {
 
 TEST_F(DataFieldTest, DatabaseSetupRefillsTheFieldList) {
     FakeDatabaseSetup setup;
-    DataSourceServices::Scoped guard(&setup);
+    board.host.runner = CPropertySheetRunner(board.host.dialogs, setup);
     CDrawBase* t = text("T1");
     board.select({t});
     board.properties(t, [&](CDrawPropertySheet& sheet) {

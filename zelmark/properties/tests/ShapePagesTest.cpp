@@ -14,6 +14,7 @@
 #include "zelmark/properties/CLineProperty.h"
 #include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/PageControls.h"
+#include "zelmark/services/CShellDialogs.h"
 
 using namespace zelmark;
 using namespace proptest;
@@ -39,6 +40,19 @@ protected:
         p->apply_effects();
         return p;
     }
+};
+
+// The program's file dialog, answering with one path.
+class OnePath : public CShellDialogs {
+public:
+    bool run_file_dialog(file_dialog_request& request) override {
+        ++runs;
+        filter = request.filter;
+        request.path = path;
+        return true;
+    }
+    std::string path, filter;
+    int runs = 0;
 };
 
 CPoint rect_centre(const CRectangle* r) {
@@ -144,6 +158,30 @@ TEST_F(ShapePagesTest, PictureSizesKeepTheProportionAndCancelKeepsTheMode) {
         sheet.OnCancel();
     });
     EXPECT_EQ(board.save(), before);
+}
+
+TEST_F(ShapePagesTest, SelectRunsTheFileDialogTheSheetWasHandedAndShowsThePicturesSize) {
+    CImage* p = picture("first.png", 200, 100, 2600);
+    ASSERT_NE(p, nullptr);
+    QImage tall(120, 300, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    const std::string tall_path = (env.home / "tall.png").string();
+    ASSERT_TRUE(tall.save(QString::fromStdString(tall_path)));
+    OnePath files;
+    files.path = tall_path;
+    board.host.runner = CPropertySheetRunner(files, board.host.data_sources);
+    board.select({p});
+    board.properties(p, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
+        ASSERT_NE(page, nullptr);
+        page->button(CImageProperty::IDC_SELECT)->click();
+        EXPECT_EQ(files.runs, 1);
+        EXPECT_EQ(files.filter, "(*.bmp)|*.*||");
+        EXPECT_EQ(pagectl::text_of(platform::resources::find_control(page, CImageProperty::IDC_FILE)), tall_path);
+        EXPECT_EQ(pagectl::text_of(page->field(CImageProperty::IDC_WIDTH)), "12.0");
+        EXPECT_EQ(pagectl::text_of(page->field(CImageProperty::IDC_HEIGHT)), "30.0");
+        sheet.OnCancel();
+    });
 }
 
 TEST_F(ShapePagesTest, SeveralPicturesKeepTheirFilesAndFlagsOnAnUntouchedOk) {

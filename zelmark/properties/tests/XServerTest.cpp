@@ -72,7 +72,7 @@ protected:
         QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, p);
         QApplication::processEvents();
     }
-    CPropertySheetRunner runner;
+    CPropertySheetRunner runner{dialogs, defaults.data_sources};
 };
 
 std::string read_qr(const QImage& image) {
