@@ -13,6 +13,7 @@
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
+#include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/widgets/CComboGridCtrl.h"
 
 using namespace zelmark;
