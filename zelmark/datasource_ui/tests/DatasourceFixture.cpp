@@ -58,7 +58,7 @@ Environment::Environment()
 
 Environment::~Environment() = default;
 
-Label::Label(Environment& e) : view(&doc), env(e) { env.shell.active = &doc; }
+Label::Label(Environment& e) : doc(e.services), view(&doc), env(e) { env.shell.active = &doc; }
 
 Label::~Label() {
     if (env.shell.active == &doc) env.shell.active = nullptr;

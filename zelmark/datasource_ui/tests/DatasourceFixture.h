@@ -68,6 +68,9 @@ public:
     platform::FakePrinterBackend printers;
     TestShell shell;
     zelmark::CEditingServices editing;
+    zelmark::CBarcodeServices barcodes;
+    zelmark::CDataTreeServices tree;
+    zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     ScriptedDialogs dialogs;
     Messages messages;
 
