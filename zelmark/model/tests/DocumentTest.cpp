@@ -388,6 +388,35 @@ TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
     EXPECT_TRUE(shown(env.messages, "No such file"));
 }
 
+// Each document asks the services it was made with: two labels of two programs in one process
+// do not reach each other's shell, barcode defaults or data trees.
+TEST(Document, EachDocumentAsksTheServicesItWasMadeWith) {
+    DocumentEnvironment env;
+    modeltest::TestShell other_shell;
+    modeltest::TestBarcodeServices other_barcodes;
+    struct Trees : CDataTreeServices {
+        void set_items(int branch, const std::vector<std::string>& names) override {
+            for (const std::string& n : names) items.push_back(std::to_string(branch) + ":" + n);
+        }
+        std::vector<std::string> items;
+    } other_trees;
+    const CDocumentServices other{other_shell, env.canvas, other_barcodes, other_trees};
+
+    CZelmarkDoc mine(env.services, "Mine");
+    CZelmarkDoc theirs(other, "Theirs");
+    EXPECT_GT(other_barcodes.last_dot, 0.0);
+    env.barcodes.last_dot = -1;
+    theirs.add_object(CDrawBase::kText)->name = "T";
+    theirs.publish_data_object_names();
+    EXPECT_EQ(other_trees.items, std::vector<std::string>{"5:T"});
+    theirs.SetModifiedFlag(true);
+    mine.SetModifiedFlag(true);
+    EXPECT_TRUE(theirs.SaveModified());
+    EXPECT_EQ(other_shell.questions.size(), 1u);
+    EXPECT_TRUE(env.shell.questions.empty());
+    EXPECT_EQ(env.barcodes.last_dot, -1.0);
+}
+
 TEST(Document, SaveQuestionAnswers) {
     DocumentEnvironment env;
     CZelmarkDoc doc(env.services, "Q");
@@ -439,13 +468,13 @@ TEST(Document, PrinterFontsAndTheirFlags) {
     find_font_charset(&doc, "No such face", &charset);
     EXPECT_EQ(charset, 0);
 
-    // A copied text whose face is a device font of the active document gets the flag.
-    env.shell.active = &doc;
+    // A text copied into the document takes the flag of its face from the document's fonts.
     CText source, copy;
     source.font_info.device_font = 0;
     copy.copy_from(&source);
+    EXPECT_EQ(copy.font_info.device_font, 0);
+    copy.take_device_fonts(doc.font_list);
     EXPECT_EQ(copy.font_info.device_font, 1);
-    env.shell.active = nullptr;
 }
 
 TEST(Document, TextCopiesFromTextsAndBarcodes) {

@@ -374,7 +374,7 @@ struct PeakMemory {
 // makes only the part in view, at the device's pixels, and that part shows the picture's pixels.
 TEST(ObjectDrawing, ALargePictureDrawsOnlyThePartInView) {
     PeakMemory peak;
-    CZelmarkDoc doc(env.services);
+    CZelmarkDoc doc(testsupport::default_document_services());
     modeltest::load_from_bytes(doc, testsupport::read_file(ZM_TEST_DATA "/large_picture.sav"));
     ASSERT_FALSE(doc.load_failed());
     CImage* p = nullptr;
