@@ -4,8 +4,6 @@
 // manager and no label picture.
 #include <memory>
 
-#include "zelmark/services/ServiceSlot.h"
-
 #include "platform/gdi/CBitmap.h"
 
 namespace zelmark {
@@ -32,9 +30,5 @@ public:
         return nullptr;
     }
 };
-
-// Read by no part of the program any more (documents take their services when they are made);
-// kept while a dialog module's tests still install it.
-using CanvasServices = ServiceSlot<CCanvasServices>;
 
 } // namespace zelmark

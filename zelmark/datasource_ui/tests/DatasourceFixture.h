@@ -77,7 +77,6 @@ public:
 private:
     platform::ScopedPrinterBackend printer_guard_;
     zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
     zelmark::ShellDialogs::Scoped dialogs_guard_;
 };
 
