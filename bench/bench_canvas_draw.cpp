@@ -75,10 +75,11 @@ void BM_RedrawLabelOf500Objects(benchmark::State& state) {
     p.dpi_x = p.dpi_y = 300;
     printers.default_name = "Office";
     platform::ScopedPrinterBackend printer_guard(&printers);
+    CShellServices shell;
     CEditingServices editing;
-    CanvasServices::Scoped canvas_guard(&editing);
-
-    CZelmarkDoc doc;
+    CBarcodeServices barcodes;
+    CDataTreeServices trees;
+    CZelmarkDoc doc({shell, editing, barcodes, trees});
     CCanvasView view(&doc);
     CCtrlDrawLine lines;
     CCtrlDrawEllipse ellipses;
@@ -118,13 +119,13 @@ void BM_CanvasOnDrawOf500ObjectsWith100Barcodes(benchmark::State& state) {
     p.dpi_x = p.dpi_y = 300;
     printers.default_name = "Office";
     platform::ScopedPrinterBackend printer_guard(&printers);
+    CShellServices shell;
     CEditingServices editing;
-    CanvasServices::Scoped canvas_guard(&editing);
     CBarcodeControllerServices barcodes;
-    BarcodeServices::Scoped barcode_guard(&barcodes);
+    CDataTreeServices trees;
     CBarcodeList::register_classes();
 
-    CZelmarkDoc doc;
+    CZelmarkDoc doc({shell, editing, barcodes, trees});
     doc.paper_format.label_setting.label_width = 190.0;
     doc.paper_format.label_setting.label_height = 105.0;
     CCanvasView view(&doc);

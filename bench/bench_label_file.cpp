@@ -31,6 +31,12 @@ struct Environment {
     std::filesystem::path home;
     platform::FakePrinterBackend printers;
     platform::RecordingSink messages;
+    // The documents' services: the barcode controllers' defaults, the rest headless.
+    zelmark::CShellServices shell;
+    zelmark::CCanvasServices canvas;
+    zelmark::CBarcodeControllerServices barcodes;
+    zelmark::CDataTreeServices trees;
+    zelmark::CDocumentServices services{shell, canvas, barcodes, trees};
     Environment() {
         home = std::filesystem::temp_directory_path() / ("zelmark-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(home);
@@ -41,7 +47,6 @@ struct Environment {
         platform::set_printer_backend(&printers);
         platform::set_message_sink(&messages);
         zelmark::CBarcodeList::register_classes();
-        zelmark::CBarcodeControllerServices::install();
     }
     ~Environment() {
         platform::set_printer_backend(nullptr);
@@ -61,7 +66,7 @@ const std::string& label_file(int objects) {
     auto it = files.find(objects);
     if (it != files.end()) return it->second;
     environment();
-    zelmark::CZelmarkDoc doc("Bench");
+    zelmark::CZelmarkDoc doc(environment().services, "Bench");
     benchlabel::fill(doc, objects);
     std::string file = (environment().home / ("bench" + std::to_string(objects) + ".sav")).string();
     if (!doc.OnSaveDocument(file)) std::fprintf(stderr, "the label file was not written\n");
@@ -73,7 +78,7 @@ void BM_OpenLabel(benchmark::State& state) {
     const std::string& file = label_file(objects);
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = std::make_unique<zelmark::CZelmarkDoc>();
+        auto doc = std::make_unique<zelmark::CZelmarkDoc>(environment().services);
         state.ResumeTiming();
         const bool ok = doc->OnOpenDocument(file);
         state.PauseTiming();
@@ -89,13 +94,13 @@ BENCHMARK(BM_OpenLabel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 void BM_SaveLabel(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    zelmark::CZelmarkDoc doc;
+    zelmark::CZelmarkDoc doc(environment().services);
     doc.OnOpenDocument(label_file(objects));
     const std::string out = (environment().home / "saved.sav").string();
     for (auto _ : state) {
         if (!doc.OnSaveDocument(out)) state.SkipWithError("the label was not saved");
     }
-    zelmark::CZelmarkDoc saved;
+    zelmark::CZelmarkDoc saved(environment().services);
     if (!saved.OnOpenDocument(out) || static_cast<int>(saved.all_objects.size()) != objects)
         state.SkipWithError("the saved label does not open whole");
     state.counters["objects/s"] = benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate);
@@ -112,7 +117,7 @@ void BM_OpenPeak(benchmark::State& state) {
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const long before = benchlabel::status_kb("VmRSS:");
         {
-            zelmark::CZelmarkDoc doc;
+            zelmark::CZelmarkDoc doc(environment().services);
             if (!doc.OnOpenDocument(file)) state.SkipWithError("the label did not open");
             peak_mb = static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024;
         }

@@ -63,14 +63,11 @@ bool settles_later(const zelmark::CZelmarkDoc& doc) {
 
 // The services a document and its canvas use in the program.
 struct Services {
-    Services() {
-        zelmark::CanvasServices::set(&editing);
-        zelmark::DataTreeServices::set(&tree);
-        zelmark::BarcodeServices::set(&barcodes);
-    }
+    zelmark::CShellServices shell;
     zelmark::CEditingServices editing;
     zelmark::CDataTreeServices tree;
     zelmark::CBarcodeControllerServices barcodes;
+    zelmark::CDocumentServices document{shell, editing, barcodes, tree};
 };
 
 // The label on a canvas: drawn, every object selected and drawn with its marks, moved by a recorded
@@ -130,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Services services;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
-        zelmark::CZelmarkDoc doc("fuzz");
+        zelmark::CZelmarkDoc doc(services.document, "fuzz");
         platform::CArchive in(bytes, "fuzz.sav");
         doc.Serialize(in);
         if (doc.load_failed()) {
@@ -139,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::note("loaded");
             std::string first = written(doc);
             if (settles_later(doc)) {
-                zelmark::CZelmarkDoc settled("settled");
+                zelmark::CZelmarkDoc settled(services.document, "settled");
                 platform::CArchive in_settled(first, "settled.sav");
                 settled.Serialize(in_settled);
                 if (settled.load_failed()) __builtin_trap();
                 first = written(settled);
             }
-            zelmark::CZelmarkDoc again("again");
+            zelmark::CZelmarkDoc again(services.document, "again");
             platform::CArchive back(first, "again.sav");
             again.Serialize(back);
             if (again.load_failed() || back.BytesLeft() != 0 || written(again) != first) __builtin_trap();

@@ -1,6 +1,7 @@
 #pragma once
 // The services a label on a canvas asks for in a test program without windows: printers on the
-// fake backend, the shell, data tree, editing, barcode and view services, and recorded messages.
+// fake backend, the shell, data tree, editing, barcode and view services (the documents' as one
+// value), and recorded messages.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/services/CDataTreeServices.h"
+#include "zelmark/services/CDocumentServices.h"
 
 namespace testsupport {
 
@@ -33,16 +35,16 @@ public:
     zelmark::CEditingServices editing;
     zelmark::CBarcodeControllerServices barcodes;
     TestViews views;
+    // What the tests' documents are made with.
+    zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     RecordingMessages messages;
     // The texts of the recorded messages.
     std::vector<std::string> texts() const;
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
+    // The dialog modules' way to the shell, and the objects' to the view.
     zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::DataTreeServices::Scoped tree_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
-    zelmark::BarcodeServices::Scoped barcode_guard_;
     zelmark::ViewServices::Scoped view_guard_;
 };
 

@@ -2,6 +2,11 @@
 
 namespace testsupport {
 
+zelmark::CDocumentServices& default_document_services() {
+    static zelmark::CDefaultDocumentServices defaults;
+    return defaults.services;
+}
+
 zelmark::CPaperFormat& TestShell::default_paper_format() {
     if (!format) {
         format = std::make_unique<zelmark::CPaperFormat>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "zelmark/model/CPaperFormat.h"
+#include "zelmark/services/CDocumentServices.h"
 #include "zelmark/services/CShellServices.h"
 #include "zelmark/services/CViewServices.h"
 
@@ -13,6 +14,9 @@ class CZelmarkDoc;
 } // namespace zelmark
 
 namespace testsupport {
+
+// The services of a document made without the program around it: each interface's defaults.
+zelmark::CDocumentServices& default_document_services();
 
 // An A4 default paper format, made when first asked for, and the document a test makes active.
 class TestShell : public zelmark::CShellServices {

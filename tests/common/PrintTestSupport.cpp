@@ -19,7 +19,7 @@ bool RecordingHost::ask_output_file(const std::string& document_name, std::strin
     return !path->empty();
 }
 
-Label::Label(Environment& e) : env(e), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
+Label::Label(Environment& e) : env(e), doc(e.services), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
     env.shell.active = &doc;
     env.views.view = &view;
     view.client_rect = platform::CRect(2400, 2400, 3640, 4160);

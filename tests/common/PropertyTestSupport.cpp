@@ -43,7 +43,7 @@ void SheetHost::run_property_sheet(CPropertySheetRequest& request) {
     if (sink) sink->on_dialog = previous;
 }
 
-Board::Board(Environment& e) : env(e), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
+Board::Board(Environment& e) : env(e), doc(e.services), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
     env.shell.active = &doc;
     env.views.view = &view;
     view.client_rect = CRect(2400, 2400, 3640, 4160);

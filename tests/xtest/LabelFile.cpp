@@ -20,7 +20,8 @@ std::vector<SavedObject> read_label_objects(const std::filesystem::path& file) {
     printers.default_name = "PDF file";
     platform::ScopedPrinterBackend backend(&printers);
     testsupport::RecordingMessages messages;
-    zelmark::CZelmarkDoc doc;
+    zelmark::CDefaultDocumentServices services;
+    zelmark::CZelmarkDoc doc(services.services);
     if (!doc.OnOpenDocument(file.string()))
         throw Failure("the label file " + file.string() + " does not read: " + doc.load_error());
     std::vector<SavedObject> out;

@@ -10,10 +10,8 @@
 #include "platform/text/Text.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -208,12 +206,13 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         member_ = s.member_;
         member_off_scale_ = s.member_off_scale_;
         stored_origin_ = s.stored_origin_;
-        if (const CZelmarkDoc* doc = ShellServices::get().active_document()) {
-            int device = 0;
-            get_font_flag(doc, readable_font.face_name, &device);
-            readable_font.device_font = device;
-        }
     });
+}
+
+void CBarcodeBase::take_device_fonts(const FontList& fonts) {
+    int device = 0;
+    get_font_flag(fonts, readable_font.face_name, &device);
+    readable_font.device_font = device;
 }
 
 std::string CBarcodeBase::symbol_text(std::string_view text) { return platform::text::utf8_to_cp936(text); }

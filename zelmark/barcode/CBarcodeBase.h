@@ -69,6 +69,7 @@ public:
     void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
     // Copies the barcode fields of another barcode object (0xE4000072 for any other object).
     void copy_from(const CDrawBase* source) override;
+    void take_device_fonts(const FontList& fonts) override;
     void set_rotation_center(int handle, int x, int y) override;
     platform::CPoint stored_rotation_center() const override { return stored_measures().rotation_center; }
     const CMark* handle_marks() const override { return &marks(); }

@@ -78,6 +78,12 @@ void CBarcode_UPCA::copy_from(const CDrawBase* source) {
     });
 }
 
+void CBarcode_UPCA::take_device_fonts(const FontList& fonts) {
+    CBarcodeBase::take_device_fonts(fonts);
+    if (addon2) addon2->take_device_fonts(fonts);
+    if (addon5) addon5->take_device_fonts(fonts);
+}
+
 int CBarcode_UPCA::addon_digits() const { return addon_kind == kAddon2 ? 2 : addon_kind == kAddon5 ? 5 : 0; }
 
 int CBarcode_UPCA::module_count_of(const int (&counts)[3]) const {

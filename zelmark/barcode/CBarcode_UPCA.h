@@ -20,6 +20,7 @@ public:
     // The barcode record, the own part, then the record of the add-on member `addon_kind` names.
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    void take_device_fonts(const FontList& fonts) override;
     // 113, 138 or 165 modules by the add-on kind, quiet zones included.
     int get_module_count() override;
     // The eleven data digits, then the add-on digits.

@@ -38,9 +38,4 @@ void CBarcodeControllerServices::init_prototype_barcode(CDrawBase& barcode, doub
     }
 }
 
-CBarcodeServices* CBarcodeControllerServices::install() {
-    static CBarcodeControllerServices service;
-    return BarcodeServices::set(&service);
-}
-
 } // namespace zelmark

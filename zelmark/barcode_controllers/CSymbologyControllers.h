@@ -20,9 +20,6 @@ public:
 class CBarcodeControllerServices : public CBarcodeServices {
 public:
     void init_prototype_barcode(CDrawBase& barcode, double zoom, double dot_size, int value) override;
-    // Makes one process-wide instance the documents' barcode service (program start-up); returns
-    // the service installed before.
-    static CBarcodeServices* install();
 };
 
 } // namespace zelmark

@@ -78,8 +78,10 @@ void CCtrlAllDraw::attach_document(CZelmarkDoc* doc) {
     document_ = doc;
     if (doc) doc->add_holder(this);
     for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
-        if (CCtrlDrawBase* c = table.get_by_index(i))
+        if (CCtrlDrawBase* c = table.get_by_index(i)) {
+            c->set_document(doc);
             c->selection.bind(doc && i < static_cast<int>(std::size(doc->selections)) ? &doc->selections[i] : nullptr);
+        }
 }
 
 CZelmarkDoc* CCtrlAllDraw::doc_of(CCanvasView* view) {

@@ -117,6 +117,7 @@ void CCtrlAllDraw::drop_component(CDC* dc, CCanvasView* view, int x, int y) {
             CDrawBase* made = doc->add_object(kind, symbology);
             if (!made) continue;
             made->copy_from(source);
+            made->take_device_fonts(doc->font_list);
             made->selected = 0;
             CCtrlDrawBase* c = table.get_by_index(kind);
             if (!c) continue;

@@ -5,13 +5,12 @@
 #include "platform/errors/Allocate.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
-#include "zelmark/editing/FollowedObjectRelink.h"
+#include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
 #include "zelmark/model/CZelmarkDoc.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -40,8 +39,7 @@ CCommand* CCommandEditor::record() {
         redo_list.clear();
         undo_list.insert(undo_list.begin(), platform::allocate<CCommand>(0xE800027Au));
         step = undo_list.front().get();
-        CZelmarkDoc* doc = document_ ? document_ : ShellServices::get().active_document();
-        if (doc) doc->SetModifiedFlag(true);
+        if (document_) document_->SetModifiedFlag(true);
     });
     return step;
 }
@@ -89,7 +87,7 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
         if (!S) continue;
         if (S->get_type() != live_kind) {
             live_kind = S->get_type();
-            live = factory.copy_kind_list(doc, live_kind);
+            live = copy_kind_list(doc, live_kind);
         }
         auto found = std::find_if(live.begin(), live.end(), [S](const CDrawBase* o) {
             return o && o->get_id() == S->get_id() && o->get_type() == S->get_type();
@@ -102,6 +100,7 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
             if (!made) continue; // shown by the factory
             CDrawBase* N = made.get();
             N->copy_from(S);
+            N->take_device_fonts(doc->font_list);
             for (auto& slot : doc->barcode_array.list) {
                 if (slot.get() != L) continue;
                 put_aside.push_back(std::move(slot));
@@ -118,21 +117,59 @@ void CCommandEditor::restore(CCanvasView* view, CCommand& step, bool after) {
         } else if (is_data_object(S)) {
             if (L->deleted && !S->deleted) {
                 doc->data_objects.push_back(L);
-                CCtrlDrawBase::add_name_to_data_tree(5, L->name);
+                doc->services().data_trees.add_item(5, L->name);
             } else if (!L->deleted && S->deleted) {
                 auto it = std::find_if(doc->data_objects.begin(), doc->data_objects.end(), [S](const CDrawBase* d) {
                     return d && d->get_id() == S->get_id() && d->get_type() == S->get_type();
                 });
                 if (it != doc->data_objects.end()) doc->data_objects.erase(it);
-                CCtrlDrawBase::remove_name_from_data_tree(5, S->name);
+                doc->services().data_trees.delete_item(5, S->name);
             }
             L->copy_from(S);
+            L->take_device_fonts(doc->font_list);
         } else {
             L->copy_from(S);
             if (L->get_type() == CDrawBase::kImage)
                 if (auto* picture = dynamic_cast<CImage*>(L)) picture->load_picture();
         }
     }
+}
+
+namespace {
+
+void relink_editor(CCommandEditor* editor, const CDrawBase* from, CDrawBase* to) {
+    if (!editor) return;
+    for (auto* list : {&editor->undo_list, &editor->redo_list})
+        for (auto& step : *list) {
+            if (!step) continue;
+            for (auto* copies : {&step->before_objects, &step->after_objects})
+                for (auto& c : *copies)
+                    if (c) c->data_sources.follow_replacement(from, to);
+        }
+}
+
+} // namespace
+
+void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase* from, CDrawBase* to,
+                            const std::vector<CCtrlDrawBase*>& extra_controllers, CCommandEditor* extra_editor) {
+    if (!from || from == to) return;
+    if (doc) {
+        for (CDrawBase* o : doc->all_objects)
+            if (o) o->data_sources.follow_replacement(from, to);
+        for (CDrawBase* p : {static_cast<CDrawBase*>(doc->prototype_text.get()), doc->prototype_barcode.get()})
+            if (p) p->data_sources.follow_replacement(from, to);
+        relink_editor(doc->undo_manager.get(), from, to);
+        // The label's selection and every view's controllers.
+        doc->object_replaced(from, to);
+    }
+    if (extra_editor && (!doc || extra_editor != doc->undo_manager.get())) relink_editor(extra_editor, from, to);
+    std::vector<CCtrlDrawBase*> controllers;
+    if (CCtrlNameAddressRef* table = view ? view->get_controller_table() : nullptr)
+        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+            if (CCtrlDrawBase* c = table->get_by_index(i)) controllers.push_back(c);
+    for (CCtrlDrawBase* c : extra_controllers)
+        if (c && std::find(controllers.begin(), controllers.end(), c) == controllers.end()) controllers.push_back(c);
+    for (CCtrlDrawBase* c : controllers) c->follow_replacement(from, to);
 }
 
 } // namespace zelmark

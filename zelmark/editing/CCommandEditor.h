@@ -17,6 +17,8 @@ class CDC;
 namespace zelmark {
 
 class CCanvasView;
+class CCtrlDrawBase;
+class CDrawBase;
 class CZelmarkDoc;
 
 class CCommandEditor {
@@ -41,7 +43,7 @@ public:
     int can_undo() const { return undo_list.empty() ? 0 : 1; }
     int can_redo() const { return redo_list.empty() ? 0 : 1; }
 
-    // The document whose edits are recorded; without one, record marks the active document.
+    // The document whose edits are recorded (the one that made the undo manager).
     void set_document(CZelmarkDoc* doc) { document_ = doc; }
 
     int flag = 1;
@@ -56,5 +58,19 @@ private:
 
     CZelmarkDoc* document_ = nullptr;
 };
+
+// When a label object is replaced by another object (a barcode that changes its class), every
+// holder of a pointer to it must follow: the label-object data sources of the document's objects,
+// of its prototypes, of the copies in its undo and redo steps and of every controller's clipboard
+// and copy-drag snapshot, and the controllers' selections and current and grabbed objects.
+// Otherwise a copy restored by undo, or pasted, would show a freed object.
+//
+// Re-points every holder reachable from the document (its objects, prototypes, undo manager, the
+// label's selection and the canvas of every view on it), the view's controller table and the
+// further controllers given. `extra_editor` names an undo manager that is not (or
+// not yet) the document's.
+void relink_followed_object(CZelmarkDoc* doc, CCanvasView* view, const CDrawBase* from, CDrawBase* to,
+                            const std::vector<CCtrlDrawBase*>& extra_controllers = {},
+                            CCommandEditor* extra_editor = nullptr);
 
 } // namespace zelmark

@@ -22,7 +22,6 @@
 #include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
-#include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -201,7 +200,7 @@ void CCtrlBarcode::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poin
     controller->init_new_barcode(o, dc, point.x, point.y, zoom);
     snap_to_dots(o);
     controller->draw_barcode(dc, o, zoom);
-    add_name_to_data_tree(5, o->name);
+    data_trees(doc).add_item(5, o->name);
 }
 
 void CCtrlBarcode::on_create_button_up(CDC*, CCanvasView* view, CPoint) { deselect_all_barcodes(view); }
@@ -268,7 +267,7 @@ void CCtrlBarcode::select_in_rect(CCanvasView* view, CRect rect) {
             if (!region.PtInRegion(p)) continue;
             if (std::find(selection.begin(), selection.end(), o) != selection.end()) continue;
             select(*o);
-            select_in_data_tree(5, o->name);
+            data_trees(doc).select_item(5, o->name);
             return;
         }
         return;
@@ -658,6 +657,7 @@ CBarcodeBase* CCtrlBarcode::paste_one(const CDrawBase* source, CCommand* step, i
     if (!made) return nullptr; // the document has shown why
     current_object = made;
     made->copy_from(&q);
+    made->take_device_fonts(doc->font_list);
     const int id = get_next_id(view);
     made->name = make_name("Barcode", id);
     CCtrlBarcodeBase* controller = find_controller(q.type_index);
@@ -678,7 +678,7 @@ void CCtrlBarcode::paste_clipboard(CCommand* step, int dx, int dy, double z, CCa
             CBarcodeBase* o = paste_one(q.get(), step, dx, dy, z, view, 0xE40000B9u, 0xE40000BAu);
             if (!o) return;
             if (CCtrlBarcodeBase* controller = find_controller(o->type_index)) controller->draw_barcode(dc, o, z);
-            add_name_to_data_tree(5, o->name);
+            data_trees(get_document(view)).add_item(5, o->name);
         }
     });
 }
@@ -693,7 +693,7 @@ void CCtrlBarcode::duplicate_selection(CCommand* step, int dx, int dy, double z,
             selection.push_back(o);
             o->saved_origin = CPoint(o->origin_x, o->origin_y);
             o->saved_rotation = o->rotation_degrees;
-            add_name_to_data_tree(5, o->name);
+            data_trees(get_document(view)).add_item(5, o->name);
         }
     });
 }
@@ -707,6 +707,7 @@ void CCtrlBarcode::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
     auto* o = dynamic_cast<CBarcodeBase*>(made.get());
     if (!o) return;
     o->copy_from(&prototype);
+    o->take_device_fonts(doc->font_list);
     o->origin_x = point.x, o->origin_y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
@@ -722,6 +723,7 @@ void CCtrlBarcode::insert_at_point(CCanvasView* view, CPoint point) {
     auto* o = dynamic_cast<CBarcodeBase*>(made);
     if (!o) return;
     o->copy_from(prototype);
+    o->take_device_fonts(doc->font_list);
     const int id = get_next_id(view);
     o->set_id(id);
     o->name = insert_name(id);
@@ -735,7 +737,7 @@ void CCtrlBarcode::insert_at_point(CCanvasView* view, CPoint point) {
     current_object = o;
     CCommand* step = doc->undo_manager ? doc->undo_manager->record() : nullptr;
     record_created_object(step);
-    add_name_to_data_tree(5, o->name);
+    data_trees(doc).add_item(5, o->name);
 }
 
 // ---- Position page -----------------------------------------------------------------------------------
@@ -829,6 +831,7 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             if (hit_object == &o) hit_object = p;
             controller->init_new_barcode(p, nullptr, defaults_point.x, defaults_point.y, o.reference_scale);
             p->CBarcodeBase::copy_from(&o);
+            p->CBarcodeBase::take_device_fonts(doc->font_list);
             if (symbology::is_ean_upc(type)) p->readable_align = CBarcodeBase::kAlignLeft;
             else if (symbology::is_two_dimensional(type)) p->readable_hidden = 1;
             p->type_index = type;

@@ -11,7 +11,6 @@
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
-#include "zelmark/editing/FollowedObjectRelink.h"
 #include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CBarcodeArray.h"
 #include "zelmark/model/CDataSource_Label.h"
@@ -19,7 +18,6 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/services/CDataTreeServices.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -66,8 +64,9 @@ void CCtrlDrawBase::Serialize(platform::CArchive&) {}
 
 void CCtrlDrawBase::follow_replacement(const CDrawBase* from, CDrawBase* to) {
     if (!from || from == to) return;
-    for (auto& copy : clipboard) relink_label_sources(copy.get(), from, to);
-    for (auto& copy : drag_snapshot) relink_label_sources(copy.get(), from, to);
+    for (auto* copies : {&clipboard, &drag_snapshot})
+        for (auto& copy : *copies)
+            if (copy) copy->data_sources.follow_replacement(from, to);
     CDrawBase* old_object = const_cast<CDrawBase*>(from);
     std::replace(selection.begin(), selection.end(), old_object, to);
     if (current_object == from) current_object = to;
@@ -99,7 +98,7 @@ void CCtrlDrawBase::clear_selection() {
 }
 
 void CCtrlDrawBase::delete_selection() {
-    CZelmarkDoc* doc = ShellServices::get().active_document();
+    CZelmarkDoc* doc = document_;
     int referenced = 0;
     for (CDrawBase* o : selection) {
         if (!o || !is_data_object(o)) continue;
@@ -134,7 +133,7 @@ void CCtrlDrawBase::delete_selection() {
                 return d && d->get_id() == o->get_id() && d->get_type() == o->get_type();
             });
         }
-        remove_name_from_data_tree(5, o->name);
+        data_trees(doc).delete_item(5, o->name);
     }
 }
 
@@ -151,7 +150,7 @@ void CCtrlDrawBase::grab_handle(CPoint, double) {}
 int CCtrlDrawBase::align_selection(CDrawBase*, int, double) { return 0; }
 
 int CCtrlDrawBase::get_next_id(CCanvasView* view) {
-    CObjectList* list = factory.get_kind_array(get_document(view), kind_code);
+    CObjectList* list = get_kind_array(get_document(view), kind_code);
     return list ? list->next_free_number() : 0;
 }
 
@@ -258,6 +257,7 @@ std::unique_ptr<CDrawBase> CCtrlDrawBase::deep_copy(const CDrawBase& object, std
     std::unique_ptr<CDrawBase> copy = factory.create_object(kind, symbology);
     if (!copy) throw std::bad_alloc();
     copy->copy_from(&object);
+    if (document_) copy->take_device_fonts(document_->font_list);
     copy->selected = 0;
     return copy;
 }
@@ -331,7 +331,7 @@ void CCtrlDrawBase::draw_objects_by_mode(CDC* dc, CCanvasView* view, double z, i
             if (o) draw(o);
         return;
     }
-    const std::vector<CDrawBase*> objects = factory.copy_kind_list(get_document(view), kind_code);
+    const std::vector<CDrawBase*> objects = copy_kind_list(get_document(view), kind_code);
     for (CDrawBase* o : objects) {
         if (!o) continue;
         switch (mode) {
@@ -401,28 +401,9 @@ int CCtrlDrawBase::calc_align_offset(CDrawBase* a, CDrawBase* b, double z, int a
     return *dx != 0 || *dy != 0 ? 1 : 0;
 }
 
-void CCtrlDrawBase::add_name_to_data_tree(int branch, const std::string& name) {
-    DataTreeServices::get().add_item(branch, name);
-}
-
-void CCtrlDrawBase::remove_name_from_data_tree(int branch, const std::string& name) {
-    DataTreeServices::get().delete_item(branch, name);
-}
-
-void CCtrlDrawBase::refresh_data_tree(int branch, const std::vector<std::string>& names) {
-    DataTreeServices::get().set_items(branch, names);
-}
-
-void CCtrlDrawBase::set_data_tree_items(int branch, const std::vector<std::string>& names) {
-    DataTreeServices::get().set_items(branch, names);
-}
-
-void CCtrlDrawBase::set_all_data_tree_items(int branch, int, const std::vector<std::string>& names) {
-    DataTreeServices::get().set_all_items(branch, names);
-}
-
-void CCtrlDrawBase::select_in_data_tree(int branch, const std::string& name) {
-    DataTreeServices::get().select_item(branch, name);
+CDataTreeServices& CCtrlDrawBase::data_trees(const CZelmarkDoc* doc) {
+    static CDataTreeServices none;
+    return doc ? doc->services().data_trees : none;
 }
 
 int CCtrlDrawBase::save_bitmap_file(CDC*, platform::CBitmap* bitmap, const std::string& path) {

@@ -35,6 +35,7 @@ namespace zelmark {
 class CCanvasView;
 class CCommand;
 class CCtrlBarcodeBase;
+class CDataTreeServices;
 class CZelmarkDoc;
 
 class CCtrlDrawBase : public platform::CObject {
@@ -140,6 +141,10 @@ public:
         return 0;
     }
     static CZelmarkDoc* get_document(CCanvasView* view);
+    // The document the canvas attached the controller to (its selection is that document's), for
+    // the work that is handed no view; null when none.
+    void set_document(CZelmarkDoc* doc) { document_ = doc; }
+    CZelmarkDoc* document() const { return document_; }
     // (px, py) turned about (cx, cy) by `angle` radians, clockwise on the screen when positive.
     static platform::CPoint rotate_point(platform::CPoint* out, int cx, int cy, int px, int py, double angle);
     // The same by whole degrees, counter-clockwise on the screen when positive.
@@ -178,13 +183,9 @@ public:
     // 3 bottom, 4 centres horizontally, 5 centres vertically); 1 when it is not (0, 0).
     static int calc_align_offset(CDrawBase* a, CDrawBase* b, double zoom, int align_kind, int* dx, int* dy);
 
-    // The side bar's data trees: 3 the Database branch, 5 the label-object branch.
-    static void add_name_to_data_tree(int branch, const std::string& name);
-    static void remove_name_from_data_tree(int branch, const std::string& name);
-    static void refresh_data_tree(int branch, const std::vector<std::string>& names);
-    static void set_data_tree_items(int branch, const std::vector<std::string>& names);
-    static void set_all_data_tree_items(int branch, int unused, const std::vector<std::string>& names);
-    static void select_in_data_tree(int branch, const std::string& name);
+    // The side bar's data trees of the document's services (3 the Database branch, 5 the
+    // label-object branch); trees that do nothing without a document.
+    static CDataTreeServices& data_trees(const CZelmarkDoc* doc);
 
     // Writes the bitmap as a Windows BMP file; 1, or 0 when it cannot be written.
     static int save_bitmap_file(platform::CDC* dc, platform::CBitmap* bitmap, const std::string& path);
@@ -211,6 +212,9 @@ public:
     int drag_step = 0;
     int button_down = 0;
     double zoom = 1.0;
+
+private:
+    CZelmarkDoc* document_ = nullptr;
 };
 
 } // namespace zelmark

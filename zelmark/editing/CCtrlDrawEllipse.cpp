@@ -240,7 +240,7 @@ int CCtrlDrawEllipse::outline_hit(CEllipse* e, CPoint point, double z) {
 }
 
 void CCtrlDrawEllipse::select_in_rect(CCanvasView* view, CRect rect) {
-    const std::vector<CDrawBase*> objects = factory.copy_kind_list(get_document(view), kind_code);
+    const std::vector<CDrawBase*> objects = copy_kind_list(get_document(view), kind_code);
     if (editing::is_click(rect)) {
         for (CDrawBase* o : objects) {
             if (!o || o->deleted) continue;

@@ -171,7 +171,7 @@ int CCtrlDrawImage::object_bounds_query(CRect* out, CDrawBase* object, double z)
 }
 
 void CCtrlDrawImage::select_in_rect(CCanvasView* view, CRect rect) {
-    const std::vector<CDrawBase*> pictures = factory.copy_kind_list(get_document(view), kind_code);
+    const std::vector<CDrawBase*> pictures = copy_kind_list(get_document(view), kind_code);
     const bool done = editing::is_click(rect) && CGlobal::guard_or(0x208, false, [&] {
                           return editing::select_clicked(*this, pictures, rect.TopLeft(), [](CDrawBase* o) {
                                      return checked<CImage>(o, 0xE4000167u);

@@ -165,7 +165,7 @@ int CCtrlDrawLine::get_selection_rect(CRect* out, double z) {
 }
 
 void CCtrlDrawLine::select_in_rect(CCanvasView* view, CRect rect) {
-    const std::vector<CDrawBase*> lines = factory.copy_kind_list(get_document(view), kind_code);
+    const std::vector<CDrawBase*> lines = copy_kind_list(get_document(view), kind_code);
     if (editing::is_click(rect)) {
         editing::select_clicked(*this, lines, rect.TopLeft(), any_line);
         return;

@@ -104,7 +104,7 @@ CRect CCtrlDrawRectangle::click_bounds(CDrawBase* object) {
 }
 
 void CCtrlDrawRectangle::select_in_rect(CCanvasView* view, CRect rect) {
-    const std::vector<CDrawBase*> objects = factory.copy_kind_list(get_document(view), kind_code);
+    const std::vector<CDrawBase*> objects = copy_kind_list(get_document(view), kind_code);
     const bool done = editing::is_click(rect) && CGlobal::guard_or(0x226, false, [&] {
                           const CPoint p = rect.TopLeft();
                           for (CDrawBase* o : objects) {

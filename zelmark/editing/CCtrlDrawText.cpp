@@ -20,7 +20,6 @@
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -113,6 +112,7 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
         CText* t = checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, 0xE4000199u);
         current_object = t;
         t->copy_from(doc->prototype_text.get());
+        t->take_device_fonts(doc->font_list);
         platform::CFont f;
         create_plain_font(f, -view_height(t->font_info.size, zoom), 0, t->font.lfFaceName);
         LOGFONT lf;
@@ -126,7 +126,7 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
         t->id = get_next_id(view);
         t->name = make_name("Text", t->id);
         t->draw_at(CDrawContext::at(dc, zoom));
-        add_name_to_data_tree(5, t->name);
+        data_trees(doc).add_item(5, t->name);
     });
 }
 
@@ -194,7 +194,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         int f = units::trunc(f_base * static_cast<double>(W) / E.cx + 0.5);
         if (corner) {
             static const std::vector<std::unique_ptr<CFontPropertyData>> no_fonts;
-            const CZelmarkDoc* doc = ShellServices::get().active_document();
+            const CZelmarkDoc* doc = document();
             const std::string face = L.lfFaceName;
             for (const auto& entry : doc ? doc->font_list : no_fonts) {
                 if (!entry || entry->name != face) continue;
@@ -328,10 +328,10 @@ int CCtrlDrawText::object_bounds_query(CRect* out, CDrawBase* object, double z) 
 void CCtrlDrawText::select_in_rect(CCanvasView* view, CRect rect) {
     const auto take = [](CDrawBase* o) { return checked<CText>(o, 0xE400019Bu); };
     CGlobal::guard(0x233, [&] {
-        const std::vector<CDrawBase*> texts = factory.copy_kind_list(get_document(view), kind_code);
+        const std::vector<CDrawBase*> texts = copy_kind_list(get_document(view), kind_code);
         if (editing::is_click(rect)) {
             if (CDrawBase* t = editing::select_clicked(*this, texts, rect.TopLeft(), take))
-                select_in_data_tree(5, t->name);
+                data_trees(get_document(view)).select_item(5, t->name);
             return;
         }
         editing::select_enclosed(*this, texts, rect, take);
@@ -370,7 +370,7 @@ void CCtrlDrawText::copy_into_document(CCommand* step, int dx, int dy, double z,
     editing::copy_frames_into_document<CText, TextCorners>(
         *this, k, step, dx, dy, z, view, dc, duplicate,
         [](CText& t, const CDrawBase& source) { t.text = static_cast<const CText&>(source).text; },
-        [](CText& t) { add_name_to_data_tree(5, t.name); });
+        [view](CText& t) { data_trees(get_document(view)).add_item(5, t.name); });
 }
 
 void CCtrlDrawText::paste_clipboard(CCommand* step, int dx, int dy, double z, CCanvasView* view, CDC* dc) {
@@ -397,7 +397,10 @@ void CCtrlDrawText::lay_dropped(CText& t, CDC* dc, CPoint point) {
 void CCtrlDrawText::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
     CGlobal::guard(0x95, [&] {
         std::unique_ptr<CText> t = platform::allocate<CText>(0xE80002CDu);
-        if (CZelmarkDoc* doc = get_document(view)) t->copy_from(doc->prototype_text.get());
+        if (CZelmarkDoc* doc = get_document(view)) {
+            t->copy_from(doc->prototype_text.get());
+            t->take_device_fonts(doc->font_list);
+        }
         lay_dropped(*t, dc, point);
         t->draw_at(CDrawContext::at(dc, zoom));
     });
@@ -408,13 +411,14 @@ void CCtrlDrawText::insert_at_point(CCanvasView* view, CPoint point) {
         CZelmarkDoc* doc = get_document(view);
         CText* t = checked<CText>(doc ? doc->add_object(kind_code, 0) : nullptr, 0xE40001A9u);
         t->copy_from(doc->prototype_text.get());
+        t->take_device_fonts(doc->font_list);
         t->id = get_next_id(view);
         t->name = make_name("Text", t->id);
         std::unique_ptr<CDC> dc = view->get_client_dc();
         lay_dropped(*t, dc.get(), point);
         current_object = t;
         if (doc->undo_manager) record_created_object(doc->undo_manager->record());
-        add_name_to_data_tree(5, t->name);
+        data_trees(doc).add_item(5, t->name);
     });
 }
 
@@ -555,7 +559,7 @@ template <class F> int CCtrlDrawText::set_style(F&& apply) {
         changed = true;
     }
     // No undo step, but the label has changed.
-    if (changed) mark_modified(ShellServices::get().active_document());
+    if (changed) mark_modified(document());
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "zelmark/editing/CCtrlLabelFormat.h"
 
 #include "zelmark/editing/CCanvasView.h"
-#include "zelmark/editing/CCtrlRuler.h"
 #include "zelmark/editing/LocalHelpers.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
@@ -17,8 +16,9 @@ using editing_detail::label_tenths;
 
 int CCtrlLabelFormat::get_label_extent(CCanvasView* view, platform::CSize* margin, platform::CSize* label) {
     if (!view) return kResultNoView;
-    int m = 0, w = 0, h = 0;
-    if (CCtrlRuler().get_margin(view, &m) != 0 || !label_tenths(view, &w, &h)) return 1;
+    const int m = margin_at(view->zoom);
+    int w = 0, h = 0;
+    if (!label_tenths(view, &w, &h)) return 1;
     *label = platform::CSize(units::trunc(w * view->zoom), units::trunc(h * view->zoom));
     *margin = platform::CSize(m, m);
     return 0;
@@ -33,5 +33,7 @@ int CCtrlLabelFormat::get_label_extent_at(CCanvasView* view, double scale, platf
     *margin = platform::CSize(kLabelOrigin, kLabelOrigin);
     return 0;
 }
+
+int CCtrlLabelFormat::margin_at(double zoom) { return units::trunc(250 * zoom * 10); }
 
 } // namespace zelmark

@@ -21,6 +21,8 @@ public:
     // At `scale`, with the margin at zoom 1 (kLabelOrigin on both axes) whatever the scale (print,
     // picture export).
     int get_label_extent_at(CCanvasView* view, double scale, platform::CSize* margin, platform::CSize* label);
+    // The canvas margin at `zoom` in view units: 2500 x zoom, truncated.
+    static int margin_at(double zoom);
 
     int flag = 1;
 };

@@ -20,7 +20,7 @@ using editing_detail::label_tenths;
 
 int CCtrlRuler::get_margin(CCanvasView* view, int* margin) {
     if (!view) return 1;
-    *margin = units::trunc(250 * view->zoom * 10);
+    *margin = CCtrlLabelFormat::margin_at(view->zoom);
     return 0;
 }
 

@@ -236,6 +236,7 @@ void copy_frames_into_document(CCtrlDrawBase& c, const CopyCodes& k, CCommand* s
             T* t = checked_as<T>(doc ? doc->add_object(k.kind, k.symbology) : nullptr, k.cls,
                                  duplicate ? k.duplicate_new : k.paste_new);
             t->copy_from(source.get());
+            t->take_device_fonts(doc->font_list);
             adopt(*t, *source);
             platform::CPoint C[Frame::count];
             Frame::read(*t, z, C);

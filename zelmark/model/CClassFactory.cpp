@@ -9,7 +9,6 @@
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/Symbologies.h"
 
 namespace zelmark {
@@ -50,35 +49,6 @@ std::unique_ptr<CDrawBase> CClassFactory::create_object(int kind, int symbology)
         });
         return object;
     }
-    default: return nullptr;
-    }
-}
-
-std::vector<CDrawBase*> CClassFactory::copy_kind_list(const CZelmarkDoc* doc, int kind) {
-    std::vector<CDrawBase*> out;
-    CGlobal::guard(0x277, [&] {
-        const CObjectList* list =
-            doc ? const_cast<CClassFactory*>(this)->get_kind_array(const_cast<CZelmarkDoc*>(doc), kind) : nullptr;
-        if (!list) return;
-        try {
-            out.reserve(static_cast<std::size_t>(list->get_count()));
-        } catch (const std::bad_alloc&) {
-            platform::throw_code(0xE8000277u);
-        }
-        for (int i = 0; i < list->get_count(); ++i) out.push_back(list->get_object(i));
-    });
-    return out;
-}
-
-CObjectList* CClassFactory::get_kind_array(CZelmarkDoc* doc, int kind) {
-    if (!doc) return nullptr;
-    switch (kind) {
-    case CDrawBase::kLine: return &doc->line_array;
-    case CDrawBase::kRectangle: return &doc->rectangle_array;
-    case CDrawBase::kEllipse: return &doc->ellipse_array;
-    case CDrawBase::kText: return &doc->text_array;
-    case CDrawBase::kBarcode: return &doc->barcode_array;
-    case CDrawBase::kImage: return &doc->image_array;
     default: return nullptr;
     }
 }

@@ -5,7 +5,6 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/text/CBase64.h"
-#include "zelmark/model/CDataSource_Manager.h"
 #include "zelmark/model/CGlobal.h"
 
 namespace zelmark {
@@ -37,19 +36,19 @@ template <class F> std::string CDataSource_Label::compose_followed(F&& compose) 
         std::vector<const CFollowedObject*>& a;
         ~Pop() { a.pop_back(); }
     } pop{active};
-    return compose(source_object->followed_sources());
+    return compose(*source_object);
 }
 
 std::string CDataSource_Label::get_text() const {
     if (!source_object) return {};
     if (source_object->followed_deleted() && !source_object->followed_controller_hidden()) return kEmptyPlaceholder;
-    return compose_followed([](const CDataSource_Manager& m) { return m.get_text(); });
+    return compose_followed([](const CFollowedObject& o) { return o.followed_text(); });
 }
 
 std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db) const {
     if (!source_object) return {};
     if (source_object->followed_deleted()) return kEmptyPlaceholder;
-    return compose_followed([db](const CDataSource_Manager& m) { return m.get_record_text(db); });
+    return compose_followed([db](const CFollowedObject& o) { return o.followed_record_text(db); });
 }
 
 std::string CDataSource_Label::get_print_text(const CLabelContext& label) const {

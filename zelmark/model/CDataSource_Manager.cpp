@@ -182,4 +182,12 @@ void CDataSource_Manager::serialize_sources(platform::CArchive& ar) {
     ar.fields(sources);
 }
 
+void CDataSource_Manager::follow_replacement(const CFollowedObject* from, CFollowedObject* to) {
+    if (!from) return;
+    for (auto& s : sources) {
+        auto* label = dynamic_cast<CDataSource_Label*>(s.get());
+        if (label && label->get_source_object() == from) label->set_source_object(to);
+    }
+}
+
 } // namespace zelmark

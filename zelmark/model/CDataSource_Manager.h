@@ -9,6 +9,8 @@
 
 namespace zelmark {
 
+class CFollowedObject;
+
 // One row of the list as the data-source editors get it.
 struct source_record {
     int kind = -1;
@@ -49,6 +51,8 @@ public:
     void swap_at(int a, int b);
     // Replaces the sources by clones of the other's and copies its three reserved texts.
     void copy_from(const CDataSource_Manager& other);
+    // Points every label-object-string source that shows `from` at `to`.
+    void follow_replacement(const CFollowedObject* from, CFollowedObject* to);
     int has_serial_source(int* out) const;
     int get_source_list(std::unique_ptr<source_record[]>* rows, int* count) const;
 

@@ -13,6 +13,7 @@
 #include "zelmark/model/CDataSource_Manager.h"
 #include "zelmark/model/CDrawContext.h"
 #include "zelmark/model/CFollowedObject.h"
+#include "zelmark/model/CFontPropertyData.h"
 #include "zelmark/model/CMark.h"
 
 namespace platform {
@@ -61,6 +62,9 @@ public:
     // Copies the shared fields, the printable and preview flags included (not the marks nor the
     // data sources).
     virtual void copy_from(const CDrawBase* source);
+    // A copy entering a document takes the printer-font flags of its faces (a text's font, a
+    // barcode's readable text) from the document's font list.
+    virtual void take_device_fonts(const FontList& fonts) { (void)fonts; }
     // A new region of the object at `zoom`, owned by the caller; null after a failure.
     virtual std::unique_ptr<platform::CRgn> create_region(double zoom);
     virtual void set_rotation_center(int mode, int x, int y) { (void)mode, (void)x, (void)y; }
@@ -104,6 +108,10 @@ public:
     bool followed_deleted() const override { return deleted != 0; }
     bool followed_controller_hidden() const override { return controller_hidden != 0; }
     CDataSource_Manager& followed_sources() override { return data_sources; }
+    std::string followed_text() const override { return data_sources.get_text(); }
+    std::string followed_record_text(zelfeed::CAllDataBase_SQLite* db) const override {
+        return data_sources.get_record_text(db);
+    }
 
     std::uint32_t record_version = 1;
     int rotation_center_mode = 1; // 0 a free point, 1-9 a point of the box

@@ -1,5 +1,6 @@
 #pragma once
 // One font family of a document's printer-font list.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,17 @@ public:
     std::vector<int> charsets;        // one per script
     int device = 0;                   // 1: a printer device font
 };
+
+// A document's printer-font list.
+using FontList = std::vector<std::unique_ptr<CFontPropertyData>>;
+
+// 1 for a printer device font of the list, else 0; unchanged when the family is missing.
+inline void get_font_flag(const FontList& fonts, const std::string& family, int* out) {
+    for (const auto& f : fonts)
+        if (f && f->name == family) {
+            *out = f->device ? 1 : 0;
+            return;
+        }
+}
 
 } // namespace zelmark

@@ -11,11 +11,9 @@
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CGlobal.h"
-#include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/LoadLimits.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/model/PointFields.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -99,8 +97,9 @@ void CText::Serialize(platform::CArchive& ar) {
     if (ar.IsStoring()) {
         // The text record's version follows the format version of the document being written:
         // 1 to 3 as they are, any other 3.
-        const auto* doc = static_cast<const CZelmarkDoc*>(ar.m_pDocument);
-        const std::uint32_t format = doc ? doc->document_version : 1;
+        // The format version travels in the archive (CZelmarkDoc::Serialize).
+        const auto* document_version = static_cast<const std::uint32_t*>(ar.m_pDocument);
+        const std::uint32_t format = document_version ? *document_version : 1;
         const std::uint32_t version = (format >= 1 && format <= 3) ? format : 3;
         ar.fields(platform::record_head(RUNTIME_CLASS(CText), text_version, version));
     } else {
@@ -454,12 +453,13 @@ void CText::copy_from(const CDrawBase* source) {
         font_info = s->font_info;
         width_scale = s->width_scale;
         text = s->text;
-        if (const CZelmarkDoc* doc = ShellServices::get().active_document()) {
-            int device = font_info.device_font;
-            get_font_flag(doc, font_info.face_name, &device);
-            font_info.device_font = device;
-        }
     });
+}
+
+void CText::take_device_fonts(const FontList& fonts) {
+    int device = font_info.device_font;
+    get_font_flag(fonts, font_info.face_name, &device);
+    font_info.device_font = device;
 }
 
 void CText::copy_data_sources(const CDrawBase* source) {

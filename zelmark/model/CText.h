@@ -31,6 +31,7 @@ public:
     void draw_marks_at(const CDrawContext& ctx) const override;
     int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
     void copy_from(const CDrawBase* source) override;
+    void take_device_fonts(const FontList& fonts) override;
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
     void set_rotation_center(int mode, int x, int y) override;
     void get_bounds(platform::CRect* out, double zoom, int unused) override;

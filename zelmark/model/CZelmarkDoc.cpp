@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,8 +29,6 @@
 #include "zelmark/model/CDataSource_Label.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/services/CBarcodeServices.h"
-#include "zelmark/services/CShellServices.h"
 
 namespace zelmark {
 
@@ -76,8 +75,8 @@ struct FileHandle {
 
 const std::vector<CZelmarkDoc*>& CZelmarkDoc::open_documents() { return registry(); }
 
-CZelmarkDoc::CZelmarkDoc(const std::string& name) {
-    CShellServices& shell = ShellServices::get();
+CZelmarkDoc::CZelmarkDoc(const CDocumentServices& services, const std::string& name) : services_(services) {
+    CShellServices& shell = services_.shell;
     CPaperFormat& app_format = shell.default_paper_format();
     if (app_format.printer.printer_name.empty())
         platform::message_box(
@@ -85,7 +84,8 @@ CZelmarkDoc::CZelmarkDoc(const std::string& name) {
     paper_format = app_format;
     if (shell.has_side_bar()) shell.show_side_bar(true);
     CGlobal::guard(0x412, [&] {
-        undo_manager = platform::on_bad_alloc(0xE8000412u, [] { return CanvasServices::get().create_undo_manager(); });
+        undo_manager =
+            platform::on_bad_alloc(0xE8000412u, [this] { return services_.canvas.create_undo_manager(*this); });
     });
     database_set.clear();
     create_prototypes();
@@ -114,7 +114,7 @@ void CZelmarkDoc::create_prototypes() {
         paper_format.printer.GetPrinterResolution(&dpi);
         // Without a printer resolution a printer dot counts as 0.125 mm.
         const double dot = units::dot_mm_or(dpi, 0.125);
-        BarcodeServices::get().init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
+        services_.barcodes.init_prototype_barcode(*prototype_barcode, 1.0, dot, 50);
     });
     if (!ok) platform::message_box(translate("Program is damaged, please reinstall"), "Error");
 }
@@ -127,7 +127,7 @@ CZelmarkDoc::~CZelmarkDoc() {
     holders_.clear();
     delete_contents();
     undo_manager.reset();
-    CZelmarkDoc* active = ShellServices::get().active_document();
+    CZelmarkDoc* active = services_.shell.active_document();
     if (active && active != this) {
         CGlobal::guard(0x418, [&] {
             active->refresh_database_tree();
@@ -365,7 +365,7 @@ void CZelmarkDoc::refresh_database_tree() {
         } catch (const std::bad_alloc&) {
             platform::throw_code(0xE8000419u);
         }
-        CanvasServices::get().refresh_data_tree(3, items);
+        services_.data_trees.set_items(3, items);
     });
 }
 
@@ -377,7 +377,7 @@ void CZelmarkDoc::publish_data_object_names() {
         } catch (const std::bad_alloc&) {
             platform::throw_code(0xE800041Au);
         }
-        CanvasServices::get().refresh_data_tree(5, items);
+        services_.data_trees.set_items(5, items);
     });
 }
 
@@ -459,7 +459,8 @@ void CZelmarkDoc::read_objects(CArchive& ar) {
 }
 
 void CZelmarkDoc::Serialize(CArchive& ar) {
-    ar.m_pDocument = this;
+    // The objects' records follow the format version being written (CText): the archive carries it.
+    ar.m_pDocument = &document_version;
     // The paper format and the database set: a failure inside them puts back the defaults of the
     // label picture, label setting and printer and ends the reading.
     std::exception_ptr header_failure;
@@ -528,7 +529,7 @@ void CZelmarkDoc::finish_loading() {
     relink_label_sources();
     paper_format.label_image.reset();
     paper_format.printer.resolution = 0;
-    CShellServices& shell = ShellServices::get();
+    CShellServices& shell = services_.shell;
     all_objects.shrink_to_fit();
     data_objects.reserve(data_objects.size() + static_cast<std::size_t>(text_array.get_count()) +
                          static_cast<std::size_t>(barcode_array.get_count()));
@@ -568,7 +569,7 @@ std::string CZelmarkDoc::describe_store_failure(std::exception_ptr failure) {
 bool CZelmarkDoc::OnNewDocument() {
     delete_contents();
     SetModifiedFlag(false);
-    const CPaperFormat& app_format = ShellServices::get().default_paper_format();
+    const CPaperFormat& app_format = services_.shell.default_paper_format();
     paper_format.printer.devmode = app_format.printer.devmode;
     paper_format.printer.devmode_size = static_cast<int>(paper_format.printer.devmode.size());
     SetTitle(label_name);
@@ -666,7 +667,7 @@ bool CZelmarkDoc::OnSaveDocument(const std::string& file) {
 void CZelmarkDoc::OnCloseDocument() {
     auto& docs = registry();
     docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
-    CShellServices& shell = ShellServices::get();
+    CShellServices& shell = services_.shell;
     CZelmarkDoc* active = shell.active_document();
     if (!active || active == this) {
         shell.show_side_bar(false);
@@ -678,7 +679,7 @@ bool CZelmarkDoc::SaveModified() {
     if (!IsModified()) return true;
     bool allow = false;
     CGlobal::guard(0x270, [&] {
-        CShellServices& shell = ShellServices::get();
+        CShellServices& shell = services_.shell;
         if (!shell.active_frame_is_child()) platform::throw_code(0xE4000270u);
         const std::string question = platform::text::fill_s(translate("Save label %s.sav?"), label_name);
         save_answer = shell.ask_save_question(question);
@@ -687,7 +688,7 @@ bool CZelmarkDoc::SaveModified() {
             allow = true;
             return;
         }
-        if (std::unique_ptr<platform::CBitmap> picture = CanvasServices::get().draw_label_picture(*this))
+        if (std::unique_ptr<platform::CBitmap> picture = services_.canvas.draw_label_picture(*this))
             paper_format.label_image.capture(*picture, platform::CSize(picture->width(), picture->height()));
         if (path.empty()) {
             std::string chosen, file_title;
@@ -712,14 +713,42 @@ bool CZelmarkDoc::SaveModified() {
 void CZelmarkDoc::SetTitle(const std::string& title) {
     title_ = title;
     if (modified_) title_ += " *";
-    ShellServices::get().update_frame_titles(*this);
+    services_.shell.update_frame_titles(*this);
 }
 
 void CZelmarkDoc::SetModifiedFlag(bool modified) {
     if (modified && !modified_) title_ += " *";
     else if (!modified && modified_ && title_.size() >= 2) title_.erase(title_.size() - 2);
     modified_ = modified;
-    ShellServices::get().update_frame_titles(*this);
+    services_.shell.update_frame_titles(*this);
+}
+
+std::vector<CDrawBase*> copy_kind_list(const CZelmarkDoc* doc, int kind) {
+    std::vector<CDrawBase*> out;
+    CGlobal::guard(0x277, [&] {
+        const CObjectList* list = get_kind_array(const_cast<CZelmarkDoc*>(doc), kind);
+        if (!list) return;
+        try {
+            out.reserve(static_cast<std::size_t>(list->get_count()));
+        } catch (const std::bad_alloc&) {
+            platform::throw_code(0xE8000277u);
+        }
+        for (int i = 0; i < list->get_count(); ++i) out.push_back(list->get_object(i));
+    });
+    return out;
+}
+
+CObjectList* get_kind_array(CZelmarkDoc* doc, int kind) {
+    if (!doc) return nullptr;
+    switch (kind) {
+    case CDrawBase::kLine: return &doc->line_array;
+    case CDrawBase::kRectangle: return &doc->rectangle_array;
+    case CDrawBase::kEllipse: return &doc->ellipse_array;
+    case CDrawBase::kText: return &doc->text_array;
+    case CDrawBase::kBarcode: return &doc->barcode_array;
+    case CDrawBase::kImage: return &doc->image_array;
+    default: return nullptr;
+    }
 }
 
 } // namespace zelmark

@@ -21,7 +21,7 @@
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CRectangle.h"
 #include "zelmark/model/CText.h"
-#include "zelmark/services/CCanvasServices.h"
+#include "zelmark/services/CDocumentServices.h"
 
 namespace zelmark {
 
@@ -30,10 +30,14 @@ public:
     // The Code 39 index of the prototype barcode.
     static constexpr int kPrototypeSymbology = 3;
 
-    explicit CZelmarkDoc(const std::string& label_name = {});
+    // `services`: the program's, which outlive the document.
+    explicit CZelmarkDoc(const CDocumentServices& services, const std::string& label_name = {});
     virtual ~CZelmarkDoc();
     CZelmarkDoc(const CZelmarkDoc&) = delete;
     CZelmarkDoc& operator=(const CZelmarkDoc&) = delete;
+
+    // The services the document was made with; its controllers reach them through it.
+    const CDocumentServices& services() const { return services_; }
 
     // The documents that are open, in the order they were made.
     static const std::vector<CZelmarkDoc*>& open_documents();
@@ -122,6 +126,7 @@ private:
     static std::string describe_load_failure(std::exception_ptr failure);
     static std::string describe_store_failure(std::exception_ptr failure);
 
+    CDocumentServices services_;
     bool modified_ = false;
     bool load_failed_ = false;
     bool store_failed_ = false;
@@ -136,6 +141,12 @@ private:
     // Objects read from a file that are not (yet) in a per-kind array.
     platform::OwningList<CDrawBase> unsorted_;
 };
+
+// The document's objects of a kind in the order of that kind's array, deleted ones included; the
+// list is the caller's, the objects stay the document's. Empty for another kind or no document.
+std::vector<CDrawBase*> copy_kind_list(const CZelmarkDoc* doc, int kind);
+// The document's array of a kind; null for another kind or no document.
+CObjectList* get_kind_array(CZelmarkDoc* doc, int kind);
 
 // The character set of a family's first script; 0 when the document has no such family.
 int find_font_charset(const CZelmarkDoc* doc, const std::string& family, int* out);

@@ -1,8 +1,6 @@
 #pragma once
 // What the document asks of the barcode controllers: the defaults of its prototype barcode. The
 // barcode controllers implement it; without them the prototype keeps its class defaults.
-#include "zelmark/services/ServiceSlot.h"
-
 namespace zelmark {
 
 class CDrawBase;
@@ -17,7 +15,5 @@ public:
         (void)barcode, (void)zoom, (void)dot_size, (void)value;
     }
 };
-
-using BarcodeServices = ServiceSlot<CBarcodeServices>;
 
 } // namespace zelmark

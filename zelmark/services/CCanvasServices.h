@@ -1,12 +1,8 @@
 #pragma once
-// What the document asks of the canvas controllers: its undo manager, the side-bar data tree
-// branches they rebuild, and a drawing of the whole label for the label picture. The canvas
-// implements it; without a canvas a document has no undo manager and no label picture.
+// What the document asks of the canvas controllers: its undo manager and a drawing of the whole
+// label for the label picture. The canvas implements it; without a canvas a document has no undo
+// manager and no label picture.
 #include <memory>
-#include <string>
-#include <vector>
-
-#include "zelmark/services/ServiceSlot.h"
 
 #include "platform/gdi/CBitmap.h"
 
@@ -22,10 +18,11 @@ class CCanvasServices {
 public:
     virtual ~CCanvasServices() = default;
 
-    // A new undo manager for a document; an empty pointer when there is none.
-    virtual CommandEditorPtr create_undo_manager() { return CommandEditorPtr(nullptr, nullptr); }
-    // Rebuilds a branch of the side-bar data tree (3 databases, 5 label objects) from the items.
-    virtual void refresh_data_tree(int branch, const std::vector<std::string>& items) { (void)branch, (void)items; }
+    // A new undo manager that marks `doc` modified; an empty pointer when there is none.
+    virtual CommandEditorPtr create_undo_manager(CZelmarkDoc& doc) {
+        (void)doc;
+        return CommandEditorPtr(nullptr, nullptr);
+    }
     // The label of the document drawn at the view's zoom (background and every object) into a
     // bitmap of its extent in view units; null when nothing is drawn.
     virtual std::unique_ptr<platform::CBitmap> draw_label_picture(CZelmarkDoc& doc) {
@@ -33,7 +30,5 @@ public:
         return nullptr;
     }
 };
-
-using CanvasServices = ServiceSlot<CCanvasServices>;
 
 } // namespace zelmark

@@ -32,6 +32,8 @@ public:
     }
 };
 
+// The program's data-source dialogs for the property pages, which do not take them by reference
+// yet.
 using DataSourceServices = ServiceSlot<CDataSourceService>;
 
 } // namespace zelmark

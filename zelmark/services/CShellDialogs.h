@@ -46,6 +46,7 @@ public:
     static void not_available();
 };
 
+// The program's dialogs for the dialog modules that do not take them by reference yet.
 using ShellDialogs = ServiceSlot<CShellDialogs>;
 
 // Splits "text|pattern|text|pattern||" into its entries.

@@ -50,6 +50,7 @@ private:
     std::unique_ptr<CPaperFormat> default_format_;
 };
 
+// The program's shell services for the dialog modules that do not take them by reference yet.
 using ShellServices = ServiceSlot<CShellServices>;
 
 } // namespace zelmark

@@ -28,6 +28,9 @@ public:
     virtual void set_cursor(HandleCursor cursor) { (void)cursor; }
 };
 
+// The label objects' one way to their view: they are handed no view in their hit tests and mark
+// drawing. The program installs none (select mode, flag set); tests install one to drive rotate
+// mode.
 using ViewServices = ServiceSlot<CViewServices>;
 
 } // namespace zelmark

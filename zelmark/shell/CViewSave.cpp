@@ -55,7 +55,7 @@ std::string file_title(const std::string& path) { return std::filesystem::path(p
 void CZelmarkView::capture_label_picture(CLabelImage& picture) {
     CZelmarkDoc* doc = document;
     if (!doc) return;
-    if (std::unique_ptr<platform::CBitmap> bitmap = CanvasServices::get().draw_label_picture(*doc))
+    if (std::unique_ptr<platform::CBitmap> bitmap = doc->services().canvas.draw_label_picture(*doc))
         picture.capture(*bitmap, platform::CSize(bitmap->width(), bitmap->height()));
 }
 

@@ -105,9 +105,6 @@ CZelmarkApp::~CZelmarkApp() {
     documents_.clear();
     data_source_slot_.reset();
     dialogs_slot_.reset();
-    data_tree_slot_.reset();
-    barcode_slot_.reset();
-    canvas_slot_.reset();
     shell_slot_.reset();
 }
 
@@ -121,14 +118,13 @@ bool CZelmarkApp::InitApplication() {
     m_hMutex = std::make_unique<platform::ipc::NamedMutex>(
         QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath("TESMIRO.lock").toStdString());
 
-    // The services the subsystems expect of the program.
+    // The services every document is made with.
     shell_services_ = std::make_unique<CShellServicesImpl>(*this, *services_.data_sources);
-    shell_slot_ = std::make_unique<ShellServices::Scoped>(shell_services_.get());
     canvas_services_ = std::make_unique<CCanvasDocumentServices>();
-    canvas_slot_ = std::make_unique<CanvasServices::Scoped>(canvas_services_.get());
     barcode_services_ = std::make_unique<CBarcodeControllerServices>();
-    barcode_slot_ = std::make_unique<BarcodeServices::Scoped>(barcode_services_.get());
-    data_tree_slot_ = std::make_unique<DataTreeServices::Scoped>(services_.data_trees);
+    document_services_ = std::make_unique<CDocumentServices>(
+        CDocumentServices{*shell_services_, *canvas_services_, *barcode_services_, *services_.data_trees});
+    shell_slot_ = std::make_unique<ShellServices::Scoped>(shell_services_.get());
     dialogs_slot_ = std::make_unique<ShellDialogs::Scoped>(services_.dialogs);
     data_source_slot_ = std::make_unique<DataSourceServices::Scoped>(services_.data_sources);
 
@@ -243,7 +239,7 @@ CChildFrame* CZelmarkApp::create_frame(CZelmarkDoc* doc) {
 
 CZelmarkDoc* CZelmarkApp::OnFileNewDocument() {
     if (!main_frame_) return nullptr;
-    auto doc = std::make_unique<CZelmarkDoc>();
+    auto doc = std::make_unique<CZelmarkDoc>(*document_services_);
     if (!doc->OnNewDocument()) return nullptr;
     CZelmarkDoc* raw = doc.get();
     documents_.push_back(std::move(doc));
@@ -262,7 +258,7 @@ CZelmarkDoc* CZelmarkApp::OpenDocumentFile(const std::string& path) {
             return d.get();
         }
     }
-    auto doc = std::make_unique<CZelmarkDoc>();
+    auto doc = std::make_unique<CZelmarkDoc>(*document_services_);
     if (!doc->OnOpenDocument(full)) return nullptr;
     CZelmarkDoc* raw = doc.get();
     documents_.push_back(std::move(doc));

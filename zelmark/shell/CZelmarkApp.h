@@ -12,10 +12,8 @@
 #include "zelfeed/translation/CPreferences.h"
 #include "zelfeed/translation/CUsePreferences.h"
 #include "zelmark/model/CPaperFormat.h"
-#include "zelmark/services/CBarcodeServices.h"
-#include "zelmark/services/CCanvasServices.h"
+#include "zelmark/services/CDocumentServices.h"
 #include "zelmark/services/CServices.h"
-#include "zelmark/services/CShellServices.h"
 #include "zelmark/shell/CFrameApp.h"
 
 #include <QStringList>
@@ -101,10 +99,10 @@ private:
     std::unique_ptr<CShellServicesImpl> shell_services_;
     std::unique_ptr<CCanvasServices> canvas_services_;
     std::unique_ptr<CBarcodeServices> barcode_services_;
+    // What every document is made with.
+    std::unique_ptr<CDocumentServices> document_services_;
+    // For the dialog modules that do not take the services by reference yet.
     std::unique_ptr<ShellServices::Scoped> shell_slot_;
-    std::unique_ptr<CanvasServices::Scoped> canvas_slot_;
-    std::unique_ptr<BarcodeServices::Scoped> barcode_slot_;
-    std::unique_ptr<DataTreeServices::Scoped> data_tree_slot_;
     std::unique_ptr<ShellDialogs::Scoped> dialogs_slot_;
     std::unique_ptr<DataSourceServices::Scoped> data_source_slot_;
     std::vector<std::unique_ptr<CZelmarkDoc>> documents_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/CBarcode_Code39.h"
@@ -35,7 +36,7 @@ protected:
 } // namespace
 
 TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
-    CZelmarkDoc doc("Label");
+    CZelmarkDoc doc(testsupport::default_document_services(), "Label");
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.prototype_barcode->GetRuntimeClass(), RUNTIME_CLASS(CBarcode_Code39));
     for (int type = 0; type < CBarcodeList::kCount; ++type) {
@@ -65,7 +66,7 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
 
     const std::string path = (home / "barcodes.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(path));
-    CZelmarkDoc back;
+    CZelmarkDoc back(testsupport::default_document_services());
     ASSERT_TRUE(back.OnOpenDocument(path));
     for (const auto& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
     ASSERT_EQ(back.barcode_array.get_count(), 24);
@@ -86,7 +87,7 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
 }
 
 TEST_F(BarcodeDocument, ListIndexesAndIds) {
-    CZelmarkDoc doc("Label");
+    CZelmarkDoc doc(testsupport::default_document_services(), "Label");
     CBarcodeArray& list = doc.barcode_array;
     EXPECT_EQ(list.create_by_type(24), nullptr);
     EXPECT_EQ(list.create_by_type(-1), nullptr);

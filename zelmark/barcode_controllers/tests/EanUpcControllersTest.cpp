@@ -11,6 +11,7 @@
 
 #include "platform/printing/FakePrinterBackend.h"
 #include "tests/common/ControllerTestSupport.h"
+#include "tests/common/ModelServices.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/encoders/EanUpcEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_EAN8.h"
@@ -587,7 +588,7 @@ std::pair<QImage, QImage> draw_label(CZelmarkDoc& doc) {
 // Owned add-ons are saved inside their main symbol and come back as members: the reopened label
 // draws and prints the same images.
 TEST_F(EanUpcLabel, SavedAndReopenedDrawsTheSame) {
-    CZelmarkDoc doc("Label");
+    CZelmarkDoc doc(testsupport::default_document_services(), "Label");
     ASSERT_TRUE(doc.OnNewDocument());
     struct Item {
         int type, addon_kind, layout;
@@ -612,7 +613,7 @@ TEST_F(EanUpcLabel, SavedAndReopenedDrawsTheSame) {
     const std::string path = (home / "addons.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(path));
 
-    CZelmarkDoc back;
+    CZelmarkDoc back(testsupport::default_document_services());
     ASSERT_TRUE(back.OnOpenDocument(path));
     ASSERT_EQ(back.barcode_array.get_count(), 4);
     auto* ean = dynamic_cast<CBarcode_UPCA*>(back.barcode_array.get_at(0));

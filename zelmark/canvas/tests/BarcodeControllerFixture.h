@@ -61,9 +61,7 @@ public:
 
 class Env {
 public:
-    explicit Env(int dpi = 203)
-        : printer_guard_(&printers), shell_guard_(&shell), tree_guard_(&tree), modes_guard_(&modes),
-          canvas_guard_(&editing) {
+    explicit Env(int dpi = 203) : printer_guard_(&printers), modes_guard_(&modes) {
         auto& p = printers.add("Label printer", {{256, "Label", 1000, 600}});
         p.dpi_x = p.dpi_y = dpi;
         printers.default_name = "Label printer";
@@ -74,14 +72,14 @@ public:
     Tree tree;
     Modes modes;
     zelmark::CEditingServices editing;
+    zelmark::CBarcodeServices barcodes;
+    // What the tests' documents are made with.
+    zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     testsupport::RecordingMessages messages;
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::DataTreeServices::Scoped tree_guard_;
     zelmark::ViewServices::Scoped modes_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
 };
 
 // A view whose controller table has the canvas's kind names.
@@ -93,8 +91,13 @@ public:
 };
 
 struct Label {
-    explicit Label(Env& e) : view(&doc), env(e) {
+    explicit Label(Env& e) : Label(e, e.services) {}
+    // A label made with other services than the environment's.
+    Label(Env& e, const zelmark::CDocumentServices& services) : doc(services), view(&doc), env(e) {
         env.shell.active = &doc;
+        // As the canvas attaches its controllers.
+        texts.set_document(&doc);
+        barcodes.set_document(&doc);
         view.table.set_entry(zelmark::CDrawBase::kText, "text", &texts);
         view.table.set_entry(zelmark::CDrawBase::kBarcode, "barcode", &barcodes);
         dc.CreateCompatibleDC(nullptr);

@@ -194,7 +194,7 @@ TEST(TwoViews, SymbologyChangeUndoRedoDeleteAndPasteInTheOtherView) {
 
 TEST(TwoViews, ADocumentThatClosesFirstLeavesNoPointerInTheCanvas) {
     Environment env;
-    auto doc = std::make_unique<CZelmarkDoc>();
+    auto doc = std::make_unique<CZelmarkDoc>(env.services);
     CCanvasView view(doc.get());
     CCtrlAllDraw canvas;
     canvas.attach_command_editor(&view);

@@ -129,9 +129,8 @@ TEST(BarcodeCopies, CopyDragLeavesTheCopiesSelectedInSnapshotOrder) {
 
 TEST(BarcodeCopies, DropMakesOneBarcodeFromThePrototype) {
     Env env;
-    CBarcodeControllerServices services;
-    BarcodeServices::Scoped services_guard(&services);
-    Label l(env);
+    CBarcodeControllerServices controllers;
+    Label l(env, {env.shell, env.editing, controllers, env.tree});
     auto* prototype = dynamic_cast<CBarcodeBase*>(l.doc.prototype_barcode.get());
     ASSERT_NE(prototype, nullptr);
     EXPECT_EQ(prototype->type_index, 3);

@@ -47,7 +47,7 @@ std::vector<std::string> Messages::texts() const {
     return out;
 }
 
-Environment::Environment() : printer_guard_(&printers), shell_guard_(&shell), canvas_guard_(&editing) {
+Environment::Environment() : printer_guard_(&printers), shell_guard_(&shell) {
     auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});
     p.dpi_x = p.dpi_y = 300;
     printers.default_name = "Office";
@@ -57,7 +57,7 @@ Environment::Environment() : printer_guard_(&printers), shell_guard_(&shell), ca
 
 Environment::~Environment() = default;
 
-Label::Label(Environment& e) : view(&doc), env(e) { env.shell.active = &doc; }
+Label::Label(Environment& e) : doc(e.services), view(&doc), env(e) { env.shell.active = &doc; }
 
 Label::~Label() {
     if (env.shell.active == &doc) env.shell.active = nullptr;

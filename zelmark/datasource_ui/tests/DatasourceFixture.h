@@ -69,6 +69,9 @@ public:
     platform::FakePrinterBackend printers;
     TestShell shell;
     zelmark::CEditingServices editing;
+    zelmark::CBarcodeServices barcodes;
+    zelmark::CDataTreeServices tree;
+    zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     ScriptedDialogs dialogs;
     Messages messages;
     // What the database dialogs are handed: the shell's active document and the scripted file dialog.
@@ -77,7 +80,6 @@ public:
 private:
     platform::ScopedPrinterBackend printer_guard_;
     zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
 };
 
 // A document made active, with a view on it (for undo and redo).

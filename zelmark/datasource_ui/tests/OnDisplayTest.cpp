@@ -156,7 +156,7 @@ TEST(OnXvfb, JoinSearchSortBrowseOkSaveReopenAndPrint) {
 
     const std::filesystem::path file = env.home / "joined.sav";
     ASSERT_TRUE(label.doc.OnSaveDocument(file.string()));
-    CZelmarkDoc reopened;
+    CZelmarkDoc reopened(env.services);
     ASSERT_TRUE(reopened.OnOpenDocument(file.string()));
     EXPECT_EQ(archived(reopened.database_set), archived(label.doc.database_set));
     ASSERT_EQ(reopened.database_set.join_list.GetArraySize(), 1);

@@ -189,7 +189,7 @@ protected:
         }
         const std::filesystem::path file = env.home / "wizard.sav";
         EXPECT_TRUE(label.doc.OnSaveDocument(file.string()));
-        CZelmarkDoc reopened;
+        CZelmarkDoc reopened(env.services);
         EXPECT_TRUE(reopened.OnOpenDocument(file.string()));
         EXPECT_EQ(wizard_archived(reopened.database_set), wizard_archived(label.doc.database_set));
         if (reopened.text_array.get_count() != 1) return {};

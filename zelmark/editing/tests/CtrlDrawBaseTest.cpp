@@ -156,6 +156,7 @@ TEST(ControllerBase, DeletingAReferencedTextAsksFirst) {
     CText* follower = add_text(label.doc, "Text2", {0, 100});
     follow(follower, shown);
     KindController texts(3);
+    label.attach(texts);
     texts.set_object_selected(shown, 1);
 
     env.messages.answer = platform::IDCANCEL;
@@ -187,6 +188,7 @@ TEST(ControllerBase, DeletingWithEveryReferrerSelectedDoesNotAsk) {
     follow(gone, shown);
     gone->deleted = 1; // a deleted referrer does not count
     KindController texts(3);
+    label.attach(texts);
     texts.set_object_selected(shown, 1);
     texts.set_object_selected(follower, 1);
     texts.delete_selection();
@@ -198,6 +200,7 @@ TEST(ControllerBase, DeletingWithEveryReferrerSelectedDoesNotAsk) {
     env.tree.calls.clear();
     auto* line = label.doc.add_object(CDrawBase::kLine);
     KindController lines(0);
+    label.attach(lines);
     lines.set_object_selected(line, 1);
     lines.delete_selection();
     EXPECT_EQ(line->deleted, 1);

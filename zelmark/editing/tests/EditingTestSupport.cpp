@@ -27,8 +27,7 @@ platform::CSize PinnedMetrics::text_extent(const platform::LOGFONT& f, const std
     return platform::CSize(char_width(f) * static_cast<int>(text.size()), h);
 }
 
-Environment::Environment()
-    : printer_guard_(&printers), shell_guard_(&shell), tree_guard_(&tree), canvas_guard_(&editing) {
+Environment::Environment() : printer_guard_(&printers) {
     fake_barcodes_registered();
     auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});
     p.dpi_x = p.dpi_y = 300;
@@ -37,7 +36,7 @@ Environment::Environment()
 
 Environment::~Environment() = default;
 
-Label::Label(Environment& e) : view(&doc), env(e) { env.shell.active = &doc; }
+Label::Label(Environment& e) : doc(e.services), view(&doc), env(e) { env.shell.active = &doc; }
 
 Label::~Label() {
     if (env.shell.active == &doc) env.shell.active = nullptr;

@@ -13,6 +13,7 @@
 #include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/editing/CCanvasView.h"
+#include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CEditingServices.h"
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -55,22 +56,24 @@ public:
     TestShell shell;
     TreeRecorder tree;
     zelmark::CEditingServices editing;
+    zelmark::CBarcodeServices barcodes;
+    // What the tests' documents are made with.
+    zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     testsupport::RecordingMessages messages;
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::DataTreeServices::Scoped tree_guard_;
-    zelmark::CanvasServices::Scoped canvas_guard_;
 };
 
-// A document made active in the shell, with a view on it.
+// A document made active in the shell, with a view on it. A controller that works on it without
+// a view is attached to it as the canvas attaches its controllers (attach).
 struct Label {
     explicit Label(Environment& env);
     ~Label();
     zelmark::CZelmarkDoc doc;
     zelmark::CCanvasView view;
     Environment& env;
+    void attach(zelmark::CCtrlDrawBase& controller) { controller.set_document(&doc); }
     // The label file bytes as saving writes them.
     std::string save();
 };

@@ -28,6 +28,7 @@ struct TextFixture : ::testing::Test {
     Label label{env};
     CCtrlDrawText texts;
     Canvas canvas{800, 600};
+    TextFixture() { label.attach(texts); }
 
     // A 12-point text of width 4 points holding `content`, its frame (x, y) with the measured
     // extent (14 units a character, 42 high), selected.

@@ -33,7 +33,10 @@ public:
         CCtrlDrawBase* all[] = {&lines, &rectangles, &ellipses, &texts, nullptr, &pictures};
         const char* names[] = {"line", "rect", "ellipse", "text", "barcode", "image"};
         for (int i = 0; i < 6; ++i) table.set_entry(i, names[i], all[i]);
-        for (CCtrlDrawBase* c : controllers()) c->set_zoom(1.0);
+        for (CCtrlDrawBase* c : controllers()) {
+            c->set_zoom(1.0);
+            label.attach(*c);
+        }
     }
     std::vector<CCtrlDrawBase*> controllers() { return {&lines, &ellipses, &rectangles, &texts, &pictures}; }
     CCommandEditor& editor() { return *label.doc.undo_manager; }

@@ -12,6 +12,7 @@
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/DialogChecks.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/label_setup/CLabelSettingLayout.h"
@@ -214,7 +215,7 @@ TEST_F(SheetFixture, RollPrinterPreviewsWithoutTopAndBottomMargins) {
 }
 
 TEST_F(SheetFixture, NoPrinterInformationOpensNothing) {
-    CZelmarkDoc document;
+    CZelmarkDoc document(testsupport::default_document_services());
     document.paper_format.printer.FreeDevMode();
     EXPECT_EQ(run_label_setup(document), platform::IDCANCEL);
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -224,7 +225,7 @@ TEST_F(SheetFixture, NoPrinterInformationOpensNothing) {
 }
 
 TEST_F(SheetFixture, TheCommandRunsTheSheetAndOkMarksTheDocumentModified) {
-    CZelmarkDoc document;
+    CZelmarkDoc document(testsupport::default_document_services());
     document.paper_format = doc;
     document.SetModifiedFlag(false);
     messages.run_dialogs = false;
@@ -240,7 +241,7 @@ TEST_F(SheetFixture, WithTheEnglishMenusThePageSetupAndItsPagesSpeakEnglish) {
         Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0x409); }
         ~Builtin() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
     } english;
-    CZelmarkDoc document;
+    CZelmarkDoc document(testsupport::default_document_services());
     document.paper_format = doc;
     // Margins that leave no room: the Layout page's preview says why in the picture.
     document.paper_format.margin_left = 300;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/printing/FakePrinterBackend.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CZelmarkDoc.h"
@@ -24,7 +25,7 @@ struct UnknownPrinter : ::testing::Test {
 
     // A 100 x 60 mm roll label saved on the printer `printer`.
     std::string save(const std::string& printer, int orientation = 1) {
-        CZelmarkDoc doc("roll");
+        CZelmarkDoc doc(testsupport::default_document_services(), "roll");
         CPaperFormat& pf = doc.paper_format;
         pf.printer.printer_name = printer;
         pf.printer.devmode = platform::DevMode::make_default(printer, platform::DMPAPER_USER, 1000, 600);
@@ -43,7 +44,7 @@ struct UnknownPrinter : ::testing::Test {
     }
 
     std::unique_ptr<CZelmarkDoc> open(const std::string& path) {
-        auto doc = std::make_unique<CZelmarkDoc>();
+        auto doc = std::make_unique<CZelmarkDoc>(testsupport::default_document_services());
         doc->paper_format.printer.SelectDefaultPrinter();
         EXPECT_TRUE(doc->OnOpenDocument(path));
         return doc;

@@ -16,6 +16,7 @@
 #include "platform/printing/FakePrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/DialogChecks.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
@@ -357,7 +358,7 @@ struct PickFile : CShellDialogs {
 
 // A label file on the labeller: 1 x 1 roll, 50 x 30 label.
 std::string write_label_file(const std::filesystem::path& path, const std::string& printer) {
-    CZelmarkDoc doc("stock");
+    CZelmarkDoc doc(testsupport::default_document_services(), "stock");
     doc.paper_format.printer.printer_name = printer;
     doc.paper_format.printer.LoadDriverDevMode();
     doc.paper_format.paper_width = 50;
@@ -456,10 +457,10 @@ TEST_F(WizardFixture, ALabelMadeByTheWizardIsSavedAndReopened) {
     w->OnOK();
     ASSERT_EQ(w->end_result(), platform::IDOK);
     testsupport::TempDir dir;
-    CZelmarkDoc doc("wizard");
+    CZelmarkDoc doc(testsupport::default_document_services(), "wizard");
     doc.paper_format = app;
     ASSERT_TRUE(doc.OnSaveDocument((dir / "wizard.sav").string()));
-    CZelmarkDoc read;
+    CZelmarkDoc read(testsupport::default_document_services());
     read.paper_format = app;
     ASSERT_TRUE(read.OnOpenDocument((dir / "wizard.sav").string()));
     const CPaperFormat& pf = read.paper_format;

@@ -15,6 +15,7 @@
 #include "platform/printing/PrinterBackend.h"
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/HeldClick.h"
+#include "tests/common/ModelServices.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/label_setup/CWzdDlg_AppInit.h"
 #include "zelmark/label_setup/CWzdDlg_ReSet_PassWord.h"
@@ -87,10 +88,10 @@ TEST(WizardOnScreen, EveryPageShowsAndTheSheetOfTenIsMadeOnThePdfPrinter) {
 
     // The new label copies the wizard's format; saved and read back it keeps the 2 x 5 sheet.
     testsupport::TempDir dir;
-    CZelmarkDoc doc("sheet");
+    CZelmarkDoc doc(testsupport::default_document_services(), "sheet");
     doc.paper_format = app;
     ASSERT_TRUE(doc.OnSaveDocument((dir / "sheet.sav").string()));
-    CZelmarkDoc read;
+    CZelmarkDoc read(testsupport::default_document_services());
     read.paper_format = app;
     ASSERT_TRUE(read.OnOpenDocument((dir / "sheet.sav").string()));
     EXPECT_EQ(read.paper_format.rows, 5);

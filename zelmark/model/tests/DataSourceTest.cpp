@@ -29,6 +29,10 @@ struct TestObject : CFollowedObject {
     bool followed_deleted() const override { return deleted; }
     bool followed_controller_hidden() const override { return hidden; }
     CDataSource_Manager& followed_sources() override { return sources; }
+    std::string followed_text() const override { return sources.get_text(); }
+    std::string followed_record_text(zelfeed::CAllDataBase_SQLite* db) const override {
+        return sources.get_record_text(db);
+    }
     bool set_followed_data_text(const std::string& v) override {
         if (kind != 4) return false;
         data_text = v;

@@ -22,6 +22,10 @@ struct FollowedText : CFollowedObject {
     bool followed_deleted() const override { return false; }
     bool followed_controller_hidden() const override { return false; }
     CDataSource_Manager& followed_sources() override { return sources; }
+    std::string followed_text() const override { return sources.get_text(); }
+    std::string followed_record_text(zelfeed::CAllDataBase_SQLite* db) const override {
+        return sources.get_record_text(db);
+    }
 };
 
 // A label's database set over one delimited file, prepared as for printing.

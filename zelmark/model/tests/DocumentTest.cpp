@@ -64,7 +64,7 @@ std::vector<std::string> files_in(const std::filesystem::path& dir) {
 
 TEST(Document, WithoutAnyPrinterTheLabelIsStillWhole) {
     DocumentEnvironment env(false);
-    CZelmarkDoc doc;
+    CZelmarkDoc doc(env.services);
     EXPECT_TRUE(shown(env.messages, "Printer driver not detected"));
     EXPECT_EQ(env.barcodes.last_dot, 0.125);
     ASSERT_TRUE(doc.prototype_barcode);
@@ -73,7 +73,7 @@ TEST(Document, WithoutAnyPrinterTheLabelIsStillWhole) {
     doc.add_object(CDrawBase::kText)->name = "T";
     const std::string file = (env.home / "noprinter.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
-    CZelmarkDoc read;
+    CZelmarkDoc read(env.services);
     ASSERT_TRUE(read.OnOpenDocument(file));
     EXPECT_FALSE(read.load_failed());
     EXPECT_EQ(read.path, file);
@@ -82,7 +82,7 @@ TEST(Document, WithoutAnyPrinterTheLabelIsStillWhole) {
 
 TEST(Document, PrototypeBarcodeTakesThePrinterDotSize) {
     DocumentEnvironment env;
-    CZelmarkDoc doc;
+    CZelmarkDoc doc(env.services);
     EXPECT_DOUBLE_EQ(env.barcodes.last_dot, 25.4 / 300);
     EXPECT_TRUE(env.messages.messages.empty());
     EXPECT_EQ(doc.prototype_line->length, 11.0f);
@@ -91,14 +91,14 @@ TEST(Document, PrototypeBarcodeTakesThePrinterDotSize) {
 
 TEST(Document, DefaultNamesCountUpPastOpenLabels) {
     DocumentEnvironment env;
-    auto first = std::make_unique<CZelmarkDoc>();
+    auto first = std::make_unique<CZelmarkDoc>(env.services);
     EXPECT_EQ(first->label_name, "Format1");
-    auto second = std::make_unique<CZelmarkDoc>();
+    auto second = std::make_unique<CZelmarkDoc>(env.services);
     EXPECT_EQ(second->label_name, "Format2");
     first.reset();
-    CZelmarkDoc third;
+    CZelmarkDoc third(env.services);
     EXPECT_EQ(third.label_name, "Format1");
-    CZelmarkDoc nine("Label9");
+    CZelmarkDoc nine(env.services, "Label9");
     third.label_name = "Label9";
     EXPECT_EQ(nine.make_default_name(), "Format1");
     second->label_name = "Format1";
@@ -108,7 +108,7 @@ TEST(Document, DefaultNamesCountUpPastOpenLabels) {
 
 TEST(Document, ModifiedTitleCarriesOneStar) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Label");
+    CZelmarkDoc doc(env.services, "Label");
     doc.SetModifiedFlag(true);
     doc.SetModifiedFlag(true);
     EXPECT_EQ(doc.GetTitle(), "Label *");
@@ -119,7 +119,7 @@ TEST(Document, ModifiedTitleCarriesOneStar) {
 
 TEST(Document, AddObjectFillsTheListsAndTheFactoryMakesEveryKind) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("A");
+    CZelmarkDoc doc(env.services, "A");
     for (int kind = 0; kind <= 5; ++kind) ASSERT_NE(doc.add_object(kind, 3), nullptr) << kind;
     EXPECT_EQ(doc.add_object(6), nullptr);
     EXPECT_EQ(doc.all_objects.size(), 6u);
@@ -142,18 +142,18 @@ TEST(Document, AddObjectFillsTheListsAndTheFactoryMakesEveryKind) {
     EXPECT_TRUE(shown(env.messages, "0X00000262"));
 
     doc.add_object(CDrawBase::kText)->name = "second text";
-    std::vector<CDrawBase*> texts = f.copy_kind_list(&doc, CDrawBase::kText);
+    std::vector<CDrawBase*> texts = copy_kind_list(&doc, CDrawBase::kText);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1]->name, "second text");
     texts.erase(texts.begin());
     EXPECT_EQ(doc.text_array.get_count(), 2);
-    EXPECT_TRUE(f.copy_kind_list(&doc, 9).empty());
-    EXPECT_EQ(f.get_kind_array(&doc, CDrawBase::kImage), &doc.image_array);
+    EXPECT_TRUE(copy_kind_list(&doc, 9).empty());
+    EXPECT_EQ(get_kind_array(&doc, CDrawBase::kImage), &doc.image_array);
 }
 
 TEST(Document, RelinkingSkipsNamesThatAreMissing) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("R");
+    CZelmarkDoc doc(env.services, "R");
     auto follow = [&](const std::string& follower, CDrawBase* target) {
         auto* t = static_cast<CText*>(doc.add_object(CDrawBase::kText));
         t->name = follower;
@@ -170,7 +170,7 @@ TEST(Document, RelinkingSkipsNamesThatAreMissing) {
     follow("F1", gone);
     follow("F2", target);
     gone->set_deleted(1);
-    CZelmarkDoc read("X");
+    CZelmarkDoc read(env.services, "X");
     modeltest::load_from_bytes(read, modeltest::save_to_bytes(doc));
     ASSERT_EQ(read.text_array.get_count(), 3);
     auto* f1 = static_cast<CDataSource_Label*>(read.text_array.get_at(1)->data_sources.sources[0].get());
@@ -182,7 +182,7 @@ TEST(Document, RelinkingSkipsNamesThatAreMissing) {
 
 TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("S");
+    CZelmarkDoc doc(env.services, "S");
     doc.add_object(CDrawBase::kLine);
     const std::string file = (env.home / "label.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
@@ -205,7 +205,7 @@ TEST(Document, SavingReplacesTheFileOnlyWhenEverythingWasWritten) {
 
 TEST(Document, ASaveKilledMidwayLeavesNothingAfterTheNextSave) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Killed");
+    CZelmarkDoc doc(env.services, "Killed");
     doc.add_object(CDrawBase::kLine);
     const std::string file = (env.home / "label.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
@@ -235,7 +235,7 @@ TEST(Document, ASaveKilledMidwayLeavesNothingAfterTheNextSave) {
 
 TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Kinds");
+    CZelmarkDoc doc(env.services, "Kinds");
     doc.add_object(CDrawBase::kText)->name = "kept";
     CDrawBase* impostor = doc.add_object(CDrawBase::kRectangle);
     impostor->name = "impostor";
@@ -245,7 +245,7 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     doc.add_object(CDrawBase::kRectangle)->name = "rectangle after";
     const std::string file = (env.home / "kinds.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
-    CZelmarkDoc read;
+    CZelmarkDoc read(env.services);
     EXPECT_TRUE(read.OnOpenDocument(file));
     EXPECT_TRUE(read.load_failed());
     ASSERT_EQ(env.messages.messages.size(), 1u) << ::testing::PrintToString(texts(env.messages));
@@ -263,7 +263,7 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     // Saved again, the label holds them and no more.
     const std::string again = (env.home / "again.sav").string();
     ASSERT_TRUE(read.OnSaveDocument(again));
-    CZelmarkDoc reread;
+    CZelmarkDoc reread(env.services);
     ASSERT_TRUE(reread.OnOpenDocument(again));
     EXPECT_FALSE(reread.load_failed());
     EXPECT_EQ(reread.all_objects.size(), 4u);
@@ -271,7 +271,7 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     // Read by the archive alone (as a component is), the program's error box gives the code.
     env.messages.messages.clear();
     const std::string bytes = testsupport::read_file(file);
-    CZelmarkDoc raw;
+    CZelmarkDoc raw(env.services);
     platform::CArchive in(bytes, "kinds.sav");
     raw.Serialize(in);
     EXPECT_TRUE(raw.load_failed());
@@ -282,7 +282,7 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     second->kind = CDrawBase::kLine;
     ASSERT_TRUE(doc.OnSaveDocument(file));
     env.messages.messages.clear();
-    CZelmarkDoc two;
+    CZelmarkDoc two(env.services);
     EXPECT_TRUE(two.OnOpenDocument(file));
     EXPECT_EQ(two.all_objects.size(), 4u);
     ASSERT_EQ(env.messages.messages.size(), 1u);
@@ -292,17 +292,17 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
 
 TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {
     DocumentEnvironment env;
-    CZelmarkDoc big("Big");
+    CZelmarkDoc big(env.services, "Big");
     for (int i = 0; i < 3000; ++i) big.add_object(CDrawBase::kLine)->name = "L" + std::to_string(i);
     const std::string big_file = (env.home / "big.sav").string();
     ASSERT_TRUE(big.OnSaveDocument(big_file));
     // A small label saved after a larger one, and the large one read and saved again.
-    CZelmarkDoc small("Small");
+    CZelmarkDoc small(env.services, "Small");
     small.add_object(CDrawBase::kText)->name = "T";
     const std::string small_file = (env.home / "small.sav").string();
     ASSERT_TRUE(small.OnSaveDocument(small_file));
     EXPECT_EQ(testsupport::read_file(small_file), modeltest::save_to_bytes(small));
-    CZelmarkDoc read;
+    CZelmarkDoc read(env.services);
     ASSERT_TRUE(read.OnOpenDocument(big_file));
     ASSERT_EQ(read.all_objects.size(), 3000u);
     EXPECT_EQ(read.all_objects.back()->name, "L2999");
@@ -313,14 +313,14 @@ TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {
 
 TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsNameAndPath) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Whole");
+    CZelmarkDoc doc(env.services, "Whole");
     doc.add_object(CDrawBase::kText)->name = "kept";
     doc.add_object(CDrawBase::kLine)->name = "lost";
     std::string bytes = modeltest::save_to_bytes(doc);
     bytes.resize(bytes.size() - 2);
     const std::string file = (env.home / "damaged.sav").string();
     testsupport::write_file(file, bytes);
-    CZelmarkDoc read;
+    CZelmarkDoc read(env.services);
     EXPECT_TRUE(read.OnOpenDocument(file));
     EXPECT_TRUE(read.load_failed());
     // One message names the file and the reason, no error code.
@@ -342,7 +342,7 @@ TEST(Document, DamagedFileOpensWithWhatWasReadButWithoutItsNameAndPath) {
 
 TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Whole");
+    CZelmarkDoc doc(env.services, "Whole");
     doc.add_object(CDrawBase::kText);
     const std::string good = modeltest::save_to_bytes(doc);
     struct Case {
@@ -359,7 +359,7 @@ TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
         env.messages.messages.clear();
         const std::string file = (env.home / c.name).string();
         testsupport::write_file(file, c.bytes);
-        CZelmarkDoc read;
+        CZelmarkDoc read(env.services);
         EXPECT_FALSE(read.OnOpenDocument(file)) << c.name;
         EXPECT_TRUE(read.load_failed()) << c.name;
         ASSERT_EQ(env.messages.messages.size(), 1u) << c.name;
@@ -376,21 +376,50 @@ TEST(Document, FilesThatAreNoLabelsAreRefusedWithTheirReason) {
     };
     for (const auto& [file, reason] : not_files) {
         env.messages.messages.clear();
-        CZelmarkDoc read;
+        CZelmarkDoc read(env.services);
         EXPECT_FALSE(read.OnOpenDocument(file)) << file;
         ASSERT_EQ(env.messages.messages.size(), 1u) << file;
         EXPECT_EQ(texts(env.messages).front(), "The label file " + file + " cannot be opened: " + reason + ".");
     }
     env.messages.messages.clear();
-    CZelmarkDoc missing;
+    CZelmarkDoc missing(env.services);
     EXPECT_FALSE(missing.OnOpenDocument((env.home / "missing.sav").string()));
     EXPECT_TRUE(shown(env.messages, "missing.sav"));
     EXPECT_TRUE(shown(env.messages, "No such file"));
 }
 
+// Each document asks the services it was made with: two labels of two programs in one process
+// do not reach each other's shell, barcode defaults or data trees.
+TEST(Document, EachDocumentAsksTheServicesItWasMadeWith) {
+    DocumentEnvironment env;
+    modeltest::TestShell other_shell;
+    modeltest::TestBarcodeServices other_barcodes;
+    struct Trees : CDataTreeServices {
+        void set_items(int branch, const std::vector<std::string>& names) override {
+            for (const std::string& n : names) items.push_back(std::to_string(branch) + ":" + n);
+        }
+        std::vector<std::string> items;
+    } other_trees;
+    const CDocumentServices other{other_shell, env.canvas, other_barcodes, other_trees};
+
+    CZelmarkDoc mine(env.services, "Mine");
+    CZelmarkDoc theirs(other, "Theirs");
+    EXPECT_GT(other_barcodes.last_dot, 0.0);
+    env.barcodes.last_dot = -1;
+    theirs.add_object(CDrawBase::kText)->name = "T";
+    theirs.publish_data_object_names();
+    EXPECT_EQ(other_trees.items, std::vector<std::string>{"5:T"});
+    theirs.SetModifiedFlag(true);
+    mine.SetModifiedFlag(true);
+    EXPECT_TRUE(theirs.SaveModified());
+    EXPECT_EQ(other_shell.questions.size(), 1u);
+    EXPECT_TRUE(env.shell.questions.empty());
+    EXPECT_EQ(env.barcodes.last_dot, -1.0);
+}
+
 TEST(Document, SaveQuestionAnswers) {
     DocumentEnvironment env;
-    CZelmarkDoc doc("Q");
+    CZelmarkDoc doc(env.services, "Q");
     EXPECT_TRUE(doc.SaveModified()); // not modified: nothing asked
     EXPECT_TRUE(env.shell.questions.empty());
     doc.SetModifiedFlag(true);
@@ -421,7 +450,7 @@ TEST(Document, SaveQuestionAnswers) {
 TEST(Document, PrinterFontsAndTheirFlags) {
     DocumentEnvironment env;
     env.printers.printers_by_name["Office"].fonts.faces = {"Zadorev CG Triumvirate"};
-    CZelmarkDoc doc("F");
+    CZelmarkDoc doc(env.services, "F");
     ASSERT_TRUE(doc.OnNewDocument());
     ASSERT_FALSE(doc.font_list.empty());
     int flag = 7;
@@ -439,13 +468,13 @@ TEST(Document, PrinterFontsAndTheirFlags) {
     find_font_charset(&doc, "No such face", &charset);
     EXPECT_EQ(charset, 0);
 
-    // A copied text whose face is a device font of the active document gets the flag.
-    env.shell.active = &doc;
+    // A text copied into the document takes the flag of its face from the document's fonts.
     CText source, copy;
     source.font_info.device_font = 0;
     copy.copy_from(&source);
+    EXPECT_EQ(copy.font_info.device_font, 0);
+    copy.take_device_fonts(doc.font_list);
     EXPECT_EQ(copy.font_info.device_font, 1);
-    env.shell.active = nullptr;
 }
 
 TEST(Document, TextCopiesFromTextsAndBarcodes) {

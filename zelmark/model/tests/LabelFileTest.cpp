@@ -69,7 +69,7 @@ protected:
 } // namespace
 
 TEST_F(LabelFile, NewLabelMatchesTheRecordLayouts) {
-    CZelmarkDoc doc("Label1");
+    CZelmarkDoc doc(env.services, "Label1");
     const std::string saved = modeltest::save_to_bytes(doc);
 
     const double label_w = ((210.0 - 3.2 - 3.2) - (2 - 1) * 0.0) / 2;
@@ -94,7 +94,7 @@ TEST_F(LabelFile, NewLabelMatchesTheRecordLayouts) {
 }
 
 TEST_F(LabelFile, LineRecordMatchesTheRecordLayout) {
-    CZelmarkDoc doc("L");
+    CZelmarkDoc doc(env.services, "L");
     auto* line = static_cast<CLine*>(doc.add_object(CDrawBase::kLine));
     line->first_corner = {10, -20};
     line->second_corner = {300, 40};
@@ -128,11 +128,11 @@ TEST_F(LabelFile, EveryKindRoundTripsByteForByte) {
     struct ClockReset {
         ~ClockReset() { CClock::reset(); }
     } reset_clock;
-    CZelmarkDoc doc("Every");
+    CZelmarkDoc doc(env.services, "Every");
     modeltest::fill_every_kind(doc);
     const std::string first = modeltest::save_to_bytes(doc);
 
-    CZelmarkDoc read("Other");
+    CZelmarkDoc read(env.services, "Other");
     modeltest::load_from_bytes(read, first);
     EXPECT_FALSE(read.load_failed());
     EXPECT_EQ(read.label_name, "Every");
@@ -167,7 +167,7 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
         std::uint32_t document_version, text_version;
     } cases[] = {{1, 1}, {2, 2}, {3, 3}, {5, 3}, {0, 3}};
     for (const auto& c : cases) {
-        CZelmarkDoc doc("T");
+        CZelmarkDoc doc(env.services, "T");
         doc.document_version = c.document_version;
         auto* text = static_cast<CText*>(doc.add_object(CDrawBase::kText));
         text->reference_scale = 1.0;
@@ -182,7 +182,7 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
         for (std::uint32_t i = 1; i < c.text_version; ++i) repeated += head.b.substr(4);
         EXPECT_NE(saved.find(repeated), std::string::npos) << c.document_version;
 
-        CZelmarkDoc read("R");
+        CZelmarkDoc read(env.services, "R");
         modeltest::load_from_bytes(read, saved);
         ASSERT_EQ(read.text_array.get_count(), 1);
         EXPECT_EQ(read.document_version, c.document_version);
@@ -196,7 +196,7 @@ TEST_F(LabelFile, TextRecordsFollowTheDocumentVersion) {
 
 TEST_F(LabelFile, WhiteOnBlackTextsComeBackReversed) {
     // The text record carries white on black in its second background colour, as black.
-    CZelmarkDoc doc("W");
+    CZelmarkDoc doc(env.services, "W");
     auto* reversed = static_cast<CText*>(doc.add_object(CDrawBase::kText));
     reversed->font_info.white_on_black = 1;
     auto* normal = static_cast<CText*>(doc.add_object(CDrawBase::kText));
@@ -205,7 +205,7 @@ TEST_F(LabelFile, WhiteOnBlackTextsComeBackReversed) {
     black->second_background = CText::kReverseBackground;
     const std::string saved = modeltest::save_to_bytes(doc);
 
-    CZelmarkDoc read("R");
+    CZelmarkDoc read(env.services, "R");
     modeltest::load_from_bytes(read, saved);
     ASSERT_EQ(read.text_array.get_count(), 3);
     EXPECT_EQ(read.text_array.get_at(0)->font_info.white_on_black, 1);
@@ -218,20 +218,20 @@ TEST_F(LabelFile, WhiteOnBlackTextsComeBackReversed) {
     EXPECT_EQ(modeltest::save_to_bytes(read), saved);
     // Cleared again, the text stores white.
     read.text_array.get_at(0)->font_info.white_on_black = 0;
-    CZelmarkDoc again("A");
+    CZelmarkDoc again(env.services, "A");
     modeltest::load_from_bytes(again, modeltest::save_to_bytes(read));
     EXPECT_EQ(again.text_array.get_at(0)->font_info.white_on_black, 0);
     EXPECT_EQ(again.text_array.get_at(0)->second_background, 0xFFFFFFu);
 }
 
 TEST_F(LabelFile, DeletedObjectsAreLeftOutAndKindsKeepFileOrder) {
-    CZelmarkDoc doc("D");
+    CZelmarkDoc doc(env.services, "D");
     for (int i = 0; i < 4; ++i) {
         auto* t = doc.add_object(i % 2 ? CDrawBase::kText : CDrawBase::kLine);
         t->name = "O" + std::to_string(i);
     }
     doc.all_objects[2]->set_deleted(1);
-    CZelmarkDoc read("R");
+    CZelmarkDoc read(env.services, "R");
     modeltest::load_from_bytes(read, modeltest::save_to_bytes(doc));
     ASSERT_EQ(read.all_objects.size(), 3u);
     EXPECT_EQ(read.line_array.get_count(), 1);
@@ -283,7 +283,7 @@ TEST_F(LabelFile, RecordVersionsOutsideTheirRangeAreRefused) {
 }
 
 TEST_F(LabelFile, BadRecordsEndTheReadingWithTheErrorBox) {
-    CZelmarkDoc doc("Bad");
+    CZelmarkDoc doc(env.services, "Bad");
     doc.add_object(CDrawBase::kLine)->name = "A";
     doc.add_object(CDrawBase::kLine)->name = "B";
     const std::string good = modeltest::save_to_bytes(doc);
@@ -307,7 +307,7 @@ TEST_F(LabelFile, BadRecordsEndTheReadingWithTheErrorBox) {
         env.messages.messages.clear();
         std::string bytes = good;
         patch32(bytes, c.at, c.value);
-        CZelmarkDoc read("Default");
+        CZelmarkDoc read(env.services, "Default");
         modeltest::load_from_bytes(read, bytes);
         EXPECT_TRUE(read.load_failed()) << c.what;
         EXPECT_TRUE(label_shown(env.messages, "000002A4")) << c.what;
@@ -322,7 +322,7 @@ TEST_F(LabelFile, BadRecordsEndTheReadingWithTheErrorBox) {
 }
 
 TEST_F(LabelFile, KindAndClassMustAgree) {
-    CZelmarkDoc doc("K");
+    CZelmarkDoc doc(env.services, "K");
     doc.add_object(CDrawBase::kLine)->name = "first";
     doc.add_object(CDrawBase::kText)->name = "second";
     doc.add_object(CDrawBase::kLine)->name = "third";
@@ -333,7 +333,7 @@ TEST_F(LabelFile, KindAndClassMustAgree) {
                                                     11)) +
                              11;
     patch32(bytes, base + 20, CDrawBase::kText);
-    CZelmarkDoc read("R");
+    CZelmarkDoc read(env.services, "R");
     modeltest::load_from_bytes(read, bytes);
     EXPECT_TRUE(label_shown(env.messages, "0X00000266"));
     EXPECT_TRUE(read.load_failed());
@@ -348,13 +348,13 @@ TEST_F(LabelFile, KindAndClassMustAgree) {
 }
 
 TEST_F(LabelFile, DamagedFilesEndCleanly) {
-    CZelmarkDoc doc("Fuzz");
+    CZelmarkDoc doc(env.services, "Fuzz");
     modeltest::fill_every_kind(doc);
     const std::string good = modeltest::save_to_bytes(doc);
     testsupport::RecordingMessages quiet;
     // Every prefix: each ends in a clean error, none reads past the end.
     for (std::size_t n = 0; n < good.size(); ++n) {
-        CZelmarkDoc read("P");
+        CZelmarkDoc read(env.services, "P");
         modeltest::load_from_bytes(read, good.substr(0, n));
         EXPECT_TRUE(read.load_failed()) << n;
     }
@@ -365,7 +365,7 @@ TEST_F(LabelFile, DamagedFilesEndCleanly) {
             char& b = bytes[rng() % bytes.size()];
             b = static_cast<char>(static_cast<unsigned char>(b) ^ (1u << (rng() % 8)));
         }
-        CZelmarkDoc read("F");
+        CZelmarkDoc read(env.services, "F");
         modeltest::load_from_bytes(read, bytes);
     }
 }
@@ -440,14 +440,14 @@ TEST_F(LabelFile, ValuesOutsideTheirRangesAreADamagedFile) {
          false},
     };
     for (const Case& c : cases) {
-        CZelmarkDoc doc("Range");
+        CZelmarkDoc doc(env.services, "Range");
         CDrawBase* line = doc.add_object(CDrawBase::kLine);
         line->reference_scale = 1.0;
         modeltest::fill_every_kind(doc);
         for (CDrawBase* o : doc.all_objects)
             if (o->reference_scale == 0) o->reference_scale = 1.0;
         c.set(doc, *line);
-        CZelmarkDoc read("Read");
+        CZelmarkDoc read(env.services, "Read");
         modeltest::load_from_bytes(read, modeltest::save_to_bytes(doc));
         EXPECT_EQ(read.load_failed(), !c.loads) << c.what;
         if (c.loads) {

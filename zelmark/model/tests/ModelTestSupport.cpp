@@ -29,8 +29,7 @@ void TestBarcodeServices::init_prototype_barcode(CDrawBase& barcode, double, dou
     }
 }
 
-DocumentEnvironment::DocumentEnvironment(bool with_printer)
-    : printer_guard_(&printers), shell_guard_(&shell), barcode_guard_(&barcodes) {
+DocumentEnvironment::DocumentEnvironment(bool with_printer) : printer_guard_(&printers) {
     if (with_printer) {
         auto& p = printers.add("Office", {{9, "A4", 2100, 2970}, {1, "Letter", 2159, 2794}});
         p.dpi_x = p.dpi_y = 300;

@@ -71,7 +71,8 @@ public:
 };
 
 // The environment of a document: program folder, fake printer "Office" (300 dpi, A4 and Letter,
-// the default), shell and barcode services, recorded messages.
+// the default), the services its documents are made with (recording shell and barcode services),
+// recorded messages.
 class DocumentEnvironment {
 public:
     explicit DocumentEnvironment(bool with_printer = true);
@@ -81,12 +82,13 @@ public:
     platform::FakePrinterBackend printers;
     TestShell shell;
     TestBarcodeServices barcodes;
+    zelmark::CCanvasServices canvas;
+    zelmark::CDataTreeServices tree;
+    zelmark::CDocumentServices services{shell, canvas, barcodes, tree};
     testsupport::RecordingMessages messages;
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::BarcodeServices::Scoped barcode_guard_;
 };
 
 // A label holding every object kind, with data sources of every kind on its texts and barcode.

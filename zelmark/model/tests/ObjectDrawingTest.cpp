@@ -303,7 +303,7 @@ TEST(ObjectDrawing, ThumbnailIsFittedIntoItsBox) {
         QRect picture;
     } cases[] = {{200, 100, QRect(2, 27, 100, 50)}, {100, 200, QRect(27, 2, 50, 100)}};
     for (const auto& k : cases) {
-        CZelmarkDoc doc("Thumb");
+        CZelmarkDoc doc(env.services, "Thumb");
         platform::CBitmap bitmap;
         bitmap.CreateBitmap(k.w, k.h, 1, 32);
         bitmap.image()->fill(kBlue);
@@ -330,7 +330,7 @@ TEST(ObjectDrawing, ThumbnailIsFittedIntoItsBox) {
 
 TEST(ObjectDrawing, ThumbnailReaderRefusesFilesWithoutAPicture) {
     modeltest::DocumentEnvironment env;
-    CZelmarkDoc doc("None");
+    CZelmarkDoc doc(env.services, "None");
     const std::string file = (env.home / "none.sav").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
     CDrawBitmap t;
@@ -374,7 +374,7 @@ struct PeakMemory {
 // makes only the part in view, at the device's pixels, and that part shows the picture's pixels.
 TEST(ObjectDrawing, ALargePictureDrawsOnlyThePartInView) {
     PeakMemory peak;
-    CZelmarkDoc doc;
+    CZelmarkDoc doc(testsupport::default_document_services());
     modeltest::load_from_bytes(doc, testsupport::read_file(ZM_TEST_DATA "/large_picture.sav"));
     ASSERT_FALSE(doc.load_failed());
     CImage* p = nullptr;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "tests/common/ModelServices.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/shell/CChildFrame.h"
 #include "zelmark/shell/resource.h"
@@ -129,7 +130,7 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowStayOneLabel) {
     dialogs.answers.push_back({file.string(), 1});
     frame().on_command(ID_FILE_SAVE_AS);
     ASSERT_TRUE(fs::exists(file));
-    CZelmarkDoc reopened;
+    CZelmarkDoc reopened(testsupport::default_document_services());
     ASSERT_TRUE(reopened.OnOpenDocument(file.string()));
     ASSERT_EQ(live_objects(reopened), 4);
     std::vector<QPoint> corners;
