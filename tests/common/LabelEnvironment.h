@@ -43,8 +43,7 @@ public:
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    // The dialog modules' way to the shell, and the objects' to the view.
-    zelmark::ShellServices::Scoped shell_guard_;
+    // The objects' way to the view.
     zelmark::ViewServices::Scoped view_guard_;
 };
 

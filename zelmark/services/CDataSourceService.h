@@ -3,8 +3,6 @@
 // its services; without it the tool box's "Datasource" page is an empty tree.
 #include <string>
 
-#include "zelmark/services/ServiceSlot.h"
-
 class QWidget;
 
 namespace zelmark {
@@ -31,9 +29,5 @@ public:
         return 0;
     }
 };
-
-// The program's data-source dialogs for the property pages, which do not take them by reference
-// yet.
-using DataSourceServices = ServiceSlot<CDataSourceService>;
 
 } // namespace zelmark

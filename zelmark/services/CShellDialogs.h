@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "zelmark/services/ServiceSlot.h"
-
 namespace zelmark {
 
 class CPaperFormat;
@@ -45,9 +43,6 @@ public:
     // The message of a command whose subsystem is not part of the program yet.
     static void not_available();
 };
-
-// The program's dialogs for the dialog modules that do not take them by reference yet.
-using ShellDialogs = ServiceSlot<CShellDialogs>;
 
 // Splits "text|pattern|text|pattern||" into its entries.
 struct file_filter_entry {

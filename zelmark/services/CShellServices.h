@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "zelmark/services/ServiceSlot.h"
-
 namespace zelmark {
 
 class CPaperFormat;
@@ -49,8 +47,5 @@ public:
 private:
     std::unique_ptr<CPaperFormat> default_format_;
 };
-
-// The program's shell services for the dialog modules that do not take them by reference yet.
-using ShellServices = ServiceSlot<CShellServices>;
 
 } // namespace zelmark

@@ -103,9 +103,6 @@ CZelmarkApp::CZelmarkApp(const CServices& services) : services_(services) {}
 CZelmarkApp::~CZelmarkApp() {
     main_frame_.reset();
     documents_.clear();
-    data_source_slot_.reset();
-    dialogs_slot_.reset();
-    shell_slot_.reset();
 }
 
 std::string CZelmarkApp::GetProgramFolder() { return program_folder(); }
@@ -124,9 +121,6 @@ bool CZelmarkApp::InitApplication() {
     barcode_services_ = std::make_unique<CBarcodeControllerServices>();
     document_services_ = std::make_unique<CDocumentServices>(
         CDocumentServices{*shell_services_, *canvas_services_, *barcode_services_, *services_.data_trees});
-    shell_slot_ = std::make_unique<ShellServices::Scoped>(shell_services_.get());
-    dialogs_slot_ = std::make_unique<ShellDialogs::Scoped>(services_.dialogs);
-    data_source_slot_ = std::make_unique<DataSourceServices::Scoped>(services_.data_sources);
 
     const std::string ini = platform::paths::program_ini().string();
     zelfeed::CUsePreferences::m_wLanguageID = static_cast<std::uint16_t>(

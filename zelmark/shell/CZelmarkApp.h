@@ -101,10 +101,6 @@ private:
     std::unique_ptr<CBarcodeServices> barcode_services_;
     // What every document is made with.
     std::unique_ptr<CDocumentServices> document_services_;
-    // For the dialog modules that do not take the services by reference yet.
-    std::unique_ptr<ShellServices::Scoped> shell_slot_;
-    std::unique_ptr<ShellDialogs::Scoped> dialogs_slot_;
-    std::unique_ptr<DataSourceServices::Scoped> data_source_slot_;
     std::vector<std::unique_ptr<CZelmarkDoc>> documents_;
     std::unique_ptr<CMainFrame> main_frame_;
 };

@@ -47,7 +47,7 @@ std::vector<std::string> Messages::texts() const {
     return out;
 }
 
-Environment::Environment() : printer_guard_(&printers), shell_guard_(&shell) {
+Environment::Environment() : printer_guard_(&printers) {
     auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});
     p.dpi_x = p.dpi_y = 300;
     printers.default_name = "Office";

@@ -79,7 +79,6 @@ public:
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ShellServices::Scoped shell_guard_;
 };
 
 // A document made active, with a view on it (for undo and redo).
