@@ -78,7 +78,7 @@ struct DCImpl final : PixelOwner {
     bool path_open = false, path_ready = false;
     QPainterPath path;
 
-    DCImpl() { reset_objects(); }
+    DCImpl();
     ~DCImpl();
     DCImpl(const DCImpl&) = delete;
     DCImpl& operator=(const DCImpl&) = delete;

@@ -41,6 +41,8 @@ CGdiObject* stock_object(int index) {
 
 } // namespace
 
+DCImpl::DCImpl() { reset_objects(); }
+
 DCImpl::~DCImpl() = default;
 
 CBitmap* DCImpl::own_bitmap() {

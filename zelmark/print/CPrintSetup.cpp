@@ -69,7 +69,7 @@ CPrintSetup_PrintSetup::CPrintSetup_PrintSetup(QWidget* parent) : QWidget(parent
         QObject::connect(spin, &QSpinBox::valueChanged, edit,
                          [edit](int v) { res::numedit::show(edit, QString::number(v)); });
         QObject::connect(edit, &QLineEdit::editingFinished, spin,
-                         [spin, edit] { spin->setValue(platform::text::to_int(edit->text().toStdString())); });
+                         [box = spin, edit] { box->setValue(platform::text::to_int(edit->text().toStdString())); });
     }
     res::numedit::attach(res::control<QLineEdit>(this, IDC_WAIT_SECONDS));
     if (printers_) QObject::connect(printers_, &QComboBox::activated, this, [this](int) { OnSelchangePrinter(); });
