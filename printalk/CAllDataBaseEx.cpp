@@ -1,8 +1,16 @@
 #include "printalk/CAllDataBaseEx.h"
 
+#include "platform/errors/Allocate.h"
 #include "platform/ui/MessageSink.h"
-#include "printalk/CCom.h"
+#include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
+#include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_OLEDB.h"
+#include "zelfeed/database/CEachDataBase_SqlServer.h"
+#include "zelfeed/database/CEachDataBase_access.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
+#include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
 
@@ -20,6 +28,24 @@ std::string with_id(const std::string& base, const char* element, std::size_t id
     return base + "/" + element + " [@ID=" + std::to_string(id) + "]";
 }
 } // namespace
+
+int CAllDataBaseEx::create_database(const std::string& type, std::unique_ptr<zelfeed::CEachDataBase_Base>* out) {
+    std::unique_ptr<zelfeed::CEachDataBase_Base> made;
+    const bool ok = CGlobal::guard("00000400", [&] {
+        const std::uint32_t code = 0xE8000662u;
+        if (type == "TextFile") made = platform::allocate<zelfeed::CEachDataBase_File>(code);
+        else if (type == "ODBC") made = platform::allocate<zelfeed::CEachDataBase_ODBC>(code);
+        else if (type == "OleDB") made = platform::allocate<zelfeed::CEachDataBase_OLEDB>(code);
+        else if (type == "Excel") made = platform::allocate<zelfeed::CEachDataBase_excel>(code);
+        else if (type == "SQLServer") made = platform::allocate<zelfeed::CEachDataBase_SqlServer>(code);
+        else if (type == "Oracle") made = platform::allocate<zelfeed::CEachDataBase_oracle>(code);
+        else if (type == "Access") made = platform::allocate<zelfeed::CEachDataBase_access>(code);
+        else platform::throw_code(code);
+    });
+    if (!ok || !made) return 1;
+    *out = std::move(made);
+    return 0;
+}
 
 void CAllDataBaseEx::read_from_xml(CXml& xml, const std::string& path) {
     std::string text;
@@ -41,9 +67,8 @@ void CAllDataBaseEx::read_from_xml(CXml& xml, const std::string& path) {
             if (xml.findnode(p) != 0) continue;
             xml.getnodetext(p, text);
             if (part == 0) {
-                CCom com;
                 std::unique_ptr<zelfeed::CEachDataBase_Base> made;
-                if (com.create_database(text, &made) != 0) return; // the rest of the file is not read
+                if (create_database(text, &made) != 0) return; // the rest of the file is not read
                 db = made.get();
                 database_list.push_back(std::move(made));
             }

@@ -3,6 +3,7 @@
 // record operations. Its local cache is a file of the job's own work folder.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     CAllDataBaseEx();
     ~CAllDataBaseEx() override;
 
+    // "TextFile", "ODBC", "OleDB", "Excel", "SQLServer", "Oracle", "Access"; 1 and none after the
+    // error box for any other text.
+    static int create_database(const std::string& type, std::unique_ptr<zelfeed::CEachDataBase_Base>* out);
     // Reads the databases, tables, fields and conditions below the database element `path`.
     void read_from_xml(CXml& xml, const std::string& path);
     // The number of joined records; 0.

@@ -1,12 +1,11 @@
 #pragma once
-// The factory of printer objects (by kind; barcodes by their SubType keyword), data sources (by
-// kind) and databases (by Type text), with the unit conversions of the printer objects.
+// The factory of printer objects (by kind; barcodes by their SubType keyword), with the unit
+// conversions of the printer objects. Data sources are made by CTextBarcodeBase, databases by
+// CAllDataBaseEx.
 #include <memory>
 #include <string>
 
-#include "printalk/CDataSourceBase.h"
 #include "printalk/CDrawBase.h"
-#include "zelfeed/database/CEachDataBase_Base.h"
 
 namespace printalk {
 
@@ -20,12 +19,6 @@ public:
                       std::unique_ptr<CDrawBase>* out);
     // The barcode class of a SubType keyword (exact comparison); a plain barcode for any other.
     int create_barcode(const std::string& sub_type, std::unique_ptr<CDrawBase>* out);
-    // Kinds 0 label object, 1 database field, 2 time, 3 date, 4 screen data; 1 and none after
-    // the error box for any other kind.
-    int create_data_source(int kind, std::unique_ptr<CDataSourceBase>* out);
-    // "TextFile", "ODBC", "OleDB", "Excel", "SQLServer", "Oracle", "Access"; 1 and none after the
-    // error box for any other text.
-    int create_database(const std::string& type, std::unique_ptr<zelfeed::CEachDataBase_Base>* out);
     int mm_to_inch(int width_mm, int height_mm, double* width_in, double* height_in);
     int mm_to_dots(int width_mm, int height_mm, double* width_dots, double* height_dots, int dpi);
     int log(const std::string&) { return 0; }

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "printalk/CTextBarcodeBase.h"
+#include "printalk/CDataSource_Manager.h"
 
 namespace printalk {
 
@@ -16,10 +16,9 @@ CDataSource_Label::CDataSource_Label() {
 
 CDataSource_Label::~CDataSource_Label() = default;
 
-CTextBarcodeBase* CDataSource_Label::find_followed(const ObjectList& objects, const std::string& name) {
+CDataSource_Manager* CDataSource_Label::find_followed(const ObjectList& objects, const std::string& name) {
     for (const auto& o : objects)
-        if (o && o->name == name)
-            return o->IsKindOf(RUNTIME_CLASS(CTextBarcodeBase)) ? static_cast<CTextBarcodeBase*>(o.get()) : nullptr;
+        if (o && o->name == name) return o->data_sources();
     return nullptr;
 }
 
@@ -29,9 +28,9 @@ bool CDataSource_Label::in_cycle(const ObjectList& objects) const {
     while (!todo.empty()) {
         const CDataSource_Label* s = todo.back();
         todo.pop_back();
-        CTextBarcodeBase* o = find_followed(objects, s->followed_name);
+        CDataSource_Manager* o = find_followed(objects, s->followed_name);
         if (!o) continue;
-        for (const auto& next : o->source_manager.sources) {
+        for (const auto& next : o->sources) {
             if (next->kind != kLabel) continue;
             const auto* l = static_cast<const CDataSource_Label*>(next.get());
             if (l == this) return true;
@@ -49,19 +48,19 @@ int CDataSource_Label::uses_database(const ObjectList& objects) {
         }
     cyclic_ = followed && in_cycle(objects);
     if (!followed || cyclic_) return 0;
-    for (auto& s : followed->source_manager.sources)
+    for (auto& s : followed->sources)
         if (int r = s->uses_database(objects); r != 0) return r;
     return 0;
 }
 
 std::string CDataSource_Label::get_value_text(const ObjectList& objects) {
     if (!followed || cyclic_) return {};
-    return followed->source_manager.get_value_text(objects);
+    return followed->get_value_text(objects);
 }
 
 std::string CDataSource_Label::get_text() {
     if (!followed || cyclic_) return {};
-    return followed->source_manager.get_text();
+    return followed->get_text();
 }
 
 std::string CDataSource_Label::get_print_text(const ObjectList& objects) {

@@ -5,7 +5,7 @@
 
 namespace printalk {
 
-class CTextBarcodeBase;
+class CDataSource_Manager;
 
 class CDataSource_Label : public CDataSourceBase {
     DECLARE_DYNAMIC(CDataSource_Label)
@@ -22,11 +22,12 @@ public:
 
     // Whether following the objects from this source comes back to it.
     bool in_cycle(const ObjectList& objects) const;
-    // The first text or barcode of that name; none when the first object of the name is not one.
-    static CTextBarcodeBase* find_followed(const ObjectList& objects, const std::string& name);
+    // The data sources of the first text or barcode of that name; none when the first object of
+    // the name is not one.
+    static CDataSource_Manager* find_followed(const ObjectList& objects, const std::string& name);
 
     std::string followed_name;
-    CTextBarcodeBase* followed = nullptr;
+    CDataSource_Manager* followed = nullptr; // the followed object's data sources
 
 private:
     bool cyclic_ = false; // found by the last uses_database

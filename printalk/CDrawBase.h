@@ -17,6 +17,7 @@ class CDC;
 namespace printalk {
 
 class CAllDataBaseEx;
+class CDataSource_Manager;
 class CommandFile;
 class CPrint_ControlInfo;
 class CXml;
@@ -78,6 +79,8 @@ public:
     virtual void set_control_info(const CPrint_ControlInfo& info);
     virtual int has_counter(int* flag);
     virtual int is_variable(int* flag, const ObjectList& objects);
+    // The data sources of a text or barcode; none for other objects.
+    virtual CDataSource_Manager* data_sources() { return nullptr; }
 
     // Appends a record to the command file, with the label start first when the label has none yet.
     void write_with_label_start(const std::string& record, int* label_started, CommandFile& file);

@@ -15,7 +15,7 @@
 #include "printalk/CDrawBase.h"
 #include "printalk/CPrint_ControlInfo.h"
 #include "printalk/CXml.h"
-#include "printalk/Printalk.h"
+#include "printalk/PrintalkJob.h"
 
 namespace printalk {
 
@@ -31,7 +31,7 @@ public:
     // 1 when the document cannot be made, the file is missing or not a command XML (read_error
     // tells why), or an error was caught while reading (shown); 0 otherwise.
     int Read(const std::string& xml_path);
-    // Writes, spools and hand-shakes every label: kJobDone or one of the failures of Printalk.h.
+    // Writes, spools and hand-shakes every label: kJobDone or one of the failures of PrintalkJob.h.
     int Generate(const PrintalkJob& job);
     int Clear();
 

@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
-#include "printalk/CCom.h"
+#include "platform/errors/Allocate.h"
+#include "printalk/CDataSource_DataBase.h"
+#include "printalk/CDataSource_Date.h"
+#include "printalk/CDataSource_Label.h"
+#include "printalk/CDataSource_ScreenData.h"
+#include "printalk/CDataSource_Time.h"
+#include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
 
 namespace printalk {
@@ -73,6 +79,23 @@ int CTextBarcodeBase::parse_digits(const std::string& text) {
     return static_cast<int>(value);
 }
 
+int CTextBarcodeBase::create_data_source(int kind, std::unique_ptr<CDataSourceBase>* out) {
+    std::unique_ptr<CDataSourceBase> made;
+    const bool ok = CGlobal::guard("000003fe", [&] {
+        switch (kind) {
+        case 0: made = platform::allocate<CDataSource_Label>(0xE8000660u); break;
+        case 1: made = platform::allocate<CDataSource_DataBase>(0xE8000660u); break;
+        case 2: made = platform::allocate<CDataSource_Time>(0xE8000660u); break;
+        case 3: made = platform::allocate<CDataSource_Date>(0xE8000660u); break;
+        case 4: made = platform::allocate<CDataSource_ScreenData>(0xE8000660u); break;
+        default: platform::throw_code(0xE8000660u);
+        }
+    });
+    if (!ok || !made) return 1;
+    *out = std::move(made);
+    return 0;
+}
+
 void CTextBarcodeBase::read_data_sources(CXml& xml, const std::string& path, bool extra_required) {
     std::string text;
     for (std::size_t k = 0;; ++k) {
@@ -82,10 +105,9 @@ void CTextBarcodeBase::read_data_sources(CXml& xml, const std::string& path, boo
         xml.getnodetext(d, text);
         int source_kind = -1;
         source_kind_from_text(text, &source_kind);
-        CCom com;
         std::unique_ptr<CDataSourceBase> source;
         CDataSourceBase* made = nullptr;
-        if (com.create_data_source(source_kind, &source) == 0) {
+        if (create_data_source(source_kind, &source) == 0) {
             made = source.get();
             made->english = english;
             made->set_database(database);

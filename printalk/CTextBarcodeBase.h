@@ -2,6 +2,7 @@
 // The common base of texts and barcodes: their data sources, and the job's questions whether the
 // object varies from label to label or between sequence steps and whether it counts.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "printalk/CDataSource_Manager.h"
@@ -21,7 +22,11 @@ public:
     int has_counter(int* flag) override;
     // 1 when a source takes a database field (directly or through a followed object) or counts.
     int is_variable(int* flag, const ObjectList& objects) override;
+    CDataSource_Manager* data_sources() override { return &source_manager; }
 
+    // Kinds 0 label object, 1 database field, 2 time, 3 date, 4 screen data; 1 and none after
+    // the error box for any other kind.
+    static int create_data_source(int kind, std::unique_ptr<CDataSourceBase>* out);
     // The source kind of a bracketed settings text for the factory: "ScreenData" 4, "Date" 3,
     // "Time" 2, "DataBase" 1, "LabelString" 0, any other -1; 1 (kind untouched) for an empty text.
     static int source_kind_from_text(const std::string& text, int* kind);

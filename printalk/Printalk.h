@@ -7,37 +7,10 @@
 // label's running number from 1, lParam 0) to the notify window.
 #include <cstdint>
 
+#include "printalk/PrintalkJob.h"
 #include "printalk_export.h"
 
-class QObject;
-
 namespace printalk {
-
-// The caller owns the record; it is only read during the call. Texts are UTF-8.
-struct PrintalkJob {
-    const char* xml_path = nullptr;       // the label's "command.xml"
-    const char* command_file = nullptr;   // the command file the job empties and appends to
-    QObject* notify_window = nullptr;     // receives 0x8D2 before each label, or none
-    const char* command_folder = nullptr; // folder of the command file, ending in "/"; the sender
-                                          // reads command_folder + "command.zel"
-    const char* job_name = nullptr;       // document name of the spool jobs (at most 1023 bytes)
-    const char* printer_name = nullptr;   // printer the spool jobs go to
-    std::int32_t wait_mode = 0;           // 0 no handshake, 1 handshake with time-out, else without
-    std::int32_t timeout_seconds = 0;     // time-out of each wait when wait_mode is 1
-};
-
-// The progress message.
-inline constexpr unsigned kProgressMessage = 0x400 + 1234;
-
-// Results of printalk.
-enum : std::int32_t {
-    kJobDone = 0,
-    kJobNoMemory = -1,
-    kJobBadCommandXml = 1,  // missing or not a command XML: nothing was printed
-    kJobBadHeader = 2,      // label width, height or dpi not positive: nothing was printed
-    kJobDatabaseFailed = 3, // joins incomplete or the local cache could not be filled
-    kJobSpoolingFailed = 4, // the printer did not take a label; the job stopped there
-};
 
 // Runs one job; `job` points to a PrintalkJob. Exported by its plain C name "printalk", which the
 // program looks up when it loads the library.

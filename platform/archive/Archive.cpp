@@ -49,18 +49,6 @@ bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass(
 
 bool CObject::IsSerializable() const { return (GetRuntimeClass()->m_wSchema & 0xFFFFu) != 0xFFFFu; }
 
-CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
-
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
-    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
-        if (c == base) return true;
-    return false;
-}
-
-const CRuntimeClass* CRuntimeClass::FromName(std::string_view name, const ClassRegistry& classes) {
-    return classes.Find(name);
-}
-
 // ---- exceptions ----
 
 CArchiveException::CArchiveException(Cause cause, std::string fileName)

@@ -22,19 +22,6 @@ class CObject;
 // A schema with this bit accepts objects written with any schema (GetObjectSchema tells which).
 inline constexpr unsigned VERSIONABLE_SCHEMA = 0x80000000u;
 
-// Run-time class record: name, schema, factory and base class.
-struct ZMPLATFORM_EXPORT CRuntimeClass {
-    const char* m_lpszClassName;
-    unsigned m_wSchema;                // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
-    CObject* (*m_pfnCreateObject)();   // null: cannot be created by name
-    const CRuntimeClass* m_pBaseClass; // null for CObject
-
-    CObject* CreateObject() const;
-    bool IsDerivedFrom(const CRuntimeClass* base) const;
-    // The class of that exact name the calling binary creates (ClassRegistry::Find), or null.
-    static const CRuntimeClass* FromName(std::string_view name, const ClassRegistry& classes = module_classes());
-};
-
 class ZMPLATFORM_EXPORT CObject {
 public:
     virtual ~CObject() = default;

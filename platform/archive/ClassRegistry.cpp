@@ -4,8 +4,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/archive/Archive.h"
-
 namespace platform {
 
 namespace {
@@ -54,6 +52,18 @@ const CRuntimeClass* ClassRegistry::Find(std::string_view name) const {
     for (const ClassRegistry* ext : e.list)
         if (const CRuntimeClass* cls = ext->FindOwn(name)) return cls;
     return nullptr;
+}
+
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+        if (c == base) return true;
+    return false;
+}
+
+const CRuntimeClass* CRuntimeClass::FromName(std::string_view name, const ClassRegistry& classes) {
+    return classes.Find(name);
 }
 
 } // namespace platform

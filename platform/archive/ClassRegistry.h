@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class CObject;
 struct CRuntimeClass;
 
 class ZMPLATFORM_EXPORT ClassRegistry {
@@ -43,6 +44,19 @@ private:
 // archives read with it). Each binary defines it once with ZM_DEFINE_MODULE_CLASSES; it is hidden,
 // so the code of every shared library reaches its own.
 __attribute__((visibility("hidden"))) ClassRegistry& module_classes();
+
+// Run-time class record: name, schema, factory and base class.
+struct ZMPLATFORM_EXPORT CRuntimeClass {
+    const char* m_lpszClassName;
+    unsigned m_wSchema;                // 0xFFFF: not serialisable; may carry VERSIONABLE_SCHEMA
+    CObject* (*m_pfnCreateObject)();   // null: cannot be created by name
+    const CRuntimeClass* m_pBaseClass; // null for CObject
+
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    // The class of that exact name the calling binary creates (ClassRegistry::Find), or null.
+    static const CRuntimeClass* FromName(std::string_view name, const ClassRegistry& classes = module_classes());
+};
 
 } // namespace platform
 

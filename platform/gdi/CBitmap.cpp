@@ -1,7 +1,6 @@
 #include "platform/gdi/CBitmap.h"
 
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/GdiData.h"
 
 namespace platform {
@@ -77,7 +76,7 @@ int CBitmap::height() const { return data_ ? static_cast<const BitmapData&>(*dat
 int CBitmap::bits_pixel() const { return data_ ? static_cast<const BitmapData&>(*data_).bits_pixel : 0; }
 // The context the bitmap is selected into writes what it holds back first.
 static void settle(const BitmapData& b) {
-    if (b.owner) static_cast<const CDC::Impl*>(b.owner)->flush();
+    if (b.owner) b.owner->flush();
 }
 
 const QImage* CBitmap::image() const {

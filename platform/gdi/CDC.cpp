@@ -45,7 +45,7 @@ QPainter::CompositionMode rop2_mode(int rop) {
 
 // --- painter -------------------------------------------------------------------------------------
 
-QPainter* CDC::Impl::painter() {
+QPainter* DCImpl::painter() {
     if (ext_painter) return ext_painter;
     flush();
     if (own_painter.isActive()) return &own_painter;
@@ -58,7 +58,7 @@ QPainter* CDC::Impl::painter() {
     return nullptr;
 }
 
-void CDC::Impl::setup(QPainter* p) {
+void DCImpl::setup(QPainter* p) {
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setRenderHint(QPainter::TextAntialiasing, false);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -66,12 +66,12 @@ void CDC::Impl::setup(QPainter* p) {
     p->setClipping(false);
 }
 
-void CDC::Impl::end_painter() {
+void DCImpl::end_painter() {
     clip_painter = nullptr;
     if (own_painter.isActive()) own_painter.end();
 }
 
-void CDC::Impl::release_bitmap() {
+void DCImpl::release_bitmap() {
     flush();
     end_painter();
     if (bitmap && bitmap->owner == this) bitmap->owner = nullptr;
@@ -80,7 +80,7 @@ void CDC::Impl::release_bitmap() {
     image = nullptr;
 }
 
-void CDC::Impl::release() {
+void DCImpl::release() {
     release_bitmap();
     if (ext_painter) ext_painter->restore();
     ext_painter = nullptr;
@@ -92,7 +92,7 @@ void CDC::Impl::release() {
     target = Target::None;
 }
 
-QPainter* CDC::Impl::begin_draw(int rop2) {
+QPainter* DCImpl::begin_draw(int rop2) {
     QPainter* p = painter();
     if (!p) return nullptr;
     if (rop2 == R2_NOP) return nullptr;
@@ -168,8 +168,7 @@ bool CDC::CreateCompatibleDC(CDC* dc) {
     } else {
         d->dpi_x = d->dpi_y = screen_dpi();
     }
-    if (!d->default_bitmap.GetSafeHandle()) d->default_bitmap.CreateBitmap(1, 1, 1, 1);
-    SelectObject(&d->default_bitmap);
+    SelectObject(d->own_bitmap());
     return true;
 }
 

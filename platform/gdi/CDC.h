@@ -21,6 +21,10 @@ class CGdiObject;
 class CPen;
 class CRgn;
 
+namespace gdi_detail {
+struct DCImpl;
+}
+
 // A device context with the drawing rules of the system, over QPainter, without antialiasing.
 // It draws on an image, a memory bitmap, a painter the caller holds (a widget, a preview page) or
 // a paged device (printer, PDF). Coordinates are logical units mapped to device pixels by the
@@ -230,7 +234,7 @@ public:
     // the ways.
     static int SetVectorBits(int bits);
 
-    struct Impl;
+    using Impl = gdi_detail::DCImpl;
 
 private:
     std::unique_ptr<Impl> d;

@@ -29,7 +29,7 @@ bool rop3_mode(DWORD rop, QPainter::CompositionMode* mode) {
 
 } // namespace
 
-bool CDC::Impl::source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const {
+bool DCImpl::source_pixels(DCImpl& src, int xs, int ys, int ws, int hs, QImage* out) const {
     if (!src.image || src.image->isNull()) return false;
     src.flush();
     QPoint a = src.dev(xs, ys), b = src.dev(xs + ws, ys + hs);
@@ -96,7 +96,7 @@ void blend_row(DWORD rop, QRgb* out, const QRgb* in, int n) {
 
 } // namespace
 
-bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
+bool DCImpl::copy_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys) {
     if (!own_pixels() || !src.image || src.image->isNull() || s.has_clip) return false;
     if (src.image == image) return false; // overlapping copies go through a copy
     if (w <= 0 || h <= 0) return false;
@@ -172,7 +172,7 @@ bool CDC::Impl::copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     return true;
 }
 
-bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop) {
+bool DCImpl::blit_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop) {
     QPainter::CompositionMode unused;
     if (!rop3_mode(rop, &unused) || w <= 0 || h <= 0) return false;
     if (!own_pixels() || mono() || !src.image || src.image->isNull() || src.image == image) return false;
@@ -228,7 +228,7 @@ bool CDC::Impl::blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     return true;
 }
 
-bool CDC::Impl::draw_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys) {
+bool DCImpl::draw_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys) {
     if (own_pixels() || mono() || src.mono() || !src.image || src.image == image || w <= 0 || h <= 0) return false;
     if (src.image->format() != QImage::Format_RGB32) return false;
     if (xf().type() > QTransform::TxTranslate || src.xf().type() > QTransform::TxTranslate) return false;
@@ -243,7 +243,7 @@ bool CDC::Impl::draw_pixels(Impl& src, int x, int y, int w, int h, int xs, int y
     return true;
 }
 
-bool CDC::Impl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
+bool DCImpl::put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop) {
     QPainter* p = begin_draw(R2_COPYPEN);
     if (!p) return false;
     QImage src = img;

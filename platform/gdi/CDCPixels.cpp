@@ -16,7 +16,7 @@ namespace platform {
 
 using namespace gdi_detail;
 
-bool CDC::Impl::direct_pixels = true;
+bool DCImpl::direct_pixels = true;
 
 void CDC::SetDirectPixels(bool on) { Impl::direct_pixels = on; }
 
@@ -498,7 +498,7 @@ bool sparse_rects(const CRect* rects, int count) {
 
 } // namespace
 
-void CDC::Impl::flush() const {
+void DCImpl::flush() const {
     if (!batch.active) return;
     batch.active = false;
     if (!image || image->isNull() || image->format() != QImage::Format_Mono) return;
@@ -524,7 +524,7 @@ int CDC::SetVectorBits(int bits) {
     return bits;
 }
 
-bool CDC::Impl::own_pixels() const {
+bool DCImpl::own_pixels() const {
     // Pixels written straight into our own image; a shared image is left to the painter, which
     // holds the image's bits.
     if (!direct_pixels || ext_painter || !image || image->isNull() || !image->isDetached()) return false;
@@ -532,7 +532,7 @@ bool CDC::Impl::own_pixels() const {
     return rgb32(image->format()) || image->format() == QImage::Format_Mono;
 }
 
-bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
+bool DCImpl::store_rect(const QRect& r, QRgb colour, int rop2) {
     if (!own_pixels()) return false;
     const QRect bounds = image->rect();
     uchar* bits = image->bits();
@@ -590,7 +590,7 @@ bool CDC::Impl::store_rect(const QRect& r, QRgb colour, int rop2) {
     return true;
 }
 
-bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
+bool DCImpl::store_rects(const CRect* rects, int count, QRgb colour) {
     QRect area;
     if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
@@ -656,7 +656,7 @@ bool CDC::Impl::store_rects(const CRect* rects, int count, QRgb colour) {
     return true;
 }
 
-bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour) {
+bool DCImpl::store_stamps(const CRect* rects, int count, const CPoint* places, int places_count, QRgb colour) {
     QRect area;
     if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
@@ -759,7 +759,7 @@ bool CDC::Impl::store_stamps(const CRect* rects, int count, const CPoint* places
     return true;
 }
 
-bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_width, QRgb colour) {
+bool DCImpl::store_rings(int x, int y, const int* radii, int count, int pen_width, QRgb colour) {
     QRect area;
     if (!straight_area(colour, &area)) return false;
     const bool mono_image = image->format() == QImage::Format_Mono;
@@ -817,7 +817,7 @@ bool CDC::Impl::store_rings(int x, int y, const int* radii, int count, int pen_w
     return true;
 }
 
-bool CDC::Impl::straight_area(QRgb colour, QRect* area) {
+bool DCImpl::straight_area(QRgb colour, QRect* area) {
     // Only a whole-pixel shift, as dev() takes it, and a clip of one rectangle or none.
     if (s.map_mode != MM_TEXT || (s.graphics_mode == GM_ADVANCED && s.world.type() != QTransform::TxNone)) return false;
     if ((s.has_clip && s.clip.rectCount() > 1) || !can_store(colour, R2_COPYPEN)) return false;
@@ -827,7 +827,7 @@ bool CDC::Impl::straight_area(QRgb colour, QRect* area) {
     return true;
 }
 
-bool CDC::Impl::can_store(QRgb colour, int rop2) const {
+bool DCImpl::can_store(QRgb colour, int rop2) const {
     if (!own_pixels()) return false;
     if (image->format() == QImage::Format_Mono) {
         const QRgb rgb = colour & 0xFFFFFF;
@@ -837,7 +837,7 @@ bool CDC::Impl::can_store(QRgb colour, int rop2) const {
     return rop2 == R2_COPYPEN && qAlpha(colour) == 255;
 }
 
-bool CDC::Impl::store_points(const QPolygon& points, QRgb colour, int rop2) {
+bool DCImpl::store_points(const QPolygon& points, QRgb colour, int rop2) {
     if (!can_store(colour, rop2)) return false;
     flush();
     const bool mono_image = image->format() == QImage::Format_Mono;
@@ -891,7 +891,7 @@ void join_boxes(std::vector<QRect>& boxes, bool rows) {
 
 } // namespace
 
-bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
+bool DCImpl::fill_solid(const QRect& r, QRgb c, int rop2) {
     if (r.isEmpty()) return true;
     if (store_rect(r, c, rop2)) return true;
     QPainter* p = begin_draw(rop2);
@@ -905,7 +905,7 @@ bool CDC::Impl::fill_solid(const QRect& r, QRgb c, int rop2) {
     return true;
 }
 
-bool CDC::Impl::fill_vector_rects(const CRect* rects, int count, QRgb colour) {
+bool DCImpl::fill_vector_rects(const CRect* rects, int count, QRgb colour) {
     QPainter* p = painter();
     if (!p || raster(p)) return false;
     joined.clear();

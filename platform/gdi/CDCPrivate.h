@@ -16,22 +16,25 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
 #include "platform/gdi/GdiData.h"
 
 class QPagedPaintDevice;
 
 namespace platform {
 
-namespace gdi_detail {
-struct ResolvedFont;
-}
+class CBitmap;
 class CBrush;
 class CFont;
 class CPen;
 
-struct CDC::Impl {
+namespace gdi_detail {
+
+struct ResolvedFont;
+
+// The state of one CDC (CDC::Impl).
+struct DCImpl final : PixelOwner {
     enum class Target { None, Image, Painter, Printer, Memory, Info };
 
     struct State {
@@ -45,7 +48,7 @@ struct CDC::Impl {
         int arc_dir = AD_COUNTERCLOCKWISE, stretch_mode = BLACKONWHITE;
         unsigned align = TA_LEFT | TA_TOP;
         CPoint cur;
-        std::shared_ptr<gdi_detail::GdiData> pen, brush, font;
+        std::shared_ptr<GdiData> pen, brush, font;
         CPen* pen_obj = nullptr;
         CBrush* brush_obj = nullptr;
         CFont* font_obj = nullptr;
@@ -67,25 +70,31 @@ struct CDC::Impl {
     State s;
     std::vector<State> saved;
 
-    CBitmap default_bitmap;
-    std::shared_ptr<gdi_detail::BitmapData> bitmap;
+    // A memory context's own 1 x 1 monochrome bitmap, made by own_bitmap.
+    std::unique_ptr<CBitmap> default_bitmap;
+    std::shared_ptr<BitmapData> bitmap;
     CBitmap* bitmap_obj = nullptr;
 
     bool path_open = false, path_ready = false;
     QPainterPath path;
 
-    Impl() { reset_objects(); }
+    DCImpl();
+    ~DCImpl();
+    DCImpl(const DCImpl&) = delete;
+    DCImpl& operator=(const DCImpl&) = delete;
 
     // Selects the stock pen, brush and font.
     void reset_objects();
+    // The default bitmap, made on first use.
+    CBitmap* own_bitmap();
 
-    const gdi_detail::PenData& pen() const { return static_cast<const gdi_detail::PenData&>(*s.pen); }
-    const gdi_detail::BrushData& brush() const { return static_cast<const gdi_detail::BrushData&>(*s.brush); }
-    const gdi_detail::FontData& font() const { return static_cast<const gdi_detail::FontData&>(*s.font); }
+    const PenData& pen() const { return static_cast<const PenData&>(*s.pen); }
+    const BrushData& brush() const { return static_cast<const BrushData&>(*s.brush); }
+    const FontData& font() const { return static_cast<const FontData&>(*s.font); }
 
     bool mono() const { return target == Target::Memory && bitmap && bitmap->bits_pixel == 1; }
 
-    QRgb rgb(COLORREF c) const { return gdi_detail::to_qrgb(mono() ? gdi_detail::to_mono(c) : c); }
+    QRgb rgb(COLORREF c) const { return to_qrgb(mono() ? to_mono(c) : c); }
     QColor color(COLORREF c) const { return QColor(rgb(c)); }
 
     // --- painter (CDC.cpp) ------------------------------------------------------------------
@@ -196,7 +205,7 @@ struct CDC::Impl {
     // A text in the selected font's device form with its pen at `pen`, stamped straight into our
     // own 32-bit image from the pixels the painter once drew for it (CDCText.cpp). False, before
     // anything is drawn: leave it to the painter.
-    bool stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::ResolvedFont& rf, const std::string& text);
+    bool stamp_text(QPoint pen, const LOGFONT& lf, const ResolvedFont& rf, const std::string& text);
     // Whether store_points takes pixels of this colour and raster operation.
     bool can_store(QRgb colour, int rop2) const;
     // Whether a solid copy of `colour` can be stored straight into our own pixels: a whole-pixel
@@ -214,7 +223,7 @@ struct CDC::Impl {
     };
     mutable RowBatch batch;
     // Writes the gathered spans into the image.
-    void flush() const;
+    void flush() const override;
     Qt::FillRule fill_rule() const { return s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill; }
     QPainterPath map_path(const QPainterPath& logical) const;
 
@@ -229,22 +238,24 @@ struct CDC::Impl {
 
     // --- blits (CDCBlits.cpp) ---------------------------------------------------------------
     // The source pixels of a blit, converted for this context (monochrome rules).
-    bool source_pixels(Impl& src, int xs, int ys, int ws, int hs, QImage* out) const;
+    bool source_pixels(DCImpl& src, int xs, int ys, int ws, int hs, QImage* out) const;
     // Plain copy without stretching between two images with no turn, no mirror and no clip,
     // pixel by pixel: the quick way for the small copies that turn bitmaps pixel by pixel.
-    bool copy_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys);
+    bool copy_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys);
     // A blit without stretching from a 32-bit or monochrome bitmap onto our own 32-bit image with
     // no turn or mirror, any raster operation of a source, clipped: what the painter's raster
     // operations give, pixel by pixel. False: leave it to the painter.
-    bool blit_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop);
+    bool blit_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys, DWORD rop);
     // One row of source pixels for blit_pixels (reused: no allocation per blit).
     std::vector<QRgb> blit_row;
     // A plain copy from inside a 32-bit bitmap through a raster painter (a window's paint), with
     // no turn, mirror or stretch: the painter takes the bitmap's pixels in place, not a copy of
     // them. False: leave it to put_pixels.
-    bool draw_pixels(Impl& src, int x, int y, int w, int h, int xs, int ys);
+    bool draw_pixels(DCImpl& src, int x, int y, int w, int h, int xs, int ys);
     // Draws converted pixels into the logical rectangle with a raster operation.
     bool put_pixels(const QImage& img, int x, int y, int w, int h, DWORD rop);
 };
+
+} // namespace gdi_detail
 
 } // namespace platform

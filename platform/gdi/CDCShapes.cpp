@@ -76,14 +76,14 @@ QImage hatch_image(int hatch) {
 
 // --- pens ----------------------------------------------------------------------------------------
 
-int CDC::Impl::pen_width() const {
+int DCImpl::pen_width() const {
     if (pen_null()) return 0;
     int w = pen().width;
     if (w <= 1) return 1;
     return std::max(1, int(std::lround(w * scale())));
 }
 
-QPen CDC::Impl::qpen() const {
+QPen DCImpl::qpen() const {
     const PenData& pd = pen();
     int w = pen_width();
     QPen qp(color(pd.color));
@@ -110,8 +110,7 @@ QPen CDC::Impl::qpen() const {
     return qp;
 }
 
-void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase, QPolygon& on,
-                          QPolygon& off) {
+void DCImpl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, int& phase, QPolygon& on, QPolygon& off) {
     int period = 0;
     for (int v : pattern) period += v;
     int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
@@ -140,7 +139,7 @@ void CDC::Impl::bresenham(QPoint a, QPoint b, const std::vector<int>& pattern, i
     }
 }
 
-void CDC::Impl::stroke_polyline(const QPolygon& pts, bool closed) {
+void DCImpl::stroke_polyline(const QPolygon& pts, bool closed) {
     if (pen_null() || pts.size() < 2) return;
     const int w = pen_width();
     auto line_points = [&](const std::vector<int>& pattern, QPolygon& on, QPolygon& off) {
@@ -182,7 +181,7 @@ void CDC::Impl::stroke_polyline(const QPolygon& pts, bool closed) {
     else p->drawPolyline(pts);
 }
 
-void CDC::Impl::stroke_path(const QPainterPath& dp) {
+void DCImpl::stroke_path(const QPainterPath& dp) {
     if (pen_null() || dp.isEmpty()) return;
     QPainter* p = begin_draw(s.rop2);
     if (!p) return;
@@ -205,7 +204,7 @@ void CDC::Impl::stroke_path(const QPainterPath& dp) {
 
 // --- brushes -------------------------------------------------------------------------------------
 
-QBrush CDC::Impl::qbrush() const {
+QBrush DCImpl::qbrush() const {
     const BrushData& b = brush();
     switch (b.style) {
     case BS_HATCHED:
@@ -230,7 +229,7 @@ QBrush CDC::Impl::qbrush() const {
     }
 }
 
-void CDC::Impl::fill_path(const QPainterPath& dp, int rop2) {
+void DCImpl::fill_path(const QPainterPath& dp, int rop2) {
     if (brush_null() || dp.isEmpty()) return;
     QPainter* p = begin_draw(rop2);
     if (!p) return;
@@ -239,7 +238,7 @@ void CDC::Impl::fill_path(const QPainterPath& dp, int rop2) {
     p->drawPath(dp);
 }
 
-void CDC::Impl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
+void DCImpl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
     if (r.isEmpty()) return;
     if (b.style() == Qt::SolidPattern && store_rect(r, b.color().rgba(), rop2)) return;
     QPainter* p = begin_draw(rop2);
@@ -247,7 +246,7 @@ void CDC::Impl::fill_rect(const QRect& r, const QBrush& b, int rop2) {
     p->fillRect(r, b);
 }
 
-void CDC::Impl::fill_brush(const QRect& r, int rop2) {
+void DCImpl::fill_brush(const QRect& r, int rop2) {
     const BrushData& b = brush();
     switch (b.style) {
     case BS_NULL: return;
@@ -257,13 +256,13 @@ void CDC::Impl::fill_brush(const QRect& r, int rop2) {
     }
 }
 
-QPainterPath CDC::Impl::map_path(const QPainterPath& logical) const {
+QPainterPath DCImpl::map_path(const QPainterPath& logical) const {
     QPainterPath p = xf().map(logical);
     p.setFillRule(logical.fillRule());
     return p;
 }
 
-bool CDC::Impl::fill_upright_box(const QPoint* pts) {
+bool DCImpl::fill_upright_box(const QPoint* pts) {
     // The four corners of an upright box, in either turn.
     const bool across =
         pts[0].y() == pts[1].y() && pts[1].x() == pts[2].x() && pts[2].y() == pts[3].y() && pts[3].x() == pts[0].x();
@@ -279,7 +278,7 @@ bool CDC::Impl::fill_upright_box(const QPoint* pts) {
     return box.width() == 1 && box.height() == 1 ? true : fill_solid(box, rgb(brush().color), R2_COPYPEN);
 }
 
-bool CDC::Impl::one_colour_boxes() const {
+bool DCImpl::one_colour_boxes() const {
     const BrushData& b = brush();
     const bool solid = b.style != BS_NULL && b.style != BS_HATCHED && b.style != BS_PATTERN;
     return s.rop2 == R2_COPYPEN && !path_open && solid && !pen_null() && pen_width() == 1 &&
@@ -288,7 +287,7 @@ bool CDC::Impl::one_colour_boxes() const {
 
 // --- shapes --------------------------------------------------------------------------------------
 
-void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) {
+void DCImpl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) {
     QTransform t_ = xf();
     QRect R = dev_rect(l, t, r, b);
     if (path_open) {
@@ -383,8 +382,8 @@ void CDC::Impl::box_shape(int kind, int l, int t, int r, int b, int ew, int eh) 
     p->drawPath(band);
 }
 
-bool CDC::Impl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box, double* start,
-                             double* sweep) const {
+bool DCImpl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2, int y2, QRectF* box, double* start,
+                          double* sweep) const {
     QPoint p1 = dev(l, t), p2 = dev(r, b);
     QRectF R = QRectF(QPointF(p1), QPointF(p2)).normalized();
     if (R.width() <= 0 || R.height() <= 0) return false;
@@ -400,7 +399,7 @@ bool CDC::Impl::arc_geometry(int l, int t, int r, int b, int x1, int y1, int x2,
     return true;
 }
 
-QPointF CDC::Impl::arc_point(const QRectF& R, double deg) const {
+QPointF DCImpl::arc_point(const QRectF& R, double deg) const {
     double rad = deg * std::numbers::pi / 180;
     return QPointF(R.center().x() + R.width() / 2 * std::cos(rad), R.center().y() - R.height() / 2 * std::sin(rad));
 }

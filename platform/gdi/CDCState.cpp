@@ -41,7 +41,17 @@ CGdiObject* stock_object(int index) {
 
 } // namespace
 
-void CDC::Impl::reset_objects() {
+DCImpl::DCImpl() { reset_objects(); }
+
+DCImpl::~DCImpl() = default;
+
+CBitmap* DCImpl::own_bitmap() {
+    if (!default_bitmap) default_bitmap = std::make_unique<CBitmap>();
+    if (!default_bitmap->GetSafeHandle()) default_bitmap->CreateBitmap(1, 1, 1, 1);
+    return default_bitmap.get();
+}
+
+void DCImpl::reset_objects() {
     s.pen_obj = static_cast<CPen*>(stock_object(BLACK_PEN));
     s.brush_obj = static_cast<CBrush*>(stock_object(WHITE_BRUSH));
     s.font_obj = static_cast<CFont*>(stock_object(SYSTEM_FONT));
@@ -52,7 +62,7 @@ void CDC::Impl::reset_objects() {
 
 // --- mapping -------------------------------------------------------------------------------------
 
-QTransform CDC::Impl::page() const {
+QTransform DCImpl::page() const {
     double sx = 1, sy = 1;
     auto units = [&](double per_inch) {
         sx = dpi_x / per_inch;
@@ -79,21 +89,21 @@ QTransform CDC::Impl::page() const {
     return QTransform(sx, 0, 0, sy, s.vp_org.x() - s.win_org.x() * sx, s.vp_org.y() - s.win_org.y() * sy);
 }
 
-QTransform CDC::Impl::xf() const { return s.graphics_mode == GM_ADVANCED ? s.world * page() : page(); }
+QTransform DCImpl::xf() const { return s.graphics_mode == GM_ADVANCED ? s.world * page() : page(); }
 
-double CDC::Impl::scale() const {
+double DCImpl::scale() const {
     QTransform t = xf();
     QPointF a = t.map(QPointF(0, 0)), b = t.map(QPointF(1, 0)), c = t.map(QPointF(0, 1));
     return (std::hypot(b.x() - a.x(), b.y() - a.y()) + std::hypot(c.x() - a.x(), c.y() - a.y())) / 2;
 }
 
-QRect CDC::Impl::dev_rect(int l, int t, int r, int b) const {
+QRect DCImpl::dev_rect(int l, int t, int r, int b) const {
     QPoint p1 = dev(l, t), p2 = dev(r, b);
     return QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
                  QPoint(std::max(p1.x(), p2.x()) - 1, std::max(p1.y(), p2.y()) - 1));
 }
 
-CPoint CDC::Impl::logical(QPointF d) const {
+CPoint DCImpl::logical(QPointF d) const {
     QPointF l = xf().inverted().map(d);
     return CPoint(int(std::lround(l.x())), int(std::lround(l.y())));
 }

@@ -18,7 +18,7 @@ using namespace gdi_detail;
 
 namespace {
 
-LOGFONT device_font(const CDC::Impl& d, double sx, double sy) {
+LOGFONT device_font(const DCImpl& d, double sx, double sy) {
     LOGFONT lf = static_cast<const FontData&>(*d.s.font).lf;
     lf.lfHeight = LONG(std::lround(lf.lfHeight * sy));
     lf.lfWidth = LONG(std::lround(lf.lfWidth * sx));
@@ -26,7 +26,7 @@ LOGFONT device_font(const CDC::Impl& d, double sx, double sy) {
 }
 
 // The device pixels of a logical unit along x and y: 1 for a whole-pixel shift.
-void axis_scales(const CDC::Impl& d, double* sx, double* sy) {
+void axis_scales(const DCImpl& d, double* sx, double* sy) {
     if (d.s.map_mode == MM_TEXT && (d.s.graphics_mode != GM_ADVANCED || d.s.world.type() == QTransform::TxNone)) {
         *sx = *sy = 1;
         return;
@@ -65,7 +65,7 @@ const ResolvedFont::Stamp* text_spans(const LOGFONT& lf, const ResolvedFont& rf,
     mask.fill(Qt::transparent);
     {
         QPainter p(&mask);
-        CDC::Impl::setup(&p);
+        DCImpl::setup(&p);
         QTransform t;
         t.translate(-box.left(), -box.top());
         t.rotate(-lf.lfEscapement / 10.0);
@@ -107,7 +107,7 @@ const ResolvedFont::Stamp* text_spans(const LOGFONT& lf, const ResolvedFont& rf,
 // The text's pixels stamped straight into our own 32-bit image in the text colour, with the pen
 // at `pen` (device pixels): for a transparent background, no stretch and a quarter turn. False,
 // before anything is drawn: leave it to the painter.
-bool CDC::Impl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::ResolvedFont& rf, const std::string& text) {
+bool DCImpl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::ResolvedFont& rf, const std::string& text) {
     if (s.bk_mode != TRANSPARENT || rf.xscale != 1.0 || lf.lfEscapement % 900 != 0) return false;
     if (!own_pixels() || image->format() == QImage::Format_Mono || !device_transform.isIdentity()) return false;
     if (s.has_clip && s.clip.rectCount() > 1) return false;

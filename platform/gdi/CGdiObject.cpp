@@ -1,8 +1,5 @@
 #include "platform/gdi/CGdiObject.h"
 
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPen.h"
 #include "platform/gdi/GdiData.h"
 
 namespace platform {

@@ -34,12 +34,21 @@ struct FontData : GdiData {
     LOGFONT lf;
 };
 
+// What a bitmap is selected into: a memory context that may hold back fills of its pixels.
+struct PixelOwner {
+    // Writes what it holds back into the pixels.
+    virtual void flush() const = 0;
+
+protected:
+    ~PixelOwner() = default;
+};
+
 // Pixels of a bitmap: 32-bit RGB, or for a monochrome bitmap (`bits_pixel` 1) one bit per pixel
 // in a Format_Mono image whose colour 0 is black and colour 1 white.
 struct BitmapData : GdiData {
     QImage image;
     int bits_pixel = 32;
-    const void* owner = nullptr; // the memory context it is selected into
+    const PixelOwner* owner = nullptr; // the memory context it is selected into
 };
 
 struct RgnData : GdiData {

@@ -59,4 +59,20 @@ CSize QtFontMetrics::text_extent(const LOGFONT& font, const std::string& text) {
     return CSize(cx, tm.tmHeight);
 }
 
+// The metrics in use (FontMetrics.h): the installed ones, else these.
+namespace {
+FontMetrics* g_metrics = nullptr;
+}
+
+FontMetrics& font_metrics() {
+    static QtFontMetrics qt_metrics;
+    return g_metrics ? *g_metrics : qt_metrics;
+}
+
+FontMetrics* set_font_metrics(FontMetrics* metrics) {
+    FontMetrics* prev = g_metrics;
+    g_metrics = metrics;
+    return prev;
+}
+
 } // namespace platform

@@ -4,16 +4,10 @@
 #include <thread>
 
 #include "platform/paths/Paths.h"
-#include "platform/printing/CupsPrinterBackend.h"
-#include "platform/printing/DesktopPrinterBackend.h"
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
 
 namespace platform {
-
-namespace {
-PrinterBackend* g_backend = nullptr;
-}
 
 bool PrinterBackend::merge_devmode(const std::string& printer, DevMode& dm) {
     if (dm.size() < DevMode::kPublicSize || !printer_info(printer)) return false;
@@ -83,19 +77,6 @@ std::string PrinterBackend::default_device() {
     std::optional<PrinterInfo> info = printer_info(name);
     if (!info) return name + ",,";
     return name + "," + info->driver + "," + info->port;
-}
-
-PrinterBackend& printer_backend() {
-    if (g_backend) return *g_backend;
-    static CupsPrinterBackend cups;
-    static DesktopPrinterBackend desktop(&cups);
-    return desktop;
-}
-
-PrinterBackend* set_printer_backend(PrinterBackend* backend) {
-    PrinterBackend* prev = g_backend;
-    g_backend = backend;
-    return prev;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "printalk/CFormat.h"
 #include "printalk/CLine.h"
 #include "printalk/CRectangle.h"
+#include "printalk/CTextBarcodeBase.h"
 #include "printalk/CommandFile.h"
 #include "printalk/tests/PrintalkTestSupport.h"
 
@@ -149,7 +150,7 @@ TEST(CommandXmlRead, FactoryKindsAndConversions) {
     EXPECT_FALSE(o);
     EXPECT_TRUE(messages.messages.empty());
     std::unique_ptr<printalk::CDataSourceBase> s;
-    EXPECT_EQ(com.create_data_source(5, &s), 1);
+    EXPECT_EQ(printalk::CTextBarcodeBase::create_data_source(5, &s), 1);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "internal error  : 003");
     EXPECT_EQ(messages.messages[0].text, "the error code : 0X00000660");

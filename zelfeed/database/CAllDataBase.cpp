@@ -12,6 +12,7 @@
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
 #include "zelfeed/database/OutsideQuery.h"
+#include "zelfeed/database/RowTexts.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 

@@ -7,6 +7,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/DatabaseSet.h"
+#include "zelfeed/database/RowTexts.h"
 #include "zelfeed/database/SqlText.h"
 
 namespace zelfeed {

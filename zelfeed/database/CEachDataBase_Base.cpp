@@ -4,7 +4,7 @@
 
 #include "platform/errors/Allocate.h"
 #include "zelfeed/database/DatabaseMessages.h"
-#include "zelfeed/database/DatabaseSet.h"
+#include "zelfeed/database/RowTexts.h"
 #include "zelfeed/database/TemplateText.h"
 
 namespace zelfeed {
@@ -235,15 +235,7 @@ int CEachDataBase_Base::get_field_name_from_join_condition(const CJoin_condition
 }
 
 int CEachDataBase_Base::_convert_operate(const std::string& op_name, std::string& out) {
-    static const char* const table[][2] = {{"less", " < "},  {"lessequal", " <= "},  {"equal", " = "},
-                                           {"large", " > "}, {"largeequal", " >= "}, {"notequal", " <> "}};
-    for (const auto& row : table) {
-        if (op_name == row[0]) {
-            out = row[1];
-            return 0;
-        }
-    }
-    return 1;
+    return templ::convert_operator(op_name, out);
 }
 
 int CEachDataBase_Base::Remove(std::string& text, char c) {

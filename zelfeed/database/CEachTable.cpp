@@ -1,7 +1,6 @@
 #include "zelfeed/database/CEachTable.h"
 
 #include "platform/archive/TypedCopy.h"
-#include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
 
@@ -72,7 +71,7 @@ void CEachTable::get_search_for_template(std::vector<std::string>& out) const {
 }
 
 int CEachTable::_convert_operate(const std::string& name, std::string& out) {
-    return CEachDataBase_Base::_convert_operate(name, out);
+    return templ::convert_operator(name, out);
 }
 
 void CEachTable::analysizalltable() {

@@ -1,9 +1,6 @@
 #pragma once
-// The list management both database sets share, and the page of "^~" row texts the sets and the
-// outside databases read grid cells from.
+// The list management both database sets share.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,14 +43,5 @@ bool joins_reach_every_database(const DatabaseList& list, const CJoin_conditionA
 // Appends the cache columns of the database's chosen tables (cache prefix of the table, "_",
 // field name); 1 on a missing field.
 int append_cache_fields(const CEachDataBase_Base& database, std::vector<std::unique_ptr<CEachField>>& out);
-
-// Column `column` (1-based) of row `row` of a page of "^~" row texts; `fetch` fills the page
-// from that row when the row is not in it. Its result when nonzero, 1 when the row is still
-// missing; `out` is left as it is when the row has fewer columns.
-int row_text_cell(const std::map<int, std::string>& row_texts, int row, int column, std::string& out,
-                  const std::function<int(int first_row)>& fetch);
-// A grid cell: nothing for row 0 column 0, the row number in column 0, otherwise `cell`;
-// false (with `out` emptied) when `cell` fails.
-bool grid_cell(std::string& out, int row, int column, const std::function<int()>& cell);
 
 } // namespace zelfeed::dbset

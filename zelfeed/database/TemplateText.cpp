@@ -59,4 +59,16 @@ std::vector<std::vector<std::string>> read_records(const std::string& text, std:
     return records;
 }
 
+int convert_operator(const std::string& word, std::string& out) {
+    static const char* const table[][2] = {{"less", " < "},  {"lessequal", " <= "},  {"equal", " = "},
+                                           {"large", " > "}, {"largeequal", " >= "}, {"notequal", " <> "}};
+    for (const auto& row : table) {
+        if (word == row[0]) {
+            out = row[1];
+            return 0;
+        }
+    }
+    return 1;
+}
+
 } // namespace zelfeed::templ

@@ -17,4 +17,8 @@ void read_content(const std::string& text, const std::vector<std::string*>& targ
 // surplus parts are dropped.
 std::vector<std::vector<std::string>> read_records(const std::string& text, std::size_t parts, bool message_on_end);
 
+// The operator word of a join or search record as SQL: "less" " < ", "lessequal" " <= ", "equal"
+// " = ", "large" " > ", "largeequal" " >= ", "notequal" " <> "; 1 and `out` unchanged for another.
+int convert_operator(const std::string& word, std::string& out);
+
 } // namespace zelfeed::templ

@@ -24,7 +24,7 @@
 #include "platform/resources/ResourceModule.h"
 #include "platform/text/Text.h"
 #include "zelfeed/translation/BuiltinTexts.h"
-#include "zelfeed/translation/CUsePreferences.h"
+#include "zelfeed/translation/LanguageTable.h"
 
 namespace zelfeed {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zelfeed/translation/LanguageTable.h"
 #include "zelfeed_export.h"
 
 namespace platform::resources {
@@ -14,20 +15,6 @@ class ResourceModule;
 }
 
 namespace zelfeed {
-
-// One entry of the language table.
-struct SLanguage {
-    std::uint16_t lid;          // LANGID; 0 ends the table
-    const char* pszLocale;      // runtime locale name
-    std::int32_t bSupported;    // available flag
-    const char* pszISOLocale;   // file base name of the language library
-    std::uint32_t uCodepage;    // ANSI code page
-    const char* pszHtmlCharset; // character-set name
-};
-
-// The user's default LANGID, from the process locale (LC_ALL, LC_MESSAGES, LANG); 1033 when the
-// locale names no language of the table.
-ZELFEED_EXPORT std::uint16_t GetUserDefaultLangID();
 
 class ZELFEED_EXPORT CUsePreferences {
 public:
@@ -37,7 +24,8 @@ public:
     static std::uint16_t m_wLanguageID;
     // The loaded language library, or null. Owned.
     static platform::resources::ResourceModule* _hLangDLL;
-    static SLanguage _aLanguages[41];
+    // The language table (LanguageTable.h).
+    static SLanguage (&_aLanguages)[41];
     static std::string m_strIncomingDir;
     static std::vector<std::string> tempdir;
 

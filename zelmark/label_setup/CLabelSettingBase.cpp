@@ -6,7 +6,6 @@
 #include "platform/gdi/CDC.h"
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/label_setup/CLabelSettingPropertySheet.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -100,7 +99,7 @@ void CLabelSettingBase::paintEvent(QPaintEvent*) {
     platform::CDC dc;
     dc.AttachPainter(&p);
     CGlobal::guard(0x700, [&] { last_preview = draw_preview(&dc, m_numbering); });
-    if (sheet && sheet->ok_button()) sheet->ok_button()->setEnabled(last_preview == 0);
+    if (ok_button) ok_button->setEnabled(last_preview == 0);
 }
 
 } // namespace zelmark

@@ -9,6 +9,8 @@
 #include "platform/gdi/CRect.h"
 #include "zelmark/label_setup/CDrawPreviewPicture.h"
 
+class QPushButton;
+
 namespace platform {
 class CDC;
 }
@@ -17,7 +19,6 @@ namespace zelmark {
 
 class CPaperFormat;
 class CPrinter_setting;
-class CLabelSettingPropertySheet;
 
 class CLabelSettingBase : public QWidget {
 public:
@@ -42,7 +43,8 @@ public:
     unsigned dialog_id;
     CPaperFormat* paper_format = nullptr;
     CPrinter_setting* printer_setting = nullptr;
-    CLabelSettingPropertySheet* sheet = nullptr;
+    // The sheet's OK, enabled while the layout fits.
+    QPushButton* ok_button = nullptr;
     CDrawPreviewPicture preview;
     platform::CRect preview_rect;
     std::string printer_name;

@@ -62,7 +62,7 @@ int CLabelSettingPropertySheet::set_page_data(int page_number, CPaperFormat& doc
     }
     page->paper_format = m_working.get();
     page->printer_setting = &m_working->printer;
-    page->sheet = this;
+    page->ok_button = m_ok;
     m_last = page;
     return 0;
 }

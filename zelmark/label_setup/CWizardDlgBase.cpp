@@ -11,7 +11,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
 
@@ -96,7 +96,7 @@ void show(const QWidget* page, int id, bool on) {
 
 } // namespace wizardpage
 
-CWizardDlgBase::CWizardDlgBase(unsigned id, CWzdDlg_AppInit* wizard) : dialog_id(int(id)), m_wizard(wizard) {
+CWizardDlgBase::CWizardDlgBase(unsigned id, CWizardHost* wizard) : dialog_id(int(id)), m_wizard(wizard) {
     // The page paints everything itself: no erased background.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }

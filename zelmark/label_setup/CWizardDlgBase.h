@@ -20,7 +20,7 @@ class CDC;
 namespace zelmark {
 
 class CPaperFormat;
-class CWzdDlg_AppInit;
+class CWizardHost;
 
 class CWizardDlgBase : public QWidget, public CWizardPageWindow {
 public:
@@ -35,7 +35,7 @@ public:
         std::int8_t shape = 0;
     };
 
-    CWizardDlgBase(unsigned dialog_id, CWzdDlg_AppInit* wizard);
+    CWizardDlgBase(unsigned dialog_id, CWizardHost* wizard);
     ~CWizardDlgBase() override;
 
     // ---- Page-to-page steps -------------------------------------------------------------------------
@@ -69,7 +69,7 @@ public:
     virtual std::uint32_t paint_page(platform::CDC* dc);
 
     CPaperFormat& app_format() const;
-    CWzdDlg_AppInit* wizard() const { return m_wizard; }
+    CWizardHost* wizard() const { return m_wizard; }
 
     CWizardDlgBase* previous_page = nullptr;
     CWizardDlgBase* next_page = nullptr;
@@ -87,7 +87,7 @@ protected:
     // Whether the page draws a preview, and with numbers.
     bool m_has_preview = false;
     int m_numbering = 0;
-    CWzdDlg_AppInit* m_wizard;
+    CWizardHost* m_wizard;
 };
 
 // Small helpers of the pages: numbers shown and read in the C locale.

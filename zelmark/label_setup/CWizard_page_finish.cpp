@@ -5,7 +5,9 @@
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_printer.h"
+#include "zelmark/label_setup/CWizard_page_select_volume.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 
@@ -14,7 +16,7 @@ namespace zelmark {
 using platform::text::fill_s;
 using platform::text::format;
 
-CWizard_page_finish::CWizard_page_finish(CWzdDlg_AppInit* wizard) : CWizardDlgBase(IDD_WZ_FINISH, wizard) {
+CWizard_page_finish::CWizard_page_finish(CWizardHost* wizard) : CWizardDlgBase(IDD_WZ_FINISH, wizard) {
     m_has_preview = true;
 }
 
@@ -36,10 +38,10 @@ int CWizard_page_finish::fill_summary() {
     add("标签格式: %s", name);
     add("打印机名称：%s", layout.printer_name);
     int a4 = 0;
-    m_wizard->select_printer.is_a4_printer(&a4);
+    m_wizard->select_printer_page().is_a4_printer(&a4);
     int catalogue = 0;
-    m_wizard->select_volume.get_choice(&catalogue);
-    if (catalogue) add("卷名：%s ", m_wizard->select_volume.selected_stock_name());
+    m_wizard->select_volume_page().get_choice(&catalogue);
+    if (catalogue) add("卷名：%s ", m_wizard->select_volume_page().selected_stock_name());
     if (a4) {
         add("纸张大小：%s 毫米", format("%.1f × %.1f", layout.paper_width, layout.paper_height));
         // The label as it prints: the computed label width already lies between the side margins.

@@ -14,7 +14,7 @@ class CWizard_page_finish : public CWizardDlgBase {
 public:
     enum Control { IDC_SUMMARY = 1436 };
 
-    explicit CWizard_page_finish(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_finish(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int fill_summary();

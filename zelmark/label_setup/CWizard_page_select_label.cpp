@@ -13,7 +13,7 @@
 #include "platform/paths/RegularFile.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -28,7 +28,7 @@ constexpr platform::COLORREF kDialogColour = platform::RGB(215, 232, 252);
 
 } // namespace
 
-CWizard_page_select_label::CWizard_page_select_label(CWzdDlg_AppInit* wizard)
+CWizard_page_select_label::CWizard_page_select_label(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_SELECT_LABEL, wizard) {}
 
 CWizard_page_select_label::~CWizard_page_select_label() { thumbnail.free_buffers(); }
@@ -179,7 +179,7 @@ int CWizard_page_select_label::store(CPaperFormat&) {
 }
 
 int CWizard_page_select_label::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->select_printer;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::select_printer);
     next->set_previous_page(from);
     *out = next;
     return 0;

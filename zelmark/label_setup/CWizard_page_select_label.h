@@ -17,7 +17,7 @@ public:
     enum Control { IDC_BLANK = 1087, IDC_EXISTING = 1088, IDC_BROWSE = 1083, IDC_TEXT = 1452 };
     static constexpr int kThumbnail = 200;
 
-    explicit CWizard_page_select_label(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_select_label(CWizardHost* wizard);
     ~CWizard_page_select_label() override;
 
     bool OnInitDialog() override;

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/SpinBuddy.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -16,7 +16,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_select_label_single_multi::CWizard_page_select_label_single_multi(CWzdDlg_AppInit* wizard)
+CWizard_page_select_label_single_multi::CWizard_page_select_label_single_multi(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_SINGLE_MULTI, wizard) {}
 
 bool CWizard_page_select_label_single_multi::OnInitDialog() {
@@ -85,7 +85,7 @@ void CWizard_page_select_label_single_multi::on_edit_changed() {
 }
 
 int CWizard_page_select_label_single_multi::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->side_margin;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::side_margin);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -19,7 +19,7 @@ public:
         IDC_COLUMNS_SPIN = 1715
     };
 
-    explicit CWizard_page_select_label_single_multi(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_select_label_single_multi(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

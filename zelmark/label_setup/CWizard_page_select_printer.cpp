@@ -7,7 +7,8 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/PageFocus.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_label.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -27,7 +28,7 @@ std::string default_printer_name() {
 
 } // namespace
 
-CWizard_page_select_printer::CWizard_page_select_printer(CWzdDlg_AppInit* wizard)
+CWizard_page_select_printer::CWizard_page_select_printer(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_SELECT_PRINTER, wizard) {
     has_default_printer = backend().default_device().empty() ? 0 : 1;
     platform::focus_on_show(this, [this] { return m_document_setting; });
@@ -253,8 +254,9 @@ void CWizard_page_select_printer::on_printer_setting() {
 int CWizard_page_select_printer::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
     is_a4_printer(&a4_printer);
     int existing = 0;
-    m_wizard->select_label.get_choice(&existing);
-    CWizardDlgBase* next = existing ? static_cast<CWizardDlgBase*>(&m_wizard->finish) : &m_wizard->select_volume;
+    m_wizard->select_label_page().get_choice(&existing);
+    CWizardDlgBase* next =
+        existing ? m_wizard->page(CWizardHost::Page::finish) : m_wizard->page(CWizardHost::Page::select_volume);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -20,7 +20,7 @@ public:
     enum Control { IDC_PRINTERS = 1112, IDC_PRINTER_SETTING = 1438, IDC_DOCUMENT_SETTING = 1086 };
     static constexpr const char* kDefaultPrefix = "（默认）";
 
-    explicit CWizard_page_select_printer(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_select_printer(CWizardHost* wizard);
 
     // The list of printers with the default printer selected.
     bool OnInitDialog() override;

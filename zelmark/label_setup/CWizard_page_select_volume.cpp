@@ -5,7 +5,8 @@
 #include <QRadioButton>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_printer.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -14,7 +15,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_select_volume::CWizard_page_select_volume(CWzdDlg_AppInit* wizard)
+CWizard_page_select_volume::CWizard_page_select_volume(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_SELECT_VOLUME, wizard) {
     m_has_preview = true;
 }
@@ -139,11 +140,11 @@ int CWizard_page_select_volume::store(CPaperFormat& format) {
 int CWizard_page_select_volume::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
     CWizardDlgBase* next = nullptr;
     if (choice == 1) {
-        next = &m_wizard->finish;
+        next = m_wizard->page(CWizardHost::Page::finish);
     } else {
         int a4 = 0;
-        m_wizard->select_printer.is_a4_printer(&a4);
-        next = a4 ? static_cast<CWizardDlgBase*>(&m_wizard->paper_size) : &m_wizard->single_multi;
+        m_wizard->select_printer_page().is_a4_printer(&a4);
+        next = a4 ? m_wizard->page(CWizardHost::Page::paper_size) : m_wizard->page(CWizardHost::Page::single_multi);
     }
     next->set_previous_page(from);
     *out = next;

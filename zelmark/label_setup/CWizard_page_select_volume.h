@@ -25,7 +25,7 @@ public:
         IDC_STOCKS = 1097
     };
 
-    explicit CWizard_page_select_volume(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_select_volume(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

@@ -4,7 +4,8 @@
 #include <QRadioButton>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_printer.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -13,7 +14,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_set_label_shape::CWizard_page_set_label_shape(CWzdDlg_AppInit* wizard)
+CWizard_page_set_label_shape::CWizard_page_set_label_shape(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_LABEL_SHAPE, wizard) {
     m_has_preview = true;
 }
@@ -61,9 +62,9 @@ std::uint32_t CWizard_page_set_label_shape::paint_page(platform::CDC* dc) {
 int CWizard_page_set_label_shape::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
     CWizardDlgBase* next = nullptr;
     const CPaperFormat& app = app_format();
-    if (m_wizard->select_printer.a4_printer) next = &m_wizard->page_margin;
-    else if (app.rows > 1 || app.columns > 1) next = &m_wizard->label_size;
-    else next = &m_wizard->roll_label_size;
+    if (m_wizard->select_printer_page().a4_printer) next = m_wizard->page(CWizardHost::Page::page_margin);
+    else if (app.rows > 1 || app.columns > 1) next = m_wizard->page(CWizardHost::Page::label_size);
+    else next = m_wizard->page(CWizardHost::Page::roll_label_size);
     next->set_previous_page(from);
     *out = next;
     return 0;

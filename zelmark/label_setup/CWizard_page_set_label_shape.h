@@ -9,7 +9,7 @@ class CWizard_page_set_label_shape : public CWizardDlgBase {
 public:
     enum Control { IDC_ROUNDED = 1430, IDC_SQUARE = 1431, IDC_ELLIPSE = 1435, IDC_ROUND = 1437 };
 
-    explicit CWizard_page_set_label_shape(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_label_shape(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

@@ -4,7 +4,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "zelfeed/translation/CLanguage.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -13,7 +13,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_set_labelsequence::CWizard_page_set_labelsequence(CWzdDlg_AppInit* wizard)
+CWizard_page_set_labelsequence::CWizard_page_set_labelsequence(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_SEQUENCE, wizard) {
     m_has_preview = true;
     m_numbering = 1;
@@ -62,7 +62,7 @@ int CWizard_page_set_labelsequence::store(CPaperFormat&) {
 }
 
 int CWizard_page_set_labelsequence::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->finish;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::finish);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -11,7 +11,7 @@ class CWizard_page_set_labelsequence : public CWizardDlgBase {
 public:
     enum Control { IDC_START = 1726, IDC_DIRECTION = 1727 };
 
-    explicit CWizard_page_set_labelsequence(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_labelsequence(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

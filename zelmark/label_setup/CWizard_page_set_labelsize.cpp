@@ -4,7 +4,9 @@
 #include <QLineEdit>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_printer.h"
+#include "zelmark/label_setup/CWizard_page_set_number_label_rowcolumn.h"
 #include "zelmark/label_setup/LabelLayoutMath.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -14,7 +16,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_set_labelsize::CWizard_page_set_labelsize(CWzdDlg_AppInit* wizard)
+CWizard_page_set_labelsize::CWizard_page_set_labelsize(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_LABEL_SIZE, wizard) {
     m_has_preview = true;
 }
@@ -155,11 +157,11 @@ std::uint32_t CWizard_page_set_labelsize::paint_page(platform::CDC* dc) {
 }
 
 int CWizard_page_set_labelsize::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    const CWizard_page_set_number_label_rowcolumn& rc = m_wizard->rows_columns;
+    const CWizard_page_set_number_label_rowcolumn& rc = m_wizard->rows_columns_page();
     const bool single_line = int(rc.rows) == 1 || int(rc.columns) == 1;
     CWizardDlgBase* next = nullptr;
-    if (m_wizard->select_printer.a4_printer && single_line) next = &m_wizard->finish;
-    else next = &m_wizard->sequence;
+    if (m_wizard->select_printer_page().a4_printer && single_line) next = m_wizard->page(CWizardHost::Page::finish);
+    else next = m_wizard->page(CWizardHost::Page::sequence);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -19,7 +19,7 @@ public:
         IDC_GAPS_BY_HAND = 1719
     };
 
-    explicit CWizard_page_set_labelsize(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_labelsize(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

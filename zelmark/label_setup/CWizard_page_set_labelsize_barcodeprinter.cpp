@@ -6,7 +6,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -16,7 +16,7 @@ namespace zelmark {
 namespace res = platform::resources;
 using platform::text::format;
 
-CWizard_page_set_labelsize_barcodeprinter::CWizard_page_set_labelsize_barcodeprinter(CWzdDlg_AppInit* wizard)
+CWizard_page_set_labelsize_barcodeprinter::CWizard_page_set_labelsize_barcodeprinter(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_ROLL_LABEL_SIZE, wizard) {
     m_has_preview = true;
 }
@@ -80,7 +80,7 @@ void CWizard_page_set_labelsize_barcodeprinter::select_roll_size(int n) {
 }
 
 int CWizard_page_set_labelsize_barcodeprinter::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->finish;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::finish);
     next->set_previous_page(from);
     *out = next;
     return 0;

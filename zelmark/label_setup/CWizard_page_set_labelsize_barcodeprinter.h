@@ -14,7 +14,7 @@ class CWizard_page_set_labelsize_barcodeprinter : public CWizardDlgBase {
 public:
     enum Control { IDC_SIZES = 1440, IDC_VERTICAL = 1081, IDC_LANDSCAPE = 1082, IDC_WIDTH = 1068, IDC_HEIGHT = 1070 };
 
-    explicit CWizard_page_set_labelsize_barcodeprinter(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_labelsize_barcodeprinter(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

@@ -5,7 +5,8 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
+#include "zelmark/label_setup/CWizard_page_select_label_single_multi.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -15,7 +16,7 @@ namespace zelmark {
 namespace res = platform::resources;
 using platform::text::format;
 
-CWizard_page_set_margin::CWizard_page_set_margin(CWzdDlg_AppInit* wizard) : CWizardDlgBase(IDD_WZ_SIDE_MARGIN, wizard) {
+CWizard_page_set_margin::CWizard_page_set_margin(CWizardHost* wizard) : CWizardDlgBase(IDD_WZ_SIDE_MARGIN, wizard) {
     m_has_preview = true;
 }
 
@@ -113,9 +114,10 @@ int CWizard_page_set_margin::store_side_margins(CPaperFormat& format) {
 }
 
 int CWizard_page_set_margin::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    const CWizard_page_select_label_single_multi& sm = m_wizard->single_multi;
+    const CWizard_page_select_label_single_multi& sm = m_wizard->single_multi_page();
     const bool several = sm.choice == 1 && (sm.rows_text() > 1 || sm.columns_text() > 1);
-    CWizardDlgBase* next = several ? static_cast<CWizardDlgBase*>(&m_wizard->paper_size) : &m_wizard->label_shape;
+    CWizardDlgBase* next =
+        several ? m_wizard->page(CWizardHost::Page::paper_size) : m_wizard->page(CWizardHost::Page::label_shape);
     next->set_previous_page(from);
     *out = next;
     return 0;

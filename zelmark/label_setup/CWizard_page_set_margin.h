@@ -11,7 +11,7 @@ class CWizard_page_set_margin : public CWizardDlgBase {
 public:
     enum Control { IDC_WITH_MATERIAL = 1434, IDC_WITHOUT_MATERIAL = 1089, IDC_LEFT = 1116, IDC_RIGHT = 1069 };
 
-    explicit CWizard_page_set_margin(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_margin(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

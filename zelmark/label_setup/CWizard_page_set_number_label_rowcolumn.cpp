@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/SpinBuddy.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
@@ -15,7 +15,7 @@ namespace zelmark {
 
 namespace res = platform::resources;
 
-CWizard_page_set_number_label_rowcolumn::CWizard_page_set_number_label_rowcolumn(CWzdDlg_AppInit* wizard)
+CWizard_page_set_number_label_rowcolumn::CWizard_page_set_number_label_rowcolumn(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_ROWS_COLUMNS, wizard) {
     m_has_preview = true;
 }
@@ -77,7 +77,7 @@ int CWizard_page_set_number_label_rowcolumn::store(CPaperFormat&) {
 }
 
 int CWizard_page_set_number_label_rowcolumn::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->label_size;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::label_size);
     next->set_previous_page(from);
     *out = next;
     return 0;

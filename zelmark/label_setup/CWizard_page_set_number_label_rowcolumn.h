@@ -12,7 +12,7 @@ class CWizard_page_set_number_label_rowcolumn : public CWizardDlgBase {
 public:
     enum Control { IDC_ROWS = 1712, IDC_COLUMNS = 1713, IDC_ROWS_SPIN = 1714, IDC_COLUMNS_SPIN = 1715 };
 
-    explicit CWizard_page_set_number_label_rowcolumn(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_number_label_rowcolumn(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

@@ -3,14 +3,14 @@
 #include <QLineEdit>
 
 #include "platform/resources/DialogBuilder.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
 
 namespace zelmark {
 
-CWizard_page_set_pagemargin::CWizard_page_set_pagemargin(CWzdDlg_AppInit* wizard)
+CWizard_page_set_pagemargin::CWizard_page_set_pagemargin(CWizardHost* wizard)
     : CWizardDlgBase(IDD_WZ_PAGE_MARGIN, wizard) {
     m_has_preview = true;
 }
@@ -74,7 +74,7 @@ int CWizard_page_set_pagemargin::store(CPaperFormat&) {
 }
 
 int CWizard_page_set_pagemargin::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->rows_columns;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::rows_columns);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -10,7 +10,7 @@ class CWizard_page_set_pagemargin : public CWizardDlgBase {
 public:
     enum Control { IDC_BOTTOM = 1711, IDC_LEFT = 1116, IDC_RIGHT = 1069, IDC_TOP = 1710 };
 
-    explicit CWizard_page_set_pagemargin(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_pagemargin(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

@@ -6,7 +6,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
-#include "zelmark/label_setup/CWzdDlg_AppInit.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
@@ -16,7 +16,7 @@ namespace zelmark {
 namespace res = platform::resources;
 using platform::text::format;
 
-CWizard_page_set_size::CWizard_page_set_size(CWzdDlg_AppInit* wizard) : CWizardDlgBase(IDD_WZ_PAPER_SIZE, wizard) {
+CWizard_page_set_size::CWizard_page_set_size(CWizardHost* wizard) : CWizardDlgBase(IDD_WZ_PAPER_SIZE, wizard) {
     m_has_preview = true;
 }
 
@@ -125,7 +125,7 @@ int CWizard_page_set_size::store_orientation(CPaperFormat& format) {
 }
 
 int CWizard_page_set_size::leave_page(CWizardDlgBase* from, CWizardDlgBase** out) {
-    CWizardDlgBase* next = &m_wizard->label_shape;
+    CWizardDlgBase* next = m_wizard->page(CWizardHost::Page::label_shape);
     next->set_previous_page(from);
     *out = next;
     return 0;

@@ -20,7 +20,7 @@ public:
         IDC_HEIGHT_CAPTION = 1118
     };
 
-    explicit CWizard_page_set_size(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_set_size(CWizardHost* wizard);
 
     bool OnInitDialog() override;
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;

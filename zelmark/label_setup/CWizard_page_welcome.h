@@ -7,7 +7,7 @@ namespace zelmark {
 
 class CWizard_page_welcome : public CWizardDlgBase {
 public:
-    explicit CWizard_page_welcome(CWzdDlg_AppInit* wizard);
+    explicit CWizard_page_welcome(CWizardHost* wizard);
     int leave_page(CWizardDlgBase* from, CWizardDlgBase** out) override;
 };
 

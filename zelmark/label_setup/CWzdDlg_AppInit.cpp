@@ -60,11 +60,33 @@ void desktop_printer_properties(const platform::PrinterInfo& info) {
 } // namespace
 
 CWzdDlg_AppInit::CWzdDlg_AppInit(int mode_, CPaperFormat& app_, QWidget* parent)
-    : CWzdDlg(mode_, parent), app(app_), welcome(this), select_label(this), select_printer(this), single_multi(this),
+    : CWizardHost(mode_, app_, parent), welcome(this), select_label(this), select_printer(this), single_multi(this),
       select_volume(this), side_margin(this), paper_size(this), roll_label_size(this), label_shape(this),
-      page_margin(this), rows_columns(this), label_size(this), sequence(this), finish(this),
-      choose_file(CWizard_FileDialog::run), document_properties(desktop_document_properties),
-      printer_properties(desktop_printer_properties) {}
+      page_margin(this), rows_columns(this), label_size(this), sequence(this), finish(this) {
+    choose_file = CWizard_FileDialog::run;
+    document_properties = desktop_document_properties;
+    printer_properties = desktop_printer_properties;
+}
+
+CWizardDlgBase* CWzdDlg_AppInit::page(Page which) {
+    switch (which) {
+    case Page::welcome: return &welcome;
+    case Page::select_label: return &select_label;
+    case Page::select_printer: return &select_printer;
+    case Page::single_multi: return &single_multi;
+    case Page::select_volume: return &select_volume;
+    case Page::side_margin: return &side_margin;
+    case Page::paper_size: return &paper_size;
+    case Page::roll_label_size: return &roll_label_size;
+    case Page::label_shape: return &label_shape;
+    case Page::page_margin: return &page_margin;
+    case Page::rows_columns: return &rows_columns;
+    case Page::label_size: return &label_size;
+    case Page::sequence: return &sequence;
+    case Page::finish: return &finish;
+    }
+    return nullptr;
+}
 
 CWzdDlg_AppInit::~CWzdDlg_AppInit() {
     // The pages are members: take them out of the frame's widget tree before they go.

@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/printing/DevMode.h"
-#include "platform/printing/PrinterBackend.h"
+#include "zelmark/label_setup/CWizardHost.h"
 #include "zelmark/label_setup/CWizard_page_finish.h"
 #include "zelmark/label_setup/CWizard_page_select_label.h"
 #include "zelmark/label_setup/CWizard_page_select_label_single_multi.h"
@@ -23,8 +22,6 @@
 #include "zelmark/label_setup/CWizard_page_set_pagemargin.h"
 #include "zelmark/label_setup/CWizard_page_set_size.h"
 #include "zelmark/label_setup/CWizard_page_welcome.h"
-#include "zelmark/services/CShellDialogs.h"
-#include "zelmark/widgets/CWzdDlg.h"
 
 class QComboBox;
 
@@ -32,11 +29,12 @@ namespace zelmark {
 
 class CPaperFormat;
 
-class CWzdDlg_AppInit : public CWzdDlg {
+class CWzdDlg_AppInit : public CWizardHost {
 public:
     static constexpr int kBackground = 364;
 
-    // `app`: the application's default paper format, which the wizard reads and writes.
+    // `app`: the application's default paper format, which the wizard reads and writes. Browse
+    // opens the label setup's own file dialog, the printer's settings the desktop's page setup.
     CWzdDlg_AppInit(int mode, CPaperFormat& app, QWidget* parent = nullptr);
     ~CWzdDlg_AppInit() override;
 
@@ -61,12 +59,17 @@ public:
     // Fills a paper list with the printer's paper names; `index` gets the last entry named
     // `paper_name` (0 when none). 1 without a DEVMODE.
     int fill_paper_list(const std::string& paper_name, QComboBox* list, int* index);
-    // Check states of the label size page's two "Manually" boxes.
-    int get_manual_flags(int flags[2]) const;
+    int get_manual_flags(int flags[2]) const override;
+
+    CWizardDlgBase* page(Page which) override;
+    const CWizard_page_select_label& select_label_page() const override { return select_label; }
+    const CWizard_page_select_printer& select_printer_page() const override { return select_printer; }
+    const CWizard_page_select_label_single_multi& single_multi_page() const override { return single_multi; }
+    const CWizard_page_select_volume& select_volume_page() const override { return select_volume; }
+    const CWizard_page_set_number_label_rowcolumn& rows_columns_page() const override { return rows_columns; }
 
     CWizardDlgBase* current_page() const { return m_current; }
 
-    CPaperFormat& app;
     CWizard_page_welcome welcome;
     CWizard_page_select_label select_label;
     CWizard_page_select_printer select_printer;
@@ -87,12 +90,6 @@ public:
     // Opens an existing label file; true when a document was opened. None by default: the
     // label setup's dialogs give the program's.
     std::function<bool(const std::string&)> open_document;
-    // The file dialog of the existing-label page's Browse; the label setup's own by default.
-    std::function<bool(file_dialog_request&)> choose_file;
-    // The printer's document settings dialog on a DEVMODE: IDOK when confirmed.
-    std::function<int(const std::string& printer, platform::DevMode& devmode)> document_properties;
-    // The printer's own properties.
-    std::function<void(const platform::PrinterInfo& info)> printer_properties;
 
 protected:
     // The select-label page, shown first, is built with the wizard; every other page when it is

@@ -118,7 +118,7 @@ void CPrintJob::OnFilePrint() {
         const bool prepared = PreparePrintData() == 0;
         if (!prepared && !serial_refused_) return;
         CPrintSetup dialog;
-        dialog.set_job(this);
+        dialog.set_job(document(), &host());
         if (dialog.DoModal() != platform::IDOK) return;
         if (!prepared && PreparePrintData() != 0) return;
         run_print(false);
@@ -130,7 +130,7 @@ void CPrintJob::OnFilePrintDirect() {
         if (PreparePrintData() != 0) {
             if (!serial_refused_) return;
             CPrintSetup dialog;
-            dialog.set_job(this);
+            dialog.set_job(document(), &host());
             if (dialog.DoModal() != platform::IDOK || PreparePrintData() != 0) return;
         }
         run_print(true);
@@ -145,7 +145,7 @@ void CPrintJob::OnFilePrintPreview() {
             // choices are taken (Print or Close), checked again.
             if (!serial_refused_) return;
             CPrintSetup dialog;
-            dialog.set_job(this);
+            dialog.set_job(document(), &host());
             if (dialog.DoModal() != platform::IDOK && !dialog.applied()) return;
             if (PreparePrintData() != 0) return;
         }

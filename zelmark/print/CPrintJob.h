@@ -17,6 +17,7 @@
 #include "zelmark/model/CPrint_ControlInfo.h"
 #include "zelmark/model/CPrint_info.h"
 #include "zelmark/print/CPrintInfo.h"
+#include "zelmark/print/PreviewJob.h"
 
 class QImage;
 class QPaintDevice;
@@ -71,7 +72,7 @@ struct CLabelGeometry {
     platform::CPoint origin;
 };
 
-class CPrintJob {
+class CPrintJob : public PreviewJob {
 public:
     // The document a job prints: the view's, while it has one (null after it closed).
     using DocumentSource = std::function<CZelmarkDoc*()>;
@@ -90,7 +91,7 @@ public:
     // Print: the checks, the print setup dialog, then the print run when it ends with Print.
     // Serialized labels without a counter open the dialog after their message, so that the count
     // can be changed; the checks run again when it ends with Print.
-    void OnFilePrint();
+    void OnFilePrint() override;
     // Direct print: the checks, then the print run on the label's printer without the dialog
     // (with it after the serialized-labels message, as Print).
     void OnFilePrintDirect();
@@ -99,7 +100,7 @@ public:
     void OnFilePrintPreview();
     // The end of a preview: the cache closed and its file deleted, the job's renderer let go, the
     // view repainted.
-    void OnEndPrintPreview();
+    void OnEndPrintPreview() override;
 
     // ---- Preparation --------------------------------------------------------------------------
     // 0 when the job can run, 1 after its message.
@@ -110,11 +111,11 @@ public:
     // ---- The print run and the page loop ------------------------------------------------------
     // Counts labels and pages, takes the printer's settings; false when nothing can be printed
     // (after a message when the job has more labels than a job can hold).
-    bool OnPreparePrinting(CPrintInfo* info);
+    bool OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CPrintPage*, CPrintInfo*) {}
     void OnEndPrinting(CPrintPage*, CPrintInfo*) {}
     // Places the labels of page info->m_nCurPage.
-    void OnPrint(CPrintPage* page, CPrintInfo* info);
+    void OnPrint(CPrintPage* page, CPrintInfo* info) override;
     int FillPrintInfo(CPrint_info* out, int label_index) const;
     // Renders one label at the page's viewport origin, width and height in tenths of a mm: on a
     // printer's page straight in its dots, bars and shapes as filled paths, texts as text; on the
@@ -143,8 +144,11 @@ public:
     };
     void set_print_margins(const CPrintInfo& info, Margins* rect, int left, int top, int right, int bottom);
 
-    CZelmarkDoc* document() const;
-    CPrintHost& host();
+    CZelmarkDoc* document() const override;
+    CPrintHost& host() override;
+    void preview_gone(const CPrint_PreView* preview) override {
+        if (preview_ == preview) preview_ = nullptr;
+    }
     const CLabelGeometry& geometry() const { return geometry_; }
 
     // ---- Job state ----------------------------------------------------------------------------
@@ -191,7 +195,6 @@ private:
     // The job's label renderer: the barcodes laid out once for all the labels of a print run or
     // of an open preview. Made with the job's first label, let go when the job ends.
     std::unique_ptr<CLabelRender> render_;
-    friend class CPrint_PreView;
 };
 
 } // namespace zelmark

@@ -17,7 +17,6 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/print/CPrintHost.h"
-#include "zelmark/print/CPrintJob.h"
 #include "zelmark/print/PrintHelpers.h"
 #include "zelmark/print/PrinterProperties.h"
 #include "zelmark/print/resource.h"
@@ -70,7 +69,7 @@ CPrintSetup_PrintSetup::CPrintSetup_PrintSetup(QWidget* parent) : QWidget(parent
         QObject::connect(spin, &QSpinBox::valueChanged, edit,
                          [edit](int v) { res::numedit::show(edit, QString::number(v)); });
         QObject::connect(edit, &QLineEdit::editingFinished, spin,
-                         [spin, edit] { spin->setValue(platform::text::to_int(edit->text().toStdString())); });
+                         [box = spin, edit] { box->setValue(platform::text::to_int(edit->text().toStdString())); });
     }
     res::numedit::attach(res::control<QLineEdit>(this, IDC_WAIT_SECONDS));
     if (printers_) QObject::connect(printers_, &QComboBox::activated, this, [this](int) { OnSelchangePrinter(); });
@@ -363,10 +362,9 @@ CPrintSetup::CPrintSetup(QWidget* parent) : QDialog(parent) {
 
 CPrintSetup::~CPrintSetup() = default;
 
-void CPrintSetup::set_job(CPrintJob* job) {
-    job_ = job;
-    page_->job = job;
-    page_->document = job ? job->document() : nullptr;
+void CPrintSetup::set_job(CZelmarkDoc* document, CPrintHost* host) {
+    host_ = host;
+    page_->document = document;
 }
 
 void CPrintSetup::OnInitDialog() {
@@ -400,7 +398,7 @@ int CPrintSetup::DoModal() {
 
 bool CPrintSetup::apply_settings() {
     CZelmarkDoc* doc = page_->document;
-    if (!job_ || !doc) return true;
+    if (!host_ || !doc) return true;
     int copies = 1, serialized = 1, wait_seconds = 0;
     if (!page_->read_numbers(&copies, &serialized, &wait_seconds)) return false;
     CGlobal::guard(0x444, [&] {
@@ -469,7 +467,7 @@ bool CPrintSetup::apply_settings() {
             format.gap_h = out.gap_h;
             format.gap_v = out.gap_v;
 
-            job_->host().fit_label();
+            host_->fit_label();
             doc->font_list.clear();
             doc->load_printer_fonts();
         }

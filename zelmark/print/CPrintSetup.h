@@ -18,7 +18,7 @@ class QTabBar;
 
 namespace zelmark {
 
-class CPrintJob;
+class CPrintHost;
 class CZelmarkDoc;
 
 class CPrintSetup_PrintSetup : public QWidget {
@@ -63,7 +63,6 @@ public:
     bool read_numbers(int* copies, int* serialized, int* wait_seconds);
 
     CZelmarkDoc* document = nullptr;
-    CPrintJob* job = nullptr;
     std::string m_strCopies, m_strSerialized;
     int m_nMode = -1;
     int m_nWaitSeconds = 0;
@@ -85,7 +84,8 @@ public:
     explicit CPrintSetup(QWidget* parent = nullptr);
     ~CPrintSetup() override;
 
-    void set_job(CPrintJob* job);
+    // The job's document and its print host (which fits the label after a paper change).
+    void set_job(CZelmarkDoc* document, CPrintHost* host);
     // Fills and runs the dialog: IDOK when the print run is to start.
     int DoModal();
     void OnInitDialog();
@@ -108,7 +108,7 @@ protected:
     void reject() override { OnCancel(); }
 
 private:
-    CPrintJob* job_ = nullptr;
+    CPrintHost* host_ = nullptr;
     CPrintSetup_PrintSetup* page_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QRect tab_area_; // the tab control's rectangle in the template: the tab and its page

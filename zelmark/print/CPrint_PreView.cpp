@@ -16,9 +16,9 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/print/CPrintHost.h"
-#include "zelmark/print/CPrintJob.h"
 #include "zelmark/print/CPrintPage.h"
 #include "zelmark/print/PageLayout.h"
+#include "zelmark/print/PreviewJob.h"
 #include "zelmark/print/PrintHelpers.h"
 
 namespace zelmark {
@@ -49,7 +49,7 @@ private:
     CPrint_PreView* preview_;
 };
 
-CPrint_PreView::CPrint_PreView(CPrintJob* job) : job_(job) {
+CPrint_PreView::CPrint_PreView(PreviewJob* job) : job_(job) {
     setObjectName(QStringLiteral("CPrint_PreView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +85,7 @@ CPrint_PreView::CPrint_PreView(CPrintJob* job) : job_(job) {
 CPrint_PreView::~CPrint_PreView() {
     if (!job_) return;
     job_->host().set_preview_open(0);
-    if (job_->preview_ == this) job_->preview_ = nullptr;
+    job_->preview_gone(this);
 }
 
 bool CPrint_PreView::start() {
@@ -109,10 +109,10 @@ void CPrint_PreView::close_preview() {
     if (closing_ || !job_) return;
     closing_ = true;
     hide();
-    CPrintJob* job = job_;
+    PreviewJob* job = job_;
     job->host().end_preview(this);
     job->host().set_preview_open(0);
-    if (job->preview_ == this) job->preview_ = nullptr;
+    job->preview_gone(this);
     job_ = nullptr;
     job->OnEndPrintPreview();
     deleteLater();
@@ -256,7 +256,7 @@ bool CPrint_PreView::OnCmdMsg(int id) {
     case AFX_ID_PREVIEW_CLOSE: close_preview(); return true;
     case AFX_ID_PREVIEW_PRINT: {
         // The preview closes; the Print command runs on the label view.
-        CPrintJob* job = job_;
+        PreviewJob* job = job_;
         close_preview();
         job->OnFilePrint();
         return true;

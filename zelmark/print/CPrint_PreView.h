@@ -15,7 +15,7 @@ class QScrollArea;
 
 namespace zelmark {
 
-class CPrintJob;
+class PreviewJob;
 
 class CPrint_PreView : public QWidget {
 public:
@@ -31,7 +31,7 @@ public:
     };
     enum ZoomState { ZOOM_OUT = 0, ZOOM_MIDDLE = 1, ZOOM_IN = 2 };
 
-    explicit CPrint_PreView(CPrintJob* job);
+    explicit CPrint_PreView(PreviewJob* job);
     ~CPrint_PreView() override;
 
     // Counts the job's pages and shows the preview; false when the job cannot be previewed.
@@ -68,7 +68,7 @@ private:
     void update_view();
     QSize page_pixels(double scale) const;
 
-    CPrintJob* job_;
+    PreviewJob* job_;
     CPrintInfo m_pPreviewInfo;
     int m_nCurrentPage = 1;
     int m_nPages = 1;

@@ -48,7 +48,11 @@ void CColorButton::send(unsigned message, platform::COLORREF colour) {
 void CColorButton::on_clicked() {
     m_bPopupActive = 1;
     if (m_pPopup) delete m_pPopup.data();
-    m_pPopup = new CColourPopup(mapToGlobal(rect().bottomLeft()), m_Color, this, m_strDefaultText, m_strCustomText);
+    auto report = [button = QPointer<CColorButton>(this)](unsigned message, platform::COLORREF colour) {
+        if (button) button->on_popup_message(message, colour);
+    };
+    m_pPopup =
+        new CColourPopup(mapToGlobal(rect().bottomLeft()), m_Color, this, report, m_strDefaultText, m_strCustomText);
     m_pPopup->show();
     send(CPN_DROPDOWN, m_Color);
     update();

@@ -11,18 +11,6 @@
 
 namespace zelmark {
 
-// Messages between the button, its pop-up and its owner.
-enum ColourMessage : unsigned {
-    CPN_SELCHANGE = 2025,    // the selected colour changed
-    CPN_DROPDOWN = 2026,     // the pop-up opened
-    CPN_CLOSEUP = 2027,      // the pop-up closed
-    CPN_SELENDOK = 2028,     // a colour was chosen
-    CPN_SELENDCANCEL = 2029, // the pop-up was cancelled
-    CPN_SELNONE = 2030,      // the pop-up's "None" box was chosen (pop-up to button only)
-};
-
-constexpr platform::COLORREF CLR_DEFAULT = 0xFF000000u;
-
 class CColorButton : public QPushButton {
     Q_OBJECT
 public:

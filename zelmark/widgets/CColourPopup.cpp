@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "platform/ui/MessageSink.h"
-#include "zelmark/widgets/CColorButton.h"
 #include "zelmark/widgets/CZelColorDialog.h"
 #include "zelmark/widgets/ShellHelpers.h"
 
@@ -35,9 +34,9 @@ const std::vector<platform::COLORREF>& CColourPopup::colours() {
     return table;
 }
 
-CColourPopup::CColourPopup(const QPoint& at, platform::COLORREF colour, CColorButton* owner,
+CColourPopup::CColourPopup(const QPoint& at, platform::COLORREF colour, QWidget* owner, Report report,
                            const std::string& default_text, const std::string& custom_text)
-    : QFrame(owner, Qt::Popup), m_pOwner(owner), m_crInitial(colour), m_strDefault(default_text) {
+    : QFrame(owner, Qt::Popup), m_report(std::move(report)), m_crInitial(colour), m_strDefault(default_text) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
     setMouseTracking(true);
@@ -65,7 +64,7 @@ int CColourPopup::cell_at(const QPoint& p) const {
 }
 
 void CColourPopup::report(unsigned message, platform::COLORREF colour) {
-    if (m_pOwner) m_pOwner->on_popup_message(message, colour);
+    if (m_report) m_report(message, colour);
 }
 
 void CColourPopup::choose(platform::COLORREF colour) {

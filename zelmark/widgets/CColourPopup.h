@@ -3,7 +3,7 @@
 // colours. It reports to its button: 2025 while the pointer moves over a colour, 2028 with the
 // chosen colour, 2030 then 2028 for the "None" box, 2029 with the starting colour when cancelled.
 #include <QFrame>
-#include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +13,26 @@ class QPushButton;
 
 namespace zelmark {
 
-class CColorButton;
+// Messages between the button, its pop-up and its owner.
+enum ColourMessage : unsigned {
+    CPN_SELCHANGE = 2025,    // the selected colour changed
+    CPN_DROPDOWN = 2026,     // the pop-up opened
+    CPN_CLOSEUP = 2027,      // the pop-up closed
+    CPN_SELENDOK = 2028,     // a colour was chosen
+    CPN_SELENDCANCEL = 2029, // the pop-up was cancelled
+    CPN_SELNONE = 2030,      // the pop-up's "None" box was chosen (pop-up to button only)
+};
+
+constexpr platform::COLORREF CLR_DEFAULT = 0xFF000000u;
 
 class CColourPopup : public QFrame {
 public:
-    CColourPopup(const QPoint& at, platform::COLORREF colour, CColorButton* owner, const std::string& default_text,
-                 const std::string& custom_text);
+    // Hands a message with its colour to the button.
+    using Report = std::function<void(unsigned message, platform::COLORREF colour)>;
+
+    // A pop-up of `owner` (its parent) at `at` that reports through `report`.
+    CColourPopup(const QPoint& at, platform::COLORREF colour, QWidget* owner, Report report,
+                 const std::string& default_text, const std::string& custom_text);
 
     static const std::vector<platform::COLORREF>& colours();
     // The rectangle of colour `index` in the grid, and of the "None" box.
@@ -43,7 +57,7 @@ private:
     void report(unsigned message, platform::COLORREF colour);
     void more_colours();
 
-    QPointer<CColorButton> m_pOwner;
+    Report m_report;
     platform::COLORREF m_crInitial;
     std::string m_strDefault;
     int m_nHot = -2; // -1: the "None" box

@@ -459,7 +459,7 @@ TEST_F(JobFixture, LabelCountsFromTheFileAreCheckedAndAJobTooLargeIsRefused) {
 
 struct SetupFixture : JobFixture {
     SetupFixture() {
-        dialog.set_job(label.job.get());
+        dialog.set_job(label.job->document(), &label.job->host());
         dialog.OnInitDialog();
     }
     QComboBox& list() { return *dialog.page().printer_list(); }
@@ -502,7 +502,7 @@ TEST_F(SetupFixture, PrinterListStatusAndCounts) {
     EXPECT_EQ(label.doc.paper_format.printer.identical_copies, 3);
     EXPECT_EQ(label.doc.paper_format.printer.serialized_count, 2);
     CPrintSetup again;
-    again.set_job(label.job.get());
+    again.set_job(label.job->document(), &label.job->host());
     again.OnInitDialog();
     res::control<QLineEdit>(&again.page(), IDC_COPIES_EDIT)->setText("7");
     again.OnCancel();
@@ -544,7 +544,7 @@ TEST_F(SetupFixture, ChosenPrinterTakesTheLabelsPaper) {
     // Letter on "Office" goes to "PDF file" by its code; a paper the other printer has only by
     // its size goes by size.
     CPrintSetup to_pdf;
-    to_pdf.set_job(label.job.get());
+    to_pdf.set_job(label.job->document(), &label.job->host());
     printer.printer_name = "Office";
     printer.devmode = platform::DevMode::make_default("Office", platform::DMPAPER_LETTER, 2159, 2794, 300);
     to_pdf.OnInitDialog();
@@ -604,7 +604,7 @@ TEST_F(SetupFixture, CountsTypedKeyByKeyAndCheckedAgainstTheirRange) {
     };
     for (const auto& r : refused) {
         CPrintSetup again;
-        again.set_job(label.job.get());
+        again.set_job(label.job->document(), &label.job->host());
         again.OnInitDialog();
         env.messages.messages.clear();
         auto* e = res::control<QLineEdit>(&again.page(), r.id);
@@ -627,7 +627,7 @@ TEST(PrintSetupWithoutPrinters, EmptyListAndNoProperties) {
     platform::FakePrinterBackend none;
     platform::ScopedPrinterBackend guard(&none);
     CPrintSetup dialog;
-    dialog.set_job(label.job.get());
+    dialog.set_job(label.job->document(), &label.job->host());
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.page().printer_list()->count(), 0);
     EXPECT_EQ(dialog.page().fill_printer_list(), CPrinter_setting::kNoDefaultPrinter);
