@@ -222,6 +222,26 @@ std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
     return label ? data_sources.get_print_text(*label) : data_sources.get_text();
 }
 
+CBarcodeLayout CBarcodeBase::layout() const {
+    CBarcodeLayout l;
+    l.data_text = data_text;
+    l.encodable_text = encodable_text;
+    l.valid = valid;
+    l.origin = CPoint(origin_x, origin_y);
+    l.measures = measures();
+    for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
+    return l;
+}
+
+void CBarcodeBase::assign_layout(const CBarcodeLayout& l) {
+    data_text = l.data_text;
+    encodable_text = l.encodable_text;
+    valid = l.valid;
+    origin_x = l.origin.x, origin_y = l.origin.y;
+    set_measures(l.measures);
+    for (int i = 0; i < 4; ++i) box_corners()[i] = l.box_corners[i];
+}
+
 int CBarcodeBase::get_data_length(int* out) {
     *out = static_cast<int>(symbol_text(data_text).size());
     return 0;
