@@ -229,7 +229,9 @@ CBarcodeLayout CBarcodeBase::layout() const {
     l.valid = valid;
     l.origin = CPoint(origin_x, origin_y);
     l.measures = measures();
-    for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
+    // An object never laid out in the view holds no working values, and gets none here.
+    if (has_work())
+        for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
     return l;
 }
 

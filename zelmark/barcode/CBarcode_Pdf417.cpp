@@ -67,7 +67,12 @@ void CBarcode_Pdf417::copy_from(const CDrawBase* source) {
 }
 
 int CBarcode_Pdf417::encode(const CLabelContext* label) {
-    CBarcodeLayout l = layout();
+    CBarcodeLayout l;
+    l.data_text = std::move(data_text);
+    l.valid = valid, l.error_text = std::move(error_text);
+    l.matrix = std::move(matrix);
+    l.columns = matrix_width, l.rows = matrix_rows;
+    l.pdf417 = {std::move(codewords), rows, columns, security_level, total_codewords};
     const int r = encode_into(label, &l);
     data_text = std::move(l.data_text);
     valid = l.valid, error_text = std::move(l.error_text);
