@@ -47,8 +47,8 @@ std::string describe(const CBarcodeLayout& l) {
 
 std::unique_ptr<CBarcodeBase> new_barcode(CCtrlBarcodeBase& controller, int type, const std::string& data) {
     std::unique_ptr<CDrawBase> made = CClassFactory().create_object(CDrawBase::kBarcode, type);
-    std::unique_ptr<CBarcodeBase> o(dynamic_cast<CBarcodeBase*>(made.get()));
-    if (o) made.release();
+    if (!dynamic_cast<CBarcodeBase*>(made.get())) return nullptr;
+    std::unique_ptr<CBarcodeBase> o(static_cast<CBarcodeBase*>(made.release()));
     controller.init_new_barcode(o.get(), nullptr, 40, 30, 1.0);
     o->data_sources.set_value_at(0, data);
     return o;
