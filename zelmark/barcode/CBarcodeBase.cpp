@@ -235,6 +235,21 @@ CBarcodeLayout CBarcodeBase::layout() const {
     return l;
 }
 
+CBarcodeLayout CBarcodeBase::layout_to_draw() const {
+    CBarcodeLayout l = layout();
+    l.encodable_text.clear();
+    l.error_text.clear();
+    l.measures.extra[0] = l.measures.extra[1] = 0;
+    for (platform::CPoint& p : l.box_corners) p = CPoint();
+    l.pdf417.codewords.clear();
+    l.pdf417.rows = l.pdf417.total_codewords = 0;
+    l.maxi.postal_code.clear();
+    l.maxi.country_code.clear();
+    l.maxi.service_class.clear();
+    l.maxi.secondary_message.clear();
+    return l;
+}
+
 void CBarcodeBase::assign_layout(const CBarcodeLayout& l) {
     data_text = l.data_text;
     encodable_text = l.encodable_text;

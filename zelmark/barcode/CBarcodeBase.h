@@ -114,6 +114,10 @@ public:
     // symbology with laid-out state of its own adds it.
     virtual CBarcodeLayout layout() const;
     virtual void assign_layout(const CBarcodeLayout& layout);
+    // The layout a drawing apart from the view starts from: the object's own less what a copy
+    // of the object does not carry (the encodable text, the symbology's own measures and results
+    // of encoding other than its modules, the box, the error text).
+    CBarcodeLayout layout_to_draw() const;
     // The handle point 1-9.
     platform::CPoint handle_point(int handle) const { return handle_points()[handle - 1]; }
     // The selection mark of handle 1-9 (the marks are kept column by column).

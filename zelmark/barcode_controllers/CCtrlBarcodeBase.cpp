@@ -553,8 +553,8 @@ int CCtrlBarcodeBase::draw_copy(CDC* dc, CDrawBase* object, CPoint origin, doubl
         return 1;
     if (!from) return 0;
     if (!copy) {
-        // The layout of this drawing alone, from the object's own.
-        CBarcodeLayout layout = from->layout();
+        // The layout of this drawing alone.
+        CBarcodeLayout layout = from->layout_to_draw();
         return draw_laid_out_in_dots(CDrawContext::device(dc, scale, origin, dpi, label), *from, layout, print);
     }
     return draw_in_place(dc, copy.get(), origin, scale, dpi, label, print);

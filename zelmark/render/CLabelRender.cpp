@@ -121,7 +121,7 @@ std::unique_ptr<CBarcodeBase> CLabelRender::layout_copy(const CBarcodeBase& o) {
 
 CBarcodeLayout* CLabelRender::layout_value(const CBarcodeBase& o) {
     auto found = layouts_.find(&o);
-    if (found == layouts_.end()) found = layouts_.emplace(&o, o.layout()).first;
+    if (found == layouts_.end()) found = layouts_.emplace(&o, o.layout_to_draw()).first;
     return &found->second;
 }
 

@@ -72,7 +72,7 @@ private:
     // The object a barcode is laid out in for this renderer.
     CBarcodeBase* layout_of(const CBarcodeBase& object);
     // The layout value of a barcode of a symbology that lays out into values: the one of the
-    // renderer's last drawing of it, else the object's own.
+    // renderer's last drawing of it, else the one the object gives a drawing to start from.
     CBarcodeLayout* layout_value(const CBarcodeBase& object);
 
     SymbolDrawers make_drawer_;

@@ -23,8 +23,8 @@ public:
     virtual bool draws_from_layouts() const { return false; }
     // The barcode in the context's dots (ctx.dpi), its origin moved back by ctx.origin, with the
     // data of the context's label when `print`: `layout` (the one of the renderer's last drawing
-    // of the barcode, or the object's own) is laid out anew for the drawing, and the barcode is
-    // drawn from it. 0, or 1 after a shown error.
+    // of the barcode, or CBarcodeBase::layout_to_draw) is laid out anew for the drawing, and the
+    // barcode is drawn from it. 0, or 1 after a shown error.
     virtual int draw_laid_out_in_dots(const CDrawContext& ctx, const CBarcodeBase& barcode, CBarcodeLayout& layout,
                                       bool print) {
         (void)ctx, (void)barcode, (void)layout, (void)print;

@@ -121,3 +121,21 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
     // Something was printed, and no handle marks with it.
     EXPECT_EQ(ctrltest::decode(first.image, ZXing::BarcodeFormat::QRCode), "PRINTED");
 }
+
+TEST(LayoutValues, APrintStartsFromWhatACopyOfTheObjectCarries) {
+    // A symbol the view laid out, whose data then cannot be encoded, prints its invalid mark as one
+    // never laid out does: the view's module sizes and box stay the view's.
+    std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(symbology::kQrCode);
+    std::unique_ptr<CBarcodeBase> viewed = new_barcode(*controller, symbology::kQrCode, "VIEWED");
+    Canvas view(400, 400);
+    controller->draw_barcode(&view.dc, viewed.get(), 2.0);
+    ASSERT_GT(viewed->layout().measures.extra[0], 10);
+    const std::string too_long(8000, 'A');
+    viewed->data_sources.set_value_at(0, too_long);
+    std::unique_ptr<CBarcodeBase> fresh = new_barcode(*controller, symbology::kQrCode, too_long);
+    Canvas a(400, 400), b(400, 400);
+    CLabelRender render(&CSymbologyControllers::drawer);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&a.dc, 1.0, {}, 300), *viewed, CLabelRender::Use::print), 0);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&b.dc, 1.0, {}, 300), *fresh, CLabelRender::Use::print), 0);
+    EXPECT_TRUE(a.image == b.image);
+}
