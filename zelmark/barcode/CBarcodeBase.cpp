@@ -221,6 +221,43 @@ std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
     return label ? data_sources.get_print_text(*label) : data_sources.get_text();
 }
 
+CBarcodeLayout CBarcodeBase::layout() const {
+    CBarcodeLayout l;
+    l.data_text = data_text;
+    l.encodable_text = encodable_text;
+    l.valid = valid;
+    l.origin = CPoint(origin_x, origin_y);
+    l.measures = measures();
+    // An object never laid out in the view holds no working values, and gets none here.
+    if (has_work())
+        for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
+    return l;
+}
+
+CBarcodeLayout CBarcodeBase::layout_to_draw() const {
+    CBarcodeLayout l = layout();
+    l.encodable_text.clear();
+    l.error_text.clear();
+    l.measures.extra[0] = l.measures.extra[1] = 0;
+    for (platform::CPoint& p : l.box_corners) p = CPoint();
+    l.pdf417.codewords.clear();
+    l.pdf417.rows = l.pdf417.total_codewords = 0;
+    l.maxi.postal_code.clear();
+    l.maxi.country_code.clear();
+    l.maxi.service_class.clear();
+    l.maxi.secondary_message.clear();
+    return l;
+}
+
+void CBarcodeBase::assign_layout(const CBarcodeLayout& l) {
+    data_text = l.data_text;
+    encodable_text = l.encodable_text;
+    valid = l.valid;
+    origin_x = l.origin.x, origin_y = l.origin.y;
+    set_measures(l.measures);
+    for (int i = 0; i < 4; ++i) box_corners()[i] = l.box_corners[i];
+}
+
 int CBarcodeBase::get_data_length(int* out) {
     *out = static_cast<int>(symbol_text(data_text).size());
     return 0;

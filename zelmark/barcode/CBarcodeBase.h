@@ -9,6 +9,7 @@
 
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
+#include "zelmark/barcode/CBarcodeLayout.h"
 #include "zelmark/model/CBarcodeAccess.h"
 #include "zelmark/model/CDrawBase.h"
 #include "zelmark/model/CFontInfo.h"
@@ -27,28 +28,6 @@ struct CHandleLayout {
     platform::CPoint bar;
     platform::CPoint text;
     platform::CPoint mark;
-};
-
-// The measures in view units that a layout derives from the millimetre sizes, the readable font
-// and the handles at one zoom.
-struct CBarcodeMeasures {
-    int bar_height = 0;
-    double narrow_width = 0.0;
-    int symbol_width = 0;
-    double wide_width = 0.0;
-    int readable_h_offset = 0;
-    int readable_v_offset = 0;
-    int text_height = 0;
-    int text_width = 0;
-    int font_descent = 0;
-    int font_ascent = 0;
-    int font_internal_leading = 0;
-    int font_external_leading = 0;
-    int font_height = 0;
-    double guard_extension = 0.0;
-    platform::CPoint rotation_center;
-    // A symbology's own: module, symbol or bar sizes in view units.
-    int extra[2] = {0, 0};
 };
 
 class CBarcodeBase : public CDrawBase, public CBarcodeAccess {
@@ -131,6 +110,15 @@ public:
     // The text of the data sources for `label` (its print position and record), or the display
     // text for the label as edited (null).
     std::string compose_data_text(const CLabelContext* label) const;
+    // The laid-out state the object holds (the view's, which the label file keeps) as a value,
+    // and the one assignment of a value worked out for it (a drawing of the view, an edit). A
+    // symbology with laid-out state of its own adds it.
+    virtual CBarcodeLayout layout() const;
+    virtual void assign_layout(const CBarcodeLayout& layout);
+    // The layout a drawing apart from the view starts from: the object's own less what a copy
+    // of the object does not carry (the encodable text, the symbology's own measures and results
+    // of encoding other than its modules, the box, the error text).
+    CBarcodeLayout layout_to_draw() const;
     // The handle point 1-9.
     platform::CPoint handle_point(int handle) const { return handle_points()[handle - 1]; }
     // The selection mark of handle 1-9 (the marks are kept column by column).

@@ -61,46 +61,93 @@ void CBarcode_DataMatrix::copy_from(const CDrawBase* source) {
 }
 
 int CBarcode_DataMatrix::encode(int shape_request, int columns_request, int rows_request, const CLabelContext* label) {
+    CBarcodeLayout l;
+    l.matrix = std::move(matrix);
+    l.columns = columns, l.rows = rows, l.fixed_columns = fixed_columns, l.fixed_rows = fixed_rows;
+    l.valid = valid, l.error_text = std::move(error_text);
+    const int r = encode_into(shape_request, columns_request, rows_request, label, &l);
+    matrix = std::move(l.matrix);
+    columns = l.columns, rows = l.rows, fixed_columns = l.fixed_columns, fixed_rows = l.fixed_rows;
+    valid = l.valid, error_text = std::move(l.error_text);
+    return r;
+}
+
+int CBarcode_DataMatrix::encode_into(int shape_request, int columns_request, int rows_request,
+                                     const CLabelContext* label, CBarcodeLayout* out) const {
     return CGlobal::guard_or(0xB41, 0, [&] {
         const std::string text = compose_data_text(label);
         const bool fixed = shape_request == kFixed;
         const int c = fixed ? columns_request : 0, r = fixed ? rows_request : 0;
         const bool square = shape_request != kAutoRectangle;
         auto take = [&](CModuleMatrix& m) {
-            matrix = std::move(m);
-            columns = matrix.columns();
-            rows = matrix.rows();
-            if (fixed) fixed_columns = columns, fixed_rows = rows;
+            out->matrix = std::move(m);
+            out->columns = out->matrix.columns();
+            out->rows = out->matrix.rows();
+            if (fixed) out->fixed_columns = out->columns, out->fixed_rows = out->rows;
         };
         CDataMatrixEncoder encoder;
         if (std::optional<CModuleMatrix> m = encoder.GetDataMatrixEcc200Result(text, c, r, square)) {
             take(*m);
-            valid = 1;
+            out->valid = 1;
             return 1;
         }
-        if (matrix.empty()) {
+        if (out->matrix.empty()) {
             CDataMatrixEncoder sample;
             if (std::optional<CModuleMatrix> m = sample.GetDataMatrixEcc200Result(kSampleText, c, r, square)) take(*m);
         }
-        error_text = encoder.error_text();
-        valid = 0;
+        out->error_text = encoder.error_text();
+        out->valid = 0;
         return 0;
     });
 }
 
 void CBarcode_DataMatrix::get_pixel_size(double scale, int* width, int* height) {
+    pixel_extent(scale, columns, rows, width, height);
+    symbol_width = *width;
+    bar_height = *height;
+}
+
+void CBarcode_DataMatrix::pixel_extent(double scale, int c, int r, int* width, int* height) const {
     const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
     if (m >= 1.0) {
         const double p = units::trunc(m + 0.5);
-        *width = units::trunc(p * columns);
-        *height = units::trunc(p * rows);
+        *width = units::trunc(p * c);
+        *height = units::trunc(p * r);
     } else {
         CSymbolBox::PositionCounter positions;
-        *width = positions.count(columns, m);
-        *height = positions.count(rows, m);
+        *width = positions.count(c, m);
+        *height = positions.count(r, m);
     }
-    symbol_width = *width;
-    bar_height = *height;
+}
+
+CBarcodeLayout CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                            CBarcodeLayout l) const {
+    l.origin = origin;
+    encode_into(shape, l.fixed_columns, l.fixed_rows, label, &l);
+    int& w = l.measures.extra[0];
+    int& h = l.measures.extra[1];
+    pixel_extent(zoom, l.columns, l.rows, &w, &h);
+    l.measures.symbol_width = w, l.measures.bar_height = h;
+    const platform::CPoint p = scaled(origin, zoom);
+    CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
+    return l;
+}
+
+CBarcodeLayout CBarcode_DataMatrix::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.error_text = error_text;
+    l.matrix = matrix;
+    l.columns = columns, l.rows = rows;
+    l.fixed_columns = fixed_columns, l.fixed_rows = fixed_rows;
+    return l;
+}
+
+void CBarcode_DataMatrix::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    error_text = l.error_text;
+    matrix = l.matrix;
+    columns = l.columns, rows = l.rows;
+    fixed_columns = l.fixed_columns, fixed_rows = l.fixed_rows;
 }
 
 void CBarcode_DataMatrix::set_corners(int x, int y) {

@@ -80,42 +80,71 @@ void CBarcode_MaxiCode::copy_from(const CDrawBase* source) {
 }
 
 void CBarcode_MaxiCode::compose_fields(const CLabelContext* label) {
-    secondary_message.clear();
-    postal_code.clear();
-    country_code.clear();
-    service_class.clear();
+    CBarcodeLayout::Maxi fields;
+    compose_fields_into(label, &fields);
+    postal_code = std::move(fields.postal_code);
+    country_code = std::move(fields.country_code);
+    service_class = std::move(fields.service_class);
+    secondary_message = std::move(fields.secondary_message);
+}
+
+void CBarcode_MaxiCode::compose_fields_into(const CLabelContext* label, CBarcodeLayout::Maxi* out) const {
+    out->secondary_message.clear();
+    out->postal_code.clear();
+    out->country_code.clear();
+    out->service_class.clear();
     const bool structured = mode == "2" || mode == "3";
     int k = 0;
     for (const auto& source : data_sources.sources) {
         // Each field steps with the label being printed, as the manager's own texts do.
         const std::string text = label ? source->get_print_text(*label) : source->get_text();
-        if (structured && k == 0) postal_code = text;
-        else if (structured && k == 1) country_code = text;
-        else if (structured && k == 2) service_class = text;
-        else secondary_message += text + kGroupEscape;
+        if (structured && k == 0) out->postal_code = text;
+        else if (structured && k == 1) out->country_code = text;
+        else if (structured && k == 2) out->service_class = text;
+        else out->secondary_message += text + kGroupEscape;
         ++k;
     }
-    if (!secondary_message.empty()) secondary_message.replace(secondary_message.size() - 3, 3, kEndEscape);
+    std::string& secondary = out->secondary_message;
+    if (!secondary.empty()) secondary.replace(secondary.size() - 3, 3, kEndEscape);
 }
 
 int CBarcode_MaxiCode::encode(const CLabelContext* label) {
+    CBarcodeLayout l;
+    l.valid = valid;
+    l.error_text = std::move(error_text);
+    l.maxi = {postal_code, country_code, service_class, secondary_message, std::move(xs), std::move(ys), point_count};
+    const int r = encode_into(label, &l);
+    valid = l.valid;
+    error_text = std::move(l.error_text);
+    postal_code = std::move(l.maxi.postal_code);
+    country_code = std::move(l.maxi.country_code);
+    service_class = std::move(l.maxi.service_class);
+    secondary_message = std::move(l.maxi.secondary_message);
+    xs = std::move(l.maxi.xs);
+    ys = std::move(l.maxi.ys);
+    point_count = l.maxi.point_count;
+    return r;
+}
+
+int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* out) const {
     return CGlobal::guard_or(0xB43, 0, [&] {
-        compose_fields(label);
+        CBarcodeLayout::Maxi& own = out->maxi;
+        compose_fields_into(label, &own);
         CMaxiMessage message;
         message.mode = mode;
-        message.postal_code = postal_code;
+        message.postal_code = own.postal_code;
         // The encoder takes the country as its ISO 3166 number; the label keeps the text it shows.
-        const std::optional<int> country = iso_country_number(country_code);
-        message.country_code = country ? std::to_string(*country) : country_code;
-        message.service_class = service_class;
-        message.secondary_message = secondary_message;
+        const std::optional<int> country = iso_country_number(own.country_code);
+        message.country_code = country ? std::to_string(*country) : own.country_code;
+        message.service_class = own.service_class;
+        message.secondary_message = own.secondary_message;
         CMaxiCodeEncoder encoder;
         std::optional<std::vector<CMaxiPoint>> points = encoder.encode_message(message);
         if (!points) {
-            valid = 0;
+            out->valid = 0;
             const bool ours = encoder.failure() == CMaxiCodeEncoder::Failure::no_formation_title ||
                               encoder.failure() == CMaxiCodeEncoder::Failure::bad_character;
-            error_text =
+            out->error_text =
                 ours ? zelfeed::CLanguage::TranslateTab_s(encoder.GetErrorMessage()) : encoder.GetErrorMessage();
             return 0;
         }
@@ -123,12 +152,42 @@ int CBarcode_MaxiCode::encode(const CLabelContext* label) {
         x.reserve(points->size());
         y.reserve(points->size());
         for (const CMaxiPoint& p : *points) x.push_back(p.x), y.push_back(p.y);
-        xs = std::move(x);
-        ys = std::move(y);
-        point_count = static_cast<int>(points->size());
-        valid = 1;
+        own.xs = std::move(x);
+        own.ys = std::move(y);
+        own.point_count = static_cast<int>(points->size());
+        out->valid = 1;
         return 1;
     });
+}
+
+CBarcodeLayout CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                          CBarcodeLayout l) const {
+    l.origin = origin;
+    encode_into(label, &l);
+    const int side = box_side(zoom);
+    l.measures.symbol_width = l.measures.bar_height = side;
+    const platform::CPoint p = scaled(origin, zoom);
+    CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
+    return l;
+}
+
+CBarcodeLayout CBarcode_MaxiCode::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.error_text = error_text;
+    l.maxi = {postal_code, country_code, service_class, secondary_message, xs, ys, point_count};
+    return l;
+}
+
+void CBarcode_MaxiCode::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    error_text = l.error_text;
+    postal_code = l.maxi.postal_code;
+    country_code = l.maxi.country_code;
+    service_class = l.maxi.service_class;
+    secondary_message = l.maxi.secondary_message;
+    xs = l.maxi.xs;
+    ys = l.maxi.ys;
+    point_count = l.maxi.point_count;
 }
 
 std::string CBarcode_MaxiCode::build_structured_message() {

@@ -36,6 +36,15 @@ public:
     void set_corners(int x, int y, double zoom);
     // The side of the symbol's box in pixels at `zoom`.
     static int box_side(double zoom);
+    // The layout of a drawing at `zoom` with the data of `label` (null: as edited), the object
+    // placed at `origin` (its units at its reference scale), worked out from `previous`: the
+    // message fields, the encoding into the points, the side in `measures` (symbol width and bar
+    // height) and the box. A failed encoding leaves `valid` 0 with the error text and the points
+    // of `previous`. The object is untouched.
+    CBarcodeLayout lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                           CBarcodeLayout previous) const;
+    CBarcodeLayout layout() const override;
+    void assign_layout(const CBarcodeLayout& layout) override;
 
     int update_handles(double zoom, int scale_flag) override;
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
@@ -53,6 +62,11 @@ public:
     int point_count = 0;
     std::string error_text;
     BoxCorners& corners() const { return box_corners(); }
+
+private:
+    // compose_fields' and encode's work into the state given, the object untouched.
+    void compose_fields_into(const CLabelContext* label, CBarcodeLayout::Maxi* out) const;
+    int encode_into(const CLabelContext* label, CBarcodeLayout* out) const;
 };
 
 } // namespace zelmark

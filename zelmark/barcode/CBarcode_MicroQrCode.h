@@ -10,6 +10,9 @@ public:
     CBarcode_MicroQrCode();
 
     int encode(int level, const CLabelContext* label = nullptr) override;
+
+protected:
+    bool micro() const override { return true; }
 };
 
 } // namespace zelmark

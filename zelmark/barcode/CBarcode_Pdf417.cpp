@@ -67,59 +67,116 @@ void CBarcode_Pdf417::copy_from(const CDrawBase* source) {
 }
 
 int CBarcode_Pdf417::encode(const CLabelContext* label) {
+    CBarcodeLayout l;
+    l.data_text = std::move(data_text);
+    l.valid = valid, l.error_text = std::move(error_text);
+    l.matrix = std::move(matrix);
+    l.columns = matrix_width, l.rows = matrix_rows;
+    l.pdf417 = {std::move(codewords), rows, columns, security_level, total_codewords};
+    const int r = encode_into(label, &l);
+    data_text = std::move(l.data_text);
+    valid = l.valid, error_text = std::move(l.error_text);
+    matrix = std::move(l.matrix);
+    matrix_width = l.columns, matrix_rows = l.rows;
+    codewords = std::move(l.pdf417.codewords);
+    rows = l.pdf417.rows, columns = l.pdf417.columns, security_level = l.pdf417.security_level;
+    total_codewords = l.pdf417.total_codewords;
+    return r;
+}
+
+int CBarcode_Pdf417::encode_into(const CLabelContext* label, CBarcodeLayout* out) const {
     return CGlobal::guard_or(0xB40, 0, [&] {
-        codewords.clear();
-        data_text = compose_data_text(label);
+        CBarcodeLayout::Pdf417& own = out->pdf417;
+        own.codewords.clear();
+        out->data_text = compose_data_text(label);
         CPdf417Settings settings;
-        settings.columns = columns;
-        settings.security_level = security_level;
+        settings.columns = own.columns;
+        settings.security_level = own.security_level;
         settings.row_minimum = row_minimum;
         settings.truncated = truncated != 0;
         settings.automatic_columns = auto_columns != 0;
         settings.automatic_level = auto_level != 0;
         auto take = [&](CPdf417Symbol& s) {
-            rows = s.rows;
-            if (settings.automatic_columns) columns = s.columns;
-            if (settings.automatic_level) security_level = s.security_level;
-            total_codewords = s.rows * s.columns;
-            matrix = std::move(s.matrix);
-            matrix_width = matrix.columns();
-            matrix_rows = matrix.rows();
+            own.rows = s.rows;
+            if (settings.automatic_columns) own.columns = s.columns;
+            if (settings.automatic_level) own.security_level = s.security_level;
+            own.total_codewords = s.rows * s.columns;
+            out->matrix = std::move(s.matrix);
+            out->columns = out->matrix.columns();
+            out->rows = out->matrix.rows();
         };
         CPdf417Encoder encoder;
-        if (std::optional<CPdf417Symbol> s = encoder.encode(data_text, settings)) {
-            codewords = s->codewords;
+        if (std::optional<CPdf417Symbol> s = encoder.encode(out->data_text, settings)) {
+            own.codewords = s->codewords;
             take(*s);
-            valid = 1;
+            out->valid = 1;
             return 1;
         }
-        error_text = encoder.error_text();
-        if (matrix.empty()) {
+        out->error_text = encoder.error_text();
+        if (out->matrix.empty()) {
             CPdf417Encoder sample;
             if (std::optional<CPdf417Symbol> s = sample.encode(kSampleText, settings)) take(*s);
         }
-        valid = 0;
+        out->valid = 0;
         return 0;
     });
 }
 
 void CBarcode_Pdf417::get_pixel_size(double scale, int* width, int* height) {
+    pixel_extent(scale, matrix_width, matrix_rows, width, height);
+    symbol_width = *width;
+    bar_height = *height;
+}
+
+void CBarcode_Pdf417::pixel_extent(double scale, int width_modules, int row_count, int* width, int* height) const {
     const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
     double w = 0, h = 0;
     if (m > 1.0) {
         const double p = units::trunc(m + 0.5);
-        w = p * matrix_width;
-        h = static_cast<double>(units::trunc(p * row_height)) * matrix_rows;
+        w = p * width_modules;
+        h = static_cast<double>(units::trunc(p * row_height)) * row_count;
     } else {
         CSymbolBox::PositionCounter positions;
-        w = positions.count(matrix_width, m);
-        const int k = positions.count(matrix_rows, m);
+        w = positions.count(width_modules, m);
+        const int k = positions.count(row_count, m);
         int r = units::trunc(row_height);
         if (r == 1) r = 2;
         h = static_cast<double>(k) * (r - 1);
     }
-    *width = symbol_width = units::trunc(w);
-    *height = bar_height = units::trunc(h);
+    *width = units::trunc(w);
+    *height = units::trunc(h);
+}
+
+CBarcodeLayout CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                        CBarcodeLayout l) const {
+    l.origin = origin;
+    encode_into(label, &l);
+    int& w = l.measures.extra[0];
+    int& h = l.measures.extra[1];
+    pixel_extent(zoom, l.columns, l.rows, &w, &h);
+    l.measures.symbol_width = w, l.measures.bar_height = h;
+    const platform::CPoint p = scaled(origin, zoom);
+    CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
+    return l;
+}
+
+CBarcodeLayout CBarcode_Pdf417::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.error_text = error_text;
+    l.matrix = matrix;
+    l.columns = matrix_width, l.rows = matrix_rows;
+    l.pdf417 = {codewords, rows, columns, security_level, total_codewords};
+    return l;
+}
+
+void CBarcode_Pdf417::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    error_text = l.error_text;
+    matrix = l.matrix;
+    matrix_width = l.columns, matrix_rows = l.rows;
+    codewords = l.pdf417.codewords;
+    rows = l.pdf417.rows, columns = l.pdf417.columns, security_level = l.pdf417.security_level;
+    total_codewords = l.pdf417.total_codewords;
 }
 
 void CBarcode_Pdf417::set_corners(int x, int y) {

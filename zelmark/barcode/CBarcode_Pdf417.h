@@ -34,6 +34,16 @@ public:
     void get_pixel_size(double scale, int* width, int* height);
     // Places the corners of the box (pixel width x pixel height) at (x, y).
     void set_corners(int x, int y);
+    // The layout of a drawing at `zoom` with the data of `label` (null: as edited), the object
+    // placed at `origin` (its units at its reference scale), worked out from `previous`: the
+    // composed data text, the encoding into the codewords and matrix, the width and height in
+    // `measures` (symbol width, bar height, extra) and the box. A failed encoding leaves `valid`
+    // 0 with the error text and the matrix of `previous` (or the sample's). The object is
+    // untouched.
+    CBarcodeLayout lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                           CBarcodeLayout previous) const;
+    CBarcodeLayout layout() const override;
+    void assign_layout(const CBarcodeLayout& layout) override;
 
     int update_handles(double zoom, int scale_flag) override;
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
@@ -65,6 +75,12 @@ public:
     std::string error_text;
     int auto_columns = 1;
     int auto_level = 1;
+
+private:
+    // encode's work into the layout given, the object untouched.
+    int encode_into(const CLabelContext* label, CBarcodeLayout* out) const;
+    // get_pixel_size's, for a matrix of `width` x `rows` modules.
+    void pixel_extent(double scale, int width, int rows, int* out_width, int* out_height) const;
 };
 
 } // namespace zelmark

@@ -52,43 +52,82 @@ void CBarcode_QrCode::copy_from(const CDrawBase* source) {
 int CBarcode_QrCode::encode(int level, const CLabelContext* label) { return encode_symbol(level, false, label); }
 
 int CBarcode_QrCode::encode_symbol(int level, bool micro, const CLabelContext* label) {
+    error_level = level;
+    return encode_into(level, micro, label, &matrix, &size, &valid, &error_text);
+}
+
+int CBarcode_QrCode::encode_into(int level, bool micro, const CLabelContext* label, CModuleMatrix* matrix_out,
+                                 int* size_out, int* valid_out, std::string* error_out) const {
     return CGlobal::guard_or(0xB42, 0, [&] {
         const std::string text = compose_data_text(label);
-        error_level = level;
         auto run = [&](CQRCodeEncoder& encoder, const std::string& t) {
             return micro ? encoder.GetMicroQrResult(t, level) : encoder.GetQrcodeResult(t, level);
         };
         CQRCodeEncoder encoder;
         if (std::optional<CModuleMatrix> m = run(encoder, text)) {
-            matrix = std::move(*m);
-            size = matrix.columns();
-            valid = 1;
+            *matrix_out = std::move(*m);
+            *size_out = matrix_out->columns();
+            *valid_out = 1;
             return 1;
         }
-        if (matrix.empty()) {
+        if (matrix_out->empty()) {
             CQRCodeEncoder sample;
             if (std::optional<CModuleMatrix> m = run(sample, kSampleText)) {
-                matrix = std::move(*m);
-                size = matrix.columns();
+                *matrix_out = std::move(*m);
+                *size_out = matrix_out->columns();
             }
         }
-        error_text = encoder.error_text();
-        valid = 0;
+        *error_out = encoder.error_text();
+        *valid_out = 0;
         return 0;
     });
 }
 
 int CBarcode_QrCode::get_pixel_size(double scale) {
-    const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
-    int side = 0;
-    if (m >= 1.0) {
-        side = units::trunc(units::trunc(m + 0.5) * static_cast<double>(size));
-    } else {
-        CSymbolBox::PositionCounter positions;
-        side = positions.count(size, m);
-    }
+    const int side = pixel_side(scale, size);
     symbol_width = bar_height = side;
     return side;
+}
+
+int CBarcode_QrCode::pixel_side(double scale, int modules) const {
+    const double m = CSymbolBox::module_pixels(narrow_width_mm, scale);
+    if (m >= 1.0) return units::trunc(units::trunc(m + 0.5) * static_cast<double>(modules));
+    CSymbolBox::PositionCounter positions;
+    return positions.count(modules, m);
+}
+
+CBarcodeLayout CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                        CBarcodeLayout l, bool drawn) const {
+    l.origin = origin;
+    const platform::CPoint p = scaled(origin, zoom);
+    int& side = l.measures.extra[0];
+    int modules = l.columns;
+    if (!encode_into(error_level, micro(), label, &l.matrix, &modules, &l.valid, &l.error_text)) {
+        l.columns = l.rows = 0;
+        if (!drawn || l.valid != 0) return l;
+        if (side == 0) side = 10;
+    } else {
+        l.columns = l.rows = modules;
+        side = pixel_side(zoom, modules);
+        l.measures.symbol_width = l.measures.bar_height = side;
+    }
+    CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
+    return l;
+}
+
+CBarcodeLayout CBarcode_QrCode::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.error_text = error_text;
+    l.matrix = matrix;
+    l.columns = l.rows = size;
+    return l;
+}
+
+void CBarcode_QrCode::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    error_text = l.error_text;
+    matrix = l.matrix;
+    size = l.columns;
 }
 
 void CBarcode_QrCode::set_corners(int x, int y) {

@@ -489,22 +489,46 @@ int CCtrlBarcodeBase::draw_in_place(CDC* dc, CBarcodeBase* object, CPoint origin
     const bool ok = CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
         auto& o = barcode_cast<CBarcodeBase>(object, print ? kPrintCode : kPreviewCode);
         if (print && o.printable == 0) return;
-        const double r = o.reference_scale;
-        if (!print && o.type_index == symbology::kMaxiCode) scale = dpi / 254.0;
-        const double by = print ? scale : 1.0;
         struct Restore {
             CBarcodeBase& o;
             int x, y, selected;
             ~Restore() { o.origin_x = x, o.origin_y = y, o.selected = selected; }
         } restore{o, o.origin_x, o.origin_y, o.selected};
-        o.origin_x = units::trunc((o.origin_x / r - origin.x) / by * r);
-        o.origin_y = units::trunc((o.origin_y / r - origin.y) / by * r);
+        const CPoint at = place_in_dots(o, origin, &scale, dpi, print);
+        o.origin_x = at.x, o.origin_y = at.y;
         o.selected = 0;
         CBarcodePainter painter(dc, dpi, 0, label);
         const PainterScope scope(*this, &painter);
         draw_barcode(dc, &o, scale);
     });
     return ok ? 0 : 1;
+}
+
+CPoint CCtrlBarcodeBase::place_in_dots(const CBarcodeBase& o, CPoint origin, double* scale, int dpi, bool print) {
+    const double r = o.reference_scale;
+    if (!print && o.type_index == symbology::kMaxiCode) *scale = dpi / 254.0;
+    const double by = print ? *scale : 1.0;
+    return CPoint(units::trunc((o.origin_x / r - origin.x) / by * r),
+                  units::trunc((o.origin_y / r - origin.y) / by * r));
+}
+
+int CCtrlBarcodeBase::draw_laid_out_in_dots(const CDrawContext& ctx, const CBarcodeBase& o, CBarcodeLayout& layout,
+                                            bool print) {
+    const bool ok = CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
+        if (print && o.printable == 0) return;
+        double scale = ctx.scale;
+        const CPoint at = place_in_dots(o, ctx.origin, &scale, ctx.dpi, print);
+        CBarcodePainter painter(ctx.dc, ctx.dpi, 0, ctx.label);
+        const PainterScope scope(*this, &painter);
+        lay_out_and_draw(o, layout, at, scale);
+    });
+    return ok ? 0 : 1;
+}
+
+void CCtrlBarcodeBase::draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& o, CBarcodeLayout& layout,
+                                          double zoom) {
+    const PainterScope scope(*this, &painter);
+    lay_out_and_draw(o, layout, CPoint(o.origin_x, o.origin_y), zoom);
 }
 
 int CCtrlBarcodeBase::draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) {
@@ -519,12 +543,21 @@ void CCtrlBarcodeBase::draw_with(CBarcodePainter& painter, CBarcodeBase& barcode
 int CCtrlBarcodeBase::draw_copy(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                 const CLabelContext* label, bool print) {
     std::unique_ptr<CBarcodeBase> copy;
+    const CBarcodeBase* from = nullptr;
     if (!CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
-            const auto& o = barcode_cast<CBarcodeBase>(object, print ? kPrintCode : kPreviewCode);
-            if (!(print && o.printable == 0)) copy = CLabelRender::layout_copy(o);
+            if (!object) platform::throw_code(print ? kPrintCode : kPreviewCode);
+            from = &platform::kind_cast<CBarcodeBase>(*object, print ? kPrintCode : kPreviewCode);
+            if (print && from->printable == 0) from = nullptr;
+            else if (!draws_from_layouts()) copy = CLabelRender::layout_copy(*from);
         }))
         return 1;
-    return copy ? draw_in_place(dc, copy.get(), origin, scale, dpi, label, print) : 0;
+    if (!from) return 0;
+    if (!copy) {
+        // The layout of this drawing alone.
+        CBarcodeLayout layout = from->layout_to_draw();
+        return draw_laid_out_in_dots(CDrawContext::device(dc, scale, origin, dpi, label), *from, layout, print);
+    }
+    return draw_in_place(dc, copy.get(), origin, scale, dpi, label, print);
 }
 
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
@@ -549,6 +582,11 @@ void CCtrlBarcodeBase::copy_corner_points(platform::CRgn* region, CBarcodeBase* 
 void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, CBarcodeBase* o, double zoom) {
     CRect bounds;
     o->get_bounds(&bounds, zoom, 0);
+    draw_invalid_mark(dc, *o, bounds, zoom);
+}
+
+void CCtrlBarcodeBase::draw_invalid_mark(CDC* dc, const CBarcodeBase& object, CRect bounds, double zoom) {
+    const CBarcodeBase* o = &object;
     if (in_dots()) {
         // The bounds in the printer dots being drawn in, not in view units.
         CPoint top_left(bounds.left, bounds.top), bottom_right(bounds.right, bounds.bottom);

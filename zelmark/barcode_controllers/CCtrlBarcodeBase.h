@@ -73,6 +73,18 @@ public:
     // draw_barcode through the painter given.
     int draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) override;
     void draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) override;
+    // The same for a symbology that lays out into values (draws_from_layouts): the object placed
+    // as draw_in_place places it, and lay_out_and_draw with a painter made for the drawing or
+    // the painter given.
+    int draw_laid_out_in_dots(const CDrawContext& ctx, const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                              bool print) override;
+    void draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                            double zoom) override;
+    // Where a drawing in the dots of a page places the object: its origin moved back by `origin`
+    // (tenths of a millimetre at zoom 1; a preview at the object's scale, a print at `*scale`).
+    // A MaxiCode preview draws at the scale of the dots, which `*scale` becomes.
+    static platform::CPoint place_in_dots(const CBarcodeBase& object, platform::CPoint origin, double* scale, int dpi,
+                                          bool print);
 
     // The symbology operations.
     virtual int check_data(std::string text) {
@@ -137,6 +149,8 @@ public:
     void copy_corner_points(platform::CRgn* region, CBarcodeBase* object, double zoom);
     // The placeholder drawn over a symbol that cannot be encoded.
     void draw_invalid_mark(platform::CDC* dc, CBarcodeBase* object, double zoom);
+    // The same over `bounds` (view units at `zoom`), the object's bounds at its layout.
+    void draw_invalid_mark(platform::CDC* dc, const CBarcodeBase& object, platform::CRect bounds, double zoom);
 
     // The readable line: composed, templated, in its font and colours, placed by the layout.
     void draw_readable_text(CBarcodeBase* object, double zoom);
@@ -229,6 +243,14 @@ public:
     int font_dpi = 0;
 
 protected:
+    // A symbology that lays out into values: `layout` laid out anew for a drawing at `zoom` with
+    // the object placed at `origin`, for the label of the painter in progress, and the barcode
+    // drawn from the object and the value alone on that painter (a selected object without its
+    // marks).
+    virtual void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                  double zoom) {
+        (void)barcode, (void)layout, (void)origin, (void)zoom;
+    }
     // A view-unit length in printer dots while drawing in dots, else unchanged.
     double in_device_units(double value) const;
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
@@ -283,8 +305,8 @@ namespace zelmark {
 
 // `object` as a T, or `code` thrown.
 template <class T> T& barcode_cast(CDrawBase* object, std::uint32_t code) {
-    if (!object) platform::throw_code(code);
-    return const_cast<T&>(platform::kind_cast<T>(*object, code));
+    if (!object || !object->IsKindOf(T::GetThisClass())) platform::throw_code(code);
+    return static_cast<T&>(*object);
 }
 
 template <class T, class Paint>

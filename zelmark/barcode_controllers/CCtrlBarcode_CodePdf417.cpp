@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 
+#include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/model/CMark.h"
@@ -36,20 +37,48 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
 }
 
 int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
-    CCtrlBarcodeBase::prepare_barcode(object, zoom);
     auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F9u);
-    o.encode(drawn_label());
-    o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
-    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.set_corners(p.x, p.y);
+    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+    o.begin_layout(zoom);
+    o.assign_layout(l);
     return 0;
 }
 
 void CCtrlBarcode_CodePdf417::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCDA, [&] {
         auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FAu);
-        Support::draw_symbol(*this, dc, o, zoom, [&](int) { draw_matrix(&o, zoom); });
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
+        const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!dc) return;
+        draw_laid_out(o, l, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
     });
+}
+
+void CCtrlBarcode_CodePdf417::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
+                                               double zoom) {
+    CGlobal::guard(0xCDA, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Pdf417>(barcode, 0xE40000FAu);
+        if (o.deleted) return;
+        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout));
+        if (device()) draw_laid_out(o, layout, zoom);
+    });
+}
+
+void CCtrlBarcode_CodePdf417::draw_laid_out(const CBarcode_Pdf417& o, const CBarcodeLayout& l, double zoom) {
+    Support::draw_matrix(*this, o, l.origin, l.matrix, zoom, o.row_height, 0xE8000286u);
+    if (l.valid == 0)
+        draw_invalid_mark(
+            device(), o,
+            CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), l.measures.extra[0], l.measures.extra[1]),
+            zoom);
 }
 
 void CCtrlBarcode_CodePdf417::draw_matrix(CBarcode_Pdf417* o, double zoom) {

@@ -29,7 +29,17 @@ public:
     void draw_matrix(CBarcode_Pdf417* object, double zoom);
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
 
+    // Drawn from layout values: the view lays its object out into a value and stores it into
+    // the object; the label renderer keeps its own.
+    bool draws_from_layouts() const override { return true; }
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
+
 private:
+    // The rows of the layout's matrix and, for data that cannot be encoded, the invalid mark.
+    void draw_laid_out(const CBarcode_Pdf417& object, const CBarcodeLayout& layout, double zoom);
     void resize(int hit, CBarcode_Pdf417& object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
                 int preview, platform::CRect offsets, bool turned);
 };

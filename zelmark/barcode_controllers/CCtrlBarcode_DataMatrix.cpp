@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
 
+#include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 
@@ -34,19 +35,47 @@ void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*
 
 int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000100u);
+    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
     o.begin_layout(zoom);
-    o.encode(o.shape, o.fixed_columns, o.fixed_rows, drawn_label());
-    o.get_pixel_size(zoom, &o.pixel_width, &o.pixel_height);
-    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.set_corners(p.x, p.y);
+    o.assign_layout(l);
     return 0;
 }
 
 void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCD6, [&] {
         auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000101u);
-        Support::draw_symbol(*this, dc, o, zoom, [&](int) { draw_matrix(&o, zoom); });
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
+        const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!dc) return;
+        draw_laid_out(o, l, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
     });
+}
+
+void CCtrlBarcode_DataMatrix::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
+                                               double zoom) {
+    CGlobal::guard(0xCD6, [&] {
+        const auto& o = platform::kind_cast<CBarcode_DataMatrix>(barcode, 0xE4000101u);
+        if (o.deleted) return;
+        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout));
+        if (device()) draw_laid_out(o, layout, zoom);
+    });
+}
+
+void CCtrlBarcode_DataMatrix::draw_laid_out(const CBarcode_DataMatrix& o, const CBarcodeLayout& l, double zoom) {
+    Support::draw_matrix(*this, o, l.origin, l.matrix, zoom, 0, 0xE800028Au);
+    if (l.valid == 0)
+        draw_invalid_mark(
+            device(), o,
+            CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), l.measures.extra[0], l.measures.extra[1]),
+            zoom);
 }
 
 void CCtrlBarcode_DataMatrix::draw_matrix(CDrawBase* object, double zoom) {

@@ -5,6 +5,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -64,18 +65,47 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
 
 int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
+    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
     o.begin_layout(zoom);
-    o.encode(drawn_label());
-    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.set_corners(p.x, p.y, zoom);
+    o.assign_layout(l);
     return 0;
 }
 
 void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCDE, [&] {
         auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000127u);
-        Support::draw_symbol(*this, dc, o, zoom, [&](int) { draw_hexagons(&o, zoom); });
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
+        const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!dc) return;
+        draw_laid_out(o, l, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
     });
+}
+
+void CCtrlBarcode_Maxi::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
+                                         double zoom) {
+    CGlobal::guard(0xCDE, [&] {
+        const auto& o = platform::kind_cast<CBarcode_MaxiCode>(barcode, 0xE4000127u);
+        if (o.deleted) return;
+        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout));
+        if (device()) draw_laid_out(o, layout, zoom);
+    });
+}
+
+void CCtrlBarcode_Maxi::draw_laid_out(const CBarcode_MaxiCode& o, const CBarcodeLayout& l, double zoom) {
+    draw_points(o, l.maxi, l.origin, zoom);
+    if (l.valid == 0) {
+        const int side = CBarcode_MaxiCode::box_side(zoom);
+        draw_invalid_mark(device(), o, CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), side, side),
+                          zoom);
+    }
 }
 
 CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
@@ -83,11 +113,19 @@ CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
 }
 
 void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
+    CBarcodeLayout::Maxi points;
+    points.xs = o->xs, points.ys = o->ys, points.point_count = o->point_count;
+    draw_points(*o, points, CPoint(o->origin_x, o->origin_y), zoom);
+}
+
+void CCtrlBarcode_Maxi::draw_points(const CBarcode_MaxiCode& object, const CBarcodeLayout::Maxi& points, CPoint origin,
+                                    double zoom) {
+    const CBarcode_MaxiCode* o = &object;
     platform::CDC* dc = device();
-    const int n = std::min({o->point_count, static_cast<int>(o->xs.size()), static_cast<int>(o->ys.size())});
+    const int n =
+        std::min({points.point_count, static_cast<int>(points.xs.size()), static_cast<int>(points.ys.size())});
     if (!dc || n <= 0) return;
-    const CPoint start =
-        o->scaled(CPoint(o->origin_x, o->origin_y), zoom) - CPoint(o->mark_offsets.left, o->mark_offsets.top);
+    const CPoint start = o->scaled(origin, zoom) - CPoint(o->mark_offsets.left, o->mark_offsets.top);
     set_zoom(zoom);
     double angle = 0;
     switch (o->rotation_degrees) {
@@ -100,7 +138,7 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     // symbol keeps its proportions at any resolution and scale.
     const double shape_zoom = in_dots() && dots_dpi() > 0 ? dots_dpi() / 254.0 : zoom;
     auto place = [&](int k) {
-        CPoint p(o->xs[k], o->ys[k]);
+        CPoint p(points.xs[k], points.ys[k]);
         if (angle != 0) CDrawBase::rotate_point(&p, kCentre, kCentre, p.x, p.y, angle);
         p = scale_maxi_point(p, zoom) + start;
         if (in_dots()) view_to_dots(&p, zoom, dots_dpi());
@@ -120,7 +158,7 @@ void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
             CPoint* out = quads_.data();
             for (int first = 0; first < n - 1;) {
                 int end = first + 1;
-                while (end < n - 1 && o->ys[end] == o->ys[first]) ++end;
+                while (end < n - 1 && points.ys[end] == points.ys[first]) ++end;
                 for (const auto& quad : shape.quads)
                     for (int k = first; k < end; ++k)
                         for (const CPoint& corner : quad) *out++ = places_[k] + corner;

@@ -32,8 +32,21 @@ public:
     static void draw_bullseye(platform::CDC* dc, int x, int y, double zoom);
     // 4 for a corner under the point while the view is not in select mode, else -1.
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
+    // Drawn from layout values: the view lays its object out into a value and stores it into
+    // the object; the label renderer keeps its own.
+    bool draws_from_layouts() const override { return true; }
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 
 private:
+    // The hexagons and bullseye of `points` with the object placed at `origin`, and for data that
+    // cannot be encoded the invalid mark.
+    void draw_laid_out(const CBarcode_MaxiCode& object, const CBarcodeLayout& layout, double zoom);
+    void draw_points(const CBarcode_MaxiCode& object, const CBarcodeLayout::Maxi& points, platform::CPoint origin,
+                     double zoom);
+
     // The places of the dark modules of a drawing and the corners of their quadrilaterals, reused.
     std::vector<platform::CPoint> places_, quads_;
 };

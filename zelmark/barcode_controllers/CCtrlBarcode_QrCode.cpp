@@ -1,5 +1,6 @@
 #include "zelmark/barcode_controllers/CCtrlBarcode_QrCode.h"
 
+#include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 
 namespace zelmark {
@@ -26,26 +27,50 @@ void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, in
 
 int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Fu);
+    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout(), false);
     o.begin_layout(zoom);
-    if (!o.encode(o.error_level, drawn_label())) {
-        o.size = 0;
-        return 1;
-    }
-    o.pixel_size = o.get_pixel_size(zoom);
-    const CPoint p = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-    o.set_corners(p.x, p.y);
-    return 0;
+    o.assign_layout(l);
+    return l.columns > 0 ? 0 : 1;
 }
 
 void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     CGlobal::guard(0xCD1, [&] {
         auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000130u);
-        Support::draw_symbol(*this, dc, o, zoom, [&](int failed) {
-            if (!failed) draw_matrix(&o, zoom);
-            // The invalid mark needs a size.
-            if (o.valid == 0 && o.pixel_size == 0) o.pixel_size = 10;
-        });
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
+        const CBarcodeLayout l =
+            o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout(), dc != nullptr);
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!dc) return;
+        draw_laid_out(o, l, zoom);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets);
+        }
     });
+}
+
+void CCtrlBarcode_QrCode::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
+                                           double zoom) {
+    CGlobal::guard(0xCD1, [&] {
+        const auto& o = platform::kind_cast<CBarcode_QrCode>(barcode, 0xE4000130u);
+        if (o.deleted) return;
+        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout), device() != nullptr);
+        if (device()) draw_laid_out(o, layout, zoom);
+    });
+}
+
+void CCtrlBarcode_QrCode::draw_laid_out(const CBarcode_QrCode& o, const CBarcodeLayout& l, double zoom) {
+    // The matrix is drawn only while it is the one of the last encoding.
+    if (l.columns > 0 && l.columns == l.matrix.columns())
+        Support::draw_matrix(*this, o, l.origin, l.matrix, zoom, 0, 0xE80002A7u);
+    if (l.valid == 0) {
+        const int side = l.measures.extra[0];
+        draw_invalid_mark(device(), o, CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), side, side),
+                          zoom);
+    }
 }
 
 void CCtrlBarcode_QrCode::draw_matrix(CBarcode_QrCode* o, double zoom) {

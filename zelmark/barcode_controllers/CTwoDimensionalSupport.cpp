@@ -37,11 +37,17 @@ double CTwoDimensionalSupport::printer_dot_mm() {
     return std::isfinite(dot) && dot > 0 ? dot : kDefaultDotMm;
 }
 
-void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, CBarcodeBase& o, const CModuleMatrix& matrix, double zoom,
-                                         double row_ratio, std::uint32_t alloc_code) {
+void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, const CBarcodeBase& o, const CModuleMatrix& matrix,
+                                         double zoom, double row_ratio, std::uint32_t alloc_code) {
+    draw_matrix(c, o, CPoint(o.origin_x, o.origin_y), matrix, zoom, row_ratio, alloc_code);
+}
+
+void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, const CBarcodeBase& o, CPoint origin,
+                                         const CModuleMatrix& matrix, double zoom, double row_ratio,
+                                         std::uint32_t alloc_code) {
     platform::CDC* dc = c.device();
     if (!dc) return;
-    CPoint start = o.scaled(CPoint(o.origin_x, o.origin_y), zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
+    CPoint start = o.scaled(origin, zoom) - CPoint(o.mark_offsets.left, o.mark_offsets.top);
     if (c.in_dots()) c.view_to_dots(&start, zoom, c.dots_dpi());
     c.set_zoom(zoom);
 

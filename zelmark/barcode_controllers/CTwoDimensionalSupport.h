@@ -34,8 +34,11 @@ public:
     // origin for `zoom`, turned by the object's rotation, in view units or, while the
     // controller draws in printer dots, in dots. `row_ratio` above 0 makes the modules that many
     // module widths tall (PDF417). `alloc_code` is thrown when the turned copy cannot be made.
-    static void draw_matrix(CCtrlBarcodeBase& controller, CBarcodeBase& object, const CModuleMatrix& matrix,
+    static void draw_matrix(CCtrlBarcodeBase& controller, const CBarcodeBase& object, const CModuleMatrix& matrix,
                             double zoom, double row_ratio, std::uint32_t alloc_code);
+    // The same with the object placed at `origin` (its units at its reference scale).
+    static void draw_matrix(CCtrlBarcodeBase& controller, const CBarcodeBase& object, platform::CPoint origin,
+                            const CModuleMatrix& matrix, double zoom, double row_ratio, std::uint32_t alloc_code);
 
     // The corner handle under (x, y) at `zoom`: the resize code (0x1f top-left, 0x21 bottom-left,
     // 0x23 bottom-right, 0x25 top-right) with its cursor set in select mode, 4 in another edit

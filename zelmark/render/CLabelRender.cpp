@@ -119,6 +119,12 @@ std::unique_ptr<CBarcodeBase> CLabelRender::layout_copy(const CBarcodeBase& o) {
     return copy;
 }
 
+CBarcodeLayout* CLabelRender::layout_value(const CBarcodeBase& o) {
+    auto found = layouts_.find(&o);
+    if (found == layouts_.end()) found = layouts_.emplace(&o, o.layout_to_draw()).first;
+    return &found->second;
+}
+
 CBarcodeBase* CLabelRender::layout_of(const CBarcodeBase& o) {
     std::unique_ptr<CBarcodeBase>& copy = copies_[&o];
     if (!copy) copy = layout_copy(o);
@@ -130,21 +136,36 @@ int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& objec
     const KindCodes& codes = kKinds[CDrawBase::kBarcode].codes;
     const CBarcodeBase* o = nullptr;
     CBarcodeBase* laid = nullptr;
+    CBarcodeLayout* value = nullptr;
     CSymbolDrawer* c = nullptr;
     if (!CGlobal::guard(print ? codes.print_location : codes.picture_location, [&] {
             o = &as<CBarcodeBase>(object, print ? codes.print_code : codes.picture_code);
             c = drawer(o->type_index);
-            if (c && !(print && o->printable == 0)) laid = layout_of(*o);
+            if (!c || (print && o->printable == 0)) return;
+            if (c->draws_from_layouts()) value = layout_value(*o);
+            else laid = layout_of(*o);
         }))
         return 1;
-    if (!laid) return 0;
-    struct DropCopy {
+    if (!laid && !value) return 0;
+    struct DropLayout {
         CLabelRender& render;
         const CBarcodeBase* object;
-        ~DropCopy() {
-            if (render.layout_ == Layout::copy_each_drawing) render.copies_.erase(object);
+        ~DropLayout() {
+            if (render.layout_ != Layout::copy_each_drawing) return;
+            render.copies_.erase(object);
+            render.layouts_.erase(object);
         }
     } drop{*this, o};
+    if (value) {
+        if (ctx.dpi > 0) {
+            CDrawContext in_dots = ctx;
+            if (!print) in_dots.label = nullptr;
+            return c->draw_laid_out_in_dots(in_dots, *o, *value, print);
+        }
+        CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
+        c->draw_laid_out_with(painter, *o, *value, ctx.scale);
+        return 0;
+    }
     if (ctx.dpi > 0) {
         CDrawContext in_dots = ctx;
         if (!print) in_dots.label = nullptr;

@@ -4,10 +4,11 @@
 // the picture export, the printer-command export's whole-label bitmap and Glyphcast's symbol; the
 // controllers' preview and print operations draw their one object through it too. Objects are
 // drawn by kind through a table, texts and barcodes with the data of the label the context names,
-// barcodes through the drawers of their symbologies the caller gives. A barcode is laid out in
-// the renderer's own copy of it, made once for all the labels the renderer draws, so the label's
-// objects are only read; the view, whose layout the label file keeps, lays its barcodes out in
-// place (render_view).
+// barcodes through the drawers of their symbologies the caller gives. The label's objects are only
+// read: a barcode of a symbology that lays out into values is drawn from the object and a layout
+// value the renderer keeps for it, another is laid out in the renderer's own copy of it, made once
+// for all the labels the renderer draws; the view, whose layout the label file keeps, lays its
+// barcodes out in place (render_view).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,8 +40,8 @@ public:
         // draws marks (render_view).
         view,
     };
-    // Where barcodes are laid out: in the renderer's copies of them, kept for the next drawing,
-    // or made for one drawing, when each barcode is drawn once.
+    // Whether the renderer keeps what it lays a barcode out in (its layout value, or its copy)
+    // for the next drawing, or makes it for one drawing, when each barcode is drawn once.
     enum class Layout { copies, copy_each_drawing };
     // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
     using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
@@ -70,12 +71,16 @@ private:
     CSymbolDrawer* drawer(int type_index);
     // The object a barcode is laid out in for this renderer.
     CBarcodeBase* layout_of(const CBarcodeBase& object);
+    // The layout value of a barcode of a symbology that lays out into values: the one of the
+    // renderer's last drawing of it, else the one the object gives a drawing to start from.
+    CBarcodeLayout* layout_value(const CBarcodeBase& object);
 
     SymbolDrawers make_drawer_;
     Layout layout_;
     ViewBarcode view_barcode_;
     std::array<std::unique_ptr<CSymbolDrawer>, symbology::kCount> drawers_;
     std::unordered_map<const CBarcodeBase*, std::unique_ptr<CBarcodeBase>> copies_;
+    std::unordered_map<const CBarcodeBase*, CBarcodeLayout> layouts_;
 };
 
 } // namespace zelmark

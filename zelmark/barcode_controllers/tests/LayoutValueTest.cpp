@@ -1,0 +1,141 @@
+// The symbologies that lay out into values: the label renderer draws a barcode from the const
+// object and a value, leaving the object as it was, and its drawing is the view's, whose drawing
+// in place leaves the same value in the object.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/archive/Archive.h"
+#include "tests/common/ControllerTestSupport.h"
+#include "zelmark/barcode_controllers/CSymbologyControllers.h"
+#include "zelmark/model/CClassFactory.h"
+#include "zelmark/model/CDrawContext.h"
+#include "zelmark/model/Symbologies.h"
+#include "zelmark/render/CBarcodePainter.h"
+#include "zelmark/render/CLabelRender.h"
+
+using namespace zelmark;
+using ctrltest::Canvas;
+
+namespace {
+
+std::string stored_bytes(platform::CObject& o) {
+    platform::CArchive ar(platform::CArchive::store);
+    o.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+// What a drawing reads of a layout.
+std::string describe(const CBarcodeLayout& l) {
+    std::ostringstream out;
+    const CBarcodeMeasures& m = l.measures;
+    out << "data " << l.data_text << " valid " << l.valid << " error " << l.error_text << " origin " << l.origin.x
+        << ',' << l.origin.y << " size " << m.symbol_width << 'x' << m.bar_height << " extra " << m.extra[0] << ','
+        << m.extra[1] << " modules " << l.columns << 'x' << l.rows << '/' << l.matrix.columns() << 'x'
+        << l.matrix.rows() << " dark";
+    for (int r = 0; r < l.matrix.rows(); ++r)
+        for (int c = 0; c < l.matrix.columns(); ++c) out << int(l.matrix.at(r, c));
+    out << " corners";
+    for (const platform::CPoint& p : l.box_corners) out << ' ' << p.x << ',' << p.y;
+    out << " pdf417 " << l.pdf417.codewords.size() << ' ' << l.pdf417.rows << ' ' << l.pdf417.columns << ' '
+        << l.pdf417.security_level << ' ' << l.pdf417.total_codewords << " maxi " << l.maxi.postal_code << '|'
+        << l.maxi.country_code << '|' << l.maxi.service_class << '|' << l.maxi.secondary_message << ' '
+        << l.maxi.point_count;
+    for (int x : l.maxi.xs) out << ' ' << x;
+    return out.str();
+}
+
+std::unique_ptr<CBarcodeBase> new_barcode(CCtrlBarcodeBase& controller, int type, const std::string& data) {
+    std::unique_ptr<CDrawBase> made = CClassFactory().create_object(CDrawBase::kBarcode, type);
+    if (!dynamic_cast<CBarcodeBase*>(made.get())) return nullptr;
+    std::unique_ptr<CBarcodeBase> o(static_cast<CBarcodeBase*>(made.release()));
+    controller.init_new_barcode(o.get(), nullptr, 40, 30, 1.0);
+    o->data_sources.set_value_at(0, data);
+    return o;
+}
+
+} // namespace
+
+TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
+    struct Case {
+        int type;
+        std::string data;
+        int valid;
+    };
+    // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
+    // double quote): the second draws the invalid mark over the symbol it had.
+    const Case cases[] = {
+        {symbology::kQrCode, "LAYOUT 42", 1},     {symbology::kQrCode, std::string(8000, 'A'), 0},
+        {symbology::kMicroQr, "12345", 1},        {symbology::kMicroQr, std::string(200, 'A'), 0},
+        {symbology::kDataMatrix, "LAYOUT 42", 1}, {symbology::kDataMatrix, std::string(4000, 'A'), 0},
+        {symbology::kPdf417, "LAYOUT 42", 1},     {symbology::kPdf417, std::string(5000, '\x7f'), 0},
+        {symbology::kMaxiCode, "123456789", 1},   {symbology::kMaxiCode, "12\"34", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
+        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
+        ASSERT_TRUE(controller && controller->draws_from_layouts());
+        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
+        ASSERT_TRUE(o);
+        const std::string bytes = stored_bytes(*o);
+        const std::string own = describe(o->layout());
+
+        Canvas rendered(700, 700);
+        CLabelRender render(&CSymbologyControllers::drawer);
+        EXPECT_EQ(render.render_object(CDrawContext::at(&rendered.dc, 1.0), *o, CLabelRender::Use::picture), 0);
+        EXPECT_EQ(stored_bytes(*o), bytes);
+        EXPECT_EQ(describe(o->layout()), own);
+
+        // The value of a drawing from the object's own, as the renderer works it out.
+        CBarcodeLayout value = o->layout();
+        Canvas scratch(700, 700);
+        CBarcodePainter measuring(&scratch.dc);
+        controller->draw_laid_out_with(measuring, *o, value, 1.0);
+
+        Canvas in_place(700, 700);
+        controller->draw_barcode(&in_place.dc, o.get(), 1.0);
+        EXPECT_TRUE(rendered.image == in_place.image);
+        EXPECT_EQ(describe(o->layout()), describe(value));
+        EXPECT_EQ(value.valid, c.valid) << value.error_text;
+    }
+}
+
+TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
+    // A QR Code printed at 300 dpi twice through one renderer and once through the controller's
+    // print drawing: the same dots each time, the object untouched.
+    std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(symbology::kQrCode);
+    std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, symbology::kQrCode, "PRINTED");
+    o->selected = 1;
+    const std::string bytes = stored_bytes(*o);
+    CLabelRender render(&CSymbologyControllers::drawer);
+    Canvas first(400, 400), second(400, 400), direct(400, 400);
+    const platform::CPoint origin(20, 10);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&first.dc, 1.0, origin, 300), *o, CLabelRender::Use::print), 0);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&second.dc, 1.0, origin, 300), *o, CLabelRender::Use::print),
+              0);
+    EXPECT_EQ(controller->draw_object_print(&direct.dc, o.get(), origin, 1.0, 300, nullptr, nullptr), 0);
+    EXPECT_TRUE(first.image == second.image);
+    EXPECT_TRUE(first.image == direct.image);
+    EXPECT_EQ(stored_bytes(*o), bytes);
+    EXPECT_EQ(o->selected, 1);
+    // Something was printed, and no handle marks with it.
+    EXPECT_EQ(ctrltest::decode(first.image, ZXing::BarcodeFormat::QRCode), "PRINTED");
+}
+
+TEST(LayoutValues, APrintStartsFromWhatACopyOfTheObjectCarries) {
+    // A symbol the view laid out, whose data then cannot be encoded, prints its invalid mark as one
+    // never laid out does: the view's module sizes and box stay the view's.
+    std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(symbology::kQrCode);
+    std::unique_ptr<CBarcodeBase> viewed = new_barcode(*controller, symbology::kQrCode, "VIEWED");
+    Canvas view(400, 400);
+    controller->draw_barcode(&view.dc, viewed.get(), 2.0);
+    ASSERT_GT(viewed->layout().measures.extra[0], 10);
+    const std::string too_long(8000, 'A');
+    viewed->data_sources.set_value_at(0, too_long);
+    std::unique_ptr<CBarcodeBase> fresh = new_barcode(*controller, symbology::kQrCode, too_long);
+    Canvas a(400, 400), b(400, 400);
+    CLabelRender render(&CSymbologyControllers::drawer);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&a.dc, 1.0, {}, 300), *viewed, CLabelRender::Use::print), 0);
+    EXPECT_EQ(render.render_object(CDrawContext::device(&b.dc, 1.0, {}, 300), *fresh, CLabelRender::Use::print), 0);
+    EXPECT_TRUE(a.image == b.image);
+}
