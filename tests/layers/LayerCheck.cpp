@@ -9,9 +9,8 @@
 //   module on the same floor or a higher one;
 // - an include of another module's test sources;
 // - two files that include each other, directly or through others;
-// - in a module whose README says "Circles: none", a circle of files in which a header and its
-//   source (a.h, a.cpp) count as one: a.cpp includes b.h while b.cpp includes a.h, directly or
-//   through others;
+// - a circle of files in a module, in which a header and its source (a.h, a.cpp) count as one:
+//   a.cpp includes b.h while b.cpp includes a.h, directly or through others;
 // - a module folder with more than one library, or a target that compiles another module's
 //   sources (zm_module, add_library, add_executable and target_sources in the CMake files);
 // - a README longer than a screen;
@@ -43,7 +42,6 @@ struct Module {
     std::string dir;
     int floor = -1;
     bool any_lower = false;
-    bool no_circles = false;
     std::set<std::string> may_include;
     std::set<std::string> tests_may_include;
 };
@@ -152,7 +150,6 @@ std::map<std::string, Module> read_modules(const fs::path& root) {
                 else m.may_include = folder_list(list);
             }
             if (after_key(line, "Tests may include:", &rest)) m.tests_may_include = folder_list(rest);
-            if (after_key(line, "Circles:", &rest)) m.no_circles = trim(rest) == "none";
         }
         if (m.floor < 0) continue; // a README of a folder that is no module
         if (!has_may) fail(m.dir + "/README.md: no \"May include:\" line");
@@ -291,13 +288,13 @@ void check_loops(const std::map<std::string, Source>& sources) {
         if (state[file] == 0) visit(file);
 }
 
-// Circles of files in the modules that declare none: a header and its source are one file (its
-// path without the extension), and a file depends on each file whose header it includes.
-void check_circles(const std::map<std::string, Module>& modules, const std::map<std::string, Source>& sources) {
+// Circles of files in a module: a header and its source are one file (its path without the
+// extension), and a file depends on each same-module file whose header it includes.
+void check_circles(const std::map<std::string, Source>& sources) {
     auto stem = [](const std::string& file) { return file.substr(0, file.rfind('.')); };
     std::map<std::string, std::set<std::string>> uses;
     for (const auto& [file, s] : sources) {
-        if (s.module.empty() || s.test || !modules.at(s.module).no_circles) continue;
+        if (s.module.empty() || s.test) continue;
         for (const auto& target : s.includes) {
             const auto it = sources.find(target);
             if (it == sources.end() || it->second.module != s.module || it->second.test) continue;
@@ -464,7 +461,7 @@ int main(int argc, char** argv) {
     const auto sources = read_sources(root, modules);
     check_includes(modules, sources);
     check_loops(sources);
-    check_circles(modules, sources);
+    check_circles(sources);
     check_libraries(root, modules);
     check_floor_table(root, modules);
     for (const auto& f : failures) std::cout << f << "\n";
