@@ -14,7 +14,7 @@ bool barcodes_registered() {
 
 LabelEnvironment::LabelEnvironment(Printers set)
     : printer_guard_(set == Printers::desktop ? static_cast<platform::PrinterBackend*>(&desktop) : &printers),
-      shell_guard_(&shell), view_guard_(&views) {
+      shell_guard_(&shell) {
     barcodes_registered();
     if (set == Printers::office) {
         auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});

@@ -1,7 +1,7 @@
 #pragma once
 // The services a label on a canvas asks for in a test program without windows: printers on the
-// fake backend, the shell, data tree, editing, barcode and view services (the documents' as one
-// value), and recorded messages.
+// fake backend, the shell, data tree, editing and barcode services (the documents' as one value),
+// and recorded messages. Each test's canvas takes its view's services from the view.
 #include <string>
 #include <vector>
 
@@ -34,7 +34,6 @@ public:
     zelmark::CDataTreeServices tree;
     zelmark::CEditingServices editing;
     zelmark::CBarcodeControllerServices barcodes;
-    TestViews views;
     // What the tests' documents are made with.
     zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     RecordingMessages messages;
@@ -43,9 +42,8 @@ public:
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    // The dialog modules' way to the shell, and the objects' to the view.
+    // The dialog modules' way to the shell.
     zelmark::ShellServices::Scoped shell_guard_;
-    zelmark::ViewServices::Scoped view_guard_;
 };
 
 } // namespace testsupport

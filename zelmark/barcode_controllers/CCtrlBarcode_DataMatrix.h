@@ -23,7 +23,7 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     void draw_matrix(CDrawBase* object, double zoom);
-    int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
+    int hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
 
 private:
     void resize(int hit, CBarcode_DataMatrix& object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,

@@ -153,9 +153,9 @@ void CCtrlBarcode_Maxi::draw_bullseye(platform::CDC* dc, int x, int y, double zo
     dc->SelectObject(old);
 }
 
-int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, false) : CDrawBase::kNoHandle;
+    return o ? Support::hit_test_corners(*o, x, y, zoom, false, view) : CDrawBase::kNoHandle;
 }
 
 int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {

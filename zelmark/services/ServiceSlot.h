@@ -1,9 +1,9 @@
 #pragma once
 // One process-wide service that a later subsystem provides. Until it is installed its users get the
 // default, which does what a program without that subsystem does: nothing visible. Documents and
-// controllers take their services by reference (CDocumentServices); what is left here: the label
-// objects' view (ViewServices), and the shell, dialogs and data sources for the dialog modules that
-// do not take them by reference yet.
+// controllers take their services by reference (CDocumentServices), the label objects their view
+// (CViewServices); what is left here: the shell, dialogs and data sources for the dialog modules
+// that do not take them by reference yet.
 #include <utility>
 
 namespace zelmark {
