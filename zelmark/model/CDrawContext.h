@@ -32,7 +32,8 @@ struct CDrawContext {
     // The view whose edit mode the marks show; null: none (select mode).
     CViewServices* marks_view = nullptr;
 
-    // The view `marks_view`: positions less the scroll rectangle's top-left corner.
+    // The view: positions less the scroll rectangle's top-left corner, the marks in the edit mode
+    // of `marks_view`.
     static CDrawContext view(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& marks_view) {
         return {dc, zoom, scroll.TopLeft(), 0, nullptr, true, 0, &marks_view};
     }
@@ -46,6 +47,7 @@ struct CDrawContext {
                                const CLabelContext* label = nullptr) {
         return {dc, zoom, origin, dpi, label, false, 0, nullptr};
     }
+    // The view of the marks, else the defaults.
     CViewServices& view_services() const { return marks_view ? *marks_view : CViewServices::none(); }
     // The same drawing without handles.
     CDrawContext without_marks() const {
