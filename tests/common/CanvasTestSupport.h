@@ -21,13 +21,10 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/services/CDataTreeServices.h"
 #include "zelmark/services/CShellServices.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace canvastest {
 
 using Shell = testsupport::TestShell;
-
-using Views = testsupport::TestViews;
 
 using Environment = testsupport::LabelEnvironment;
 

@@ -13,8 +13,7 @@ bool barcodes_registered() {
 } // namespace
 
 LabelEnvironment::LabelEnvironment(Printers set)
-    : printer_guard_(set == Printers::desktop ? static_cast<platform::PrinterBackend*>(&desktop) : &printers),
-      view_guard_(&views) {
+    : printer_guard_(set == Printers::desktop ? static_cast<platform::PrinterBackend*>(&desktop) : &printers) {
     barcodes_registered();
     if (set == Printers::office) {
         auto& p = printers.add("Office", {{9, "A4", 2100, 2970}});

@@ -1,7 +1,7 @@
 #pragma once
 // The services a label on a canvas asks for in a test program without windows: printers on the
-// fake backend, the shell, data tree, editing, barcode and view services (the documents' as one
-// value), and recorded messages.
+// fake backend, the shell, data tree, editing and barcode services (the documents' as one value),
+// and recorded messages. Each test's canvas takes its view's services from the view.
 #include <string>
 #include <vector>
 
@@ -34,7 +34,6 @@ public:
     zelmark::CDataTreeServices tree;
     zelmark::CEditingServices editing;
     zelmark::CBarcodeControllerServices barcodes;
-    TestViews views;
     // What the tests' documents are made with.
     zelmark::CDocumentServices services{shell, editing, barcodes, tree};
     RecordingMessages messages;
@@ -43,8 +42,6 @@ public:
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    // The objects' way to the view.
-    zelmark::ViewServices::Scoped view_guard_;
 };
 
 } // namespace testsupport

@@ -1,15 +1,13 @@
 #pragma once
 // The model's services as a test program without windows provides them: the shell's A4 default
-// paper format and active document, and the active view's edit mode.
+// paper format and active document.
 #include <memory>
 
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/services/CDocumentServices.h"
 #include "zelmark/services/CShellServices.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
-class CCanvasView;
 class CZelmarkDoc;
 } // namespace zelmark
 
@@ -25,13 +23,6 @@ public:
     zelmark::CZelmarkDoc* active_document() override { return active; }
     std::unique_ptr<zelmark::CPaperFormat> format;
     zelmark::CZelmarkDoc* active = nullptr;
-};
-
-// The edit mode the objects ask the active view for: the test's view (0 without one).
-class TestViews : public zelmark::CViewServices {
-public:
-    int edit_mode() override;
-    zelmark::CCanvasView* view = nullptr;
 };
 
 } // namespace testsupport

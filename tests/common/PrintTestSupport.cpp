@@ -21,11 +21,11 @@ bool RecordingHost::ask_output_file(const std::string& document_name, std::strin
 
 Label::Label(Environment& e) : env(e), doc(e.services), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
     env.shell.active = &doc;
-    env.views.view = &view;
     view.client_rect = platform::CRect(2400, 2400, 3640, 4160);
     screen.fill(0xFFFFFFFF);
     dc.AttachImage(&screen);
     dc.SetViewportOrg(-2400, -2400);
+    canvas.set_view_services(&view.object_view());
     canvas.set_host(&canvas_host);
     canvas.attach_command_editor(&view);
     canvas.set_zoom(1.0);
@@ -37,7 +37,6 @@ Label::~Label() {
     job.reset();
     dc.DeleteDC();
     if (env.shell.active == &doc) env.shell.active = nullptr;
-    if (env.views.view == &view) env.views.view = nullptr;
 }
 
 void Label::layout(double paper_w, double paper_h, int rows, int columns, double label_w, double label_h,

@@ -26,13 +26,10 @@
 #include "zelmark/print/CPrintJob.h"
 #include "zelmark/services/CDataTreeServices.h"
 #include "zelmark/services/CShellServices.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace printtest {
 
 using Shell = testsupport::TestShell;
-
-using Views = testsupport::TestViews;
 
 // The desktop printers: "Office", "Label" and "PDF file" (see LabelEnvironment).
 class Environment : public testsupport::LabelEnvironment {

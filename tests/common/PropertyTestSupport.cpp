@@ -45,12 +45,12 @@ void SheetHost::run_property_sheet(CPropertySheetRequest& request) {
 
 Board::Board(Environment& e) : env(e), doc(e.services), view(&doc), screen(1240, 1760, QImage::Format_RGB32) {
     env.shell.active = &doc;
-    env.views.view = &view;
     view.client_rect = CRect(2400, 2400, 3640, 4160);
     screen.fill(0xFFFFFFFF);
     dc.AttachImage(&screen);
     dc.SetViewportOrg(-2400, -2400);
     view.canvas = &canvas;
+    canvas.set_view_services(&view.object_view());
     canvas.set_host(&host);
     canvas.attach_command_editor(&view);
     canvas.set_zoom(1.0);
@@ -61,7 +61,6 @@ Board::Board(Environment& e) : env(e), doc(e.services), view(&doc), screen(1240,
 Board::~Board() {
     dc.DeleteDC();
     if (env.shell.active == &doc) env.shell.active = nullptr;
-    if (env.views.view == &view) env.views.view = nullptr;
 }
 
 void Board::paint() {

@@ -25,13 +25,10 @@
 #include "zelmark/services/CDataTreeServices.h"
 #include "zelmark/services/CShellDialogs.h"
 #include "zelmark/services/CShellServices.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace proptest {
 
 using Shell = testsupport::TestShell;
-
-using Views = testsupport::TestViews;
 
 using Environment = testsupport::LabelEnvironment;
 

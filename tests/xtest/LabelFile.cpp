@@ -38,6 +38,7 @@ std::vector<SavedObject> read_label_objects(const std::filesystem::path& file) {
         saved.top_mm = (r.top - 2500) / 10.0;
         saved.right_mm = (r.right - 2500) / 10.0;
         saved.bottom_mm = (r.bottom - 2500) / 10.0;
+        saved.angle_deg = o->angle * 180.0 / 3.14159265358979323846;
         out.push_back(saved);
     }
     return out;

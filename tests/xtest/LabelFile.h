@@ -9,7 +9,8 @@ namespace xtest {
 struct SavedObject {
     int kind = 0; // 0 line, 1 rectangle, 2 ellipse, 3 text, 4 barcode, 5 image
     std::string name;
-    double left_mm = 0, top_mm = 0, right_mm = 0, bottom_mm = 0;
+    double left_mm = 0, top_mm = 0, right_mm = 0, bottom_mm = 0; // the bounds of the turned object
+    double angle_deg = 0;                                        // clockwise on the screen
     double centre_x() const { return (left_mm + right_mm) / 2; }
     double centre_y() const { return (top_mm + bottom_mm) / 2; }
 };

@@ -418,14 +418,14 @@ void CBarcodeBase::set_rotation_center(int handle, int x, int y) {
     if (stored_) stored_->rotation_center = rotation_center;
 }
 
-void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+void CBarcodeBase::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
     CGlobal::guard(0xB02, [&] {
         static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
         auto points = platform::on_bad_alloc(0xE8000242u, [] { return std::vector<CPoint>(9); });
         for (int i = 0; i < 9; ++i) points[i] = mark(kOutline[i]) - CPoint(scroll.left, scroll.top);
         CMark::draw_outline(dc, points.data(), 9, handle_color_flag);
         const CPoint centre = rotation_center - CPoint(scroll.left, scroll.top);
-        if (get_view_edit_mode() == 1) {
+        if (view.edit_mode() == 1) {
             CMark::draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
             for (int i : {0, 2, 4, 6}) CMark::draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
             for (int i : {1, 3, 5, 7}) CMark::draw_square_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);

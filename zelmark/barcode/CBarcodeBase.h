@@ -45,7 +45,7 @@ public:
 
     // The CDrawBase record, then the barcode record.
     void Serialize(platform::CArchive& ar) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
     // Copies the barcode fields of another barcode object (0xE4000072 for any other object).
     void copy_from(const CDrawBase* source) override;
     void take_device_fonts(const FontList& fonts) override;

@@ -45,7 +45,7 @@ public:
     int update_handles(double zoom, int scale_flag) override;
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
     void set_rotation_center(int choice, int x, int y) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
 
     CModuleMatrix matrix; // rows of columns modules, row 0 at the top, 1 = dark
     int columns = 0;

@@ -49,7 +49,7 @@ public:
     int update_handles(double zoom, int scale_flag) override;
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
     void set_rotation_center(int choice, int x, int y) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
 
     std::string mode = "2";
     std::string postal_code;

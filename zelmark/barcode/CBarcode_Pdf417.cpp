@@ -201,8 +201,8 @@ void CBarcode_Pdf417::set_rotation_center(int choice, int x, int y) {
     CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
-void CBarcode_Pdf417::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
+void CBarcode_Pdf417::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
 }
 
 } // namespace zelmark

@@ -58,7 +58,7 @@ int CBarcode_PostNet::update_metrics(double zoom) {
     return 0;
 }
 
-void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
+void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
     CGlobal::guard(0xB30, [&] {
         static constexpr int kOutline[9] = {1, 4, 7, 8, 9, 6, 3, 2, 1};
         auto points = platform::on_bad_alloc(0xE8000216u, [] { return std::vector<platform::CPoint>(9); });
@@ -67,7 +67,7 @@ void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scr
         CMark::draw_outline(dc, points.data(), 9, handle_color_flag);
         const platform::CPoint centre = rotation_center - shift;
         // Outline points 0, 2, 4, 6 are the corners, 1, 3, 5, 7 the edge middles.
-        if (get_view_edit_mode() == 1) {
+        if (view.edit_mode() == 1) {
             CMark::draw_round_mark(dc, centre.x, centre.y, 4, handle_color_flag);
             for (int i : {0, 2, 4, 6}) CMark::draw_round_mark(dc, points[i].x, points[i].y, 0, handle_color_flag);
             for (int i : {1, 3, 5, 7}) CMark::draw_square_mark(dc, points[i].x, points[i].y, 1, handle_color_flag);

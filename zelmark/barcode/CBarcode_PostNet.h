@@ -12,7 +12,7 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     // The outline and marks; with the corner lock set every handle is marked like an edge handle.
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll) override;
+    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
     int get_module_count() override { return 10 * static_cast<int>(encodable_text.size()) + 3; }
     // Digits only, padded in front or cut to 5, 9 or 11 digits.
     int filter_data() override;

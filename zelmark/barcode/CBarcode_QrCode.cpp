@@ -152,8 +152,8 @@ void CBarcode_QrCode::set_rotation_center(int choice, int x, int y) {
     CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
 }
 
-void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll);
+void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
+    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
 }
 
 } // namespace zelmark

@@ -73,7 +73,7 @@ CRect CSymbolBox::bounds(int rotation, CPoint p, int w, int h) {
                  add(p.y, static_cast<long long>(cy) + 6));
 }
 
-void CSymbolBox::draw_marks(CBarcodeBase& o, const CPoint c[4], platform::CDC* dc, CRect scroll) {
+void CSymbolBox::draw_marks(CBarcodeBase& o, const CPoint c[4], platform::CDC* dc, CRect scroll, CViewServices& view) {
     const CPoint shift(scroll.left, scroll.top);
     if (o.rotation_center_mode >= 1 && o.rotation_center_mode <= 9)
         set_rotation_center(o, c, o.rotation_center_mode, 0, 0);
@@ -81,7 +81,7 @@ void CSymbolBox::draw_marks(CBarcodeBase& o, const CPoint c[4], platform::CDC* d
     CMark::draw_outline(dc, outline, 5, o.handle_color_flag);
     const CPoint centre = o.rotation_center - shift;
     const int flag = o.handle_color_flag;
-    if (CDrawBase::get_view_edit_mode() != 0) {
+    if (view.edit_mode() != 0) {
         for (int handle : {1, 3, 9, 7}) {
             const CPoint p = o.mark(handle) - shift;
             CMark::draw_round_mark(dc, p.x, p.y, 0, flag);

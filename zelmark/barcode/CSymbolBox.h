@@ -34,9 +34,9 @@ public:
     // The box at (x, y), w x h unrotated, grown by 6 on every side.
     static platform::CRect bounds(int rotation, platform::CPoint at, int w, int h);
     // The outline, the corner and edge handles and the rotation centre, all moved back by the
-    // scroll's left and top.
+    // scroll's left and top, in `view`'s edit mode.
     static void draw_marks(CBarcodeBase& object, const platform::CPoint corners[4], platform::CDC* dc,
-                           platform::CRect scroll);
+                           platform::CRect scroll, CViewServices& view);
 
     // The module size in pixels of a module width (mm) at a scale; between 1 and 1.5 it is 1.
     static double module_pixels(double module_mm, double scale);

@@ -115,6 +115,10 @@ public:
 
     void set_mark_offsets(CBarcodeBase* object, int left, int top, int right, int bottom);
     void clear_mark_offsets(CBarcodeBase* object);
+    // The view whose edit mode the selection marks of the drawings show, set by the editor's
+    // barcode controller around its drawing (not owned); none: select mode.
+    void set_marks_view(CViewServices* view) { marks_view_ = view; }
+    CViewServices& marks_view() const { return marks_view_ ? *marks_view_ : CViewServices::none(); }
     // The painter of the drawing in progress, null between drawings.
     CBarcodePainter* painter() const { return painter_; }
     // Whether the drawing in progress is of the picture alone (see CBarcodePainter).
@@ -286,6 +290,7 @@ private:
 
     // The painter of the drawing in progress.
     CBarcodePainter* painter_ = nullptr;
+    CViewServices* marks_view_ = nullptr;
     // The painter of drawing by hand, whose pen and units outlast a device scope.
     CBarcodePainter by_hand_{nullptr};
     bool by_hand() const { return painter_ == &by_hand_; }
@@ -323,7 +328,7 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         note_painted_extent(o, start);
         draw_readable_text(&o, zoom);
         if (!picture_only()) o.update_handles(zoom, 0);
-        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
+        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
 }
 

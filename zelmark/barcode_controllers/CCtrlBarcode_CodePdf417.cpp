@@ -57,7 +57,7 @@ void CCtrlBarcode_CodePdf417::draw_barcode(platform::CDC* dc, CDrawBase* object,
         draw_laid_out(o, l, zoom);
         if (o.selected) {
             o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
+            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
         }
     });
 }
@@ -85,9 +85,9 @@ void CCtrlBarcode_CodePdf417::draw_matrix(CBarcode_Pdf417* o, double zoom) {
     Support::draw_matrix(*this, *o, o->matrix, zoom, o->row_height, 0xE8000286u);
 }
 
-int CCtrlBarcode_CodePdf417::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_CodePdf417::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true, view) : CDrawBase::kNoHandle;
 }
 
 void CCtrlBarcode_CodePdf417::resize(int hit, CBarcode_Pdf417& o, const CMark& start, platform::CDC* dc, int x, int y,

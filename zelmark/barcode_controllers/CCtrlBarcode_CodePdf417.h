@@ -27,7 +27,7 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     void draw_matrix(CBarcode_Pdf417* object, double zoom);
-    int hit_test_corners(CDrawBase* object, int x, int y, double zoom);
+    int hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
 
     // Drawn from layout values: the view lays its object out into a value and stores it into
     // the object; the label renderer keeps its own.

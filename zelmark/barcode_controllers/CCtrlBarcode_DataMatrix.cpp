@@ -54,7 +54,7 @@ void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object,
         draw_laid_out(o, l, zoom);
         if (o.selected) {
             o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
+            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
         }
     });
 }
@@ -83,9 +83,9 @@ void CCtrlBarcode_DataMatrix::draw_matrix(CDrawBase* object, double zoom) {
     Support::draw_matrix(*this, o, o.matrix, zoom, 0, 0xE800028Au);
 }
 
-int CCtrlBarcode_DataMatrix::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_DataMatrix::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true, view) : CDrawBase::kNoHandle;
 }
 
 void CCtrlBarcode_DataMatrix::resize(int hit, CBarcode_DataMatrix& o, const CMark& start, platform::CDC* dc, int x,

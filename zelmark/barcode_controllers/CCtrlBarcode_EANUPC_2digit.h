@@ -64,7 +64,7 @@ void CCtrlBarcode_EANUPC_2digit::draw_addon_symbol(platform::CDC* dc, CDrawBase*
         encode(o);
         layout_readable_text(&o, zoom);
         o.update_handles(zoom, 0);
-        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
+        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
 }
 

@@ -84,7 +84,7 @@ void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, doubl
         draw_laid_out(o, l, zoom);
         if (o.selected) {
             o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
+            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
         }
     });
 }
@@ -191,9 +191,9 @@ void CCtrlBarcode_Maxi::draw_bullseye(platform::CDC* dc, int x, int y, double zo
     dc->SelectObject(old);
 }
 
-int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, false) : CDrawBase::kNoHandle;
+    return o ? Support::hit_test_corners(*o, x, y, zoom, false, view) : CDrawBase::kNoHandle;
 }
 
 int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {

@@ -12,7 +12,6 @@
 #include "platform/gdi/CDC.h"
 #include "zelmark/barcode/encoders/PostalEncoder.h"
 #include "zelmark/model/CMark.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 
@@ -180,7 +179,7 @@ int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNe
     return 0;
 }
 
-int CCtrlBarcode_PostNet::hit_test_handles(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_PostNet::hit_test_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     int result = -1;
     CGlobal::guard(0xCB3, [&] {
         auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
@@ -194,11 +193,11 @@ int CCtrlBarcode_PostNet::hit_test_handles(CDrawBase* object, int x, int y, doub
             {1, kTopLeft, 2, 4}, {7, kBottomLeft, 8, 6}, {9, kBottomRight, 6, 8}, {3, kTopRight, 4, 2}};
         for (const Corner& c : kCorners) {
             if (!units::in_handle_box(CPoint(x, y), o.mark(c.handle))) continue;
-            if (CDrawBase::get_view_edit_mode() != 0) {
+            if (view.edit_mode() != 0) {
                 result = CDrawBase::kRotateCorner;
                 return;
             }
-            ViewServices::get().set_cursor(CMark::get_handle_cursor(upright ? c.cursor_upright : c.cursor_turned));
+            view.set_cursor(CMark::get_handle_cursor(upright ? c.cursor_upright : c.cursor_turned));
             result = c.code;
             return;
         }

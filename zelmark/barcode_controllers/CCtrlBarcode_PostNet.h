@@ -34,7 +34,7 @@ public:
     static encoders::LinearPattern symbol_pattern(CBarcode_PostNet& object);
     // The corner handle under (x, y) at `zoom`: its hit code, 4 in rotate or data-edit mode, -1
     // for none (always -1 while the symbol holds to its specification).
-    int hit_test_handles(CDrawBase* object, int x, int y, double zoom);
+    int hit_test_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
 
     void encode_and_draw(CBarcode_PostNet& object, double zoom);
     // Paints one POSTNET pattern from the pen position (the object's origin) and leaves the pen

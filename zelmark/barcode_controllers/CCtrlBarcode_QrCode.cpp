@@ -47,7 +47,7 @@ void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, dou
         draw_laid_out(o, l, zoom);
         if (o.selected) {
             o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
+            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
         }
     });
 }
@@ -79,9 +79,9 @@ void CCtrlBarcode_QrCode::draw_matrix(CBarcode_QrCode* o, double zoom) {
     Support::draw_matrix(*this, *o, o->matrix, zoom, 0, 0xE80002A7u);
 }
 
-int CCtrlBarcode_QrCode::hit_test_corners(CDrawBase* object, int x, int y, double zoom) {
+int CCtrlBarcode_QrCode::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
     auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, true) : CDrawBase::kNoHandle;
+    return o ? Support::hit_test_corners(*o, x, y, zoom, true, view) : CDrawBase::kNoHandle;
 }
 
 void CCtrlBarcode_QrCode::resize_by_handle(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,

@@ -83,7 +83,7 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
         encode(o);
         draw_readable_text(&o, zoom);
         o.update_handles(zoom, 0);
-        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets);
+        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
 }
 

@@ -11,7 +11,6 @@
 #include "zelmark/model/CDataSource_ScreenData.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 
@@ -128,7 +127,8 @@ void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, const CBarcodeBase
     });
 }
 
-int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, double zoom, bool resizable) {
+int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, double zoom, bool resizable,
+                                             CViewServices& view) {
     o.update_handles(zoom, 0);
     struct Corner {
         int handle;
@@ -138,9 +138,9 @@ int CTwoDimensionalSupport::hit_test_corners(CBarcodeBase& o, int x, int y, doub
     static constexpr Corner kCorners[4] = {{1, 0x1f, 2}, {7, 0x21, 8}, {9, 0x23, 6}, {3, 0x25, 4}};
     for (const Corner& corner : kCorners) {
         if (!units::in_handle_box(CPoint(x, y), o.mark(corner.handle))) continue;
-        if (CDrawBase::get_view_edit_mode() != 0) return CDrawBase::kRotateCorner;
+        if (view.edit_mode() != 0) return CDrawBase::kRotateCorner;
         if (!resizable) continue;
-        ViewServices::get().set_cursor(CMark::get_handle_cursor(corner.cursor));
+        view.set_cursor(CMark::get_handle_cursor(corner.cursor));
         return corner.code;
     }
     return CDrawBase::kNoHandle;

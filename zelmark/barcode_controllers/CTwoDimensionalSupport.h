@@ -43,7 +43,7 @@ public:
     // The corner handle under (x, y) at `zoom`: the resize code (0x1f top-left, 0x21 bottom-left,
     // 0x23 bottom-right, 0x25 top-right) with its cursor set in select mode, 4 in another edit
     // mode, -1 for none. A symbol that is never resized only answers 4 (and -1).
-    static int hit_test_corners(CBarcodeBase& object, int x, int y, double zoom, bool resizable);
+    static int hit_test_corners(CBarcodeBase& object, int x, int y, double zoom, bool resizable, CViewServices& view);
 
     // The corner that stays where it is while another is dragged, with the factors of the
     // symbol's size that lead from it back to the box's top-left corner.
@@ -104,7 +104,7 @@ public:
         if (o.valid == 0) controller.draw_invalid_mark(dc, &o, zoom);
         if (o.selected) {
             o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets);
+            o.draw_marks(dc, zoom, o.mark_offsets, controller.marks_view());
         }
     }
 

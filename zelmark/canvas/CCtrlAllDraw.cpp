@@ -67,6 +67,14 @@ CCtrlAllDraw::~CCtrlAllDraw() {
 
 void CCtrlAllDraw::set_host(CCanvasHost* h) { host_ = h ? h : &default_host_; }
 
+void CCtrlAllDraw::set_view_services(CViewServices* view) {
+    view_services_ = view;
+    CCtrlDrawBase* controllers[] = {&picture_controller,   &line_controller,         &ellipse_controller,
+                                    &rectangle_controller, barcode_controller.get(), &text_controller};
+    for (CCtrlDrawBase* c : controllers)
+        if (c) c->set_view_services(view);
+}
+
 void CCtrlAllDraw::set_component_holder(std::unique_ptr<CComponentHolder> holder) {
     if (component_holder) drag_leave_component();
     component_holder = std::move(holder);
@@ -313,7 +321,7 @@ void CCtrlAllDraw::on_draw(CDC* dc, CCanvasView* view, int x, int y, int cx, int
 
 void CCtrlAllDraw::draw_marks_of(CDC* dc, CDrawBase* o, CRect clip) {
     if (o->get_type() == CDrawBase::kBarcode) canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, clip);
-    else o->draw_marks(CDrawContext::view(dc, zoom, clip));
+    else o->draw_marks(CDrawContext::view(dc, zoom, clip, view_services()));
 }
 
 void CCtrlAllDraw::refresh_canvas(CCanvasView* view, CDC* dc) {
@@ -374,12 +382,13 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
             if (!o->selected) continue;
             if (barcode)
                 canvas_barcodes::draw_marks(barcode_controller.get(), dc, o, zoom, with_marks ? clip : CRect());
-            else if (with_marks) o->draw_marks(CDrawContext::view(dc, zoom, clip));
-            else o->draw_marks_at(CDrawContext::at(dc, zoom));
+            else if (with_marks) o->draw_marks(CDrawContext::view(dc, zoom, clip, view_services()));
+            else o->draw_marks_at(CDrawContext::at(dc, zoom, &view_services()));
             continue;
         }
         if ((pass == 1 && !o->selected) || (pass == 2 && o->selected)) continue;
-        CDrawContext ctx = with_marks ? CDrawContext::view(dc, zoom, clip) : CDrawContext::at(dc, zoom);
+        CDrawContext ctx = with_marks ? CDrawContext::view(dc, zoom, clip, view_services())
+                                      : CDrawContext::at(dc, zoom, &view_services());
         if (pass == 3) ctx = ctx.without_marks();
         if (barcode) {
             // Pass 3 draws a selected barcode without its handles.
@@ -577,8 +586,10 @@ int CCtrlAllDraw::set_handle_cursor(int x, int y) {
     if (CCtrlDrawBase* b = barcode_controller.get()) {
         const int hit = canvas_barcodes::test_handles(b, x, y);
         if (hit == 4) host_->set_cursor(286);
-        return hit;
+        if (hit != -1) return hit;
     }
+    // Off every handle: the arrow again.
+    view_services().set_cursor(HandleCursor::none);
     return -1;
 }
 

@@ -89,6 +89,9 @@ public:
     // The window services (not owned); null restores the headless defaults.
     void set_host(CCanvasHost* host);
     CCanvasHost& host() { return *host_; }
+    // The view the canvas draws and hit-tests its objects for (not owned): the edit mode their
+    // marks and handles show, and where a handle's cursor goes; null: none (select mode).
+    void set_view_services(CViewServices* view);
     // The component holder (a CComShapes of the component library unless another is set).
     void set_component_holder(std::unique_ptr<CComponentHolder> holder);
     CComponentHolder* get_component_holder() { return component_holder.get(); }
@@ -335,6 +338,8 @@ private:
 
     CCanvasHost default_host_;
     CCanvasHost* host_ = &default_host_;
+    CViewServices* view_services_ = nullptr;
+    CViewServices& view_services() const { return view_services_ ? *view_services_ : CViewServices::none(); }
 
     CCtrlLabelFormat label_format;
     CCtrlDrawScan scan;

@@ -61,7 +61,7 @@ int CCtrlAllDraw::drag_enter_component(const std::string& name, CDC* dc, CCanvas
                 canvas_barcodes::draw(barcode_controller.get(), selection_layer.dc.get(), view, o, zoom,
                                       selection_bounds);
             } else {
-                o->draw(CDrawContext::view(selection_layer.dc.get(), zoom, selection_bounds));
+                o->draw(CDrawContext::view(selection_layer.dc.get(), zoom, selection_bounds, view_services()));
             }
         }
     });

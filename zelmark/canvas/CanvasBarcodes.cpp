@@ -25,11 +25,11 @@ void draw(CCtrlDrawBase* controller, CDC* dc, CCanvasView* view, CDrawBase* obje
         c->draw_barcode_object(dc, view, zoom, 0, 1, clip, c->mark_mode, object);
 }
 
-void draw_marks(CCtrlDrawBase*, CDC* dc, CDrawBase* object, double zoom, CRect clip) {
+void draw_marks(CCtrlDrawBase* controller, CDC* dc, CDrawBase* object, double zoom, CRect clip) {
     auto* b = dynamic_cast<CBarcodeBase*>(object);
     if (!b) return;
     b->update_handles(zoom, 0);
-    b->draw_marks(dc, zoom, clip);
+    b->draw_marks(dc, zoom, clip, controller ? controller->view_services() : CViewServices::none());
 }
 
 int selection_rect(CCtrlDrawBase* controller, CRect* out, double zoom, int barcode_mode) {

@@ -29,7 +29,7 @@ bool keeps_rotation_centre(int symbology);
 // Draws one barcode at `zoom`; `clip`'s top-left corner is taken off every position.
 void draw(CCtrlDrawBase* controller, platform::CDC* dc, CCanvasView* view, CDrawBase* object, double zoom,
           platform::CRect clip);
-// The selection marks of one barcode.
+// The selection marks of one barcode, in the edit mode of the controller's view.
 void draw_marks(CCtrlDrawBase* controller, platform::CDC* dc, CDrawBase* object, double zoom, platform::CRect clip);
 // The rectangle round the selected barcodes; 1 when there is one.
 int selection_rect(CCtrlDrawBase* controller, platform::CRect* out, double zoom, int barcode_mode);

@@ -26,7 +26,6 @@
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
 #include "zelmark/render/CLabelRender.h"
-#include "zelmark/services/CViewServices.h"
 
 namespace zelmark {
 
@@ -88,6 +87,13 @@ void make_polygon(CRgn* region, const CBarcodeBase& o, const int (&order)[9], st
         platform::message_box(zelfeed::CLanguage::TranslateTab_s("Create Rgn failed!"), {}, platform::MB_OK);
 }
 
+// A symbology controller's drawing, the selection marks in the edit mode of `view`.
+void draw_in_view(CCtrlBarcodeBase& controller, CViewServices& view, CDC* dc, CBarcodeBase* o, double z) {
+    controller.set_marks_view(&view);
+    controller.draw_barcode(dc, o, z);
+    controller.set_marks_view(nullptr);
+}
+
 } // namespace
 
 // ---- Construction ----------------------------------------------------------------------------------
@@ -140,7 +146,7 @@ void CCtrlBarcode::snap_to_dots(CBarcodeBase* o) {
 
 void CCtrlBarcode::draw_with_offsets(CCtrlBarcodeBase* controller, CDC* dc, CBarcodeBase* o, double z, CRect offsets) {
     controller->set_mark_offsets(o, offsets.left, offsets.top, offsets.right, offsets.bottom);
-    controller->draw_barcode(dc, o, z);
+    draw_in_view(*controller, view_services(), dc, o, z);
     controller->clear_mark_offsets(o);
 }
 
@@ -199,7 +205,7 @@ void CCtrlBarcode::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poin
     o->min_module_width_mm = printer_dot_size;
     controller->init_new_barcode(o, dc, point.x, point.y, zoom);
     snap_to_dots(o);
-    controller->draw_barcode(dc, o, zoom);
+    draw_in_view(*controller, view_services(), dc, o, zoom);
     data_trees(doc).add_item(5, o->name);
 }
 
@@ -348,34 +354,37 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
         };
         switch (o->type_index) {
         case symbology::kQrCode:
-            return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)->hit_test_corners(o, x, y, z);
+            return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)
+                ->hit_test_corners(o, x, y, z, view_services());
         case symbology::kMicroQr:
             return static_cast<CCtrlBarcode_QrCode*>(
                        require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
-                ->hit_test_corners(o, x, y, z);
+                ->hit_test_corners(o, x, y, z, view_services());
         case symbology::kDataMatrix:
             return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)
-                ->hit_test_corners(o, x, y, z);
+                ->hit_test_corners(o, x, y, z, view_services());
         case symbology::kMaxiCode:
-            return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)->hit_test_corners(o, x, y, z);
+            return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)
+                ->hit_test_corners(o, x, y, z, view_services());
         case symbology::kPostNet:
         case symbology::kRM4SCC:
-            return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)->hit_test_handles(o, x, y, z);
+            return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)
+                ->hit_test_handles(o, x, y, z, view_services());
         case symbology::kJP4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
-                ->hit_test_handles(o, x, y, z);
+                ->hit_test_handles(o, x, y, z, view_services());
         case symbology::kAP4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
-                ->hit_test_handles(o, x, y, z);
+                ->hit_test_handles(o, x, y, z, view_services());
         case symbology::kKIX4SCC:
             return static_cast<CCtrlBarcode_PostNet*>(
                        require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
-                ->hit_test_handles(o, x, y, z);
+                ->hit_test_handles(o, x, y, z, view_services());
         case symbology::kPdf417:
             return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)
-                ->hit_test_corners(o, x, y, z);
+                ->hit_test_corners(o, x, y, z, view_services());
         default: break;
         }
         o->update_handles(z, 0);
@@ -387,7 +396,7 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
             {1, 31, 2, 4, true}, {4, 32, 9, 3, false}, {7, 33, 8, 6, true}, {8, 34, 7, 9, false},
             {9, 35, 6, 8, true}, {6, 36, 5, 7, false}, {3, 37, 4, 2, true}, {2, 38, 3, 5, false},
         };
-        const int e = CDrawBase::get_view_edit_mode();
+        const int e = view_services().edit_mode();
         const bool turned = o->rotation_degrees == 90 || o->rotation_degrees == 270;
         for (const Handle& h : kHandles) {
             const CPoint m = o->mark(h.mark);
@@ -395,7 +404,7 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
             if (!square.PtInRect(CPoint(x, y))) continue;
             const bool resizes = h.corner ? e == 0 : (e == 0 || e == 1);
             if (!resizes) return 4;
-            ViewServices::get().set_cursor(CMark::get_handle_cursor(turned ? h.turned_cursor : h.upright_cursor));
+            view_services().set_cursor(CMark::get_handle_cursor(turned ? h.turned_cursor : h.upright_cursor));
             return h.code;
         }
         return -1;
@@ -677,7 +686,8 @@ void CCtrlBarcode::paste_clipboard(CCommand* step, int dx, int dy, double z, CCa
         for (const auto& q : clipboard) {
             CBarcodeBase* o = paste_one(q.get(), step, dx, dy, z, view, 0xE40000B9u, 0xE40000BAu);
             if (!o) return;
-            if (CCtrlBarcodeBase* controller = find_controller(o->type_index)) controller->draw_barcode(dc, o, z);
+            if (CCtrlBarcodeBase* controller = find_controller(o->type_index))
+                draw_in_view(*controller, view_services(), dc, o, z);
             data_trees(get_document(view)).add_item(5, o->name);
         }
     });
@@ -711,7 +721,8 @@ void CCtrlBarcode::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
     o->origin_x = point.x, o->origin_y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
-    if (CCtrlBarcodeBase* controller = find_controller(o->type_index)) controller->draw_barcode(dc, o, zoom);
+    if (CCtrlBarcodeBase* controller = find_controller(o->type_index))
+        draw_in_view(*controller, view_services(), dc, o, zoom);
 }
 
 void CCtrlBarcode::insert_at_point(CCanvasView* view, CPoint point) {

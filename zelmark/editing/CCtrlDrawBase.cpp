@@ -314,14 +314,15 @@ void CCtrlDrawBase::snapshot_selection() {
 void CCtrlDrawBase::draw_selection_marks(int, CDC* dc, CRect clip, int with_rect) {
     for (CDrawBase* o : selection) {
         if (!o) continue;
-        if (with_rect) o->draw_marks(CDrawContext::view(dc, zoom, clip));
-        else o->draw_marks_at(CDrawContext::at(dc, zoom));
+        if (with_rect) o->draw_marks(CDrawContext::view(dc, zoom, clip, view_services()));
+        else o->draw_marks_at(CDrawContext::at(dc, zoom, &view_services()));
     }
 }
 
 void CCtrlDrawBase::draw_objects_by_mode(CDC* dc, CCanvasView* view, double z, int mode, int with_rect, CRect clip) {
     auto draw = [&](CDrawBase* o, bool marks = true) {
-        CDrawContext ctx = with_rect ? CDrawContext::view(dc, z, clip) : CDrawContext::at(dc, z);
+        CDrawContext ctx =
+            with_rect ? CDrawContext::view(dc, z, clip, view_services()) : CDrawContext::at(dc, z, &view_services());
         if (!marks) ctx = ctx.without_marks();
         if (with_rect) o->draw(ctx);
         else o->draw_at(ctx);
@@ -348,7 +349,7 @@ void CCtrlDrawBase::draw_objects_by_mode(CDC* dc, CCanvasView* view, double z, i
 int CCtrlDrawBase::hit_test_selection_handles(int x, int y, int, int) {
     for (CDrawBase* o : selection) {
         if (!o) continue;
-        const int id = o->hit_test_handle(CPoint(x, y), zoom, nullptr);
+        const int id = o->hit_test_handle(CPoint(x, y), zoom, nullptr, view_services());
         if (id != -1) return id;
     }
     return -1;

@@ -145,6 +145,10 @@ public:
     // the work that is handed no view; null when none.
     void set_document(CZelmarkDoc* doc) { document_ = doc; }
     CZelmarkDoc* document() const { return document_; }
+    // The view the canvas draws and hit-tests for (not owned): the edit mode and second flag the
+    // objects' marks and handles show, and where a handle's cursor goes. None: select mode.
+    void set_view_services(CViewServices* view) { view_services_ = view; }
+    CViewServices& view_services() const { return view_services_ ? *view_services_ : CViewServices::none(); }
     // (px, py) turned about (cx, cy) by `angle` radians, clockwise on the screen when positive.
     static platform::CPoint rotate_point(platform::CPoint* out, int cx, int cy, int px, int py, double angle);
     // The same by whole degrees, counter-clockwise on the screen when positive.
@@ -215,6 +219,7 @@ public:
 
 private:
     CZelmarkDoc* document_ = nullptr;
+    CViewServices* view_services_ = nullptr;
 };
 
 } // namespace zelmark

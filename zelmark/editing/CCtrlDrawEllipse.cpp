@@ -179,7 +179,7 @@ void CCtrlDrawEllipse::on_create_button_up(CDC* dc, CCanvasView* view, CPoint po
         shape->corner[2] = CPoint(r.left, r.bottom);
         shape->id = get_next_id(view);
         shape->name = make_name(codes().word, shape->id);
-        shape->draw_at(CDrawContext::at(dc, zoom));
+        shape->draw_at(CDrawContext::at(dc, zoom, &view_services()));
     });
     drag_step = 0;
 }
@@ -217,7 +217,7 @@ void CCtrlDrawEllipse::resize_selection(CDC* dc, CPoint point, double z, int dra
         write_ring(e, P);
         e.reference_scale = z;
         if (draw_flag) {
-            e.draw(CDrawContext::view(dc, z, clip));
+            e.draw(CDrawContext::view(dc, z, clip, view_services()));
             write_ring(e, O);
         }
     };
@@ -318,7 +318,7 @@ void CCtrlDrawEllipse::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
         std::unique_ptr<CEllipse> e = make_temporary();
         if (const CEllipse* p = prototype(get_document(view))) e->copy_from(p);
         lay_dropped(*e, point);
-        e->draw_at(CDrawContext::at(dc, zoom));
+        e->draw_at(CDrawContext::at(dc, zoom, &view_services()));
     });
 }
 

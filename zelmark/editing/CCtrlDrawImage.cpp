@@ -115,7 +115,7 @@ void CCtrlDrawImage::on_create_button_down(CDC* dc, CCanvasView* view, CPoint po
     picture->id = get_next_id(view);
     picture->name = make_name("Picture", picture->id);
     picture->encode_picture();
-    picture->draw_at(CDrawContext::at(dc, zoom));
+    picture->draw_at(CDrawContext::at(dc, zoom, &view_services()));
 }
 
 // ---- Move, resize, rotate ------------------------------------------------------------------------
@@ -148,7 +148,7 @@ void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_
             p.display_size = CPoint(edge(O[0], O[1]), edge(O[0], O[3]));
             p.apply_effects();
             p.reference_scale = z;
-            p.draw(CDrawContext::view(dc, z, clip));
+            p.draw(CDrawContext::view(dc, z, clip, view_services()));
             return;
         }
         p.set_corners(P);
@@ -156,7 +156,7 @@ void CCtrlDrawImage::resize_selection(CDC* dc, CPoint point, double z, int draw_
         p.apply_effects();
         p.reference_scale = z;
         if (draw_flag) {
-            p.draw(CDrawContext::view(dc, z, clip));
+            p.draw(CDrawContext::view(dc, z, clip, view_services()));
             p.set_corners(O);
         }
     };
@@ -228,7 +228,7 @@ void CCtrlDrawImage::preview_drop(CDC* dc, CCanvasView*, CPoint point) {
         std::unique_ptr<CImage> p = platform::allocate<CImage>(0xE80002BEu);
         place_default(*p, point);
         p->encode_picture();
-        p->draw_at(CDrawContext::at(dc, zoom));
+        p->draw_at(CDrawContext::at(dc, zoom, &view_services()));
     });
 }
 

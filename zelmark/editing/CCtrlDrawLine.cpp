@@ -98,7 +98,7 @@ void CCtrlDrawLine::on_create_button_up(CDC* dc, CCanvasView* view, CPoint point
     line->angle = line->get_angle();
     line->id = get_next_id(view);
     line->name = make_name("Line", line->id);
-    line->draw_at(CDrawContext::at(dc, zoom));
+    line->draw_at(CDrawContext::at(dc, zoom, &view_services()));
 }
 
 void CCtrlDrawLine::move_selection(CDC* dc, int dx, int dy, double z, int final_flag, int draw_flag, CRect clip) {
@@ -143,7 +143,7 @@ void CCtrlDrawLine::resize_selection(CDC* dc, CPoint point, double z, int draw_f
         return;
     }
     line->reference_scale = z;
-    if (draw_flag) line->draw(CDrawContext::view(dc, z, clip));
+    if (draw_flag) line->draw(CDrawContext::view(dc, z, clip, view_services()));
 }
 
 int CCtrlDrawLine::object_bounds_query(CRect* out, CDrawBase* object, double z) {
@@ -216,7 +216,7 @@ void CCtrlDrawLine::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
         std::unique_ptr<CLine> line = platform::allocate<CLine>(0xE80002C0u);
         if (CZelmarkDoc* doc = get_document(view)) line->copy_from(doc->prototype_line.get());
         lay_dropped(*line, point);
-        line->draw_at(CDrawContext::at(dc, zoom));
+        line->draw_at(CDrawContext::at(dc, zoom, &view_services()));
     });
 }
 

@@ -122,10 +122,10 @@ void CCtrlDrawText::on_create_button_down(CDC* dc, CCanvasView* view, CPoint poi
         t->font = lf;
         t->text = sample;
         t->reference_scale = zoom;
-        t->draw_at(CDrawContext::at(dc, zoom));
+        t->draw_at(CDrawContext::at(dc, zoom, &view_services()));
         t->id = get_next_id(view);
         t->name = make_name("Text", t->id);
-        t->draw_at(CDrawContext::at(dc, zoom));
+        t->draw_at(CDrawContext::at(dc, zoom, &view_services()));
         data_trees(doc).add_item(5, t->name);
     });
 }
@@ -172,7 +172,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
             t->set_corners(O);
             t->measure_extent(dc, z);
             t->reference_scale = z;
-            t->draw(CDrawContext::view(dc, z, clip));
+            t->draw(CDrawContext::view(dc, z, clip, view_services()));
         };
         // Without a measured text there is nothing to scale the font by.
         if (E.cx <= 0 || E.cy <= 0) return put_back();
@@ -305,7 +305,7 @@ void CCtrlDrawText::resize_selection(CDC* dc, CPoint M, double z, int draw_flag,
         t->measure_extent(dc, z);
         t->reference_scale = z;
         if (draw_flag) {
-            t->draw(CDrawContext::view(dc, z, clip));
+            t->draw(CDrawContext::view(dc, z, clip, view_services()));
             if (!corner) {
                 // An edge drag is only shown while the mouse moves.
                 t->font_info.size = s0;
@@ -402,7 +402,7 @@ void CCtrlDrawText::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
             t->take_device_fonts(doc->font_list);
         }
         lay_dropped(*t, dc, point);
-        t->draw_at(CDrawContext::at(dc, zoom));
+        t->draw_at(CDrawContext::at(dc, zoom, &view_services()));
     });
 }
 
@@ -509,7 +509,7 @@ void CCtrlDrawText::find_handle_owner(CPoint point, double z) {
     CGlobal::guard(0x23A, [&] {
         for (CDrawBase* o : selection) {
             CText* t = checked<CText>(o, 0xE40001A3u);
-            if (t->hit_test_handle(point, z, nullptr) == -1) continue;
+            if (t->hit_test_handle(point, z, nullptr, view_services()) == -1) continue;
             grabbed_object = t;
             return;
         }

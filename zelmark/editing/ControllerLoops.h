@@ -58,7 +58,7 @@ void move_frames(CCtrlDrawBase& c, std::uint32_t location, std::uint32_t code, p
             for (int i = 0; i < Frame::count; ++i) moved[i] = kept[i] + platform::CPoint(dx, dy);
             Frame::write(*t, moved);
             t->reference_scale = z;
-            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip));
+            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip, c.view_services()));
             if (!final_flag) Frame::write(*t, kept);
         }
     });
@@ -79,7 +79,7 @@ void rotate_frames(CCtrlDrawBase& c, std::uint32_t location, std::uint32_t code,
             Frame::write(*t, moved);
             t->reference_scale = z;
             turned(*t);
-            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip));
+            if (draw_flag) t->draw(CDrawContext::view(dc, z, clip, c.view_services()));
             if (!final_flag) Frame::write(*t, kept);
         }
     });
@@ -114,7 +114,7 @@ void grab_frame_handle(CCtrlDrawBase& c, std::uint32_t location, std::uint32_t c
         for (CDrawBase* o : c.selection) {
             T* t = checked<T>(o, code);
             int position = 0;
-            if (t->hit_test_handle(point, z, &position) == -1) continue;
+            if (t->hit_test_handle(point, z, &position, c.view_services()) == -1) continue;
             c.grabbed_object = t;
             handle_index = position;
             t->set_deleted(1);
@@ -253,7 +253,7 @@ void copy_frames_into_document(CCtrlDrawBase& c, const CopyCodes& k, CCommand* s
                 c.selection.push_back(t);
             } else {
                 t->selected = 0;
-                t->draw_at(CDrawContext::at(dc, z));
+                t->draw_at(CDrawContext::at(dc, z, &c.view_services()));
             }
         }
     });

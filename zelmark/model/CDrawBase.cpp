@@ -106,9 +106,9 @@ void CDrawBase::draw(const CDrawContext&) const {}
 void CDrawBase::draw_at(const CDrawContext&) const {}
 void CDrawBase::draw_marks(const CDrawContext&) const {}
 void CDrawBase::draw_marks_at(const CDrawContext&) const {}
-void CDrawBase::draw_marks(platform::CDC*, double, platform::CRect) {}
+void CDrawBase::draw_marks(platform::CDC*, double, platform::CRect, CViewServices&) {}
 
-int CDrawBase::hit_test_handle(CPoint, double, int*) { return kNoHandle; }
+int CDrawBase::hit_test_handle(CPoint, double, int*, CViewServices&) { return kNoHandle; }
 
 void CDrawBase::copy_from(const CDrawBase* s) {
     if (!s || s == this) return;
@@ -197,12 +197,8 @@ void CDrawBase::rotate_point(CPoint* out, int cx, int cy, int x, int y, double a
     out->y = units::trunc(cy + dx * s + dy * c + 0.5);
 }
 
-int CDrawBase::get_view_edit_mode() { return ViewServices::get().edit_mode(); }
-
-int CDrawBase::get_view_flag() { return ViewServices::get().second_flag(); }
-
-void CDrawBase::set_handle_cursor(int handle_id) {
-    ViewServices::get().set_cursor(CMark::get_handle_cursor(handle_id));
+void CDrawBase::set_handle_cursor(CViewServices& view, int handle_id) {
+    view.set_cursor(CMark::get_handle_cursor(handle_id));
 }
 
 } // namespace zelmark

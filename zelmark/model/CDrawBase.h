@@ -50,15 +50,16 @@ public:
     virtual void draw_marks(const CDrawContext& ctx) const;
     virtual void draw_marks_at(const CDrawContext& ctx) const;
     // The handles of a barcode object, drawn by its controller.
-    virtual void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll);
+    virtual void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view);
     virtual void draw_extra() {}
     // The pen's width in view units at `zoom`.
     int pen_width_at(double zoom) const { return units::trunc(line_width * 10.0 * zoom); }
     virtual double get_angle() { return angle; }
     virtual void on_idle() {}
-    // The handle under `point` (view units at `zoom`): kResizeHandle (its position through
-    // `position` when given), kRotateCorner, kRotationCentre or kNoHandle.
-    virtual int hit_test_handle(platform::CPoint point, double zoom, int* position);
+    // The handle under `point` (view units at `zoom`) in `view`'s edit mode: kResizeHandle (its
+    // position through `position` when given), kRotateCorner, kRotationCentre or kNoHandle; the
+    // handle's cursor goes to the view.
+    virtual int hit_test_handle(platform::CPoint point, double zoom, int* position, CViewServices& view);
     // Copies the shared fields, the printable and preview flags included (not the marks nor the
     // data sources).
     virtual void copy_from(const CDrawBase* source);
@@ -93,8 +94,6 @@ public:
     platform::CPoint scaled(platform::CPoint p, double zoom) const;
     // (x, y) turned about the centre by `angle` radians (clockwise on the screen when positive).
     static void rotate_point(platform::CPoint* out, int cx, int cy, int x, int y, double angle);
-    static int get_view_edit_mode();
-    static int get_view_flag();
 
     int get_id() const { return id; }
     void set_id(int v) { id = v; }
@@ -160,7 +159,7 @@ protected:
     void check_loaded_points(const platform::CArchive& ar, const platform::CPoint* points, int count) const;
 
     // Sets the cursor of a handle id through the view.
-    static void set_handle_cursor(int handle_id);
+    static void set_handle_cursor(CViewServices& view, int handle_id);
 
     // The working values of the object's own drawing and editing in the view: neither saved nor
     // copied, and made when first used, so an object only opened and printed holds none. A class

@@ -1,12 +1,14 @@
 #pragma once
 // What one drawing of a label object is given, passed down the draw calls: the device context, the
 // zoom the object is drawn at, the point (view units at that zoom) taken off every position, the
-// device's resolution, and the label being printed (its print position and record). A drawing
-// reads the object and writes the device; nothing of the context stays with the object.
+// device's resolution, the label being printed (its print position and record), and the view whose
+// marks a selected object draws. A drawing reads the object and writes the device; nothing of the
+// context stays with the object.
 #include "platform/gdi/CPoint.h"
 #include "platform/gdi/CRect.h"
 #include "zelmark/model/CLabelContext.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/services/CViewServices.h"
 
 namespace platform {
 class CDC;
@@ -27,18 +29,26 @@ struct CDrawContext {
     // Not 0 on a device counting view units whose every unit is one of its dots (Glyphcast): the
     // resolution at which point sizes become units.
     int font_dpi = 0;
+    // The view whose edit mode the marks show; null: none (select mode).
+    CViewServices* marks_view = nullptr;
 
-    // The view: positions less the scroll rectangle's top-left corner.
-    static CDrawContext view(platform::CDC* dc, double zoom, platform::CRect scroll) {
-        return {dc, zoom, scroll.TopLeft(), 0, nullptr, true, 0};
+    // The view: positions less the scroll rectangle's top-left corner, the marks in the edit mode
+    // of `marks_view`.
+    static CDrawContext view(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& marks_view) {
+        return {dc, zoom, scroll.TopLeft(), 0, nullptr, true, 0, &marks_view};
     }
-    // A device at a zoom without scrolling (previews, label pictures, drags).
-    static CDrawContext at(platform::CDC* dc, double zoom) { return {dc, zoom, {}, 0, nullptr, true, 0}; }
+    // A device at a zoom without scrolling (previews, label pictures, drags); the marks in the
+    // edit mode of `marks_view` when given.
+    static CDrawContext at(platform::CDC* dc, double zoom, CViewServices* marks_view = nullptr) {
+        return {dc, zoom, {}, 0, nullptr, true, 0, marks_view};
+    }
     // A device of `dpi` dots per inch: positions less `origin`, then in dots.
     static CDrawContext device(platform::CDC* dc, double zoom, platform::CPoint origin, int dpi,
                                const CLabelContext* label = nullptr) {
-        return {dc, zoom, origin, dpi, label, false, 0};
+        return {dc, zoom, origin, dpi, label, false, 0, nullptr};
     }
+    // The view of the marks, else the defaults.
+    CViewServices& view_services() const { return marks_view ? *marks_view : CViewServices::none(); }
     // The same drawing without handles.
     CDrawContext without_marks() const {
         CDrawContext c = *this;

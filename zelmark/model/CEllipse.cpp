@@ -255,7 +255,7 @@ void CEllipse::handle_positions(CPoint (&pos)[8], double zoom) const {
     pos[7] = units::middle(P3, P1);
 }
 
-int CEllipse::cursor_turn(const CPoint (&pos)[8], double zoom, CPoint p, bool* centre_hit) {
+int CEllipse::cursor_turn(const CPoint (&pos)[8], double zoom, CPoint p, bool* centre_hit, CViewServices& view) {
     *centre_hit = false;
     const CPoint m = middle_point();
     int k;
@@ -271,32 +271,33 @@ int CEllipse::cursor_turn(const CPoint (&pos)[8], double zoom, CPoint p, bool* c
     } else {
         k = corner[1].y < corner[0].y ? 6 : 2;
     }
-    if (get_view_edit_mode() != 0 && rotation_handle_flag && get_view_flag() &&
+    if (view.edit_mode() != 0 && rotation_handle_flag && view.second_flag() &&
         units::in_handle_box(p, scaled(rotation_center, zoom)))
         *centre_hit = true;
     return k;
 }
 
-int CEllipse::hit_test_handle(CPoint p, double zoom, int* position) {
-    return hit_box_handles(p, zoom, position, true, false);
+int CEllipse::hit_test_handle(CPoint p, double zoom, int* position, CViewServices& view) {
+    return hit_box_handles(p, zoom, position, true, false, view);
 }
 
-int CEllipse::hit_box_handles(CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor) {
+int CEllipse::hit_box_handles(CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor,
+                              CViewServices& view) {
     CPoint pos[8];
     handle_positions(pos, zoom);
     middle_point() = units::middle(pos[0], pos[4]);
     bool centre = false;
-    const int k = cursor_turn(pos, zoom, p, &centre);
+    const int k = cursor_turn(pos, zoom, p, &centre, view);
     if (centre) return kRotationCentre;
-    const bool select = get_view_edit_mode() == 0;
+    const bool select = view.edit_mode() == 0;
     for (int i = 0; i < 8; ++i) {
         if (!units::in_handle_box(p, pos[i])) continue;
         if (!select && i % 2 == 0) {
-            if (rotate_cursor) set_handle_cursor(10);
+            if (rotate_cursor) set_handle_cursor(view, 10);
             return kRotateCorner;
         }
         if (circle_rule && circle && i % 2 == 1) return kNoHandle;
-        set_handle_cursor(CMark::ids[((i + k) % 8 + 8) % 8]);
+        set_handle_cursor(view, CMark::ids[((i + k) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }
@@ -312,7 +313,7 @@ void CEllipse::draw_box_marks(const CDrawContext& ctx, bool in_view, bool circle
     const CPoint poly[5] = {P[0], P[1], P[3], P[2], P[0]};
     const CPoint mids[4] = {units::middle(P[0], P[2]), units::middle(P[0], P[1]), units::middle(P[1], P[3]),
                             units::middle(P[2], P[3])};
-    const bool select = get_view_edit_mode() == 0;
+    const bool select = ctx.view_services().edit_mode() == 0;
     const int flag = in_view ? handle_color_flag : 1;
     CMark::draw_outline(dc, poly, 5, in_view && select ? handle_color_flag : 1);
     for (int i = 0; i < 4; ++i) {

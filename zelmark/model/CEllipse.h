@@ -19,7 +19,7 @@ public:
     void draw_at(const CDrawContext& ctx) const override;
     void draw_marks(const CDrawContext& ctx) const override;
     void draw_marks_at(const CDrawContext& ctx) const override;
-    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position, CViewServices& view) override;
     void copy_from(const CDrawBase* source) override;
     // The region of the whole turned box.
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;
@@ -75,10 +75,12 @@ protected:
     void handle_positions(platform::CPoint (&pos)[8], double zoom) const;
     // Steps 1 to 3 of the handle hit test: the middle point, the cursor turn, the rotation-centre
     // handle. Returns true with `result` set when the rotation centre was hit.
-    int cursor_turn(const platform::CPoint (&pos)[8], double zoom, platform::CPoint p, bool* centre_hit);
+    int cursor_turn(const platform::CPoint (&pos)[8], double zoom, platform::CPoint p, bool* centre_hit,
+                    CViewServices& view);
     // The handle hit test of the box; `circle_rule`: the circle flag makes the edge middles
     // inactive; `rotate_cursor`: a corner hit in rotate mode sets the rotate cursor.
-    int hit_box_handles(platform::CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor);
+    int hit_box_handles(platform::CPoint p, double zoom, int* position, bool circle_rule, bool rotate_cursor,
+                        CViewServices& view);
     // The box with the handles of the view (steps of the ellipse's handle drawing).
     void draw_box_marks(const CDrawContext& ctx, bool in_view, bool circle_rule) const;
     // Bezier points and foci; then each of the 13 points mapped by `map`.

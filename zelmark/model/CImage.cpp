@@ -461,7 +461,7 @@ void CImage::set_rotation_center(int mode, int x, int y) {
     else units::clockwise_box_centre(corners, mode, &rotation_center);
 }
 
-int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
+int CImage::hit_test_handle(CPoint p, double zoom, int* position, CViewServices& view) {
     CPoint c[4];
     corners_at(c, zoom, CPoint());
     const CPoint pos[8] = {c[0], units::middle(c[0], c[1]), c[1], units::middle(c[1], c[2]),
@@ -480,18 +480,18 @@ int CImage::hit_test_handle(CPoint p, double zoom, int* position) {
     } else {
         k = corners[1].y < corners[0].y ? 6 : 2;
     }
-    const bool select = get_view_edit_mode() == 0;
-    if (!select && rotation_handle_flag && get_view_flag() && units::in_handle_box(p, scaled(rotation_center, zoom)))
+    const bool select = view.edit_mode() == 0;
+    if (!select && rotation_handle_flag && view.second_flag() && units::in_handle_box(p, scaled(rotation_center, zoom)))
         return kRotationCentre;
     for (int i = 0; i < 8; ++i) {
         if (!units::in_handle_box(p, pos[i])) continue;
         if (!select && i % 2 == 0) {
-            set_handle_cursor(10);
+            set_handle_cursor(view, 10);
             return kRotateCorner;
         }
         if (size_mode == 0) continue;
         if (i % 2 == 1 && keep_proportion) return kNoHandle;
-        set_handle_cursor(CMark::ids[((i + k) % 8 + 8) % 8]);
+        set_handle_cursor(view, CMark::ids[((i + k) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }
@@ -511,7 +511,7 @@ void CImage::draw_marks(const CDrawContext& ctx) const {
     const int f = handle_color_flag;
     const bool inactive = !picture_loaded || size_mode == 0;
     CMark::draw_outline(dc, poly, 5, f);
-    if (get_view_edit_mode() == 0) {
+    if (ctx.view_services().edit_mode() == 0) {
         const int corner_style = inactive ? 1 : 0;
         const int mid_style = inactive || keep_proportion ? 1 : 0;
         for (const CPoint& p : c) CMark::draw_square_mark(dc, p.x, p.y, corner_style, f);
@@ -532,7 +532,7 @@ void CImage::draw_marks_at(const CDrawContext& ctx) const {
     const CPoint mids[4] = {units::middle(c[0], c[1]), units::middle(c[1], c[2]), units::middle(c[2], c[3]),
                             units::middle(c[3], c[0])};
     CMark::draw_outline(dc, poly, 5, 1);
-    if (get_view_edit_mode() == 0) {
+    if (ctx.view_services().edit_mode() == 0) {
         const int first = picture_loaded ? 2 : 3, rest = picture_loaded ? 0 : 1;
         for (int i = 0; i < 4; ++i) CMark::draw_square_mark(dc, c[i].x, c[i].y, i == 0 ? first : rest, 1);
         for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, rest, 1);

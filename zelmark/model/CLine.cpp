@@ -119,11 +119,11 @@ std::unique_ptr<platform::CRgn> CLine::create_region(double zoom) {
     return rgn;
 }
 
-int CLine::hit_test_handle(CPoint p, double zoom, int*) {
+int CLine::hit_test_handle(CPoint p, double zoom, int*, CViewServices& view) {
     const CPoint a = scaled(first_corner, zoom), b = scaled(second_corner, zoom);
     if (!units::in_handle_box(p, a) && !units::in_handle_box(p, b)) return kNoHandle;
-    if (get_view_edit_mode() != 0) return kRotateCorner;
-    set_handle_cursor(1);
+    if (view.edit_mode() != 0) return kRotateCorner;
+    set_handle_cursor(view, 1);
     return kResizeHandle;
 }
 
@@ -133,7 +133,7 @@ void CLine::draw_marks(const CDrawContext& ctx) const {
                            ctx.to_device(scaled(second_corner, ctx.scale))};
     const CPoint m = units::middle(pts[0], pts[1]);
     CMark::draw_outline(dc, pts, 2, handle_color_flag);
-    if (get_view_edit_mode() == 0) {
+    if (ctx.view_services().edit_mode() == 0) {
         CMark::draw_square_mark(dc, pts[0].x, pts[0].y, 0, handle_color_flag);
         CMark::draw_square_mark(dc, m.x, m.y, 3, handle_color_flag);
         CMark::draw_square_mark(dc, pts[1].x, pts[1].y, 0, handle_color_flag);

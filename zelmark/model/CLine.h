@@ -22,7 +22,7 @@ public:
     // The angle from the ends (between -pi/2 and +pi/2), stored in the base.
     double get_angle() override;
     // 20 (an end in select mode), 4 (an end in rotate or data-edit mode) or -1.
-    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position, CViewServices& view) override;
     void copy_from(const CDrawBase* source) override;
     // The region of the hit band; null after a failure (shown in the error box).
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;

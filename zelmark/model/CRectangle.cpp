@@ -198,8 +198,8 @@ std::unique_ptr<platform::CRgn> CRectangle::create_region(double zoom) {
     return rgn;
 }
 
-int CRectangle::hit_test_handle(CPoint p, double zoom, int* position) {
-    return hit_box_handles(p, zoom, position, false, true);
+int CRectangle::hit_test_handle(CPoint p, double zoom, int* position, CViewServices& view) {
+    return hit_box_handles(p, zoom, position, false, true, view);
 }
 
 int CRectangle::get_axis_box(int, int, CPoint* point, int* width, int* height, double z) const {

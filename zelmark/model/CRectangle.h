@@ -14,7 +14,7 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void draw(const CDrawContext& ctx) const override;
     void draw_at(const CDrawContext& ctx) const override;
-    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position, CViewServices& view) override;
     void copy_from(const CDrawBase* source) override;
     // The border band (the whole outer shape when filled).
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;

@@ -350,7 +350,7 @@ void CText::draw_marks(const CDrawContext& ctx) const {
     const CPoint mids[4] = {units::middle(c[0], c[3]), units::middle(c[0], c[1]), units::middle(c[1], c[2]),
                             units::middle(c[3], c[2])};
     const int mid_style = font_info.device_font ? 1 : 0;
-    if (get_view_edit_mode() == 0) {
+    if (ctx.view_services().edit_mode() == 0) {
         CMark::draw_outline(dc, poly, 5, handle_color_flag);
         for (const CPoint& p : c) CMark::draw_square_mark(dc, p.x, p.y, 0, handle_color_flag);
         for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
@@ -370,7 +370,7 @@ void CText::draw_marks_at(const CDrawContext& ctx) const {
     const CPoint poly[5] = {c[0], c[1], c[2], c[3], c[0]};
     const CPoint mids[4] = {units::middle(c[0], c[3]), units::middle(c[0], c[1]), units::middle(c[1], c[2]),
                             units::middle(c[3], c[2])};
-    const bool select = get_view_edit_mode() == 0;
+    const bool select = ctx.view_services().edit_mode() == 0;
     CMark::draw_outline(dc, poly, 5, 1);
     for (int i = 0; i < 4; ++i) {
         const int style = i == 0 ? 2 : 0;
@@ -381,7 +381,7 @@ void CText::draw_marks_at(const CDrawContext& ctx) const {
     for (const CPoint& p : mids) CMark::draw_square_mark(dc, p.x, p.y, mid_style, handle_color_flag);
 }
 
-int CText::hit_test_handle(CPoint p, double zoom, int* position) {
+int CText::hit_test_handle(CPoint p, double zoom, int* position, CViewServices& view) {
     CPoint c[4];
     corners_at(c, zoom, CPoint());
     const CPoint pos[8] = {c[0], units::middle(c[0], c[1]), c[1], units::middle(c[1], c[2]),
@@ -398,15 +398,15 @@ int CText::hit_test_handle(CPoint p, double zoom, int* position) {
     if (t.x > m.x && t.y == m.y) q = 0, a = units::kThirdPiF;
     if (t.x < m.x && t.y == m.y) q = 0, a = units::kThirdPiF;
     const int b = units::trunc(2 * q + a / units::kSixthPiF);
-    const bool select = get_view_edit_mode() == 0;
+    const bool select = view.edit_mode() == 0;
     for (int i = 0; i < 8; ++i) {
         if (font_info.device_font && i % 2 == 1) continue;
         if (!units::in_handle_box(p, pos[i])) continue;
         if (!select && i % 2 == 0) {
-            set_handle_cursor(10);
+            set_handle_cursor(view, 10);
             return kRotateCorner;
         }
-        set_handle_cursor(CMark::ids[((i + b) % 8 + 8) % 8]);
+        set_handle_cursor(view, CMark::ids[((i + b) % 8 + 8) % 8]);
         if (position) *position = i;
         return kResizeHandle;
     }

@@ -29,7 +29,7 @@ public:
     void draw_at(const CDrawContext& ctx) const override;
     void draw_marks(const CDrawContext& ctx) const override;
     void draw_marks_at(const CDrawContext& ctx) const override;
-    int hit_test_handle(platform::CPoint point, double zoom, int* position) override;
+    int hit_test_handle(platform::CPoint point, double zoom, int* position, CViewServices& view) override;
     void copy_from(const CDrawBase* source) override;
     void take_device_fonts(const FontList& fonts) override;
     std::unique_ptr<platform::CRgn> create_region(double zoom) override;

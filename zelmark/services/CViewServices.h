@@ -1,8 +1,8 @@
 #pragma once
-// What the label objects ask of the active view of the main window: its edit mode, its second
-// drawing flag, and the cursor over a handle. The shell implements it; without a shell the view
-// is in select mode with the flag set and cursors go nowhere.
-#include "zelmark/services/ServiceSlot.h"
+// What the label objects ask of the view that draws or hit-tests them: its edit mode, its second
+// drawing flag, and the cursor over a handle. The editing view implements it and hands it down
+// with each marks drawing and hit test; without a view (the defaults) the objects are in select
+// mode with the flag set and cursors go nowhere.
 
 namespace zelmark {
 
@@ -26,11 +26,12 @@ public:
     virtual int second_flag() { return 1; }
     // The cursor a hit handle asks for.
     virtual void set_cursor(HandleCursor cursor) { (void)cursor; }
-};
 
-// The label objects' one way to their view: they are handed no view in their hit tests and mark
-// drawing. The program installs none (select mode, flag set); tests install one to drive rotate
-// mode.
-using ViewServices = ServiceSlot<CViewServices>;
+    // No view: the defaults.
+    static CViewServices& none() {
+        static CViewServices v;
+        return v;
+    }
+};
 
 } // namespace zelmark

@@ -67,18 +67,21 @@ bool CZelmarkView::run_command(std::uint32_t id) {
     case ID_DRAW_IMAGE:
     case ID_DRAW_IMAGE_MENU: m_canvas.use_image_tool(); return true;
     case ID_MODE_ROTATE:
-        edit_mode = 1;
+        // The mode the mouse handlers keep (they take the requested mode at each press and move).
+        edit_mode = requested_edit_mode = 1;
         with_dc([&](platform::CDC* dc) { m_canvas.enter_rotate_mode(dc, this); });
+        // The selection's marks in the mode's look.
+        Invalidate();
         return true;
     case ID_MODE_INITIAL:
     case ID_MODE_SELECT:
-        edit_mode = 0;
+        edit_mode = requested_edit_mode = 0;
         with_dc([&](platform::CDC* dc) { m_canvas.enter_select_mode(dc, this); });
         Invalidate();
         repaint();
         return true;
     case ID_MODE_DATA_EDIT:
-        edit_mode = 2;
+        edit_mode = requested_edit_mode = 2;
         with_dc([&](platform::CDC* dc) { m_canvas.enter_data_edit_mode(dc, this); });
         return true;
     case ID_EDIT_UNDO: with_dc([&](platform::CDC* dc) { m_canvas.undo(dc, this); }); return true;

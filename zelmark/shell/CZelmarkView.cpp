@@ -72,6 +72,7 @@ CZelmarkView::CZelmarkView(CZelmarkDoc* doc, QWidget* parent) : QAbstractScrollA
     client_rect = platform::CRect(0, 0, 0, 0);
     host_ = std::make_unique<CShellCanvasHost>(*this);
     m_canvas.set_host(host_.get());
+    m_canvas.set_view_services(&object_view());
     m_canvas.set_component_holder(std::make_unique<CComShapesHolder>());
     print_host_ = std::make_unique<CViewPrintHost>(*this);
     m_print = std::make_unique<CPrintJob>(
@@ -148,6 +149,21 @@ std::unique_ptr<platform::CDC> CZelmarkView::prepared_dc() {
 }
 
 CCtrlNameAddressRef* CZelmarkView::get_controller_table() { return m_canvas.get_controller_table(); }
+
+void CZelmarkView::show_handle_cursor(HandleCursor cursor) {
+    // The program's cursor resources (CShellCanvasHost); none: the arrow.
+    int id = 0;
+    switch (cursor) {
+    case HandleCursor::none: break;
+    case HandleCursor::size_all: id = 300; break;
+    case HandleCursor::size_nwse: id = 302; break;
+    case HandleCursor::size_ns: id = 305; break;
+    case HandleCursor::size_nesw: id = 303; break;
+    case HandleCursor::size_we: id = 304; break;
+    case HandleCursor::rotate: id = 286; break;
+    }
+    host_->set_cursor(id);
+}
 
 platform::CPoint CZelmarkView::to_logical(const QPointF& p) const {
     return platform::CPoint(static_cast<int>(std::floor(p.x())) + horizontalScrollBar()->value(),

@@ -45,6 +45,7 @@ public:
     platform::CPoint get_scroll_position() override;
     std::unique_ptr<platform::CDC> get_client_dc() override;
     CCtrlNameAddressRef* get_controller_table() override;
+    void show_handle_cursor(HandleCursor cursor) override;
 
     // The child frame that holds the view (its window and its rulers) and the window that holds the
     // child frames.

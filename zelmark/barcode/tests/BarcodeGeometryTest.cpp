@@ -220,7 +220,7 @@ TEST(BarcodeGeometry, SelectionMarksDrawnAroundTheObject) {
     image.fill(Qt::white);
     platform::CDC dc;
     ASSERT_TRUE(dc.AttachImage(&image));
-    o.draw_marks(&dc, 1.0, platform::CRect(10, 20, 0, 0));
+    o.draw_marks(&dc, 1.0, platform::CRect(10, 20, 0, 0), CViewServices::none());
     dc.DeleteDC();
     // A handle at every mark, moved back by the scroll; the centre keeps its place.
     for (int h : {1, 2, 3, 4, 6, 7, 8, 9}) {

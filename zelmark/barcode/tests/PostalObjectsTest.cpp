@@ -187,7 +187,7 @@ TEST(PostalMarks, CornerLockMarksCornersLikeEdges) {
         image.fill(Qt::white);
         platform::CDC dc;
         ASSERT_TRUE(dc.AttachImage(&image));
-        o.draw_marks(&dc, 1.0, platform::CRect(0, 0, 0, 0));
+        o.draw_marks(&dc, 1.0, platform::CRect(0, 0, 0, 0), CViewServices::none());
         dc.DeleteDC();
         const QRgb white = qRgb(255, 255, 255);
         // Inside a mark: white for edge marks, the handle colour for corners without the lock.

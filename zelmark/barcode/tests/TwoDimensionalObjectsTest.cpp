@@ -155,10 +155,10 @@ TEST(TwoDimensionalGeometry, RotationCentreFollowsTheSymbol) {
     dc.AttachImage(&image);
     o.origin_x = 100;
     o.update_handles(1.0, 0);
-    o.draw_marks(&dc, 1.0, CRect());
+    o.draw_marks(&dc, 1.0, CRect(), CViewServices::none());
     EXPECT_EQ(o.rotation_center, CPoint(145, 45));
     o.set_rotation_center(0, 7, 8);
-    o.draw_marks(&dc, 1.0, CRect());
+    o.draw_marks(&dc, 1.0, CRect(), CViewServices::none());
     EXPECT_EQ(o.rotation_center, CPoint(7, 8));
     o.set_rotation_center(12, 1, 1);
     EXPECT_EQ(o.rotation_center_mode, 12);

@@ -497,14 +497,13 @@ TEST(PostalPaint, RotationsAndFractionalModules) {
 TEST(PostalHandles, CornerHitTest) {
     CCtrlBarcode_PostNet postnet;
     TestView view;
-    ViewServices::Scoped guard(&view);
     auto o = ctrltest::new_object<CBarcode_PostNet>(postnet, "12345", 100, 50);
     Canvas canvas(600, 200);
     postnet.draw_barcode(&canvas.dc, o.get(), 1.0);
     auto at = [&](int handle, int dx = 0, int dy = 0) {
         o->update_handles(1.0, 0);
         const CPoint m = o->mark(handle);
-        return postnet.hit_test_handles(o.get(), m.x + dx, m.y + dy, 1.0);
+        return postnet.hit_test_handles(o.get(), m.x + dx, m.y + dy, 1.0, view);
     };
     // With the corner lock set: no handle at all.
     EXPECT_EQ(at(1), -1);

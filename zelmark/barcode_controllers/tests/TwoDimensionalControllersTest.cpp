@@ -320,7 +320,6 @@ TEST(TwoDimensionalControllers, MaxiCodePrintedAtAnyResolution) {
 
 TEST(TwoDimensionalControllers, CornerHandles) {
     View view;
-    ViewServices::Scoped guard(&view);
     CCtrlBarcode_QrCode controller;
     CBarcode_QrCode o;
     o.reference_scale = 1.0;
@@ -339,23 +338,24 @@ TEST(TwoDimensionalControllers, CornerHandles) {
     for (const Case& c : cases) {
         view.mode = c.mode;
         view.cursor = HandleCursor::none;
-        EXPECT_EQ(controller.hit_test_corners(&o, c.x, c.y, 1.0), c.hit) << c.x << "," << c.y << " mode " << c.mode;
+        EXPECT_EQ(controller.hit_test_corners(&o, c.x, c.y, 1.0, view), c.hit)
+            << c.x << "," << c.y << " mode " << c.mode;
         EXPECT_EQ(view.cursor, c.cursor) << c.x << "," << c.y;
     }
     // Turned a quarter the codes keep to the screen's corners.
     o.rotation_degrees = 90;
     view.mode = 0;
-    EXPECT_EQ(controller.hit_test_corners(&o, 100, 100, 1.0), 0x1f);
+    EXPECT_EQ(controller.hit_test_corners(&o, 100, 100, 1.0, view), 0x1f);
     // MaxiCode is never resized: a corner only starts a rotation.
     CCtrlBarcode_Maxi maxi_controller;
     CBarcode_MaxiCode maxi;
     maxi.reference_scale = 1.0;
     view.cursor = HandleCursor::none;
-    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 0, 0, 1.0), -1);
-    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 264, 264, 1.0), -1);
+    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 0, 0, 1.0, view), -1);
+    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 264, 264, 1.0, view), -1);
     EXPECT_EQ(view.cursor, HandleCursor::none);
     view.mode = 1;
-    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 264, 264, 1.0), 4);
+    EXPECT_EQ(maxi_controller.hit_test_corners(&maxi, 264, 264, 1.0, view), 4);
 }
 
 namespace {

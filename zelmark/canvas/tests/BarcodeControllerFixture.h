@@ -61,7 +61,7 @@ public:
 
 class Env {
 public:
-    explicit Env(int dpi = 203) : printer_guard_(&printers), modes_guard_(&modes) {
+    explicit Env(int dpi = 203) : printer_guard_(&printers) {
         auto& p = printers.add("Label printer", {{256, "Label", 1000, 600}});
         p.dpi_x = p.dpi_y = dpi;
         printers.default_name = "Label printer";
@@ -79,7 +79,6 @@ public:
 
 private:
     platform::ScopedPrinterBackend printer_guard_;
-    zelmark::ViewServices::Scoped modes_guard_;
 };
 
 // A view whose controller table has the canvas's kind names.
@@ -98,6 +97,8 @@ struct Label {
         // As the canvas attaches its controllers.
         texts.set_document(&doc);
         barcodes.set_document(&doc);
+        texts.set_view_services(&env.modes);
+        barcodes.set_view_services(&env.modes);
         view.table.set_entry(zelmark::CDrawBase::kText, "text", &texts);
         view.table.set_entry(zelmark::CDrawBase::kBarcode, "barcode", &barcodes);
         dc.CreateCompatibleDC(nullptr);

@@ -28,6 +28,7 @@ struct SecondView {
         screen.fill(0xFFFFFFFF);
         dc.AttachImage(&screen);
         dc.SetViewportOrg(-2400, -2400);
+        canvas.set_view_services(&view.object_view());
         canvas.attach_command_editor(&view);
         canvas.set_zoom(1.0);
         paint();

@@ -87,7 +87,7 @@ TEST(ObjectDrawing, LineAtTwoZoomsAndInPrinterDots) {
     Canvas d(50, 50);
     line.set_deleted(1);
     line.selected = 1;
-    line.draw(CDrawContext::view(&d.dc, 1.0, {}));
+    line.draw(CDrawContext::view(&d.dc, 1.0, {}, CViewServices::none()));
     EXPECT_TRUE(d.ink(kBlack).isEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST(ObjectDrawing, EllipseOutlineAndFill) {
         e.line_width = 0.1;
         e.fill = 1;
         e.background_color = 0x00FF00;
-        e.draw(CDrawContext::view(&c.dc, zoom, {}));
+        e.draw(CDrawContext::view(&c.dc, zoom, {}, CViewServices::none()));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
         EXPECT_EQ(c.at(z(110), z(60)), kGreen) << zoom; // middle
         EXPECT_EQ(c.at(z(110), z(10)), kBlack) << zoom; // top of the curve
@@ -179,7 +179,7 @@ TEST(ObjectDrawing, TextPaintModes) {
         t.reference_scale = 1.0;
         t.fill = k.fill, t.outline = k.outline, t.font_info.white_on_black = k.white_on_black;
         t.background_color = 0x00FF00;
-        t.draw(CDrawContext::view(&c.dc, 1.0, {}));
+        t.draw(CDrawContext::view(&c.dc, 1.0, {}, CViewServices::none()));
         EXPECT_EQ(!c.ink(kBlack).isEmpty(), k.black_ink) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kGreen).isEmpty(), k.green_cell) << k.fill << k.outline << k.white_on_black;
         EXPECT_EQ(!c.ink(kWhite).isEmpty(), k.white_ink) << k.fill << k.outline << k.white_on_black;
@@ -195,7 +195,7 @@ TEST(ObjectDrawing, PictureLeavesOutTheKeyColour) {
         p.set_source_picture(modeltest::sample_picture());
         p.display_size = {60, 40};
         p.place_corners(10, 10);
-        p.draw(CDrawContext::view(&c.dc, zoom, {}));
+        p.draw(CDrawContext::view(&c.dc, zoom, {}, CViewServices::none()));
         const auto z = [zoom](int v) { return static_cast<int>(v * zoom); };
         EXPECT_EQ(p.display_size, CPoint(60, 40));   // drawing leaves the stored size alone
         EXPECT_EQ(c.at(z(14), z(14)), kRed) << zoom; // key-coloured pixel: transparent
@@ -225,7 +225,7 @@ TEST(ObjectDrawing, EqualPicturesShareTheirPixelsAndChangeApart) {
     EXPECT_EQ(a->source_picture()->image().constBits(), b->source_picture()->image().constBits());
     auto shown = [](const CImage& p) {
         Canvas c(80, 60, kRed);
-        p.draw(CDrawContext::view(&c.dc, 1.0, {}));
+        p.draw(CDrawContext::view(&c.dc, 1.0, {}, CViewServices::none()));
         c.dc.DeleteDC();
         return c.img;
     };
@@ -266,7 +266,7 @@ TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     EXPECT_EQ(p.display_picture().image().pixel(39, 0) & 0xFFFFFF, 0xFFFFFEu);
     // Drawn so: each source pixel is 10 x 10 units; the key-coloured one leaves the red through.
     Canvas down_drawn(120, 80, kRed);
-    p.draw(CDrawContext::view(&down_drawn.dc, 1.0, {}));
+    p.draw(CDrawContext::view(&down_drawn.dc, 1.0, {}, CViewServices::none()));
     EXPECT_EQ(down_drawn.at(95, 15), kRed);
     EXPECT_EQ(down_drawn.at(65, 65), kWhite);
     EXPECT_EQ(down_drawn.at(65, 15), kBlue);
@@ -277,7 +277,7 @@ TEST(ObjectDrawing, PictureTurnsByItsCorners) {
     p.apply_effects();
     EXPECT_EQ(p.display_picture().image().pixel(59, 39) & 0xFFFFFF, 0xFFFFFEu);
     Canvas flipped_drawn(120, 80, kRed);
-    p.draw(CDrawContext::view(&flipped_drawn.dc, 1.0, {}));
+    p.draw(CDrawContext::view(&flipped_drawn.dc, 1.0, {}, CViewServices::none()));
     EXPECT_EQ(flipped_drawn.at(65, 45), kRed);
     EXPECT_EQ(flipped_drawn.at(15, 15), kWhite);
     EXPECT_EQ(flipped_drawn.at(40, 30), kBlue);
@@ -392,8 +392,9 @@ TEST(ObjectDrawing, ALargePictureDrawsOnlyThePartInView) {
             ASSERT_GT(b.Width(), 1600) << zoom;
             Canvas c(800, 600, kRed);
             const CPoint origin(b.left + b.Width() / 3, b.top + b.Height() / 3);
-            const CDrawContext ctx = dpi == 0 ? CDrawContext::view(&c.dc, zoom, {origin.x, origin.y, 0, 0})
-                                              : CDrawContext::device(&c.dc, zoom, origin, dpi);
+            const CDrawContext ctx =
+                dpi == 0 ? CDrawContext::view(&c.dc, zoom, {origin.x, origin.y, 0, 0}, CViewServices::none())
+                         : CDrawContext::device(&c.dc, zoom, origin, dpi);
             p->draw(ctx);
             // Where a source pixel's middle falls in the window, the window shows that pixel.
             int checked = 0;

@@ -31,7 +31,6 @@ struct TestView : CViewServices {
 class Geometry : public ::testing::Test {
 protected:
     TestView view;
-    ViewServices::Scoped guard{&view};
 };
 
 template <class T> void set_box(T& o, CPoint c1, CPoint c2, CPoint c3, CPoint c4) {
@@ -182,13 +181,13 @@ TEST_F(Geometry, LineHandlesAndRotationCentre) {
     line.first_corner = {100, 100};
     line.second_corner = {300, 100};
     int untouched = 77;
-    EXPECT_EQ(line.hit_test_handle({96, 100}, 1.0, &untouched), 20);
+    EXPECT_EQ(line.hit_test_handle({96, 100}, 1.0, &untouched, view), 20);
     EXPECT_EQ(view.cursor, HandleCursor::size_all);
     EXPECT_EQ(untouched, 77);
-    EXPECT_EQ(line.hit_test_handle({104, 100}, 1.0, nullptr), -1);
-    EXPECT_EQ(line.hit_test_handle({300, 96}, 1.0, nullptr), 20);
+    EXPECT_EQ(line.hit_test_handle({104, 100}, 1.0, nullptr, view), -1);
+    EXPECT_EQ(line.hit_test_handle({300, 96}, 1.0, nullptr, view), 20);
     view.mode = 1;
-    EXPECT_EQ(line.hit_test_handle({300, 100}, 1.0, nullptr), 4);
+    EXPECT_EQ(line.hit_test_handle({300, 100}, 1.0, nullptr, view), 4);
     line.set_rotation_center(0, 7, 9);
     EXPECT_EQ(line.rotation_center, CPoint(7, 9));
     line.set_rotation_center(5, 0, 0);
@@ -242,26 +241,26 @@ TEST_F(Geometry, BoxHandlesTurnTheirCursorsAndHonourTheCircleFlag) {
     const CPoint positions[8] = {{0, 0}, {100, 0}, {200, 0}, {200, 50}, {200, 100}, {100, 100}, {0, 100}, {0, 50}};
     for (int i = 0; i < 8; ++i) {
         int pos = -1;
-        EXPECT_EQ(e.hit_test_handle(positions[i] + CPoint(-4, 3), 1.0, &pos), 20) << i;
+        EXPECT_EQ(e.hit_test_handle(positions[i] + CPoint(-4, 3), 1.0, &pos, view), 20) << i;
         EXPECT_EQ(pos, i);
         EXPECT_EQ(view.cursor, CMark::get_handle_cursor(2 + i)) << i;
     }
-    EXPECT_EQ(e.hit_test_handle({4, 0}, 1.0, nullptr), -1);
+    EXPECT_EQ(e.hit_test_handle({4, 0}, 1.0, nullptr, view), -1);
     e.circle = 1;
     e.rotation_center = {1000, 1000};
-    EXPECT_EQ(e.hit_test_handle({100, 0}, 1.0, nullptr), -1);
+    EXPECT_EQ(e.hit_test_handle({100, 0}, 1.0, nullptr, view), -1);
     view.mode = 1;
-    EXPECT_EQ(e.hit_test_handle({100, 0}, 1.0, nullptr), -1);
-    EXPECT_EQ(e.hit_test_handle({0, 0}, 1.0, nullptr), 4);
+    EXPECT_EQ(e.hit_test_handle({100, 0}, 1.0, nullptr, view), -1);
+    EXPECT_EQ(e.hit_test_handle({0, 0}, 1.0, nullptr, view), 4);
     e.set_rotation_center(5, 0, 0);
-    EXPECT_EQ(e.hit_test_handle({101, 49}, 1.0, nullptr), 3);
+    EXPECT_EQ(e.hit_test_handle({101, 49}, 1.0, nullptr, view), 3);
     // A rectangle ignores the circle flag and sets the rotate cursor on a corner.
     CRectangle r;
     set_box(r, {0, 0}, {200, 0}, {0, 100}, {200, 100});
     r.circle = 1;
-    EXPECT_EQ(r.hit_test_handle({200, 100}, 1.0, nullptr), 4);
+    EXPECT_EQ(r.hit_test_handle({200, 100}, 1.0, nullptr, view), 4);
     EXPECT_EQ(view.cursor, HandleCursor::rotate);
-    EXPECT_EQ(r.hit_test_handle({100, 0}, 1.0, nullptr), 20);
+    EXPECT_EQ(r.hit_test_handle({100, 0}, 1.0, nullptr, view), 20);
 }
 
 TEST_F(Geometry, RotationCentreModesReadLikeAKeypad) {
@@ -376,13 +375,13 @@ TEST_F(Geometry, TextFontSizesAngleAndHandles) {
     const CPoint positions[8] = {{0, 0}, {100, 0}, {200, 0}, {200, 50}, {200, 100}, {100, 100}, {0, 100}, {0, 50}};
     for (int i = 0; i < 8; ++i) {
         int pos = -1;
-        EXPECT_EQ(t.hit_test_handle(positions[i], 1.0, &pos), 20) << i;
+        EXPECT_EQ(t.hit_test_handle(positions[i], 1.0, &pos, view), 20) << i;
         EXPECT_EQ(view.cursor, CMark::get_handle_cursor(2 + i)) << i;
     }
     t.font_info.device_font = 1;
-    EXPECT_EQ(t.hit_test_handle({100, 0}, 1.0, nullptr), -1);
+    EXPECT_EQ(t.hit_test_handle({100, 0}, 1.0, nullptr, view), -1);
     view.mode = 2;
-    EXPECT_EQ(t.hit_test_handle({200, 100}, 1.0, nullptr), 4);
+    EXPECT_EQ(t.hit_test_handle({200, 100}, 1.0, nullptr, view), 4);
     // Quarter turn: corners 0 and 1 on one vertical.
     set_text_box(t, {100, 0}, {100, 200}, {0, 200}, {0, 0});
     EXPECT_FLOAT_EQ(static_cast<float>(t.update_angle()), static_cast<float>(-M_PI / 2));

@@ -93,20 +93,19 @@ TEST(Picture, HandlesFollowTheSizeModeAndProportion) {
         int mode = 0;
         int edit_mode() override { return mode; }
     } view;
-    ViewServices::Scoped guard(&view);
     auto p = picture_on_label();
     CPoint c[4];
     p->get_corners(c);
     const CPoint top_middle((c[0].x + c[1].x) / 2, c[0].y);
-    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 20);
-    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), -1); // keep-proportion
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr, view), 20);
+    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr, view), -1); // keep-proportion
     p->keep_proportion = 0;
-    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr), 20);
+    EXPECT_EQ(p->hit_test_handle(top_middle, 1.0, nullptr, view), 20);
     p->size_mode = 0;
-    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), -1);
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr, view), -1);
     view.mode = 1;
     p->rotation_center = {1000, 1000};
-    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr), 4); // corners still turn it
+    EXPECT_EQ(p->hit_test_handle(c[2], 1.0, nullptr, view), 4); // corners still turn it
 }
 
 TEST(Picture, OversizedDisplaySizesAreNotBuilt) {

@@ -220,6 +220,32 @@ int first_ink_row(const QImage& picture, const platform::CRect& bounds_at_1) {
     return -1;
 }
 
+// The pointer over a handle of the selected object shows the handle's cursor in the view's mode;
+// rotate mode stays while the mouse moves.
+TEST_F(EditorSession, HandlesShowTheirCursorInTheViewsMode) {
+    ASSERT_TRUE(start());
+    frame().on_command(ID_LABEL_FULL);
+    QApplication::processEvents();
+    frame().on_command(ID_DRAW_RECT);
+    drag(at(20, 20), at(40, 30));
+    frame().on_command(ID_MODE_SELECT);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at(30, 20));
+    ASSERT_TRUE(view()->m_canvas.has_selection());
+    auto cursor_over = [&](QPoint p) {
+        QTest::mouseMove(view()->viewport(), p);
+        return view()->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(cursor_over(at(40, 30)), Qt::SizeFDiagCursor);
+    EXPECT_EQ(cursor_over(at(30, 30)), Qt::SizeVerCursor);
+    EXPECT_EQ(cursor_over(at(60, 60)), Qt::ArrowCursor);
+    frame().on_command(ID_MODE_ROTATE);
+    EXPECT_EQ(cursor_over(at(40, 30)), Qt::ClosedHandCursor);
+    EXPECT_EQ(view()->edit_mode, 1);
+    EXPECT_EQ(cursor_over(at(30, 30)), Qt::SizeVerCursor);
+    frame().on_command(ID_MODE_SELECT);
+    EXPECT_EQ(cursor_over(at(40, 30)), Qt::SizeFDiagCursor);
+}
+
 TEST_F(EditorSession, AlignTopLinesUpWhatIsDrawnOfEveryKind) {
     ASSERT_TRUE(start());
     frame().on_command(ID_LABEL_FULL);
