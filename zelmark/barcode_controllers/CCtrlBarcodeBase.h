@@ -269,6 +269,17 @@ protected:
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
+    // The two drawings of a symbology that lays out into values. `lay_out(o, origin, previous)`
+    // gives the value at `zoom` for the drawing in progress, `paint(o, value)` paints it on the
+    // controller's device. The view's drawing: the object holds the value it is drawn from (the
+    // layout the label file keeps), and a selected object gets its marks.
+    template <class T, class LayOut, class Paint>
+    void draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
+                      LayOut&& lay_out, Paint&& paint);
+    // Any other drawing (lay_out_and_draw): `layout` laid out anew with the object at `origin`.
+    template <class T, class LayOut, class Paint>
+    void lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                           std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint);
     // Keeps how far the painters moved the pen from `start` along the reading direction: the
     // length the bars were painted in, in device units, for the next readable text.
     void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
@@ -329,6 +340,36 @@ void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double 
         draw_readable_text(&o, zoom);
         if (!picture_only()) o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
+    });
+}
+
+template <class T, class LayOut, class Paint>
+void CCtrlBarcodeBase::draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
+                                    std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
+    CGlobal::guard(location, [&] {
+        T& o = barcode_cast<T>(object, code);
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        const CBarcodeLayout l = lay_out(o, platform::CPoint(o.origin_x, o.origin_y), o.layout());
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!dc) return;
+        paint(o, l);
+        if (o.selected) {
+            o.update_handles(zoom, 0);
+            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
+        }
+    });
+}
+
+template <class T, class LayOut, class Paint>
+void CCtrlBarcodeBase::lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                         std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
+    CGlobal::guard(location, [&] {
+        const auto& o = platform::kind_cast<T>(barcode, code);
+        if (o.deleted) return;
+        layout = lay_out(o, origin, std::move(layout));
+        if (device()) paint(o, layout);
     });
 }
 

@@ -45,31 +45,22 @@ int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
 }
 
 void CCtrlBarcode_CodePdf417::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    CGlobal::guard(0xCDA, [&] {
-        auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FAu);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
-        const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
-        o.begin_layout(zoom);
-        o.assign_layout(l);
-        if (!dc) return;
-        draw_laid_out(o, l, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-        }
-    });
+    draw_in_view<CBarcode_Pdf417>(
+        dc, object, zoom, 0xE40000FAu, 0xCDA,
+        [&](const CBarcode_Pdf417& o, CPoint origin, CBarcodeLayout previous) {
+            return o.lay_out(zoom, origin, drawn_label(), std::move(previous));
+        },
+        [&](const CBarcode_Pdf417& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_CodePdf417::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
                                                double zoom) {
-    CGlobal::guard(0xCDA, [&] {
-        const auto& o = platform::kind_cast<CBarcode_Pdf417>(barcode, 0xE40000FAu);
-        if (o.deleted) return;
-        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout));
-        if (device()) draw_laid_out(o, layout, zoom);
-    });
+    lay_out_and_paint<CBarcode_Pdf417>(
+        barcode, layout, origin, 0xE40000FAu, 0xCDA,
+        [&](const CBarcode_Pdf417& o, CPoint at, CBarcodeLayout previous) {
+            return o.lay_out(zoom, at, drawn_label(), std::move(previous));
+        },
+        [&](const CBarcode_Pdf417& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_CodePdf417::draw_laid_out(const CBarcode_Pdf417& o, const CBarcodeLayout& l, double zoom) {

@@ -42,31 +42,22 @@ int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
 }
 
 void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    CGlobal::guard(0xCD6, [&] {
-        auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000101u);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
-        const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
-        o.begin_layout(zoom);
-        o.assign_layout(l);
-        if (!dc) return;
-        draw_laid_out(o, l, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-        }
-    });
+    draw_in_view<CBarcode_DataMatrix>(
+        dc, object, zoom, 0xE4000101u, 0xCD6,
+        [&](const CBarcode_DataMatrix& o, CPoint origin, CBarcodeLayout previous) {
+            return o.lay_out(zoom, origin, drawn_label(), std::move(previous));
+        },
+        [&](const CBarcode_DataMatrix& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_DataMatrix::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
                                                double zoom) {
-    CGlobal::guard(0xCD6, [&] {
-        const auto& o = platform::kind_cast<CBarcode_DataMatrix>(barcode, 0xE4000101u);
-        if (o.deleted) return;
-        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout));
-        if (device()) draw_laid_out(o, layout, zoom);
-    });
+    lay_out_and_paint<CBarcode_DataMatrix>(
+        barcode, layout, origin, 0xE4000101u, 0xCD6,
+        [&](const CBarcode_DataMatrix& o, CPoint at, CBarcodeLayout previous) {
+            return o.lay_out(zoom, at, drawn_label(), std::move(previous));
+        },
+        [&](const CBarcode_DataMatrix& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_DataMatrix::draw_laid_out(const CBarcode_DataMatrix& o, const CBarcodeLayout& l, double zoom) {

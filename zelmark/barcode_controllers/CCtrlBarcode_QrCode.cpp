@@ -34,32 +34,22 @@ int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
 }
 
 void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    CGlobal::guard(0xCD1, [&] {
-        auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000130u);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        // The object drawn holds the layout of its drawing (the view's, which the label file keeps).
-        const CBarcodeLayout l =
-            o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout(), dc != nullptr);
-        o.begin_layout(zoom);
-        o.assign_layout(l);
-        if (!dc) return;
-        draw_laid_out(o, l, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-        }
-    });
+    draw_in_view<CBarcode_QrCode>(
+        dc, object, zoom, 0xE4000130u, 0xCD1,
+        [&](const CBarcode_QrCode& o, CPoint origin, CBarcodeLayout previous) {
+            return o.lay_out(zoom, origin, drawn_label(), std::move(previous), dc != nullptr);
+        },
+        [&](const CBarcode_QrCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_QrCode::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
                                            double zoom) {
-    CGlobal::guard(0xCD1, [&] {
-        const auto& o = platform::kind_cast<CBarcode_QrCode>(barcode, 0xE4000130u);
-        if (o.deleted) return;
-        layout = o.lay_out(zoom, origin, drawn_label(), std::move(layout), device() != nullptr);
-        if (device()) draw_laid_out(o, layout, zoom);
-    });
+    lay_out_and_paint<CBarcode_QrCode>(
+        barcode, layout, origin, 0xE4000130u, 0xCD1,
+        [&](const CBarcode_QrCode& o, CPoint at, CBarcodeLayout previous) {
+            return o.lay_out(zoom, at, drawn_label(), std::move(previous), device() != nullptr);
+        },
+        [&](const CBarcode_QrCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
 void CCtrlBarcode_QrCode::draw_laid_out(const CBarcode_QrCode& o, const CBarcodeLayout& l, double zoom) {
