@@ -14,10 +14,10 @@ namespace {
 
 // A barcode object that records the readable texts it is asked to draw.
 template <class T> struct Recording : T {
-    std::vector<std::string> texts;
-    std::vector<CPoint> points;
+    mutable std::vector<std::string> texts;
+    mutable std::vector<CPoint> points;
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int dots, double zoom, int dpi,
-                           int* extra) override {
+                           int* extra) const override {
         texts.push_back(text);
         points.emplace_back(x, y);
         return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra);
