@@ -144,9 +144,9 @@ TEST(ReadableText, FontSizeAtZoomAndInDots) {
     EXPECT_EQ(o->mark(8).y, 100 + o->bar_height + o->font_height - o->font_internal_leading);
     Canvas print(1200, 600);
     controller.draw_object_print(&print.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
-    // Printing draws in dots without changing the object's measures on the screen.
+    // Printing draws the object's line in dots without changing its measures on the screen.
     EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
-    EXPECT_EQ(o->texts.size(), 1u);
+    EXPECT_EQ(o->texts.size(), 2u);
 }
 
 // Text wider than its bars (12 points under a 0.2 mm module) is drawn smaller, within the bars'
