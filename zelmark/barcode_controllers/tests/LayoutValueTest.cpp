@@ -88,6 +88,9 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kMaxiCode, "12\"34", 0},
         {symbology::kCode128, "LAYOUT 42", 1, ZXing::BarcodeFormat::Code128},
         {symbology::kCode93, "LAYOUT-42", 1, ZXing::BarcodeFormat::Code93},
+        {symbology::kMSI, "123456", 1},
+        {symbology::kCodabar, "1234-56:78", 1, ZXing::BarcodeFormat::Codabar},
+        {symbology::kTelepen, "12345", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
