@@ -282,11 +282,11 @@ void CBarcodeBase::update_common_metrics(double zoom) {
     readable_h_offset = m.readable_h_offset;
 }
 
-void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m) const {
+void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const {
     const double r = reference_scale;
     const double s = zoom / r;
     m->bar_height = units::trunc(r * 10 * bar_height_mm * s);
-    m->narrow_width = thousandths(r * 10 * narrow_width_mm * s);
+    m->narrow_width = thousandths(r * 10 * narrow_mm * s);
     m->readable_v_offset = units::trunc(r * 10 * readable_v_offset_mm * s);
     m->readable_h_offset = units::trunc(r * 10 * readable_h_offset_mm * s);
 }

@@ -138,7 +138,9 @@ public:
     static std::string symbol_text(std::string_view text);
     // The common metrics of the linear classes: bar height, narrow width and readable offsets.
     void update_common_metrics(double zoom);
-    void common_metrics(double zoom, CBarcodeMeasures* m) const;
+    void common_metrics(double zoom, CBarcodeMeasures* m) const { common_metrics(zoom, m, narrow_width_mm); }
+    // The same for a narrow width of `narrow_mm`.
+    void common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const;
     // The readable text's point (`out->text`) and the rest of handle 1-9 for a layout at `zoom`,
     // as base_layout gives them: 1 when the rotation is not a right angle.
     int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;

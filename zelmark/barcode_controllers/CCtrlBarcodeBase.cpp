@@ -663,7 +663,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CBarcodeBase& o = *object;
     CBarcodeMeasures m = o.measures();
     // The object's own layout places the text, with the metrics of the fonts as they are made.
-    readable_text(o, o.encodable_text, m, zoom, [&](int handle, CHandleLayout* out) {
+    readable_text(o, o.data_text, o.encodable_text, m, zoom, [&](int handle, CHandleLayout* out) {
         o.set_measures(m);
         o.layout_at_handle(handle, zoom, out, 0);
     });
@@ -671,13 +671,13 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
 }
 
 void CCtrlBarcodeBase::draw_readable_text(const CBarcodeBase& o, CBarcodeLayout& l, double zoom) {
-    readable_text(o, l.encodable_text, l.measures, zoom,
+    readable_text(o, l.data_text, l.encodable_text, l.measures, zoom,
                   [&](int handle, CHandleLayout* out) { o.layout_handle(l, handle, zoom, out); });
 }
 
 template <class Place>
-void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& encodable, CBarcodeMeasures& m,
-                                     double zoom, Place&& place) {
+void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& data, const std::string& encodable,
+                                     CBarcodeMeasures& m, double zoom, Place&& place) {
     CGlobal::guard(0xC04, [&] {
         if (o.readable_hidden != 0 || !device()) return;
         CDC* dc = device();
@@ -702,7 +702,7 @@ void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& e
         const bool show_ends = o.readable_option2 == 1;
         if (o.type_index == symbology::kCode39 || o.type_index == symbology::kCode39Ascii) {
             if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o))
-                text = code39->readable_form(text, false);
+                text = code39->readable_form(text, false, data);
         } else if (o.type_index == symbology::kTelepen && show_ends) {
             if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
             if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;

@@ -312,11 +312,12 @@ private:
     int draw_copy(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                   const CLabelContext* label, bool print);
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
-    // The readable line of both draw_readable_text: the fonts' metrics and the text's extent into
+    // The readable line of both draw_readable_text, for the data text `data` and the encodable
+    // text `encodable`: the fonts' metrics and the text's extent into
     // `m`, the text's point from `place(handle, &layout)`.
     template <class Place>
-    void readable_text(const CBarcodeBase& object, const std::string& encodable, CBarcodeMeasures& m, double zoom,
-                       Place&& place);
+    void readable_text(const CBarcodeBase& object, const std::string& data, const std::string& encodable,
+                       CBarcodeMeasures& m, double zoom, Place&& place);
     // The handle drag of both entry points: across and along the bars on the axes of the upright
     // (rotation 0, 180) or the turned (90, 270) symbol.
     void resize_along(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,

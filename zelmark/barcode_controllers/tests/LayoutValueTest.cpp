@@ -72,6 +72,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         int valid;
         // The reader of the rendered symbol, for the symbologies it reads from a view drawing.
         std::optional<ZXing::BarcodeFormat> format = std::nullopt;
+        ctrltest::DecodeOptions options = {};
     };
     // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
     // double quote): the second draws the invalid mark over the symbol it had.
@@ -89,6 +90,8 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kCode128, "LAYOUT 42", 1, ZXing::BarcodeFormat::Code128},
         {symbology::kCode93, "LAYOUT-42", 1, ZXing::BarcodeFormat::Code93},
         {symbology::kMSI, "123456", 1},
+        {symbology::kCode39, "CODE39-12", 1, ZXing::BarcodeFormat::Code39},
+        {symbology::kCode39Ascii, "Full ascii a+b!", 1, ZXing::BarcodeFormat::Code39, {true, false, false}},
         {symbology::kCodabar, "1234-56:78", 1, ZXing::BarcodeFormat::Codabar},
         {symbology::kTelepen, "12345", 1},
     };
@@ -119,7 +122,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         EXPECT_EQ(describe(o->layout()), describe(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
         if (c.format) {
-            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format), c.data);
+            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.data);
         }
     }
 }
