@@ -292,6 +292,7 @@ void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m, double narro
 }
 
 int CBarcodeBase::update_metrics(double zoom) {
+    settle_sizes();
     CBarcodeLayout l;
     l.data_text = data_text;
     l.encodable_text = encodable_text;

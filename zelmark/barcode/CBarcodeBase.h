@@ -89,6 +89,9 @@ public:
     }
     // The same: the measures in `layout` at `zoom` for the texts it holds.
     virtual void lay_out_metrics(double zoom, CBarcodeLayout* layout) const { (void)zoom, (void)layout; }
+    // The millimetre sizes the object keeps derived from its others, settled before the object
+    // lays itself out (a layout value derives them anew).
+    virtual void settle_sizes() {}
     // Stores the length of the data (in symbol bytes) through `out`.
     virtual int get_data_length(int* out);
     // Runs the filter and turns the encodable text into the readable line.

@@ -83,11 +83,6 @@ int CBarcode_Code39::get_module_count() {
     return units::trunc(n * (3 * ratio + 7));
 }
 
-int CBarcode_Code39::update_metrics(double zoom) {
-    narrow_width_mm = thousandths(narrow_width_mm);
-    return CBarcodeBase::update_metrics(zoom);
-}
-
 void CBarcode_Code39::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     CBarcodeMeasures& m = l->measures;
     common_metrics(zoom, &m, thousandths(narrow_width_mm));

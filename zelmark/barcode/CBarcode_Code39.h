@@ -16,7 +16,7 @@ public:
     int get_data_length(int* out) override;
     void make_readable_text() override;
     // The object's narrow width is kept in thousandths of a millimetre.
-    int update_metrics(double zoom) override;
+    void settle_sizes() override { narrow_width_mm = thousandths(narrow_width_mm); }
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     // The symbol characters the encodable text takes.

@@ -12,7 +12,7 @@ public:
     CBarcode_Code39_allASCII();
 
     // Its narrow width is kept as it is.
-    int update_metrics(double zoom) override { return CBarcodeBase::update_metrics(zoom); }
+    void settle_sizes() override {}
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     int encoded_length(const std::string& encodable) const override;

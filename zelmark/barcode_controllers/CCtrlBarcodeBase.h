@@ -374,6 +374,7 @@ void CCtrlBarcodeBase::lay_out_linear_in_place(platform::CDC* dc, CDrawBase* obj
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
+        o.settle_sizes();
         CBarcodeLayout l = o.layout();
         lay_out_linear(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, paint);
         o.begin_layout(zoom);

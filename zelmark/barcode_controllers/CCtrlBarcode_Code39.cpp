@@ -33,9 +33,6 @@ void CCtrlBarcode_Code39::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_Code39::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    // The view's object keeps its narrow width in thousandths of a millimetre.
-    if (auto* o = dynamic_cast<CBarcode_Code39*>(object); o && !o->deleted)
-        o->narrow_width_mm = CBarcodeBase::thousandths(o->narrow_width_mm);
     lay_out_linear_in_place<CBarcode_Code39>(dc, object, zoom, 0xE40000C0u, 0xC13,
                                              [&](const CBarcode_Code39& o, CBarcodeLayout& l) { paint_bars(o, l); });
 }
