@@ -94,6 +94,11 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kCode39Ascii, "Full ascii a+b!", 1, ZXing::BarcodeFormat::Code39, {true, false, false}},
         {symbology::kCodabar, "1234-56:78", 1, ZXing::BarcodeFormat::Codabar},
         {symbology::kTelepen, "12345", 1},
+        {symbology::kPostNet, "12345", 1},
+        {symbology::kRM4SCC, "LE28HS9Z", 1},
+        {symbology::kKIX4SCC, "2500GG30250", 1},
+        {symbology::kAP4SCC, "5912345678", 1},
+        {symbology::kJP4SCC, "15400233-16-4-205", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
