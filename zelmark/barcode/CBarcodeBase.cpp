@@ -265,7 +265,8 @@ int CBarcodeBase::get_data_length(int* out) {
 
 void CBarcodeBase::make_readable_text() { filter_data(); }
 
-int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int, int*) {
+int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int,
+                                     int*) const {
     if (dc) dc->TextOut(x, y, text);
     return 0;
 }
@@ -273,12 +274,47 @@ int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text,
 double CBarcodeBase::thousandths(double v) { return units::trunc(v * 1000) / 1000.0; }
 
 void CBarcodeBase::update_common_metrics(double zoom) {
+    CBarcodeMeasures m;
+    common_metrics(zoom, &m);
+    bar_height = m.bar_height;
+    narrow_width = m.narrow_width;
+    readable_v_offset = m.readable_v_offset;
+    readable_h_offset = m.readable_h_offset;
+}
+
+void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const {
     const double r = reference_scale;
     const double s = zoom / r;
-    bar_height = units::trunc(r * 10 * bar_height_mm * s);
-    narrow_width = thousandths(r * 10 * narrow_width_mm * s);
-    readable_v_offset = units::trunc(r * 10 * readable_v_offset_mm * s);
-    readable_h_offset = units::trunc(r * 10 * readable_h_offset_mm * s);
+    m->bar_height = units::trunc(r * 10 * bar_height_mm * s);
+    m->narrow_width = thousandths(r * 10 * narrow_mm * s);
+    m->readable_v_offset = units::trunc(r * 10 * readable_v_offset_mm * s);
+    m->readable_h_offset = units::trunc(r * 10 * readable_h_offset_mm * s);
+}
+
+int CBarcodeBase::update_metrics(double zoom) {
+    settle_sizes();
+    CBarcodeLayout l;
+    l.data_text = data_text;
+    l.encodable_text = encodable_text;
+    l.measures = measures();
+    lay_out_metrics(zoom, &l);
+    set_measures(l.measures);
+    return 0;
+}
+
+int CBarcodeBase::layout_handle(const CBarcodeLayout& l, int handle, double zoom, CHandleLayout* out) const {
+    LayoutTerms t;
+    if (!layout_terms(l.origin, l.measures, zoom, 0, &t)) return 1;
+    layout_from(t, handle, out);
+    return 0;
+}
+
+CPoint CBarcodeBase::rotation_center_of(const CBarcodeLayout& l, double zoom) const {
+    const int mode = rotation_center_mode;
+    LayoutTerms t;
+    if (mode < 1 || mode > 9 || !layout_terms(l.origin, l.measures, zoom, 0, &t)) return l.measures.rotation_center;
+    auto bar = [&](int handle) { return t.turn(t.bar_a[(handle - 1) % 3], t.bar_b[(handle - 1) / 3]); };
+    return mode == 5 ? units::centre_middle(bar(1), bar(9)) : bar(mode);
 }
 
 int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) {
@@ -286,24 +322,29 @@ int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, 
 }
 
 bool CBarcodeBase::layout_terms(double zoom, int scale_flag, LayoutTerms* out) const {
+    return layout_terms(CPoint(origin_x, origin_y), measures(), zoom, scale_flag, out);
+}
+
+bool CBarcodeBase::layout_terms(CPoint origin, const CBarcodeMeasures& m, double zoom, int scale_flag,
+                                LayoutTerms* out) const {
     LayoutTerms& t = *out;
     t.rotation = rotation_degrees;
     if (t.rotation != 0 && t.rotation != 90 && t.rotation != 180 && t.rotation != 270) return false;
     const double s = zoom / reference_scale;
-    t.x0 = origin_x * s, t.y0 = origin_y * s;
-    double w = symbol_width, h = bar_height;
+    t.x0 = origin.x * s, t.y0 = origin.y * s;
+    double w = m.symbol_width, h = m.bar_height;
     if (scale_flag == 1) w *= s, h *= s;
     // fh7: handle 7 takes the font height unscaled.
     double hoff = 0, voff = 0, fh = 0, fh7 = 0, il = 0, el = 0, de = 0, tw = 0;
     if (readable_hidden == 0) {
-        hoff = readable_h_offset;
-        voff = readable_v_offset;
-        fh = fh7 = font_height;
+        hoff = m.readable_h_offset;
+        voff = m.readable_v_offset;
+        fh = fh7 = m.font_height;
         if (scale_flag == 1) fh *= s;
-        il = font_internal_leading;
-        el = font_external_leading;
-        de = font_descent;
-        tw = text_width;
+        il = m.font_internal_leading;
+        el = m.font_external_leading;
+        de = m.font_descent;
+        tw = m.text_width;
     }
     const bool above = readable_position == kAbove;
 
@@ -316,7 +357,9 @@ bool CBarcodeBase::layout_terms(double zoom, int scale_flag, LayoutTerms* out) c
     t.mark_b[0] = above ? -voff - fh + de : 0;
     t.mark_b[1] = above ? (-voff - fh + il) + (h + voff + fh - il) / 2 : (h + voff + fh - il) / 2;
     t.mark_b[2] = above ? h : h + voff + fh - il;
-    t.mark_b7 = above ? h : tw + hoff > w && guard_extension > fh7 ? h + voff + guard_extension : h + voff + fh7 - il;
+    t.mark_b7 = above                                      ? h
+                : tw + hoff > w && m.guard_extension > fh7 ? h + voff + m.guard_extension
+                                                           : h + voff + fh7 - il;
 
     for (int c = 0; c < 3; ++c) t.mark_a[c] = t.bar_a[c];
     if (tw + hoff > w) {

@@ -75,19 +75,31 @@ public:
     // Draws the readable text with its reference point at (x, y) on `dc`; the EAN/UPC classes
     // place their digits themselves and report the width they drew.
     virtual int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                   double zoom, int dpi, int* extra_width);
+                                   double zoom, int dpi, int* extra_width) const;
     // Derives `encodable_text` from `data_text` by the symbology's rules.
-    virtual int filter_data() { return 0; }
+    virtual int filter_data() {
+        encodable_text = filtered_text(data_text);
+        return 0;
+    }
+    // A linear symbology that lays out into values: the encodable text of `data` (the object's
+    // own for another).
+    virtual std::string filtered_text(const std::string& data) const {
+        (void)data;
+        return encodable_text;
+    }
+    // The same: the measures in `layout` at `zoom` for the texts it holds.
+    virtual void lay_out_metrics(double zoom, CBarcodeLayout* layout) const { (void)zoom, (void)layout; }
+    // The millimetre sizes the object keeps derived from its others, settled before the object
+    // lays itself out (a layout value derives them anew).
+    virtual void settle_sizes() {}
     // Stores the length of the data (in symbol bytes) through `out`.
     virtual int get_data_length(int* out);
     // Runs the filter and turns the encodable text into the readable line.
     void make_readable_text() override;
     std::string get_readable_text() const override { return encodable_text; }
-    // Converts the millimetre sizes into view units at `zoom`.
-    virtual int update_metrics(double zoom) {
-        (void)zoom;
-        return 0;
-    }
+    // Converts the millimetre sizes into view units at `zoom` (lay_out_metrics for the object's
+    // own texts and measures).
+    virtual int update_metrics(double zoom);
     bool set_followed_data_text(const std::string& value) override {
         data_text = value;
         return true;
@@ -129,6 +141,15 @@ public:
     static std::string symbol_text(std::string_view text);
     // The common metrics of the linear classes: bar height, narrow width and readable offsets.
     void update_common_metrics(double zoom);
+    void common_metrics(double zoom, CBarcodeMeasures* m) const { common_metrics(zoom, m, narrow_width_mm); }
+    // The same for a narrow width of `narrow_mm`.
+    void common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const;
+    // The readable text's point (`out->text`) and the rest of handle 1-9 for a layout at `zoom`,
+    // as base_layout gives them: 1 when the rotation is not a right angle.
+    int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
+    // The rotation centre a layout at `zoom` gives the object (its chosen handle's point), or the
+    // layout's own when the rotation is not a right angle or the centre is a point of its own.
+    platform::CPoint rotation_center_of(const CBarcodeLayout& layout, double zoom) const;
     // v truncated to thousandths.
     static double thousandths(double v);
 
@@ -251,6 +272,9 @@ protected:
     };
     // False when the rotation is not 0, 90, 180 or 270.
     bool layout_terms(double zoom, int scale_flag, LayoutTerms* out) const;
+    // The same for the object placed at `origin` with the measures `m`.
+    bool layout_terms(platform::CPoint origin, const CBarcodeMeasures& m, double zoom, int scale_flag,
+                      LayoutTerms* out) const;
     // base_layout's points of handle 1-9 from the terms.
     static void layout_from(const LayoutTerms& t, int handle, CHandleLayout* out);
     // Lays out the handles as update_handles does, `layout(handle, &bar, &mark)` setting each

@@ -65,6 +65,12 @@ struct CBarcodeLayout {
         int security_level = 0;
         int total_codewords = 0;
     } pdf417;
+    // A Code 128 symbol's: the code sets of its last encoding (marked as the encoder marks them)
+    // and its symbol characters.
+    struct Code128 {
+        std::string code_sets;
+        int symbol_chars = 0;
+    } code128;
     // A MaxiCode symbol's: its message fields composed from the data sources, and the points of
     // its dark hexagons, then its bullseye's, in the encoder's units.
     struct Maxi {

@@ -25,7 +25,9 @@ void CBarcode_AP4SCC::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_AP4SCC::get_module_count() {
+int CBarcode_AP4SCC::get_module_count() { return format_modules(); }
+
+int CBarcode_AP4SCC::format_modules() const {
     switch (format) {
     case kStandard:
     case kReplyPaid:
@@ -36,8 +38,8 @@ int CBarcode_AP4SCC::get_module_count() {
     }
 }
 
-int CBarcode_AP4SCC::filter_data() {
-    encodable_text.clear();
+std::string CBarcode_AP4SCC::filtered_text(const std::string& data_text) const {
+    std::string encodable;
     std::size_t info_limit = 0;
     switch (format) {
     case kStandard:
@@ -45,26 +47,25 @@ int CBarcode_AP4SCC::filter_data() {
     case kStandardAlso: break;
     case kCustomer2: info_limit = 8; break;
     case kCustomer3: info_limit = 15; break;
-    default: return 0;
+    default: return encodable;
     }
     const std::string data = symbol_text(data_text);
     for (std::size_t i = 0; i < data.size() && i < kSortingLength; ++i)
-        if (data[i] >= '0' && data[i] <= '9') encodable_text += data[i];
-    encodable_text.append(kSortingLength - encodable_text.size(), ' ');
+        if (data[i] >= '0' && data[i] <= '9') encodable += data[i];
+    encodable.append(kSortingLength - encodable.size(), ' ');
     std::size_t taken = 0;
     for (std::size_t i = kSortingLength; i < data.size() && taken < info_limit; ++i) {
         const char c = data[i];
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '#') {
-            encodable_text += c;
+            encodable += c;
             ++taken;
         }
     }
-    return 0;
+    return encodable;
 }
 
-int CBarcode_AP4SCC::update_metrics(double zoom) {
-    update_four_state_metrics(zoom, get_module_count(), false);
-    return 0;
+void CBarcode_AP4SCC::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    four_state_metrics(zoom, format_modules(), &l->measures, false);
 }
 
 } // namespace zelmark

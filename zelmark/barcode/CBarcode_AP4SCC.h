@@ -17,10 +17,12 @@ public:
     void copy_from(const CDrawBase* source) override;
     // 73 modules for the standard and reply-paid formats, 103 for customer 2, 133 for customer 3.
     int get_module_count() override;
+    // The symbol's modules in its format.
+    int format_modules() const;
     // The sorting code (the digits among the first 8 characters, blanks to 8), then for the
     // customer formats the customer information (digits, letters, blank and '#').
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     std::uint32_t record_version = 1;
     int format = 0;

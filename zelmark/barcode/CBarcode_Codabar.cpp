@@ -38,15 +38,15 @@ int CBarcode_Codabar::width_class(char c) {
     return 0;
 }
 
-int CBarcode_Codabar::filter_data() {
+std::string CBarcode_Codabar::filtered_text(const std::string& data_text) const {
     const char start = is_start_stop(codabar_start) ? codabar_start : 'a';
     const char stop = is_start_stop(codabar_stop) ? codabar_stop : 'a';
-    encodable_text.assign(1, start);
+    std::string encodable(1, start);
     const std::string data = symbol_text(data_text);
-    if (data.empty()) encodable_text += "000";
-    for (char c : data) encodable_text += is_data_char(c) ? c : '0';
-    encodable_text += stop;
-    return 0;
+    if (data.empty()) encodable += "000";
+    for (char c : data) encodable += is_data_char(c) ? c : '0';
+    encodable += stop;
+    return encodable;
 }
 
 int CBarcode_Codabar::get_module_count() {
@@ -55,16 +55,21 @@ int CBarcode_Codabar::get_module_count() {
     return units::trunc(sum + 0.5);
 }
 
-int CBarcode_Codabar::update_metrics(double zoom) {
-    symbol_width = 0;
-    update_common_metrics(zoom);
-    wide_width = thousandths(narrow_width * ratio);
-    for (char c : encodable_text) {
+void CBarcode_Codabar::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    m.symbol_width = 0;
+    common_metrics(zoom, &m);
+    m.wide_width = thousandths(m.narrow_width * ratio);
+    for (char c : l->encodable_text) {
         const int k = width_class(c);
-        if (k == 1) symbol_width = units::trunc(symbol_width + 6 * narrow_width + 2 * wide_width);
-        else if (k == 2) symbol_width = units::trunc(symbol_width + 5 * narrow_width + 3 * wide_width);
+        if (k == 1) m.symbol_width = units::trunc(m.symbol_width + 6 * m.narrow_width + 2 * m.wide_width);
+        else if (k == 2) m.symbol_width = units::trunc(m.symbol_width + 5 * m.narrow_width + 3 * m.wide_width);
     }
-    return 0;
+}
+
+void CBarcode_Codabar::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    work_text() = filtered_text(l.data_text);
 }
 
 void CBarcode_Codabar::make_readable_text() {

@@ -12,9 +12,11 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
-    int filter_data() override;
     void make_readable_text() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
+    // The object's work text is the symbol's characters of the layout's data.
+    void assign_layout(const CBarcodeLayout& layout) override;
 
     // 1 for 'a' to 'd' (lower case only).
     static int is_start_stop(char c) { return c >= 'a' && c <= 'd' ? 1 : 0; }

@@ -30,42 +30,49 @@ void CBarcode_Code128::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_Code128::filter_data() {
-    encodable_text.clear();
-    if (data_text.empty()) {
-        encodable_text = code_set_mode == kSetC ? "00" : "<>";
-        return 0;
-    }
+std::string CBarcode_Code128::filtered_text(const std::string& data_text) const {
+    std::string encodable;
+    if (data_text.empty()) return code_set_mode == kSetC ? "00" : "<>";
     const std::string data = symbol_text(data_text);
     auto keep = [&](auto&& in_set) {
         for (char ch : data) {
             const int c = static_cast<unsigned char>(ch);
-            if (in_set(c)) encodable_text += ch;
+            if (in_set(c)) encodable += ch;
         }
     };
     switch (code_set_mode) {
     case kSetA:
         keep([](int c) { return c <= 95; });
-        if (encodable_text.empty()) encodable_text = "0";
+        if (encodable.empty()) encodable = "0";
         break;
     case kSetB:
         keep([](int c) { return c >= 32 && c <= 127; });
-        if (encodable_text.empty()) encodable_text = "0";
+        if (encodable.empty()) encodable = "0";
         break;
     case kSetC:
         keep([](int c) { return c >= '0' && c <= '9'; });
-        if (encodable_text.size() % 2 == 1) encodable_text.insert(encodable_text.begin(), '0');
+        if (encodable.size() % 2 == 1) encodable.insert(encodable.begin(), '0');
         break;
     case kAuto:
-    case kAutoA: encodable_text = data_text; break;
+    case kAutoA: encodable = data_text; break;
     default: break;
     }
-    return 0;
+    return encodable;
 }
 
-int CBarcode_Code128::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    return 0;
+void CBarcode_Code128::lay_out_metrics(double zoom, CBarcodeLayout* l) const { common_metrics(zoom, &l->measures); }
+
+CBarcodeLayout CBarcode_Code128::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.code128.code_sets = code_set_sequence;
+    l.code128.symbol_chars = symbol_char_count;
+    return l;
+}
+
+void CBarcode_Code128::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    code_set_sequence = l.code128.code_sets;
+    symbol_char_count = l.code128.symbol_chars;
 }
 
 } // namespace zelmark

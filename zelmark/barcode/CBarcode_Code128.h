@@ -18,8 +18,10 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override { return symbol_char_count * 11 + 35; }
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
+    CBarcodeLayout layout() const override;
+    void assign_layout(const CBarcodeLayout& layout) override;
 
     std::uint32_t record_version = 1;
     int code_set_mode = 0;

@@ -58,23 +58,22 @@ void CBarcode_Code39::value_to_char(int value, char* out) {
     if (const char c = code39::character(value)) *out = c;
 }
 
-int CBarcode_Code39::filter_data() {
+std::string CBarcode_Code39::filtered_text(const std::string& data_text) const {
     const std::string data = symbol_text(data_text);
-    if (data.empty()) {
-        encodable_text = "<0>";
-        return 0;
-    }
-    encodable_text.clear();
-    for (char c : data) encodable_text += is_valid_char(c) ? c : '0';
-    return 0;
+    if (data.empty()) return "<0>";
+    std::string encodable;
+    for (char c : data) encodable += is_valid_char(c) ? c : '0';
+    return encodable;
 }
+
+int CBarcode_Code39::encoded_length(const std::string& encodable) const { return static_cast<int>(encodable.size()); }
 
 int CBarcode_Code39::get_data_length(int* out) {
-    *out += static_cast<int>(encodable_text.size());
+    *out += encoded_length(encodable_text);
     return 0;
 }
 
-int CBarcode_Code39::added_start_stop() const {
+int CBarcode_Code39::added_start_stop(const std::string& data_text) const {
     const std::string data = symbol_text(data_text);
     return (code39::adds_start(start_char, data) ? 1 : 0) + (code39::adds_stop(stop_char, data) ? 1 : 0);
 }
@@ -84,19 +83,17 @@ int CBarcode_Code39::get_module_count() {
     return units::trunc(n * (3 * ratio + 7));
 }
 
-int CBarcode_Code39::update_metrics(double zoom) {
-    narrow_width_mm = thousandths(narrow_width_mm);
-    update_common_metrics(zoom);
-    wide_width = thousandths(ratio * narrow_width);
-    int n = 0;
-    get_data_length(&n);
+void CBarcode_Code39::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m, thousandths(narrow_width_mm));
+    m.wide_width = thousandths(ratio * m.narrow_width);
+    int n = encoded_length(l->encodable_text);
     if (check_mode != 0) ++n;
-    n += added_start_stop();
-    symbol_width = units::trunc(n * (3 * wide_width + 7 * narrow_width));
-    return 0;
+    n += added_start_stop(l->data_text);
+    m.symbol_width = units::trunc(n * (3 * m.wide_width + 7 * m.narrow_width));
 }
 
-std::string CBarcode_Code39::readable_form(std::string text, bool check) const {
+std::string CBarcode_Code39::readable_form(std::string text, bool check, const std::string& data_text) const {
     if (check && check_mode != 0 && readable_option1 != 1) text += code39::check_character(text);
     const std::string data = symbol_text(data_text);
     // With the start (stop) character taken from the data, the data's own first (last) character

@@ -13,10 +13,14 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
-    int filter_data() override;
     int get_data_length(int* out) override;
     void make_readable_text() override;
-    int update_metrics(double zoom) override;
+    // The object's narrow width is kept in thousandths of a millimetre.
+    void settle_sizes() override { narrow_width_mm = thousandths(narrow_width_mm); }
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
+    // The symbol characters the encodable text takes.
+    virtual int encoded_length(const std::string& encodable) const;
 
     // 1 for the characters Code 39 carries (the 43 data characters and '*'), else 0.
     virtual int is_valid_char(char c) const;
@@ -33,11 +37,14 @@ public:
 
     // With `check`, the text followed by its check character (unless hidden), then the start and
     // stop decorations of the readable line.
-    std::string readable_form(std::string text, bool check) const;
+    std::string readable_form(std::string text, bool check) const { return readable_form(text, check, data_text); }
+    // The same for a layout of the data text `data`.
+    std::string readable_form(std::string text, bool check, const std::string& data) const;
 
 protected:
     // The start and stop characters the symbol adds beyond its text (0, 1 or 2).
-    int added_start_stop() const;
+    int added_start_stop() const { return added_start_stop(data_text); }
+    int added_start_stop(const std::string& data) const;
 };
 
 } // namespace zelmark

@@ -19,37 +19,34 @@ void CBarcode_Code39_allASCII::add_check_values(char c, int* sum) {
     for (char f : full_ascii_form(u)) add_check_value(f, sum);
 }
 
-int CBarcode_Code39_allASCII::filter_data() {
+std::string CBarcode_Code39_allASCII::filtered_text(const std::string& data_text) const {
     const std::string data = symbol_text(data_text);
-    if (data.empty()) {
-        encodable_text = "<0>";
-        return 0;
-    }
-    encodable_text.clear();
+    if (data.empty()) return "<0>";
+    std::string encodable;
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (static_cast<unsigned char>(data[i]) < 128) encodable_text += data[i];
-        else if (i % 2 == 1) encodable_text += '0';
+        if (static_cast<unsigned char>(data[i]) < 128) encodable += data[i];
+        else if (i % 2 == 1) encodable += '0';
     }
-    return 0;
+    return encodable;
 }
 
-int CBarcode_Code39_allASCII::get_data_length(int* out) {
-    for (char c : encodable_text) {
-        const bool single = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == ' ';
-        *out += single ? 1 : 2;
-    }
-    return 0;
-}
-
-int CBarcode_Code39_allASCII::update_metrics(double zoom) {
+int CBarcode_Code39_allASCII::encoded_length(const std::string& encodable) const {
     int n = 0;
-    get_data_length(&n);
-    update_common_metrics(zoom);
-    wide_width = thousandths(ratio * narrow_width);
+    for (char c : encodable) {
+        const bool single = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == ' ';
+        n += single ? 1 : 2;
+    }
+    return n;
+}
+
+void CBarcode_Code39_allASCII::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    int n = encoded_length(l->encodable_text);
+    common_metrics(zoom, &m);
+    m.wide_width = thousandths(ratio * m.narrow_width);
     if (start_char == '*') ++n;
     if (stop_char == '*') ++n;
-    symbol_width = units::trunc(n * (3 * wide_width + 7 * narrow_width));
-    return 0;
+    m.symbol_width = units::trunc(n * (3 * m.wide_width + 7 * m.narrow_width));
 }
 
 } // namespace zelmark

@@ -11,9 +11,11 @@ class CBarcode_Code39_allASCII : public CBarcode_Code39 {
 public:
     CBarcode_Code39_allASCII();
 
-    int filter_data() override;
-    int get_data_length(int* out) override;
-    int update_metrics(double zoom) override;
+    // Its narrow width is kept as it is.
+    void settle_sizes() override {}
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
+    int encoded_length(const std::string& encodable) const override;
 
     // The Code 39 character or pair that stands for a character 0-127; empty for other codes.
     static std::string_view full_ascii_form(unsigned char c);

@@ -31,28 +31,24 @@ void CBarcode_Code93::get_full_ascii_pair(int c, int* first, int* second) {
     encoders::code93::full_ascii_pair(c, first, second);
 }
 
-int CBarcode_Code93::filter_data() {
+std::string CBarcode_Code93::filtered_text(const std::string& data_text) const {
     const std::string data = symbol_text(data_text);
-    if (data.empty()) {
-        encodable_text = "<0>";
-        return 0;
-    }
-    encodable_text.clear();
+    if (data.empty()) return "<0>";
+    std::string encodable;
     for (char c : data)
-        if (static_cast<unsigned char>(c) < 128) encodable_text += c;
-    return 0;
+        if (static_cast<unsigned char>(c) < 128) encodable += c;
+    return encodable;
 }
 
 // Bytes of 128 and above carry no Code 93 character: they are neither painted nor counted, so the
 // width matches the symbol drawn.
-int CBarcode_Code93::get_module_count() {
-    return (static_cast<int>(encoders::code93::data_values(symbol_text(data_text)).size()) + 4) * 9 + 1;
+int CBarcode_Code93::module_count(const std::string& data) {
+    return (static_cast<int>(encoders::code93::data_values(symbol_text(data)).size()) + 4) * 9 + 1;
 }
 
-int CBarcode_Code93::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    symbol_width = units::trunc(get_module_count() * narrow_width);
-    return 0;
+void CBarcode_Code93::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    common_metrics(zoom, &l->measures);
+    l->measures.symbol_width = units::trunc(module_count(l->data_text) * l->measures.narrow_width);
 }
 
 } // namespace zelmark

@@ -12,9 +12,11 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override;
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    int get_module_count() override { return module_count(data_text); }
+    // The symbol's width in narrow modules for `data`.
+    static int module_count(const std::string& data);
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     // The symbol values of a character 0-127: its own value and -1, or a shift character (43-46)
     // and the value of the shifted character. Other codes write nothing.

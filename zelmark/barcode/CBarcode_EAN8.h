@@ -13,7 +13,7 @@ public:
     int get_module_count() override;
     // Eight digits, all under their symbol characters.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) override;
+                           int dpi, int* extent) const override;
 
 protected:
     int data_digit_count() const override { return 7; }

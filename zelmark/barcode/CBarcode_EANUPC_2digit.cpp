@@ -40,7 +40,7 @@ int CBarcode_EANUPC_2digit::update_metrics(double zoom) {
 }
 
 int CBarcode_EANUPC_2digit::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y,
-                                               int print_in_dots, double zoom, int dpi, int* extent) {
+                                               int print_in_dots, double zoom, int dpi, int* extent) const {
     static constexpr eanupc::DigitStep kSteps[5] = {{3}, {9}, {9}, {9}, {9}};
     eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, digit_count(), -1, false}, extent);
     return 0;

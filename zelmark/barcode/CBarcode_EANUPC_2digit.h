@@ -18,7 +18,7 @@ public:
     int update_metrics(double zoom) override;
     // Each digit one module before the start of its character.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) override;
+                           int dpi, int* extent) const override;
 
     std::uint32_t addon_version = 1;
     int stand_alone = 1;

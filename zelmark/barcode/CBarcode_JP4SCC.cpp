@@ -9,24 +9,23 @@ CBarcode_JP4SCC::CBarcode_JP4SCC() {
     type_index = symbology::kJP4SCC;
 }
 
-int CBarcode_JP4SCC::filter_data() {
-    encodable_text.clear();
+std::string CBarcode_JP4SCC::filtered_text(const std::string& data_text) const {
+    std::string encodable;
     int used = 0;
     for (char c : symbol_text(data_text)) {
         const bool single = (c >= '0' && c <= '9') || c == '-';
         const bool letter = c >= 'A' && c <= 'Z';
         if (!single && !letter) continue;
         if (single ? used >= kPlaces : used >= kPlaces - 1) break;
-        encodable_text += c;
+        encodable += c;
         used += single ? 1 : 2;
     }
-    encodable_text.append(static_cast<std::size_t>(kPlaces - used), ' ');
-    return 0;
+    encodable.append(static_cast<std::size_t>(kPlaces - used), ' ');
+    return encodable;
 }
 
-int CBarcode_JP4SCC::update_metrics(double zoom) {
-    update_four_state_metrics(zoom, 133);
-    return 0;
+void CBarcode_JP4SCC::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    four_state_metrics(zoom, 133, &l->measures);
 }
 
 } // namespace zelmark

@@ -14,8 +14,8 @@ public:
 
     int get_module_count() override { return 133; }
     // Digits, hyphens and capitals while they fit in 20 places, then blanks to 20 places.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     int spare_flag = 1; // read by nothing
 };

@@ -9,18 +9,17 @@ CBarcode_KIX4SCC::CBarcode_KIX4SCC() {
     type_index = symbology::kKIX4SCC;
 }
 
-int CBarcode_KIX4SCC::filter_data() {
-    encodable_text.clear();
+std::string CBarcode_KIX4SCC::filtered_text(const std::string& data_text) const {
+    std::string encodable;
     for (char c : symbol_text(data_text))
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) encodable_text += c;
-    if (encodable_text.size() < 6) encodable_text.insert(0, 6 - encodable_text.size(), '0');
-    if (encodable_text.size() > 18) encodable_text.resize(18);
-    return 0;
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) encodable += c;
+    if (encodable.size() < 6) encodable.insert(0, 6 - encodable.size(), '0');
+    if (encodable.size() > 18) encodable.resize(18);
+    return encodable;
 }
 
-int CBarcode_KIX4SCC::update_metrics(double zoom) {
-    update_four_state_metrics(zoom, get_module_count());
-    return 0;
+void CBarcode_KIX4SCC::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    four_state_metrics(zoom, 8 * static_cast<int>(l->encodable_text.size()), &l->measures);
 }
 
 } // namespace zelmark

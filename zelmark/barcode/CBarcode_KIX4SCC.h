@@ -11,8 +11,8 @@ public:
 
     int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()); }
     // Digits and letters of both cases, padded in front to 6, at most 18.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     int spare_flag = 1; // read by nothing
 };

@@ -28,22 +28,22 @@ void CBarcode_MSI::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_MSI::filter_data() {
-    encodable_text.clear();
-    for (char c : symbol_text(data_text))
-        if (c >= '0' && c <= '9') encodable_text += c;
-    if (encodable_text.size() > kMaxDigits) encodable_text.resize(kMaxDigits);
-    if (encodable_text.empty()) encodable_text.assign(1, '0');
-    return 0;
+std::string CBarcode_MSI::filtered_text(const std::string& data) const {
+    std::string encodable;
+    for (char c : symbol_text(data))
+        if (c >= '0' && c <= '9') encodable += c;
+    if (encodable.size() > kMaxDigits) encodable.resize(kMaxDigits);
+    if (encodable.empty()) encodable.assign(1, '0');
+    return encodable;
 }
 
-int CBarcode_MSI::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    int n = static_cast<int>(encodable_text.size());
+void CBarcode_MSI::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m);
+    int n = static_cast<int>(l->encodable_text.size());
     if (n < static_cast<int>(kMaxDigits) && msi_check_on != 0)
         n += msi_check_variant == 0 || msi_check_variant == 2 ? 1 : 2;
-    symbol_width = units::trunc((n * 12 + 7) * narrow_width);
-    return 0;
+    m.symbol_width = units::trunc((n * 12 + 7) * m.narrow_width);
 }
 
 } // namespace zelmark

@@ -14,8 +14,8 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override { return static_cast<int>(encodable_text.size()) * 12 + 7; }
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     std::uint32_t record_version = 1;
     int msi_check_variant = 0;

@@ -29,33 +29,32 @@ void CBarcode_PostNet::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_PostNet::filter_data() {
-    encodable_text.clear();
+std::string CBarcode_PostNet::filtered_text(const std::string& data_text) const {
+    std::string encodable;
     for (char c : symbol_text(data_text))
-        if (c >= '0' && c <= '9') encodable_text += c;
-    const std::size_t n = encodable_text.size();
+        if (c >= '0' && c <= '9') encodable += c;
+    const std::size_t n = encodable.size();
     std::size_t length = n;
     if (n < 5) length = 5;
     else if (n > 5 && n < 9) length = 9;
     else if (n == 10 || n > 11) length = 11;
-    if (length > n) encodable_text.insert(0, length - n, '0');
-    else encodable_text.resize(length);
-    return 0;
+    if (length > n) encodable.insert(0, length - n, '0');
+    else encodable.resize(length);
+    return encodable;
 }
 
-void CBarcode_PostNet::update_postal_metrics(double zoom, int width_modules, bool thousandths_cut) {
-    narrow_width = 10 * narrow_width_mm * zoom;
-    if (thousandths_cut) narrow_width = thousandths(narrow_width);
-    bar_height = units::trunc(10 * bar_height_mm * zoom);
-    symbol_width = units::trunc(width_modules * narrow_width);
-    readable_h_offset = units::trunc(10 * readable_h_offset_mm * zoom);
-    readable_v_offset = units::trunc(10 * readable_v_offset_mm * zoom);
+void CBarcode_PostNet::postal_metrics(double zoom, int width_modules, CBarcodeMeasures* m, bool thousandths_cut) const {
+    m->narrow_width = 10 * narrow_width_mm * zoom;
+    if (thousandths_cut) m->narrow_width = thousandths(m->narrow_width);
+    m->bar_height = units::trunc(10 * bar_height_mm * zoom);
+    m->symbol_width = units::trunc(width_modules * m->narrow_width);
+    m->readable_h_offset = units::trunc(10 * readable_h_offset_mm * zoom);
+    m->readable_v_offset = units::trunc(10 * readable_v_offset_mm * zoom);
 }
 
-int CBarcode_PostNet::update_metrics(double zoom) {
+void CBarcode_PostNet::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     // One digit more for the check digit the controller appends.
-    update_postal_metrics(zoom, 10 * (static_cast<int>(encodable_text.size()) + 1) + 3);
-    return 0;
+    postal_metrics(zoom, 10 * (static_cast<int>(l->encodable_text.size()) + 1) + 3, &l->measures);
 }
 
 void CBarcode_PostNet::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {

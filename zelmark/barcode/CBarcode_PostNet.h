@@ -15,8 +15,8 @@ public:
     void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
     int get_module_count() override { return 10 * static_cast<int>(encodable_text.size()) + 3; }
     // Digits only, padded in front or cut to 5, 9 or 11 digits.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     std::uint32_t record_version = 1;
     int corner_lock = 0;
@@ -24,7 +24,7 @@ public:
 protected:
     // The postal metrics at `zoom`: module width (truncated to thousandths when `thousandths_cut`),
     // bar height and readable offsets, and the symbol width of `width_modules` modules.
-    void update_postal_metrics(double zoom, int width_modules, bool thousandths_cut = true);
+    void postal_metrics(double zoom, int width_modules, CBarcodeMeasures* m, bool thousandths_cut = true) const;
 };
 
 } // namespace zelmark

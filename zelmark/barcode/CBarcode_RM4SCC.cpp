@@ -40,27 +40,25 @@ void CBarcode_RM4SCC::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_RM4SCC::filter_data() {
-    encodable_text.clear();
+std::string CBarcode_RM4SCC::filtered_text(const std::string& data_text) const {
+    std::string encodable;
     for (char c : symbol_text(data_text))
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) encodable_text += c;
-    if (encodable_text.size() < 7) encodable_text.insert(0, 7 - encodable_text.size(), '0');
-    if (encodable_text.size() > 12) encodable_text.erase(11, encodable_text.size() - 12);
-    return 0;
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) encodable += c;
+    if (encodable.size() < 7) encodable.insert(0, 7 - encodable.size(), '0');
+    if (encodable.size() > 12) encodable.erase(11, encodable.size() - 12);
+    return encodable;
 }
 
-void CBarcode_RM4SCC::update_four_state_metrics(double zoom, int width_modules, bool thousandths_cut) {
-    update_postal_metrics(zoom, width_modules, thousandths_cut);
-    tracker_height_mm = bar_height_mm * 0.255;
-    ascender_height_mm = bar_height_mm * 0.627;
-    tracker_height = units::trunc(10 * tracker_height_mm * zoom);
-    ascender_height = units::trunc(10 * ascender_height_mm * zoom);
+void CBarcode_RM4SCC::four_state_metrics(double zoom, int width_modules, CBarcodeMeasures* m,
+                                         bool thousandths_cut) const {
+    postal_metrics(zoom, width_modules, m, thousandths_cut);
+    m->extra[0] = units::trunc(10 * (bar_height_mm * kAscenderShare) * zoom);
+    m->extra[1] = units::trunc(10 * (bar_height_mm * kTrackerShare) * zoom);
 }
 
-int CBarcode_RM4SCC::update_metrics(double zoom) {
+void CBarcode_RM4SCC::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     // One character more for the check character the controller appends.
-    update_four_state_metrics(zoom, 8 * static_cast<int>(encodable_text.size()) + 11);
-    return 0;
+    four_state_metrics(zoom, 8 * static_cast<int>(l->encodable_text.size()) + 11, &l->measures);
 }
 
 } // namespace zelmark

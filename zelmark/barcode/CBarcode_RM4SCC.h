@@ -14,8 +14,8 @@ public:
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()) + 3; }
     // Digits and capitals, padded in front to 7; of more than 12 the first 11 and the last stay.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 
     std::uint32_t record_version = 1;
     int unused_value = 0;
@@ -27,8 +27,18 @@ public:
 protected:
     void get_extra_measures(int* two) const override { two[0] = ascender_height, two[1] = tracker_height; }
     void set_extra_measures(const int* two) override { ascender_height = two[0], tracker_height = two[1]; }
-    // The postal metrics and the ascender and tracker heights of the 4-state bars.
-    void update_four_state_metrics(double zoom, int width_modules, bool thousandths_cut = true);
+    // The postal metrics and the ascender and tracker heights of the 4-state bars (extra[0] and
+    // extra[1]).
+    void four_state_metrics(double zoom, int width_modules, CBarcodeMeasures* m, bool thousandths_cut = true) const;
+
+public:
+    // The ascender and tracker heights follow the bar height.
+    void settle_sizes() override {
+        tracker_height_mm = bar_height_mm * kTrackerShare;
+        ascender_height_mm = bar_height_mm * kAscenderShare;
+    }
+    static constexpr double kTrackerShare = 0.255;
+    static constexpr double kAscenderShare = 0.627;
 };
 
 } // namespace zelmark

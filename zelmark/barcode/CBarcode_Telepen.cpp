@@ -27,37 +27,33 @@ void CBarcode_Telepen::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_Telepen::filter_data() {
-    if (numeric_mode == 0) {
-        encodable_text = data_text.empty() ? std::string("<>") : data_text;
-        return 0;
-    }
-    if (data_text.empty()) {
-        encodable_text = "00";
-        return 0;
-    }
-    encodable_text.clear();
-    for (char c : symbol_text(data_text))
-        if (c >= '0' && c <= '9') encodable_text += c;
-    return 0;
+std::string CBarcode_Telepen::filtered_text(const std::string& data) const {
+    if (numeric_mode == 0) return data.empty() ? std::string("<>") : data;
+    if (data.empty()) return "00";
+    std::string encodable;
+    for (char c : symbol_text(data))
+        if (c >= '0' && c <= '9') encodable += c;
+    return encodable;
 }
 
 int CBarcode_Telepen::get_module_count() { return static_cast<int>(symbol_text(encodable_text).size()) * 16; }
 
-int CBarcode_Telepen::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    const int length = static_cast<int>(symbol_text(encodable_text).size());
+void CBarcode_Telepen::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m);
+    const double narrow = m.narrow_width;
+    int& width = m.symbol_width;
+    const int length = static_cast<int>(symbol_text(l->encodable_text).size());
     if (numeric_mode != 0) {
         const int n = length + length % 2;
-        symbol_width = units::trunc(n * 8 * narrow_width);
-        if (start_char == kStart) symbol_width = units::trunc(symbol_width + 16 * narrow_width);
-        if (stop_char == kStop) symbol_width = units::trunc(symbol_width + 16 * narrow_width);
-        symbol_width = units::trunc(symbol_width + 16 * narrow_width);
+        width = units::trunc(n * 8 * narrow);
+        if (start_char == kStart) width = units::trunc(width + 16 * narrow);
+        if (stop_char == kStop) width = units::trunc(width + 16 * narrow);
+        width = units::trunc(width + 16 * narrow);
     } else {
         const int n = length + (start_char == kStart) + (stop_char == kStop);
-        symbol_width = units::trunc((n + 1) * 16 * narrow_width);
+        width = units::trunc((n + 1) * 16 * narrow);
     }
-    return 0;
 }
 
 } // namespace zelmark

@@ -179,7 +179,7 @@ ZM_ADDON_LAYOUT_SLOT(9)
 #undef ZM_ADDON_LAYOUT_SLOT
 
 int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                      double zoom, int dpi, int* extent) {
+                                      double zoom, int dpi, int* extent) const {
     // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
     // under its symbol character.
     static constexpr eanupc::DigitStep kInQuietZone[12] = {{0},    {9, 3, 7}, {7}, {7}, {7}, {7},

@@ -30,7 +30,7 @@ public:
     int update_handles(double zoom, int scale_flag) override;
     // The twelve digits of the symbol in their groups; add-on digits are the member's.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) override;
+                           int dpi, int* extent) const override;
 
     // The base layout of handle 1-9 without the scale flag, its mark moved to enclose the
     // add-on's text and the lengthened guard bars.

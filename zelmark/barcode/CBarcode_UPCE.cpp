@@ -81,7 +81,7 @@ int CBarcode_UPCE::filter_data() {
 }
 
 int CBarcode_UPCE::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                      double zoom, int dpi, int* extent) {
+                                      double zoom, int dpi, int* extent) const {
     static constexpr eanupc::DigitStep kSteps[8] = {{0}, {9, 3}, {7}, {7}, {7}, {7}, {7}, {7, 6, 3}};
     eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 8, 7, outer_digits_small == 1},
                         extent);

@@ -18,7 +18,7 @@ public:
     int filter_data() override;
     // Eight digits: the number-system and check digits outside the bars.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) override;
+                           int dpi, int* extent) const override;
 
     std::uint32_t upce_version = 1;
     int number_system = 0;

@@ -104,7 +104,7 @@ CRect run_rect(int rotation, int s, int n, int lo, int hi) {
     }
 }
 
-void store_metrics(CDC* dc, CBarcodeBase& o) {
+void store_metrics(CDC* dc, CBarcodeMeasures& o) {
     platform::TEXTMETRIC tm;
     if (!dc->GetTextMetrics(&tm)) return;
     o.font_height = tm.tmHeight;
@@ -200,8 +200,12 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
 }
 
 CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
+    return drawing_origin(o, CPoint(o.origin_x, o.origin_y), zoom);
+}
+
+CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, CPoint origin, double zoom) {
     const double t = zoom / o.reference_scale;
-    CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left, units::trunc(o.origin_y * t) - o.mark_offsets.top);
+    CPoint p(units::trunc(origin.x * t) - o.mark_offsets.left, units::trunc(origin.y * t) - o.mark_offsets.top);
     if (in_dots()) view_to_dots(&p, zoom, dots_dpi());
     set_zoom(zoom);
     return p;
@@ -235,7 +239,7 @@ bool right_angle_axis_y(int rotation) { return rotation == 90 || rotation == 270
 
 } // namespace
 
-void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, std::string_view pattern, double module, double height) {
+void CCtrlBarcodeBase::paint_modules(const CBarcodeBase& o, std::string_view pattern, double module, double height) {
     gather_bars([&] { paint_part(o, pattern, module, height); });
 }
 
@@ -283,7 +287,7 @@ template <class Run> void for_each_bar_run(std::string_view pattern, Run&& run) 
 
 } // namespace
 
-void CCtrlBarcodeBase::paint_part(CBarcodeBase& o, std::string_view pattern, double module, double height) {
+void CCtrlBarcodeBase::paint_part(const CBarcodeBase& o, std::string_view pattern, double module, double height) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     // The bars' extent across the reading direction is the same for all of them.
     int lo = 0, hi = 0;
@@ -324,7 +328,8 @@ void CCtrlBarcodeBase::add_upright_runs(std::string_view pattern, int start, int
     bars.resize(first + rises);
 }
 
-void CCtrlBarcodeBase::paint_part_across(CBarcodeBase& o, std::string_view pattern, double module, int lo, int hi) {
+void CCtrlBarcodeBase::paint_part_across(const CBarcodeBase& o, std::string_view pattern, double module, int lo,
+                                         int hi) {
     if (!right_angle(o.rotation_degrees) || !(module > 0)) return;
     int& pos = axis(pen_ref(), o.rotation_degrees);
     const int start = pos, dir = direction(o.rotation_degrees);
@@ -364,12 +369,12 @@ void CCtrlBarcodeBase::note_painted_extent(const CBarcodeBase& o, CPoint start) 
                                                        : std::abs(p.x - start.x);
 }
 
-void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_elements(const CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                       double height) {
     gather_bars([&] { paint_element_part(o, pattern, narrow, wide, height); });
 }
 
-void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
+void CCtrlBarcodeBase::paint_element_part(const CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
                                           double height) {
     // Another rotation paints as rotation 0.
     const int rotation = right_angle(o.rotation_degrees) ? o.rotation_degrees : 0;
@@ -407,8 +412,8 @@ void CCtrlBarcodeBase::paint_element_part(CBarcodeBase& o, std::string_view patt
     }
 }
 
-void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view pattern, double narrow, double wide,
-                                             double height) {
+void CCtrlBarcodeBase::paint_elements_summed(const CBarcodeBase& o, std::string_view pattern, double narrow,
+                                             double wide, double height) {
     if (!right_angle(o.rotation_degrees)) return;
     gather_bars([&] {
         int& pos = axis(pen_ref(), o.rotation_degrees);
@@ -423,7 +428,7 @@ void CCtrlBarcodeBase::paint_elements_summed(CBarcodeBase& o, std::string_view p
     });
 }
 
-void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
+void CCtrlBarcodeBase::paint_modules(const CBarcodeBase& o, const encoders::LinearPattern& pattern, double module,
                                      double height) {
     gather_bars([&] {
         // In whole pixels a module every part starts where the one before ends: the symbol is
@@ -434,7 +439,7 @@ void CCtrlBarcodeBase::paint_modules(CBarcodeBase& o, const encoders::LinearPatt
     });
 }
 
-void CCtrlBarcodeBase::paint_elements(CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
+void CCtrlBarcodeBase::paint_elements(const CBarcodeBase& o, const encoders::LinearPattern& pattern, double narrow,
                                       double wide, double height) {
     gather_bars([&] {
         const int rotation = o.rotation_degrees;
@@ -655,8 +660,25 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 }
 
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
+    CBarcodeBase& o = *object;
+    CBarcodeMeasures m = o.measures();
+    // The object's own layout places the text, with the metrics of the fonts as they are made.
+    readable_text(o, o.data_text, o.encodable_text, m, zoom, [&](int handle, CHandleLayout* out) {
+        o.set_measures(m);
+        o.layout_at_handle(handle, zoom, out, 0);
+    });
+    o.set_measures(m);
+}
+
+void CCtrlBarcodeBase::draw_readable_text(const CBarcodeBase& o, CBarcodeLayout& l, double zoom) {
+    readable_text(o, l.data_text, l.encodable_text, l.measures, zoom,
+                  [&](int handle, CHandleLayout* out) { o.layout_handle(l, handle, zoom, out); });
+}
+
+template <class Place>
+void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& data, const std::string& encodable,
+                                     CBarcodeMeasures& m, double zoom, Place&& place) {
     CGlobal::guard(0xC04, [&] {
-        CBarcodeBase& o = *object;
         if (o.readable_hidden != 0 || !device()) return;
         CDC* dc = device();
         const int print_in_dots = in_dots(), printer_dpi = dots_dpi(), font_dpi = readable_font_dpi();
@@ -671,16 +693,16 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         const bool anchored = readable_anchor(o.readable_position, o.readable_align, &handle, &text_align);
         // With the font at a resolution of its own, the text is placed by the metrics of the font
         // made below: those of the font the caller's device context holds are not taken.
-        if (font_dpi == 0 || !anchored) store_metrics(dc, o);
+        if (font_dpi == 0 || !anchored) store_metrics(dc, m);
         if (!anchored) return;
         CHandleLayout l{};
-        if (font_dpi == 0) o.layout_at_handle(handle, zoom, &l, 0);
+        if (font_dpi == 0) place(handle, &l);
 
-        std::string text = o.encodable_text;
+        std::string text = encodable;
         const bool show_ends = o.readable_option2 == 1;
         if (o.type_index == symbology::kCode39 || o.type_index == symbology::kCode39Ascii) {
             if (const auto* code39 = dynamic_cast<const CBarcode_Code39*>(&o))
-                text = code39->readable_form(text, false);
+                text = code39->readable_form(text, false, data);
         } else if (o.type_index == symbology::kTelepen && show_ends) {
             if (o.start_char == CBarcode_Telepen::kStart) text.insert(text.begin(), CBarcode_Telepen::kStart);
             if (o.stop_char == CBarcode_Telepen::kStop) text += CBarcode_Telepen::kStop;
@@ -705,7 +727,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
             platform::CFont* previous;
             ~Deselect() { dc->SelectObject(previous); }
         } deselect{dc, previous};
-        store_metrics(dc, o);
+        store_metrics(dc, m);
         if (factor != 1.0) {
             platform::TEXTMETRIC tm;
             dc->GetTextMetrics(&tm);
@@ -713,14 +735,14 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
                               static_cast<platform::BYTE>(f.italic), static_cast<platform::BYTE>(f.underline),
                               static_cast<platform::BYTE>(f.strike_out), 0, 0, 0, 0, 0x20, screen_face);
             dc->SelectObject(&second);
-            store_metrics(dc, o);
+            store_metrics(dc, m);
         }
         // Painted symbol character after symbol character, the bars can end short of the width the
         // layout gives them: the text then fits and centres on the bars as painted. A drawing
         // with the font at a printer's resolution stands for the text the printer draws in its
         // resident font at its own size and place: it is neither fitted nor moved.
         const bool fit = font_dpi == 0;
-        const double layout_width = in_device_units(o.symbol_width);
+        const double layout_width = in_device_units(m.symbol_width);
         const int painted = painter_->painted_extent;
         const double shortfall = fit && painted > 0 ? std::max(0.0, layout_width - painted) : 0.0;
         painter_->painted_extent = 0;
@@ -732,7 +754,7 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         // less what a bar painted in whole pixels spills over into the next module.
         if (fit) {
             const bool digits = dynamic_cast<const CBarcode_UPCA*>(&o) != nullptr;
-            const double module = in_device_units(o.narrow_width);
+            const double module = in_device_units(m.narrow_width);
             const double room =
                 digits ? std::max(1.0, 5.0 * module - (std::ceil(module) - module)) : layout_width - shortfall;
             auto wide = [&] {
@@ -752,13 +774,13 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
                     dc->SelectObject(&fitted);
                     made_smaller = true;
                 }
-                store_metrics(dc, o);
+                store_metrics(dc, m);
             }
         }
 
         // Drawing in printer dots or in a smaller font, the text is placed by the metrics of its
         // own font, not of the font the caller's device context held.
-        if (font_dpi > 0 || made_smaller) o.layout_at_handle(handle, zoom, &l, 0);
+        if (font_dpi > 0 || made_smaller) place(handle, &l);
         CPoint point = l.text - CPoint(o.mark_offsets.left, o.mark_offsets.top);
         double paint_zoom = zoom;
         get_zoom(&paint_zoom);
@@ -805,12 +827,12 @@ void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
         // places the text the printer draws in its resident font at that size.
         if (made_smaller) {
             dc->SelectObject(factor != 1.0 ? &second : &first);
-            store_metrics(dc, o);
+            store_metrics(dc, m);
         }
         const platform::CSize extent = dc->GetTextExtent(text);
-        o.text_height = extent.cy;
+        m.text_height = extent.cy;
         const auto chars = static_cast<int>(platform::text::utf8_length(text));
-        o.text_width = extra > 0 && chars > 0 ? extra + extent.cx / chars : extent.cx;
+        m.text_width = extra > 0 && chars > 0 ? extra + extent.cx / chars : extent.cx;
     });
 }
 

@@ -158,6 +158,9 @@ public:
 
     // The readable line: composed, templated, in its font and colours, placed by the layout.
     void draw_readable_text(CBarcodeBase* object, double zoom);
+    // The same for a drawing of a const object from a layout value: the fonts' metrics and the
+    // text's extent go into the value.
+    void draw_readable_text(const CBarcodeBase& object, CBarcodeLayout& layout, double zoom);
     int get_readable_text_origin(CBarcodeBase* object, platform::CPoint* out, double zoom);
     // The screen face and width factor of a printer-resident face: 0, or 1 when it has none.
     static int map_readable_font(const std::string& face, std::string* screen_face, double* factor);
@@ -170,16 +173,18 @@ public:
     void set_pen(platform::CPoint p) { (painter_ ? *painter_ : by_hand_).pen = p; }
     // Pattern painters; each starts at the pen and leaves it at the pattern's end.
     // Modules: 'b' bar, 's' space, each `module` wide.
-    void paint_modules(CBarcodeBase& object, std::string_view pattern, double module, double height);
+    void paint_modules(const CBarcodeBase& object, std::string_view pattern, double module, double height);
     // Elements: 'n' narrow, 'w' wide, alternating bar and space from a bar; each element's end
     // is taken from the pattern's start.
-    void paint_elements(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
+    void paint_elements(const CBarcodeBase& object, std::string_view pattern, double narrow, double wide,
+                        double height);
     // The same with the position carried as a running sum; another rotation paints nothing.
-    void paint_elements_summed(CBarcodeBase& object, std::string_view pattern, double narrow, double wide,
+    void paint_elements_summed(const CBarcodeBase& object, std::string_view pattern, double narrow, double wide,
                                double height);
     // An encoder's symbol, part after part, each part painted as one pattern.
-    void paint_modules(CBarcodeBase& object, const encoders::LinearPattern& pattern, double module, double height);
-    void paint_elements(CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
+    void paint_modules(const CBarcodeBase& object, const encoders::LinearPattern& pattern, double module,
+                       double height);
+    void paint_elements(const CBarcodeBase& object, const encoders::LinearPattern& pattern, double narrow, double wide,
                         double height);
     // Whether parts of `module`-wide modules painted one after another paint as one pattern
     // would: whole pixels a module.
@@ -189,7 +194,7 @@ public:
     static void bar_extent(platform::CPoint from, int rotation, double height, int* lo, int* hi);
     // A pattern of modules from the pen, its bars over the pixels lo to hi (exclusive) across
     // the reading direction, gathered by the caller; the pen moves to its end.
-    void paint_part_across(CBarcodeBase& object, std::string_view pattern, double module, int lo, int hi);
+    void paint_part_across(const CBarcodeBase& object, std::string_view pattern, double module, int lo, int hi);
 
     // Runs `paint`, the bars it adds gathered and filled in black on the device at once when it
     // ends (at the end of the outermost gathering when they nest).
@@ -260,6 +265,8 @@ protected:
     // The start of the bars: the origin at `zoom`, moved back by the mark offsets, in dots while
     // drawing in dots. Stores the zoom.
     platform::CPoint drawing_origin(const CBarcodeBase& object, double zoom);
+    // The same for the object placed at `origin` (its units at its reference scale).
+    platform::CPoint drawing_origin(const CBarcodeBase& object, platform::CPoint origin, double zoom);
     // The label the drawing in progress composes its data for; null for the label as edited.
     const CLabelContext* drawn_label() const { return painter_ ? painter_->label() : nullptr; }
     // The pen of the drawing in progress, to move in place.
@@ -269,6 +276,17 @@ protected:
     template <class T, class Paint>
     void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                      Paint&& paint);
+    // The same pipeline for a linear symbology that lays out into values: `layout` laid out anew
+    // for a drawing at `zoom` with the object placed at `origin`, for the label of the painter in
+    // progress (data and encodable text, the measures, the readable text's and the rotation
+    // centre's), `paint(object, layout)` called with the pen at the start of the bars; the
+    // object is only read. lay_out_linear_in_place is the view's: the object, selected with its
+    // marks, holds the layout of its drawing.
+    template <class T, class Paint>
+    void lay_out_linear(const T& object, CBarcodeLayout& layout, platform::CPoint origin, double zoom, Paint&& paint);
+    template <class T, class Paint>
+    void lay_out_linear_in_place(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
+                                 std::uint32_t location, Paint&& paint);
     // The two drawings of a symbology that lays out into values. `lay_out(o, origin, previous)`
     // gives the value at `zoom` for the drawing in progress, `paint(o, value)` paints it on the
     // controller's device. The view's drawing: the object holds the value it is drawn from (the
@@ -293,8 +311,9 @@ private:
     // One bar of width `e` at position `s` along the reading direction of `rotation`.
     void paint_bar(int rotation, int s, double e, double height);
     void paint_run(int rotation, int s, int n, double height);
-    void paint_part(CBarcodeBase& object, std::string_view pattern, double module, double height);
-    void paint_element_part(CBarcodeBase& object, std::string_view pattern, double narrow, double wide, double height);
+    void paint_part(const CBarcodeBase& object, std::string_view pattern, double module, double height);
+    void paint_element_part(const CBarcodeBase& object, std::string_view pattern, double narrow, double wide,
+                            double height);
     // While gathering: the runs of 'b' in `pattern`, module k from start + k x m, as bars over
     // the rows lo to hi (exclusive), as the general painter adds them.
     void add_upright_runs(std::string_view pattern, int start, int m, int lo, int hi);
@@ -309,6 +328,12 @@ private:
     int draw_copy(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                   const CLabelContext* label, bool print);
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
+    // The readable line of both draw_readable_text, for the data text `data` and the encodable
+    // text `encodable`: the fonts' metrics and the text's extent into
+    // `m`, the text's point from `place(handle, &layout)`.
+    template <class Place>
+    void readable_text(const CBarcodeBase& object, const std::string& data, const std::string& encodable,
+                       CBarcodeMeasures& m, double zoom, Place&& place);
     // The handle drag of both entry points: across and along the bars on the axes of the upright
     // (rotation 0, 180) or the turned (90, 270) symbol.
     void resize_along(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
@@ -370,6 +395,38 @@ void CCtrlBarcodeBase::lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLa
         if (o.deleted) return;
         layout = lay_out(o, origin, std::move(layout));
         if (device()) paint(o, layout);
+    });
+}
+
+template <class T, class Paint>
+void CCtrlBarcodeBase::lay_out_linear(const T& o, CBarcodeLayout& l, platform::CPoint origin, double zoom,
+                                      Paint&& paint) {
+    l.origin = origin;
+    l.data_text = o.compose_data_text(drawn_label());
+    l.encodable_text = o.filtered_text(l.data_text);
+    o.lay_out_metrics(zoom, &l);
+    const platform::CPoint start = drawing_origin(o, origin, zoom);
+    set_pen(start);
+    paint(o, l);
+    note_painted_extent(o, start);
+    draw_readable_text(o, l, zoom);
+    if (!picture_only()) l.measures.rotation_center = o.rotation_center_of(l, zoom);
+}
+
+template <class T, class Paint>
+void CCtrlBarcodeBase::lay_out_linear_in_place(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
+                                               std::uint32_t location, Paint&& paint) {
+    CGlobal::guard(location, [&] {
+        T& o = barcode_cast<T>(object, code);
+        if (o.deleted) return;
+        const DeviceScope scope(*this, dc);
+        o.settle_sizes();
+        CBarcodeLayout l = o.layout();
+        lay_out_linear(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, paint);
+        o.begin_layout(zoom);
+        o.assign_layout(l);
+        if (!picture_only()) o.update_handles(zoom, 0);
+        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
 }
 

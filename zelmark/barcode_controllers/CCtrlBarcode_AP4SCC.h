@@ -15,9 +15,13 @@ public:
     // The symbol of the Australia Post encoder. The encodable text then begins with the format
     // control code and, unless the parity is hidden, the parity values follow it, each after two
     // blanks.
-    static encoders::LinearPattern symbol_pattern(CBarcode_AP4SCC& object);
+    static encoders::LinearPattern symbol_pattern(const CBarcode_AP4SCC& object, std::string* encodable);
 
-    void encode_and_draw(CBarcode_AP4SCC& object, double zoom);
+    void encode_and_draw(const CBarcode_AP4SCC& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

@@ -24,22 +24,33 @@ void CCtrlBarcode_Codabar::init_new_barcode(CDrawBase* object, platform::CDC* dc
 }
 
 void CCtrlBarcode_Codabar::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Codabar>(dc, object, zoom, 0xE40000ECu, 0xC41,
-                                  [&](CBarcode_Codabar& o) { encode_and_draw(o, zoom); });
+    lay_out_linear_in_place<CBarcode_Codabar>(
+        dc, object, zoom, 0xE40000ECu, 0xC41,
+        [&](const CBarcode_Codabar& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_Codabar::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                            platform::CPoint origin, double zoom) {
+    CGlobal::guard(0xC41, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Codabar>(barcode, 0xE40000ECu);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_Codabar& b, CBarcodeLayout& l) { encode_and_draw(b, l); });
+    });
 }
 
 int CCtrlBarcode_Codabar::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_Codabar>(object, id, dx, dy, zoom, 0xE40000EDu);
 }
 
-void CCtrlBarcode_Codabar::encode_and_draw(CBarcode_Codabar& o, double) {
-    o.work_text() = o.encodable_text;
-    const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
-    const double height = in_device_units(o.bar_height);
-    const encoders::LinearPattern p = encoders::codabar::encode(o.work_text());
+void CCtrlBarcode_Codabar::encode_and_draw(const CBarcode_Codabar& o, CBarcodeLayout& l) {
+    const CBarcodeMeasures& m = l.measures;
+    const double narrow = in_device_units(m.narrow_width), wide = in_device_units(m.wide_width);
+    const double height = in_device_units(m.bar_height);
+    const encoders::LinearPattern p = encoders::codabar::encode(l.encodable_text);
     for (std::size_t i = 0; i < p.size(); ++i) paint_elements_summed(o, p.part(i), narrow, wide, height);
-    if (o.readable_option1 == 0 && o.encodable_text.size() >= 2)
-        o.encodable_text = o.encodable_text.substr(1, o.encodable_text.size() - 2);
+    std::string& text = l.encodable_text;
+    if (o.readable_option1 == 0 && text.size() >= 2) text = text.substr(1, text.size() - 2);
 }
 
 } // namespace zelmark

@@ -15,9 +15,15 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The symbol of the Code 128 encoder painted module by module; the object keeps the code sets,
+    bool draws_from_layouts() const override { return true; }
+
+    // The symbol of the Code 128 encoder painted module by module; the layout keeps the code sets,
     // the symbol character count and the width.
-    void encode_and_draw(CBarcode_Code128& object, double zoom);
+    void encode_and_draw(const CBarcode_Code128& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 
 private:
     // The storage of the symbols encoded, reused from one drawing to the next.

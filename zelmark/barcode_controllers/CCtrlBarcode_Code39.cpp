@@ -33,26 +33,48 @@ void CCtrlBarcode_Code39::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_Code39::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code39>(dc, object, zoom, 0xE40000C0u, 0xC13,
-                                 [&](CBarcode_Code39& o) { paint_bars(o, zoom); });
+    lay_out_linear_in_place<CBarcode_Code39>(dc, object, zoom, 0xE40000C0u, 0xC13,
+                                             [&](const CBarcode_Code39& o, CBarcodeLayout& l) { paint_bars(o, l); });
+}
+
+void CCtrlBarcode_Code39::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                           double zoom) {
+    CGlobal::guard(0xC13, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Code39>(barcode, 0xE40000C0u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom, [&](const CBarcode_Code39& b, CBarcodeLayout& l) { paint_bars(b, l); });
+    });
 }
 
 int CCtrlBarcode_Code39::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_Code39>(object, id, dx, dy, zoom, 0xE40000C3u);
 }
 
-void CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o, encoders::LinearPattern* out) {
+void CCtrlBarcode_Code39::symbol_pattern(const CBarcode_Code39& o, CBarcodeLayout& l, encoders::LinearPattern* out) {
     namespace code39 = encoders::code39;
-    const std::string data = CBarcodeBase::symbol_text(o.data_text);
-    const char check = code39::encode(o.encodable_text, code39::adds_start(o.start_char, data), o.check_mode != 0,
+    const std::string data = CBarcodeBase::symbol_text(l.data_text);
+    const char check = code39::encode(l.encodable_text, code39::adds_start(o.start_char, data), o.check_mode != 0,
                                       code39::adds_stop(o.stop_char, data), out);
-    if (check && o.readable_option1 != 1) o.encodable_text += check;
+    if (check && o.readable_option1 != 1) l.encodable_text += check;
 }
 
-void CCtrlBarcode_Code39::paint_bars(CBarcode_Code39& o, double) {
-    symbol_pattern(o, &pattern_);
-    paint_elements(o, pattern_, in_device_units(o.narrow_width), in_device_units(o.wide_width),
-                   in_device_units(o.bar_height));
+encoders::LinearPattern CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o) {
+    CBarcodeLayout l;
+    l.data_text = o.data_text;
+    l.encodable_text = o.encodable_text;
+    l.measures = o.measures();
+    encoders::LinearPattern p;
+    symbol_pattern(o, l, &p);
+    o.encodable_text = l.encodable_text;
+    o.symbol_width = l.measures.symbol_width;
+    return p;
+}
+
+void CCtrlBarcode_Code39::paint_bars(const CBarcode_Code39& o, CBarcodeLayout& l) {
+    symbol_pattern(o, l, &pattern_);
+    const CBarcodeMeasures& m = l.measures;
+    paint_elements(o, pattern_, in_device_units(m.narrow_width), in_device_units(m.wide_width),
+                   in_device_units(m.bar_height));
 }
 
 } // namespace zelmark

@@ -15,17 +15,20 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The symbol of the object's encodable text into `out` (its storage reused). The check
-    // character, when there is one, enters the encodable text unless it is hidden.
-    virtual void symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out);
-    encoders::LinearPattern symbol_pattern(CBarcode_Code39& object) {
-        encoders::LinearPattern p;
-        symbol_pattern(object, &p);
-        return p;
-    }
+    bool draws_from_layouts() const override { return true; }
 
-    // Paints the symbol from the object's origin.
-    void paint_bars(CBarcode_Code39& object, double zoom);
+    // The symbol of the layout's encodable text into `out` (its storage reused). The check
+    // character, when there is one, enters the encodable text unless it is hidden.
+    virtual void symbol_pattern(const CBarcode_Code39& object, CBarcodeLayout& layout, encoders::LinearPattern* out);
+    // The same for the object's own texts and measures, which it changes.
+    encoders::LinearPattern symbol_pattern(CBarcode_Code39& object);
+
+    // Paints the symbol from the pen.
+    void paint_bars(const CBarcode_Code39& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 
 private:
     // The storage of the symbols painted, reused from one drawing to the next.

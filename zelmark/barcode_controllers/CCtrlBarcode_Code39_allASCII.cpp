@@ -22,28 +22,42 @@ void CCtrlBarcode_Code39_allASCII::init_new_barcode(CDrawBase* object, platform:
 }
 
 void CCtrlBarcode_Code39_allASCII::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code39_allASCII>(dc, object, zoom, 0xE40000F4u, 0xC16, [&](CBarcode_Code39_allASCII& o) {
-        paint_bars(o, zoom);
-        expand_to_full_ascii(o);
+    lay_out_linear_in_place<CBarcode_Code39_allASCII>(dc, object, zoom, 0xE40000F4u, 0xC16,
+                                                      [&](const CBarcode_Code39_allASCII& o, CBarcodeLayout& l) {
+                                                          paint_bars(o, l);
+                                                          expand_to_full_ascii(o, &l.encodable_text);
+                                                      });
+}
+
+void CCtrlBarcode_Code39_allASCII::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                                    platform::CPoint origin, double zoom) {
+    CGlobal::guard(0xC16, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Code39_allASCII>(barcode, 0xE40000F4u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom, [&](const CBarcode_Code39_allASCII& b, CBarcodeLayout& l) {
+            paint_bars(b, l);
+            expand_to_full_ascii(b, &l.encodable_text);
+        });
     });
 }
 
-void CCtrlBarcode_Code39_allASCII::symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out) {
-    auto& o = static_cast<CBarcode_Code39_allASCII&>(object);
+void CCtrlBarcode_Code39_allASCII::symbol_pattern(const CBarcode_Code39& o, CBarcodeLayout& l,
+                                                  encoders::LinearPattern* out) {
     const char check =
-        encoders::code39::encode_full_ascii(o.encodable_text, o.start_char == encoders::code39::kStartStop,
+        encoders::code39::encode_full_ascii(l.encodable_text, o.start_char == encoders::code39::kStartStop,
                                             o.check_mode != 0, o.stop_char == encoders::code39::kStartStop, out);
     if (check) {
-        if (o.readable_option1 != 1) o.encodable_text += check;
-        o.symbol_width = units::trunc(o.symbol_width + (3 * o.wide_width + 7 * o.narrow_width));
+        if (o.readable_option1 != 1) l.encodable_text += check;
+        CBarcodeMeasures& m = l.measures;
+        m.symbol_width = units::trunc(m.symbol_width + (3 * m.wide_width + 7 * m.narrow_width));
     }
 }
 
-void CCtrlBarcode_Code39_allASCII::expand_to_full_ascii(CBarcode_Code39_allASCII& o) {
+void CCtrlBarcode_Code39_allASCII::expand_to_full_ascii(const CBarcode_Code39_allASCII& o, std::string* encodable) {
     if (o.code39_switching != 0) return;
     std::string expanded;
-    for (char c : o.encodable_text) expanded += encoders::code39::full_ascii_form(static_cast<unsigned char>(c));
-    o.encodable_text = expanded;
+    for (char c : *encodable) expanded += encoders::code39::full_ascii_form(static_cast<unsigned char>(c));
+    *encodable = expanded;
 }
 
 } // namespace zelmark

@@ -14,9 +14,13 @@ public:
     // The full-ASCII symbol. The check character, one Code 39 character whatever its value,
     // enters the encodable text unless it is hidden and grows the symbol width by one character.
     using CCtrlBarcode_Code39::symbol_pattern;
-    void symbol_pattern(CBarcode_Code39& object, encoders::LinearPattern* out) override;
+    void symbol_pattern(const CBarcode_Code39& object, CBarcodeLayout& layout, encoders::LinearPattern* out) override;
     // With the plain-readable flag cleared, the readable line shows the full-ASCII forms.
-    static void expand_to_full_ascii(CBarcode_Code39_allASCII& object);
+    static void expand_to_full_ascii(const CBarcode_Code39_allASCII& object, std::string* encodable);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

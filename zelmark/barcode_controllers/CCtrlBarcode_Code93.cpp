@@ -21,18 +21,28 @@ void CCtrlBarcode_Code93::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_Code93::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Code93>(dc, object, zoom, 0xE40000C6u, 0xC22,
-                                 [&](CBarcode_Code93& o) { encode_and_draw(o, zoom); });
+    lay_out_linear_in_place<CBarcode_Code93>(
+        dc, object, zoom, 0xE40000C6u, 0xC22,
+        [&](const CBarcode_Code93& o, const CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_Code93::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                           double zoom) {
+    CGlobal::guard(0xC22, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Code93>(barcode, 0xE40000C6u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_Code93& b, const CBarcodeLayout& l) { encode_and_draw(b, l); });
+    });
 }
 
 int CCtrlBarcode_Code93::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_Code93>(object, id, dx, dy, zoom, 0xE40000C7u);
 }
 
-void CCtrlBarcode_Code93::encode_and_draw(CBarcode_Code93& o, double) {
-    o.work_text() = o.encodable_text;
-    const double module = in_device_units(o.narrow_width), height = in_device_units(o.bar_height);
-    paint_modules(o, encoders::code93::encode(CBarcodeBase::symbol_text(o.data_text)).pattern, module, height);
+void CCtrlBarcode_Code93::encode_and_draw(const CBarcode_Code93& o, const CBarcodeLayout& l) {
+    const double module = in_device_units(l.measures.narrow_width), height = in_device_units(l.measures.bar_height);
+    paint_modules(o, encoders::code93::encode(CBarcodeBase::symbol_text(l.data_text)).pattern, module, height);
 }
 
 } // namespace zelmark

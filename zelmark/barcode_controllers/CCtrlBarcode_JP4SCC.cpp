@@ -4,12 +4,12 @@
 
 namespace zelmark {
 
-encoders::LinearPattern CCtrlBarcode_JP4SCC::symbol_pattern(CBarcode_JP4SCC& o) {
-    encoders::japanpost::Symbol s = encoders::japanpost::encode(o.encodable_text);
+encoders::LinearPattern CCtrlBarcode_JP4SCC::symbol_pattern(const CBarcode_JP4SCC& o, std::string* encodable) {
+    encoders::japanpost::Symbol s = encoders::japanpost::encode(*encodable);
     if (o.readable_option1 != 1) {
-        const std::size_t pad = o.encodable_text.find(' ');
-        if (pad != std::string::npos) o.encodable_text.resize(pad);
-        o.encodable_text += s.check;
+        const std::size_t pad = encodable->find(' ');
+        if (pad != std::string::npos) encodable->resize(pad);
+        *encodable += s.check;
     }
     return std::move(s.pattern);
 }
@@ -23,10 +23,17 @@ void CCtrlBarcode_JP4SCC::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_JP4SCC::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_JP4SCC>(dc, object, zoom, 0xE400011Du, 0xCBB,
-                                 [&](CBarcode_JP4SCC& o) { encode_and_draw(o, zoom); });
+    draw_four_state<CBarcode_JP4SCC>(dc, object, zoom, 0xE400011Du, 0xCBB,
+                                     [&](const CBarcode_JP4SCC& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
 }
 
-void CCtrlBarcode_JP4SCC::encode_and_draw(CBarcode_JP4SCC& o, double) { draw_patterns(symbol_pattern(o), o); }
+void CCtrlBarcode_JP4SCC::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                           double zoom) {
+    lay_out_four_state<CBarcode_JP4SCC>(barcode, layout, origin, zoom, 0xE400011Du, 0xCBB,
+                                        [&](const CBarcode_JP4SCC& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
 
+void CCtrlBarcode_JP4SCC::encode_and_draw(const CBarcode_JP4SCC& o, CBarcodeLayout& l) {
+    draw_patterns(symbol_pattern(o, &l.encodable_text), o, l);
+}
 } // namespace zelmark

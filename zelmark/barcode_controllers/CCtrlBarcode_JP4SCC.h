@@ -13,9 +13,13 @@ public:
 
     // The symbol of the Japan Post encoder: start bars, characters, check code, stop bars. Unless
     // it is hidden the check code takes the place of the first pad in the encodable text.
-    static encoders::LinearPattern symbol_pattern(CBarcode_JP4SCC& object);
+    static encoders::LinearPattern symbol_pattern(const CBarcode_JP4SCC& object, std::string* encodable);
 
-    void encode_and_draw(CBarcode_JP4SCC& object, double zoom);
+    void encode_and_draw(const CBarcode_JP4SCC& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

@@ -14,7 +14,11 @@ public:
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
 
-    void encode_and_draw(CBarcode_KIX4SCC& object, double zoom);
+    void encode_and_draw(const CBarcode_KIX4SCC& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

@@ -6,18 +6,18 @@
 
 namespace zelmark {
 
-encoders::LinearPattern CCtrlBarcode_MSI::symbol_pattern(CBarcode_MSI& o) {
-    std::string data = o.encodable_text;
+encoders::LinearPattern CCtrlBarcode_MSI::symbol_pattern(const CBarcode_MSI& o, std::string* encodable) {
+    std::string data = *encodable;
     const bool check = o.msi_check_on != 0;
     // The longest data keeps room for one check digit.
     if (check && data.size() == CBarcode_MSI::kMaxDigits) data.resize(CBarcode_MSI::kMaxDigits - 1);
     encoders::msi::Symbol s = encoders::msi::encode(data, check, o.msi_check_variant);
     if (check) {
-        o.encodable_text += s.first;
+        *encodable += s.first;
         if (o.readable_option1 == 0) {
-            if (o.encodable_text.size() == CBarcode_MSI::kMaxDigits)
-                o.encodable_text.replace(CBarcode_MSI::kMaxDigits - 1, 1, s.last);
-            else o.encodable_text += s.last;
+            if (encodable->size() == CBarcode_MSI::kMaxDigits)
+                encodable->replace(CBarcode_MSI::kMaxDigits - 1, 1, s.last);
+            else *encodable += s.last;
         }
     }
     return std::move(s.pattern);
@@ -50,18 +50,29 @@ void CCtrlBarcode_MSI::init_new_barcode(CDrawBase* object, platform::CDC* dc, in
 }
 
 void CCtrlBarcode_MSI::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_MSI>(dc, object, zoom, 0xE4000120u, 0xC62, [&](CBarcode_MSI& o) { encode_and_draw(o, zoom); });
+    lay_out_linear_in_place<CBarcode_MSI>(dc, object, zoom, 0xE4000120u, 0xC62,
+                                          [&](const CBarcode_MSI& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_MSI::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                        double zoom) {
+    CGlobal::guard(0xC62, [&] {
+        const auto& o = platform::kind_cast<CBarcode_MSI>(barcode, 0xE4000120u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_MSI& b, CBarcodeLayout& l) { encode_and_draw(b, l); });
+    });
 }
 
 int CCtrlBarcode_MSI::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_MSI>(object, id, dx, dy, zoom, 0xE4000122u);
 }
 
-void CCtrlBarcode_MSI::encode_and_draw(CBarcode_MSI& o, double) {
-    double module = o.narrow_width, height = o.bar_height;
+void CCtrlBarcode_MSI::encode_and_draw(const CBarcode_MSI& o, CBarcodeLayout& l) {
+    double module = l.measures.narrow_width, height = l.measures.bar_height;
     // In printer dots a module is a whole number of dots, the bars a whole height.
     if (in_dots()) module = std::round(in_device_units(module)), height = std::trunc(in_device_units(height));
-    paint_modules(o, symbol_pattern(o), module, height);
+    paint_modules(o, symbol_pattern(o, &l.encodable_text), module, height);
 }
 
 } // namespace zelmark

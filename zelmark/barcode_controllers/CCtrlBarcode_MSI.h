@@ -14,11 +14,17 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The symbol of the encodable text (start, data, checks, stop); the check digits the readable
-    // line shows enter the encodable text.
-    static encoders::LinearPattern symbol_pattern(CBarcode_MSI& object);
+    bool draws_from_layouts() const override { return true; }
 
-    void encode_and_draw(CBarcode_MSI& object, double zoom);
+    // The symbol of the encodable text `*encodable` (start, data, checks, stop); the check digits
+    // the readable line shows enter it.
+    static encoders::LinearPattern symbol_pattern(const CBarcode_MSI& object, std::string* encodable);
+
+    void encode_and_draw(const CBarcode_MSI& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

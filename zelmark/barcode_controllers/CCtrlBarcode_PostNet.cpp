@@ -52,9 +52,9 @@ template <class At> void each_letter(std::string_view pattern, char letter, At&&
 
 } // namespace
 
-encoders::LinearPattern CCtrlBarcode_PostNet::symbol_pattern(CBarcode_PostNet& o) {
-    encoders::postnet::Symbol s = encoders::postnet::encode(o.encodable_text);
-    o.encodable_text += s.check;
+encoders::LinearPattern CCtrlBarcode_PostNet::symbol_pattern(std::string* encodable) {
+    encoders::postnet::Symbol s = encoders::postnet::encode(*encodable);
+    *encodable += s.check;
     return std::move(s.pattern);
 }
 
@@ -89,18 +89,29 @@ void CCtrlBarcode_PostNet::init_new_barcode(CDrawBase* object, CDC* dc, int x, i
 }
 
 void CCtrlBarcode_PostNet::draw_barcode(CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_PostNet>(dc, object, zoom, 0xE400012Au, 0xCB2,
-                                  [&](CBarcode_PostNet& o) { encode_and_draw(o, zoom); });
+    lay_out_linear_in_place<CBarcode_PostNet>(
+        dc, object, zoom, 0xE400012Au, 0xCB2,
+        [&](const CBarcode_PostNet& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_PostNet::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
+                                            double zoom) {
+    CGlobal::guard(0xCB2, [&] {
+        const auto& o = platform::kind_cast<CBarcode_PostNet>(barcode, 0xE400012Au);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_PostNet& b, CBarcodeLayout& l) { encode_and_draw(b, l); });
+    });
 }
 
 int CCtrlBarcode_PostNet::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_PostNet>(object, id, dx, dy, zoom, 0xE400012Bu);
 }
 
-void CCtrlBarcode_PostNet::encode_and_draw(CBarcode_PostNet& o, double) {
-    const encoders::LinearPattern p = symbol_pattern(o);
+void CCtrlBarcode_PostNet::encode_and_draw(const CBarcode_PostNet& o, CBarcodeLayout& l) {
+    const encoders::LinearPattern p = symbol_pattern(&l.encodable_text);
     gather_bars([&] {
-        for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o);
+        for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o, l);
     });
 }
 
@@ -111,7 +122,7 @@ double CCtrlBarcode_PostNet::to_whole_dots(double value) const {
     return units::trunc(units::view_to_dots(value, z, dots_dpi()) + 0.5);
 }
 
-void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view pattern, double module,
+void CCtrlBarcode_PostNet::sweep_pattern(const CBarcodeBase& o, std::string_view pattern, double module,
                                          const double* heights, Extent extent, std::string_view letters) {
     const int rotation = o.rotation_degrees;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return;
@@ -172,9 +183,9 @@ void CCtrlBarcode_PostNet::sweep_pattern(CBarcodeBase& o, std::string_view patte
     });
 }
 
-int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, CBarcode_PostNet& o) {
-    const double module = to_whole_dots(o.narrow_width);
-    const double heights[1] = {to_whole_dots(o.bar_height)};
+int CCtrlBarcode_PostNet::draw_pattern(std::string_view pattern, const CBarcode_PostNet& o, const CBarcodeLayout& l) {
+    const double module = to_whole_dots(l.measures.narrow_width);
+    const double heights[1] = {to_whole_dots(l.measures.bar_height)};
     sweep_pattern(o, pattern, module, heights, postnet_extent, "bs");
     return 0;
 }

@@ -28,20 +28,24 @@ public:
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int flag, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
+    bool draws_from_layouts() const override { return true; }
 
     // The symbol of the POSTNET encoder: start frame, digits, check digit, stop frame. The check
-    // digit is appended to the encodable text.
-    static encoders::LinearPattern symbol_pattern(CBarcode_PostNet& object);
+    // digit is appended to the encodable text `*encodable`.
+    static encoders::LinearPattern symbol_pattern(std::string* encodable);
     // The corner handle under (x, y) at `zoom`: its hit code, 4 in rotate or data-edit mode, -1
     // for none (always -1 while the symbol holds to its specification).
     int hit_test_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
 
-    void encode_and_draw(CBarcode_PostNet& object, double zoom);
-    // Paints one POSTNET pattern from the pen position (the object's origin) and leaves the pen
-    // at its end.
-    int draw_pattern(std::string_view pattern, CBarcode_PostNet& object);
+    void encode_and_draw(const CBarcode_PostNet& object, CBarcodeLayout& layout);
+    // Paints one POSTNET pattern of the layout's sizes from the pen position (the object's
+    // origin) and leaves the pen at its end.
+    int draw_pattern(std::string_view pattern, const CBarcode_PostNet& object, const CBarcodeLayout& layout);
 
 protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
+
     // The defaults every postal symbol starts from, with `sample` in a new screen-data source.
     void init_postal(CBarcode_PostNet& object, platform::CDC* dc, int x, int y, double zoom, std::uint32_t alloc_code);
     // A view-unit length as the nearest whole number of printer dots while drawing in dots.
@@ -51,7 +55,7 @@ protected:
     // Sweeps each element of `pattern` over one module, column by column, with a one-pixel black
     // pen; the pen position after element i is the start plus (i + 1) modules, truncated.
     // `letters` are the elements `extent` gives an extent for.
-    void sweep_pattern(CBarcodeBase& object, std::string_view pattern, double module, const double* heights,
+    void sweep_pattern(const CBarcodeBase& object, std::string_view pattern, double module, const double* heights,
                        Extent extent, std::string_view letters);
 
 private:

@@ -22,9 +22,9 @@ bool four_state_extent(char element, const double* heights, double* from, double
 
 } // namespace
 
-encoders::LinearPattern CCtrlBarcode_RM4SCC::symbol_pattern(CBarcode_RM4SCC& o) {
-    encoders::royalmail::Symbol s = encoders::royalmail::encode(o.encodable_text);
-    if (o.readable_option1 != 1) o.encodable_text += s.check;
+encoders::LinearPattern CCtrlBarcode_RM4SCC::symbol_pattern(const CBarcode_RM4SCC& o, std::string* encodable) {
+    encoders::royalmail::Symbol s = encoders::royalmail::encode(*encodable);
+    if (o.readable_option1 != 1) *encodable += s.check;
     return std::move(s.pattern);
 }
 
@@ -48,39 +48,48 @@ void CCtrlBarcode_RM4SCC::init_new_barcode(CDrawBase* object, platform::CDC* dc,
 }
 
 void CCtrlBarcode_RM4SCC::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_RM4SCC>(dc, object, zoom, 0xE4000135u, 0xCB7,
-                                 [&](CBarcode_RM4SCC& o) { encode_and_draw(o, zoom); });
+    draw_four_state<CBarcode_RM4SCC>(dc, object, zoom, 0xE4000135u, 0xCB7,
+                                     [&](const CBarcode_RM4SCC& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_RM4SCC::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                           double zoom) {
+    lay_out_four_state<CBarcode_RM4SCC>(barcode, layout, origin, zoom, 0xE4000135u, 0xCB7,
+                                        [&](const CBarcode_RM4SCC& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
 }
 
 int CCtrlBarcode_RM4SCC::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_RM4SCC>(object, id, dx, dy, zoom, 0xE4000136u);
 }
 
-void CCtrlBarcode_RM4SCC::encode_and_draw(CBarcode_RM4SCC& o, double) {
-    const char check = encoders::royalmail::encode(o.encodable_text, &pattern_);
-    if (o.readable_option1 != 1) o.encodable_text += check;
-    draw_patterns(pattern_, o);
+void CCtrlBarcode_RM4SCC::encode_and_draw(const CBarcode_RM4SCC& o, CBarcodeLayout& l) {
+    const char check = encoders::royalmail::encode(l.encodable_text, &pattern_);
+    if (o.readable_option1 != 1) l.encodable_text += check;
+    draw_patterns(pattern_, o, l);
 }
 
-void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& o) {
-    const double module = to_whole_dots(o.narrow_width);
+void CCtrlBarcode_RM4SCC::draw_patterns(const encoders::LinearPattern& pattern, const CBarcode_RM4SCC& o,
+                                        const CBarcodeLayout& l) {
+    const double module = to_whole_dots(l.measures.narrow_width);
     gather_bars([&] {
         // In whole pixels a module every part starts where the one before ends: the whole symbol
         // is one sweep.
         const double along = std::fabs(module) * static_cast<double>(pattern.elements.size());
-        if (module == std::floor(module) && along + std::abs(o.origin_x) + std::abs(o.origin_y) < (1 << 30))
-            draw_pattern(pattern.elements, o);
+        if (module == std::floor(module) && along + std::abs(l.origin.x) + std::abs(l.origin.y) < (1 << 30))
+            draw_pattern(pattern.elements, o, l);
         else
-            for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o);
+            for (std::size_t i = 0; i < pattern.size(); ++i) draw_pattern(pattern.part(i), o, l);
     });
 }
 
-int CCtrlBarcode_RM4SCC::draw_pattern(std::string_view pattern, CBarcode_RM4SCC& o) {
-    // Each length is taken to whole printer dots on its own.
-    const double t0 = units::trunc(kTrackerStart * o.bar_height + 0.5);
-    const double heights[4] = {to_whole_dots(o.bar_height), to_whole_dots(o.ascender_height),
-                               to_whole_dots(o.tracker_height), to_whole_dots(t0)};
-    sweep_pattern(o, pattern, to_whole_dots(o.narrow_width), heights, four_state_extent, "cadt");
+int CCtrlBarcode_RM4SCC::draw_pattern(std::string_view pattern, const CBarcode_RM4SCC& o, const CBarcodeLayout& l) {
+    // Each length is taken to whole printer dots on its own (the ascender and tracker heights are
+    // the measures' extra ones).
+    const CBarcodeMeasures& m = l.measures;
+    const double t0 = units::trunc(kTrackerStart * m.bar_height + 0.5);
+    const double heights[4] = {to_whole_dots(m.bar_height), to_whole_dots(m.extra[0]), to_whole_dots(m.extra[1]),
+                               to_whole_dots(t0)};
+    sweep_pattern(o, pattern, to_whole_dots(m.narrow_width), heights, four_state_extent, "cadt");
     return 0;
 }
 

@@ -18,18 +18,37 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     // The symbol of the Royal Mail encoder: start bar, characters, check character, stop bar.
-    // The check character enters the encodable text unless it is hidden.
-    static encoders::LinearPattern symbol_pattern(CBarcode_RM4SCC& object);
+    // The check character enters the encodable text `*encodable` unless it is hidden.
+    static encoders::LinearPattern symbol_pattern(const CBarcode_RM4SCC& object, std::string* encodable);
 
-    void encode_and_draw(CBarcode_RM4SCC& object, double zoom);
-    // Paints one 4-state pattern from the pen position and leaves the pen at its end.
-    int draw_pattern(std::string_view pattern, CBarcode_RM4SCC& object);
+    void encode_and_draw(const CBarcode_RM4SCC& object, CBarcodeLayout& layout);
+    // Paints one 4-state pattern of the layout's sizes from the pen position and leaves the pen
+    // at its end.
+    int draw_pattern(std::string_view pattern, const CBarcode_RM4SCC& object, const CBarcodeLayout& layout);
 
 protected:
     // The 4-state defaults; the KIX, Japan Post and Australia Post controllers start from them.
     void init_four_state(CBarcode_RM4SCC& object, platform::CDC* dc, int x, int y, double zoom);
     // Paints every part in turn.
-    void draw_patterns(const encoders::LinearPattern& pattern, CBarcode_RM4SCC& object);
+    void draw_patterns(const encoders::LinearPattern& pattern, const CBarcode_RM4SCC& object,
+                       const CBarcodeLayout& layout);
+    // The drawings of a 4-state symbology T, its symbol painted by `paint(object, layout)`: the
+    // view's in place, and the renderer's from a layout value.
+    template <class T, class Paint>
+    void draw_four_state(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
+                         Paint&& paint) {
+        lay_out_linear_in_place<T>(dc, object, zoom, code, location, paint);
+    }
+    template <class T, class Paint>
+    void lay_out_four_state(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin, double zoom,
+                            std::uint32_t code, std::uint32_t location, Paint&& paint) {
+        CGlobal::guard(location, [&] {
+            const auto& o = platform::kind_cast<T>(barcode, code);
+            if (!o.deleted) lay_out_linear(o, layout, origin, zoom, paint);
+        });
+    }
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 
 private:
     // The storage of the symbols painted, reused from one drawing to the next.

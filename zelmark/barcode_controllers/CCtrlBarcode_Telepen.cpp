@@ -4,16 +4,16 @@
 
 namespace zelmark {
 
-std::string CCtrlBarcode_Telepen::to_numeric(CBarcode_Telepen& o) {
-    if (o.encodable_text.size() % 2 == 1) o.encodable_text.insert(o.encodable_text.begin(), '0');
-    return encoders::telepen::numeric_characters(o.encodable_text);
+std::string CCtrlBarcode_Telepen::to_numeric(std::string* encodable) {
+    if (encodable->size() % 2 == 1) encodable->insert(encodable->begin(), '0');
+    return encoders::telepen::numeric_characters(*encodable);
 }
 
-encoders::LinearPattern CCtrlBarcode_Telepen::symbol_pattern(CBarcode_Telepen& o) {
-    const std::string s = o.numeric_mode == 0 ? CBarcodeBase::symbol_text(o.encodable_text) : to_numeric(o);
+encoders::LinearPattern CCtrlBarcode_Telepen::symbol_pattern(const CBarcode_Telepen& o, std::string* encodable) {
+    const std::string s = o.numeric_mode == 0 ? CBarcodeBase::symbol_text(*encodable) : to_numeric(encodable);
     encoders::telepen::Symbol symbol =
         encoders::telepen::encode(s, o.start_char == CBarcode_Telepen::kStart, o.stop_char == CBarcode_Telepen::kStop);
-    if (o.readable_option1 == 0) o.encodable_text += static_cast<char>(symbol.check);
+    if (o.readable_option1 == 0) *encodable += static_cast<char>(symbol.check);
     return std::move(symbol.pattern);
 }
 
@@ -49,17 +49,28 @@ void CCtrlBarcode_Telepen::init_new_barcode(CDrawBase* object, platform::CDC* dc
 }
 
 void CCtrlBarcode_Telepen::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_Telepen>(dc, object, zoom, 0xE4000137u, 0xC72,
-                                  [&](CBarcode_Telepen& o) { encode_and_draw(o, zoom); });
+    lay_out_linear_in_place<CBarcode_Telepen>(
+        dc, object, zoom, 0xE4000137u, 0xC72,
+        [&](const CBarcode_Telepen& o, CBarcodeLayout& l) { encode_and_draw(o, l); });
+}
+
+void CCtrlBarcode_Telepen::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                            platform::CPoint origin, double zoom) {
+    CGlobal::guard(0xC72, [&] {
+        const auto& o = platform::kind_cast<CBarcode_Telepen>(barcode, 0xE4000137u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_Telepen& b, CBarcodeLayout& l) { encode_and_draw(b, l); });
+    });
 }
 
 int CCtrlBarcode_Telepen::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_Telepen>(object, id, dx, dy, zoom, 0xE4000138u);
 }
 
-void CCtrlBarcode_Telepen::encode_and_draw(CBarcode_Telepen& o, double) {
-    const double module = in_device_units(o.narrow_width), height = in_device_units(o.bar_height);
-    paint_modules(o, symbol_pattern(o), module, height);
+void CCtrlBarcode_Telepen::encode_and_draw(const CBarcode_Telepen& o, CBarcodeLayout& l) {
+    const double module = in_device_units(l.measures.narrow_width), height = in_device_units(l.measures.bar_height);
+    paint_modules(o, symbol_pattern(o, &l.encodable_text), module, height);
 }
 
 } // namespace zelmark

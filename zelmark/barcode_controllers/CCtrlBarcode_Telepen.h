@@ -15,14 +15,20 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // The numeric mode's characters of the object: its digits in pairs, a "0" put before an odd
-    // count in the encodable text itself.
-    static std::string to_numeric(CBarcode_Telepen& object);
-    // The symbol: start, characters, check, stop; the check character enters the encodable text
-    // unless it is hidden.
-    static encoders::LinearPattern symbol_pattern(CBarcode_Telepen& object);
+    bool draws_from_layouts() const override { return true; }
 
-    void encode_and_draw(CBarcode_Telepen& object, double zoom);
+    // The numeric mode's characters of the encodable text `*encodable`: its digits in pairs, a
+    // "0" put before an odd count in the text itself.
+    static std::string to_numeric(std::string* encodable);
+    // The symbol of the object with the encodable text `*encodable`: start, characters, check,
+    // stop; the check character enters the text unless it is hidden.
+    static encoders::LinearPattern symbol_pattern(const CBarcode_Telepen& object, std::string* encodable);
+
+    void encode_and_draw(const CBarcode_Telepen& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

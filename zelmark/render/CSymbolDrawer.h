@@ -3,9 +3,10 @@
 // it): a barcode drawn in the dots of a device, or in view units through a painter. The renderer
 // is given the maker of the drawers by its caller and makes each symbology's drawer once.
 //
-// A symbology that lays out into values (draws_from_layouts) is drawn from the const object and
-// a layout value (CBarcodeLayout) the renderer keeps for it; the others are still laid out in a
-// copy of the object (draw_in_dots, draw_with), which the renderer makes.
+// A symbology that lays out into values (draws_from_layouts: the two-dimensional ones and most
+// linear ones) is drawn from the const object and a layout value (CBarcodeLayout) the renderer
+// keeps for it; the others are still laid out in a copy of the object (draw_in_dots, draw_with),
+// which the renderer makes.
 #include <memory>
 
 #include "zelmark/barcode/CBarcodeLayout.h"

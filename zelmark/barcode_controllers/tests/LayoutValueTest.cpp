@@ -1,8 +1,10 @@
 // The symbologies that lay out into values: the label renderer draws a barcode from the const
 // object and a value, leaving the object as it was, and its drawing is the view's, whose drawing
-// in place leaves the same value in the object.
+// in place leaves the same value in the object (the linear symbologies' readable line and its
+// measures with it).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "platform/archive/Archive.h"
@@ -29,10 +31,15 @@ std::string stored_bytes(platform::CObject& o) {
 std::string describe(const CBarcodeLayout& l) {
     std::ostringstream out;
     const CBarcodeMeasures& m = l.measures;
-    out << "data " << l.data_text << " valid " << l.valid << " error " << l.error_text << " origin " << l.origin.x
-        << ',' << l.origin.y << " size " << m.symbol_width << 'x' << m.bar_height << " extra " << m.extra[0] << ','
-        << m.extra[1] << " modules " << l.columns << 'x' << l.rows << '/' << l.matrix.columns() << 'x'
-        << l.matrix.rows() << " dark";
+    out << "data " << l.data_text << " encodable " << l.encodable_text << " valid " << l.valid << " error "
+        << l.error_text << " origin " << l.origin.x << ',' << l.origin.y << " size " << m.symbol_width << 'x'
+        << m.bar_height << " narrow " << m.narrow_width << " wide " << m.wide_width << " readable "
+        << m.readable_h_offset << ',' << m.readable_v_offset << " text " << m.text_width << 'x' << m.text_height
+        << " font " << m.font_height << ',' << m.font_ascent << ',' << m.font_descent << ',' << m.font_internal_leading
+        << ',' << m.font_external_leading << " guard " << m.guard_extension << " centre " << m.rotation_center.x << ','
+        << m.rotation_center.y << " extra " << m.extra[0] << ',' << m.extra[1] << " code128 " << l.code128.code_sets
+        << ' ' << l.code128.symbol_chars << " modules " << l.columns << 'x' << l.rows << '/' << l.matrix.columns()
+        << 'x' << l.matrix.rows() << " dark";
     for (int r = 0; r < l.matrix.rows(); ++r)
         for (int c = 0; c < l.matrix.columns(); ++c) out << int(l.matrix.at(r, c));
     out << " corners";
@@ -49,6 +56,8 @@ std::unique_ptr<CBarcodeBase> new_barcode(CCtrlBarcodeBase& controller, int type
     std::unique_ptr<CDrawBase> made = CClassFactory().create_object(CDrawBase::kBarcode, type);
     if (!dynamic_cast<CBarcodeBase*>(made.get())) return nullptr;
     std::unique_ptr<CBarcodeBase> o(static_cast<CBarcodeBase*>(made.release()));
+    // A printer of 8 dots a millimetre: a linear symbol's module is two of them.
+    o->dot_size_mm = 0.125;
     controller.init_new_barcode(o.get(), nullptr, 40, 30, 1.0);
     o->data_sources.set_value_at(0, data);
     return o;
@@ -61,15 +70,35 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         int type;
         std::string data;
         int valid;
+        // The reader of the rendered symbol, for the symbologies it reads from a view drawing.
+        std::optional<ZXing::BarcodeFormat> format = std::nullopt;
+        ctrltest::DecodeOptions options = {};
     };
     // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
     // double quote): the second draws the invalid mark over the symbol it had.
     const Case cases[] = {
-        {symbology::kQrCode, "LAYOUT 42", 1},     {symbology::kQrCode, std::string(8000, 'A'), 0},
-        {symbology::kMicroQr, "12345", 1},        {symbology::kMicroQr, std::string(200, 'A'), 0},
-        {symbology::kDataMatrix, "LAYOUT 42", 1}, {symbology::kDataMatrix, std::string(4000, 'A'), 0},
-        {symbology::kPdf417, "LAYOUT 42", 1},     {symbology::kPdf417, std::string(5000, '\x7f'), 0},
-        {symbology::kMaxiCode, "123456789", 1},   {symbology::kMaxiCode, "12\"34", 0},
+        {symbology::kQrCode, "LAYOUT 42", 1},
+        {symbology::kQrCode, std::string(8000, 'A'), 0},
+        {symbology::kMicroQr, "12345", 1},
+        {symbology::kMicroQr, std::string(200, 'A'), 0},
+        {symbology::kDataMatrix, "LAYOUT 42", 1},
+        {symbology::kDataMatrix, std::string(4000, 'A'), 0},
+        {symbology::kPdf417, "LAYOUT 42", 1},
+        {symbology::kPdf417, std::string(5000, '\x7f'), 0},
+        {symbology::kMaxiCode, "123456789", 1},
+        {symbology::kMaxiCode, "12\"34", 0},
+        {symbology::kCode128, "LAYOUT 42", 1, ZXing::BarcodeFormat::Code128},
+        {symbology::kCode93, "LAYOUT-42", 1, ZXing::BarcodeFormat::Code93},
+        {symbology::kMSI, "123456", 1},
+        {symbology::kCode39, "CODE39-12", 1, ZXing::BarcodeFormat::Code39},
+        {symbology::kCode39Ascii, "Full ascii a+b!", 1, ZXing::BarcodeFormat::Code39, {true, false, false}},
+        {symbology::kCodabar, "1234-56:78", 1, ZXing::BarcodeFormat::Codabar},
+        {symbology::kTelepen, "12345", 1},
+        {symbology::kPostNet, "12345", 1},
+        {symbology::kRM4SCC, "LE28HS9Z", 1},
+        {symbology::kKIX4SCC, "2500GG30250", 1},
+        {symbology::kAP4SCC, "5912345678", 1},
+        {symbology::kJP4SCC, "15400233-16-4-205", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
@@ -97,29 +126,38 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         EXPECT_TRUE(rendered.image == in_place.image);
         EXPECT_EQ(describe(o->layout()), describe(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
+        if (c.format) {
+            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.data);
+        }
     }
 }
 
 TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
-    // A QR Code printed at 300 dpi twice through one renderer and once through the controller's
+    // A symbol printed at 300 dpi twice through one renderer and once through the controller's
     // print drawing: the same dots each time, the object untouched.
-    std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(symbology::kQrCode);
-    std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, symbology::kQrCode, "PRINTED");
-    o->selected = 1;
-    const std::string bytes = stored_bytes(*o);
-    CLabelRender render(&CSymbologyControllers::drawer);
-    Canvas first(400, 400), second(400, 400), direct(400, 400);
-    const platform::CPoint origin(20, 10);
-    EXPECT_EQ(render.render_object(CDrawContext::device(&first.dc, 1.0, origin, 300), *o, CLabelRender::Use::print), 0);
-    EXPECT_EQ(render.render_object(CDrawContext::device(&second.dc, 1.0, origin, 300), *o, CLabelRender::Use::print),
-              0);
-    EXPECT_EQ(controller->draw_object_print(&direct.dc, o.get(), origin, 1.0, 300, nullptr, nullptr), 0);
-    EXPECT_TRUE(first.image == second.image);
-    EXPECT_TRUE(first.image == direct.image);
-    EXPECT_EQ(stored_bytes(*o), bytes);
-    EXPECT_EQ(o->selected, 1);
-    // Something was printed, and no handle marks with it.
-    EXPECT_EQ(ctrltest::decode(first.image, ZXing::BarcodeFormat::QRCode), "PRINTED");
+    const std::pair<int, ZXing::BarcodeFormat> cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode},
+                                                          {symbology::kCode128, ZXing::BarcodeFormat::Code128}};
+    for (const auto& [type, format] : cases) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
+        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, type, "PRINTED");
+        o->selected = 1;
+        const std::string bytes = stored_bytes(*o);
+        CLabelRender render(&CSymbologyControllers::drawer);
+        Canvas first(800, 400), second(800, 400), direct(800, 400);
+        const platform::CPoint origin(20, 10);
+        EXPECT_EQ(render.render_object(CDrawContext::device(&first.dc, 1.0, origin, 300), *o, CLabelRender::Use::print),
+                  0);
+        EXPECT_EQ(
+            render.render_object(CDrawContext::device(&second.dc, 1.0, origin, 300), *o, CLabelRender::Use::print), 0);
+        EXPECT_EQ(controller->draw_object_print(&direct.dc, o.get(), origin, 1.0, 300, nullptr, nullptr), 0);
+        EXPECT_TRUE(first.image == second.image);
+        EXPECT_TRUE(first.image == direct.image);
+        EXPECT_EQ(stored_bytes(*o), bytes);
+        EXPECT_EQ(o->selected, 1);
+        // Something was printed, and no handle marks with it.
+        EXPECT_EQ(ctrltest::decode(first.image, format), "PRINTED");
+    }
 }
 
 TEST(LayoutValues, APrintStartsFromWhatACopyOfTheObjectCarries) {

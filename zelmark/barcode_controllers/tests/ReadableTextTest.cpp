@@ -14,10 +14,10 @@ namespace {
 
 // A barcode object that records the readable texts it is asked to draw.
 template <class T> struct Recording : T {
-    std::vector<std::string> texts;
-    std::vector<CPoint> points;
+    mutable std::vector<std::string> texts;
+    mutable std::vector<CPoint> points;
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int dots, double zoom, int dpi,
-                           int* extra) override {
+                           int* extra) const override {
         texts.push_back(text);
         points.emplace_back(x, y);
         return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra);
@@ -144,9 +144,9 @@ TEST(ReadableText, FontSizeAtZoomAndInDots) {
     EXPECT_EQ(o->mark(8).y, 100 + o->bar_height + o->font_height - o->font_internal_leading);
     Canvas print(1200, 600);
     controller.draw_object_print(&print.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
-    // Printing draws in dots without changing the object's measures on the screen.
+    // Printing draws the object's line in dots without changing its measures on the screen.
     EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
-    EXPECT_EQ(o->texts.size(), 1u);
+    EXPECT_EQ(o->texts.size(), 2u);
 }
 
 // Text wider than its bars (12 points under a 0.2 mm module) is drawn smaller, within the bars'

@@ -80,7 +80,7 @@ TEST(MsiEncoding, CheckDigitsAndReadableLine) {
         o->readable_option1 = c.hide;
         o->data_text = c.data;
         o->filter_data();
-        EXPECT_EQ(C::symbol_pattern(*o).size(), c.patterns) << c.data << " " << c.method;
+        EXPECT_EQ(C::symbol_pattern(*o, &o->encodable_text).size(), c.patterns) << c.data << " " << c.method;
         EXPECT_EQ(o->encodable_text, c.readable) << c.data << " " << c.method;
     }
 }
@@ -92,7 +92,7 @@ TEST(TelepenEncoding, NumericPairsStartStopAndReadableLine) {
     auto o = ctrltest::new_object<CBarcode_Telepen>(controller, "12345");
     o->data_text = "12345";
     o->filter_data();
-    const encoders::LinearPattern numeric = C::symbol_pattern(*o);
+    const encoders::LinearPattern numeric = C::symbol_pattern(*o, &o->encodable_text);
     ASSERT_EQ(numeric.size(), 6u);
     EXPECT_EQ(numeric.part(1), telepen::pattern(28));
     EXPECT_EQ(numeric.part(3), telepen::pattern(72));
@@ -102,7 +102,7 @@ TEST(TelepenEncoding, NumericPairsStartStopAndReadableLine) {
     // No digits: start, the check character of nothing, stop.
     o->data_text = "ab";
     o->filter_data();
-    const encoders::LinearPattern empty = C::symbol_pattern(*o);
+    const encoders::LinearPattern empty = C::symbol_pattern(*o, &o->encodable_text);
     EXPECT_EQ(empty.elements, std::string(telepen::pattern('_')) + std::string(telepen::pattern(0)) +
                                   std::string(telepen::pattern('z')));
     // Another start character paints no start pattern; the export may use a printer field only
@@ -116,7 +116,7 @@ TEST(TelepenEncoding, NumericPairsStartStopAndReadableLine) {
     o->start_char = 0;
     o->data_text = "AB";
     o->filter_data();
-    EXPECT_EQ(C::symbol_pattern(*o).size(), 4u);
+    EXPECT_EQ(C::symbol_pattern(*o, &o->encodable_text).size(), 4u);
     controller.query_option(&answer, o.get());
     EXPECT_EQ(answer, 0);
 }
