@@ -1,6 +1,8 @@
 #pragma once
 // Code 39: the 43 data characters and '*', an optional modulo-43 check character, and start and
 // stop characters that may be taken from the data.
+#include <utility>
+
 #include "zelmark/barcode/CBarcodeBase.h"
 
 namespace zelmark {
@@ -37,7 +39,9 @@ public:
 
     // With `check`, the text followed by its check character (unless hidden), then the start and
     // stop decorations of the readable line.
-    std::string readable_form(std::string text, bool check) const { return readable_form(text, check, data_text); }
+    std::string readable_form(std::string text, bool check) const {
+        return readable_form(std::move(text), check, data_text);
+    }
     // The same for a layout of the data text `data`.
     std::string readable_form(std::string text, bool check, const std::string& data) const;
 

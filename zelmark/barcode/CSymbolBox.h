@@ -15,6 +15,7 @@ class CDC;
 namespace zelmark {
 
 class CBarcodeBase;
+class CViewServices;
 
 class CSymbolBox {
 public:

@@ -17,6 +17,7 @@ namespace zelmark {
 class CBarcodeBase;
 class CCtrlBarcodeBase;
 class CMark;
+class CViewServices;
 
 class CTwoDimensionalSupport {
 public:
