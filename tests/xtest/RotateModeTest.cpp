@@ -20,17 +20,7 @@ namespace {
 
 // File > Save (Save as... the first time) to `file`; the text read back.
 SavedObject saved_text(Session& s, const fs::path& file) {
-    const auto before = fs::exists(file) ? fs::last_write_time(file) : fs::file_time_type{};
-    s.menu({"File", "Save"});
-    s.wait(
-        [&](const Snapshot& n) {
-            if (n.modal() && n.modal()->base == "QFileDialog") return true;
-            return !n.modal() && fs::exists(file) && fs::last_write_time(file) != before;
-        },
-        "the label to be saved");
-    if (const Snapshot n = s.snap(); n.modal()) s.answer_file_dialog(file);
-    s.wait([&](const Snapshot& n) { return !n.modal() && fs::exists(file) && fs::last_write_time(file) != before; },
-           "the label file " + file.string());
+    save_label(s, file);
     const std::vector<SavedObject> objects = read_label_objects(file);
     if (objects.size() != 1 || objects[0].kind != 3) throw Failure("the label does not hold the one text");
     return objects[0];

@@ -243,4 +243,22 @@ void wait_for_printed_file(Session& s, const std::filesystem::path& file) {
         "the PDF file " + file.string(), 120s);
 }
 
+void save_label(Session& s, const std::filesystem::path& file) {
+    const auto before =
+        std::filesystem::exists(file) ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type{};
+    s.menu({"File", "Save"});
+    s.wait(
+        [&](const Snapshot& n) {
+            if (n.modal() && n.modal()->base == "QFileDialog") return true;
+            return !n.modal() && std::filesystem::exists(file) && std::filesystem::last_write_time(file) != before;
+        },
+        "the label to be saved");
+    if (const Snapshot n = s.snap(); n.modal()) s.answer_file_dialog(file);
+    s.wait(
+        [&](const Snapshot& n) {
+            return !n.modal() && std::filesystem::exists(file) && std::filesystem::last_write_time(file) != before;
+        },
+        "the label file " + file.string());
+}
+
 } // namespace xtest

@@ -46,5 +46,8 @@ Widget control(Session& s, int cid, const char* qt_class = nullptr);
 // Printing runs in the program's own loop: waits until no dialog is left and `file` exists and
 // stays the same size.
 void wait_for_printed_file(Session& s, const std::filesystem::path& file);
+// File > Save to `file` (the file dialog answered when Save asks for a name), until the file is
+// written anew.
+void save_label(Session& s, const std::filesystem::path& file);
 
 } // namespace xtest

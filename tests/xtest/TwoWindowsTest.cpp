@@ -31,20 +31,6 @@ QRect around(const LabelOnScreen& l, double x_mm, double y_mm) {
     return QRect(l.at(x_mm - 1.5, y_mm - 1.5), l.at(x_mm + 1.5, y_mm + 1.5));
 }
 
-void save(Session& s, const fs::path& file) {
-    const auto before = fs::exists(file) ? fs::last_write_time(file) : fs::file_time_type{};
-    s.menu({"File", "Save"});
-    s.wait(
-        [&](const Snapshot& n) {
-            if (n.modal() && n.modal()->base == "QFileDialog") return true;
-            return !n.modal() && fs::exists(file) && fs::last_write_time(file) != before;
-        },
-        "the label to be saved");
-    if (const Snapshot n = s.snap(); n.modal()) s.answer_file_dialog(file);
-    s.wait([&](const Snapshot& n) { return !n.modal() && fs::exists(file) && fs::last_write_time(file) != before; },
-           "the label file " + file.string());
-}
-
 class TwoWindows : public ::testing::Test {
 protected:
     testsupport::TempDir work;
@@ -62,7 +48,7 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowAreShownSavedAndReopenedWhereTheyWere
         const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
         draw(s, {"Draw", "Text"}, label.at(25, 10), label.rect);
         draw(s, {"Draw", "Barcode", "Code128"}, label.at(20, 30), label.rect);
-        save(s, file);
+        save_label(s, file);
         const std::vector<SavedObject> before = read_label_objects(file);
         ASSERT_EQ(before.size(), 2u);
 
@@ -129,7 +115,7 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowAreShownSavedAndReopenedWhereTheyWere
                "the first window on top");
         drag(0);
         check_both({true, true}, "after the move in the first window");
-        save(s, file);
+        save_label(s, file);
         const std::vector<SavedObject> after = read_label_objects(file);
         ASSERT_EQ(after.size(), 2u) << "objects are duplicated in the file";
         for (std::size_t i = 0; i < 2; ++i) {
