@@ -87,6 +87,12 @@ constexpr int kOptionIds[] = {IDC_OPT_ADDON_LENGTH,
                               IDC_OPT_TELEPEN_CHECK_DIGIT,
                               IDC_OPT_POSTNET_CHECK_DIGIT};
 
+// The option controls whose clicks and picks set others.
+constexpr int kActedIds[] = {IDC_OPT_CHECK_DIGIT,       IDC_OPT_CODE39_CHECK_DIGIT, IDC_OPT_MSI_CHECK_DIGIT,
+                             IDC_OPT_POSTNET_HOLD_SPEC, IDC_OPT_HOLD_SPEC,          IDC_OPT_AP4SCC_HOLD_SPEC,
+                             IDC_OPT_TRUNCATE,          IDC_OPT_ADDON_LENGTH,       IDC_OPT_UPCE_ADDON_LENGTH,
+                             IDC_OPT_BEARER_TYPE};
+
 // One control as the user sees it: enabled ("+") or not ("-"), then its state.
 std::string shown(QWidget* w) {
     std::string s = w->isEnabled() ? "+" : "-";
@@ -301,6 +307,37 @@ TEST_F(SymbologyOptionsTable, EverySymbologyShowsAndWritesItsOptions) {
         opened("one, other values", {2});
         opened("two alike", {1, 1});
         opened("two unlike", {1, 2});
+        // The user's clicks and picks in the option area, one after another, each followed by
+        // the page as it then shows.
+        for (const std::vector<int>& kinds : {std::vector<int>{1}, std::vector<int>{1, 2}}) {
+            std::vector<CDrawBase*> selection;
+            for (int k : kinds) {
+                CBarcodeBase* b = make(type);
+                vary(b, k);
+                selection.push_back(b);
+            }
+            std::string steps;
+            const std::string end = open(type, selection, [&](CBarcodeProperty* page) {
+                for (int id : kActedIds) {
+                    QWidget* w = page->option(id);
+                    if (!w || !w->isEnabled()) continue;
+                    if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+                        for (int n = 0; n < 2; ++n) {
+                            box->click();
+                            steps += "  click " + std::to_string(id) + "\n" + page_state(page);
+                        }
+                    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                        for (int i = list->count() - 1; i >= 0; --i) {
+                            list->setCurrentIndex(i);
+                            emit list->activated(i);
+                            steps += "  pick " + std::to_string(id) + " " + std::to_string(i) + "\n" + page_state(page);
+                        }
+                    }
+                }
+            });
+            if (!steps.empty())
+                table += " clicked and picked (" + std::to_string(kinds.size()) + ")\n" + steps + " written\n" + end;
+        }
     }
     const std::filesystem::path expected_file = std::filesystem::path(ZM_TEST_DATA) / "symbology_options.txt";
     if (std::getenv("ZELMARK_UPDATE_TABLES")) {
