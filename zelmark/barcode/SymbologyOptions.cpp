@@ -175,6 +175,14 @@ constexpr Control kCodabar[] = {
      .write = [](CBarcodeBase& b, int v) { as<CBarcode_Codabar>(b).codabar_stop = char('a' + v); }},
 };
 
+// The check type of Code 39 stands with its check digit; it has the one entry.
+void code39_check_rule(OptionArea& area) {
+    const bool on = area.value(IDC_OPT_CODE39_CHECK_DIGIT) != 0;
+    area.enable(IDC_OPT_CODE39_CHECK_TYPE, on);
+    area.enable(IDC_OPT_CODE39_CHECK_TYPE_LABEL, on);
+    area.show(IDC_OPT_CODE39_CHECK_TYPE, on ? 0 : -1);
+}
+
 constexpr Control kCode39[] = {
     {.id = IDC_OPT_CODE39_START,
      .entries = kCode39Marks,
@@ -192,17 +200,12 @@ constexpr Control kCode39[] = {
      .kind = Kind::kBox,
      .fresh = 0,
      .read = [](const CBarcodeBase& b) { return as<CBarcode_Code39>(b).check_mode != 0 ? 1 : 0; },
-     .write = [](CBarcodeBase& b, int v) { as<CBarcode_Code39>(b).check_mode = v; }},
+     .write = [](CBarcodeBase& b, int v) { as<CBarcode_Code39>(b).check_mode = v; },
+     .changed = code39_check_rule},
     {.id = IDC_OPT_CODE39_CHECK_TYPE, .entries = kCode39CheckTypes},
 };
 
-// The check type of Code 39 stands with its check digit; it has the one entry.
-void code39_rules(OptionArea& area, Fill, std::span<CBarcodeBase* const>) {
-    const bool on = area.value(IDC_OPT_CODE39_CHECK_DIGIT) != 0;
-    area.enable(IDC_OPT_CODE39_CHECK_TYPE, on);
-    area.enable(IDC_OPT_CODE39_CHECK_TYPE_LABEL, on);
-    area.show(IDC_OPT_CODE39_CHECK_TYPE, on ? 0 : -1);
-}
+void code39_rules(OptionArea& area, Fill, std::span<CBarcodeBase* const>) { code39_check_rule(area); }
 
 // Code 93 and the add-ons: their check digit, always there.
 constexpr Control kCheckDigitOnly[] = {
@@ -226,6 +229,14 @@ void set_addon_kind(CBarcodeBase& b, int v) { as<CBarcode_UPCA>(b).addon_kind = 
 int addon_layout(const CBarcodeBase& b) { return as<CBarcode_UPCA>(b).addon_layout; }
 void set_addon_layout(CBarcodeBase& b, int v) { as<CBarcode_UPCA>(b).addon_layout = v; }
 
+// The add-on pattern stands with an add-on: picked, it shows the pattern remembered from the
+// barcode shown (UPC-E's, the first), else none.
+void addon_length_rule(OptionArea& area, int length, int pattern, bool remembered) {
+    const bool none = area.value(length) == 0;
+    area.enable(pattern, !none);
+    area.show(pattern, none ? -1 : (remembered && area.remembered() >= 0 ? area.remembered() : 0));
+}
+
 constexpr Control kEanUpcA[] = {
     fixed_box(IDC_OPT_EAN_CHECK_DIGIT),
     {.id = IDC_OPT_GUARD_BARS,
@@ -233,7 +244,12 @@ constexpr Control kEanUpcA[] = {
      .fresh_text = "1.7",
      .read_number = guard_extension,
      .write_number = set_guard_extension},
-    {.id = IDC_OPT_ADDON_LENGTH, .entries = kAddonLengths, .fresh = 0, .read = addon_kind, .write = set_addon_kind},
+    {.id = IDC_OPT_ADDON_LENGTH,
+     .entries = kAddonLengths,
+     .fresh = 0,
+     .read = addon_kind,
+     .write = set_addon_kind,
+     .changed = [](OptionArea& area) { addon_length_rule(area, IDC_OPT_ADDON_LENGTH, IDC_OPT_ADDON_PATTERN, true); }},
     {.id = IDC_OPT_ADDON_PATTERN,
      .entries = kAddonPatterns,
      .read = addon_layout,
@@ -263,7 +279,11 @@ constexpr Control kUpcE[] = {
      .entries = kAddonLengths,
      .fresh = 0,
      .read = addon_kind,
-     .write = set_addon_kind},
+     .write = set_addon_kind,
+     .changed =
+         [](OptionArea& area) {
+             addon_length_rule(area, IDC_OPT_UPCE_ADDON_LENGTH, IDC_OPT_UPCE_ADDON_PATTERN, false);
+         }},
     {.id = IDC_OPT_UPCE_ADDON_PATTERN, .entries = kAddonPatterns, .read = addon_layout, .write = set_addon_layout},
 };
 
@@ -286,12 +306,24 @@ void addon_rules(OptionArea& area, int pattern, std::span<CBarcodeBase* const> b
 
 // ---- Interleaved 2 of 5 ------------------------------------------------------------------------------
 
+// The bearer's gap and width stand with a bearer; a bearer newly picked starts at their first
+// entries.
+void bearer_type_rule(OptionArea& area) {
+    const bool none = area.value(IDC_OPT_BEARER_TYPE) == 0;
+    for (int id : {IDC_OPT_BEARER_MARGIN, IDC_OPT_BEARER_WIDTH}) {
+        area.enable(id, !none);
+        if (none) area.show(id, -1);
+    }
+    if (!none && area.value(IDC_OPT_BEARER_WIDTH) < 0)
+        for (int id : {IDC_OPT_BEARER_MARGIN, IDC_OPT_BEARER_WIDTH}) area.show(id, 0);
+}
+
 constexpr Control kI2of5[] = {
     {.id = IDC_OPT_CHECK_DIGIT,
      .kind = Kind::kBox,
      .fresh = 0,
      .write = [](CBarcodeBase& b, int v) { as<CBarcode_I2of5>(b).check_digit_on = v; }},
-    {.id = IDC_OPT_BEARER_TYPE, .entries = kBearerTypes, .fresh = 0},
+    {.id = IDC_OPT_BEARER_TYPE, .entries = kBearerTypes, .fresh = 0, .changed = bearer_type_rule},
     {.id = IDC_OPT_BEARER_MARGIN, .entries = kBearerGaps},
     {.id = IDC_OPT_BEARER_WIDTH, .entries = kBearerCounts},
 };
@@ -376,7 +408,15 @@ constexpr Control kMSI[] = {
     {.id = IDC_OPT_MSI_CHECK_DIGIT,
      .kind = Kind::kBox,
      .fresh = 1,
-     .read = [](const CBarcodeBase& b) { return as<CBarcode_MSI>(b).msi_check_on != 0 ? 1 : 0; }},
+     .read = [](const CBarcodeBase& b) { return as<CBarcode_MSI>(b).msi_check_on != 0 ? 1 : 0; },
+     // The check type gets its first entry when the check digit is switched on.
+     .changed =
+         [](OptionArea& area) {
+             const bool on = area.value(IDC_OPT_MSI_CHECK_DIGIT) == 1;
+             area.enable(IDC_OPT_MSI_CHECK_TYPE, on);
+             area.enable(IDC_OPT_MSI_CHECK_TYPE_LABEL, on);
+             area.show(IDC_OPT_MSI_CHECK_TYPE, on ? 0 : -1);
+         }},
     {.id = IDC_OPT_MSI_CHECK_TYPE,
      .entries = kMsiCheckTypes,
      .fresh = 0,

@@ -14,6 +14,8 @@ class CBarcodeBase;
 
 namespace options {
 
+class OptionArea;
+
 // A list entry: its text, translated when shown or as it stands.
 struct Entry {
     const char* text;
@@ -46,6 +48,8 @@ struct Control {
     bool fixed = false;
     // The value read from one barcode is remembered for the add-on pattern the user picks next.
     bool remembered = false;
+    // What the user's click or pick of this control sets in the others.
+    void (*changed)(OptionArea&) = nullptr;
 };
 
 // How the size group follows the symbology.
@@ -80,6 +84,8 @@ public:
     virtual void enable(int id, bool on) = 0;
     // The module width text of the size group.
     virtual std::string module_text() const = 0;
+    // The entry remembered from the barcode shown for a control marked `remembered`; -1 for none.
+    virtual int remembered() const { return -1; }
 };
 
 // What the page is showing.

@@ -12,6 +12,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/SymbologyOptions.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/model/CGlobal.h"
@@ -132,6 +133,7 @@ bool CBarcodeProperty::OnInitDialog() {
 void CBarcodeProperty::OnDestroyWindow() {
     PostNcDestroy();
     m_template_shown = -1;
+    m_options_of_shown = nullptr;
     m_symbology = m_ratio = nullptr;
     m_size = m_density = nullptr;
     m_height = nullptr;
@@ -151,6 +153,7 @@ QAbstractButton* CBarcodeProperty::option_box(int id) const { return qobject_cas
 void CBarcodeProperty::build_options(int template_id) {
     PostNcDestroy();
     m_template_shown = -1;
+    m_options_of_shown = nullptr;
     if (template_id < 0) return;
     create_controls_from_template(unsigned(template_id), IDC_OPTIONS, &zelmark_resources());
     m_template_shown = template_id;
@@ -318,83 +321,23 @@ void CBarcodeProperty::on_option_clicked(int id) {
         QAbstractButton* box = option_box(id);
         if (!box) platform::throw_code(0xE8000010u);
         pagectl::make_two_state(box);
-        const bool checked = pagectl::get_check(box) == 1;
-        QWidget* height_label = res::find_control(this, IDC_HEIGHT_LABEL);
-        auto hold = [&](const char* height) {
-            pagectl::set_text(m_height, height);
+        if (!m_options_of_shown) return;
+        // The hold box holds the height to the symbology's specification while it is ticked.
+        if (const options::Hold& hold = m_options_of_shown->hold; hold.box && id == hold.box) {
+            const bool checked = pagectl::get_check(box) == 1;
+            pagectl::set_text(m_height, hold.height);
             m_height->setEnabled(!checked);
-            if (height_label) height_label->setEnabled(!checked);
-        };
-        switch (id) {
-        case IDC_OPT_AP4SCC_HOLD_SPEC:
-        case IDC_OPT_HOLD_SPEC: hold("5.1"); break;
-        case IDC_OPT_POSTNET_HOLD_SPEC: hold("3.2"); break;
-        case IDC_OPT_MSI_CHECK_DIGIT: {
-            // The check type list gets its first entry when the check digit is switched on.
-            QComboBox* list = option_list(IDC_OPT_MSI_CHECK_TYPE);
-            QWidget* label = option(IDC_OPT_MSI_CHECK_TYPE_LABEL);
-            if (!list) platform::throw_code(0xE8000011u);
-            list->setEnabled(checked);
-            if (label) label->setEnabled(checked);
-            pagectl::select_entry(list, checked ? 0 : -1);
-            break;
+            if (QWidget* label = res::find_control(this, IDC_HEIGHT_LABEL)) label->setEnabled(!checked);
+            return;
         }
-        case IDC_OPT_CODE39_CHECK_DIGIT: {
-            QComboBox* list = option_list(IDC_OPT_CODE39_CHECK_TYPE);
-            QWidget* label = option(IDC_OPT_TELEPEN_TYPE);
-            if (!list) platform::throw_code(0xE8000012u);
-            list->setEnabled(checked);
-            if (label) label->setEnabled(checked);
-            pagectl::select_entry(list, checked ? 0 : -1);
-            break;
-        }
-        default: break; // IDC_OPT_TRUNCATE, IDC_OPT_CHECK_DIGIT: the box toggles by itself
-        }
+        run_change_rule(id);
     });
 }
 
 void CBarcodeProperty::on_option_selected(int id) {
     CGlobal::guard(0x4, [&] {
-        QComboBox* list = option_list(id);
-        if (!list) platform::throw_code(0xE8000013u);
-        switch (id) {
-        case IDC_OPT_ADDON_LENGTH: {
-            QComboBox* pattern = option_list(IDC_OPT_ADDON_PATTERN);
-            if (!pattern) platform::throw_code(0xE8000014u);
-            const bool none = list->currentText().toStdString() == pagectl::tr("None");
-            pattern->setEnabled(!none);
-            pagectl::select_entry(pattern, none ? -1 : (m_remembered_choice >= 0 ? m_remembered_choice : 0));
-            break;
-        }
-        case IDC_OPT_UPCE_ADDON_LENGTH: {
-            QComboBox* pattern = option_list(IDC_OPT_UPCE_ADDON_PATTERN);
-            if (!pattern) platform::throw_code(0xE8000015u);
-            const bool none = list->currentIndex() == 0;
-            pattern->setEnabled(!none);
-            pagectl::select_entry(pattern, none ? -1 : 0);
-            break;
-        }
-        case IDC_OPT_BEARER_TYPE: {
-            QComboBox* gap = option_list(IDC_OPT_BEARER_MARGIN);
-            QComboBox* width = option_list(IDC_OPT_BEARER_WIDTH);
-            if (!gap || !width) platform::throw_code(0xE8000016u);
-            if (list->currentIndex() == 0) {
-                gap->setEnabled(false);
-                width->setEnabled(false);
-                gap->setCurrentIndex(-1);
-                width->setCurrentIndex(-1);
-            } else {
-                gap->setEnabled(true);
-                width->setEnabled(true);
-                if (width->currentIndex() < 0) {
-                    gap->setCurrentIndex(0);
-                    width->setCurrentIndex(0);
-                }
-            }
-            break;
-        }
-        default: break;
-        }
+        if (!option_list(id)) platform::throw_code(0xE8000013u);
+        run_change_rule(id);
     });
 }
 

@@ -108,6 +108,8 @@ public:
     QComboBox* option_list(int id) const;
     QAbstractButton* option_box(int id) const;
     int shown_template() const { return m_template_shown; }
+    // The add-on pattern or check type read from the barcode shown (-1: none).
+    int remembered_choice() const { return m_remembered_choice; }
 
     // Handlers (the user's actions).
     void on_size_spin(int position);
@@ -128,6 +130,8 @@ private:
     void on_option_clicked(int id);
     void on_option_selected(int id);
     void on_option_edited(int id);
+    // Runs the rule of the shown symbology's control `id` that the user changed.
+    void run_change_rule(int id);
     void update_density_from(const std::string& size_text);
     void show_density(double density);
     std::string mm() const;
@@ -148,6 +152,8 @@ private:
     int m_keep_pages = 1;
     int m_remembered_choice = -1;
     int m_template_shown = -1;
+    // The options of the symbology the option area shows, or null.
+    const options::SymbologyOptions* m_options_of_shown = nullptr;
     CBarcodeBase* m_replacement = nullptr;
 
     QComboBox* m_symbology = nullptr;

@@ -42,12 +42,22 @@ public:
         if (QWidget* w = page_.option(id)) w->setEnabled(on);
     }
     std::string module_text() const override { return pagectl::text_of(page_.size_edit()); }
+    int remembered() const override { return page_.remembered_choice(); }
 
 private:
     const CBarcodeProperty& page_;
 };
 
 } // namespace
+
+void CBarcodeProperty::run_change_rule(int id) {
+    if (!m_options_of_shown) return;
+    for (const options::Control& c : m_options_of_shown->controls)
+        if (c.id == id && c.changed) {
+            PageArea area(*this);
+            c.changed(area);
+        }
+}
 
 void CBarcodeProperty::fill_option_lists(const options::SymbologyOptions& symbology) {
     for (const options::Control& c : symbology.controls)
@@ -162,6 +172,7 @@ void CBarcodeProperty::fill_options_from_object(CBarcodeBase* b) {
         build_options(option_template(type));
         const options::SymbologyOptions* symbology = options::symbology_options(type);
         if (!symbology) return;
+        m_options_of_shown = symbology;
         fill_option_lists(*symbology);
         show_size_rule(*symbology, Fill::kOne);
         if (symbology->hold.box) hold_rule(symbology->hold.box, symbology->hold.read(*b), symbology->hold.height);
@@ -211,6 +222,7 @@ void CBarcodeProperty::fill_options_from_selection() {
         build_options(option_template(type));
         const options::SymbologyOptions* symbology = options::symbology_options(type);
         if (!symbology) return;
+        m_options_of_shown = symbology;
         fill_option_lists(*symbology);
         show_size_rule(*symbology, Fill::kSelection);
         if (symbology->hold.box) hold_rule_of(symbology->hold, all);
@@ -243,6 +255,7 @@ void CBarcodeProperty::show_default_options(int index) {
         build_options(option_template(type));
         const options::SymbologyOptions* symbology = options::symbology_options(type);
         if (!symbology) return;
+        m_options_of_shown = symbology;
         fill_option_lists(*symbology);
         show_size_rule(*symbology, Fill::kNew);
         if (symbology->hold.box) pagectl::set_check(option_box(symbology->hold.box), 1);
