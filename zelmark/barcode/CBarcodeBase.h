@@ -146,7 +146,7 @@ public:
     void common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const;
     // The readable text's point (`out->text`) and the rest of handle 1-9 for a layout at `zoom`,
     // as base_layout gives them: 1 when the rotation is not a right angle.
-    int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
+    virtual int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
     // The rotation centre a layout at `zoom` gives the object (its chosen handle's point), or the
     // layout's own when the rotation is not a right angle or the centre is a point of its own.
     platform::CPoint rotation_center_of(const CBarcodeLayout& layout, double zoom) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 namespace zelmark {
@@ -82,6 +83,11 @@ struct CBarcodeLayout {
         std::vector<int> ys;
         int point_count = 0;
     } maxi;
+    // An Interleaved 2 of 5 symbol's: the box its bearer bars or frame span in view units at the
+    // zoom, whose edge the readable text stands on.
+    struct I2of5 {
+        platform::CRect bearer_frame;
+    } i2of5;
 };
 
 } // namespace zelmark

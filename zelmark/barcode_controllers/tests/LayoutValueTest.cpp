@@ -9,6 +9,7 @@
 
 #include "platform/archive/Archive.h"
 #include "tests/common/ControllerTestSupport.h"
+#include "zelmark/barcode/CBarcode_I2of5.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDrawContext.h"
@@ -49,6 +50,8 @@ std::string describe(const CBarcodeLayout& l) {
         << l.maxi.country_code << '|' << l.maxi.service_class << '|' << l.maxi.secondary_message << ' '
         << l.maxi.point_count;
     for (int x : l.maxi.xs) out << ' ' << x;
+    const platform::CRect& f = l.i2of5.bearer_frame;
+    out << " bearer " << f.left << ',' << f.top << ',' << f.right << ',' << f.bottom;
     return out.str();
 }
 
@@ -73,6 +76,8 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         // The reader of the rendered symbol, for the symbologies it reads from a view drawing.
         std::optional<ZXing::BarcodeFormat> format = std::nullopt;
         ctrltest::DecodeOptions options = {};
+        // Options of the symbology set on the new object.
+        void (*setup)(CBarcodeBase&) = nullptr;
     };
     // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
     // double quote): the second draws the invalid mark over the symbol it had.
@@ -99,6 +104,18 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kKIX4SCC, "2500GG30250", 1},
         {symbology::kAP4SCC, "5912345678", 1},
         {symbology::kJP4SCC, "15400233-16-4-205", 1},
+        {symbology::kI2of5, "12345670", 1, ZXing::BarcodeFormat::ITF},
+        {symbology::kI2of5,
+         "1234567895",
+         1,
+         ZXing::BarcodeFormat::ITF,
+         {false, false, true},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_I2of5&>(b);
+             o.check_digit_on = 1, o.readable_option1 = 1, o.bearer_style = CBarcode_I2of5::kBearerBars;
+             o.bearer_width = 6, o.bearer_margin = 4;
+             o.data_sources.set_value_at(0, "123456789");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
@@ -106,6 +123,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         ASSERT_TRUE(controller && controller->draws_from_layouts());
         std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
         ASSERT_TRUE(o);
+        if (c.setup) c.setup(*o);
         const std::string bytes = stored_bytes(*o);
         const std::string own = describe(o->layout());
 
@@ -135,12 +153,18 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
 TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
     // A symbol printed at 300 dpi twice through one renderer and once through the controller's
     // print drawing: the same dots each time, the object untouched.
-    const std::pair<int, ZXing::BarcodeFormat> cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode},
-                                                          {symbology::kCode128, ZXing::BarcodeFormat::Code128}};
-    for (const auto& [type, format] : cases) {
+    struct Case {
+        int type;
+        ZXing::BarcodeFormat format;
+        std::string data;
+    };
+    const Case cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode, "PRINTED"},
+                          {symbology::kCode128, ZXing::BarcodeFormat::Code128, "PRINTED"},
+                          {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"}};
+    for (const auto& [type, format, data] : cases) {
         SCOPED_TRACE(type);
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
-        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, type, "PRINTED");
+        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, type, data);
         o->selected = 1;
         const std::string bytes = stored_bytes(*o);
         CLabelRender render(&CSymbologyControllers::drawer);
@@ -156,7 +180,7 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
         EXPECT_EQ(stored_bytes(*o), bytes);
         EXPECT_EQ(o->selected, 1);
         // Something was printed, and no handle marks with it.
-        EXPECT_EQ(ctrltest::decode(first.image, format), "PRINTED");
+        EXPECT_EQ(ctrltest::decode(first.image, format), data);
     }
 }
 
