@@ -265,8 +265,8 @@ int CBarcodeBase::get_data_length(int* out) {
 
 void CBarcodeBase::make_readable_text() { filter_data(); }
 
-int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int,
-                                     int*) const {
+int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int, int*,
+                                     double) const {
     if (dc) dc->TextOut(x, y, text);
     return 0;
 }

@@ -73,9 +73,10 @@ public:
     int layout_at_handle4(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     int layout_at_handle6(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     // Draws the readable text with its reference point at (x, y) on `dc`; the EAN/UPC classes
-    // place their digits themselves and report the width they drew.
+    // place their digits themselves, a module `narrow` view units wide, and report the width they
+    // drew.
     virtual int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                   double zoom, int dpi, int* extra_width) const;
+                                   double zoom, int dpi, int* extra_width, double narrow) const;
     // Derives `encodable_text` from `data_text` by the symbology's rules.
     virtual int filter_data() {
         encodable_text = filtered_text(data_text);

@@ -88,6 +88,17 @@ struct CBarcodeLayout {
     struct I2of5 {
         platform::CRect bearer_frame;
     } i2of5;
+    // An EAN/UPC symbol's add-on, laid out as its member after the main symbol's bars: its digits
+    // (none without an add-on), its place in the owner's units at the owner's reference scale, and
+    // its sizes and readable text's extent in view units.
+    struct EanUpc {
+        std::string addon_digits;
+        platform::CPoint addon_origin;
+        int addon_symbol_width = 0;
+        int addon_bar_height = 0;
+        int addon_text_width = 0;
+        int addon_text_height = 0;
+    } eanupc;
 };
 
 } // namespace zelmark

@@ -815,7 +815,9 @@ void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& d
             draw = false;
         }
         int extra = 0;
-        if (draw) o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        if (draw)
+            o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra,
+                                 m.narrow_width);
         dc->SetBkMode(keep_mode);
         dc->SetBkColor(keep_back);
         dc->SetTextColor(keep_text);

@@ -10,6 +10,7 @@
 #include "platform/archive/Archive.h"
 #include "tests/common/ControllerTestSupport.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDrawContext.h"
@@ -52,6 +53,10 @@ std::string describe(const CBarcodeLayout& l) {
     for (int x : l.maxi.xs) out << ' ' << x;
     const platform::CRect& f = l.i2of5.bearer_frame;
     out << " bearer " << f.left << ',' << f.top << ',' << f.right << ',' << f.bottom;
+    const CBarcodeLayout::EanUpc& e = l.eanupc;
+    out << " addon " << e.addon_digits << ' ' << e.addon_origin.x << ',' << e.addon_origin.y << ' '
+        << e.addon_symbol_width << 'x' << e.addon_bar_height << " text " << e.addon_text_width << 'x'
+        << e.addon_text_height;
     return out.str();
 }
 
@@ -78,7 +83,10 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         ctrltest::DecodeOptions options = {};
         // Options of the symbology set on the new object.
         void (*setup)(CBarcodeBase&) = nullptr;
+        // What the reader reads when it is not the data (check digits).
+        std::string read = {};
     };
+
     // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
     // double quote): the second draws the invalid mark over the symbol it had.
     const Case cases[] = {
@@ -116,6 +124,40 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
              o.bearer_width = 6, o.bearer_margin = 4;
              o.data_sources.set_value_at(0, "123456789");
          }},
+        {symbology::kEAN13, "400638133393", 1, ZXing::BarcodeFormat::EAN13, {}, nullptr, "4006381333931"},
+        {symbology::kEAN13,
+         "40063813339352495",
+         1,
+         ZXing::BarcodeFormat::EAN13,
+         {false, false, false, true},
+         [](CBarcodeBase& b) { static_cast<CBarcode_UPCA&>(b).addon_kind = CBarcode_UPCA::kAddon5; },
+         "4006381333931 52495"},
+        // A 2-digit add-on beside the lengthened guards, the text above the bars, the check digit
+        // hidden, turned.
+        {symbology::kEAN13,
+         "40063813339312",
+         1,
+         std::nullopt,
+         {},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_UPCA&>(b);
+             o.addon_kind = CBarcode_UPCA::kAddon2, o.addon_layout = 2;
+             o.readable_position = CBarcodeBase::kAbove, o.readable_option1 = 1, o.rotation_degrees = 90;
+         }},
+        {symbology::kEAN8, "9638507", 1, ZXing::BarcodeFormat::EAN8, {}, nullptr, "96385074"},
+        {symbology::kUPCA, "03600029145", 1, ZXing::BarcodeFormat::UPCA, {}, nullptr, "036000291452"},
+        {symbology::kUPCA,
+         "0360002914512",
+         1,
+         std::nullopt,
+         {},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_UPCA&>(b);
+             o.addon_kind = CBarcode_UPCA::kAddon2, o.addon_layout = 0, o.outer_digits_small = 1;
+         }},
+        {symbology::kUPCE, "0123456", 1, ZXing::BarcodeFormat::UPCE, {}, nullptr, "01234565"},
+        {symbology::kAddon2, "12", 1},
+        {symbology::kAddon5, "52495", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
@@ -145,7 +187,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         EXPECT_EQ(describe(o->layout()), describe(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
         if (c.format) {
-            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.data);
+            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.read.empty() ? c.data : c.read);
         }
     }
 }
@@ -160,7 +202,11 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
     };
     const Case cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode, "PRINTED"},
                           {symbology::kCode128, ZXing::BarcodeFormat::Code128, "PRINTED"},
-                          {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"}};
+                          {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"},
+                          {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "4006381333931"},
+                          {symbology::kEAN8, ZXing::BarcodeFormat::EAN8, "96385074"},
+                          {symbology::kUPCA, ZXing::BarcodeFormat::UPCA, "036000291452"},
+                          {symbology::kUPCE, ZXing::BarcodeFormat::UPCE, "01234565"}};
     for (const auto& [type, format, data] : cases) {
         SCOPED_TRACE(type);
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
