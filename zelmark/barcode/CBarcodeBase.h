@@ -96,8 +96,13 @@ public:
     // Stores the length of the data (in symbol bytes) through `out`.
     virtual int get_data_length(int* out);
     // Runs the filter and turns the encodable text into the readable line.
-    void make_readable_text() override;
-    std::string get_readable_text() const override { return encodable_text; }
+    void make_readable_text();
+    std::string get_readable_text() const { return encodable_text; }
+    // The readable line of the data text, the object left as it is.
+    std::string readable_line() const override { return readable_line_of(filtered_text(data_text)); }
+    // The readable line of the encodable text `encodable` (a symbology's start and stop shown or
+    // not).
+    virtual std::string readable_line_of(std::string encodable) const { return encodable; }
     // Converts the millimetre sizes into view units at `zoom` (lay_out_metrics for the object's
     // own texts and measures).
     virtual int update_metrics(double zoom);

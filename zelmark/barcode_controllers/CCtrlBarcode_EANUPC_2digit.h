@@ -19,7 +19,6 @@ public:
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
-    bool draws_from_layouts() const override { return true; }
     // The add-on's readable digits in its own font, alignment and position.
     virtual void layout_readable_text(CBarcodeBase* object, double zoom);
     // Gives the add-on `member` of `owner` (its own, or a working one) the add-on defaults at

@@ -15,8 +15,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The bearer and the symbol from the pen, the bearer's box into `layout`.
     void encode_and_draw(const CBarcode_I2of5& object, CBarcodeLayout& layout);
     // Bars above and below the symbol (style 1), or the frame around it (any other style); both

@@ -21,7 +21,6 @@ public:
     void init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) override;
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
-    bool draws_from_layouts() const override { return true; }
     // The UPC-A check digit 0-9 of the eleven data digits.
     virtual int calc_check_digit(CBarcode_UPCA& object);
 

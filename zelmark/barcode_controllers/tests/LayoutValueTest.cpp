@@ -162,7 +162,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
-        ASSERT_TRUE(controller && controller->draws_from_layouts());
+        ASSERT_TRUE(controller);
         std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
         ASSERT_TRUE(o);
         if (c.setup) c.setup(*o);
