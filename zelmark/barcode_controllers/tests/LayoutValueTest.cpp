@@ -199,18 +199,26 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
         int type;
         ZXing::BarcodeFormat format;
         std::string data;
+        // What the reader reads when it is not the data, and the object's add-on.
+        std::string read = {};
+        int addon = CBarcode_UPCA::kNoAddon;
     };
-    const Case cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode, "PRINTED"},
-                          {symbology::kCode128, ZXing::BarcodeFormat::Code128, "PRINTED"},
-                          {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"},
-                          {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "4006381333931"},
-                          {symbology::kEAN8, ZXing::BarcodeFormat::EAN8, "96385074"},
-                          {symbology::kUPCA, ZXing::BarcodeFormat::UPCA, "036000291452"},
-                          {symbology::kUPCE, ZXing::BarcodeFormat::UPCE, "01234565"}};
-    for (const auto& [type, format, data] : cases) {
-        SCOPED_TRACE(type);
-        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
-        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, type, data);
+    const Case cases[] = {
+        {symbology::kQrCode, ZXing::BarcodeFormat::QRCode, "PRINTED"},
+        {symbology::kCode128, ZXing::BarcodeFormat::Code128, "PRINTED"},
+        {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"},
+        {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "4006381333931"},
+        {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "40063813339352495", "4006381333931 52495",
+         CBarcode_UPCA::kAddon5},
+        {symbology::kEAN8, ZXing::BarcodeFormat::EAN8, "96385074"},
+        {symbology::kUPCA, ZXing::BarcodeFormat::UPCA, "036000291452"},
+        {symbology::kUPCE, ZXing::BarcodeFormat::UPCE, "01234565"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
+        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
+        if (c.addon != CBarcode_UPCA::kNoAddon) static_cast<CBarcode_UPCA&>(*o).addon_kind = c.addon;
         o->selected = 1;
         const std::string bytes = stored_bytes(*o);
         CLabelRender render(&CSymbologyControllers::drawer);
@@ -226,7 +234,8 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
         EXPECT_EQ(stored_bytes(*o), bytes);
         EXPECT_EQ(o->selected, 1);
         // Something was printed, and no handle marks with it.
-        EXPECT_EQ(ctrltest::decode(first.image, format), data);
+        EXPECT_EQ(ctrltest::decode(first.image, c.format, {false, false, false, c.addon != CBarcode_UPCA::kNoAddon}),
+                  c.read.empty() ? c.data : c.read);
     }
 }
 
