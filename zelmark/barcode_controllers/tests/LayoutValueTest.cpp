@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/archive/Archive.h"
@@ -159,6 +160,10 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kAddon2, "12", 1},
         {symbology::kAddon5, "52495", 1},
     };
+    // Every symbology draws from layout values alone.
+    std::set<int> types;
+    for (const Case& c : cases) types.insert(c.type);
+    EXPECT_EQ(types.size(), static_cast<std::size_t>(symbology::kCount));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
