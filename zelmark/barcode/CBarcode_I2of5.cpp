@@ -68,7 +68,8 @@ void CBarcode_I2of5::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     common_metrics(zoom, &m);
     m.wide_width = thousandths(ratio * m.narrow_width);
     m.symbol_width = units::trunc(4 * m.narrow_width);
-    m.symbol_width = units::trunc(l->encodable_text.size() * (3 * m.narrow_width + 2 * m.wide_width) + m.symbol_width);
+    const auto digits = static_cast<double>(l->encodable_text.size());
+    m.symbol_width = units::trunc(digits * (3 * m.narrow_width + 2 * m.wide_width) + m.symbol_width);
     m.symbol_width = units::trunc(m.symbol_width + 2 * m.narrow_width + m.wide_width);
 }
 

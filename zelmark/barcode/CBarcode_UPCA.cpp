@@ -91,7 +91,8 @@ int CBarcode_UPCA::module_count_of(const int (&counts)[3]) const {
 }
 
 std::string CBarcode_UPCA::filter(std::string* data) const {
-    return eanupc::fixed_digits(*data, static_cast<std::size_t>(data_digit_count() + addon_digits()));
+    const int digits = data_digit_count() + addon_digits();
+    return eanupc::fixed_digits(*data, static_cast<std::size_t>(digits));
 }
 
 void CBarcode_UPCA::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
@@ -184,9 +185,8 @@ int CBarcode_UPCA::layout_handle(const CBarcodeLayout& l, int handle, double zoo
     // A 2-digit add-on the drawing lays out takes its text's side from the add-on layout.
     int side = addon2_side();
     if (addon_kind == kAddon2) {
-        if (addon_layout == 0) side = kBelow;
-        else if (addon_layout >= 1 && addon_layout <= 4) side = kAbove;
-        else if (side == -1) side = kBelow;
+        if (addon_layout >= 1 && addon_layout <= 4) side = kAbove;
+        else if (addon_layout == 0 || side == -1) side = kBelow;
     }
     const int row = (handle - 1) / 3;
     if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(l.measures, row, side));
