@@ -263,12 +263,12 @@ protected:
     const CLabelContext* drawn_label() const { return painter_ ? painter_->label() : nullptr; }
     // The pen of the drawing in progress, to move in place.
     platform::CPoint& pen_ref() { return (painter_ ? *painter_ : by_hand_).pen; }
-    // The pipeline of a linear symbology: `layout` laid out anew
-    // for a drawing at `zoom` with the object placed at `origin`, for the label of the painter in
-    // progress (data and encodable text, the measures, the readable text's and the rotation
-    // centre's), `paint(object, layout)` called with the pen at the start of the bars; the
-    // object is only read. lay_out_linear_in_place is the view's: the object, selected with its
-    // marks, holds the layout of its drawing.
+    // The pipeline of a linear symbology: `layout` laid out anew for a drawing at `zoom` with the
+    // object placed at `origin`, for the label of the painter in progress (data and encodable
+    // text, the measures, the readable text's and the rotation centre's), `paint(object, layout)`
+    // called with the pen at the start of the bars; the object is only read.
+    // lay_out_linear_in_place is the view's: the object, selected with its marks, holds the
+    // layout of its drawing.
     template <class T, class Paint>
     void lay_out_linear(const T& object, CBarcodeLayout& layout, platform::CPoint origin, double zoom, Paint&& paint);
     template <class T, class Paint>
