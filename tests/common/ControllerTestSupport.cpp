@@ -25,6 +25,7 @@ std::string decode(const QImage& image, ZXing::BarcodeFormat format, DecodeOptio
     hints.setTryCode39ExtendedMode(options.code39_extended);
     hints.setValidateCode39CheckSum(options.code39_check);
     hints.setValidateITFCheckSum(options.itf_check);
+    if (options.ean_addon) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);

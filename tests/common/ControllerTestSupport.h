@@ -26,6 +26,8 @@ struct DecodeOptions {
     bool code39_extended = false;
     bool code39_check = false;
     bool itf_check = false;
+    // An EAN/UPC symbol's add-on read with it.
+    bool ean_addon = false;
 };
 // The text ZXing reads from the image; "<none>" when it reads nothing.
 std::string decode(const QImage& image, ZXing::BarcodeFormat format, DecodeOptions options = {});

@@ -263,10 +263,13 @@ int CBarcodeBase::get_data_length(int* out) {
     return 0;
 }
 
-void CBarcodeBase::make_readable_text() { filter_data(); }
+void CBarcodeBase::make_readable_text() {
+    filter_data();
+    encodable_text = readable_line_of(encodable_text);
+}
 
-int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int,
-                                     int*) const {
+int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int, int*,
+                                     double) const {
     if (dc) dc->TextOut(x, y, text);
     return 0;
 }

@@ -73,9 +73,10 @@ public:
     int layout_at_handle4(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     int layout_at_handle6(double zoom, int* px, int* py, int* tx, int* ty, int* mx, int* my, int scale_flag);
     // Draws the readable text with its reference point at (x, y) on `dc`; the EAN/UPC classes
-    // place their digits themselves and report the width they drew.
+    // place their digits themselves, a module `narrow` view units wide, and report the width they
+    // drew.
     virtual int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                   double zoom, int dpi, int* extra_width) const;
+                                   double zoom, int dpi, int* extra_width, double narrow) const;
     // Derives `encodable_text` from `data_text` by the symbology's rules.
     virtual int filter_data() {
         encodable_text = filtered_text(data_text);
@@ -95,8 +96,13 @@ public:
     // Stores the length of the data (in symbol bytes) through `out`.
     virtual int get_data_length(int* out);
     // Runs the filter and turns the encodable text into the readable line.
-    void make_readable_text() override;
-    std::string get_readable_text() const override { return encodable_text; }
+    void make_readable_text();
+    std::string get_readable_text() const { return encodable_text; }
+    // The readable line of the data text, the object left as it is.
+    std::string readable_line() const override { return readable_line_of(filtered_text(data_text)); }
+    // The readable line of the encodable text `encodable` (a symbology's start and stop shown or
+    // not).
+    virtual std::string readable_line_of(std::string encodable) const { return encodable; }
     // Converts the millimetre sizes into view units at `zoom` (lay_out_metrics for the object's
     // own texts and measures).
     virtual int update_metrics(double zoom);
@@ -146,7 +152,7 @@ public:
     void common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const;
     // The readable text's point (`out->text`) and the rest of handle 1-9 for a layout at `zoom`,
     // as base_layout gives them: 1 when the rotation is not a right angle.
-    int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
+    virtual int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
     // The rotation centre a layout at `zoom` gives the object (its chosen handle's point), or the
     // layout's own when the rotation is not a right angle or the centre is a point of its own.
     platform::CPoint rotation_center_of(const CBarcodeLayout& layout, double zoom) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
+#include "platform/gdi/CRect.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 namespace zelmark {
@@ -82,6 +83,22 @@ struct CBarcodeLayout {
         std::vector<int> ys;
         int point_count = 0;
     } maxi;
+    // An Interleaved 2 of 5 symbol's: the box its bearer bars or frame span in view units at the
+    // zoom, whose edge the readable text stands on.
+    struct I2of5 {
+        platform::CRect bearer_frame;
+    } i2of5;
+    // An EAN/UPC symbol's add-on, laid out as its member after the main symbol's bars: its digits
+    // (none without an add-on), its place in the owner's units at the owner's reference scale, and
+    // its sizes and readable text's extent in view units.
+    struct EanUpc {
+        std::string addon_digits;
+        platform::CPoint addon_origin;
+        int addon_symbol_width = 0;
+        int addon_bar_height = 0;
+        int addon_text_width = 0;
+        int addon_text_height = 0;
+    } eanupc;
 };
 
 } // namespace zelmark

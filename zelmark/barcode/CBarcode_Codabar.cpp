@@ -72,10 +72,9 @@ void CBarcode_Codabar::assign_layout(const CBarcodeLayout& l) {
     work_text() = filtered_text(l.data_text);
 }
 
-void CBarcode_Codabar::make_readable_text() {
-    filter_data();
-    if (readable_option1 == 0 && encodable_text.size() >= 2)
-        encodable_text = encodable_text.substr(1, encodable_text.size() - 2);
+std::string CBarcode_Codabar::readable_line_of(std::string encodable) const {
+    if (readable_option1 == 0 && encodable.size() >= 2) return encodable.substr(1, encodable.size() - 2);
+    return encodable;
 }
 
 } // namespace zelmark

@@ -12,7 +12,8 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
-    void make_readable_text() override;
+    // Without the start and stop characters unless the object shows them.
+    std::string readable_line_of(std::string encodable) const override;
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     // The object's work text is the symbol's characters of the layout's data.

@@ -111,9 +111,4 @@ std::string CBarcode_Code39::readable_form(std::string text, bool check, const s
     return text;
 }
 
-void CBarcode_Code39::make_readable_text() {
-    filter_data();
-    encodable_text = readable_form(encodable_text, true);
-}
-
 } // namespace zelmark

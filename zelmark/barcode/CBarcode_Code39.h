@@ -16,7 +16,10 @@ public:
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
     int get_data_length(int* out) override;
-    void make_readable_text() override;
+    // The readable form with the check character.
+    std::string readable_line_of(std::string encodable) const override {
+        return readable_form(std::move(encodable), true);
+    }
     // The object's narrow width is kept in thousandths of a millimetre.
     void settle_sizes() override { narrow_width_mm = thousandths(narrow_width_mm); }
     std::string filtered_text(const std::string& data) const override;

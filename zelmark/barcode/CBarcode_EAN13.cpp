@@ -13,10 +13,10 @@ CBarcode_EAN13::CBarcode_EAN13() {
 }
 
 int CBarcode_EAN13::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                       double zoom, int dpi, int* extent) const {
+                                       double zoom, int dpi, int* extent, double narrow) const {
     static constexpr eanupc::DigitStep kSteps[13] = {{0},    {11, 3}, {7}, {7}, {7}, {7}, {7},
                                                      {7, 5}, {7},     {7}, {7}, {7}, {7}};
-    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 13, 12, false}, extent);
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, narrow, {kSteps, 13, 12, false}, extent);
     return 0;
 }
 

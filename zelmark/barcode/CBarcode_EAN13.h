@@ -11,7 +11,7 @@ public:
 
     // Thirteen digits: the first in the left quiet zone, six under each half.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) const override;
+                           int dpi, int* extent, double narrow) const override;
 
 protected:
     int data_digit_count() const override { return 12; }

@@ -12,12 +12,10 @@ CBarcode_EAN8::CBarcode_EAN8() {
     variable_flag = 1;
 }
 
-int CBarcode_EAN8::get_module_count() { return module_count_of({81, 106, 133}); }
-
 int CBarcode_EAN8::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                      double zoom, int dpi, int* extent) const {
+                                      double zoom, int dpi, int* extent, double narrow) const {
     static constexpr eanupc::DigitStep kSteps[8] = {{7, 3}, {7}, {7}, {7}, {7, 5}, {7}, {7}, {7}};
-    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, 8, 7, false}, extent);
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, narrow, {kSteps, 8, 7, false}, extent);
     return 0;
 }
 

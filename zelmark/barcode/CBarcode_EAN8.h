@@ -10,10 +10,10 @@ public:
     CBarcode_EAN8();
 
     // 81, 106 or 133 modules by the add-on kind.
-    int get_module_count() override;
+    int modules() const override { return module_count_of({81, 106, 133}); }
     // Eight digits, all under their symbol characters.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) const override;
+                           int dpi, int* extent, double narrow) const override;
 
 protected:
     int data_digit_count() const override { return 7; }

@@ -28,21 +28,22 @@ void CBarcode_EANUPC_2digit::copy_from(const CDrawBase* source) {
     });
 }
 
-int CBarcode_EANUPC_2digit::filter_data() {
-    encodable_text = eanupc::fixed_digits(data_text, static_cast<std::size_t>(digit_count()));
-    return 0;
+std::string CBarcode_EANUPC_2digit::filtered_text(const std::string& data) const {
+    return eanupc::fixed_digits(data, static_cast<std::size_t>(digit_count()));
 }
 
-int CBarcode_EANUPC_2digit::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    symbol_width = units::trunc(get_module_count() * narrow_width);
-    return 0;
+void CBarcode_EANUPC_2digit::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m);
+    m.symbol_width = units::trunc(modules() * m.narrow_width);
 }
 
 int CBarcode_EANUPC_2digit::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y,
-                                               int print_in_dots, double zoom, int dpi, int* extent) const {
+                                               int print_in_dots, double zoom, int dpi, int* extent,
+                                               double narrow) const {
     static constexpr eanupc::DigitStep kSteps[5] = {{3}, {9}, {9}, {9}, {9}};
-    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, {kSteps, digit_count(), -1, false}, extent);
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, narrow, {kSteps, digit_count(), -1, false},
+                        extent);
     return 0;
 }
 

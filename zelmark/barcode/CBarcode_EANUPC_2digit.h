@@ -11,14 +11,18 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
+    int get_module_count() override { return modules(); }
     // 25 modules (the 5-digit add-on: 50).
-    int get_module_count() override { return 25; }
+    virtual int modules() const { return 25; }
     // The first two digits, padded on the left with '0'.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     // Each digit one module before the start of its character.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) const override;
+                           int dpi, int* extent, double narrow) const override;
+
+    // Whether the add-on is a symbol of its own, not an EAN/UPC object's member.
+    virtual bool is_stand_alone() const { return stand_alone == 1; }
 
     std::uint32_t addon_version = 1;
     int stand_alone = 1;

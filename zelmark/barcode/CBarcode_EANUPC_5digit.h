@@ -10,7 +10,9 @@ public:
     CBarcode_EANUPC_5digit();
 
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override { return 50; }
+    int modules() const override { return 50; }
+
+    bool is_stand_alone() const override { return stand_alone5 == 1; }
 
     int stand_alone5 = 1; // not stored
 

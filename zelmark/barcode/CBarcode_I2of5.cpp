@@ -44,21 +44,18 @@ int CBarcode_I2of5::mod10_check(const std::string& digits, int* out) {
 }
 
 // The check digit is computed over the digits the bars carry, not over the unfiltered text.
-int CBarcode_I2of5::filter_data() {
-    encodable_text.clear();
-    for (char c : symbol_text(data_text))
-        if (c >= '0' && c <= '9') encodable_text += c;
-    if (encodable_text.empty()) {
-        encodable_text = "00";
-        return 0;
-    }
+std::string CBarcode_I2of5::filtered_text(const std::string& data) const {
+    std::string encodable;
+    for (char c : symbol_text(data))
+        if (c >= '0' && c <= '9') encodable += c;
+    if (encodable.empty()) return "00";
     if (check_digit_on == 1) {
         int check = 0;
-        mod10_check(encodable_text, &check);
-        encodable_text += static_cast<char>('0' + check);
+        mod10_check(encodable, &check);
+        encodable += static_cast<char>('0' + check);
     }
-    if (encodable_text.size() % 2 == 1) encodable_text.insert(encodable_text.begin(), '0');
-    return 0;
+    if (encodable.size() % 2 == 1) encodable.insert(encodable.begin(), '0');
+    return encodable;
 }
 
 int CBarcode_I2of5::get_module_count() {
@@ -66,24 +63,46 @@ int CBarcode_I2of5::get_module_count() {
     return units::trunc(n * (2 * ratio + 3) + 8);
 }
 
-int CBarcode_I2of5::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    wide_width = thousandths(ratio * narrow_width);
-    symbol_width = units::trunc(4 * narrow_width);
-    symbol_width = units::trunc(encodable_text.size() * (3 * narrow_width + 2 * wide_width) + symbol_width);
-    symbol_width = units::trunc(symbol_width + 2 * narrow_width + wide_width);
-    return 0;
+void CBarcode_I2of5::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m);
+    m.wide_width = thousandths(ratio * m.narrow_width);
+    m.symbol_width = units::trunc(4 * m.narrow_width);
+    const auto digits = static_cast<double>(l->encodable_text.size());
+    m.symbol_width = units::trunc(digits * (3 * m.narrow_width + 2 * m.wide_width) + m.symbol_width);
+    m.symbol_width = units::trunc(m.symbol_width + 2 * m.narrow_width + m.wide_width);
+}
+
+CBarcodeLayout CBarcode_I2of5::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    l.i2of5.bearer_frame = bearer_frame;
+    return l;
+}
+
+void CBarcode_I2of5::assign_layout(const CBarcodeLayout& l) {
+    CBarcodeBase::assign_layout(l);
+    bearer_frame = l.i2of5.bearer_frame;
 }
 
 int CBarcode_I2of5::layout_at_handle(int handle, double zoom, CHandleLayout* out, int) {
     const int r = base_layout(handle, zoom, out, 0);
-    if (r != 0) return r;
+    if (r == 0) around_bearer(bearer_frame, handle, out);
+    return r;
+}
+
+int CBarcode_I2of5::layout_handle(const CBarcodeLayout& l, int handle, double zoom, CHandleLayout* out) const {
+    const int r = CBarcodeBase::layout_handle(l, handle, zoom, out);
+    if (r == 0) around_bearer(l.i2of5.bearer_frame, handle, out);
+    return r;
+}
+
+void CBarcode_I2of5::around_bearer(const platform::CRect& frame, int handle, CHandleLayout* out) const {
     const bool above = readable_position == kAbove;
     switch (rotation_degrees) {
-    case 0: out->text.y = above ? bearer_frame.top : bearer_frame.bottom; break;
-    case 90: out->text.x = above ? bearer_frame.left : bearer_frame.right; break;
-    case 180: out->text.y = above ? bearer_frame.bottom : bearer_frame.top; break;
-    default: out->text.x = above ? bearer_frame.right : bearer_frame.left; break;
+    case 0: out->text.y = above ? frame.top : frame.bottom; break;
+    case 90: out->text.x = above ? frame.left : frame.right; break;
+    case 180: out->text.y = above ? frame.bottom : frame.top; break;
+    default: out->text.x = above ? frame.right : frame.left; break;
     }
     // The marks widen outwards by the bearer: across the bars by its thickness, along them by
     // its reach beyond the ends (and its thickness for a frame).
@@ -98,7 +117,6 @@ int CBarcode_I2of5::layout_at_handle(int handle, double zoom, CHandleLayout* out
     case 180: out->mark.Offset(-da, -db); break;
     default: out->mark.Offset(-db, da); break;
     }
-    return 0;
 }
 
 } // namespace zelmark

@@ -19,8 +19,13 @@ public:
     int get_module_count() override;
     int layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) override;
     int update_handles(double zoom, int scale_flag) override { return update_each_handle(zoom, scale_flag); }
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    // The digits, the check digit when it is on, and a leading '0' to an even count ("00" for none).
+    std::string filtered_text(const std::string& data) const override;
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
+    int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
+    // The bearer's box is the object's laid-out state too.
+    CBarcodeLayout layout() const override;
+    void assign_layout(const CBarcodeLayout& layout) override;
 
     int get_bearer_style(int* out) const {
         *out = bearer_style;
@@ -61,6 +66,11 @@ public:
     int bearer_width_modules = 0;
     int check_digit_on = 0;
     platform::CRect bearer_frame;
+
+private:
+    // Handle `handle`'s text point on the edge of the bearer's box `frame`, its mark widened
+    // outwards by the bearer.
+    void around_bearer(const platform::CRect& frame, int handle, CHandleLayout* out) const;
 };
 
 } // namespace zelmark

@@ -90,18 +90,35 @@ int CBarcode_UPCA::module_count_of(const int (&counts)[3]) const {
     return addon_kind == kAddon2 ? counts[1] : addon_kind == kAddon5 ? counts[2] : counts[0];
 }
 
-int CBarcode_UPCA::get_module_count() { return module_count_of({113, 138, 165}); }
-
-int CBarcode_UPCA::filter_data() {
-    encodable_text = eanupc::fixed_digits(data_text, data_digit_count() + addon_digits());
-    return 0;
+std::string CBarcode_UPCA::filter(std::string* data) const {
+    const int digits = data_digit_count() + addon_digits();
+    return eanupc::fixed_digits(*data, static_cast<std::size_t>(digits));
 }
 
-int CBarcode_UPCA::update_metrics(double zoom) {
-    update_common_metrics(zoom);
-    guard_extension = units::trunc(reference_scale * 10 * guard_extension_mm * (zoom / reference_scale));
-    symbol_width = units::trunc(get_module_count() * narrow_width);
-    return 0;
+void CBarcode_UPCA::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
+    CBarcodeMeasures& m = l->measures;
+    common_metrics(zoom, &m);
+    m.guard_extension = units::trunc(reference_scale * 10 * guard_extension_mm * (zoom / reference_scale));
+    m.symbol_width = units::trunc(modules() * m.narrow_width);
+}
+
+CBarcodeLayout CBarcode_UPCA::layout() const {
+    CBarcodeLayout l = CBarcodeBase::layout();
+    const CBarcodeBase* a = addon_kind == kAddon2   ? static_cast<const CBarcodeBase*>(addon2.get())
+                            : addon_kind == kAddon5 ? addon5.get()
+                                                    : nullptr;
+    if (a) record_addon(*a, &l);
+    return l;
+}
+
+void CBarcode_UPCA::record_addon(const CBarcodeBase& a, CBarcodeLayout* l) {
+    CBarcodeLayout::EanUpc& e = l->eanupc;
+    e.addon_digits = a.encodable_text;
+    e.addon_origin = platform::CPoint(a.origin_x, a.origin_y);
+    e.addon_symbol_width = a.symbol_width;
+    e.addon_bar_height = a.bar_height;
+    e.addon_text_width = a.text_width;
+    e.addon_text_height = a.text_height;
 }
 
 int CBarcode_UPCA::update_handles(double zoom, int) {
@@ -110,7 +127,9 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
         place_handles(zoom, [](int, platform::CPoint*, platform::CPoint*) {});
         return 0;
     }
-    const double across[3] = {addon_mark_across(0), t.mark_b[1], addon_mark_across(2)};
+    const CBarcodeMeasures m = measures();
+    const double across[3] = {addon_mark_across(m, 0, addon2_side()), t.mark_b[1],
+                              addon_mark_across(m, 2, addon2_side())};
     int bar_a[3], bar_b[3], mark_a[3], mark_b[3];
     for (int k = 0; k < 3; ++k) {
         bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
@@ -124,23 +143,22 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
     return 0;
 }
 
-double CBarcode_UPCA::addon_mark_across(int row) const {
-    const double h = bar_height, g = guard_extension;
+double CBarcode_UPCA::addon_mark_across(const CBarcodeMeasures& m, int row, int addon2_side) const {
+    const double h = m.bar_height, g = m.guard_extension;
     double voff = 0, fh = 0, il = 0, de = 0;
     if (readable_hidden == 0) {
-        voff = readable_v_offset;
-        fh = font_height;
-        il = font_internal_leading;
-        de = font_descent;
+        voff = m.readable_v_offset;
+        fh = m.font_height;
+        il = m.font_internal_leading;
+        de = m.font_descent;
     }
     const bool above = readable_position == kAbove;
     double b = 0;
     if (row == 2) {
         if (!above) b = g > fh ? h + voff + g : h + voff + fh - il;
-        else b = addon2 && addon2->readable_position != kAbove ? h + fh - il : h;
+        else b = addon2_side != -1 && addon2_side != kAbove ? h + fh - il : h;
     } else if (!above) {
-        const bool member_text_above = addon2 && addon2->readable_position == kAbove;
-        if (member_text_above && addon_layout != 3 && addon_layout != 4) b = -(fh - il);
+        if (addon2_side == kAbove && addon_layout != 3 && addon_layout != 4) b = -(fh - il);
     } else if (addon_layout == 2 && g > voff) {
         b = -g - fh + de;
     } else {
@@ -156,7 +174,22 @@ int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout
     // Only the coordinate across the reading direction moves: the marks enclose the add-on's
     // text and the lengthened guard bars.
     const int row = (handle - 1) / 3;
-    if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(row));
+    if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(measures(), row, addon2_side()));
+    return 0;
+}
+
+int CBarcode_UPCA::layout_handle(const CBarcodeLayout& l, int handle, double zoom, CHandleLayout* out) const {
+    LayoutTerms t;
+    if (!layout_terms(l.origin, l.measures, zoom, 0, &t)) return 1;
+    layout_from(t, handle, out);
+    // A 2-digit add-on the drawing lays out takes its text's side from the add-on layout.
+    int side = addon2_side();
+    if (addon_kind == kAddon2) {
+        if (addon_layout >= 1 && addon_layout <= 4) side = kAbove;
+        else if (addon_layout == 0 || side == -1) side = kBelow;
+    }
+    const int row = (handle - 1) / 3;
+    if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(l.measures, row, side));
     return 0;
 }
 
@@ -179,7 +212,7 @@ ZM_ADDON_LAYOUT_SLOT(9)
 #undef ZM_ADDON_LAYOUT_SLOT
 
 int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
-                                      double zoom, int dpi, int* extent) const {
+                                      double zoom, int dpi, int* extent, double narrow) const {
     // Steps in modules before each digit: the outer digits in the quiet zones, or every digit
     // under its symbol character.
     static constexpr eanupc::DigitStep kInQuietZone[12] = {{0},    {9, 3, 7}, {7}, {7}, {7}, {7},
@@ -187,7 +220,7 @@ int CBarcode_UPCA::draw_readable_text(platform::CDC* dc, const std::string& text
     static constexpr eanupc::DigitStep kUnderBars[12] = {{9, 3}, {7}, {7}, {7}, {7}, {7},
                                                          {7, 5}, {7}, {7}, {7}, {7}, {7}};
     const bool quiet = outer_digits_in_quiet_zone == 1;
-    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi,
+    eanupc::draw_digits(dc, *this, text, x, y, print_in_dots, zoom, dpi, narrow,
                         {quiet ? kInQuietZone : kUnderBars, 12, 11, quiet && outer_digits_small == 1}, extent);
     return 0;
 }

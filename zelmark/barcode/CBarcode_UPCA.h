@@ -21,16 +21,34 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     void take_device_fonts(const FontList& fonts) override;
+    int get_module_count() override { return modules(); }
     // 113, 138 or 165 modules by the add-on kind, quiet zones included.
-    int get_module_count() override;
-    // The eleven data digits, then the add-on digits.
-    int filter_data() override;
-    int update_metrics(double zoom) override;
+    virtual int modules() const { return module_count_of({113, 138, 165}); }
+    // The encodable text of the data text `*data`: the eleven data digits, then the add-on digits.
+    // A form read from the data text itself shortens it.
+    virtual std::string filter(std::string* data) const;
+    int filter_data() override {
+        encodable_text = filter(&data_text);
+        return 0;
+    }
+    std::string filtered_text(const std::string& data) const override {
+        std::string d = data;
+        return filter(&d);
+    }
+    // The common measures, the guard extension and the symbol's width with its add-on.
+    void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     // The base procedure with the layouts that know the add-on's readable text.
     int update_handles(double zoom, int scale_flag) override;
+    // The same for a layout value: the marks enclose the add-on's text and the lengthened guard
+    // bars as the add-on layout places them.
+    int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
+    // With the add-on member's layout, which the view's drawing lays out in place.
+    CBarcodeLayout layout() const override;
+    // The add-on's laid-out state of `addon` into `layout`.
+    static void record_addon(const CBarcodeBase& addon, CBarcodeLayout* layout);
     // The twelve digits of the symbol in their groups; add-on digits are the member's.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) const override;
+                           int dpi, int* extent, double narrow) const override;
 
     // The base layout of handle 1-9 without the scale flag, its mark moved to enclose the
     // add-on's text and the lengthened guard bars.
@@ -63,8 +81,11 @@ protected:
 
 private:
     // Where the marks of the top (row 0) or bottom (row 2) edge stand across the reading
-    // direction from the origin.
-    double addon_mark_across(int row) const;
+    // direction from the origin, for the measures `m` and the side of a 2-digit add-on's text
+    // (kBelow, kAbove; -1 without a 2-digit add-on).
+    double addon_mark_across(const CBarcodeMeasures& m, int row, int addon2_side) const;
+    // That side as the object's 2-digit add-on holds it.
+    int addon2_side() const { return addon2 ? addon2->readable_position : -1; }
 };
 
 } // namespace zelmark

@@ -12,13 +12,13 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
     // 67, 93 or 119 modules by the add-on kind.
-    int get_module_count() override;
+    int modules() const override { return module_count_of({67, 93, 119}); }
     // The number-system digit and the six symbol digits (the short form), then the add-on digits;
     // the long form is reduced by zero suppression.
-    int filter_data() override;
+    std::string filter(std::string* data) const override;
     // Eight digits: the number-system and check digits outside the bars.
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots, double zoom,
-                           int dpi, int* extent) const override;
+                           int dpi, int* extent, double narrow) const override;
 
     std::uint32_t upce_version = 1;
     int number_system = 0;

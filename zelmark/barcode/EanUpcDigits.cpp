@@ -18,7 +18,7 @@ constexpr double kWholeDotTolerance = 0.02;
 } // namespace
 
 void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
-                 double zoom, int dpi, const DigitSteps& layout, int* extent) {
+                 double zoom, int dpi, double narrow, const DigitSteps& layout, int* extent) {
     const int rotation = o.rotation_degrees;
     int direction = 0;
     const bool along_x = rotation == 0 || rotation == 180;
@@ -30,9 +30,9 @@ void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& te
     }
     // The module as the bars are painted with it: in printer dots, a width the view units'
     // truncation left just short of a whole number of dots is that whole number.
-    double m = o.narrow_width;
+    double m = narrow;
     if (print_in_dots) {
-        m = units::view_to_dots(o.narrow_width, zoom, dpi);
+        m = units::view_to_dots(narrow, zoom, dpi);
         if (std::fabs(m - std::round(m)) < kWholeDotTolerance) m = std::round(m);
     }
 

@@ -30,10 +30,10 @@ struct DigitSteps {
 
 // Draws the digits of `text` on `dc` (none without one) from (x, y) and stores through
 // `extent` the distance from the origin to the last digit drawn (0 when none is, or for a
-// rotation other than 0, 90, 180 and 270). In printer dots the module width is converted with
-// `zoom` and `dpi`.
+// rotation other than 0, 90, 180 and 270). A module is `narrow` view units wide; in printer dots
+// it is converted with `zoom` and `dpi`.
 void draw_digits(platform::CDC* dc, const CBarcodeBase& o, const std::string& text, int x, int y, int print_in_dots,
-                 double zoom, int dpi, const DigitSteps& layout, int* extent);
+                 double zoom, int dpi, double narrow, const DigitSteps& layout, int* extent);
 
 // The digit count of a filter: `text` reduced to its digits, padded on the left with '0' or cut to
 // its first `length` digits.

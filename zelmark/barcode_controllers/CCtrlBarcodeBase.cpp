@@ -22,9 +22,9 @@
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDataSource_ScreenData.h"
+#include "zelmark/model/CDrawContext.h"
 #include "zelmark/model/CMark.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/render/CLabelRender.h"
 #include "zelmark/rules/CReadableTemplate.h"
 
 namespace zelmark {
@@ -486,29 +486,6 @@ constexpr std::uint32_t kPrintLocation = 0xC03, kPrintCode = 0xE40000BEu;
 
 } // namespace
 
-// The object drawn in the dots of a device: its origin moved back by `origin` (preview: at the
-// object's scale; print: at `scale`), not selected, through a painter made for the drawing. The
-// object's place and selection are put back; what the drawing lays out stays in it.
-int CCtrlBarcodeBase::draw_in_place(CDC* dc, CBarcodeBase* object, CPoint origin, double scale, int dpi,
-                                    const CLabelContext* label, bool print) {
-    const bool ok = CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
-        auto& o = barcode_cast<CBarcodeBase>(object, print ? kPrintCode : kPreviewCode);
-        if (print && o.printable == 0) return;
-        struct Restore {
-            CBarcodeBase& o;
-            int x, y, selected;
-            ~Restore() { o.origin_x = x, o.origin_y = y, o.selected = selected; }
-        } restore{o, o.origin_x, o.origin_y, o.selected};
-        const CPoint at = place_in_dots(o, origin, &scale, dpi, print);
-        o.origin_x = at.x, o.origin_y = at.y;
-        o.selected = 0;
-        CBarcodePainter painter(dc, dpi, 0, label);
-        const PainterScope scope(*this, &painter);
-        draw_barcode(dc, &o, scale);
-    });
-    return ok ? 0 : 1;
-}
-
 CPoint CCtrlBarcodeBase::place_in_dots(const CBarcodeBase& o, CPoint origin, double* scale, int dpi, bool print) {
     const double r = o.reference_scale;
     if (!print && o.type_index == symbology::kMaxiCode) *scale = dpi / 254.0;
@@ -536,42 +513,33 @@ void CCtrlBarcodeBase::draw_laid_out_with(CBarcodePainter& painter, const CBarco
     lay_out_and_draw(o, layout, CPoint(o.origin_x, o.origin_y), zoom);
 }
 
-int CCtrlBarcodeBase::draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) {
-    return draw_in_place(ctx.dc, &barcode, ctx.origin, ctx.scale, ctx.dpi, ctx.label, print);
-}
-
 void CCtrlBarcodeBase::draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) {
     const PainterScope scope(*this, &painter);
     draw_barcode(painter.device(), &barcode, zoom);
 }
 
-int CCtrlBarcodeBase::draw_copy(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
-                                const CLabelContext* label, bool print) {
-    std::unique_ptr<CBarcodeBase> copy;
+int CCtrlBarcodeBase::draw_laid_out(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
+                                    const CLabelContext* label, bool print) {
     const CBarcodeBase* from = nullptr;
     if (!CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
             if (!object) platform::throw_code(print ? kPrintCode : kPreviewCode);
             from = &platform::kind_cast<CBarcodeBase>(*object, print ? kPrintCode : kPreviewCode);
             if (print && from->printable == 0) from = nullptr;
-            else if (!draws_from_layouts()) copy = CLabelRender::layout_copy(*from);
         }))
         return 1;
     if (!from) return 0;
-    if (!copy) {
-        // The layout of this drawing alone.
-        CBarcodeLayout layout = from->layout_to_draw();
-        return draw_laid_out_in_dots(CDrawContext::device(dc, scale, origin, dpi, label), *from, layout, print);
-    }
-    return draw_in_place(dc, copy.get(), origin, scale, dpi, label, print);
+    // The layout of this drawing alone.
+    CBarcodeLayout layout = from->layout_to_draw();
+    return draw_laid_out_in_dots(CDrawContext::device(dc, scale, origin, dpi, label), *from, layout, print);
 }
 
 int CCtrlBarcodeBase::draw_object_preview(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi) {
-    return draw_copy(dc, object, origin, scale, dpi, nullptr, false);
+    return draw_laid_out(dc, object, origin, scale, dpi, nullptr, false);
 }
 
 int CCtrlBarcodeBase::draw_object_print(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,
                                         const CLabelContext* label, CDC*) {
-    return draw_copy(dc, object, origin, scale, dpi, label, true);
+    return draw_laid_out(dc, object, origin, scale, dpi, label, true);
 }
 
 // ---- Outline and invalid mark ----
@@ -815,7 +783,9 @@ void CCtrlBarcodeBase::readable_text(const CBarcodeBase& o, const std::string& d
             draw = false;
         }
         int extra = 0;
-        if (draw) o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra);
+        if (draw)
+            o.draw_readable_text(dc, text, point.x, point.y, print_in_dots, paint_zoom, printer_dpi, &extra,
+                                 m.narrow_width);
         dc->SetBkMode(keep_mode);
         dc->SetBkColor(keep_back);
         dc->SetTextColor(keep_text);

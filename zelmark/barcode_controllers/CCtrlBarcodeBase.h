@@ -61,21 +61,13 @@ public:
     virtual int draw_object_preview(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale,
                                     int dpi);
     // The same for a printed label cell, its data that of `label` (the label being printed; null:
-    // as edited). Both draw a copy of the object: it keeps its place, selection, data and measures.
+    // as edited). Both draw from a layout value of the drawing alone: the object is only read.
     virtual int draw_object_print(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
                                   const CLabelContext* label, platform::CDC* printer_dc);
-    // The preview (`print` false) or print drawing of an object that is laid out for the drawing
-    // itself (the label renderer's copy of a label's barcode): it keeps its place and selection,
-    // and holds the data and measures of the drawing.
-    int draw_in_place(platform::CDC* dc, CBarcodeBase* object, platform::CPoint origin, double scale, int dpi,
-                      const CLabelContext* label, bool print);
-    // The label renderer's drawings (CSymbolDrawer): draw_in_place in the context's dots, and
-    // draw_barcode through the painter given.
-    int draw_in_dots(const CDrawContext& ctx, CBarcodeBase& barcode, bool print) override;
+    // The label renderer's drawings (CSymbolDrawer): the view's, draw_barcode through the painter
+    // given; and any other, the object placed in the dots of the page (place_in_dots), not
+    // selected, and lay_out_and_draw with a painter made for the drawing or the painter given.
     void draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) override;
-    // The same for a symbology that lays out into values (draws_from_layouts): the object placed
-    // as draw_in_place places it, and lay_out_and_draw with a painter made for the drawing or
-    // the painter given.
     int draw_laid_out_in_dots(const CDrawContext& ctx, const CBarcodeBase& barcode, CBarcodeLayout& layout,
                               bool print) override;
     void draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& barcode, CBarcodeLayout& layout,
@@ -271,17 +263,12 @@ protected:
     const CLabelContext* drawn_label() const { return painter_ ? painter_->label() : nullptr; }
     // The pen of the drawing in progress, to move in place.
     platform::CPoint& pen_ref() { return (painter_ ? *painter_ : by_hand_).pen; }
-    // The pipeline of the linear symbologies: checks, prepares, calls `paint` with the pen at the
-    // start of the bars, draws the readable text and the marks.
-    template <class T, class Paint>
-    void draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
-                     Paint&& paint);
-    // The same pipeline for a linear symbology that lays out into values: `layout` laid out anew
-    // for a drawing at `zoom` with the object placed at `origin`, for the label of the painter in
-    // progress (data and encodable text, the measures, the readable text's and the rotation
-    // centre's), `paint(object, layout)` called with the pen at the start of the bars; the
-    // object is only read. lay_out_linear_in_place is the view's: the object, selected with its
-    // marks, holds the layout of its drawing.
+    // The pipeline of a linear symbology: `layout` laid out anew for a drawing at `zoom` with the
+    // object placed at `origin`, for the label of the painter in progress (data and encodable
+    // text, the measures, the readable text's and the rotation centre's), `paint(object, layout)`
+    // called with the pen at the start of the bars; the object is only read.
+    // lay_out_linear_in_place is the view's: the object, selected with its marks, holds the
+    // layout of its drawing.
     template <class T, class Paint>
     void lay_out_linear(const T& object, CBarcodeLayout& layout, platform::CPoint origin, double zoom, Paint&& paint);
     template <class T, class Paint>
@@ -324,9 +311,9 @@ private:
     // The painter of drawing by hand, whose pen and units outlast a device scope.
     CBarcodePainter by_hand_{nullptr};
     bool by_hand() const { return painter_ == &by_hand_; }
-    // draw_object_preview (print false) and draw_object_print: a copy drawn in place.
-    int draw_copy(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
-                  const CLabelContext* label, bool print);
+    // draw_object_preview (print false) and draw_object_print.
+    int draw_laid_out(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
+                      const CLabelContext* label, bool print);
     void width_step(CBarcodeBase& object, double delta, bool one_dot);
     // The readable line of both draw_readable_text, for the data text `data` and the encodable
     // text `encodable`: the fonts' metrics and the text's extent into
@@ -348,24 +335,6 @@ namespace zelmark {
 template <class T> T& barcode_cast(CDrawBase* object, std::uint32_t code) {
     if (!object || !object->IsKindOf(T::GetThisClass())) platform::throw_code(code);
     return static_cast<T&>(*object);
-}
-
-template <class T, class Paint>
-void CCtrlBarcodeBase::draw_linear(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
-                                   std::uint32_t location, Paint&& paint) {
-    CGlobal::guard(location, [&] {
-        T& o = barcode_cast<T>(object, code);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        prepare_barcode(&o, zoom);
-        const platform::CPoint start = drawing_origin(o, zoom);
-        set_pen(start);
-        paint(o);
-        note_painted_extent(o, start);
-        draw_readable_text(&o, zoom);
-        if (!picture_only()) o.update_handles(zoom, 0);
-        if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-    });
 }
 
 template <class T, class LayOut, class Paint>

@@ -13,8 +13,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The symbol of the layout's encodable text painted element by element; the readable line
     // leaves out the start and stop characters unless they are shown.
     void encode_and_draw(const CBarcode_Codabar& object, CBarcodeLayout& layout);

@@ -15,8 +15,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The symbol of the Code 128 encoder painted module by module; the layout keeps the code sets,
     // the symbol character count and the width.
     void encode_and_draw(const CBarcode_Code128& object, CBarcodeLayout& layout);

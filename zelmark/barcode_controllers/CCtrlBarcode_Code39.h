@@ -15,8 +15,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The symbol of the layout's encodable text into `out` (its storage reused). The check
     // character, when there is one, enters the encodable text unless it is hidden.
     virtual void symbol_pattern(const CBarcode_Code39& object, CBarcodeLayout& layout, encoders::LinearPattern* out);

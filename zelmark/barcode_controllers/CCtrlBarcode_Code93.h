@@ -14,7 +14,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
     void encode_and_draw(const CBarcode_Code93& object, const CBarcodeLayout& layout);
 
 protected:

@@ -25,10 +25,6 @@ public:
     void draw_matrix(CDrawBase* object, double zoom);
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
 
-    // Drawn from layout values: the view lays its object out into a value and stores it into
-    // the object; the label renderer keeps its own.
-    bool draws_from_layouts() const override { return true; }
-
 protected:
     void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
                           double zoom) override;

@@ -61,9 +61,18 @@ void CCtrlBarcode_EANUPC_2digit::init_new_barcode(CDrawBase* object, platform::C
     });
 }
 
+void CCtrlBarcode_EANUPC_2digit::reset_member(CBarcode_EANUPC_2digit& member, const CBarcode_UPCA& owner, int x, int y,
+                                              double zoom) {
+    reset_addon(member, &owner, nullptr, x, y, zoom, symbology::kAddon2, 0xE8000297u);
+}
+
 void CCtrlBarcode_EANUPC_2digit::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_addon_symbol<CBarcode_EANUPC_2digit>(dc, object, zoom, 0xE4000117u, 0xD52,
-                                              [&](CBarcode_EANUPC_2digit& o) { encode_and_draw(o, zoom); });
+    draw_addon_symbol<CBarcode_EANUPC_2digit>(dc, object, zoom, 0xE4000117u, 0xD52);
+}
+
+void CCtrlBarcode_EANUPC_2digit::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                                  platform::CPoint origin, double zoom) {
+    lay_out_addon_and_draw<CBarcode_EANUPC_2digit>(barcode, layout, origin, zoom, 0xE4000117u, 0xD52);
 }
 
 int CCtrlBarcode_EANUPC_2digit::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
@@ -78,11 +87,41 @@ void CCtrlBarcode_EANUPC_2digit::draw_pattern(std::string_view pattern, CBarcode
     paint_modules(o, pattern, in_device_units(o.narrow_width), in_device_units(o.bar_height));
 }
 
+encoders::LinearPattern CCtrlBarcode_EANUPC_2digit::addon_pattern(const std::string& digits) const {
+    return encoders::eanupc::addon2(digits);
+}
+
+void CCtrlBarcode_EANUPC_2digit::paint_addon(const CBarcodeBase& o, const std::string& digits,
+                                             const CBarcodeMeasures& m) {
+    const encoders::LinearPattern p = addon_pattern(digits);
+    const double module = in_device_units(m.narrow_width), height = in_device_units(m.bar_height);
+    for (std::size_t i = 0; i < p.size(); ++i) paint_modules(o, p.part(i), module, height);
+}
+
 void CCtrlBarcode_EANUPC_2digit::encode_and_draw(CBarcode_EANUPC_2digit& o, double zoom) {
-    paint_at_start(o, zoom, o.stand_alone == 1, [&] {
-        const encoders::LinearPattern p = encoders::eanupc::addon2(o.encodable_text);
-        for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o, 0);
-    });
+    paint_at_start(o, zoom, o.is_stand_alone(), [&] { paint_addon(o, o.encodable_text, o.measures()); });
+}
+
+platform::CPoint CCtrlBarcode_EANUPC_2digit::start_point(const CBarcode_EANUPC_2digit& o, platform::CPoint origin,
+                                                         double zoom) {
+    const double t = zoom / o.reference_scale;
+    platform::CPoint p(units::trunc(origin.x * t) - o.mark_offsets.left,
+                       units::trunc(origin.y * t) - o.mark_offsets.top);
+    if (in_dots() && o.is_stand_alone()) view_to_dots(&p, zoom, dots_dpi());
+    set_zoom(zoom);
+    return p;
+}
+
+void CCtrlBarcode_EANUPC_2digit::lay_out_addon(const CBarcode_EANUPC_2digit& o, CBarcodeLayout& l,
+                                               platform::CPoint origin, double zoom) {
+    l.origin = origin;
+    l.data_text = o.compose_data_text(drawn_label());
+    l.encodable_text = o.filtered_text(l.data_text);
+    o.lay_out_metrics(zoom, &l);
+    set_pen(start_point(o, origin, zoom));
+    paint_addon(o, l.encodable_text, l.measures);
+    draw_readable_text(o, l, zoom);
+    l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
 } // namespace zelmark

@@ -21,8 +21,12 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     // The add-on's readable digits in its own font, alignment and position.
     virtual void layout_readable_text(CBarcodeBase* object, double zoom);
+    // Gives the add-on `member` of `owner` (its own, or a working one) the add-on defaults at
+    // (x, y), with copies of the owner's data sources.
+    virtual void reset_member(CBarcode_EANUPC_2digit& member, const CBarcode_UPCA& owner, int x, int y, double zoom);
 
-    // Start pattern, the two characters by their value mod 4, separator, quiet zone.
+    // An add-on laid out in place (an EAN/UPC object's member): start pattern, the characters,
+    // separators and quiet zone from the object's start point.
     void encode_and_draw(CBarcode_EANUPC_2digit& object, double zoom);
     // Modules as the EAN/UPC painter paints them, without guard bars.
     void draw_pattern(std::string_view pattern, CBarcodeBase& object, int unused);
@@ -36,10 +40,28 @@ protected:
     // its own (an owned add-on starts at its owner's pen, already in dots), and puts the origin
     // back afterwards.
     template <class Paint> void paint_at_start(CBarcodeBase& object, double zoom, bool standalone, Paint&& paint);
-    // The pipeline of a stand-alone add-on.
-    template <class T, class Encode>
+    // The start point of an add-on placed at `origin` (its units at its reference scale), in
+    // printer dots only for a symbol of its own.
+    platform::CPoint start_point(const CBarcode_EANUPC_2digit& object, platform::CPoint origin, double zoom);
+    // The symbol of the digits `digits`: start pattern, the two characters by their value mod 4,
+    // separator, quiet zone.
+    virtual encoders::LinearPattern addon_pattern(const std::string& digits) const;
+    // The symbol of `digits` from the pen, a module and the bars of the measures `m`.
+    void paint_addon(const CBarcodeBase& object, const std::string& digits, const CBarcodeMeasures& m);
+    // The view's drawing of an add-on symbol of its own: laid out in place, drawn, and its marks.
+    template <class T>
     void draw_addon_symbol(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
-                           std::uint32_t location, Encode&& encode);
+                           std::uint32_t location);
+    // Any other drawing: `layout` laid out anew with the object at `origin`.
+    template <class T>
+    void lay_out_addon_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                double zoom, std::uint32_t code, std::uint32_t location);
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
+    // `layout` laid out at `zoom` with the object at `origin` for the label of the painter in
+    // progress, and the symbol and its digits drawn from it.
+    void lay_out_addon(const CBarcode_EANUPC_2digit& object, CBarcodeLayout& layout, platform::CPoint origin,
+                       double zoom);
 };
 
 template <class Paint>
@@ -53,18 +75,30 @@ void CCtrlBarcode_EANUPC_2digit::paint_at_start(CBarcodeBase& o, double zoom, bo
     paint();
 }
 
-template <class T, class Encode>
+template <class T>
 void CCtrlBarcode_EANUPC_2digit::draw_addon_symbol(platform::CDC* dc, CDrawBase* object, double zoom,
-                                                   std::uint32_t code, std::uint32_t location, Encode&& encode) {
+                                                   std::uint32_t code, std::uint32_t location) {
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        prepare_barcode(&o, zoom);
-        encode(o);
-        layout_readable_text(&o, zoom);
+        CBarcodeLayout l = o.layout();
+        lay_out_addon(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom);
+        o.begin_layout(zoom);
+        o.assign_layout(l);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
+    });
+}
+
+template <class T>
+void CCtrlBarcode_EANUPC_2digit::lay_out_addon_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                                        platform::CPoint origin, double zoom, std::uint32_t code,
+                                                        std::uint32_t location) {
+    CGlobal::guard(location, [&] {
+        const auto& o = platform::kind_cast<T>(barcode, code);
+        if (o.deleted) return;
+        lay_out_addon(o, layout, origin, zoom);
     });
 }
 

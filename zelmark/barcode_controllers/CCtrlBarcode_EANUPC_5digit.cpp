@@ -19,8 +19,17 @@ void CCtrlBarcode_EANUPC_5digit::init_new_barcode(CDrawBase* object, platform::C
 }
 
 void CCtrlBarcode_EANUPC_5digit::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_addon_symbol<CBarcode_EANUPC_5digit>(dc, object, zoom, 0xE400011Bu, 0xD59,
-                                              [&](CBarcode_EANUPC_5digit& o) { encode_and_draw(o, zoom); });
+    draw_addon_symbol<CBarcode_EANUPC_5digit>(dc, object, zoom, 0xE400011Bu, 0xD59);
+}
+
+void CCtrlBarcode_EANUPC_5digit::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                                  platform::CPoint origin, double zoom) {
+    lay_out_addon_and_draw<CBarcode_EANUPC_5digit>(barcode, layout, origin, zoom, 0xE400011Bu, 0xD59);
+}
+
+void CCtrlBarcode_EANUPC_5digit::reset_member(CBarcode_EANUPC_2digit& member, const CBarcode_UPCA& owner, int x, int y,
+                                              double zoom) {
+    reset_addon(member, &owner, nullptr, x, y, zoom, symbology::kAddon5, 0xE8000299u);
 }
 
 int CCtrlBarcode_EANUPC_5digit::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
@@ -31,11 +40,8 @@ void CCtrlBarcode_EANUPC_5digit::layout_readable_text(CBarcodeBase* object, doub
     draw_readable_text(object, zoom);
 }
 
-void CCtrlBarcode_EANUPC_5digit::encode_and_draw(CBarcode_EANUPC_5digit& o, double zoom) {
-    paint_at_start(o, zoom, o.stand_alone5 == 1, [&] {
-        const encoders::LinearPattern p = encoders::eanupc::addon5(o.encodable_text);
-        for (std::size_t i = 0; i < p.size(); ++i) draw_pattern(p.part(i), o, 0);
-    });
+encoders::LinearPattern CCtrlBarcode_EANUPC_5digit::addon_pattern(const std::string& digits) const {
+    return encoders::eanupc::addon5(digits);
 }
 
 } // namespace zelmark

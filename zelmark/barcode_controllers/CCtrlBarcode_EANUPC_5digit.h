@@ -15,10 +15,14 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
     void layout_readable_text(CBarcodeBase* object, double zoom) override;
+    void reset_member(CBarcode_EANUPC_2digit& member, const CBarcode_UPCA& owner, int x, int y, double zoom) override;
 
+protected:
     // Start pattern, five characters with parities chosen by the checksum and separators between
     // them, quiet zone.
-    void encode_and_draw(CBarcode_EANUPC_5digit& object, double zoom);
+    encoders::LinearPattern addon_pattern(const std::string& digits) const override;
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

@@ -36,37 +36,53 @@ void CCtrlBarcode_I2of5::init_new_barcode(CDrawBase* object, platform::CDC* dc, 
 }
 
 void CCtrlBarcode_I2of5::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_linear<CBarcode_I2of5>(dc, object, zoom, 0xE40000C9u, 0xC53, [&](CBarcode_I2of5& o) {
-        encode_and_draw(o, zoom);
-        if (o.readable_option1 == 1 && o.check_digit_on == 1 && !o.encodable_text.empty()) o.encodable_text.pop_back();
+    lay_out_linear_in_place<CBarcode_I2of5>(dc, object, zoom, 0xE40000C9u, 0xC53,
+                                            [&](const CBarcode_I2of5& o, CBarcodeLayout& l) { paint_symbol(o, l); });
+}
+
+void CCtrlBarcode_I2of5::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                          double zoom) {
+    CGlobal::guard(0xC53, [&] {
+        const auto& o = platform::kind_cast<CBarcode_I2of5>(barcode, 0xE40000C9u);
+        if (o.deleted) return;
+        lay_out_linear(o, layout, origin, zoom,
+                       [&](const CBarcode_I2of5& b, CBarcodeLayout& l) { paint_symbol(b, l); });
     });
+}
+
+void CCtrlBarcode_I2of5::paint_symbol(const CBarcode_I2of5& o, CBarcodeLayout& l) {
+    encode_and_draw(o, l);
+    if (o.readable_option1 == 1 && o.check_digit_on == 1 && !l.encodable_text.empty()) l.encodable_text.pop_back();
 }
 
 int CCtrlBarcode_I2of5::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_I2of5>(object, id, dx, dy, zoom, 0xE40000CCu);
 }
 
-void CCtrlBarcode_I2of5::encode_and_draw(CBarcode_I2of5& o, double zoom) {
+void CCtrlBarcode_I2of5::encode_and_draw(const CBarcode_I2of5& o, CBarcodeLayout& l) {
+    const CBarcodeMeasures& m = l.measures;
     const platform::CPoint start = pen_ref();
-    if (o.bearer_style == CBarcode_I2of5::kBearerBars) draw_bearer_bars(o);
-    else draw_bearer_frame(o);
-    const double narrow = in_device_units(o.narrow_width), wide = in_device_units(o.wide_width);
-    const double height = in_device_units(o.bar_height);
-    paint_elements(o, encoders::i2of5::encode(o.encodable_text), narrow, wide, height);
+    if (o.bearer_style == CBarcode_I2of5::kBearerBars) draw_bearer_bars(o, l);
+    else draw_bearer_frame(o, l);
+    const double narrow = in_device_units(m.narrow_width), wide = in_device_units(m.wide_width);
+    const double height = in_device_units(m.bar_height);
+    paint_elements(o, encoders::i2of5::encode(l.encodable_text), narrow, wide, height);
     // The readable text is not fitted to the bars painted.
     pen_ref() = start;
+    platform::CRect& frame = l.i2of5.bearer_frame;
     if (in_dots()) {
+        double zoom = 0;
+        get_zoom(&zoom);
         auto back = [&](int v) { return units::trunc(units::dots_to_view(v, dots_dpi(), zoom)); };
-        o.bearer_frame = platform::CRect(back(o.bearer_frame.left), back(o.bearer_frame.top),
-                                         back(o.bearer_frame.right), back(o.bearer_frame.bottom));
+        frame = platform::CRect(back(frame.left), back(frame.top), back(frame.right), back(frame.bottom));
     }
-    o.bearer_frame.OffsetRect(o.mark_offsets.left, o.mark_offsets.top);
+    frame.OffsetRect(o.mark_offsets.left, o.mark_offsets.top);
 }
 
 // The symbol's box with the bearer's reach `gap` beyond both ends, in drawing units.
-platform::CRect CCtrlBarcode_I2of5::bearer_rect(const CBarcode_I2of5& o, int gap) const {
+platform::CRect CCtrlBarcode_I2of5::bearer_rect(const CBarcode_I2of5& o, const CBarcodeMeasures& m, int gap) const {
     const int x = pen().x, y = pen().y;
-    const int w = units::trunc(in_device_units(o.symbol_width)), h = units::trunc(in_device_units(o.bar_height));
+    const int w = units::trunc(in_device_units(m.symbol_width)), h = units::trunc(in_device_units(m.bar_height));
     switch (o.rotation_degrees) {
     case 90: return {x, y - w - gap, x + h, y + gap};
     case 180: return {x - w - gap, y - h, x + gap, y};
@@ -75,14 +91,14 @@ platform::CRect CCtrlBarcode_I2of5::bearer_rect(const CBarcode_I2of5& o, int gap
     }
 }
 
-void CCtrlBarcode_I2of5::draw_bearer_bars(CBarcode_I2of5& o) {
+void CCtrlBarcode_I2of5::draw_bearer_bars(const CBarcode_I2of5& o, CBarcodeLayout& l) {
     const int gap = units::trunc(in_device_units(o.bearer_width));
     const int thickness = units::trunc(in_device_units(o.bearer_margin));
-    platform::CRect r = bearer_rect(o, gap);
+    platform::CRect r = bearer_rect(o, l.measures, gap);
     const bool across_x = o.rotation_degrees == 90 || o.rotation_degrees == 270;
     if (across_x) r.InflateRect(thickness, 0);
     else r.InflateRect(0, thickness);
-    o.bearer_frame = r;
+    l.i2of5.bearer_frame = r;
     platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);
@@ -99,12 +115,12 @@ void CCtrlBarcode_I2of5::draw_bearer_bars(CBarcode_I2of5& o) {
     dc->SelectObject(old);
 }
 
-void CCtrlBarcode_I2of5::draw_bearer_frame(CBarcode_I2of5& o) {
+void CCtrlBarcode_I2of5::draw_bearer_frame(const CBarcode_I2of5& o, CBarcodeLayout& l) {
     const int gap = units::trunc(in_device_units(o.bearer_width));
     const int thickness = units::trunc(in_device_units(o.bearer_margin));
-    platform::CRect r = bearer_rect(o, gap);
+    platform::CRect r = bearer_rect(o, l.measures, gap);
     r.InflateRect(thickness, thickness);
-    o.bearer_frame = r;
+    l.i2of5.bearer_frame = r;
     platform::CDC* dc = device();
     if (!dc || thickness <= 0) return;
     platform::CPen pen(platform::PS_SOLID, 1, 0x000000);

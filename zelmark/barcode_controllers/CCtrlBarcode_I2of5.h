@@ -15,14 +15,21 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    void encode_and_draw(CBarcode_I2of5& object, double zoom);
+    // The bearer and the symbol from the pen, the bearer's box into `layout`.
+    void encode_and_draw(const CBarcode_I2of5& object, CBarcodeLayout& layout);
     // Bars above and below the symbol (style 1), or the frame around it (any other style); both
-    // store the rectangle they drew in the object.
-    void draw_bearer_bars(CBarcode_I2of5& object);
-    void draw_bearer_frame(CBarcode_I2of5& object);
+    // store the rectangle they drew, in drawing units, in the layout.
+    void draw_bearer_bars(const CBarcode_I2of5& object, CBarcodeLayout& layout);
+    void draw_bearer_frame(const CBarcode_I2of5& object, CBarcodeLayout& layout);
+
+protected:
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 
 private:
-    platform::CRect bearer_rect(const CBarcode_I2of5& object, int gap) const;
+    platform::CRect bearer_rect(const CBarcode_I2of5& object, const CBarcodeMeasures& m, int gap) const;
+    // The symbol drawn from the pen, and the check digit the readable line hides taken off.
+    void paint_symbol(const CBarcode_I2of5& object, CBarcodeLayout& layout);
 };
 
 } // namespace zelmark

@@ -14,8 +14,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The symbol of the encodable text `*encodable` (start, data, checks, stop); the check digits
     // the readable line shows enter it.
     static encoders::LinearPattern symbol_pattern(const CBarcode_MSI& object, std::string* encodable);

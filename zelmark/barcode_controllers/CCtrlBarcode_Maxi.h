@@ -32,9 +32,6 @@ public:
     static void draw_bullseye(platform::CDC* dc, int x, int y, double zoom);
     // 4 for a corner under the point while the view is not in select mode, else -1.
     int hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
-    // Drawn from layout values: the view lays its object out into a value and stores it into
-    // the object; the label renderer keeps its own.
-    bool draws_from_layouts() const override { return true; }
 
 protected:
     void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,

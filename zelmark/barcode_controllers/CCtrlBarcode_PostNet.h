@@ -28,8 +28,6 @@ public:
     void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y,
                                   double zoom, int flag, platform::CRect offsets) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
-    bool draws_from_layouts() const override { return true; }
-
     // The symbol of the POSTNET encoder: start frame, digits, check digit, stop frame. The check
     // digit is appended to the encodable text `*encodable`.
     static encoders::LinearPattern symbol_pattern(std::string* encodable);

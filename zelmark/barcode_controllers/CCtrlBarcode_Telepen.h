@@ -15,8 +15,6 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    bool draws_from_layouts() const override { return true; }
-
     // The numeric mode's characters of the encodable text `*encodable`: its digits in pairs, a
     // "0" put before an odd count in the text itself.
     static std::string to_numeric(std::string* encodable);

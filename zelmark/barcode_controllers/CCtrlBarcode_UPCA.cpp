@@ -46,8 +46,12 @@ void CCtrlBarcode_UPCA::init_new_barcode(CDrawBase* object, platform::CDC* dc, i
 }
 
 void CCtrlBarcode_UPCA::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_UPCA>(dc, object, zoom, 0xE400013Bu, 0xD42,
-                               [&](CBarcode_UPCA& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_UPCA>(dc, object, zoom, 0xE400013Bu, 0xD42);
+}
+
+void CCtrlBarcode_UPCA::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                         double zoom) {
+    lay_out_family_and_draw<CBarcode_UPCA>(barcode, layout, origin, zoom, 0xE400013Bu, 0xD42);
 }
 
 int CCtrlBarcode_UPCA::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
@@ -58,28 +62,50 @@ int CCtrlBarcode_UPCA::addon_digits(const CBarcode_UPCA& o) {
     return o.addon_kind == CBarcode_UPCA::kAddon2 ? 2 : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
 }
 
-int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) {
-    return encoders::eanupc::upca_check(o.encodable_text, addon_digits(o));
+int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) { return check_digit(o, o.encodable_text); }
+
+int CCtrlBarcode_UPCA::check_digit(const CBarcode_UPCA& o, const std::string& text) const {
+    return encoders::eanupc::upca_check(text, addon_digits(o));
 }
 
-void CCtrlBarcode_UPCA::show_check_digit(CBarcode_UPCA& o, int index, int check) {
+void CCtrlBarcode_UPCA::encode(const CBarcode_UPCA& o, const std::string& text, int check,
+                               encoders::LinearPattern* out) const {
+    encoders::eanupc::upca(text, check, o.outer_digits_in_quiet_zone == 1, out);
+}
+
+void CCtrlBarcode_UPCA::show_check_digit(const CBarcode_UPCA& o, std::string* text, int index, int check) {
     if (o.readable_option1 == 1) return;
-    const std::size_t at = std::min(static_cast<std::size_t>(index), o.encodable_text.size());
-    o.encodable_text.insert(at, 1, static_cast<char>('0' + check));
+    const std::size_t at = std::min(static_cast<std::size_t>(index), text->size());
+    text->insert(at, 1, static_cast<char>('0' + check));
 }
 
-void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, CBarcodeBase& o, int extend) {
-    draw_pattern_of_height(pattern, o, extend, o.bar_height);
+void CCtrlBarcode_UPCA::lay_out_family(const CBarcode_UPCA& o, CBarcodeLayout& l, platform::CPoint origin, double zoom,
+                                       CBarcode_UPCA* in_place) {
+    l.origin = origin;
+    l.data_text = o.compose_data_text(drawn_label());
+    l.encodable_text = o.filter(&l.data_text);
+    o.lay_out_metrics(zoom, &l);
+    set_pen(drawing_origin(o, origin, zoom));
+    encode_and_draw(o, l, in_place);
+    draw_readable_text(o, l, zoom);
+    l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
-void CCtrlBarcode_UPCA::draw_pattern_of_height(std::string_view pattern, CBarcodeBase& o, int extend, int height) {
-    const double module = in_device_units(o.narrow_width);
+void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, const CBarcodeBase& o, const CBarcodeMeasures& m,
+                                     int extend) {
+    draw_pattern_of_height(pattern, o, m, extend, m.bar_height);
+}
+
+void CCtrlBarcode_UPCA::draw_pattern_of_height(std::string_view pattern, const CBarcodeBase& o,
+                                               const CBarcodeMeasures& m, int extend, int height) {
+    const double module = in_device_units(m.narrow_width);
     int lo = 0, hi = 0;
-    bar_rows(o, extend, height, &lo, &hi);
+    bar_rows(o, m, extend, height, &lo, &hi);
     gather_bars([&] { paint_part_across(o, pattern, module, lo, hi); });
 }
 
-void CCtrlBarcode_UPCA::bar_rows(const CBarcodeBase& o, int extend, int height, int* lo, int* hi) const {
+void CCtrlBarcode_UPCA::bar_rows(const CBarcodeBase& o, const CBarcodeMeasures& m, int extend, int height, int* lo,
+                                 int* hi) const {
     const int r = o.rotation_degrees;
     if (!extend || o.readable_position != CBarcodeBase::kAbove) {
         bar_extent(pen(), r, in_device_units(height), lo, hi);
@@ -87,28 +113,29 @@ void CCtrlBarcode_UPCA::bar_rows(const CBarcodeBase& o, int extend, int height, 
     }
     // The bars start the extension before the baseline, toward the text, and end with the data
     // bars: the baseline moves against the bar direction by the whole extension.
-    const int e = units::trunc(in_device_units(o.guard_extension));
-    const double data = in_device_units(height - o.guard_extension);
+    const int e = units::trunc(in_device_units(m.guard_extension));
+    const double data = in_device_units(height - m.guard_extension);
     platform::CPoint from = pen();
     int& across = r == 90 || r == 270 ? from.x : from.y;
     across = units::trunc(static_cast<double>(across) + (r == 0 || r == 90 ? -e : e));
     bar_extent(from, r, data + e, lo, hi);
 }
 
-void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, CBarcode_UPCA& o) {
-    draw_pattern_of_height(pattern, o, 1, units::trunc(o.bar_height + o.guard_extension));
+void CCtrlBarcode_UPCA::draw_extended(std::string_view pattern, const CBarcodeBase& o, const CBarcodeMeasures& m) {
+    draw_pattern_of_height(pattern, o, m, 1, units::trunc(m.bar_height + m.guard_extension));
 }
 
-void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& o) {
+void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, const CBarcodeBase& o,
+                                    const CBarcodeMeasures& m) {
     // In whole pixels a module, the parts of one height that follow one another are painted as
     // one pattern.
-    const double module = in_device_units(o.narrow_width);
+    const double module = in_device_units(m.narrow_width);
     const bool join = parts_join(module);
     const int r = o.rotation_degrees;
     int normal[2] = {0, 0}, tall[2] = {0, 0};
     if (join && module > 0 && (r == 0 || r == 90 || r == 180 || r == 270)) {
-        bar_rows(o, 0, o.bar_height, &normal[0], &normal[1]);
-        bar_rows(o, 1, units::trunc(o.bar_height + o.guard_extension), &tall[0], &tall[1]);
+        bar_rows(o, m, 0, m.bar_height, &normal[0], &normal[1]);
+        bar_rows(o, m, 1, units::trunc(m.bar_height + m.guard_extension), &tall[0], &tall[1]);
     }
     if (normal[0] < normal[1] && tall[0] <= normal[0] && normal[1] <= tall[1]) {
         // The tall bars cover the rows of the others and more: every bar is painted over the
@@ -159,51 +186,72 @@ void CCtrlBarcode_UPCA::draw_symbol(const encoders::LinearPattern& pattern, CBar
             const std::uint32_t begin = pattern.parts[i].begin;
             const std::string_view parts =
                 std::string_view(pattern.elements).substr(begin, pattern.parts[j - 1].end - begin);
-            if (pattern.tall(i)) draw_extended(parts, o);
-            else draw_pattern(parts, o, 0);
+            if (pattern.tall(i)) draw_extended(parts, o, m);
+            else draw_pattern(parts, o, m, 0);
             i = j;
         }
     });
 }
 
-void CCtrlBarcode_UPCA::encode_and_draw(CBarcode_UPCA& o, double zoom) {
-    paint_positioned(o, zoom, [&] {
-        const int check = calc_check_digit(o);
-        encoders::eanupc::upca(o.encodable_text, check, o.outer_digits_in_quiet_zone == 1, &pattern_);
-        draw_symbol(pattern_, o);
-        show_check_digit(o, 11, check);
-        attach_addon(o, zoom, 0xE80002AFu, 0xE80002B0u);
-    });
+void CCtrlBarcode_UPCA::encode_and_draw(const CBarcode_UPCA& o, CBarcodeLayout& l, CBarcode_UPCA* in_place) {
+    l.eanupc = {};
+    const int check = check_digit(o, l.encodable_text);
+    if (check < 0 || check > 9) {
+        // No parity carries such a value: the symbol would not read.
+        if (!device()) return;
+        double zoom = 0;
+        get_zoom(&zoom);
+        CHandleLayout first{}, last{};
+        o.layout_handle(l, 1, zoom, &first);
+        o.layout_handle(l, 9, zoom, &last);
+        const platform::CPoint a = first.mark, b = last.mark;
+        draw_invalid_mark(
+            device(), o,
+            platform::CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)), zoom);
+        return;
+    }
+    encode(o, l.encodable_text, check, &pattern_);
+    draw_symbol(pattern_, o, l.measures);
+    show_check_digit(o, &l.encodable_text, check_index(), check);
+    double zoom = 0;
+    get_zoom(&zoom);
+    attach_addon(o, l, zoom, in_place);
 }
 
-void CCtrlBarcode_UPCA::attach_addon(CBarcode_UPCA& o, double zoom, std::uint32_t code2, std::uint32_t code5) {
+void CCtrlBarcode_UPCA::attach_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, double zoom, CBarcode_UPCA* in_place) {
+    const auto [code2, code5] = addon_codes();
     if (o.addon_kind == CBarcode_UPCA::kAddon2) {
-        if (!o.addon2) {
-            o.addon2 = platform::allocate<CBarcode_EANUPC_2digit>(code2);
-            o.addon2->stand_alone = 0;
+        if (!in_place) {
+            CBarcode_EANUPC_2digit working;
+            working.stand_alone = 0;
+            draw_addon(o, l, working, addon2_controller, 2, zoom);
+            return;
         }
-        o.addon2->name = o.name + "EANUPC2";
-        draw_addon_2digit(o, zoom);
+        if (!in_place->addon2) {
+            in_place->addon2 = platform::allocate<CBarcode_EANUPC_2digit>(code2);
+            in_place->addon2->stand_alone = 0;
+        }
+        in_place->addon2->name = o.name + "EANUPC2";
+        draw_addon(o, l, *in_place->addon2, addon2_controller, 2, zoom);
     } else if (o.addon_kind == CBarcode_UPCA::kAddon5) {
-        if (!o.addon5) {
-            o.addon5 = platform::allocate<CBarcode_EANUPC_5digit>(code5);
-            o.addon5->stand_alone5 = 0;
+        if (!in_place) {
+            CBarcode_EANUPC_5digit working;
+            working.stand_alone5 = 0;
+            draw_addon(o, l, working, addon5_controller, 5, zoom);
+            return;
         }
-        o.addon5->name = o.name + "EANUPC5";
-        draw_addon_5digit(o, zoom);
+        if (!in_place->addon5) {
+            in_place->addon5 = platform::allocate<CBarcode_EANUPC_5digit>(code5);
+            in_place->addon5->stand_alone5 = 0;
+        }
+        in_place->addon5->name = o.name + "EANUPC5";
+        draw_addon(o, l, *in_place->addon5, addon5_controller, 5, zoom);
     }
 }
 
-void CCtrlBarcode_UPCA::draw_addon_2digit(CBarcode_UPCA& o, double zoom) {
-    if (o.addon2) draw_addon(o, *o.addon2, addon2_controller, 2, zoom);
-}
-
-void CCtrlBarcode_UPCA::draw_addon_5digit(CBarcode_UPCA& o, double zoom) {
-    if (o.addon5) draw_addon(o, *o.addon5, addon5_controller, 5, zoom);
-}
-
 template <class T, class C>
-void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::size_t digits, double zoom) {
+void CCtrlBarcode_UPCA::draw_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, T& a, C& controller, std::size_t digits,
+                                   double zoom) {
     a.begin_member_layout(zoom == o.reference_scale);
     a.dot_size_mm = o.dot_size_mm;
     // The add-on starts where the main symbol's bars ended.
@@ -211,21 +259,21 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     // The add-on's controller draws on the same device in the same units, for the same label.
     CBarcodePainter addon_painter(device(), dots_dpi(), 0, drawn_label());
     const PainterScope scope(controller, &addon_painter);
-    controller.init_new_barcode(&o, device(), pen.x, pen.y, zoom);
+    controller.reset_member(a, o, pen.x, pen.y, zoom);
     a.narrow_width_mm = o.narrow_width_mm;
     a.rotation_degrees = o.rotation_degrees;
     a.readable_align = o.readable_align;
     a.readable_font = o.readable_font;
     a.fill = o.fill;
     a.outline = o.outline;
-    const std::string& t = o.encodable_text;
+    const std::string& t = l.encodable_text;
     a.data_text = a.encodable_text = t.size() >= digits ? t.substr(t.size() - digits) : t;
 
     // Height and text side of the add-on, and the moves of its pen along the bars: the font
     // height f and the guard extension e, in printer dots while printing.
     const double h = o.bar_height_mm, ext = o.guard_extension_mm;
     const int f = units::trunc(units::points_to_tenths(o.readable_font.size));
-    const double s = f * zoom / o.reference_scale, e = o.guard_extension;
+    const double s = f * zoom / o.reference_scale, e = l.measures.guard_extension;
     const bool main_above = o.readable_position == CBarcodeBase::kAbove;
     double moves[2] = {0, 0};
     switch (o.addon_layout) {
@@ -266,6 +314,7 @@ void CCtrlBarcode_UPCA::draw_addon(CBarcode_UPCA& o, T& a, C& controller, std::s
     a.origin_x = units::trunc((view.x + o.mark_offsets.left) * back);
     a.origin_y = units::trunc((view.y + o.mark_offsets.top) * back);
     a.set_reference_scale(o.reference_scale);
+    CBarcode_UPCA::record_addon(a, &l);
 }
 
 } // namespace zelmark

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
@@ -23,73 +24,101 @@ public:
     // The UPC-A check digit 0-9 of the eleven data digits.
     virtual int calc_check_digit(CBarcode_UPCA& object);
 
-    // Quiet zone, guards, the twelve characters and the add-on; the check digit is written into
-    // the encodable text unless the object hides it.
-    void encode_and_draw(CBarcode_UPCA& object, double zoom);
-    // Paints the modules from the object's pen; with `extend` and the readable text above the
-    // bars, each bar reaches the guard extension beyond the baseline toward the text. Callers
-    // raise the bar height by the extension for guard elements.
-    void draw_pattern(std::string_view pattern, CBarcodeBase& object, int extend);
+    // Quiet zone, guards, the characters and the add-on from the pen, for the layout `layout` of
+    // the object: the check digit is written into its encodable text unless the object hides it,
+    // and the add-on's layout into it. A check value without a parity entry draws the
+    // invalid-symbol mark in place of the symbol. The view's drawing (`in_place`, the object
+    // itself) lays out the object's own add-on member; any other lays out a working one.
+    void encode_and_draw(const CBarcode_UPCA& object, CBarcodeLayout& layout, CBarcode_UPCA* in_place = nullptr);
+    // Paints the modules from the pen, a module and the bars of the measures `m`; with `extend`
+    // and the readable text above the bars, each bar reaches the guard extension beyond the
+    // baseline toward the text. Callers raise the bar height by the extension for guard elements.
+    void draw_pattern(std::string_view pattern, const CBarcodeBase& object, const CBarcodeMeasures& m, int extend);
     // The same with the bars `height` high (view units).
-    void draw_pattern_of_height(std::string_view pattern, CBarcodeBase& object, int extend, int height);
+    void draw_pattern_of_height(std::string_view pattern, const CBarcodeBase& object, const CBarcodeMeasures& m,
+                                int extend, int height);
     // The pixels across the reading direction, lo to hi (exclusive), that the bars of
     // draw_pattern_of_height cover from the pen.
-    void bar_rows(const CBarcodeBase& object, int extend, int height, int* lo, int* hi) const;
+    void bar_rows(const CBarcodeBase& object, const CBarcodeMeasures& m, int extend, int height, int* lo,
+                  int* hi) const;
     // An encoder's symbol part after part, its tall parts as guard elements.
-    void draw_symbol(const encoders::LinearPattern& pattern, CBarcode_UPCA& object);
-
-    // The add-on after the main symbol's right quiet zone, from the object's pen.
-    void draw_addon_2digit(CBarcode_UPCA& object, double zoom);
-    void draw_addon_5digit(CBarcode_UPCA& object, double zoom);
+    void draw_symbol(const encoders::LinearPattern& pattern, const CBarcodeBase& object, const CBarcodeMeasures& m);
 
     CCtrlBarcode_EANUPC_2digit addon2_controller;
     CCtrlBarcode_EANUPC_5digit addon5_controller;
 
 protected:
+    // What sets the symbologies of the family apart.
+    // The check digit of the encodable text `text` (-1 when there is nothing to check).
+    virtual int check_digit(const CBarcode_UPCA& object, const std::string& text) const;
+    // The symbol of `text` with the check digit `check`.
+    virtual void encode(const CBarcode_UPCA& object, const std::string& text, int check,
+                        encoders::LinearPattern* out) const;
+    // Where the check digit enters the encodable text.
+    virtual int check_index() const { return 11; }
+    // The allocation codes of the 2- and 5-digit add-on members.
+    virtual std::pair<std::uint32_t, std::uint32_t> addon_codes() const { return {0xE80002AFu, 0xE80002B0u}; }
+
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
     // The defaults of a new object of the family (type index 20).
     void init_family(CBarcode_UPCA& object, platform::CDC* dc, int x, int y, double zoom);
-    // The family's pipeline: prepares, calls `encode`, draws the readable digits and the marks.
-    template <class T, class Encode>
-    void draw_family(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
-                     Encode&& encode);
-    // Places the symbol's start point in the object's origin, calls `paint`, and puts the origin
-    // back.
-    template <class Paint> void paint_positioned(CBarcodeBase& object, double zoom, Paint&& paint);
+    // The family's view drawing: the object laid out in place (with its add-on member), drawn,
+    // and its marks.
+    template <class T>
+    void draw_family(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location);
+    // Any other drawing: `layout` laid out anew with the object at `origin`.
+    template <class T>
+    void lay_out_family_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                 double zoom, std::uint32_t code, std::uint32_t location);
+    // `layout` laid out at `zoom` with the object at `origin` for the label of the painter in
+    // progress, and the symbol and its readable digits drawn from it.
+    void lay_out_family(const CBarcode_UPCA& object, CBarcodeLayout& layout, platform::CPoint origin, double zoom,
+                        CBarcode_UPCA* in_place);
     // A guard element: painted with the bar height raised by the guard extension.
-    void draw_extended(std::string_view pattern, CBarcode_UPCA& object);
+    void draw_extended(std::string_view pattern, const CBarcodeBase& object, const CBarcodeMeasures& m);
     // The storage of the main symbols painted, reused from one drawing to the next.
     encoders::LinearPattern pattern_;
-    // Creates the add-on `addon_kind` asks for when it does not exist (throwing the symbology's
-    // allocation code), names it after the object and draws it.
-    void attach_addon(CBarcode_UPCA& object, double zoom, std::uint32_t code2, std::uint32_t code5);
+    // The add-on `addon_kind` asks for after the main symbol, from the pen: the view's drawing
+    // creates the object's member when it does not exist, names it after the object and lays it
+    // out; any other drawing lays out a working add-on. Its layout goes into `layout`.
+    void attach_addon(const CBarcode_UPCA& object, CBarcodeLayout& layout, double zoom, CBarcode_UPCA* in_place);
     // Inserts the check digit into the encodable text after the data digits unless it is hidden.
-    static void show_check_digit(CBarcode_UPCA& object, int index, int check);
+    static void show_check_digit(const CBarcode_UPCA& object, std::string* text, int index, int check);
     // The add-on digits (0, 2 or 5) that follow the main symbol's digits in the encodable text.
     static int addon_digits(const CBarcode_UPCA& object);
 
 private:
     template <class T, class C>
-    void draw_addon(CBarcode_UPCA& object, T& addon, C& controller, std::size_t digits, double zoom);
+    void draw_addon(const CBarcode_UPCA& object, CBarcodeLayout& layout, T& addon, C& controller, std::size_t digits,
+                    double zoom);
 };
 
-template <class T, class Encode>
+template <class T>
 void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
-                                    std::uint32_t location, Encode&& encode) {
+                                    std::uint32_t location) {
     CGlobal::guard(location, [&] {
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        prepare_barcode(&o, zoom);
-        encode(o);
-        draw_readable_text(&o, zoom);
+        CBarcodeLayout l = o.layout();
+        lay_out_family(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, &o);
+        o.begin_layout(zoom);
+        o.assign_layout(l);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
 }
 
-template <class Paint> void CCtrlBarcode_UPCA::paint_positioned(CBarcodeBase& o, double zoom, Paint&& paint) {
-    pen_ref() = drawing_origin(o, zoom);
-    paint();
+template <class T>
+void CCtrlBarcode_UPCA::lay_out_family_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout,
+                                                platform::CPoint origin, double zoom, std::uint32_t code,
+                                                std::uint32_t location) {
+    CGlobal::guard(location, [&] {
+        const auto& o = platform::kind_cast<T>(barcode, code);
+        if (o.deleted) return;
+        lay_out_family(o, layout, origin, zoom, nullptr);
+    });
 }
 
 } // namespace zelmark

@@ -14,31 +14,27 @@ void CCtrlBarcode_UPCE::init_new_barcode(CDrawBase* object, platform::CDC* dc, i
 }
 
 void CCtrlBarcode_UPCE::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_family<CBarcode_UPCE>(dc, object, zoom, 0xE4000142u, 0xD49,
-                               [&](CBarcode_UPCE& o) { encode_and_draw(o, zoom); });
+    draw_family<CBarcode_UPCE>(dc, object, zoom, 0xE4000142u, 0xD49);
+}
+
+void CCtrlBarcode_UPCE::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                                         double zoom) {
+    lay_out_family_and_draw<CBarcode_UPCE>(barcode, layout, origin, zoom, 0xE4000142u, 0xD49);
 }
 
 int CCtrlBarcode_UPCE::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
     return place_pasted<CBarcode_UPCE>(object, id, dx, dy, zoom, 0xE4000143u);
 }
 
-int CCtrlBarcode_UPCE::calc_upce_check_digit(CBarcode_UPCE& o) {
-    return encoders::eanupc::upce_check(o.encodable_text, o.number_system, addon_digits(o), o.long_data_form == 1);
+int CCtrlBarcode_UPCE::check_digit(const CBarcode_UPCA& o, const std::string& text) const {
+    const auto* e = dynamic_cast<const CBarcode_UPCE*>(&o);
+    if (!e) return -1;
+    return encoders::eanupc::upce_check(text, e->number_system, addon_digits(o), e->long_data_form == 1);
 }
 
-void CCtrlBarcode_UPCE::encode_and_draw(CBarcode_UPCE& o, double zoom) {
-    const int check = calc_upce_check_digit(o);
-    if (check < 0 || check > 9) {
-        // No parity carries such a value: the symbol would not read.
-        if (device()) draw_invalid_mark(device(), &o, zoom);
-        return;
-    }
-    paint_positioned(o, zoom, [&] {
-        encoders::eanupc::upce(o.encodable_text, check, &pattern_);
-        draw_symbol(pattern_, o);
-        show_check_digit(o, 7, check);
-        attach_addon(o, zoom, 0xE80002B4u, 0xE80002B5u);
-    });
+void CCtrlBarcode_UPCE::encode(const CBarcode_UPCA&, const std::string& text, int check,
+                               encoders::LinearPattern* out) const {
+    encoders::eanupc::upce(text, check, out);
 }
 
 } // namespace zelmark

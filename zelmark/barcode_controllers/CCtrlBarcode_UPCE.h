@@ -15,11 +15,18 @@ public:
     void draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) override;
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
-    // Quiet zone, start guard, the six characters, end guard, quiet zone and the add-on. A check
-    // value without a parity entry draws the invalid-symbol mark in place of the symbol.
-    void encode_and_draw(CBarcode_UPCE& object, double zoom);
     // The check digit by the add-on kind and the data form; -1 when there is nothing to check.
-    int calc_upce_check_digit(CBarcode_UPCE& object);
+    int calc_upce_check_digit(CBarcode_UPCE& object) { return check_digit(object, object.encodable_text); }
+
+protected:
+    int check_digit(const CBarcode_UPCA& object, const std::string& text) const override;
+    // Quiet zone, start guard, the six characters, end guard, quiet zone.
+    void encode(const CBarcode_UPCA& object, const std::string& text, int check,
+                encoders::LinearPattern* out) const override;
+    int check_index() const override { return 7; }
+    std::pair<std::uint32_t, std::uint32_t> addon_codes() const override { return {0xE80002B4u, 0xE80002B5u}; }
+    void lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
+                          double zoom) override;
 };
 
 } // namespace zelmark

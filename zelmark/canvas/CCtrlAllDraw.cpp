@@ -371,10 +371,9 @@ void CCtrlAllDraw::draw_objects(CDC* dc, CCanvasView* view, int pass, int with_m
     if (!doc || !dc || pass < 0 || pass > 4) return;
     // The view's drawing of the label: barcodes through the canvas's barcode controller, which
     // keeps their modules on the printer's dots.
-    CLabelRender render(
-        &CSymbologyControllers::drawer, CLabelRender::Layout::copies, [&](const CDrawContext&, CBarcodeBase& b) {
-            canvas_barcodes::draw(barcode_controller.get(), dc, view, &b, zoom, with_marks ? clip : CRect());
-        });
+    CLabelRender render(&CSymbologyControllers::drawer, [&](const CDrawContext&, CBarcodeBase& b) {
+        canvas_barcodes::draw(barcode_controller.get(), dc, view, &b, zoom, with_marks ? clip : CRect());
+    });
     for (CDrawBase* o : doc->all_objects) {
         if (!o || o->deleted) continue;
         const bool barcode = o->get_type() == CDrawBase::kBarcode;

@@ -25,7 +25,6 @@
 #include "zelmark/model/CText.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
-#include "zelmark/render/CLabelRender.h"
 
 namespace zelmark::writers {
 
@@ -197,15 +196,14 @@ int build_barcodes(const WriterContext& w, int origin_x, int origin_y, int offse
                 bool readable_drawn = false;
                 if (variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
-                    // The readable line of a copy: making it must not touch the user's object.
-                    std::unique_ptr<CDrawBase> source = CLabelRender::layout_copy(*o);
-                    source->data_sources.copy_from(o->data_sources);
-                    text->copy_data_sources(source.get());
+                    // The readable line of the object's layout, which making it leaves as it is.
+                    const CBarcodeLayout layout = o->layout();
+                    text->copy_data_sources(o);
                     text->angle = o->rotation_degrees / 180.0 * units::kPiF;
                     platform::LOGFONT lf = text->get_logfont();
                     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s",
                                   copy_bytes(o->readable_font.face_name, 31).c_str());
-                    lf.lfHeight = o->text_height;
+                    lf.lfHeight = layout.measures.text_height;
                     lf.lfUnderline = static_cast<std::uint8_t>(o->readable_font.underline == 1);
                     lf.lfStrikeOut = static_cast<std::uint8_t>(o->readable_font.strike_out == 1);
                     text->set_logfont(lf);

@@ -8,9 +8,9 @@ namespace zelmark {
 class CBarcodeAccess {
 public:
     virtual ~CBarcodeAccess() = default;
-    // Rebuilds the human-readable text from the data text by the symbology's rules.
-    virtual void make_readable_text() = 0;
-    virtual std::string get_readable_text() const = 0;
+    // The human-readable text the symbology's rules make of the data text; the object is left as
+    // it is.
+    virtual std::string readable_line() const = 0;
 };
 
 } // namespace zelmark

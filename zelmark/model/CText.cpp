@@ -467,11 +467,10 @@ void CText::copy_data_sources(const CDrawBase* source) {
     CGlobal::guard(0x152, [&] {
         if (!source) return;
         if (source->kind == kBarcode) {
-            auto* barcode = dynamic_cast<CBarcodeAccess*>(const_cast<CDrawBase*>(source));
+            const auto* barcode = dynamic_cast<const CBarcodeAccess*>(source);
             if (!barcode) platform::throw_code(0xE400030Eu);
-            barcode->make_readable_text();
             std::unique_ptr<CDataSourceBase> s = platform::allocate<CDataSource_ScreenData>(0xE800055Au);
-            s->set_value(barcode->get_readable_text());
+            s->set_value(barcode->readable_line());
             data_sources.sources.push_back(std::move(s));
             return;
         }

@@ -451,12 +451,7 @@ void CPrintJob::RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, 
         const bool landscape = info->devmode.orientation() == platform::DMORIENT_LANDSCAPE;
         int dpi = 0;
         doc->paper_format.printer.GetPrinterResolution(&dpi);
-        // A job of one label draws each barcode once: the copy it is laid out in goes with the
-        // drawing, so a label of many barcodes does not hold a second one while it prints.
-        if (!render_)
-            render_ = std::make_unique<CLabelRender>(&CSymbologyControllers::drawer,
-                                                     total_labels > 1 ? CLabelRender::Layout::copies
-                                                                      : CLabelRender::Layout::copy_each_drawing);
+        if (!render_) render_ = std::make_unique<CLabelRender>(&CSymbologyControllers::drawer);
         // The label's objects, drawn with the data of the label `list` and `cache` stand on.
         const CLabelContext label_data{list, cache};
         const auto draw_label = [&](platform::CDC* device) {

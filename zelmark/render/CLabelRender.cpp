@@ -3,7 +3,6 @@
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/ErrorCode.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CEllipse.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CImage.h"
@@ -59,8 +58,8 @@ constexpr KindDrawing kKinds[] = {
 
 } // namespace
 
-CLabelRender::CLabelRender(SymbolDrawers drawers, Layout layout, ViewBarcode view_barcode)
-    : make_drawer_(drawers), layout_(layout), view_barcode_(std::move(view_barcode)) {}
+CLabelRender::CLabelRender(SymbolDrawers drawers, ViewBarcode view_barcode)
+    : make_drawer_(drawers), view_barcode_(std::move(view_barcode)) {}
 
 CLabelRender::~CLabelRender() = default;
 
@@ -106,74 +105,34 @@ int CLabelRender::render_object(const CDrawContext& ctx, const CDrawBase& object
     return ok ? 0 : 1;
 }
 
-std::unique_ptr<CBarcodeBase> CLabelRender::layout_copy(const CBarcodeBase& o) {
-    CClassFactory factory;
-    std::unique_ptr<CDrawBase> made = factory.create_object(o.get_type(), o.type_index);
-    auto* barcode = dynamic_cast<CBarcodeBase*>(made.get());
-    if (!barcode) platform::throw_code(0xE40000BDu);
-    made.release();
-    std::unique_ptr<CBarcodeBase> copy(barcode);
-    copy->copy_from(&o);
-    copy->dot_size_mm = o.dot_size_mm;
-    copy->selected = 0;
-    return copy;
-}
-
 CBarcodeLayout* CLabelRender::layout_value(const CBarcodeBase& o) {
     auto found = layouts_.find(&o);
     if (found == layouts_.end()) found = layouts_.emplace(&o, o.layout_to_draw()).first;
     return &found->second;
 }
 
-CBarcodeBase* CLabelRender::layout_of(const CBarcodeBase& o) {
-    std::unique_ptr<CBarcodeBase>& copy = copies_[&o];
-    if (!copy) copy = layout_copy(o);
-    return copy.get();
-}
-
 int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use) {
     const bool print = use == Use::print;
     const KindCodes& codes = kKinds[CDrawBase::kBarcode].codes;
     const CBarcodeBase* o = nullptr;
-    CBarcodeBase* laid = nullptr;
     CBarcodeLayout* value = nullptr;
     CSymbolDrawer* c = nullptr;
     if (!CGlobal::guard(print ? codes.print_location : codes.picture_location, [&] {
             o = &as<CBarcodeBase>(object, print ? codes.print_code : codes.picture_code);
             c = drawer(o->type_index);
             if (!c || (print && o->printable == 0)) return;
-            if (c->draws_from_layouts()) value = layout_value(*o);
-            else laid = layout_of(*o);
+            value = layout_value(*o);
         }))
         return 1;
-    if (!laid && !value) return 0;
-    struct DropLayout {
-        CLabelRender& render;
-        const CBarcodeBase* object;
-        ~DropLayout() {
-            if (render.layout_ != Layout::copy_each_drawing) return;
-            render.copies_.erase(object);
-            render.layouts_.erase(object);
-        }
-    } drop{*this, o};
-    if (value) {
-        if (ctx.dpi > 0) {
-            CDrawContext in_dots = ctx;
-            if (!print) in_dots.label = nullptr;
-            return c->draw_laid_out_in_dots(in_dots, *o, *value, print);
-        }
-        CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
-        c->draw_laid_out_with(painter, *o, *value, ctx.scale);
-        return 0;
-    }
+    if (!value) return 0;
     if (ctx.dpi > 0) {
         CDrawContext in_dots = ctx;
         if (!print) in_dots.label = nullptr;
-        return c->draw_in_dots(in_dots, *laid, print);
+        return c->draw_laid_out_in_dots(in_dots, *o, *value, print);
     }
     // In view units, where the object stands, its readable font at the context's resolution.
     CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
-    c->draw_with(painter, *laid, ctx.scale);
+    c->draw_laid_out_with(painter, *o, *value, ctx.scale);
     return 0;
 }
 

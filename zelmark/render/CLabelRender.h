@@ -5,9 +5,8 @@
 // controllers' preview and print operations draw their one object through it too. Objects are
 // drawn by kind through a table, texts and barcodes with the data of the label the context names,
 // barcodes through the drawers of their symbologies the caller gives. The label's objects are only
-// read: a barcode of a symbology that lays out into values is drawn from the object and a layout
-// value the renderer keeps for it, another is laid out in the renderer's own copy of it, made once
-// for all the labels the renderer draws; the view, whose layout the label file keeps, lays its
+// read: a barcode is drawn from the object and a layout value the renderer keeps for it, from one
+// label the renderer draws to the next; the view, whose layout the label file keeps, lays its
 // barcodes out in place (render_view).
 #include <array>
 #include <cstdint>
@@ -40,14 +39,11 @@ public:
         // draws marks (render_view).
         view,
     };
-    // Whether the renderer keeps what it lays a barcode out in (its layout value, or its copy)
-    // for the next drawing, or makes it for one drawing, when each barcode is drawn once.
-    enum class Layout { copies, copy_each_drawing };
     // How the view draws a barcode (the canvas: on its printer's dots, with its scroll position).
     using ViewBarcode = std::function<void(const CDrawContext& ctx, CBarcodeBase& barcode)>;
 
     // `drawers` makes the drawing of each symbology (CSymbologyControllers::drawer).
-    explicit CLabelRender(SymbolDrawers drawers, Layout layout = Layout::copies, ViewBarcode view_barcode = {});
+    explicit CLabelRender(SymbolDrawers drawers, ViewBarcode view_barcode = {});
     ~CLabelRender();
     CLabelRender(const CLabelRender&) = delete;
     CLabelRender& operator=(const CLabelRender&) = delete;
@@ -62,24 +58,18 @@ public:
     // One object of the view (Use::view): a barcode is laid out in place, the layout the label
     // file keeps, through the renderer's view drawing when it has one.
     int render_view(const CDrawContext& ctx, CDrawBase& object);
-    // A copy of a barcode to lay out for drawings: of its class, not selected.
-    static std::unique_ptr<CBarcodeBase> layout_copy(const CBarcodeBase& object);
 
 private:
     int render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use);
     // The renderer's drawer of symbology 0-23, made when first asked for; null for another index.
     CSymbolDrawer* drawer(int type_index);
-    // The object a barcode is laid out in for this renderer.
-    CBarcodeBase* layout_of(const CBarcodeBase& object);
-    // The layout value of a barcode of a symbology that lays out into values: the one of the
-    // renderer's last drawing of it, else the one the object gives a drawing to start from.
+    // The layout value of a barcode: the one of the renderer's last drawing of it, else the one
+    // the object gives a drawing to start from.
     CBarcodeLayout* layout_value(const CBarcodeBase& object);
 
     SymbolDrawers make_drawer_;
-    Layout layout_;
     ViewBarcode view_barcode_;
     std::array<std::unique_ptr<CSymbolDrawer>, symbology::kCount> drawers_;
-    std::unordered_map<const CBarcodeBase*, std::unique_ptr<CBarcodeBase>> copies_;
     std::unordered_map<const CBarcodeBase*, CBarcodeLayout> layouts_;
 };
 

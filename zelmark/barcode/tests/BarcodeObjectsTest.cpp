@@ -423,6 +423,7 @@ TEST(BarcodeReadable, ReadableLines) {
     for (const Case& c : cases) {
         auto o = c.make();
         o->data_text = c.data;
+        EXPECT_EQ(o->readable_line(), c.readable) << c.what;
         o->make_readable_text();
         EXPECT_EQ(o->get_readable_text(), c.readable) << c.what;
     }

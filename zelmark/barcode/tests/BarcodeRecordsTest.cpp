@@ -297,12 +297,12 @@ std::vector<Case> cases() {
             e.cls("CBarcode_UPCA").u32(1).i32(kind).i32(3).i32(0).i32(1);
             const auto& u = static_cast<const CBarcode_UPCA&>(o);
             if (kind == 1 || kind == 2) {
-                const CBarcodeBase& m = kind == 1 ? static_cast<const CBarcodeBase&>(*u.addon2)
-                                                  : static_cast<const CBarcodeBase&>(*u.addon5);
+                // The member the object owns (storing it writes it).
+                CBarcodeBase& m =
+                    kind == 1 ? static_cast<CBarcodeBase&>(*u.addon2) : static_cast<CBarcodeBase&>(*u.addon5);
                 // The member's parts, without an object tag: CDrawBase, CBarcodeBase (classes
                 // already written), then its own part.
-                CBarcodeBase& mm = const_cast<CBarcodeBase&>(m);
-                std::string d = drawbase_part(mm);
+                std::string d = drawbase_part(m);
                 e.ref(1).raw(d.substr(2 + 2 + 2 + std::strlen("CDrawBase")));
                 e.raw(base_part(m, false).b)
                     .cls("CBarcode_EANUPC_2digit")

@@ -273,7 +273,7 @@ int last_module(CBarcodeBase& o, const std::string& text, int rotation = 0) {
     o.narrow_width = 10;
     o.rotation_degrees = rotation;
     int extent = -1;
-    o.draw_readable_text(nullptr, text, 0, 0, 0, 1.0, 0, &extent);
+    o.draw_readable_text(nullptr, text, 0, 0, 0, 1.0, 0, &extent, o.narrow_width);
     return extent / 10;
 }
 
@@ -330,7 +330,7 @@ TEST(EanUpcReadable, DigitsUnderTheirModules) {
         dc.AttachImage(&img);
         dc.SelectObject(&font);
         o->narrow_width = 4;
-        o->draw_readable_text(&dc, c.text, 10, 10, 0, 1.0, 0, nullptr);
+        o->draw_readable_text(&dc, c.text, 10, 10, 0, 1.0, 0, nullptr, o->narrow_width);
         dc.DeleteDC();
         const std::vector<InkRun> runs = ink_runs(img);
         ASSERT_EQ(runs.size(), c.modules.size()) << c.what;
@@ -370,7 +370,7 @@ TEST(EanUpcReadable, HiddenCheckDigitRotationsAndDots) {
     o.narrow_width = 25.4;
     o.rotation_degrees = 0;
     int extent = 0;
-    o.draw_readable_text(nullptr, "012345678905", 0, 0, 1, 2.0, 300, &extent);
+    o.draw_readable_text(nullptr, "012345678905", 0, 0, 1, 2.0, 300, &extent, o.narrow_width);
     EXPECT_EQ(extent, 106 * 15);
 }
 
@@ -407,7 +407,7 @@ TEST(EanUpcReadable, SmallOuterDigits) {
         dc.AttachImage(&img);
         dc.SelectObject(&font);
         o->narrow_width = 8;
-        o->draw_readable_text(&dc, c.text, 0, 0, 0, 1.0, 0, nullptr);
+        o->draw_readable_text(&dc, c.text, 0, 0, 0, 1.0, 0, nullptr, o->narrow_width);
         dc.DeleteDC();
         // Ink height of each digit's column range.
         auto ink_height = [&](int x0, int x1) {

@@ -365,10 +365,10 @@ TEST(EanUpcGuards, SymbolPaintedAtOnceEqualsItsPartsOneByOne) {
                     const CCtrlBarcodeBase::DeviceScope device(controller, &canvas.dc);
                     controller.set_pen({300, 300});
                     if (at_once) {
-                        controller.draw_symbol(upc, o);
+                        controller.draw_symbol(upc, o, o.measures());
                     } else {
                         for (std::size_t i = 0; i < upc.size(); ++i)
-                            controller.draw_pattern_of_height(upc.part(i), o, upc.tall(i) ? 1 : 0,
+                            controller.draw_pattern_of_height(upc.part(i), o, o.measures(), upc.tall(i) ? 1 : 0,
                                                               upc.tall(i) ? 47 : 40);
                     }
                     *end = controller.pen();
@@ -540,17 +540,19 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     // cannot be read.
     auto& o = static_cast<CBarcode_UPCE&>(*s.object);
     Canvas blank(400, 200);
-    o.encodable_text.clear();
     o.origin_x = 150, o.origin_y = 100;
+    CBarcodeLayout value = o.layout();
+    value.origin = {150, 100};
+    value.encodable_text.clear();
     {
         const CCtrlBarcodeBase::DeviceScope device(*s.controller, &blank.dc);
-        static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, 1.0);
+        static_cast<CCtrlBarcode_UPCE&>(*s.controller).encode_and_draw(o, value);
     }
     bool red = false;
     for (int y = 0; y < 200 && !red; ++y)
         for (int x = 0; x < 400 && !red; ++x) red = blank.image.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_TRUE(red);
-    EXPECT_TRUE(o.encodable_text.empty());
+    EXPECT_TRUE(value.encodable_text.empty());
 }
 
 namespace {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/archive/Archive.h"
 #include "tests/common/ControllerTestSupport.h"
+#include "zelmark/barcode/CBarcode_I2of5.h"
+#include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/model/CClassFactory.h"
 #include "zelmark/model/CDrawContext.h"
@@ -49,6 +52,12 @@ std::string describe(const CBarcodeLayout& l) {
         << l.maxi.country_code << '|' << l.maxi.service_class << '|' << l.maxi.secondary_message << ' '
         << l.maxi.point_count;
     for (int x : l.maxi.xs) out << ' ' << x;
+    const platform::CRect& f = l.i2of5.bearer_frame;
+    out << " bearer " << f.left << ',' << f.top << ',' << f.right << ',' << f.bottom;
+    const CBarcodeLayout::EanUpc& e = l.eanupc;
+    out << " addon " << e.addon_digits << ' ' << e.addon_origin.x << ',' << e.addon_origin.y << ' '
+        << e.addon_symbol_width << 'x' << e.addon_bar_height << " text " << e.addon_text_width << 'x'
+        << e.addon_text_height;
     return out.str();
 }
 
@@ -73,7 +82,12 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         // The reader of the rendered symbol, for the symbologies it reads from a view drawing.
         std::optional<ZXing::BarcodeFormat> format = std::nullopt;
         ctrltest::DecodeOptions options = {};
+        // Options of the symbology set on the new object.
+        void (*setup)(CBarcodeBase&) = nullptr;
+        // What the reader reads when it is not the data (check digits).
+        std::string read = {};
     };
+
     // Each symbology with data it encodes and data it cannot (too long, or a MaxiCode field with a
     // double quote): the second draws the invalid mark over the symbol it had.
     const Case cases[] = {
@@ -99,13 +113,64 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         {symbology::kKIX4SCC, "2500GG30250", 1},
         {symbology::kAP4SCC, "5912345678", 1},
         {symbology::kJP4SCC, "15400233-16-4-205", 1},
+        {symbology::kI2of5, "12345670", 1, ZXing::BarcodeFormat::ITF},
+        {symbology::kI2of5,
+         "1234567895",
+         1,
+         ZXing::BarcodeFormat::ITF,
+         {false, false, true},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_I2of5&>(b);
+             o.check_digit_on = 1, o.readable_option1 = 1, o.bearer_style = CBarcode_I2of5::kBearerBars;
+             o.bearer_width = 6, o.bearer_margin = 4;
+             o.data_sources.set_value_at(0, "123456789");
+         }},
+        {symbology::kEAN13, "400638133393", 1, ZXing::BarcodeFormat::EAN13, {}, nullptr, "4006381333931"},
+        {symbology::kEAN13,
+         "40063813339352495",
+         1,
+         ZXing::BarcodeFormat::EAN13,
+         {false, false, false, true},
+         [](CBarcodeBase& b) { static_cast<CBarcode_UPCA&>(b).addon_kind = CBarcode_UPCA::kAddon5; },
+         "4006381333931 52495"},
+        // A 2-digit add-on beside the lengthened guards, the text above the bars, the check digit
+        // hidden, turned.
+        {symbology::kEAN13,
+         "40063813339312",
+         1,
+         std::nullopt,
+         {},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_UPCA&>(b);
+             o.addon_kind = CBarcode_UPCA::kAddon2, o.addon_layout = 2;
+             o.readable_position = CBarcodeBase::kAbove, o.readable_option1 = 1, o.rotation_degrees = 90;
+         }},
+        {symbology::kEAN8, "9638507", 1, ZXing::BarcodeFormat::EAN8, {}, nullptr, "96385074"},
+        {symbology::kUPCA, "03600029145", 1, ZXing::BarcodeFormat::UPCA, {}, nullptr, "036000291452"},
+        {symbology::kUPCA,
+         "0360002914512",
+         1,
+         std::nullopt,
+         {},
+         [](CBarcodeBase& b) {
+             auto& o = static_cast<CBarcode_UPCA&>(b);
+             o.addon_kind = CBarcode_UPCA::kAddon2, o.addon_layout = 0, o.outer_digits_small = 1;
+         }},
+        {symbology::kUPCE, "0123456", 1, ZXing::BarcodeFormat::UPCE, {}, nullptr, "01234565"},
+        {symbology::kAddon2, "12", 1},
+        {symbology::kAddon5, "52495", 1},
     };
+    // Every symbology draws from layout values alone.
+    std::set<int> types;
+    for (const Case& c : cases) types.insert(c.type);
+    EXPECT_EQ(types.size(), static_cast<std::size_t>(symbology::kCount));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
-        ASSERT_TRUE(controller && controller->draws_from_layouts());
+        ASSERT_TRUE(controller);
         std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
         ASSERT_TRUE(o);
+        if (c.setup) c.setup(*o);
         const std::string bytes = stored_bytes(*o);
         const std::string own = describe(o->layout());
 
@@ -127,7 +192,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         EXPECT_EQ(describe(o->layout()), describe(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
         if (c.format) {
-            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.data);
+            EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.read.empty() ? c.data : c.read);
         }
     }
 }
@@ -135,12 +200,30 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
 TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
     // A symbol printed at 300 dpi twice through one renderer and once through the controller's
     // print drawing: the same dots each time, the object untouched.
-    const std::pair<int, ZXing::BarcodeFormat> cases[] = {{symbology::kQrCode, ZXing::BarcodeFormat::QRCode},
-                                                          {symbology::kCode128, ZXing::BarcodeFormat::Code128}};
-    for (const auto& [type, format] : cases) {
-        SCOPED_TRACE(type);
-        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
-        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, type, "PRINTED");
+    struct Case {
+        int type;
+        ZXing::BarcodeFormat format;
+        std::string data;
+        // What the reader reads when it is not the data, and the object's add-on.
+        std::string read = {};
+        int addon = CBarcode_UPCA::kNoAddon;
+    };
+    const Case cases[] = {
+        {symbology::kQrCode, ZXing::BarcodeFormat::QRCode, "PRINTED"},
+        {symbology::kCode128, ZXing::BarcodeFormat::Code128, "PRINTED"},
+        {symbology::kI2of5, ZXing::BarcodeFormat::ITF, "30012345"},
+        {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "4006381333931"},
+        {symbology::kEAN13, ZXing::BarcodeFormat::EAN13, "40063813339352495", "4006381333931 52495",
+         CBarcode_UPCA::kAddon5},
+        {symbology::kEAN8, ZXing::BarcodeFormat::EAN8, "96385074"},
+        {symbology::kUPCA, ZXing::BarcodeFormat::UPCA, "036000291452"},
+        {symbology::kUPCE, ZXing::BarcodeFormat::UPCE, "01234565"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
+        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
+        if (c.addon != CBarcode_UPCA::kNoAddon) static_cast<CBarcode_UPCA&>(*o).addon_kind = c.addon;
         o->selected = 1;
         const std::string bytes = stored_bytes(*o);
         CLabelRender render(&CSymbologyControllers::drawer);
@@ -156,7 +239,8 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
         EXPECT_EQ(stored_bytes(*o), bytes);
         EXPECT_EQ(o->selected, 1);
         // Something was printed, and no handle marks with it.
-        EXPECT_EQ(ctrltest::decode(first.image, format), "PRINTED");
+        EXPECT_EQ(ctrltest::decode(first.image, c.format, {false, false, false, c.addon != CBarcode_UPCA::kNoAddon}),
+                  c.read.empty() ? c.data : c.read);
     }
 }
 

@@ -17,10 +17,10 @@ template <class T> struct Recording : T {
     mutable std::vector<std::string> texts;
     mutable std::vector<CPoint> points;
     int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int dots, double zoom, int dpi,
-                           int* extra) const override {
+                           int* extra, double narrow) const override {
         texts.push_back(text);
         points.emplace_back(x, y);
-        return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra);
+        return T::draw_readable_text(dc, text, x, y, dots, zoom, dpi, extra, narrow);
     }
 };
 

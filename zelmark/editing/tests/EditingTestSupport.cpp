@@ -81,8 +81,7 @@ public:
     static const platform::CRuntimeClass classFakeBarcodeBase;
     const platform::CRuntimeClass* GetRuntimeClass() const override { return &classFakeBarcodeBase; }
     FakeBarcodeBase() { kind = kBarcode; }
-    void make_readable_text() override {}
-    std::string get_readable_text() const override { return {}; }
+    std::string readable_line() const override { return {}; }
     void copy_from(const CDrawBase* source) override { CDrawBase::copy_from(source); }
 };
 

@@ -23,14 +23,12 @@ class CBarcodeBase : public zelmark::CDrawBase, public zelmark::CBarcodeAccess {
 public:
     CBarcodeBase();
     void Serialize(platform::CArchive& ar) override;
-    void make_readable_text() override { readable_text = "*" + data_text + "*"; }
-    std::string get_readable_text() const override { return readable_text; }
+    std::string readable_line() const override { return "*" + data_text + "*"; }
     bool set_followed_data_text(const std::string& value) override {
         data_text = value;
         return true;
     }
     std::string data_text = "12345678";
-    std::string readable_text;
     double dot_size = 0;
     int prototype_value = 0;
 };
