@@ -336,7 +336,10 @@ TEST_F(SymbologyOptionsTable, EverySymbologyShowsAndWritesItsOptions) {
                 }
             });
             if (!steps.empty())
-                table += " clicked and picked (" + std::to_string(kinds.size()) + ")\n" + steps + " written\n" + end;
+                table.append(" clicked and picked (" + std::to_string(kinds.size()) + ")\n")
+                    .append(steps)
+                    .append(" written\n")
+                    .append(end);
         }
     }
     const std::filesystem::path expected_file = std::filesystem::path(ZM_TEST_DATA) / "symbology_options.txt";
