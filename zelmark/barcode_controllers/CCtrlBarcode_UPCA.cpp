@@ -218,35 +218,35 @@ void CCtrlBarcode_UPCA::encode_and_draw(const CBarcode_UPCA& o, CBarcodeLayout& 
     attach_addon(o, l, zoom, in_place);
 }
 
+namespace {
+
+// An add-on laid out as a part of its owner, not on its own.
+void set_owned(CBarcode_EANUPC_2digit& addon) { addon.stand_alone = 0; }
+void set_owned(CBarcode_EANUPC_5digit& addon) { addon.stand_alone5 = 0; }
+
+} // namespace
+
 void CCtrlBarcode_UPCA::attach_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, double zoom, CBarcode_UPCA* in_place) {
+    auto attach = [&]<class Addon, class C>(std::unique_ptr<Addon>* member, C& controller, std::size_t digits,
+                                            std::uint32_t code, const char* suffix) {
+        if (!member) {
+            Addon working;
+            set_owned(working);
+            draw_addon(o, l, working, controller, digits, zoom);
+            return;
+        }
+        if (!*member) {
+            *member = platform::allocate<Addon>(code);
+            set_owned(**member);
+        }
+        (*member)->name = o.name + suffix;
+        draw_addon(o, l, **member, controller, digits, zoom);
+    };
     const auto [code2, code5] = addon_codes();
-    if (o.addon_kind == CBarcode_UPCA::kAddon2) {
-        if (!in_place) {
-            CBarcode_EANUPC_2digit working;
-            working.stand_alone = 0;
-            draw_addon(o, l, working, addon2_controller, 2, zoom);
-            return;
-        }
-        if (!in_place->addon2) {
-            in_place->addon2 = platform::allocate<CBarcode_EANUPC_2digit>(code2);
-            in_place->addon2->stand_alone = 0;
-        }
-        in_place->addon2->name = o.name + "EANUPC2";
-        draw_addon(o, l, *in_place->addon2, addon2_controller, 2, zoom);
-    } else if (o.addon_kind == CBarcode_UPCA::kAddon5) {
-        if (!in_place) {
-            CBarcode_EANUPC_5digit working;
-            working.stand_alone5 = 0;
-            draw_addon(o, l, working, addon5_controller, 5, zoom);
-            return;
-        }
-        if (!in_place->addon5) {
-            in_place->addon5 = platform::allocate<CBarcode_EANUPC_5digit>(code5);
-            in_place->addon5->stand_alone5 = 0;
-        }
-        in_place->addon5->name = o.name + "EANUPC5";
-        draw_addon(o, l, *in_place->addon5, addon5_controller, 5, zoom);
-    }
+    if (o.addon_kind == CBarcode_UPCA::kAddon2)
+        attach(in_place ? &in_place->addon2 : nullptr, addon2_controller, 2, code2, "EANUPC2");
+    else if (o.addon_kind == CBarcode_UPCA::kAddon5)
+        attach(in_place ? &in_place->addon5 : nullptr, addon5_controller, 5, code5, "EANUPC5");
 }
 
 template <class T, class C>
