@@ -113,4 +113,7 @@ inline void CBarcodeLayout::reset() {
     maxi.point_count = 0;
 }
 
+// reset() names every member: a member added changes the size, to be added there too.
+static_assert(sizeof(CBarcodeLayout) == 552, "CBarcodeLayout::reset() names every member");
+
 } // namespace zelmark
