@@ -223,6 +223,11 @@ std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
 
 CBarcodeLayout CBarcodeBase::layout() const {
     CBarcodeLayout l;
+    put_base_layout(l);
+    return l;
+}
+
+void CBarcodeBase::put_base_layout(CBarcodeLayout& l) const {
     l.data_text = data_text;
     l.encodable_text = encodable_text;
     l.valid = valid;
@@ -231,7 +236,6 @@ CBarcodeLayout CBarcodeBase::layout() const {
     // An object never laid out in the view holds no working values, and gets none here.
     if (has_work())
         for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
-    return l;
 }
 
 CBarcodeLayout CBarcodeBase::layout_to_draw() const {

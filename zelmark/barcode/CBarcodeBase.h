@@ -133,6 +133,10 @@ public:
     // symbology with laid-out state of its own adds it.
     virtual CBarcodeLayout layout() const;
     virtual void assign_layout(const CBarcodeLayout& layout);
+    // The same as layout(), assigned into `out`, whose strings and vectors keep their storage
+    // where the symbology assigns its state member by member (a drawing of the view reuses one
+    // value).
+    virtual void layout_into(CBarcodeLayout& out) const { out = layout(); }
     // The layout a drawing apart from the view starts from: the object's own less what a copy
     // of the object does not carry (the encodable text, the symbology's own measures and results
     // of encoding other than its modules, the box, the error text).
@@ -222,6 +226,8 @@ public:
     BoxCorners& box_corners() const { return work_as<Work>().box_corners; }
 
 protected:
+    // The members of layout() that every symbology has, assigned into `l`.
+    void put_base_layout(CBarcodeLayout& l) const;
     struct Work : CDrawBase::Work {
         platform::CPoint handle_points[9];
         CMark marks;

@@ -99,6 +99,43 @@ struct CBarcodeLayout {
         int addon_text_width = 0;
         int addon_text_height = 0;
     } eanupc;
+
+    // Every member as a new value has it, the strings and vectors keeping their storage: for a
+    // value reused from one drawing to the next. It names every member.
+    void reset();
 };
+
+inline void CBarcodeLayout::reset() {
+    // Member by member, in the order they are declared: a member added above is added here.
+    data_text.clear();
+    encodable_text.clear();
+    valid = 1;
+    error_text.clear();
+    origin = platform::CPoint();
+    measures = CBarcodeMeasures();
+    for (platform::CPoint& p : box_corners) p = platform::CPoint();
+    matrix.reset(0, 0);
+    columns = rows = 0;
+    fixed_columns = fixed_rows = 0;
+    pdf417.codewords.clear();
+    pdf417.rows = pdf417.columns = pdf417.security_level = pdf417.total_codewords = 0;
+    code128.code_sets.clear();
+    code128.symbol_chars = 0;
+    maxi.postal_code.clear();
+    maxi.country_code.clear();
+    maxi.service_class.clear();
+    maxi.secondary_message.clear();
+    maxi.xs.clear();
+    maxi.ys.clear();
+    maxi.point_count = 0;
+    i2of5.bearer_frame = platform::CRect();
+    eanupc.addon_digits.clear();
+    eanupc.addon_origin = platform::CPoint();
+    eanupc.addon_symbol_width = eanupc.addon_bar_height = 0;
+    eanupc.addon_text_width = eanupc.addon_text_height = 0;
+}
+
+// reset() names every member: a member added changes the size, to be added there too.
+static_assert(sizeof(CBarcodeLayout) == 624, "CBarcodeLayout::reset() names every member");
 
 } // namespace zelmark

@@ -120,8 +120,8 @@ void CBarcode_DataMatrix::pixel_extent(double scale, int c, int r, int* width, i
     }
 }
 
-CBarcodeLayout CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                            CBarcodeLayout l) const {
+void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                  CBarcodeLayout& l) const {
     l.origin = origin;
     encode_into(shape, l.fixed_columns, l.fixed_rows, label, &l);
     int& w = l.measures.extra[0];
@@ -130,16 +130,21 @@ CBarcodeLayout CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin
     l.measures.symbol_width = w, l.measures.bar_height = h;
     const platform::CPoint p = scaled(origin, zoom);
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
-    return l;
 }
 
 CBarcodeLayout CBarcode_DataMatrix::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+    CBarcodeLayout l;
+    layout_into(l);
+    return l;
+}
+
+void CBarcode_DataMatrix::layout_into(CBarcodeLayout& l) const {
+    l.reset();
+    put_base_layout(l);
     l.error_text = error_text;
     l.matrix = matrix;
     l.columns = columns, l.rows = rows;
     l.fixed_columns = fixed_columns, l.fixed_rows = fixed_rows;
-    return l;
 }
 
 void CBarcode_DataMatrix::assign_layout(const CBarcodeLayout& l) {

@@ -31,15 +31,15 @@ public:
     void get_pixel_size(double scale, int* width, int* height);
     // Places the corners of the box (pixel width x pixel height) at (x, y).
     void set_corners(int x, int y);
-    // The layout of a drawing at `zoom` with the data of `label` (null: as edited), the object
-    // placed at `origin` (its units at its reference scale), worked out from `previous`: the
-    // encoding at the object's shape and fixed size into the matrix, the width and height in
-    // `measures` (symbol width, bar height, extra) and the box. A failed encoding leaves `valid`
-    // 0 with the error text and the matrix of `previous` (or the sample's). The object is
-    // untouched.
-    CBarcodeLayout lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                           CBarcodeLayout previous) const;
+    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
+    // object placed at `origin` (its units at its reference scale), worked out from the previous
+    // layout it holds: the encoding at the object's shape and fixed size into the matrix, the width
+    // and height in `measures` (symbol width, bar height, extra) and the box. A failed encoding
+    // leaves `valid` 0 with the error text and the matrix of the previous layout (or the sample's).
+    // The object is untouched.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
     CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 
     int update_handles(double zoom, int scale_flag) override;

@@ -160,22 +160,33 @@ int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* o
     });
 }
 
-CBarcodeLayout CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                          CBarcodeLayout l) const {
+void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                                CBarcodeLayout& l) const {
     l.origin = origin;
     encode_into(label, &l);
     const int side = box_side(zoom);
     l.measures.symbol_width = l.measures.bar_height = side;
     const platform::CPoint p = scaled(origin, zoom);
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
-    return l;
 }
 
 CBarcodeLayout CBarcode_MaxiCode::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
-    l.error_text = error_text;
-    l.maxi = {postal_code, country_code, service_class, secondary_message, xs, ys, point_count};
+    CBarcodeLayout l;
+    layout_into(l);
     return l;
+}
+
+void CBarcode_MaxiCode::layout_into(CBarcodeLayout& l) const {
+    l.reset();
+    put_base_layout(l);
+    l.error_text = error_text;
+    l.maxi.postal_code = postal_code;
+    l.maxi.country_code = country_code;
+    l.maxi.service_class = service_class;
+    l.maxi.secondary_message = secondary_message;
+    l.maxi.xs = xs;
+    l.maxi.ys = ys;
+    l.maxi.point_count = point_count;
 }
 
 void CBarcode_MaxiCode::assign_layout(const CBarcodeLayout& l) {

@@ -36,14 +36,14 @@ public:
     void set_corners(int x, int y, double zoom);
     // The side of the symbol's box in pixels at `zoom`.
     static int box_side(double zoom);
-    // The layout of a drawing at `zoom` with the data of `label` (null: as edited), the object
-    // placed at `origin` (its units at its reference scale), worked out from `previous`: the
-    // message fields, the encoding into the points, the side in `measures` (symbol width and bar
-    // height) and the box. A failed encoding leaves `valid` 0 with the error text and the points
-    // of `previous`. The object is untouched.
-    CBarcodeLayout lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                           CBarcodeLayout previous) const;
+    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
+    // object placed at `origin` (its units at its reference scale), worked out from the previous
+    // layout it holds: the message fields, the encoding into the points, the side in `measures`
+    // (symbol width and bar height) and the box. A failed encoding leaves `valid` 0 with the error
+    // text and the points of the previous layout. The object is untouched.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
     CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 
     int update_handles(double zoom, int scale_flag) override;

@@ -147,8 +147,8 @@ void CBarcode_Pdf417::pixel_extent(double scale, int width_modules, int row_coun
     *height = units::trunc(h);
 }
 
-CBarcodeLayout CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                        CBarcodeLayout l) const {
+void CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
+                              CBarcodeLayout& l) const {
     l.origin = origin;
     encode_into(label, &l);
     int& w = l.measures.extra[0];
@@ -157,16 +157,23 @@ CBarcodeLayout CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, co
     l.measures.symbol_width = w, l.measures.bar_height = h;
     const platform::CPoint p = scaled(origin, zoom);
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
-    return l;
 }
 
 CBarcodeLayout CBarcode_Pdf417::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+    CBarcodeLayout l;
+    layout_into(l);
+    return l;
+}
+
+void CBarcode_Pdf417::layout_into(CBarcodeLayout& l) const {
+    l.reset();
+    put_base_layout(l);
     l.error_text = error_text;
     l.matrix = matrix;
     l.columns = matrix_width, l.rows = matrix_rows;
-    l.pdf417 = {codewords, rows, columns, security_level, total_codewords};
-    return l;
+    l.pdf417.codewords = codewords;
+    l.pdf417.rows = rows, l.pdf417.columns = columns, l.pdf417.security_level = security_level;
+    l.pdf417.total_codewords = total_codewords;
 }
 
 void CBarcode_Pdf417::assign_layout(const CBarcodeLayout& l) {

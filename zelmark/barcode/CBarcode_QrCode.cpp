@@ -96,15 +96,15 @@ int CBarcode_QrCode::pixel_side(double scale, int modules) const {
     return positions.count(modules, m);
 }
 
-CBarcodeLayout CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                        CBarcodeLayout l, bool drawn) const {
+void CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                              bool drawn) const {
     l.origin = origin;
     const platform::CPoint p = scaled(origin, zoom);
     int& side = l.measures.extra[0];
     int modules = l.columns;
     if (!encode_into(error_level, micro(), label, &l.matrix, &modules, &l.valid, &l.error_text)) {
         l.columns = l.rows = 0;
-        if (!drawn || l.valid != 0) return l;
+        if (!drawn || l.valid != 0) return;
         if (side == 0) side = 10;
     } else {
         l.columns = l.rows = modules;
@@ -112,15 +112,20 @@ CBarcodeLayout CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, co
         l.measures.symbol_width = l.measures.bar_height = side;
     }
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
-    return l;
 }
 
 CBarcodeLayout CBarcode_QrCode::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+    CBarcodeLayout l;
+    layout_into(l);
+    return l;
+}
+
+void CBarcode_QrCode::layout_into(CBarcodeLayout& l) const {
+    l.reset();
+    put_base_layout(l);
     l.error_text = error_text;
     l.matrix = matrix;
     l.columns = l.rows = size;
-    return l;
 }
 
 void CBarcode_QrCode::assign_layout(const CBarcodeLayout& l) {

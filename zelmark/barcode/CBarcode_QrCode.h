@@ -28,16 +28,17 @@ public:
     int get_pixel_size(double scale);
     // The same for a symbol of `modules` modules a side, the object untouched.
     int pixel_side(double scale, int modules) const;
-    // The layout of a drawing at `zoom` with the data of `label` (null: as edited), the object
-    // placed at `origin` (its units at its reference scale), worked out from `previous`: the
-    // encoding at the object's level into the matrix, the side in `measures` (symbol width, bar
-    // height and extra[0]) and the box. A failed encoding leaves `valid` 0 with the error text,
-    // the matrix of `previous` (or the sample's) and no modules to draw (columns 0); `drawn` (a
-    // drawing, whose invalid mark needs a box) then gives a box of 10 units where none was laid
-    // out. The object is untouched.
-    CBarcodeLayout lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout previous,
-                           bool drawn) const;
+    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
+    // object placed at `origin` (its units at its reference scale), worked out from the previous
+    // layout it holds: the encoding at the object's level into the matrix, the side in `measures`
+    // (symbol width, bar height and extra[0]) and the box. A failed encoding leaves `valid` 0 with
+    // the error text, the matrix of the previous layout (or the sample's) and no modules to draw
+    // (columns 0); `drawn` (a drawing, whose invalid mark needs a box) then gives a box of 10 units
+    // where none was laid out. The object is untouched.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout,
+                 bool drawn) const;
     CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
     // Places the corners of the box (pixel size x pixel size) at (x, y).
     void set_corners(int x, int y);

@@ -274,10 +274,11 @@ protected:
     template <class T, class Paint>
     void lay_out_linear_in_place(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
                                  std::uint32_t location, Paint&& paint);
-    // The two drawings of a symbology that lays out into values. `lay_out(o, origin, previous)`
-    // gives the value at `zoom` for the drawing in progress, `paint(o, value)` paints it on the
-    // controller's device. The view's drawing: the object holds the value it is drawn from (the
-    // layout the label file keeps), and a selected object gets its marks.
+    // The two drawings of a symbology that lays out into values. `lay_out(o, origin, value)` lays
+    // out the value, which holds the previous layout, at `zoom` for the drawing in progress,
+    // `paint(o, value)` paints it on the controller's device. The view's drawing: the object holds
+    // the value it is drawn from (the layout the label file keeps), and a selected object gets its
+    // marks.
     template <class T, class LayOut, class Paint>
     void draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                       LayOut&& lay_out, Paint&& paint);
@@ -310,6 +311,9 @@ private:
     CViewServices* marks_view_ = nullptr;
     // The painter of drawing by hand, whose pen and units outlast a device scope.
     CBarcodePainter by_hand_{nullptr};
+    // The value a drawing of the view lays out in before the object takes it: its storage kept
+    // from one drawing to the next.
+    CBarcodeLayout view_layout_;
     bool by_hand() const { return painter_ == &by_hand_; }
     // draw_object_preview (print false) and draw_object_print.
     int draw_laid_out(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
@@ -344,7 +348,9 @@ void CCtrlBarcodeBase::draw_in_view(platform::CDC* dc, CDrawBase* object, double
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        const CBarcodeLayout l = lay_out(o, platform::CPoint(o.origin_x, o.origin_y), o.layout());
+        CBarcodeLayout& l = view_layout_;
+        o.layout_into(l);
+        lay_out(o, platform::CPoint(o.origin_x, o.origin_y), l);
         o.begin_layout(zoom);
         o.assign_layout(l);
         if (!dc) return;
@@ -362,7 +368,7 @@ void CCtrlBarcodeBase::lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLa
     CGlobal::guard(location, [&] {
         const auto& o = platform::kind_cast<T>(barcode, code);
         if (o.deleted) return;
-        layout = lay_out(o, origin, std::move(layout));
+        lay_out(o, origin, layout);
         if (device()) paint(o, layout);
     });
 }

@@ -38,7 +38,8 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
 
 int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F9u);
-    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+    CBarcodeLayout l = o.layout();
+    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
     o.assign_layout(l);
     return 0;
@@ -47,9 +48,7 @@ int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_CodePdf417::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     draw_in_view<CBarcode_Pdf417>(
         dc, object, zoom, 0xE40000FAu, 0xCDA,
-        [&](const CBarcode_Pdf417& o, CPoint origin, CBarcodeLayout previous) {
-            return o.lay_out(zoom, origin, drawn_label(), std::move(previous));
-        },
+        [&](const CBarcode_Pdf417& o, CPoint origin, CBarcodeLayout& l) { o.lay_out(zoom, origin, drawn_label(), l); },
         [&](const CBarcode_Pdf417& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 
@@ -57,9 +56,7 @@ void CCtrlBarcode_CodePdf417::lay_out_and_draw(const CBarcodeBase& barcode, CBar
                                                double zoom) {
     lay_out_and_paint<CBarcode_Pdf417>(
         barcode, layout, origin, 0xE40000FAu, 0xCDA,
-        [&](const CBarcode_Pdf417& o, CPoint at, CBarcodeLayout previous) {
-            return o.lay_out(zoom, at, drawn_label(), std::move(previous));
-        },
+        [&](const CBarcode_Pdf417& o, CPoint at, CBarcodeLayout& l) { o.lay_out(zoom, at, drawn_label(), l); },
         [&](const CBarcode_Pdf417& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 

@@ -35,7 +35,8 @@ void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*
 
 int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000100u);
-    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+    CBarcodeLayout l = o.layout();
+    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
     o.assign_layout(l);
     return 0;
@@ -44,8 +45,8 @@ int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_DataMatrix::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     draw_in_view<CBarcode_DataMatrix>(
         dc, object, zoom, 0xE4000101u, 0xCD6,
-        [&](const CBarcode_DataMatrix& o, CPoint origin, CBarcodeLayout previous) {
-            return o.lay_out(zoom, origin, drawn_label(), std::move(previous));
+        [&](const CBarcode_DataMatrix& o, CPoint origin, CBarcodeLayout& l) {
+            o.lay_out(zoom, origin, drawn_label(), l);
         },
         [&](const CBarcode_DataMatrix& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
@@ -54,9 +55,7 @@ void CCtrlBarcode_DataMatrix::lay_out_and_draw(const CBarcodeBase& barcode, CBar
                                                double zoom) {
     lay_out_and_paint<CBarcode_DataMatrix>(
         barcode, layout, origin, 0xE4000101u, 0xCD6,
-        [&](const CBarcode_DataMatrix& o, CPoint at, CBarcodeLayout previous) {
-            return o.lay_out(zoom, at, drawn_label(), std::move(previous));
-        },
+        [&](const CBarcode_DataMatrix& o, CPoint at, CBarcodeLayout& l) { o.lay_out(zoom, at, drawn_label(), l); },
         [&](const CBarcode_DataMatrix& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 

@@ -65,7 +65,8 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
 
 int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
-    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout());
+    CBarcodeLayout l = o.layout();
+    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
     o.assign_layout(l);
     return 0;
@@ -74,8 +75,8 @@ int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     draw_in_view<CBarcode_MaxiCode>(
         dc, object, zoom, 0xE4000127u, 0xCDE,
-        [&](const CBarcode_MaxiCode& o, CPoint origin, CBarcodeLayout previous) {
-            return o.lay_out(zoom, origin, drawn_label(), std::move(previous));
+        [&](const CBarcode_MaxiCode& o, CPoint origin, CBarcodeLayout& l) {
+            o.lay_out(zoom, origin, drawn_label(), l);
         },
         [&](const CBarcode_MaxiCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
@@ -84,9 +85,7 @@ void CCtrlBarcode_Maxi::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLa
                                          double zoom) {
     lay_out_and_paint<CBarcode_MaxiCode>(
         barcode, layout, origin, 0xE4000127u, 0xCDE,
-        [&](const CBarcode_MaxiCode& o, CPoint at, CBarcodeLayout previous) {
-            return o.lay_out(zoom, at, drawn_label(), std::move(previous));
-        },
+        [&](const CBarcode_MaxiCode& o, CPoint at, CBarcodeLayout& l) { o.lay_out(zoom, at, drawn_label(), l); },
         [&](const CBarcode_MaxiCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
 

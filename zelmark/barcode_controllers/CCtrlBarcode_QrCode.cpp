@@ -27,7 +27,8 @@ void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, in
 
 int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Fu);
-    const CBarcodeLayout l = o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), o.layout(), false);
+    CBarcodeLayout l = o.layout();
+    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l, false);
     o.begin_layout(zoom);
     o.assign_layout(l);
     return l.columns > 0 ? 0 : 1;
@@ -36,8 +37,8 @@ int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
 void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
     draw_in_view<CBarcode_QrCode>(
         dc, object, zoom, 0xE4000130u, 0xCD1,
-        [&](const CBarcode_QrCode& o, CPoint origin, CBarcodeLayout previous) {
-            return o.lay_out(zoom, origin, drawn_label(), std::move(previous), dc != nullptr);
+        [&](const CBarcode_QrCode& o, CPoint origin, CBarcodeLayout& l) {
+            o.lay_out(zoom, origin, drawn_label(), l, dc != nullptr);
         },
         [&](const CBarcode_QrCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
@@ -46,8 +47,8 @@ void CCtrlBarcode_QrCode::lay_out_and_draw(const CBarcodeBase& barcode, CBarcode
                                            double zoom) {
     lay_out_and_paint<CBarcode_QrCode>(
         barcode, layout, origin, 0xE4000130u, 0xCD1,
-        [&](const CBarcode_QrCode& o, CPoint at, CBarcodeLayout previous) {
-            return o.lay_out(zoom, at, drawn_label(), std::move(previous), device() != nullptr);
+        [&](const CBarcode_QrCode& o, CPoint at, CBarcodeLayout& l) {
+            o.lay_out(zoom, at, drawn_label(), l, device() != nullptr);
         },
         [&](const CBarcode_QrCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
 }
