@@ -223,8 +223,13 @@ std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
 
 CBarcodeLayout CBarcodeBase::layout() const {
     CBarcodeLayout l;
-    put_base_layout(l);
+    layout_into(l);
     return l;
+}
+
+void CBarcodeBase::layout_into(CBarcodeLayout& l) const {
+    l.reset();
+    put_base_layout(l);
 }
 
 void CBarcodeBase::put_base_layout(CBarcodeLayout& l) const {

@@ -129,14 +129,12 @@ public:
     // text for the label as edited (null).
     std::string compose_data_text(const CLabelContext* label) const;
     // The laid-out state the object holds (the view's, which the label file keeps) as a value,
-    // and the one assignment of a value worked out for it (a drawing of the view, an edit). A
-    // symbology with laid-out state of its own adds it.
-    virtual CBarcodeLayout layout() const;
+    // and the one assignment of a value worked out for it (a drawing of the view, an edit).
+    CBarcodeLayout layout() const;
     virtual void assign_layout(const CBarcodeLayout& layout);
-    // The same as layout(), assigned into `out`, whose strings and vectors keep their storage
-    // where the symbology assigns its state member by member (a drawing of the view reuses one
-    // value).
-    virtual void layout_into(CBarcodeLayout& out) const { out = layout(); }
+    // The same as layout(), assigned into `out`, whose strings and vectors keep their storage (a
+    // drawing of the view reuses one value). A symbology with laid-out state of its own adds it.
+    virtual void layout_into(CBarcodeLayout& out) const;
     // The layout a drawing apart from the view starts from: the object's own less what a copy
     // of the object does not carry (the encodable text, the symbology's own measures and results
     // of encoding other than its modules, the box, the error text).

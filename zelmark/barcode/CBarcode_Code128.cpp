@@ -62,11 +62,10 @@ std::string CBarcode_Code128::filtered_text(const std::string& data_text) const 
 
 void CBarcode_Code128::lay_out_metrics(double zoom, CBarcodeLayout* l) const { common_metrics(zoom, &l->measures); }
 
-CBarcodeLayout CBarcode_Code128::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+void CBarcode_Code128::layout_into(CBarcodeLayout& l) const {
+    CBarcodeBase::layout_into(l);
     l.code128.code_sets = code_set_sequence;
     l.code128.symbol_chars = symbol_char_count;
-    return l;
 }
 
 void CBarcode_Code128::assign_layout(const CBarcodeLayout& l) {

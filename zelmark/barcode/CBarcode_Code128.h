@@ -20,7 +20,7 @@ public:
     int get_module_count() override { return symbol_char_count * 11 + 35; }
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
-    CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 
     std::uint32_t record_version = 1;

@@ -132,12 +132,6 @@ void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CL
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
 }
 
-CBarcodeLayout CBarcode_DataMatrix::layout() const {
-    CBarcodeLayout l;
-    layout_into(l);
-    return l;
-}
-
 void CBarcode_DataMatrix::layout_into(CBarcodeLayout& l) const {
     l.reset();
     put_base_layout(l);

@@ -38,7 +38,6 @@ public:
     // leaves `valid` 0 with the error text and the matrix of the previous layout (or the sample's).
     // The object is untouched.
     void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-    CBarcodeLayout layout() const override;
     void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 

@@ -73,10 +73,9 @@ void CBarcode_I2of5::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     m.symbol_width = units::trunc(m.symbol_width + 2 * m.narrow_width + m.wide_width);
 }
 
-CBarcodeLayout CBarcode_I2of5::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+void CBarcode_I2of5::layout_into(CBarcodeLayout& l) const {
+    CBarcodeBase::layout_into(l);
     l.i2of5.bearer_frame = bearer_frame;
-    return l;
 }
 
 void CBarcode_I2of5::assign_layout(const CBarcodeLayout& l) {

@@ -24,7 +24,7 @@ public:
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
     // The bearer's box is the object's laid-out state too.
-    CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 
     int get_bearer_style(int* out) const {

@@ -170,12 +170,6 @@ void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLab
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
 }
 
-CBarcodeLayout CBarcode_MaxiCode::layout() const {
-    CBarcodeLayout l;
-    layout_into(l);
-    return l;
-}
-
 void CBarcode_MaxiCode::layout_into(CBarcodeLayout& l) const {
     l.reset();
     put_base_layout(l);

@@ -42,7 +42,6 @@ public:
     // (symbol width and bar height) and the box. A failed encoding leaves `valid` 0 with the error
     // text and the points of the previous layout. The object is untouched.
     void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-    CBarcodeLayout layout() const override;
     void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
 

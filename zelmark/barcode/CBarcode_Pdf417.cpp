@@ -159,12 +159,6 @@ void CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabel
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
 }
 
-CBarcodeLayout CBarcode_Pdf417::layout() const {
-    CBarcodeLayout l;
-    layout_into(l);
-    return l;
-}
-
 void CBarcode_Pdf417::layout_into(CBarcodeLayout& l) const {
     l.reset();
     put_base_layout(l);

@@ -114,12 +114,6 @@ void CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabel
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
 }
 
-CBarcodeLayout CBarcode_QrCode::layout() const {
-    CBarcodeLayout l;
-    layout_into(l);
-    return l;
-}
-
 void CBarcode_QrCode::layout_into(CBarcodeLayout& l) const {
     l.reset();
     put_base_layout(l);

@@ -37,7 +37,6 @@ public:
     // where none was laid out. The object is untouched.
     void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout,
                  bool drawn) const;
-    CBarcodeLayout layout() const override;
     void layout_into(CBarcodeLayout& out) const override;
     void assign_layout(const CBarcodeLayout& layout) override;
     // Places the corners of the box (pixel size x pixel size) at (x, y).

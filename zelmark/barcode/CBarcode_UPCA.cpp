@@ -102,13 +102,12 @@ void CBarcode_UPCA::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     m.symbol_width = units::trunc(modules() * m.narrow_width);
 }
 
-CBarcodeLayout CBarcode_UPCA::layout() const {
-    CBarcodeLayout l = CBarcodeBase::layout();
+void CBarcode_UPCA::layout_into(CBarcodeLayout& l) const {
+    CBarcodeBase::layout_into(l);
     const CBarcodeBase* a = addon_kind == kAddon2   ? static_cast<const CBarcodeBase*>(addon2.get())
                             : addon_kind == kAddon5 ? addon5.get()
                                                     : nullptr;
     if (a) record_addon(*a, &l);
-    return l;
 }
 
 void CBarcode_UPCA::record_addon(const CBarcodeBase& a, CBarcodeLayout* l) {

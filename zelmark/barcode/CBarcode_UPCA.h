@@ -43,7 +43,7 @@ public:
     // bars as the add-on layout places them.
     int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
     // With the add-on member's layout, which the view's drawing lays out in place.
-    CBarcodeLayout layout() const override;
+    void layout_into(CBarcodeLayout& out) const override;
     // The add-on's laid-out state of `addon` into `layout`.
     static void record_addon(const CBarcodeBase& addon, CBarcodeLayout* layout);
     // The twelve digits of the symbol in their groups; add-on digits are the member's.

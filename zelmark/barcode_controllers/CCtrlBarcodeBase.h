@@ -396,7 +396,8 @@ void CCtrlBarcodeBase::lay_out_linear_in_place(platform::CDC* dc, CDrawBase* obj
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
         o.settle_sizes();
-        CBarcodeLayout l = o.layout();
+        CBarcodeLayout& l = view_layout_;
+        o.layout_into(l);
         lay_out_linear(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, paint);
         o.begin_layout(zoom);
         o.assign_layout(l);
