@@ -10,6 +10,7 @@
 
 #include "platform/archive/Archive.h"
 #include "tests/common/ControllerTestSupport.h"
+#include "tests/common/LayoutDescription.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
@@ -28,48 +29,6 @@ std::string stored_bytes(platform::CObject& o) {
     platform::CArchive ar(platform::CArchive::store);
     o.Serialize(ar);
     return ar.GetBuffer();
-}
-
-// What a drawing reads of a layout.
-std::string describe(const CBarcodeLayout& l) {
-    std::ostringstream out;
-    const CBarcodeMeasures& m = l.measures;
-    out << "data " << l.data_text << " encodable " << l.encodable_text << " valid " << l.valid << " error "
-        << l.error_text << " origin " << l.origin.x << ',' << l.origin.y << " size " << m.symbol_width << 'x'
-        << m.bar_height << " narrow " << m.narrow_width << " wide " << m.wide_width << " readable "
-        << m.readable_h_offset << ',' << m.readable_v_offset << " text " << m.text_width << 'x' << m.text_height
-        << " font " << m.font_height << ',' << m.font_ascent << ',' << m.font_descent << ',' << m.font_internal_leading
-        << ',' << m.font_external_leading << " guard " << m.guard_extension << " centre " << m.rotation_center.x << ','
-        << m.rotation_center.y << " extra " << m.extra[0] << ',' << m.extra[1] << " code128 " << l.code128.code_sets
-        << ' ' << l.code128.symbol_chars << " modules " << l.columns << 'x' << l.rows << '/' << l.matrix.columns()
-        << 'x' << l.matrix.rows() << " dark";
-    for (int r = 0; r < l.matrix.rows(); ++r)
-        for (int c = 0; c < l.matrix.columns(); ++c) out << int(l.matrix.at(r, c));
-    out << " corners";
-    for (const platform::CPoint& p : l.box_corners) out << ' ' << p.x << ',' << p.y;
-    out << " pdf417 " << l.pdf417.codewords.size() << ' ' << l.pdf417.rows << ' ' << l.pdf417.columns << ' '
-        << l.pdf417.security_level << ' ' << l.pdf417.total_codewords << " maxi " << l.maxi.postal_code << '|'
-        << l.maxi.country_code << '|' << l.maxi.service_class << '|' << l.maxi.secondary_message << ' '
-        << l.maxi.point_count;
-    for (int x : l.maxi.xs) out << ' ' << x;
-    const platform::CRect& f = l.i2of5.bearer_frame;
-    out << " bearer " << f.left << ',' << f.top << ',' << f.right << ',' << f.bottom;
-    const CBarcodeLayout::EanUpc& e = l.eanupc;
-    out << " addon " << e.addon_digits << ' ' << e.addon_origin.x << ',' << e.addon_origin.y << ' '
-        << e.addon_symbol_width << 'x' << e.addon_bar_height << " text " << e.addon_text_width << 'x'
-        << e.addon_text_height;
-    return out.str();
-}
-
-std::unique_ptr<CBarcodeBase> new_barcode(CCtrlBarcodeBase& controller, int type, const std::string& data) {
-    std::unique_ptr<CDrawBase> made = CClassFactory().create_object(CDrawBase::kBarcode, type);
-    if (!dynamic_cast<CBarcodeBase*>(made.get())) return nullptr;
-    std::unique_ptr<CBarcodeBase> o(static_cast<CBarcodeBase*>(made.release()));
-    // A printer of 8 dots a millimetre: a linear symbol's module is two of them.
-    o->dot_size_mm = 0.125;
-    controller.init_new_barcode(o.get(), nullptr, 40, 30, 1.0);
-    o->data_sources.set_value_at(0, data);
-    return o;
 }
 
 } // namespace
@@ -168,17 +127,17 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.data.substr(0, 12));
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
         ASSERT_TRUE(controller);
-        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
+        std::unique_ptr<CBarcodeBase> o = ctrltest::new_barcode(*controller, c.type, c.data);
         ASSERT_TRUE(o);
         if (c.setup) c.setup(*o);
         const std::string bytes = stored_bytes(*o);
-        const std::string own = describe(o->layout());
+        const std::string own = ctrltest::describe_layout(o->layout());
 
         Canvas rendered(700, 700);
         CLabelRender render(&CSymbologyControllers::drawer);
         EXPECT_EQ(render.render_object(CDrawContext::at(&rendered.dc, 1.0), *o, CLabelRender::Use::picture), 0);
         EXPECT_EQ(stored_bytes(*o), bytes);
-        EXPECT_EQ(describe(o->layout()), own);
+        EXPECT_EQ(ctrltest::describe_layout(o->layout()), own);
 
         // The value of a drawing from the object's own, as the renderer works it out.
         CBarcodeLayout value = o->layout();
@@ -189,7 +148,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         Canvas in_place(700, 700);
         controller->draw_barcode(&in_place.dc, o.get(), 1.0);
         EXPECT_TRUE(rendered.image == in_place.image);
-        EXPECT_EQ(describe(o->layout()), describe(value));
+        EXPECT_EQ(ctrltest::describe_layout(o->layout()), ctrltest::describe_layout(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
         if (c.format) {
             EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.read.empty() ? c.data : c.read);
@@ -222,7 +181,7 @@ TEST(LayoutValues, PrintingLeavesTheObjectAndKeepsOneValueEachDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(c.type);
-        std::unique_ptr<CBarcodeBase> o = new_barcode(*controller, c.type, c.data);
+        std::unique_ptr<CBarcodeBase> o = ctrltest::new_barcode(*controller, c.type, c.data);
         if (c.addon != CBarcode_UPCA::kNoAddon) static_cast<CBarcode_UPCA&>(*o).addon_kind = c.addon;
         o->selected = 1;
         const std::string bytes = stored_bytes(*o);
@@ -248,13 +207,13 @@ TEST(LayoutValues, APrintStartsFromWhatACopyOfTheObjectCarries) {
     // A symbol the view laid out, whose data then cannot be encoded, prints its invalid mark as one
     // never laid out does: the view's module sizes and box stay the view's.
     std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(symbology::kQrCode);
-    std::unique_ptr<CBarcodeBase> viewed = new_barcode(*controller, symbology::kQrCode, "VIEWED");
+    std::unique_ptr<CBarcodeBase> viewed = ctrltest::new_barcode(*controller, symbology::kQrCode, "VIEWED");
     Canvas view(400, 400);
     controller->draw_barcode(&view.dc, viewed.get(), 2.0);
     ASSERT_GT(viewed->layout().measures.extra[0], 10);
     const std::string too_long(8000, 'A');
     viewed->data_sources.set_value_at(0, too_long);
-    std::unique_ptr<CBarcodeBase> fresh = new_barcode(*controller, symbology::kQrCode, too_long);
+    std::unique_ptr<CBarcodeBase> fresh = ctrltest::new_barcode(*controller, symbology::kQrCode, too_long);
     Canvas a(400, 400), b(400, 400);
     CLabelRender render(&CSymbologyControllers::drawer);
     EXPECT_EQ(render.render_object(CDrawContext::device(&a.dc, 1.0, {}, 300), *viewed, CLabelRender::Use::print), 0);
