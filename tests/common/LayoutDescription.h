@@ -30,10 +30,9 @@ inline std::string describe_layout(const zelmark::CBarcodeLayout& l) {
     for (const platform::CPoint& p : l.box_corners) out << ' ' << p.x << ',' << p.y;
     out << " pdf417";
     for (int w : l.pdf417.codewords) out << ' ' << w;
-    out << ' ' << l.pdf417.rows << ' ' << l.pdf417.columns << ' '
-        << l.pdf417.security_level << ' ' << l.pdf417.total_codewords << " maxi " << l.maxi.postal_code << '|'
-        << l.maxi.country_code << '|' << l.maxi.service_class << '|' << l.maxi.secondary_message << ' '
-        << l.maxi.point_count;
+    out << ' ' << l.pdf417.rows << ' ' << l.pdf417.columns << ' ' << l.pdf417.security_level << ' '
+        << l.pdf417.total_codewords << " maxi " << l.maxi.postal_code << '|' << l.maxi.country_code << '|'
+        << l.maxi.service_class << '|' << l.maxi.secondary_message << ' ' << l.maxi.point_count;
     for (int x : l.maxi.xs) out << ' ' << x;
     for (int y : l.maxi.ys) out << ' ' << y;
     const platform::CRect& f = l.i2of5.bearer_frame;
@@ -47,8 +46,9 @@ inline std::string describe_layout(const zelmark::CBarcodeLayout& l) {
 
 // A new barcode of `type` with the controller's defaults at (40, 30), holding `data`.
 inline std::unique_ptr<zelmark::CBarcodeBase> new_barcode(zelmark::CCtrlBarcodeBase& controller, int type,
-                                                         const std::string& data) {
-    std::unique_ptr<zelmark::CDrawBase> made = zelmark::CClassFactory().create_object(zelmark::CDrawBase::kBarcode, type);
+                                                          const std::string& data) {
+    std::unique_ptr<zelmark::CDrawBase> made =
+        zelmark::CClassFactory().create_object(zelmark::CDrawBase::kBarcode, type);
     if (!dynamic_cast<zelmark::CBarcodeBase*>(made.get())) return nullptr;
     std::unique_ptr<zelmark::CBarcodeBase> o(static_cast<zelmark::CBarcodeBase*>(made.release()));
     // A printer of 8 dots a millimetre: a linear symbol's module is two of them.
