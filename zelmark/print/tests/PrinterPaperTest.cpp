@@ -1,8 +1,10 @@
-// Labels printed on desktop printers whose jobs go through CUPS's real filters: pdftopdf, which
-// centres a page on the queue's paper, then pdftoraster or gstoraster at 300 dpi. A page of the
-// queue's own paper size in points moves nothing off the printer's dot grid: every Code 128 of an
-// A4 address sheet (2-dot modules) and of an A6 roll (1-dot modules) reads in the printer's raster,
-// and each lands on the dots where the PDF printer's page, rendered by pdftoppm, puts it.
+// A job's page has the size the printer gives its paper: a queue's own size from its PPD, Qt's
+// whole points for a named paper of the "PDF file" printer (A4 is 595 x 842), a paper of the user's
+// own size at its exact size. Labels printed on desktop printers whose jobs go through CUPS's real
+// filters (pdftopdf, which centres a page on the queue's paper, then pdftoraster or gstoraster at
+// 300 dpi) stay on the printer's dot grid: every Code 128 of an A4 address sheet (2-dot modules)
+// and of an A6 roll (1-dot modules) reads in the printer's raster, and each lands on the dots where
+// the "PDF file" printer's page, rendered by pdftoppm, puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/print/PageLayout.h"
 
 using namespace zelmark;
 using printtest::Environment;
@@ -77,6 +80,62 @@ std::array<int, 4> ink_box(const QImage& image, const QRect& window) {
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     if (x1 < 0) return {-1, -1, -1, -1};
     return {x0, y0, x1, y1};
+}
+
+// The paper's size in points for each kind of paper, and the page of a job to the "PDF file"
+// printer as pdfinfo reads it.
+TEST(PrinterPaper, APageHasThePrintersSizeOfItsPaper) {
+    Environment env;
+    const std::string pdf = platform::DesktopPrinterBackend::kPdfPrinter;
+    struct Case {
+        std::string printer;
+        short code;
+        int width, length; // tenths of a millimetre; 0: the paper of the code
+        QSizeF expected;
+    };
+    const double per_tenth = 72 / 254.0;
+    const Case cases[] = {
+        {pdf, platform::DMPAPER_A4, 2100, 2970, {595, 842}},
+        {pdf, platform::DMPAPER_A4, 0, 0, {595, 842}},
+        {pdf, 70, 1050, 1480, {297, 420}}, // A6
+        {pdf, platform::DMPAPER_LETTER, 2159, 2794, {612, 792}},
+        // A paper of the user's own size.
+        {pdf, platform::DMPAPER_USER, 1000, 500, {1000 * per_tenth, 500 * per_tenth}},
+        // Papers of a printer that gives no size of its own: named ones in whole points, a code's
+        // paper of another size than the DEVMODE's is the user's own.
+        {"Office", platform::DMPAPER_A4, 2100, 2970, {595, 842}},
+        {"Office", platform::DMPAPER_LETTER, 0, 0, {612, 792}},
+        {"Office", platform::DMPAPER_A4, 2000, 2970, {2000 * per_tenth, 2970 * per_tenth}},
+        {"Label", 300, 1016, 1524, {288, 432}},
+    };
+    for (const Case& c : cases) {
+        platform::DevMode dm = platform::DevMode::make_default(c.printer, c.code, static_cast<short>(c.width),
+                                                               static_cast<short>(c.length), 300);
+        int width = 0, length = 0;
+        QSizeF points;
+        printer_page_layout(c.printer, dm, &width, &length, &points);
+        EXPECT_NEAR(points.width(), c.expected.width(), 1e-9) << c.printer << " " << c.code << " " << c.width;
+        EXPECT_NEAR(points.height(), c.expected.height(), 1e-9) << c.printer << " " << c.code << " " << c.width;
+    }
+
+    // A job to the "PDF file" printer on A4, turned: 842 x 595 points.
+    if (!testsupport::have_poppler())
+        ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Label label(env);
+    label.layout(210, 297, 1, 1, 100, 50);
+    ASSERT_NE(label.make_barcode(5, 2560, 2560, "A4"), nullptr);
+    CPrinter_setting& setting = label.doc.paper_format.printer;
+    setting.printer_name = pdf;
+    setting.LoadDriverDevMode();
+    setting.devmode.set_orientation(platform::DMORIENT_LANDSCAPE);
+    setting.resolution = 0;
+    testsupport::TempDir dir;
+    const std::string out = (dir / "a4.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    const std::string info = testsupport::command_output("pdfinfo '" + out + "'");
+    EXPECT_NE(info.find("Page size:       842 x 595 pts"), std::string::npos) << info;
 }
 
 class DesktopQueueDots : public ::testing::Test {
