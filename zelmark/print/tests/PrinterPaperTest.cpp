@@ -63,8 +63,8 @@ struct Cell {
 };
 Cell stock_cell(const LabelStock& s, int k) {
     const int per_page = s.rows * s.columns, on_page = k % per_page;
-    return {k / per_page, s.margin_left + (on_page % s.columns) * (s.label_w + s.gap_h),
-            s.margin_top + (on_page / s.columns) * s.label_h};
+    const int row = on_page / s.columns, column = on_page % s.columns;
+    return {k / per_page, s.margin_left + column * (s.label_w + s.gap_h), s.margin_top + row * s.label_h};
 }
 
 // The corners of the ink of `image` in `window`: its dark dots with a dark dot above or below, so
