@@ -2,6 +2,7 @@
 // The printer arithmetic on numbers of the command XML. A damaged file may hold any number in an
 // address, a size or an angle: dots are kept within +-kMaxDots (far beyond any label), products are
 // taken in 64 bits, and no conversion or product overflows.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -34,7 +35,8 @@ inline int hundredths_to_dots(long long hundredths, int dpi) {
 // resolution.
 inline int dots_to_hundredths(long long dots, int dpi) {
     if (dpi <= 0) return 0;
-    return clamp_dots(static_cast<double>(dots * 100 / dpi));
+    const long long hundredths = dots * 100 / dpi;
+    return static_cast<int>(std::clamp<long long>(hundredths, -kMaxDots, kMaxDots));
 }
 
 // An angle in degrees as its turn within 0 to 359.
