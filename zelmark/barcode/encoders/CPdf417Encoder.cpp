@@ -16,6 +16,7 @@ constexpr int kPrime = 929;
 constexpr int kTextLatch = 900;
 constexpr int kByteLatch = 901;
 constexpr int kByteLatch6 = 924;
+constexpr int kByteShift = 913;
 constexpr int kPad = 900;
 constexpr int kEciCharacterSet = 927;
 
@@ -87,74 +88,141 @@ const std::vector<int>& generator(int level) {
 
 } // namespace
 
-std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
-    const auto& table = text_table();
-    std::vector<int> values;
-    values.reserve(bytes.size() * 2);
-    SubMode mode = kAlpha; // the current sub-mode
-    SubMode back = kAlpha; // the sub-mode that an alpha shift returns to
-    for (char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 128 || table[c].mode == kNone) continue;
-        const TextEntry e = table[c];
-        if (back == kLower && mode == kAlpha) mode = kLower; // end of a one-character alpha shift
-        if (e.mode == mode) {
-            values.push_back(e.value);
+namespace {
+
+bool in_table(const std::array<TextEntry, 128>& table, unsigned char c) { return c < 128 && table[c].mode != kNone; }
+
+// Text compaction's values of characters in turn, its sub-mode kept from one character to the next
+// (a byte shifted out between two characters leaves it as it is).
+class TextValues {
+public:
+    explicit TextValues(std::vector<int>& values) : values_(values), table_(text_table()) {}
+
+    // A character of the table.
+    void add(unsigned char c) {
+        const TextEntry e = table_[c];
+        if (back_ == kLower && mode_ == kAlpha) mode_ = kLower; // end of a one-character alpha shift
+        if (e.mode == mode_) {
+            values_.push_back(e.value);
         } else if (e.mode == kPunct) {
-            values.push_back(kPunctShift);
-            values.push_back(e.value);
+            values_.push_back(kPunctShift);
+            values_.push_back(e.value);
         } else if (e.mode == kMixed) {
-            values.push_back(kMixedLatchOrAlphaLatch);
-            values.push_back(e.value);
-            mode = kMixed;
+            values_.push_back(kMixedLatchOrAlphaLatch);
+            values_.push_back(e.value);
+            mode_ = kMixed;
         } else if (e.mode == kLower) {
-            values.push_back(kLowerLatchOrAlphaShift);
-            values.push_back(e.value);
-            mode = kLower;
-            back = kLower;
+            values_.push_back(kLowerLatchOrAlphaShift);
+            values_.push_back(e.value);
+            mode_ = kLower;
+            back_ = kLower;
         } else { // alpha
-            if (mode == kLower) values.push_back(kLowerLatchOrAlphaShift);
-            if (mode == kMixed) {
-                values.push_back(kMixedLatchOrAlphaLatch);
-                back = kAlpha;
+            if (mode_ == kLower) values_.push_back(kLowerLatchOrAlphaShift);
+            if (mode_ == kMixed) {
+                values_.push_back(kMixedLatchOrAlphaLatch);
+                back_ = kAlpha;
             }
-            values.push_back(e.value);
-            mode = kAlpha;
+            values_.push_back(e.value);
+            mode_ = kAlpha;
         }
     }
+
+    // A latch to text compaction starts in Alpha.
+    void restart() { mode_ = back_ = kAlpha; }
+
+private:
+    std::vector<int>& values_;
+    const std::array<TextEntry, 128>& table_;
+    SubMode mode_ = kAlpha; // the current sub-mode
+    SubMode back_ = kAlpha; // the sub-mode that an alpha shift returns to
+};
+
+// The values paired into codewords; an odd count gets a final punctuation shift.
+void pair_values(std::vector<int>& values, std::vector<int>& out) {
+    if (values.size() % 2) values.push_back(kPunctShift);
+    for (std::size_t i = 0; i < values.size(); i += 2) out.push_back(30 * values[i] + values[i + 1]);
+    values.clear();
+}
+
+// Byte compaction of the bytes (after a 901 or 924 latch): each whole group of 6 bytes as five
+// base-900 digits, most significant first, and each byte after the last group as one codeword.
+void byte_codewords(std::string_view bytes, std::vector<int>& out) {
+    std::size_t i = 0;
+    for (; i + 6 <= bytes.size(); i += 6) {
+        std::uint64_t v = 0;
+        for (std::size_t j = 0; j < 6; ++j) v = (v << 8) | static_cast<unsigned char>(bytes[i + j]);
+        int digits[5];
+        for (int d = 4; d >= 0; --d) {
+            digits[d] = static_cast<int>(v % 900);
+            v /= 900;
+        }
+        out.insert(out.end(), digits, digits + 5);
+    }
+    for (; i < bytes.size(); ++i) out.push_back(static_cast<unsigned char>(bytes[i]));
+}
+
+int byte_latch(std::size_t count) { return count % 6 == 0 ? kByteLatch6 : kByteLatch; }
+
+} // namespace
+
+std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
+    std::vector<int> values;
+    values.reserve(bytes.size() * 2);
+    TextValues text(values);
+    const auto& table = text_table();
+    for (char ch : bytes)
+        if (in_table(table, static_cast<unsigned char>(ch))) text.add(static_cast<unsigned char>(ch));
     return values;
 }
 
 std::vector<int> CPdf417Encoder::compact(std::string_view bytes) {
-    std::vector<int> data;
-    int latch;
-    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return is_lead_byte(static_cast<unsigned char>(c)); })) {
-        latch = bytes.size() % 6 == 0 ? kByteLatch6 : kByteLatch;
-        data.reserve(bytes.size());
-        std::size_t i = 0;
-        for (; i + 6 <= bytes.size(); i += 6) {
-            std::uint64_t v = 0;
-            for (std::size_t j = 0; j < 6; ++j) v = (v << 8) | static_cast<unsigned char>(bytes[i + j]);
-            int digits[5];
-            for (int d = 4; d >= 0; --d) {
-                digits[d] = static_cast<int>(v % 900);
-                v /= 900;
-            }
-            data.insert(data.end(), digits, digits + 5);
-        }
-        for (; i < bytes.size(); ++i) data.push_back(static_cast<unsigned char>(bytes[i]));
-    } else {
-        latch = kTextLatch;
-        std::vector<int> values = text_values(bytes);
-        if (values.size() % 2) values.push_back(kPunctShift);
-        data.reserve(values.size() / 2);
-        for (std::size_t i = 0; i < values.size(); i += 2) data.push_back(30 * values[i] + values[i + 1]);
-    }
     std::vector<int> list;
-    list.reserve(data.size() + 2);
-    list.push_back(static_cast<int>(data.size()) + 2);
-    list.push_back(latch);
-    list.insert(list.end(), data.begin(), data.end());
+    list.reserve(bytes.size() + 2);
+    list.push_back(0); // the symbol length descriptor, below
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return is_lead_byte(static_cast<unsigned char>(c)); })) {
+        list.push_back(byte_latch(bytes.size()));
+        byte_codewords(bytes, list);
+    } else {
+        // Text compaction; a byte outside its table is shifted into byte compaction (913) alone,
+        // and a run of them latched into it (901 or 924), text compaction latched again after it.
+        const auto& table = text_table();
+        auto outside = [&](std::size_t i) { return !in_table(table, static_cast<unsigned char>(bytes[i])); };
+        std::vector<int> values;
+        values.reserve(bytes.size() * 2);
+        TextValues text(values);
+        std::size_t i = 0;
+        bool in_text = true;
+        auto run_end = [&](std::size_t from) {
+            while (from < bytes.size() && outside(from)) ++from;
+            return from;
+        };
+        if (!bytes.empty() && run_end(0) >= 2) in_text = false;
+        list.push_back(in_text ? kTextLatch : byte_latch(run_end(0)));
+        while (i < bytes.size()) {
+            const std::size_t end = run_end(i);
+            if (end == i) {
+                if (!in_text) {
+                    list.push_back(kTextLatch);
+                    text.restart();
+                    in_text = true;
+                }
+                text.add(static_cast<unsigned char>(bytes[i++]));
+                continue;
+            }
+            pair_values(values, list);
+            if (end - i == 1 && in_text) {
+                list.push_back(kByteShift);
+                list.push_back(static_cast<unsigned char>(bytes[i]));
+            } else {
+                if (in_text) list.push_back(byte_latch(end - i));
+                byte_codewords(bytes.substr(i, end - i), list);
+                in_text = false;
+            }
+            i = end;
+        }
+        pair_values(values, list);
+    }
+    list[0] = static_cast<int>(list.size());
     return list;
 }
 
