@@ -2,6 +2,8 @@
 
 #include "platform/text/Text.h"
 
+#include <ZXing/ReadBarcode.h>
+
 namespace testsupport {
 
 SymbolContent symbol_content(const ZXing::Result& result) {
@@ -15,6 +17,32 @@ SymbolContent symbol_content(const ZXing::Result& result) {
     const std::string s(protocol.begin(), protocol.end());
     if (s.size() >= 10 && s[3] == '\\' && s[4] != '\\') out.eci = platform::text::to_int(s.substr(4, 6));
     return out;
+}
+
+SymbolContent read_content(const QImage& image, ZXing::BarcodeFormat format, bool pure) {
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
+    for (int y = 0; y < gray.height(); ++y)
+        for (int x = 0; x < gray.width(); ++x)
+            if (gray.constScanLine(y)[x] < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    const int margin = pure ? 0 : 20;
+    QImage part(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin, QImage::Format_Grayscale8);
+    part.fill(255);
+    for (int y = top; y <= bottom; ++y)
+        std::copy(gray.constScanLine(y) + left, gray.constScanLine(y) + right + 1,
+                  part.scanLine(y - top + margin) + margin);
+    ZXing::DecodeHints hints;
+    hints.setFormats(format);
+    hints.setTryHarder(true);
+    hints.setIsPure(pure);
+    return symbol_content(
+        ZXing::ReadBarcode(ZXing::ImageView(part.constBits(), part.width(), part.height(), ZXing::ImageFormat::Lum,
+                                            static_cast<int>(part.bytesPerLine())),
+                           hints));
 }
 
 std::string content_text(const SymbolContent& content) {

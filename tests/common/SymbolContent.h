@@ -2,6 +2,8 @@
 // What a 2-D symbol carries as ZXing reads it: its bytes and the ECI they follow. ZXing 1.4 knows
 // no ECI 32 (it reads such bytes as ISO 8859-1), so a test reads the ECI from the symbol's content
 // by the ECI protocol and decodes the bytes itself, as a reader that knows the ECI does.
+#include <QImage>
+#include <ZXing/BarcodeFormat.h>
 #include <ZXing/Result.h>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct SymbolContent {
 };
 
 SymbolContent symbol_content(const ZXing::Result& result);
+// The one symbol of `format` in the image: its dark part with a light margin of 20 pixels, or alone
+// for a pure read (MaxiCode needs one).
+SymbolContent read_content(const QImage& image, ZXing::BarcodeFormat format, bool pure = false);
 
 // The text the content means: bytes under ECI 32 decoded as GB 18030, under ECI 26 as UTF-8,
 // without an ECI as they are; empty for another ECI.

@@ -39,8 +39,8 @@ public:
     static constexpr int kMaxRows = 90;
     static constexpr int kMaxColumns = 90;
 
-    // Encodes a UTF-8 text (the bytes of SymbolBytes.h: code page 936, or UTF-8 under ECI 26, whose
-    // designator follows the length descriptor). Empty on failure, with error_text() set.
+    // Encodes a UTF-8 text (the bytes and ECI of SymbolBytes.h; the ECI's designator follows the
+    // length descriptor). Empty on failure, with error_text() set.
     std::optional<CPdf417Symbol> encode(std::string_view text, const CPdf417Settings& settings);
     const std::string& error_text() const { return error_text_; }
 
