@@ -353,3 +353,31 @@ TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
+
+// A PDF417 of control characters and DEL, drawn on screen and printed at 203 dpi, reads back byte
+// for byte: a shipping message keeps its record and group separators.
+TEST(TwoDimensionalDecode, Pdf417KeepsEveryByte) {
+    testsupport::RecordingMessages messages;
+    const std::string texts[] = {"[)>\x1e"
+                                 "01\x1d"
+                                 "0246290\x1d"
+                                 "840\x1d"
+                                 "01\x1d"
+                                 "56227485",
+                                 "123\x1d", "\r\r\r\r\x08\r", "ABCDEF1234567890123\x7f\x7f\x7f\x7fVWXYZ",
+                                 "\x7f\x7f\x7f\x7f\x7f"};
+    for (const std::string& text : texts)
+        for (bool print : {false, true}) {
+            Symbol s = make<CCtrlBarcode_CodePdf417, CBarcode_Pdf417>(text);
+            Canvas canvas(1100, 1100);
+            if (print)
+                ASSERT_EQ(
+                    s.controller->draw_object_print(&canvas.dc, s.object.get(), {0, 0}, 1.0, 203, nullptr, nullptr), 0);
+            else s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
+            const Read r = read(canvas.image, BarcodeFormat::PDF417);
+            ASSERT_TRUE(r.ok) << testing::PrintToString(text);
+            EXPECT_EQ(r.content.eci, -1);
+            EXPECT_EQ(r.content.bytes, text) << (print ? "printed" : "on screen");
+        }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
