@@ -92,50 +92,51 @@ namespace {
 
 bool in_table(const std::array<TextEntry, 128>& table, unsigned char c) { return c < 128 && table[c].mode != kNone; }
 
-// Text compaction's values of characters in turn, its sub-mode kept from one character to the next
-// (a byte shifted out between two characters leaves it as it is).
-class TextValues {
-public:
-    explicit TextValues(std::vector<int>& values) : values_(values), table_(text_table()) {}
+// The sub-modes text compaction is in; a latch to text compaction starts in Alpha.
+struct TextState {
+    SubMode mode = kAlpha; // the current sub-mode
+    SubMode back = kAlpha; // the sub-mode that an alpha shift returns to
+};
 
-    // A character of the table.
-    void add(unsigned char c) {
-        const TextEntry e = table_[c];
-        if (back_ == kLower && mode_ == kAlpha) mode_ = kLower; // end of a one-character alpha shift
-        if (e.mode == mode_) {
-            values_.push_back(e.value);
+// Appends the text compaction values of the bytes from `i` on, up to the first one outside the
+// table, going on from `state` (a byte shifted out between two characters leaves it as it is).
+// The index of that byte, or the size.
+std::size_t text_run(std::string_view bytes, std::size_t i, TextState& state, std::vector<int>& values) {
+    const auto& table = text_table();
+    SubMode mode = state.mode;
+    SubMode back = state.back;
+    for (; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 128 || table[c].mode == kNone) break;
+        const TextEntry e = table[c];
+        if (back == kLower && mode == kAlpha) mode = kLower; // end of a one-character alpha shift
+        if (e.mode == mode) {
+            values.push_back(e.value);
         } else if (e.mode == kPunct) {
-            values_.push_back(kPunctShift);
-            values_.push_back(e.value);
+            values.push_back(kPunctShift);
+            values.push_back(e.value);
         } else if (e.mode == kMixed) {
-            values_.push_back(kMixedLatchOrAlphaLatch);
-            values_.push_back(e.value);
-            mode_ = kMixed;
+            values.push_back(kMixedLatchOrAlphaLatch);
+            values.push_back(e.value);
+            mode = kMixed;
         } else if (e.mode == kLower) {
-            values_.push_back(kLowerLatchOrAlphaShift);
-            values_.push_back(e.value);
-            mode_ = kLower;
-            back_ = kLower;
+            values.push_back(kLowerLatchOrAlphaShift);
+            values.push_back(e.value);
+            mode = kLower;
+            back = kLower;
         } else { // alpha
-            if (mode_ == kLower) values_.push_back(kLowerLatchOrAlphaShift);
-            if (mode_ == kMixed) {
-                values_.push_back(kMixedLatchOrAlphaLatch);
-                back_ = kAlpha;
+            if (mode == kLower) values.push_back(kLowerLatchOrAlphaShift);
+            if (mode == kMixed) {
+                values.push_back(kMixedLatchOrAlphaLatch);
+                back = kAlpha;
             }
-            values_.push_back(e.value);
-            mode_ = kAlpha;
+            values.push_back(e.value);
+            mode = kAlpha;
         }
     }
-
-    // A latch to text compaction starts in Alpha.
-    void restart() { mode_ = back_ = kAlpha; }
-
-private:
-    std::vector<int>& values_;
-    const std::array<TextEntry, 128>& table_;
-    SubMode mode_ = kAlpha; // the current sub-mode
-    SubMode back_ = kAlpha; // the sub-mode that an alpha shift returns to
-};
+    state = {mode, back};
+    return i;
+}
 
 // The values paired into codewords; an odd count gets a final punctuation shift.
 void pair_values(std::vector<int>& values, std::vector<int>& out) {
@@ -168,10 +169,9 @@ int byte_latch(std::size_t count) { return count % 6 == 0 ? kByteLatch6 : kByteL
 std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
     std::vector<int> values;
     values.reserve(bytes.size() * 2);
-    TextValues text(values);
-    const auto& table = text_table();
-    for (char ch : bytes)
-        if (in_table(table, static_cast<unsigned char>(ch))) text.add(static_cast<unsigned char>(ch));
+    TextState state;
+    for (std::size_t i = text_run(bytes, 0, state, values); i < bytes.size();
+         i = text_run(bytes, i + 1, state, values)) {}
     return values;
 }
 
@@ -186,29 +186,28 @@ std::vector<int> CPdf417Encoder::compact(std::string_view bytes) {
         // Text compaction; a byte outside its table is shifted into byte compaction (913) alone,
         // and a run of them latched into it (901 or 924), text compaction latched again after it.
         const auto& table = text_table();
-        auto outside = [&](std::size_t i) { return !in_table(table, static_cast<unsigned char>(bytes[i])); };
-        std::vector<int> values;
-        values.reserve(bytes.size() * 2);
-        TextValues text(values);
-        std::size_t i = 0;
-        bool in_text = true;
-        auto run_end = [&](std::size_t from) {
-            while (from < bytes.size() && outside(from)) ++from;
+        auto byte_run_end = [&](std::size_t from) {
+            while (from < bytes.size() && !in_table(table, static_cast<unsigned char>(bytes[from]))) ++from;
             return from;
         };
-        if (!bytes.empty() && run_end(0) >= 2) in_text = false;
-        list.push_back(in_text ? kTextLatch : byte_latch(run_end(0)));
+        std::vector<int> values;
+        values.reserve(bytes.size() * 2);
+        TextState state;
+        const std::size_t first_run = byte_run_end(0);
+        bool in_text = first_run < 2;
+        list.push_back(in_text ? kTextLatch : byte_latch(first_run));
+        std::size_t i = 0;
         while (i < bytes.size()) {
-            const std::size_t end = run_end(i);
-            if (end == i) {
+            if (in_table(table, static_cast<unsigned char>(bytes[i]))) {
                 if (!in_text) {
                     list.push_back(kTextLatch);
-                    text.restart();
+                    state = TextState{};
                     in_text = true;
                 }
-                text.add(static_cast<unsigned char>(bytes[i++]));
+                i = text_run(bytes, i, state, values);
                 continue;
             }
+            const std::size_t end = byte_run_end(i);
             pair_values(values, list);
             if (end - i == 1 && in_text) {
                 list.push_back(kByteShift);
