@@ -358,12 +358,7 @@ TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
 // for byte: a shipping message keeps its record and group separators.
 TEST(TwoDimensionalDecode, Pdf417KeepsEveryByte) {
     testsupport::RecordingMessages messages;
-    const std::string texts[] = {"[)>\x1e"
-                                 "01\x1d"
-                                 "0246290\x1d"
-                                 "840\x1d"
-                                 "01\x1d"
-                                 "56227485",
+    const std::string texts[] = {std::string("[)>\x1e") + "01\x1d" + "0246290\x1d" + "840\x1d" + "01\x1d" + "56227485",
                                  "123\x1d", "\r\r\r\r\x08\r", "ABCDEF1234567890123\x7f\x7f\x7f\x7fVWXYZ",
                                  "\x7f\x7f\x7f\x7f\x7f"};
     for (const std::string& text : texts)

@@ -59,7 +59,8 @@ void print_and_read(const std::string& csv, const std::vector<testsupport::Chars
     ASSERT_EQ(pages.size(), (rows.size() + 9) / 10);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const QImage& page = pages[k / 10];
-        const double cell_x = 5 + (k % 2) * 100, cell_y = 10 + (k % 10 / 2) * 55;
+        const int column = static_cast<int>(k % 2), row = static_cast<int>(k % 10 / 2);
+        const double cell_x = 5 + column * 100.0, cell_y = 10 + row * 55.0;
         for (int i = 0; i < 4; ++i) {
             const std::string what = "record " + std::to_string(k + 1) + " (" + rows[k].text + "), symbology " +
                                      std::to_string(symbols[i].symbology);

@@ -230,28 +230,17 @@ TEST(Pdf417Decode, EveryByteReadsBack) {
     std::string all_ascii;
     for (int c = 0; c < 128; ++c) all_ascii += static_cast<char>(c);
     const std::string texts[] = {
-        "[)>\x1e"
-        "01\x1d"
-        "0246290\x1d"
-        "840\x1d"
-        "01\x1d"
-        "56227485",
+        std::string("[)>\x1e") + "01\x1d" + "0246290\x1d" + "840\x1d" + "01\x1d" + "56227485",
         "123\x1d",
         "\r\r\r\r\x08\r",
         "1\x7f",
-        "ABCD\x7f"
-        "FGH",
+        std::string("ABCD\x7f") + "FGH",
         "ABCDEF1234567890123\x7f\x7f\x7f\x7fVWXYZ",
         "\x7f\x7f\x7f\x7f\x7f",
         std::string(6, '\x7f'),
-        "a\x01\x02\x03\x04\x05\x06"
-        "b",
-        "A\x01\x02\x03\x04\x05\x06\x07"
-        "B",
-        "ab\x1f"
-        "cd aBc\x1f"
-        "d 12\x1f"
-        "34 a;\x1f;b",
+        std::string("a\x01\x02\x03\x04\x05\x06") + "b",
+        std::string("A\x01\x02\x03\x04\x05\x06\x07") + "B",
+        std::string("ab\x1f") + "cd aBc\x1f" + "d 12\x1f" + "34 a;\x1f;b",
         std::string("x\0y\0", 4),
         all_ascii,
         all_ascii + all_ascii,
