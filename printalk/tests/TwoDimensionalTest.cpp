@@ -234,7 +234,7 @@ TEST(TwoDimensional, DataMatrixOfATextOutsideCodePage936IsDrawn) {
 // which carry no ECI, keep its code-page-936 bytes as the printer takes them, and the Data Matrix's
 // automatic size is that of those bytes (北京 fills the 8 data codewords of 14 x 14; the ECI of the
 // drawn symbol would take it to 16 x 16). The QR Code and MaxiCode drawn into the label's bitmap
-// carry the bytes behind the ECI of GB 18030, as on screen.
+// carry the bytes behind the ECI of GB 2312, as on screen.
 TEST(TwoDimensional, CodePage936TextOnTheLabelPrinter) {
     const std::string beijing = "\u5317\u4eac", bytes = "\xB1\xB1\xBE\xA9";
     auto print = [&](const std::string& sub_type, const std::string& type, const std::string& special) {
@@ -281,7 +281,8 @@ TEST(TwoDimensional, CodePage936TextOnTheLabelPrinter) {
         const testsupport::SymbolContent c =
             testsupport::read_content(image, d.format, d.format == ZXing::BarcodeFormat::MaxiCode);
         ASSERT_TRUE(c.ok) << d.sub_type;
-        EXPECT_EQ(c.eci, 32) << d.sub_type;
+        EXPECT_EQ(c.eci, 29) << d.sub_type;
+        EXPECT_EQ(c.text, beijing + d.end) << d.sub_type;
         EXPECT_EQ(c.bytes, bytes + d.end) << d.sub_type;
     }
 }

@@ -11,6 +11,7 @@ SymbolContent symbol_content(const ZXing::Result& result) {
     out.ok = result.isValid();
     if (!out.ok) return out;
     out.bytes.assign(result.bytes().begin(), result.bytes().end());
+    out.text = result.text();
     // The ECI protocol's form: the symbology identifier ("]Q2"), then the data with each ECI as a
     // backslash and six digits and each backslash of the data doubled.
     const ZXing::ByteArray protocol = result.bytesECI();
@@ -45,22 +46,13 @@ SymbolContent read_content(const QImage& image, ZXing::BarcodeFormat format, boo
                            hints));
 }
 
-std::string content_text(const SymbolContent& content) {
-    switch (content.eci) {
-    case -1:
-    case 26: return content.bytes;
-    case 32: return platform::text::gb18030_to_utf8(content.bytes);
-    default: return {};
-    }
-}
-
 const std::vector<CharsetRow>& charset_rows() {
     static const std::vector<CharsetRow> rows = {
-        {"Caf\u00e9 d\u00e9j\u00e0 vu", 32},
-        {"M\u00fcller", 32},
-        {"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432", 32},
-        {"\u5317\u4eac", 32},
-        {"\u738b\u5586 \u6731\u9555\u57fa", 32},
+        {"Caf\u00e9 d\u00e9j\u00e0 vu", 29},
+        {"M\u00fcller", 29},
+        {"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432", 29},
+        {"\u5317\u4eac", 29},
+        {"\u738b\u5586 \u6731\u9555\u57fa", 26},
         {"Plain ASCII 0123\\45", -1},
         {"Zo\u00eb \u00c5ngstr\u00f6m", 26},
         {"\u20ac 5", 26},
@@ -70,7 +62,7 @@ const std::vector<CharsetRow>& charset_rows() {
 }
 
 std::string charset_bytes(const CharsetRow& row) {
-    return row.eci == 32 ? platform::text::utf8_to_cp936(row.text) : row.text;
+    return row.eci == 29 ? platform::text::utf8_to_cp936(row.text) : row.text;
 }
 
 } // namespace testsupport

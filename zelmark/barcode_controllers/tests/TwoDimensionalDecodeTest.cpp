@@ -300,7 +300,7 @@ TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
 }
 
 // Texts of every character set, drawn on screen and printed at 203 dpi: each symbol says which set
-// its bytes are (ECI 32 for code-page-936 bytes beyond ASCII, ECI 26 for UTF-8, none for ASCII)
+// its bytes are (ECI 29 for code-page-936 bytes of GB 2312, ECI 26 for UTF-8, none for ASCII)
 // and reads back byte for byte.
 TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
     testsupport::RecordingMessages messages;

@@ -1,8 +1,8 @@
 // Names of every character set (a spreadsheet's UTF-8 export) read by the text-file reader into the
 // cache and printed to the "PDF file" printer: the QR Code, Data Matrix, PDF417 and MaxiCode of each
 // name say which set their bytes are and read back byte for byte from the rendered page:
-// code-page-936 bytes behind ECI 32, UTF-8 under ECI 26 for a name with a character outside code
-// page 936, plain ASCII with no ECI.
+// code-page-936 bytes behind ECI 29 for a name in GB 2312, UTF-8 under ECI 26 for any other, plain
+// ASCII with no ECI.
 #include <gtest/gtest.h>
 
 #include "platform/printing/DesktopPrinterBackend.h"
@@ -98,5 +98,5 @@ TEST(TextOutsideCodePage936, SpreadsheetOfAccentedNamesReadsBackFromThePrintedPd
     if (!testsupport::have_poppler())
         ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
     print_and_read(testsupport::read_file(std::string(ZM_TEST_DATA "/qr-gbk-latin.csv")),
-                   {{"Caf\u00e9 d\u00e9j\u00e0 vu", 32}, {"M\u00fcller", 32}, {"Zo\u00eb", 26}});
+                   {{"Caf\u00e9 d\u00e9j\u00e0 vu", 29}, {"M\u00fcller", 29}, {"Zo\u00eb", 26}});
 }

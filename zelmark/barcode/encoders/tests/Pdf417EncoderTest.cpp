@@ -263,6 +263,6 @@ TEST(Pdf417Decode, EveryByteReadsBack) {
     ASSERT_TRUE(s);
     const testrender::Decoded d =
         testrender::decode(testrender::render_matrix(s->matrix, 2, 3, 2), ZXing::BarcodeFormat::PDF417);
-    EXPECT_EQ(d.content.eci, 32);
+    EXPECT_EQ(d.content.eci, 29);
     EXPECT_EQ(d.content.bytes, "\xd6\xd0\xce\xc4\x7f\x1d");
 }

@@ -1,7 +1,7 @@
 // Each 2-D encoder says which character set its bytes are: plain ASCII with no ECI, a text wholly
-// in code page 936 as its code-page-936 bytes behind the ECI of GB 18030, any other text as UTF-8
-// under ECI 26. ZXing reads every symbol back byte for byte, and the bytes decoded by their ECI
-// are the text. Micro QR carries no ECI: its code-page-936 bytes stay bare.
+// in GB 2312 as its code-page-936 bytes behind ECI 29, any other text as UTF-8 under ECI 26. ZXing
+// reads every symbol back byte for byte, and its text is the symbol's text. Micro QR carries no ECI: its code-page-936
+// bytes stay bare.
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
