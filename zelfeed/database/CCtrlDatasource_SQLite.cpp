@@ -17,8 +17,10 @@ IMPLEMENT_SERIAL(CCtrlDatasource_SQLite, CObject, 1)
 namespace {
 const char* const kCacheName = "sqlitedbtest.db3";
 // The cache is a throwaway file of this process: no syncing to disk, and the rollback journal
-// kept in memory (rollback still works; only a crash can leave the file damaged).
-const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;";
+// kept in memory (rollback still works; only a crash can leave the file damaged). A select read
+// forward hands its rows over as SQLite steps through them (StepAPI), instead of the driver
+// gathering the whole result in memory first.
+const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;StepAPI=1;";
 // Large pages: fewer page reads and writes for the long tables of a cache. Set on the empty file
 // create_mdb leaves; a file that already holds tables keeps its pages.
 const char* const kCachePageSize = "PRAGMA page_size=65536";

@@ -130,6 +130,7 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
 
 void CDataBase::Close() {
     if (!connected) return;
+    if (batch_open_) end_batch_transaction(false);
     h_->select.reset();
     h_ = std::make_unique<Handles>(); // disconnects and frees connection and environment
     connected = 0;
@@ -238,9 +239,10 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     error_text.clear();
     h_->select = odbc::new_stmt(h_->dbc());
     h_->bound_columns = 0;
+    select_row_ = 0;
     if (!h_->select) return -1;
     SQLHANDLE stmt = h_->select.get();
-    SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    select_text_ = sql;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     last_result = rc;
@@ -263,25 +265,64 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
         h_->select.reset();
         return -1;
     }
+    select_row_ = 1;
     read_row(read_columns);
     return 1;
 }
 
 int CDataBase::Execute_With_Return(const std::string& sql) { return select_and_fetch(sql, true); }
 
+bool CDataBase::rerun_select() {
+    SQLHANDLE stmt = h_->select.get();
+    select_row_ = 0;
+    SQLFreeStmt(stmt, SQL_CLOSE); // the column bindings stay
+    std::string text = select_text_;
+    if (!odbc::ok(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) return false;
+    // Fetch buffers for the columns of the new result.
+    bind_select_columns();
+    return true;
+}
+
 int CDataBase::fetch(int orientation, int offset) {
     if (!connected || !h_->select) return 0;
     SQLHANDLE stmt = h_->select.get();
-    SQLRETURN rc = orientation == SQL_FETCH_NEXT ? SQLFetch(stmt)
-                                                 : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
-    if (odbc::ok(rc)) {
-        read_row(false);
-        return 1;
+    auto failed = [&] {
+        error_text.clear();
+        append_diagnostics(stmt, false);
+        h_->select.reset();
+        select_row_ = 0;
+        return 0;
+    };
+    // The row wanted, counted from 1; 0 or less lies before the first.
+    long long target = select_row_ + 1;
+    switch (orientation) {
+    case SQL_FETCH_NEXT: break;
+    case SQL_FETCH_FIRST: target = 1; break;
+    case SQL_FETCH_PRIOR: target = select_row_ - 1; break;
+    case SQL_FETCH_ABSOLUTE:
+        target = offset;
+        if (offset < 0) {
+            // Counted from the last row: the rows are counted first.
+            if (!rerun_select()) return failed();
+            long long rows = 0;
+            while (odbc::ok(SQLFetch(stmt))) ++rows;
+            target = rows + offset + 1;
+            if (!rerun_select()) return failed();
+        }
+        break;
+    default: return failed();
     }
-    error_text.clear();
-    append_diagnostics(stmt, false);
-    h_->select.reset();
-    return 0;
+    if (target < 1) return failed();
+    // The row in the slots stays there; an earlier one is reached by running the select again.
+    if (target == select_row_) return 1;
+    if (target < select_row_ && !rerun_select()) return failed();
+    while (select_row_ < target) {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (!odbc::ok(rc)) return failed();
+        ++select_row_;
+    }
+    read_row(false);
+    return 1;
 }
 
 int CDataBase::NextMatchingRecord() { return fetch(SQL_FETCH_NEXT, 0); }
@@ -313,6 +354,7 @@ int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
 
 void CDataBase::DropHstmtSelect() {
     if (h_) h_->select.reset();
+    select_row_ = 0;
 }
 
 int CDataBase::ResultColumnCount(const std::string& sql) {
@@ -372,6 +414,9 @@ std::string CDataBase::Quote(const std::string& value) const {
 }
 
 int CDataBase::PrepareInsertSql() {
+    // A batch sent in part and never added is not kept.
+    if (batch_open_) end_batch_transaction(false);
+    batch_failed_ = false;
     pending_.clear();
     shapes_.clear();
     value_bytes_.clear();
@@ -580,38 +625,65 @@ bool CDataBase::add_rows_prepared(const Shape& shape, std::size_t first, std::si
     return true;
 }
 
+bool CDataBase::send_rows() {
+    // Runs of rows with one column list go together.
+    for (std::size_t first = 0; first < pending_.size();) {
+        const std::size_t shape_index = pending_[first].shape;
+        const Shape& shape = shapes_[shape_index];
+        std::size_t end = first;
+        while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
+        if (shape.names.empty()) return false; // a row without columns cannot be inserted
+        const int bulk = add_rows_bulk(shape, first, end);
+        if (bulk < 0 ? !add_rows_prepared(shape, first, end) : bulk != 1) return false;
+        first = end;
+    }
+    return true;
+}
+
+bool CDataBase::end_batch_transaction(bool commit) {
+    SQLHANDLE dbc = h_->dbc();
+    batch_open_ = false;
+    bool ok = odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK));
+    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+        ok = false;
+    return ok;
+}
+
+int CDataBase::SendPendingRecords() {
+    if (!connected || !h_->dbc() || batch_failed_) return 0;
+    if (!batch_open_) {
+        if (!odbc::ok(SQLSetConnectAttr(h_->dbc(), SQL_ATTR_AUTOCOMMIT,
+                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+            batch_failed_ = true;
+            return 0;
+        }
+        batch_open_ = true;
+        error_text.clear();
+    }
+    const bool ok = send_rows();
+    pending_.clear();
+    value_bytes_.clear();
+    value_ends_.clear();
+    if (!ok) batch_failed_ = true;
+    return ok ? 1 : 0;
+}
+
 int CDataBase::AddRecord() {
     if (!connected || !h_->dbc()) {
         show_message(translate("Blank connection handle and  fail to execute"));
         return 0;
     }
     SQLHANDLE dbc = h_->dbc();
-    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        return 0;
-    error_text.clear();
-    bool ok = true;
-    // Runs of rows with one column list go together.
-    for (std::size_t first = 0; ok && first < pending_.size();) {
-        const std::size_t shape_index = pending_[first].shape;
-        const Shape& shape = shapes_[shape_index];
-        std::size_t end = first;
-        while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
-        if (shape.names.empty()) {
-            ok = false; // a row without columns cannot be inserted
-            break;
-        }
-        int bulk = add_rows_bulk(shape, first, end);
-        ok = bulk < 0 ? add_rows_prepared(shape, first, end) : bulk == 1;
-        first = end;
+    if (!batch_open_) {
+        if (batch_failed_) return 0;
+        if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+            return 0;
+        error_text.clear();
     }
-    if (ok) {
-        if (!odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;
-    } else {
-        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
-    }
-    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
-        ok = false;
-    return ok ? 1 : 0;
+    batch_open_ = true;
+    const bool sent = !batch_failed_ && send_rows();
+    if (!sent) batch_failed_ = true;
+    return end_batch_transaction(sent) && sent ? 1 : 0;
 }
 
 int CDataBase::ExeSqlDirect(const char* sql) {
@@ -633,6 +705,10 @@ int CDataBase::ApplySetting(const std::string& sql) {
     if (!stmt) return 0;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    // A PRAGMA that answers with a row is a select, which a driver reading forward runs only as
+    // its rows are fetched.
+    if (odbc::ok(rc))
+        while (odbc::ok(SQLFetch(stmt.get()))) {}
     return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
 }
 
