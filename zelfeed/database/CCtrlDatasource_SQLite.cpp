@@ -24,6 +24,9 @@ const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;StepAPI=1;
 // Large pages: fewer page reads and writes for the long tables of a cache. Set on the empty file
 // create_mdb leaves; a file that already holds tables keeps its pages.
 const char* const kCachePageSize = "PRAGMA page_size=65536";
+// SQLite's own budget for the pages it keeps in memory (2000 KiB), given again for the large pages:
+// counted in pages of the first size, it would keep some 30 MB of them while a table is filled.
+const char* const kCachePageMemory = "PRAGMA cache_size=-2000";
 
 // The private work folder of this process that holds the cache file.
 const std::filesystem::path& cache_folder() {
@@ -65,6 +68,7 @@ int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
 int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
     if (database.Open(conntext::sqlite_text(active_cache_file()) + kCacheSettings, "", "", "") != 1) return 1;
     database.ApplySetting(kCachePageSize);
+    database.ApplySetting(kCachePageMemory);
     return 0;
 }
 

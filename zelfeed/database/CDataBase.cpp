@@ -23,7 +23,10 @@ constexpr std::size_t kBoundWidth = 256;
 constexpr char kEscape = '\x01';
 
 bool needs_escape(std::string_view v) {
-    return v.find_first_of(std::string_view("\0\x01", 2)) != std::string_view::npos;
+    // A plain loop over the bytes (find_first_of looks each byte up in the set).
+    bool found = false;
+    for (const char c : v) found |= static_cast<unsigned char>(c) <= 1;
+    return found;
 }
 
 void append_escaped(std::string& out, std::string_view v) {
@@ -460,6 +463,8 @@ int CDataBase::InsertRecord() {
         if (i) text += ',';
         if (column_values[i].empty()) {
             text += "NULL";
+        } else if (!needs_escape(column_values[i])) {
+            sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
         } else {
             std::string value;
             append_escaped(value, column_values[i]);

@@ -141,9 +141,9 @@ private:
     bool add_rows_prepared(const Shape& shape, std::size_t first, std::size_t end);
 
     std::unique_ptr<Handles> h_;
-    std::string select_text_; // the kept select's text
-    long long select_row_ = 0; // the number of the kept select's row in the slots (1 = the first)
-    bool batch_open_ = false;  // rows of the batch were sent into a transaction not yet ended
+    std::string select_text_;   // the kept select's text
+    long long select_row_ = 0;  // the number of the kept select's row in the slots (1 = the first)
+    bool batch_open_ = false;   // rows of the batch were sent into a transaction not yet ended
     bool batch_failed_ = false; // rows of the batch could not be sent
     std::vector<Shape> shapes_;
     std::vector<Pending> pending_;

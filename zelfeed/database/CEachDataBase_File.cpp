@@ -91,7 +91,7 @@ private:
 };
 
 // The rows sent to the cache at a time while a file is copied, in bytes held.
-constexpr std::size_t kSendBytes = std::size_t(4) << 20;
+constexpr std::size_t kSendBytes = std::size_t(1) << 20;
 
 } // namespace
 
@@ -159,7 +159,8 @@ namespace {
 // The state of the file at `path` now (false when it cannot be had), and whether it had not
 // changed for a while: a file time cannot tell a change within its granularity after a read, so
 // times in whole seconds (some file systems) are trusted 2 s after, finer ones 100 ms after.
-template <class Stamp> bool stamp_of(const std::string& path, const std::string& delimiter, Stamp& stamp, bool& settled) {
+template <class Stamp>
+bool stamp_of(const std::string& path, const std::string& delimiter, Stamp& stamp, bool& settled) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     stamp = Stamp{};
@@ -211,7 +212,8 @@ template <class Visit> bool CEachDataBase_File::scan(Visit&& visit) const {
             ++line;
             if (backup) backup->add(record);
             if (found.widths.size() < values.size()) found.widths.resize(values.size(), 0);
-            for (std::size_t i = 0; i < values.size(); ++i) found.widths[i] = std::max(found.widths[i], values[i].size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                found.widths[i] = std::max(found.widths[i], values[i].size());
             found.columns = std::max(found.columns, static_cast<int>(values.size()));
             if (line == 1) found.first.assign(values.begin(), values.end());
             if (visiting && !visit(line, record, static_cast<const Values&>(values))) {
@@ -332,8 +334,8 @@ CEachDataBase_File::Kept CEachDataBase_File::kept_lines() const {
     scan([&](int line, std::string_view, const Values& values) {
         if (line < first) return true;
         for (std::size_t i = 0; i < n; ++i)
-            holds[i] = columns[i] > 0 &&
-                       satisfies(value_at(values, columns[i]), conditions[i]->operate, conditions[i]->value);
+            holds[i] =
+                columns[i] > 0 && satisfies(value_at(values, columns[i]), conditions[i]->operate, conditions[i]->value);
         long long alive = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (joined[i]) alive = holds[i] ? alive : 0;

@@ -106,7 +106,7 @@ private:
 
     mutable Summary summary_;
     mutable SheetStamp summary_stamp_;
-    mutable bool summary_known_ = false; // summary_ is of the file in summary_stamp_'s state
+    mutable bool summary_known_ = false;   // summary_ is of the file in summary_stamp_'s state
     mutable bool summary_settled_ = false; // the file had not changed for a while when read
     mutable std::string last_failure_;     // why the last reading could not read the file
 };

@@ -17,11 +17,6 @@ namespace zelfeed {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-// The bytes read from the file at a time.
-constexpr std::size_t kChunk = std::size_t(1) << 20;
-// A record whose quoted value stays open over this much text is checked for a closing quote by
-// reading ahead, so that a quote never closed does not hold the rest of the file.
-constexpr std::size_t kLookAhead = std::size_t(4) << 20;
 
 std::string too_large_reason() {
     return platform::text::fill_s(translate("it is larger than %s MB"),
@@ -105,6 +100,25 @@ void split_plain(std::string_view line, const std::string& separator, std::vecto
     out.push_back(value);
 }
 
+// The place of the next byte at or after `i` that is `a`, a line feed or a carriage return (the
+// text's size when there is none), eight bytes at a time.
+std::size_t next_of(std::string_view text, std::size_t i, char a) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t wa = kOnes * static_cast<unsigned char>(a), wlf = kOnes * '\n', wcr = kOnes * '\r';
+    // A byte of x that is zero sets its high bit in zero_bytes(x) (and only bytes at or after the
+    // first zero byte can be wrong, so the lowest set bit is exact).
+    auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::size_t n = text.size();
+    for (std::uint64_t w; i + sizeof w <= n; i += sizeof w) {
+        std::memcpy(&w, text.data() + i, sizeof w);
+        const std::uint64_t hits = zero_bytes(w ^ wa) | zero_bytes(w ^ wlf) | zero_bytes(w ^ wcr);
+        if (hits) return i + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+    }
+    for (; i < n; ++i)
+        if (text[i] == a || text[i] == '\n' || text[i] == '\r') return i;
+    return n;
+}
+
 // Where one record read from a text ends: its text ends at `content_end`, the next record starts
 // at `next`.
 struct RecordEnd {
@@ -122,7 +136,10 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
                  std::string& cooked, Emit&& emit, RecordEnd& out, std::size_t* open_quote) {
     const std::size_t n = text.size();
     const char first = sep.front();
-    auto separator_at = [&](std::size_t i) { return text[i] == first && text.compare(i, sep.size(), sep) == 0; };
+    const bool one_byte = sep.size() == 1;
+    auto separator_at = [&](std::size_t i) {
+        return text[i] == first && (one_byte || text.compare(i, sep.size(), sep) == 0);
+    };
     // The length of the line end at i (LF or CR LF), 0 for none.
     auto line_end_at = [&](std::size_t i) -> std::size_t {
         if (i >= n) return 0;
@@ -131,11 +148,13 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
     };
     // The end of an unquoted run from i: the next separator, line end or the text's end.
     auto plain_end = [&](std::size_t i) {
-        for (; i < n; ++i) {
+        for (;;) {
+            i = next_of(text, i, first);
+            if (i >= n) return n;
             const char c = text[i];
-            if ((c == first && separator_at(i)) || c == '\n' || (c == '\r' && line_end_at(i) != 0)) break;
+            if ((c == first && separator_at(i)) || c == '\n' || (c == '\r' && line_end_at(i) != 0)) return i;
+            ++i;
         }
-        return i;
     };
     for (;;) {
         std::size_t end = n;
@@ -244,12 +263,14 @@ std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::s
         };
         std::size_t i = 0;
         if (!carry.empty() && !raw.empty()) {
-            unit(static_cast<char16_t>(static_cast<unsigned char>(carry[0]) | (static_cast<unsigned char>(raw[0]) << 8)));
+            unit(static_cast<char16_t>(static_cast<unsigned char>(carry[0]) |
+                                       (static_cast<unsigned char>(raw[0]) << 8)));
             carry.clear();
             i = 1;
         }
         for (; i + 1 < raw.size(); i += 2)
-            unit(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8)));
+            unit(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                       (static_cast<unsigned char>(raw[i + 1]) << 8)));
         if (i < raw.size()) carry.assign(1, raw[i]);
         if (last) {
             // An odd last byte is no character; a high surrogate at the end has no low one.
@@ -263,7 +284,8 @@ std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::s
     return npos;
 }
 
-TextRecords::TextRecords(std::string separator) : separator_(std::move(separator)) {
+TextRecords::TextRecords(std::string separator, std::size_t chunk)
+    : separator_(std::move(separator)), chunk_(std::max<std::size_t>(chunk, 1)) {
     quotes_ = !separator_.empty() && separator_.find_first_of("\"\r\n") == std::string::npos;
 }
 
@@ -297,7 +319,7 @@ bool TextRecords::open(const std::string& path) {
         fail(too_large_reason());
         return false;
     }
-    raw_.resize(kChunk);
+    raw_.resize(chunk_);
     // The byte-order mark, if any, says how the text is stored.
     unsigned char head[3] = {};
     ssize_t got = 0;
@@ -318,7 +340,7 @@ bool TextRecords::open(const std::string& path) {
 
 bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {
     std::string carry(head);
-    std::vector<char> buffer(kChunk);
+    std::vector<char> buffer(chunk_);
     for (;;) {
         const std::size_t whole = complete_utf8_prefix(carry);
         if (!platform::text::is_valid_utf8(std::string_view(carry).substr(0, whole))) return false;
@@ -392,7 +414,7 @@ bool TextRecords::quote_closes(std::size_t quote) {
     };
     if (closes_in(std::string_view(text_).substr(quote + 1))) return true;
     Decoder ahead = decoder_;
-    std::vector<char> buffer(kChunk);
+    std::vector<char> buffer(chunk_);
     std::string piece;
     for (std::uint64_t at = offset_;;) {
         const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(at));
@@ -451,7 +473,9 @@ bool TextRecords::next(std::string_view& record, std::vector<std::string_view>& 
                 pos_ = after;
                 return true;
             }
-            if (open_quote != npos && text_.size() - pos_ >= kLookAhead) {
+            // A record whose quoted value stays open over this much text is checked for a closing
+            // quote by reading ahead, so that a quote never closed does not hold the rest of the file.
+            if (open_quote != npos && text_.size() - pos_ >= 4 * chunk_) {
                 const std::uint64_t at = text_base_ + open_quote;
                 if (at != checked_quote_) {
                     (quote_closes(open_quote) ? checked_quote_ : unclosed_quote_) = at;
@@ -467,7 +491,7 @@ bool TextRecords::next(std::string_view& record, std::vector<std::string_view>& 
             text_base_ += pos_;
             pos_ = 0;
         }
-        if (!read_more(std::max(kChunk, text_.size()))) return false;
+        if (!read_more(std::max(chunk_, text_.size()))) return false;
     }
 }
 

@@ -30,7 +30,9 @@ public:
     // The largest file read; a larger one is refused.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
 
-    explicit TextRecords(std::string separator);
+    // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
+    // is checked for its closing quote by reading ahead.
+    explicit TextRecords(std::string separator, std::size_t chunk = std::size_t(1) << 20);
     ~TextRecords();
     TextRecords(const TextRecords&) = delete;
     TextRecords& operator=(const TextRecords&) = delete;
@@ -51,13 +53,15 @@ public:
     // Why the file could not be read, translated ("" when it could): the system's reason, or that
     // it is not a regular file or is too large.
     const std::string& failure() const { return failure_; }
+    // The text held now: the record being read and what was read after it.
+    std::size_t held_bytes() const { return text_.size(); }
 
     // Turns raw bytes of the file into UTF-8 text, piece by piece.
     struct Decoder {
         enum class Mode { ascii_so_far, utf8, gb18030, utf16 };
         Mode mode = Mode::ascii_so_far;
-        std::string carry;  // bytes of a character that goes on in the next piece
-        char16_t high = 0;  // a high surrogate waiting for its low one
+        std::string carry; // bytes of a character that goes on in the next piece
+        char16_t high = 0; // a high surrogate waiting for its low one
         // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`. In
         // mode ascii_so_far, returns the place of the first byte that is not ASCII, which is left
         // undecoded (npos when there is none); the caller decides the mode and hands the rest on.
@@ -81,15 +85,16 @@ private:
     void fail(std::string why);
 
     std::string separator_;
+    std::size_t chunk_;
     bool quotes_ = false;
     int fd_ = -1;
     std::uint64_t offset_ = 0; // file offset of the next byte to read
     Decoder decoder_;
     std::vector<char> raw_;
-    std::string text_;           // decoded text from the record being read on
-    std::size_t pos_ = 0;        // where the record being read starts in text_
+    std::string text_;            // decoded text from the record being read on
+    std::size_t pos_ = 0;         // where the record being read starts in text_
     std::uint64_t text_base_ = 0; // how much text came before text_[0]
-    bool final_ = false;         // text_ holds the end of the file
+    bool final_ = false;          // text_ holds the end of the file
     // A quote of the text (counted from the start of the file's text) known never to close.
     std::uint64_t unclosed_quote_ = UINT64_MAX;
     std::uint64_t checked_quote_ = UINT64_MAX; // a quote known to close

@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
+
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's allocator interface (gcc ships the functions without their header).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
 
 #include "platform/archive/Archive.h"
 #include "tests/common/OdbcRegistry.h"
@@ -444,4 +455,105 @@ TEST_F(CacheFill, FullCacheSaysWhyAndWhere) {
     const std::string& text = messages.messages.front().text;
     EXPECT_EQ(text.rfind("AddRecord failed!\n" + CCtrlDatasource_SQLite::cache_file_path() + ":\n", 0), 0u) << text;
     EXPECT_NE(text.find("full"), std::string::npos) << text;
+}
+
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// The growth of the heap (every allocation of the process: ours, the driver's and SQLite's) while
+// a measure runs, and its peak.
+struct HeapMeter {
+    static inline std::atomic<bool> on{false};
+    static inline std::atomic<long long> live{0}, peak{0};
+    static void on_malloc(const volatile void*, std::size_t size) {
+        if (!on.load(std::memory_order_relaxed)) return;
+        const long long now = live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+        for (long long p = peak.load(); now > p && !peak.compare_exchange_weak(p, now);) {}
+    }
+    static void on_free(const volatile void* ptr) {
+        if (on.load(std::memory_order_relaxed))
+            live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(ptr)));
+    }
+    // The peak growth of the heap while `body` runs.
+    template <class F> static long long peak_of(F&& body) {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&on_malloc, &on_free) != 0;
+        if (!installed) return -1;
+        live = 0;
+        peak = 0;
+        on = true;
+        body();
+        on = false;
+        return peak;
+    }
+};
+#endif
+
+// A file of `rows` records of eight values and a header.
+std::filesystem::path rows_file(const std::filesystem::path& dir, int rows) {
+    const auto path = dir / ("rows" + std::to_string(rows) + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    out << "c1,c2,c3,c4,c5,c6,c7,c8\n";
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= 8; ++c) out << (c > 1 ? "," : "") << "value" << r << "_" << c;
+        out << "\n";
+    }
+    return path;
+}
+
+} // namespace
+
+// The cache is filled from a text file record by record, and the print loop reads it back the
+// same way: the memory that takes does not grow with the file. A batch sent in parts is still one
+// transaction: a row refused at the end leaves none of the file's rows in the cache.
+TEST_F(CacheFill, MemoryFollowsTheRecordsNotTheFile) {
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the heap is measured through AddressSanitizer's allocation hooks";
+#else
+    auto fill_and_read = [&](const std::filesystem::path& file, int expected) -> long long {
+        CAllDataBase_SQLite print;
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "Rows";
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(file.string(), ",");
+        CEachTable* t = nullptr;
+        EXPECT_EQ(db->create_table(TableInfo{file.filename().string(), "TABLE", ""}, "file", &t), 0);
+        if (print.open() != 0) return -1;
+        int rows = 0, columns = 0, right = 0;
+        const long long peak = HeapMeter::peak_of([&] {
+            EXPECT_EQ(print.build_data(&rows, &columns), 0) << print.local_cache.database.error_text;
+            unsigned counter = 1;
+            print.first(&counter, rows, columns);
+            std::string value;
+            for (; counter <= static_cast<unsigned>(rows); ++counter) {
+                print.get_field_value(&value, "file_c8");
+                right += value == "value" + std::to_string(counter) + "_8";
+                print.next(&counter, rows, columns);
+            }
+        });
+        print.close();
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(right, expected);
+        return peak;
+    };
+    fill_and_read(rows_file(dir.path(), 100), 100); // what is made once per process
+    const auto small = rows_file(dir.path(), 15000), large = rows_file(dir.path(), 45000);
+    const long long small_peak = fill_and_read(small, 15000), large_peak = fill_and_read(large, 45000);
+    ASSERT_GT(small_peak, 0);
+    // Three times the records, 3 MB more of file: the peak grows by less than a megabyte (SQLite's
+    // pages in memory reach their bound of 2000 KiB).
+    EXPECT_LT(large_peak - small_peak, 1 << 20) << small_peak << " and " << large_peak << " bytes at most";
+
+    // The last row is refused after the rows before it were sent.
+    add_file("Last", "t", testsupport::read_file(small) + "refused\n");
+    ASSERT_EQ(set.open(), 0);
+    ASSERT_EQ(set.local_cache.database.Execute("create table [Last](\"t_c1\" TEXT CHECK(t_c1 <> 'refused'),"
+                                               "t_c2,t_c3,t_c4,t_c5,t_c6,t_c7,t_c8);"),
+              1);
+    CEachDataBase_Base* last = set.GetEachDataBase_Base("Last");
+    EXPECT_EQ(last->put_data_to_local_database(set.local_cache, last->source), 1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text.rfind("AddRecord failed!\n", 0), 0u) << messages.messages.back().text;
+    EXPECT_NE(messages.messages.back().text.find("CHECK constraint failed"), std::string::npos);
+    EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Last]"), 0);
+#endif
 }
