@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "zelfeed/database/DatabaseMessages.h"
@@ -66,6 +67,17 @@ void unescape(std::string& v) {
 // prepared way.
 constexpr std::size_t kBulkInsertTextLimit = 200;
 
+// SQLite's result codes for a write the system refused: the disk is full, or an I/O error.
+bool refused_write(int code) {
+    const int primary = code & 0xFF;
+    return primary == 13 || primary == 10;
+}
+
+// Whether a system error number is one of a write the system refused.
+bool write_error(int number) {
+    return number == ENOSPC || number == EDQUOT || number == EFBIG || number == EIO || number == EROFS;
+}
+
 std::size_t quoted_length(std::string_view name) {
     return name.size() + 2 + static_cast<std::size_t>(std::count(name.begin(), name.end(), '"'));
 }
@@ -98,12 +110,23 @@ void CDataBase::ensure_slots(int n) {
     if (quote_flags.size() < size) quote_flags.resize(size, 1);
 }
 
-void CDataBase::append_diagnostics(void* stmt, bool keep_last_only) {
-    for (const odbc::DiagRecord& d : odbc::diag_records(SQL_HANDLE_STMT, stmt)) {
+void CDataBase::append_diagnostics(void* stmt, bool keep_last_only, short handle_type) {
+    for (const odbc::DiagRecord& d : odbc::diag_records(handle_type, stmt)) {
         std::string line = "\t\t" + d.message + "\n";
         if (keep_last_only) error_text = line;
         else error_text += line;
+        error_native = d.native;
     }
+    // SQLite says only that the disk is full or that a write failed: the system's own reason is the
+    // error number its refused write left.
+    if (refused_write(error_native) && error_system.empty() && write_error(call_errno_))
+        error_system = std::strerror(call_errno_);
+}
+
+void CDataBase::clear_error() {
+    error_text.clear();
+    error_native = 0;
+    error_system.clear();
 }
 
 int CDataBase::Open(const std::string& source, const std::string& table, const std::string& user,
@@ -112,7 +135,7 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
     h_ = std::make_unique<Handles>();
     data_source = source;
     target_table = table;
-    error_text.clear();
+    clear_error();
     std::string text = source;
     // Braced values, so a ";" in them cannot add attributes to the connection text.
     if (!user.empty()) text += ";UID=" + sql::quoted(user, '{', '}', '}');
@@ -125,7 +148,10 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
     }
     // Keep the driver manager's reason, then give the handles back.
     std::vector<odbc::DiagRecord> diag = odbc::diag_records(SQL_HANDLE_DBC, h_->dbc());
-    if (!diag.empty()) error_text = "\t\t" + diag.front().message + "\n";
+    if (!diag.empty()) {
+        error_text = "\t\t" + diag.front().message + "\n";
+        error_native = diag.front().native;
+    }
     h_ = std::make_unique<Handles>();
     connected = 0;
     return 0;
@@ -142,17 +168,19 @@ void CDataBase::Close() {
 odbc::StmtHandle CDataBase::one_off_statement() {
     if (!connected) return odbc::StmtHandle();
     DropHstmtSelect();
-    error_text.clear();
+    clear_error();
     return odbc::new_stmt(h_->dbc());
 }
 
 int CDataBase::Execute(const std::string& sql) {
-    error_text.clear();
+    clear_error();
     last_sql = sql;
     odbc::StmtHandle stmt = one_off_statement();
     if (!stmt) return 0;
     std::string text = sql;
+    errno = 0;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    call_errno_ = errno;
     last_result = rc;
     if (odbc::ok(rc) || rc == SQL_NO_DATA) {
         SQLEndTran(SQL_HANDLE_DBC, h_->dbc(), SQL_COMMIT);
@@ -239,7 +267,7 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     if (!connected) return -1;
     DropHstmtSelect();
     last_sql = sql;
-    error_text.clear();
+    clear_error();
     h_->select = odbc::new_stmt(h_->dbc());
     h_->bound_columns = 0;
     select_row_ = 0;
@@ -290,7 +318,7 @@ int CDataBase::fetch(int orientation, int offset) {
     if (!connected || !h_->select) return 0;
     SQLHANDLE stmt = h_->select.get();
     auto failed = [&] {
-        error_text.clear();
+        clear_error();
         append_diagnostics(stmt, false);
         h_->select.reset();
         select_row_ = 0;
@@ -561,7 +589,9 @@ int CDataBase::add_rows_bulk(const Shape& shape, std::size_t first, std::size_t 
             }
             offset += rows * widths[c];
         }
+        errno = 0;
         SQLRETURN rc = SQLBulkOperations(stmt, SQL_ADD);
+        call_errno_ = errno;
         call_result = rc;
         if (!odbc::ok(rc)) {
             // Refused before adding anything (the driver takes some column lists for no table's):
@@ -620,7 +650,9 @@ bool CDataBase::add_rows_prepared(const Shape& shape, std::size_t first, std::si
                              v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()), static_cast<SQLLEN>(v.size()),
                              &i);
         }
+        errno = 0;
         SQLRETURN rc = SQLExecute(stmt.get());
+        call_errno_ = errno;
         call_result = rc;
         if (!odbc::ok(rc) && rc != SQL_NO_DATA) {
             append_diagnostics(stmt.get(), false);
@@ -648,7 +680,11 @@ bool CDataBase::send_rows() {
 bool CDataBase::end_batch_transaction(bool commit) {
     SQLHANDLE dbc = h_->dbc();
     batch_open_ = false;
+    errno = 0;
     bool ok = odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK));
+    call_errno_ = errno;
+    // A commit writes what the cache could not keep in memory: why it failed is the driver's.
+    if (!ok) append_diagnostics(dbc, false, SQL_HANDLE_DBC);
     if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
         ok = false;
     return ok;
@@ -663,7 +699,7 @@ int CDataBase::SendPendingRecords() {
             return 0;
         }
         batch_open_ = true;
-        error_text.clear();
+        clear_error();
     }
     const bool ok = send_rows();
     pending_.clear();
@@ -683,7 +719,7 @@ int CDataBase::AddRecord() {
         if (batch_failed_) return 0;
         if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
             return 0;
-        error_text.clear();
+        clear_error();
     }
     batch_open_ = true;
     const bool sent = !batch_failed_ && send_rows();

@@ -26,6 +26,8 @@ public:
     int last_result = 0; // ODBC return code of the last connect or execution
     std::string last_sql;
     std::string error_text;   // diagnostics of the last failure
+    int error_native = 0;     // the driver's own code of its last diagnostic (SQLite's result code)
+    std::string error_system; // the system's reason for a write that SQLite reported refused
     std::string data_source;  // connection text given to Open
     std::string target_table; // table of the insert batch
     int column_count = 0;
@@ -127,7 +129,9 @@ private:
     void read_row(bool read_names);
     // Binds the kept select's columns to fetch buffers (values that fit are read from there).
     void bind_select_columns();
-    void append_diagnostics(void* stmt, bool keep_last_only);
+    // The diagnostics of a statement (or of the connection, with its handle type) into error_text.
+    void append_diagnostics(void* handle, bool keep_last_only, short handle_type = 3 /* SQL_HANDLE_STMT */);
+    void clear_error();
     void ensure_slots(int n);
     // Value k of the pending rows (empty = NULL).
     std::string_view pending_value(std::size_t k) const {
@@ -141,6 +145,7 @@ private:
     bool add_rows_prepared(const Shape& shape, std::size_t first, std::size_t end);
 
     std::unique_ptr<Handles> h_;
+    int call_errno_ = 0;        // the system's error number the last call that writes left (0 for none)
     std::string select_text_;   // the kept select's text
     long long select_row_ = 0;  // the number of the kept select's row in the slots (1 = the first)
     bool batch_open_ = false;   // rows of the batch were sent into a transaction not yet ended

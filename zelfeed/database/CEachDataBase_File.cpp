@@ -26,7 +26,7 @@ IMPLEMENT_SERIAL(CEachDataBase_File, CEachDataBase_Base, 1)
 
 namespace {
 
-using Values = std::vector<std::string_view>;
+using RecordValues = std::vector<std::string_view>;
 
 // Whether a cell satisfies one search condition (texts compared byte by byte).
 bool satisfies(std::string_view cell, const std::string& operate, const std::string& value) {
@@ -40,12 +40,12 @@ bool satisfies(std::string_view cell, const std::string& operate, const std::str
     return false;
 }
 
-std::string_view value_at(const Values& values, int column) {
+std::string_view value_at(const RecordValues& values, int column) {
     if (column < 1 || column > static_cast<int>(values.size())) return {};
     return values[static_cast<std::size_t>(column - 1)];
 }
 
-std::string row_text(const Values& values) {
+std::string row_text(const RecordValues& values) {
     std::string text;
     for (const auto& v : values) {
         if (v.empty()) text += "null^~";
@@ -54,7 +54,7 @@ std::string row_text(const Values& values) {
     return text;
 }
 
-bool ends_with_xls(const std::string& path) {
+bool spreadsheet_name(const std::string& path) {
     return path.size() >= 4 && platform::text::to_lower(path.substr(path.size() - 4)) == ".xls";
 }
 
@@ -194,7 +194,7 @@ template <class Visit> bool CEachDataBase_File::scan(Visit&& visit) const {
     bool whole = false;
     std::string why;
     auto run = [&](BackupCopy* backup) {
-        if (ends_with_xls(source)) {
+        if (spreadsheet_name(source)) {
             // A spreadsheet's name: no lines.
             whole = true;
             return true;
@@ -205,7 +205,7 @@ template <class Visit> bool CEachDataBase_File::scan(Visit&& visit) const {
             return false;
         }
         std::string_view record;
-        Values values;
+        RecordValues values;
         int line = 0;
         bool visiting = true;
         while (file.next(record, values)) {
@@ -216,7 +216,7 @@ template <class Visit> bool CEachDataBase_File::scan(Visit&& visit) const {
                 found.widths[i] = std::max(found.widths[i], values[i].size());
             found.columns = std::max(found.columns, static_cast<int>(values.size()));
             if (line == 1) found.first.assign(values.begin(), values.end());
-            if (visiting && !visit(line, record, static_cast<const Values&>(values))) {
+            if (visiting && !visit(line, record, static_cast<const RecordValues&>(values))) {
                 visiting = false;
                 // What is known of the file is kept: only a reading that knows nothing new stops.
                 if (backup_current) return true;
@@ -270,7 +270,7 @@ const CEachDataBase_File::Summary& CEachDataBase_File::summary() const {
     const bool known = stamp_of(source, delimiter, stamp, settled);
     const bool current = known && summary_known_ && summary_settled_ && stamp == summary_stamp_ &&
                          (summary_.lines == 0 || ::access((source + ".bak").c_str(), F_OK) == 0);
-    if (!current) scan([](int, std::string_view, const Values&) { return true; });
+    if (!current) scan([](int, std::string_view, const RecordValues&) { return true; });
     return summary_;
 }
 
@@ -331,7 +331,7 @@ CEachDataBase_File::Kept CEachDataBase_File::kept_lines() const {
     std::vector<long long> after(n, 0);
     std::vector<char> holds(n);
     const int first = first_record_line();
-    scan([&](int line, std::string_view, const Values& values) {
+    scan([&](int line, std::string_view, const RecordValues& values) {
         if (line < first) return true;
         for (std::size_t i = 0; i < n; ++i)
             holds[i] =
@@ -364,7 +364,7 @@ template <class Visit> void CEachDataBase_File::visit_kept(const Kept& kept, int
     if (from > to || to < 1) return;
     const int first = first_record_line();
     if (kept.all) {
-        scan([&](int line, std::string_view, const Values& values) {
+        scan([&](int line, std::string_view, const RecordValues& values) {
             if (line < first) return true;
             const int number = line - first + 1;
             if (number >= from) visit(number, values);
@@ -383,7 +383,7 @@ template <class Visit> void CEachDataBase_File::visit_kept(const Kept& kept, int
             for (int c : segment.conditions)
                 columns.push_back(_get_columnNum_from_regionName(conditions[static_cast<std::size_t>(c)]->field));
             int number = before;
-            scan([&](int line, std::string_view, const Values& values) {
+            scan([&](int line, std::string_view, const RecordValues& values) {
                 if (line < first) return true;
                 for (std::size_t k = 0; k < columns.size(); ++k) {
                     const CSearch_condition& c = *conditions[static_cast<std::size_t>(segment.conditions[k])];
@@ -508,7 +508,7 @@ int CEachDataBase_File::FetchData(int first_row) {
         wanted.resize(static_cast<std::size_t>(hi - lo + 1), false);
         wanted[static_cast<std::size_t>(number - lo)] = true;
     }
-    visit_kept(kept, lo, hi, [&](int number, const Values& values) {
+    visit_kept(kept, lo, hi, [&](int number, const RecordValues& values) {
         if (wanted[static_cast<std::size_t>(number - lo)]) row_texts[number] = row_text(values);
     });
     return 0;
@@ -539,7 +539,7 @@ int CEachDataBase_File::fetch_table_data(int first_row, const CEachTable* table,
         if (line >= 1 && line <= total) last = std::max(last, line);
     }
     if (last == 0) return 0;
-    scan([&](int line, std::string_view, const Values& values) {
+    scan([&](int line, std::string_view, const RecordValues& values) {
         if (line > last) return false;
         auto entry = row_texts.find(key(line));
         if (entry == row_texts.end() || key(line) == 0) return true;
@@ -559,7 +559,7 @@ int CEachDataBase_File::get_column_data(const std::string& /*table*/, const std:
     int column = _get_columnNum_from_regionName(field);
     if (column == 0) return 0;
     const int first = first_record_line();
-    scan([&](int line, std::string_view, const Values& values) {
+    scan([&](int line, std::string_view, const RecordValues& values) {
         if (line >= first) out.emplace_back(value_at(values, column));
         return true;
     });
@@ -587,7 +587,7 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
     // The records go to the cache as they are read, a few megabytes at a time, all in the batch's
     // one transaction.
     bool sent = true;
-    auto insert = [&](const Values& record) {
+    auto insert = [&](const RecordValues& record) {
         // A line wider than the table (the file changed since its fields were read) keeps the
         // values that have a column.
         const std::size_t n = std::min(record.size(), names.size());
@@ -604,10 +604,11 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource_SQLite& cach
                                                [](const auto& c) { return c != nullptr; });
     if (!filtered) {
         const int first = first_record_line();
-        read = scan([&](int line, std::string_view, const Values& values) { return line < first || insert(values); });
+        read = scan(
+            [&](int line, std::string_view, const RecordValues& values) { return line < first || insert(values); });
     } else {
         const Kept kept = kept_lines();
-        visit_kept(kept, 1, kept.count, [&](int, const Values& values) {
+        visit_kept(kept, 1, kept.count, [&](int, const RecordValues& values) {
             if (sent) insert(values);
         });
         read = last_failure_.empty();
@@ -638,7 +639,7 @@ int CEachDataBase_File::_put_file_data_to_recordset(CCtrlDatasource& jet) {
     bool copied = com_guarded(
         [&] {
             AdoRecordset& target = *jet.recordset;
-            visit_kept(kept, 1, kept.count, [&](int, const Values& values) {
+            visit_kept(kept, 1, kept.count, [&](int, const RecordValues& values) {
                 target.AddNew();
                 // Empty values stay NULL; values past the table's last column have no field.
                 for (long i = 0; i < static_cast<long>(values.size()) && i < target.FieldCount(); ++i)
@@ -665,7 +666,7 @@ int CEachDataBase_File::_read_data(const std::string& path, std::string& out) co
 }
 
 std::string CEachDataBase_File::read_failure() const {
-    if (ends_with_xls(source)) return {};
+    if (spreadsheet_name(source)) return {};
     TextRecords file(delimiter);
     if (!file.open(source)) return source + ": " + file.failure();
     // A file that opens but could not be read to its end the last time.

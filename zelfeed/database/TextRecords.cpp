@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string too_large_reason() {
+std::string larger_than_bound() {
     return platform::text::fill_s(translate("it is larger than %s MB"),
                                   std::to_string(TextRecords::kMaxFileBytes >> 20));
 }
@@ -316,7 +316,7 @@ bool TextRecords::open(const std::string& path) {
         return false;
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-        fail(too_large_reason());
+        fail(larger_than_bound());
         return false;
     }
     raw_.resize(chunk_);
@@ -386,7 +386,7 @@ bool TextRecords::read_more(std::size_t want) {
         }
         offset_ += static_cast<std::uint64_t>(got);
         if (offset_ > kMaxFileBytes) {
-            fail(too_large_reason());
+            fail(larger_than_bound());
             return false;
         }
         decode_piece(std::string_view(raw_.data(), static_cast<std::size_t>(got)), false, offset_);

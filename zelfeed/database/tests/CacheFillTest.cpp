@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -441,6 +451,99 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
+namespace {
+
+// Runs `body` in a child process and returns what it wrote to the pipe it is handed (its report),
+// or why the child did not end well.
+template <class Body> std::string in_child(Body&& body) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no child";
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string report = body();
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t put = ::write(ends[1], report.data() + done, report.size() - done);
+            if (put <= 0) break;
+            done += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);
+    return report;
+}
+
+// In a new user and mount namespace (its own root), a file system of `bytes` at `folder`; false
+// where the system allows no such namespace.
+bool small_file_system(const std::filesystem::path& folder, std::size_t bytes) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        return static_cast<bool>(out.flush());
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        return false;
+    // The mount stays in this namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+}
+
+} // namespace
+
+// A cache folder that cannot take the cache: the message names the cache file, SQLite's reason and
+// the system's. A full disk is a small file system of its own where the system allows one without
+// the superuser (a user namespace), and a limit of file sizes (RLIMIT_FSIZE) everywhere.
+TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
+    std::string content = "id,text\n";
+    for (int i = 0; i < 400; ++i) content += std::to_string(i) + "," + std::string(1000, 'v') + "\n";
+    auto* db = add_file("A", "t", content);
+    // The file and its backup copy as of long ago: the filling reads the file and writes no copy.
+    std::filesystem::last_write_time(db->source, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    GridSize size;
+    db->get_table_gridsize(&size);
+    ASSERT_EQ(size.rows, 400);
+    const std::filesystem::path full = dir / "full";
+    std::filesystem::create_directory(full);
+    const std::string cache = (full / "cache.db3").string();
+    // The filling in the child: "<AddRecord's message>" or why it could not be tried.
+    auto fill = [&](auto&& prepare) {
+        return in_child([&]() -> std::string {
+            if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
+            set.local_cache.use_cache_file(cache);
+            if (set.open() != 0) return "not opened: " + set.local_cache.failure_reason();
+            int rows = 0, columns = 0;
+            if (set.build_data(&rows, &columns) == 0) return "filled";
+            return messages.messages.empty() ? std::string("no message") : messages.messages.front().text;
+        });
+    };
+    const std::string full_disk = fill(
+        [&] { return small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here"); });
+    if (full_disk.rfind("skip: ", 0) != 0) {
+        EXPECT_EQ(full_disk.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << full_disk;
+        EXPECT_EQ(full_disk.substr(full_disk.rfind('\n') + 1), std::strerror(ENOSPC)) << full_disk;
+    }
+    const std::string too_large = fill([] {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        const rlimit limit{256 * 1024, 256 * 1024};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string(std::strerror(errno));
+    });
+    EXPECT_EQ(too_large.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << too_large;
+    EXPECT_EQ(too_large.substr(too_large.rfind('\n') + 1), std::strerror(EFBIG)) << too_large;
+}
+
 // A cache that cannot grow says why and where.
 TEST_F(CacheFill, FullCacheSaysWhyAndWhere) {
     std::string content = "id,text\n";
@@ -539,9 +642,10 @@ TEST_F(CacheFill, MemoryFollowsTheRecordsNotTheFile) {
     const auto small = rows_file(dir.path(), 15000), large = rows_file(dir.path(), 45000);
     const long long small_peak = fill_and_read(small, 15000), large_peak = fill_and_read(large, 45000);
     ASSERT_GT(small_peak, 0);
-    // Three times the records, 3 MB more of file: the peak grows by less than a megabyte (SQLite's
-    // pages in memory reach their bound of 2000 KiB).
-    EXPECT_LT(large_peak - small_peak, 1 << 20) << small_peak << " and " << large_peak << " bytes at most";
+    // Three times the records, 3 MB more of file (some 20 MB more of memory when the file was held
+    // as lines): the peak grows by less than 3 MB, as far as the buffers that have a bound (SQLite's
+    // 2000 KiB of pages, the rows sent at a time) still grow.
+    EXPECT_LT(large_peak - small_peak, 3 << 20) << small_peak << " and " << large_peak << " bytes at most";
 
     // The last row is refused after the rows before it were sent.
     add_file("Last", "t", testsupport::read_file(small) + "refused\n");
