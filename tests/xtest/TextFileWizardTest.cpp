@@ -115,9 +115,11 @@ TEST(TextFileWizard, AFileTheReaderRefusesIsNotAttachedAndNextSaysWhy) {
 TEST(WorkFolder, WithoutATemporaryFolderANewLabelSaysWhyAndTheProgramStaysUp) {
     testsupport::TempDir work;
     Session s(work.path());
-    // Neither the runtime folder nor the temporary folder the environment names is there.
-    fs::remove_all(s.work() / "run");
+    // Neither the runtime folder nor the temporary folder the environment names is there (the
+    // runtime folder's name left to a link to nothing, which Qt cannot make a folder of).
     const std::string missing = (s.work() / "no-tmp").string();
+    fs::remove_all(s.work() / "run");
+    fs::create_symlink(s.work() / "nowhere", s.work() / "run");
     ScopedEnv tmp("TMPDIR", missing.c_str());
     run_guarded(s, "work_folder", [&] {
         s.start();
