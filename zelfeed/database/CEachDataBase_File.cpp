@@ -335,7 +335,9 @@ CEachDataBase_File::Kept CEachDataBase_File::kept_lines() const {
         if (line < first) return true;
         for (std::size_t i = 0; i < n; ++i)
             holds[i] =
-                columns[i] > 0 && satisfies(value_at(values, columns[i]), conditions[i]->operate, conditions[i]->value);
+                columns[i] > 0 && satisfies(value_at(values, columns[i]), conditions[i]->operate, conditions[i]->value)
+                    ? 1
+                    : 0;
         long long alive = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (joined[i]) alive = holds[i] ? alive : 0;
@@ -505,7 +507,7 @@ int CEachDataBase_File::FetchData(int first_row) {
             lo = number;
         }
         if (number > hi) hi = number;
-        wanted.resize(static_cast<std::size_t>(hi - lo + 1), false);
+        wanted.resize(static_cast<std::size_t>(hi - lo) + 1, false);
         wanted[static_cast<std::size_t>(number - lo)] = true;
     }
     visit_kept(kept, lo, hi, [&](int number, const RecordValues& values) {

@@ -589,11 +589,10 @@ struct HeapMeter {
         return peak;
     }
 };
-#endif
 
 // A file of `rows` records of eight values and a header.
 std::filesystem::path rows_file(const std::filesystem::path& dir, int rows) {
-    const auto path = dir / ("rows" + std::to_string(rows) + ".csv");
+    auto path = dir / ("rows" + std::to_string(rows) + ".csv");
     std::ofstream out(path, std::ios::binary);
     out << "c1,c2,c3,c4,c5,c6,c7,c8\n";
     for (int r = 1; r <= rows; ++r) {
@@ -602,6 +601,7 @@ std::filesystem::path rows_file(const std::filesystem::path& dir, int rows) {
     }
     return path;
 }
+#endif
 
 } // namespace
 
