@@ -4,8 +4,11 @@
 // memory), then every row read back. Both run on the cores this process may use (run it under
 // `taskset -c <core>`: the sqlite3 process inherits the pinning). Prints the ratio of the two
 // times (sqlite3 / cache; higher is better, the aim is 0.5 or more): the median and the spread
-// over the repetitions when run with --benchmark_repetitions.
+// over the repetitions when run with --benchmark_repetitions. BM_CacheFillPeak gives the peak
+// resident memory that filling the cache from 100,000 and 1,000,000 such rows and reading them back
+// adds, beside the file's size: the peak, the peak over the file's size and the peak per record.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <map>
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,54 +36,103 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 8;
 
-const std::filesystem::path& data_file() {
-    static const std::filesystem::path path = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("zelfeed_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        auto p = dir / "rows.csv";
-        std::ofstream out(p, std::ios::binary);
-        for (int c = 1; c <= kColumns; ++c) out << (c > 1 ? "," : "") << "col" << c;
-        out << "\n";
-        for (int r = 1; r <= kRows; ++r) {
-            for (int c = 1; c <= kColumns; ++c) out << (c > 1 ? "," : "") << "value" << r << "_" << c;
-            out << "\n";
-        }
-        return p;
+const std::filesystem::path& data_folder() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("zelfeed_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
     }();
+    return dir;
+}
+
+// A header of kColumns names and `rows` rows of values "value<row>_<column>".
+std::filesystem::path write_rows(int rows) {
+    auto p = data_folder() / ("rows" + std::to_string(rows) + ".csv");
+    if (std::filesystem::exists(p)) return p;
+    std::ofstream out(p, std::ios::binary);
+    for (int c = 1; c <= kColumns; ++c) out << (c > 1 ? "," : "") << "col" << c;
+    out << "\n";
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) out << (c > 1 ? "," : "") << "value" << r << "_" << c;
+        out << "\n";
+    }
+    return p;
+}
+
+const std::filesystem::path& data_file() {
+    static const std::filesystem::path path = write_rows(kRows);
     return path;
+}
+
+// Fills the cache from the file and reads every record back; "" when every record came back with
+// its own last value, else what went wrong.
+std::string fill_and_read(const std::string& path, int expected_rows) {
+    zelfeed::CAllDataBase_SQLite set;
+    auto* db = static_cast<zelfeed::CEachDataBase_File*>(set.NewEachDataBase_Base(6));
+    db->alias = "Text1";
+    db->first_row_names = 1;
+    db->get_setting_from_wizard(path, ",");
+    zelfeed::CEachTable* table = nullptr;
+    db->create_table(zelfeed::TableInfo{"rows.csv", "TABLE", ""}, "file", &table);
+    if (set.open() != 0) return "cache connection failed";
+    int rows = 0, columns = 0;
+    if (set.build_data(&rows, &columns) != 0 || rows != expected_rows) return "cache filling failed";
+    std::string value;
+    unsigned counter = 1;
+    int wrong = 0;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        set.get_field_value(&value, "file_col8");
+        // Checked at a few rows only: the comparison is not what is timed.
+        if ((counter & 0x3FFF) == 1 || counter == static_cast<unsigned>(rows))
+            wrong += value != "value" + std::to_string(counter) + "_8";
+        benchmark::DoNotOptimize(value);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return wrong == 0 ? std::string() : "records came back wrong";
 }
 
 void BM_CacheFillAndRead(benchmark::State& state) {
     const std::string path = data_file().string();
     for (auto _ : state) {
-        zelfeed::CAllDataBase_SQLite set;
-        auto* db = static_cast<zelfeed::CEachDataBase_File*>(set.NewEachDataBase_Base(6));
-        db->alias = "Text1";
-        db->first_row_names = 1;
-        db->get_setting_from_wizard(path, ",");
-        zelfeed::CEachTable* table = nullptr;
-        db->create_table(zelfeed::TableInfo{"rows.csv", "TABLE", ""}, "file", &table);
-        if (set.open() != 0) {
-            state.SkipWithError("cache connection failed");
+        if (const std::string why = fill_and_read(path, kRows); !why.empty()) {
+            state.SkipWithError(why.c_str());
             break;
         }
-        int rows = 0, columns = 0;
-        if (set.build_data(&rows, &columns) != 0 || rows != kRows) {
-            state.SkipWithError("cache filling failed");
-            break;
-        }
-        std::string value;
-        unsigned counter = 1;
-        set.first(&counter, rows, columns);
-        for (; counter <= static_cast<unsigned>(rows); ++counter) {
-            set.get_record(&counter, rows, columns);
-            set.get_field_value(&value, "file_col8");
-            benchmark::DoNotOptimize(value);
-            set.next(&counter, rows, columns);
-        }
-        set.close();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+long status_kb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// The peak resident memory that filling the cache and reading it back adds.
+void BM_CacheFillPeak(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = write_rows(rows).string();
+    double peak_mb = 0;
+    for (auto _ : state) {
+        malloc_trim(0);                                // what earlier runs freed goes back first
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const long before = status_kb("VmRSS:");
+        if (const std::string why = fill_and_read(path, rows); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        peak_mb = static_cast<double>(status_kb("VmHWM:") - before) / 1024;
+    }
+    const double file_mb = static_cast<double>(std::filesystem::file_size(path)) / (1024 * 1024);
+    state.counters["peak_MB"] = peak_mb;
+    state.counters["file_MB"] = file_mb;
+    state.counters["peak/file"] = peak_mb / file_mb;
+    state.counters["peak_B/record"] = peak_mb * 1024 * 1024 / rows;
 }
 
 void BM_Sqlite3FileImportAndRead(benchmark::State& state) {
@@ -150,6 +203,7 @@ std::vector<double> ratios(const std::map<std::string, std::vector<double>>& tim
 
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Sqlite3FileImportAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CacheFillPeak)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -160,6 +214,6 @@ int main(int argc, char** argv) {
         std::printf("ratio (sqlite3 import and read / cache fill and read): %.2f (%.2f-%.2f)\n", r[r.size() / 2],
                     r.front(), r.back());
     std::error_code ec;
-    std::filesystem::remove_all(data_file().parent_path(), ec);
+    std::filesystem::remove_all(data_folder(), ec);
     return 0;
 }

@@ -31,7 +31,7 @@ set(ZM_TEST_SERVERS_printalk_core_tests cups)
 # Test programs that run longest, with their seconds on 2 cores: CTest starts the costliest tests
 # first (a fresh build folder has no timings of its own), so that no long test starts last and
 # runs alone. The X-server tests set their COST where they are declared.
-set(ZM_TEST_COST_zelfeed_database_tests 360)
+set(ZM_TEST_COST_zelfeed_database_tests 375)
 set(ZM_TEST_COST_zelmark_properties_tests 330)
 set(ZM_TEST_COST_zelmark_datasource_ui_tests 310)
 set(ZM_TEST_COST_glyphcast_core_tests 180)

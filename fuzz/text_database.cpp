@@ -3,7 +3,8 @@
 // table's fields, grid sizes, pages of records, columns and single cells are read from it. With
 // bit 4 of the first byte the file also fills the print cache (through the SQLite driver, under
 // the alias that bits 5-6 choose) and its records are read back; without search conditions every
-// value must come back as the file holds it.
+// value must come back as the file holds it. Read in pieces of a few bytes, the file must give
+// what it gives read whole.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CSearch_condition.h"
 #include "zelfeed/database/CSpreadSheet.h"
+#include "zelfeed/database/TextRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::setup();
@@ -82,6 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheet.ReadCell(cell, sheet.field_names.empty() ? std::string("x") : sheet.field_names.back(), 0);
     sheet.ReadColumn(row, 2);
     sheet.ReadColumn(row, "AA", true);
+
+    // Read in small pieces, the file gives the records and values it gives read whole.
+    auto records = [&](std::size_t chunk) {
+        std::vector<std::vector<std::string>> out;
+        zelfeed::TextRecords file(db.delimiter, chunk);
+        if (file.open(path)) {
+            std::string_view record;
+            std::vector<std::string_view> values;
+            while (file.next(record, values)) {
+                out.emplace_back(values.begin(), values.end());
+                out.back().emplace_back(record);
+            }
+        }
+        return out;
+    };
+    if (records(1 + first_row % 7) != records(std::size_t(1) << 20)) __builtin_trap();
 
     if (flags & 0x10) {
         static const char* const kAliases[] = {"t", "x;--y", "a]b", "Unit.Price"};

@@ -146,6 +146,36 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
+std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& out) {
+    // A character is at most four bytes: what stops within the last three is left for the next
+    // piece, so that what becomes of it is decided with the bytes after it.
+    constexpr std::size_t kLongest = 4;
+    IconvHandle cd = open_iconv("UTF-8", "GB18030");
+    if (!cd) return in.size();
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    char buf[4096];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(static_cast<iconv_t>(cd.get()), &src, &left, &dst, &room);
+        out.append(buf, size_t(dst - buf));
+        if (r != size_t(-1) || errno == E2BIG) continue;
+        if (!last && left < kLongest) break;
+        size_t n = std::min(left, gb18030_seq(std::string_view(src, left)));
+        if (n == 0) n = 1;
+        out.append("\xEF\xBF\xBD");
+        src += n;
+        left -= n;
+        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, &dst, &room);
+    out.append(buf, size_t(dst - buf));
+    return in.size() - left;
+}
+
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
 
 std::string utf8_to_cp936(std::string_view s, bool* whole) {

@@ -34,9 +34,11 @@ std::string jet_text(const std::string& path) {
 CCtrlDatasource::CCtrlDatasource()
     : connection(std::make_unique<AdoConnection>()), recordset(std::make_unique<AdoRecordset>()),
       catalog(std::make_unique<AdoCatalog>()) {
-    std::string folder = work_folder();
-    mdb_path = folder + "/temp.mdb";
-    ldb_path = folder + "/temp.ldb";
+    // Without a work folder the Jet cache has no file either.
+    if (const std::string folder = work_folder(); !folder.empty()) {
+        mdb_path = folder + "/temp.mdb";
+        ldb_path = folder + "/temp.ldb";
+    }
 }
 
 CCtrlDatasource::~CCtrlDatasource() { clear(); }

@@ -1,6 +1,7 @@
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "platform/paths/Paths.h"
@@ -17,16 +18,33 @@ IMPLEMENT_SERIAL(CCtrlDatasource_SQLite, CObject, 1)
 namespace {
 const char* const kCacheName = "sqlitedbtest.db3";
 // The cache is a throwaway file of this process: no syncing to disk, and the rollback journal
-// kept in memory (rollback still works; only a crash can leave the file damaged).
-const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;";
+// kept in memory (rollback still works; only a crash can leave the file damaged). A select read
+// forward hands its rows over as SQLite steps through them (StepAPI), instead of the driver
+// gathering the whole result in memory first.
+const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;StepAPI=1;";
 // Large pages: fewer page reads and writes for the long tables of a cache. Set on the empty file
 // create_mdb leaves; a file that already holds tables keeps its pages.
 const char* const kCachePageSize = "PRAGMA page_size=65536";
+// SQLite's own budget for the pages it keeps in memory (2000 KiB), given again for the large pages:
+// counted in pages of the first size, it would keep some 30 MB of them while a table is filled.
+const char* const kCachePageMemory = "PRAGMA cache_size=-2000";
 
-// The private work folder of this process that holds the cache file.
-const std::filesystem::path& cache_folder() {
-    static platform::paths::WorkFolder folder;
-    return folder.path();
+// The private work folder of this process that holds the cache file, once made.
+std::unique_ptr<platform::paths::WorkFolder>& cache_work_folder() {
+    static std::unique_ptr<platform::paths::WorkFolder> folder;
+    return folder;
+}
+
+// The work folder, made on first use; null, with the reason in `why`, when it cannot be made (a
+// temporary folder that is missing or not writable): it is tried again at the next use.
+const platform::paths::WorkFolder* cache_folder(std::string* why = nullptr) {
+    try {
+        CCtrlDatasource_SQLite::make_cache_folder();
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return nullptr;
+    }
+    return cache_work_folder().get();
 }
 } // namespace
 
@@ -37,15 +55,23 @@ CCtrlDatasource_SQLite::CCtrlDatasource_SQLite() {
 
 CCtrlDatasource_SQLite::~CCtrlDatasource_SQLite() = default;
 
-std::string CCtrlDatasource_SQLite::cache_file_path() { return (cache_folder() / kCacheName).string(); }
+void CCtrlDatasource_SQLite::make_cache_folder() {
+    if (!cache_work_folder()) cache_work_folder() = std::make_unique<platform::paths::WorkFolder>();
+}
+
+std::string CCtrlDatasource_SQLite::cache_file_path() {
+    const platform::paths::WorkFolder* folder = cache_folder();
+    return folder ? (folder->path() / kCacheName).string() : std::string();
+}
 
 void CCtrlDatasource_SQLite::clear() {
     if (database.connected) database.Close();
 }
 
 int CCtrlDatasource_SQLite::get_current_file_path(std::string* out) const {
-    *out = cache_folder().string();
-    return 0;
+    const platform::paths::WorkFolder* folder = cache_folder();
+    *out = folder ? folder->path().string() : std::string();
+    return folder ? 0 : 1;
 }
 
 int CCtrlDatasource_SQLite::create_mdb() {
@@ -56,13 +82,25 @@ int CCtrlDatasource_SQLite::create_mdb() {
 
 int CCtrlDatasource_SQLite::delete_mdb(const std::string&) {
     std::error_code ec;
-    std::filesystem::remove(active_cache_file(), ec);
+    if (const std::string file = active_cache_file(); !file.empty()) std::filesystem::remove(file, ec);
     return 0;
 }
 
 int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
-    if (database.Open(conntext::sqlite_text(active_cache_file()) + kCacheSettings, "", "", "") != 1) return 1;
+    const std::string file = active_cache_file();
+    if (file.empty()) {
+        // No folder for the cache: why, as the driver's reasons are kept.
+        if (database.connected) database.Close();
+        std::string why;
+        cache_folder(&why);
+        database.error_text = "\t\t" + why + "\n";
+        database.error_native = 0;
+        database.error_system.clear();
+        return 1;
+    }
+    if (database.Open(conntext::sqlite_text(file) + kCacheSettings, "", "", "") != 1) return 1;
     database.ApplySetting(kCachePageSize);
+    database.ApplySetting(kCachePageMemory);
     return 0;
 }
 
@@ -161,8 +199,10 @@ std::string CCtrlDatasource_SQLite::failure_reason() const {
         if (!reason.empty()) reason += "\n";
         reason += line;
     }
+    // A write the system refused: its own reason after SQLite's ("No space left on device").
+    if (!database.error_system.empty()) reason += (reason.empty() ? "" : "\n") + database.error_system;
     std::string text = active_cache_file();
-    if (!reason.empty()) text += ":\n" + reason;
+    if (!reason.empty()) text = text.empty() ? reason : text + ":\n" + reason;
     return text;
 }
 

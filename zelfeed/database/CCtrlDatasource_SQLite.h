@@ -48,11 +48,16 @@ public:
     // driver's reason ("database or disk is full"...).
     std::string failure_reason() const;
 
-    // The cache file of this process (the folder is created on first use).
+    // The cache file of this process (the folder is created on first use); "" when its folder
+    // cannot be made.
     static std::string cache_file_path();
+    // Makes the private work folder of the cache file, when it is not made yet; throws the reason
+    // (std::system_error) when it cannot be made.
+    static void make_cache_folder();
     // A cache file of its own for this connection (a print job's), used in place of the process's
     // by setup_connection and delete_mdb; empty goes back to the process's file.
     void use_cache_file(const std::string& path) { own_cache_file_ = path; }
+    // "" when the process's file has no folder.
     std::string active_cache_file() const { return own_cache_file_.empty() ? cache_file_path() : own_cache_file_; }
 
     void Serialize(platform::CArchive& ar) override;

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "zelfeed/database/DatabaseMessages.h"
@@ -23,7 +24,10 @@ constexpr std::size_t kBoundWidth = 256;
 constexpr char kEscape = '\x01';
 
 bool needs_escape(std::string_view v) {
-    return v.find_first_of(std::string_view("\0\x01", 2)) != std::string_view::npos;
+    // A plain loop over the bytes (find_first_of looks each byte up in the set).
+    bool found = false;
+    for (const char c : v) found |= static_cast<unsigned char>(c) <= 1;
+    return found;
 }
 
 void append_escaped(std::string& out, std::string_view v) {
@@ -63,6 +67,17 @@ void unescape(std::string& v) {
 // prepared way.
 constexpr std::size_t kBulkInsertTextLimit = 200;
 
+// SQLite's result codes for a write the system refused: the disk is full, or an I/O error.
+bool refused_write(int code) {
+    const int primary = code & 0xFF;
+    return primary == 13 || primary == 10;
+}
+
+// Whether a system error number is one of a write the system refused.
+bool write_error(int number) {
+    return number == ENOSPC || number == EDQUOT || number == EFBIG || number == EIO || number == EROFS;
+}
+
 std::size_t quoted_length(std::string_view name) {
     return name.size() + 2 + static_cast<std::size_t>(std::count(name.begin(), name.end(), '"'));
 }
@@ -95,12 +110,23 @@ void CDataBase::ensure_slots(int n) {
     if (quote_flags.size() < size) quote_flags.resize(size, 1);
 }
 
-void CDataBase::append_diagnostics(void* stmt, bool keep_last_only) {
-    for (const odbc::DiagRecord& d : odbc::diag_records(SQL_HANDLE_STMT, stmt)) {
+void CDataBase::append_diagnostics(void* stmt, bool keep_last_only, short handle_type) {
+    for (const odbc::DiagRecord& d : odbc::diag_records(handle_type, stmt)) {
         std::string line = "\t\t" + d.message + "\n";
         if (keep_last_only) error_text = line;
         else error_text += line;
+        error_native = d.native;
     }
+    // SQLite says only that the disk is full or that a write failed: the system's own reason is the
+    // error number its refused write left.
+    if (refused_write(error_native) && error_system.empty() && write_error(call_errno_))
+        error_system = std::strerror(call_errno_);
+}
+
+void CDataBase::clear_error() {
+    error_text.clear();
+    error_native = 0;
+    error_system.clear();
 }
 
 int CDataBase::Open(const std::string& source, const std::string& table, const std::string& user,
@@ -109,7 +135,7 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
     h_ = std::make_unique<Handles>();
     data_source = source;
     target_table = table;
-    error_text.clear();
+    clear_error();
     std::string text = source;
     // Braced values, so a ";" in them cannot add attributes to the connection text.
     if (!user.empty()) text += ";UID=" + sql::quoted(user, '{', '}', '}');
@@ -122,7 +148,10 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
     }
     // Keep the driver manager's reason, then give the handles back.
     std::vector<odbc::DiagRecord> diag = odbc::diag_records(SQL_HANDLE_DBC, h_->dbc());
-    if (!diag.empty()) error_text = "\t\t" + diag.front().message + "\n";
+    if (!diag.empty()) {
+        error_text = "\t\t" + diag.front().message + "\n";
+        error_native = diag.front().native;
+    }
     h_ = std::make_unique<Handles>();
     connected = 0;
     return 0;
@@ -130,6 +159,7 @@ int CDataBase::Open(const std::string& source, const std::string& table, const s
 
 void CDataBase::Close() {
     if (!connected) return;
+    if (batch_open_) end_batch_transaction(false);
     h_->select.reset();
     h_ = std::make_unique<Handles>(); // disconnects and frees connection and environment
     connected = 0;
@@ -138,17 +168,19 @@ void CDataBase::Close() {
 odbc::StmtHandle CDataBase::one_off_statement() {
     if (!connected) return odbc::StmtHandle();
     DropHstmtSelect();
-    error_text.clear();
+    clear_error();
     return odbc::new_stmt(h_->dbc());
 }
 
 int CDataBase::Execute(const std::string& sql) {
-    error_text.clear();
+    clear_error();
     last_sql = sql;
     odbc::StmtHandle stmt = one_off_statement();
     if (!stmt) return 0;
     std::string text = sql;
+    errno = 0;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    call_errno_ = errno;
     last_result = rc;
     if (odbc::ok(rc) || rc == SQL_NO_DATA) {
         SQLEndTran(SQL_HANDLE_DBC, h_->dbc(), SQL_COMMIT);
@@ -235,12 +267,13 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     if (!connected) return -1;
     DropHstmtSelect();
     last_sql = sql;
-    error_text.clear();
+    clear_error();
     h_->select = odbc::new_stmt(h_->dbc());
     h_->bound_columns = 0;
+    select_row_ = 0;
     if (!h_->select) return -1;
     SQLHANDLE stmt = h_->select.get();
-    SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    select_text_ = sql;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     last_result = rc;
@@ -263,25 +296,64 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
         h_->select.reset();
         return -1;
     }
+    select_row_ = 1;
     read_row(read_columns);
     return 1;
 }
 
 int CDataBase::Execute_With_Return(const std::string& sql) { return select_and_fetch(sql, true); }
 
+bool CDataBase::rerun_select() {
+    SQLHANDLE stmt = h_->select.get();
+    select_row_ = 0;
+    SQLFreeStmt(stmt, SQL_CLOSE); // the column bindings stay
+    std::string text = select_text_;
+    if (!odbc::ok(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) return false;
+    // Fetch buffers for the columns of the new result.
+    bind_select_columns();
+    return true;
+}
+
 int CDataBase::fetch(int orientation, int offset) {
     if (!connected || !h_->select) return 0;
     SQLHANDLE stmt = h_->select.get();
-    SQLRETURN rc = orientation == SQL_FETCH_NEXT ? SQLFetch(stmt)
-                                                 : SQLFetchScroll(stmt, static_cast<SQLSMALLINT>(orientation), offset);
-    if (odbc::ok(rc)) {
-        read_row(false);
-        return 1;
+    auto failed = [&] {
+        clear_error();
+        append_diagnostics(stmt, false);
+        h_->select.reset();
+        select_row_ = 0;
+        return 0;
+    };
+    // The row wanted, counted from 1; 0 or less lies before the first.
+    long long target = select_row_ + 1;
+    switch (orientation) {
+    case SQL_FETCH_NEXT: break;
+    case SQL_FETCH_FIRST: target = 1; break;
+    case SQL_FETCH_PRIOR: target = select_row_ - 1; break;
+    case SQL_FETCH_ABSOLUTE:
+        target = offset;
+        if (offset < 0) {
+            // Counted from the last row: the rows are counted first.
+            if (!rerun_select()) return failed();
+            long long rows = 0;
+            while (odbc::ok(SQLFetch(stmt))) ++rows;
+            target = rows + offset + 1;
+            if (!rerun_select()) return failed();
+        }
+        break;
+    default: return failed();
     }
-    error_text.clear();
-    append_diagnostics(stmt, false);
-    h_->select.reset();
-    return 0;
+    if (target < 1) return failed();
+    // The row in the slots stays there; an earlier one is reached by running the select again.
+    if (target == select_row_) return 1;
+    if (target < select_row_ && !rerun_select()) return failed();
+    while (select_row_ < target) {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (!odbc::ok(rc)) return failed();
+        ++select_row_;
+    }
+    read_row(false);
+    return 1;
 }
 
 int CDataBase::NextMatchingRecord() { return fetch(SQL_FETCH_NEXT, 0); }
@@ -313,6 +385,7 @@ int CDataBase::GetRecordCount_with_multitable(const std::string& sql) {
 
 void CDataBase::DropHstmtSelect() {
     if (h_) h_->select.reset();
+    select_row_ = 0;
 }
 
 int CDataBase::ResultColumnCount(const std::string& sql) {
@@ -372,6 +445,9 @@ std::string CDataBase::Quote(const std::string& value) const {
 }
 
 int CDataBase::PrepareInsertSql() {
+    // A batch sent in part and never added is not kept.
+    if (batch_open_) end_batch_transaction(false);
+    batch_failed_ = false;
     pending_.clear();
     shapes_.clear();
     value_bytes_.clear();
@@ -415,6 +491,8 @@ int CDataBase::InsertRecord() {
         if (i) text += ',';
         if (column_values[i].empty()) {
             text += "NULL";
+        } else if (!needs_escape(column_values[i])) {
+            sql::append_quoted(text, column_values[i], '\'', '\'', '\'');
         } else {
             std::string value;
             append_escaped(value, column_values[i]);
@@ -511,7 +589,9 @@ int CDataBase::add_rows_bulk(const Shape& shape, std::size_t first, std::size_t 
             }
             offset += rows * widths[c];
         }
+        errno = 0;
         SQLRETURN rc = SQLBulkOperations(stmt, SQL_ADD);
+        call_errno_ = errno;
         call_result = rc;
         if (!odbc::ok(rc)) {
             // Refused before adding anything (the driver takes some column lists for no table's):
@@ -570,7 +650,9 @@ bool CDataBase::add_rows_prepared(const Shape& shape, std::size_t first, std::si
                              v.empty() ? 1 : v.size(), 0, const_cast<char*>(v.data()), static_cast<SQLLEN>(v.size()),
                              &i);
         }
+        errno = 0;
         SQLRETURN rc = SQLExecute(stmt.get());
+        call_errno_ = errno;
         call_result = rc;
         if (!odbc::ok(rc) && rc != SQL_NO_DATA) {
             append_diagnostics(stmt.get(), false);
@@ -580,38 +662,69 @@ bool CDataBase::add_rows_prepared(const Shape& shape, std::size_t first, std::si
     return true;
 }
 
+bool CDataBase::send_rows() {
+    // Runs of rows with one column list go together.
+    for (std::size_t first = 0; first < pending_.size();) {
+        const std::size_t shape_index = pending_[first].shape;
+        const Shape& shape = shapes_[shape_index];
+        std::size_t end = first;
+        while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
+        if (shape.names.empty()) return false; // a row without columns cannot be inserted
+        const int bulk = add_rows_bulk(shape, first, end);
+        if (bulk < 0 ? !add_rows_prepared(shape, first, end) : bulk != 1) return false;
+        first = end;
+    }
+    return true;
+}
+
+bool CDataBase::end_batch_transaction(bool commit) {
+    SQLHANDLE dbc = h_->dbc();
+    batch_open_ = false;
+    errno = 0;
+    bool ok = odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK));
+    call_errno_ = errno;
+    // A commit writes what the cache could not keep in memory: why it failed is the driver's.
+    if (!ok) append_diagnostics(dbc, false, SQL_HANDLE_DBC);
+    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+        ok = false;
+    return ok;
+}
+
+int CDataBase::SendPendingRecords() {
+    if (!connected || !h_->dbc() || batch_failed_) return 0;
+    if (!batch_open_) {
+        if (!odbc::ok(SQLSetConnectAttr(h_->dbc(), SQL_ATTR_AUTOCOMMIT,
+                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+            batch_failed_ = true;
+            return 0;
+        }
+        batch_open_ = true;
+        clear_error();
+    }
+    const bool ok = send_rows();
+    pending_.clear();
+    value_bytes_.clear();
+    value_ends_.clear();
+    if (!ok) batch_failed_ = true;
+    return ok ? 1 : 0;
+}
+
 int CDataBase::AddRecord() {
     if (!connected || !h_->dbc()) {
         show_message(translate("Blank connection handle and  fail to execute"));
         return 0;
     }
     SQLHANDLE dbc = h_->dbc();
-    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        return 0;
-    error_text.clear();
-    bool ok = true;
-    // Runs of rows with one column list go together.
-    for (std::size_t first = 0; ok && first < pending_.size();) {
-        const std::size_t shape_index = pending_[first].shape;
-        const Shape& shape = shapes_[shape_index];
-        std::size_t end = first;
-        while (end < pending_.size() && pending_[end].shape == shape_index) ++end;
-        if (shape.names.empty()) {
-            ok = false; // a row without columns cannot be inserted
-            break;
-        }
-        int bulk = add_rows_bulk(shape, first, end);
-        ok = bulk < 0 ? add_rows_prepared(shape, first, end) : bulk == 1;
-        first = end;
+    if (!batch_open_) {
+        if (batch_failed_) return 0;
+        if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+            return 0;
+        clear_error();
     }
-    if (ok) {
-        if (!odbc::ok(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT))) ok = false;
-    } else {
-        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
-    }
-    if (!odbc::ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
-        ok = false;
-    return ok ? 1 : 0;
+    batch_open_ = true;
+    const bool sent = !batch_failed_ && send_rows();
+    if (!sent) batch_failed_ = true;
+    return end_batch_transaction(sent) && sent ? 1 : 0;
 }
 
 int CDataBase::ExeSqlDirect(const char* sql) {
@@ -633,6 +746,10 @@ int CDataBase::ApplySetting(const std::string& sql) {
     if (!stmt) return 0;
     std::string text = sql;
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    // A PRAGMA that answers with a row is a select, which a driver reading forward runs only as
+    // its rows are fetched.
+    if (odbc::ok(rc))
+        while (odbc::ok(SQLFetch(stmt.get()))) {}
     return odbc::ok(rc) || rc == SQL_NO_DATA ? 1 : 0;
 }
 

@@ -11,7 +11,10 @@ namespace zelfeed {
 
 // Thin wrapper of the ODBC call-level interface for the local SQLite cache: one environment,
 // one connection, a modify statement (one call long) and a select statement that stays open so
-// rows can be fetched one by one into the column slots, which callers read directly.
+// rows can be fetched one by one into the column slots, which callers read directly. The select's
+// cursor goes forward only, so that a driver can hand rows over as it reads them rather than
+// gathering the whole result first; the first, an earlier or an absolute row is reached by running
+// the select again.
 class ZELFEED_EXPORT CDataBase {
 public:
     CDataBase();
@@ -23,6 +26,8 @@ public:
     int last_result = 0; // ODBC return code of the last connect or execution
     std::string last_sql;
     std::string error_text;   // diagnostics of the last failure
+    int error_native = 0;     // the driver's own code of its last diagnostic (SQLite's result code)
+    std::string error_system; // the system's reason for a write that SQLite reported refused
     std::string data_source;  // connection text given to Open
     std::string target_table; // table of the insert batch
     int column_count = 0;
@@ -65,10 +70,19 @@ public:
 
     // Insert batch: PrepareInsertSql, then per row column_values + InsertRecord, then AddRecord
     // (one transaction; rows added in arrays through the driver's bulk add where it can name the
-    // columns, else as prepared multi-row inserts).
+    // columns, else as prepared multi-row inserts). A long batch may send its rows as it goes
+    // (SendPendingRecords): they go into the batch's transaction, which AddRecord commits, or rolls
+    // back when any part failed.
     int PrepareInsertSql();
     int InsertRecord();
     int AddRecord();
+    // Sends the rows inserted so far into the batch's transaction (opened here when it is not yet)
+    // and forgets them; 1, or 0 when they failed (AddRecord then rolls the batch back).
+    int SendPendingRecords();
+    // About the memory the rows inserted and not sent yet hold, in bytes.
+    std::size_t pending_bytes() const {
+        return value_bytes_.size() + value_ends_.size() * sizeof(std::size_t) + pending_.size() * sizeof(Pending);
+    }
     int ExeSqlDirect(const char* sql);
     // Runs a statement that sets the connection up (a PRAGMA) on a statement of its own, leaving
     // the texts, slots and results of the other operations as they are; 1 or 0.
@@ -100,6 +114,14 @@ private:
 
     std::string Quote(const std::string& value) const;
     int select_and_fetch(const std::string& sql, bool read_columns);
+    // Runs the kept select's text again on its statement, before its first row; false on failure
+    // (the statement is dropped).
+    bool rerun_select();
+    // Ends the batch's open transaction (commit or rollback) and turns auto-commit on again; false
+    // when either fails.
+    bool end_batch_transaction(bool commit);
+    // Sends pending rows [0, end) by runs of one column list; false on failure.
+    bool send_rows();
     // A statement for one call, the kept select dropped and the error text cleared (when
     // connected); null when not connected or none can be had.
     odbc::StmtHandle one_off_statement();
@@ -107,7 +129,9 @@ private:
     void read_row(bool read_names);
     // Binds the kept select's columns to fetch buffers (values that fit are read from there).
     void bind_select_columns();
-    void append_diagnostics(void* stmt, bool keep_last_only);
+    // The diagnostics of a statement (or of the connection, with its handle type) into error_text.
+    void append_diagnostics(void* handle, bool keep_last_only, short handle_type = 3 /* SQL_HANDLE_STMT */);
+    void clear_error();
     void ensure_slots(int n);
     // Value k of the pending rows (empty = NULL).
     std::string_view pending_value(std::size_t k) const {
@@ -121,6 +145,11 @@ private:
     bool add_rows_prepared(const Shape& shape, std::size_t first, std::size_t end);
 
     std::unique_ptr<Handles> h_;
+    int call_errno_ = 0;        // the system's error number the last call that writes left (0 for none)
+    std::string select_text_;   // the kept select's text
+    long long select_row_ = 0;  // the number of the kept select's row in the slots (1 = the first)
+    bool batch_open_ = false;   // rows of the batch were sent into a transaction not yet ended
+    bool batch_failed_ = false; // rows of the batch could not be sent
     std::vector<Shape> shapes_;
     std::vector<Pending> pending_;
     std::string value_bytes_;             // the pending values, one after another

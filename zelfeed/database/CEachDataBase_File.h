@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "zelfeed/database/CEachDataBase_Base.h"
-#include "zelfeed/database/CSpreadSheet.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
@@ -62,27 +61,54 @@ private:
         long long modified_s = 0, modified_ns = 0, changed_s = 0, changed_ns = 0;
         bool operator==(const SheetStamp&) const = default;
     };
-    // The file's reader: the one read last while the file, the path and the delimiter are
-    // unchanged (and its backup copy is still there), else a new one, which reads the file. A file
+    // What a whole reading of the file found.
+    struct Summary {
+        int lines = 0;                   // records of the file, the header line included
+        int columns = 0;                 // values of the widest record
+        std::vector<std::size_t> widths; // the longest value of each column, in bytes
+        std::vector<std::string> first;  // the values of line 1
+    };
+    // The record lines the search conditions keep, in the filter's order: with `all` every record
+    // line; otherwise one run after another, each the lines (in file order) that satisfy the
+    // conditions of its segment.
+    struct Kept {
+        struct Segment {
+            std::vector<int> conditions; // indexes into the table's search conditions
+            int count = 0;
+        };
+        bool all = true;
+        std::vector<Segment> segments;
+        int count = 0;
+    };
+    // Reads the file's records in order, calling `visit(line, record, values)` for each (lines
+    // counted from 1) until it returns false. A reading to the end writes the backup copy, unless
+    // the one beside the file is of this state of the file, and keeps what it found. A spreadsheet
+    // path is read as an empty file. False when the file could not be read.
+    template <class Visit> bool scan(Visit&& visit) const;
+    // What the file holds now: kept from the last whole reading while the file, the path and the
+    // delimiter are unchanged (and the backup copy is still there), else read again. A file
     // changed just before it was read is read again: its time may not show a later change.
-    std::shared_ptr<const CSpreadSheet> read_sheet() const;
+    const Summary& summary() const;
+    // The kept lines of the table's search conditions (one reading of the file when there are any).
+    Kept kept_lines() const;
+    // Calls `visit(number, values)` for the kept lines numbered `from` to `to` (counted from 1 in
+    // the filter's order).
+    template <class Visit> void visit_kept(const Kept& kept, int from, int to, Visit&& visit) const;
 
     int first_record_line() const { return first_row_names == 1 ? 2 : 1; }
-    void _filter_lines_data(const CSpreadSheet& sheet, std::vector<int>& kept) const;
-    int _get_column_size(const CSpreadSheet& sheet) const;
-    int _get_row_size(const CSpreadSheet& sheet) const;
-    int _get_field_size(const CSpreadSheet& sheet, int column) const;
-    // The longest value of every column, in bytes, over all lines.
-    std::vector<std::size_t> column_widths(const CSpreadSheet& sheet) const;
-    void _get_column_data(const CSpreadSheet& sheet, int column, std::vector<std::string>& out) const;
+    int _get_column_size(const Summary& sheet) const;
+    int _get_row_size(const Summary& sheet) const;
+    int _get_field_size(const Summary& sheet, int column) const;
     // 1-based position of the field in the table's field list; 0 when none has that name.
     int _get_columnNum_from_regionName(const std::string& field_name) const;
     int _put_file_data_to_recordset(CCtrlDatasource_SQLite& cache);
     int _put_file_data_to_recordset(CCtrlDatasource& jet);
 
-    mutable std::shared_ptr<const CSpreadSheet> sheet_;
-    mutable SheetStamp sheet_stamp_;
-    mutable bool sheet_settled_ = false; // the file had not changed for a while when read
+    mutable Summary summary_;
+    mutable SheetStamp summary_stamp_;
+    mutable bool summary_known_ = false;   // summary_ is of the file in summary_stamp_'s state
+    mutable bool summary_settled_ = false; // the file had not changed for a while when read
+    mutable std::string last_failure_;     // why the last reading could not read the file
 };
 
 } // namespace zelfeed

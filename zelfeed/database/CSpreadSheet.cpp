@@ -14,6 +14,7 @@
 #include "platform/paths/ReplaceFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/TextRecords.h"
 
 namespace zelfeed {
 
@@ -37,153 +38,6 @@ bool read_regular_file(const std::string& path, std::string& bytes, std::string&
     }
     why = translate(why);
     return false;
-}
-
-// The file's text made UTF-8 in place: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8 or
-// GB18030 (valid UTF-8 stays as it is, without a copy).
-void decode_file(std::string& bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::u16string u;
-        u.reserve((bytes.size() - 2) / 2);
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            u.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        bytes = platform::text::utf16_to_utf8(u);
-        return;
-    }
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        bytes.erase(0, 3);
-    if (!platform::text::is_valid_utf8(bytes)) bytes = platform::text::from_file_text(bytes);
-}
-
-void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
-    std::size_t start = 0;
-    if (sep.size() == 1) {
-        // The usual one-character separator: a plain character search.
-        const char c = sep.front();
-        for (std::size_t pos; (pos = line.find(c, start)) != std::string_view::npos; start = pos + 1)
-            out.push_back(line.substr(start, pos - start));
-        out.push_back(line.substr(start));
-        return;
-    }
-    for (;;) {
-        std::size_t pos = line.find(sep, start);
-        if (pos == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return;
-        }
-        out.push_back(line.substr(start, pos - start));
-        start = pos + sep.size();
-    }
-}
-
-// The older rules, for a separator that is empty or holds a quote or a line break: the line cut at
-// every separator; a line holding the separator between two quotes is cut at that text and loses
-// its first and last character; a line without the separator in quotes loses them.
-void split_plain(std::string_view line, const std::string& separator, std::vector<std::string_view>& out) {
-    if (separator.empty()) {
-        // No separator: the whole line is one value.
-        out.push_back(line);
-        return;
-    }
-    const std::string quoted = "\"" + separator + "\"";
-    if (line.find(quoted) != std::string_view::npos) {
-        std::size_t first = out.size();
-        split_at(line, quoted, out);
-        if (!out[first].empty()) out[first].remove_prefix(1);
-        if (!out.back().empty()) out.back().remove_suffix(1);
-        return;
-    }
-    if (line.find(separator) != std::string_view::npos) {
-        split_at(line, separator, out);
-        return;
-    }
-    std::string_view value = line;
-    if (value.size() >= 2 && value.find('"') == 0 && value.rfind('"') == value.size() - 1)
-        value = value.substr(1, value.size() - 2);
-    out.push_back(value);
-}
-
-// Where one record read from `text` ends: its text ends at `content_end`, the next record starts
-// at `next`.
-struct RecordEnd {
-    std::size_t content_end = 0, next = 0;
-};
-
-// Reads the record that starts at `pos` of `text` (the rules of the class comment), calling
-// `emit(value, rewritten)` for each value in order: a view into `text`, or, when `rewritten`, into
-// `cooked`, which the next value reuses.
-template <class Emit>
-RecordEnd read_record(std::string_view text, std::size_t pos, std::string_view sep, std::string& cooked, Emit&& emit) {
-    const std::size_t n = text.size();
-    const char first = sep.front();
-    auto separator_at = [&](std::size_t i) { return text[i] == first && text.compare(i, sep.size(), sep) == 0; };
-    // The length of the line end at i (LF or CR LF), 0 for none.
-    auto line_end_at = [&](std::size_t i) -> std::size_t {
-        if (i >= n) return 0;
-        if (text[i] == '\n') return 1;
-        return text[i] == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 0;
-    };
-    // The end of an unquoted run from i: the next separator, line end or the text's end.
-    auto plain_end = [&](std::size_t i) {
-        for (; i < n; ++i) {
-            const char c = text[i];
-            if ((c == first && separator_at(i)) || c == '\n' || (c == '\r' && line_end_at(i) != 0)) break;
-        }
-        return i;
-    };
-    for (;;) {
-        std::size_t end = n;
-        bool quoted_read = false;
-        if (pos < n && text[pos] == '"') {
-            // A quoted value: up to its closing quote, "" as one quote, CR LF as LF.
-            std::size_t i = pos + 1, run = i;
-            bool rewritten = false, closed = false;
-            cooked.clear();
-            for (; i < n; ++i) {
-                const char c = text[i];
-                if (c == '"') {
-                    if (i + 1 < n && text[i + 1] == '"') {
-                        cooked.append(text, run, i + 1 - run);
-                        rewritten = true;
-                        run = ++i + 1;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
-                    cooked.append(text, run, i - run);
-                    rewritten = true;
-                    run = i + 1;
-                }
-            }
-            if (closed) {
-                quoted_read = true;
-                end = i + 1;
-                // Text after the closing quote, up to the separator, belongs to the value.
-                const std::size_t after = plain_end(end);
-                if (after != end || rewritten) {
-                    cooked.append(text, run, i - run);
-                    cooked.append(text, end, after - end);
-                    end = after;
-                    emit(std::string_view(cooked), true);
-                } else {
-                    emit(text.substr(pos + 1, i - pos - 1), false);
-                }
-            }
-        }
-        if (!quoted_read) {
-            // An unquoted value (or a quote never closed): as it stands.
-            end = plain_end(pos);
-            emit(text.substr(pos, end - pos), false);
-        }
-        if (end >= n) return {n, n};
-        if (const std::size_t eol = line_end_at(end)) return {end, end + eol};
-        pos = end + sep.size(); // at a separator
-    }
 }
 
 } // namespace
@@ -212,9 +66,7 @@ bool CSpreadSheet::ReadFile(const std::string& path, std::string& bytes, std::st
     return read_regular_file(path, bytes, why);
 }
 
-bool CSpreadSheet::reads_quotes() const {
-    return !separator.empty() && separator.find_first_of("\"\r\n") == std::string::npos;
-}
+bool CSpreadSheet::reads_quotes() const { return TextRecords(separator).reads_quotes(); }
 
 bool CSpreadSheet::Open() {
     lines.clear();
@@ -224,46 +76,28 @@ bool CSpreadSheet::Open() {
     total_columns = 0;
     has_data = false;
     read_failure.clear();
-    std::string bytes;
-    if (!read_regular_file(file_path, bytes, read_failure)) {
+    TextRecords file(separator);
+    if (!file.open(file_path)) {
+        read_failure = file.failure();
         last_error = "Error in opening file\n";
         return false;
     }
-    decode_file(bytes);
-    std::string_view text = bytes;
-    // A final CR without a line feed ends the last line too.
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     // One pass over the values: the records, the widest record and the longest value of each column.
-    auto count = [this](std::size_t column, std::size_t size) {
-        if (value_widths.size() <= column) value_widths.resize(column + 1, 0);
-        value_widths[column] = std::max(value_widths[column], size);
-    };
-    if (reads_quotes()) {
-        std::string cooked;
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t column = 0;
-            const RecordEnd end = read_record(text, start, separator, cooked,
-                                              [&](std::string_view value, bool) { count(column++, value.size()); });
-            lines.emplace_back(text.substr(start, end.content_end - start));
-            total_columns = std::max(total_columns, static_cast<int>(column));
-            start = end.next;
-        }
-    } else {
-        lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-        std::vector<std::string_view> values;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t nl = text.find('\n', start);
-            std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-            if (end > start && text[end - 1] == '\r') --end;
-            const std::string_view line = text.substr(start, end - start);
-            values.clear();
-            split_plain(line, separator, values);
-            for (std::size_t i = 0; i < values.size(); ++i) count(i, values[i].size());
-            total_columns = std::max(total_columns, static_cast<int>(values.size()));
-            lines.emplace_back(line);
-            if (nl == std::string_view::npos) break;
-            start = nl + 1;
-        }
+    std::string_view record;
+    std::vector<std::string_view> values;
+    while (file.next(record, values)) {
+        if (value_widths.size() < values.size()) value_widths.resize(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i) value_widths[i] = std::max(value_widths[i], values[i].size());
+        total_columns = std::max(total_columns, static_cast<int>(values.size()));
+        lines.emplace_back(record);
+    }
+    if (!file.failure().empty()) {
+        read_failure = file.failure();
+        lines.clear();
+        value_widths.clear();
+        total_columns = 0;
+        last_error = "Error in opening file\n";
+        return false;
     }
     if (!lines.empty()) split_line(lines.front(), field_names);
     total_rows = static_cast<int>(lines.size());
@@ -272,26 +106,15 @@ bool CSpreadSheet::Open() {
 }
 
 void CSpreadSheet::split_line(std::string_view record, std::vector<std::string>& out) const {
-    if (!reads_quotes()) {
-        std::vector<std::string_view> views;
-        split_plain(record, separator, views);
-        out.insert(out.end(), views.begin(), views.end());
-        return;
-    }
-    std::string cooked;
-    read_record(record, 0, separator, cooked, [&](std::string_view value, bool) { out.emplace_back(value); });
+    std::vector<std::string_view> views;
+    std::deque<std::string> held;
+    TextRecords(separator).split(record, views, held);
+    out.insert(out.end(), views.begin(), views.end());
 }
 
 void CSpreadSheet::split_views(std::string_view record, std::vector<std::string_view>& out,
                                std::deque<std::string>& held) const {
-    if (!reads_quotes()) {
-        split_plain(record, separator, out);
-        return;
-    }
-    std::string cooked;
-    read_record(record, 0, separator, cooked, [&](std::string_view value, bool rewritten) {
-        out.push_back(rewritten ? std::string_view(held.emplace_back(value)) : value);
-    });
+    TextRecords(separator).split(record, out, held);
 }
 
 bool CSpreadSheet::ReadRow(std::vector<std::string>& out, int row) {

@@ -9,17 +9,9 @@
 
 namespace zelfeed {
 
-// Reader of delimited text files: reads every record at once (ANSI = UTF-8 with GB18030
-// fallback, UTF-8 with BOM, UTF-16 LE with BOM), splits records into values on request and
-// optionally writes a ".bak" copy beside the file.
-//
-// A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
-// them, a value that starts with a double quote runs to the next double quote that is not doubled,
-// separators and line breaks included, and "" inside it is one double quote (text after its
-// closing quote, up to the separator, is appended as it stands). A quote that is never closed is
-// an ordinary character. Values that do not start with a quote are taken as they stand. With an
-// empty separator, or one holding a quote or a line break, every line is one record split by the
-// older rules (see split_line).
+// Reader of delimited text files: reads every record at once (through TextRecords, whose rules of
+// encodings, records and values it follows), splits records into values on request and optionally
+// writes a ".bak" copy beside the file.
 class ZELFEED_EXPORT CSpreadSheet {
 public:
     // The largest file read; a larger one is refused.

@@ -1,5 +1,7 @@
 #include "zelmark/datasource_ui/CWzdDlg_Datasource.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/TextRecords.h"
 #include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatabaseDialogServices.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
@@ -254,6 +257,14 @@ bool CWzdDlg_Datasource::next_work() {
     } else if (k == 6 && n == 2) {
         if (!text_file_page.file_edit || text_file_page.file_edit->text().isEmpty()) {
             dsui::app_message("Plsease select text file!");
+            return false;
+        }
+        // A file that is there but that the reader refuses (a folder, a device, a pipe, one too
+        // large or not readable) is named with the reason, and the page stays.
+        const std::string typed = text_file_page.file_edit->text().toStdString();
+        struct stat st {};
+        if (zelfeed::TextRecords reader{std::string()}; ::stat(typed.c_str(), &st) == 0 && !reader.open(typed)) {
+            dsui::app_message("Fail to open the file!", typed + ": " + reader.failure());
             return false;
         }
         // A path typed into the field counts as much as a chosen one.
@@ -529,10 +540,18 @@ bool CWzdDlg_Datasource::finish_text_file(CEachDataBase_Base*& created) {
     created->get_setting_from_wizard(text_file_page.m_path, wizard_text_delimiter());
     created->name = alias;
     first_row_page.UpdateData(true);
-    if (auto* file = dynamic_cast<zelfeed::CEachDataBase_File*>(created))
-        file->first_row_names = first_row_page.m_first_row_choice == 0 ? 1 : 0;
+    auto* file = dynamic_cast<zelfeed::CEachDataBase_File*>(created);
+    if (file) file->first_row_names = first_row_page.m_first_row_choice == 0 ? 1 : 0;
     zelfeed::CEachTable* table = nullptr;
-    return created->create_table(zelfeed::TableInfo{title, "", ""}, table_name, &table) == 0;
+    if (created->create_table(zelfeed::TableInfo{title, "", ""}, table_name, &table) != 0) return false;
+    // A file the reader refuses (one changed since Next: a folder, a device, a pipe, one too large
+    // or not readable) gives a table without fields: the wizard says why and stays open, as for a
+    // table that cannot be read.
+    if (const std::string why = file ? file->read_failure() : std::string(); !why.empty()) {
+        dsui::app_message("Fail to open the file!", why);
+        return false;
+    }
+    return true;
 }
 
 int CWzdDlg_Datasource::create_database() {

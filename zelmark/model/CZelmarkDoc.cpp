@@ -88,6 +88,10 @@ CZelmarkDoc::CZelmarkDoc(const CDocumentServices& services, const std::string& n
             platform::on_bad_alloc(0xE8000412u, [this] { return services_.canvas.create_undo_manager(*this); });
     });
     database_set.clear();
+    // The work folder of the label's database cache: one that cannot be made (a temporary folder
+    // missing or not writable) is said here, and the document is made all the same; printing with
+    // databases says it again.
+    CGlobal::guard(0x41E, [] { zelfeed::CCtrlDatasource_SQLite::make_cache_folder(); });
     create_prototypes();
     label_name = name.empty() ? make_default_name() : name;
     title_ = label_name;
@@ -310,18 +314,16 @@ void CZelmarkDoc::distribute_loaded_objects() {
         std::erase_if(all_objects, [&](const CDrawBase* o) { return dropped.count(o) != 0; });
     }
     if (damage) {
-        char code[16];
-        std::snprintf(code, sizeof code, "%08X", damage);
+        // The error box names the code; the opener's reason after it says what became of them.
         const std::string reason =
-            damaged == 1 ? platform::text::fill_s(
-                               translate("an object of the file is not of the kind it names (error code %s)"), code)
-                         : platform::text::fill_s(
-                               platform::text::fill_s(
-                                   translate("%s objects of the file are not of the kinds they name (error code %s)"),
-                                   std::to_string(damaged)),
-                               code);
+            damaged == 1 ? translate("an object of the file is not of the kind it names")
+                         : platform::text::fill_s(translate("%s objects of the file are not of the kinds they name"),
+                                                  std::to_string(damaged));
         if (quiet_) {
-            if (ok) load_error_ = reason;
+            if (ok) {
+                load_error_ = reason;
+                load_error_code_ = damage;
+            }
         } else {
             CGlobal::show_error(damage, "");
         }
@@ -482,6 +484,7 @@ void CZelmarkDoc::Serialize(CArchive& ar) {
         load_failed_ = true;
         header_read_ = false;
         load_error_.clear();
+        load_error_code_ = 0;
     } else {
         store_error_.clear();
     }
@@ -623,13 +626,14 @@ bool CZelmarkDoc::OnOpenDocument(const std::string& file) {
         path.clear();
         label_name = make_default_name();
         SetTitle(label_name);
-        platform::message_box(
+        const std::string text = platform::text::fill_s(
             platform::text::fill_s(
-                platform::text::fill_s(translate("The label file %s is damaged (%s): what could be read opens as a "
-                                                 "new label."),
-                                       file),
-                load_error_),
-            "Zelmark", platform::MB_OK | platform::MB_ICONWARNING);
+                translate("The label file %s is damaged (%s): what could be read opens as a new label."), file),
+            load_error_);
+        // An object whose kind and class disagree: the program's error box with its code, the reason
+        // after it.
+        if (load_error_code_) CGlobal::show_failure(load_error_code_, "", text);
+        else platform::message_box(text, "Zelmark", platform::MB_OK | platform::MB_ICONWARNING);
         return true;
     }
     path = file;

@@ -135,6 +135,7 @@ private:
     // The format version, paper format, databases and label name were read.
     bool header_read_ = false;
     std::string load_error_;
+    std::uint32_t load_error_code_ = 0; // the code of objects left out for their kind, when that is the damage
     std::string store_error_;
     std::string title_;
     std::vector<CObjectHolder*> holders_;

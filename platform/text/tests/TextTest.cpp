@@ -24,6 +24,23 @@ TEST(Text, Gb18030FileFallback) {
     EXPECT_EQ(gb18030_to_utf8("a\xD6"), "a\xEF\xBF\xBD");
 }
 
+// A text converted piece by piece, in pieces cut anywhere (inside two- and four-byte characters
+// and bad bytes too), gives what the whole text gives.
+TEST(Text, Gb18030InPieces) {
+    const std::string gb = std::string("\xD6\xD0\x94\x39\xFC\x36 a\xFF\x81\x30\x81z\xD6\xD0\xA2\xE3\x81\x30", 19);
+    const std::string whole = gb18030_to_utf8(gb);
+    for (std::size_t piece = 1; piece <= gb.size(); ++piece) {
+        std::string out, carried;
+        for (std::size_t at = 0; at < gb.size(); at += piece) {
+            carried += gb.substr(at, piece);
+            const bool last = at + piece >= gb.size();
+            carried.erase(0, gb18030_to_utf8_part(carried, last, out));
+        }
+        EXPECT_EQ(out, whole) << piece;
+        EXPECT_TRUE(carried.empty()) << piece;
+    }
+}
+
 // Code page 936 as Windows writes it: two bytes for a character of the code page, "?" for any
 // other, never a GB18030 four-byte form.
 TEST(Text, Cp936Bytes) {

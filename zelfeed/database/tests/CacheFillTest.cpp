@@ -1,7 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's allocator interface (gcc ships the functions without their header).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
 
 #include "platform/archive/Archive.h"
 #include "tests/common/OdbcRegistry.h"
@@ -430,6 +451,99 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
+namespace {
+
+// Runs `body` in a child process and returns what it wrote to the pipe it is handed (its report),
+// or why the child did not end well.
+template <class Body> std::string in_child(Body&& body) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no child";
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string report = body();
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t put = ::write(ends[1], report.data() + done, report.size() - done);
+            if (put <= 0) break;
+            done += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);
+    return report;
+}
+
+// In a new user and mount namespace (its own root), a file system of `bytes` at `folder`; false
+// where the system allows no such namespace.
+bool small_file_system(const std::filesystem::path& folder, std::size_t bytes) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        return static_cast<bool>(out.flush());
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        return false;
+    // The mount stays in this namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+}
+
+} // namespace
+
+// A cache folder that cannot take the cache: the message names the cache file, SQLite's reason and
+// the system's. A full disk is a small file system of its own where the system allows one without
+// the superuser (a user namespace), and a limit of file sizes (RLIMIT_FSIZE) everywhere.
+TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
+    std::string content = "id,text\n";
+    for (int i = 0; i < 400; ++i) content += std::to_string(i) + "," + std::string(1000, 'v') + "\n";
+    auto* db = add_file("A", "t", content);
+    // The file and its backup copy as of long ago: the filling reads the file and writes no copy.
+    std::filesystem::last_write_time(db->source, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    GridSize size;
+    db->get_table_gridsize(&size);
+    ASSERT_EQ(size.rows, 400);
+    const std::filesystem::path full = dir / "full";
+    std::filesystem::create_directory(full);
+    const std::string cache = (full / "cache.db3").string();
+    // The filling in the child: "<AddRecord's message>" or why it could not be tried.
+    auto fill = [&](auto&& prepare) {
+        return in_child([&]() -> std::string {
+            if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
+            set.local_cache.use_cache_file(cache);
+            if (set.open() != 0) return "not opened: " + set.local_cache.failure_reason();
+            int rows = 0, columns = 0;
+            if (set.build_data(&rows, &columns) == 0) return "filled";
+            return messages.messages.empty() ? std::string("no message") : messages.messages.front().text;
+        });
+    };
+    const std::string full_disk = fill(
+        [&] { return small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here"); });
+    if (full_disk.rfind("skip: ", 0) != 0) {
+        EXPECT_EQ(full_disk.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << full_disk;
+        EXPECT_EQ(full_disk.substr(full_disk.rfind('\n') + 1), std::strerror(ENOSPC)) << full_disk;
+    }
+    const std::string too_large = fill([] {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        const rlimit limit{256 * 1024, 256 * 1024};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string(std::strerror(errno));
+    });
+    EXPECT_EQ(too_large.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << too_large;
+    EXPECT_EQ(too_large.substr(too_large.rfind('\n') + 1), std::strerror(EFBIG)) << too_large;
+}
+
 // A cache that cannot grow says why and where.
 TEST_F(CacheFill, FullCacheSaysWhyAndWhere) {
     std::string content = "id,text\n";
@@ -444,4 +558,106 @@ TEST_F(CacheFill, FullCacheSaysWhyAndWhere) {
     const std::string& text = messages.messages.front().text;
     EXPECT_EQ(text.rfind("AddRecord failed!\n" + CCtrlDatasource_SQLite::cache_file_path() + ":\n", 0), 0u) << text;
     EXPECT_NE(text.find("full"), std::string::npos) << text;
+}
+
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// The growth of the heap (every allocation of the process: ours, the driver's and SQLite's) while
+// a measure runs, and its peak.
+struct HeapMeter {
+    static inline std::atomic<bool> on{false};
+    static inline std::atomic<long long> live{0}, peak{0};
+    static void on_malloc(const volatile void*, std::size_t size) {
+        if (!on.load(std::memory_order_relaxed)) return;
+        const long long now = live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+        for (long long p = peak.load(); now > p && !peak.compare_exchange_weak(p, now);) {}
+    }
+    static void on_free(const volatile void* ptr) {
+        if (on.load(std::memory_order_relaxed))
+            live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(ptr)));
+    }
+    // The peak growth of the heap while `body` runs.
+    template <class F> static long long peak_of(F&& body) {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&on_malloc, &on_free) != 0;
+        if (!installed) return -1;
+        live = 0;
+        peak = 0;
+        on = true;
+        body();
+        on = false;
+        return peak;
+    }
+};
+
+// A file of `rows` records of eight values and a header.
+std::filesystem::path rows_file(const std::filesystem::path& dir, int rows) {
+    auto path = dir / ("rows" + std::to_string(rows) + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    out << "c1,c2,c3,c4,c5,c6,c7,c8\n";
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= 8; ++c) out << (c > 1 ? "," : "") << "value" << r << "_" << c;
+        out << "\n";
+    }
+    return path;
+}
+#endif
+
+} // namespace
+
+// The cache is filled from a text file record by record, and the print loop reads it back the
+// same way: the memory that takes does not grow with the file. A batch sent in parts is still one
+// transaction: a row refused at the end leaves none of the file's rows in the cache.
+TEST_F(CacheFill, MemoryFollowsTheRecordsNotTheFile) {
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the heap is measured through AddressSanitizer's allocation hooks";
+#else
+    auto fill_and_read = [&](const std::filesystem::path& file, int expected) -> long long {
+        CAllDataBase_SQLite print;
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "Rows";
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(file.string(), ",");
+        CEachTable* t = nullptr;
+        EXPECT_EQ(db->create_table(TableInfo{file.filename().string(), "TABLE", ""}, "file", &t), 0);
+        if (print.open() != 0) return -1;
+        int rows = 0, columns = 0, right = 0;
+        const long long peak = HeapMeter::peak_of([&] {
+            EXPECT_EQ(print.build_data(&rows, &columns), 0) << print.local_cache.database.error_text;
+            unsigned counter = 1;
+            print.first(&counter, rows, columns);
+            std::string value;
+            for (; counter <= static_cast<unsigned>(rows); ++counter) {
+                print.get_field_value(&value, "file_c8");
+                right += value == "value" + std::to_string(counter) + "_8";
+                print.next(&counter, rows, columns);
+            }
+        });
+        print.close();
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(right, expected);
+        return peak;
+    };
+    fill_and_read(rows_file(dir.path(), 100), 100); // what is made once per process
+    const auto small = rows_file(dir.path(), 15000), large = rows_file(dir.path(), 45000);
+    const long long small_peak = fill_and_read(small, 15000), large_peak = fill_and_read(large, 45000);
+    ASSERT_GT(small_peak, 0);
+    // Three times the records, 3 MB more of file (some 20 MB more of memory when the file was held
+    // as lines): the peak grows by less than 3 MB, as far as the buffers that have a bound (SQLite's
+    // 2000 KiB of pages, the rows sent at a time) still grow.
+    EXPECT_LT(large_peak - small_peak, 3 << 20) << small_peak << " and " << large_peak << " bytes at most";
+
+    // The last row is refused after the rows before it were sent.
+    add_file("Last", "t", testsupport::read_file(small) + "refused\n");
+    ASSERT_EQ(set.open(), 0);
+    ASSERT_EQ(set.local_cache.database.Execute("create table [Last](\"t_c1\" TEXT CHECK(t_c1 <> 'refused'),"
+                                               "t_c2,t_c3,t_c4,t_c5,t_c6,t_c7,t_c8);"),
+              1);
+    CEachDataBase_Base* last = set.GetEachDataBase_Base("Last");
+    EXPECT_EQ(last->put_data_to_local_database(set.local_cache, last->source), 1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text.rfind("AddRecord failed!\n", 0), 0u) << messages.messages.back().text;
+    EXPECT_NE(messages.messages.back().text.find("CHECK constraint failed"), std::string::npos);
+    EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Last]"), 0);
+#endif
 }

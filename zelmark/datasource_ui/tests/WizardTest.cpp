@@ -4,6 +4,12 @@
 // its records print.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +27,7 @@
 #include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/TextRecords.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
@@ -586,6 +593,68 @@ TEST_F(WizardTest, APathTypedIntoTheTextFileFieldIsTakenAtNext) {
     ASSERT_EQ(db->tables.size(), 1u);
     EXPECT_EQ(db->tables[0]->info.table_name, "towns");
     EXPECT_EQ(save_reopen_and_print({"towns_city"}), (std::vector<std::string>{"Oslo", "Rome"}));
+}
+
+// A path the text-file reader refuses is not attached as a table without fields: the wizard says
+// why, as printing does, at Next on the file page, and at Finish for a file changed since then.
+TEST_F(WizardTest, AFileTheReaderRefusesIsNotAttachedAndTheWizardSaysWhy) {
+    const std::filesystem::path fifo = env.home / "pipe.csv", folder = env.home / "folder.csv",
+                                large = env.home / "large.csv", locked = env.home / "locked.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    testsupport::write_file(large, "a,b\n");
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(zelfeed::TextRecords::kMaxFileBytes + 1)), 0);
+    testsupport::write_file(locked, "a,b\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    struct Case {
+        std::string path, reason;
+    };
+    std::vector<Case> cases = {
+        {fifo.string(), "it is a pipe (FIFO), not a regular file"},
+        {folder.string(), "it is a folder, not a file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+        {large.string(), "it is larger than 1024 MB"},
+    };
+    // The superuser reads a file without permissions.
+    if (::geteuid() != 0) cases.push_back({locked.string(), std::strerror(EACCES)});
+    auto to_file_page = [&](const std::string& path) {
+        auto w = open(0);
+        w->OnNext();
+        choose_kind(*w, 6);
+        w->OnNext();
+        QTest::keyClicks(w->text_file_page.file_edit, QString::fromStdString(path));
+        return w;
+    };
+    for (const Case& c : cases) {
+        env.messages.messages.clear();
+        auto w = to_file_page(c.path);
+        w->OnNext();
+        EXPECT_EQ(w->current_index, 2) << c.path;
+        EXPECT_EQ(env.messages.texts(),
+                  std::vector<std::string>{"Fail to open the file!\n" + c.path + ": " + c.reason});
+    }
+    // A file that became a folder after Next: Finish says why and keeps the wizard, with nothing added.
+    const std::filesystem::path csv = env.home / "towns.csv";
+    testsupport::write_file(csv, "id,city\n1,Oslo\n");
+    env.messages.messages.clear();
+    auto w = to_file_page(csv.string());
+    w->OnNext();
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 4) << ::testing::PrintToString(env.messages.texts());
+    std::filesystem::remove(csv);
+    std::filesystem::create_directory(csv);
+    w->OnOK();
+    EXPECT_NE(w->result(), platform::IDOK);
+    EXPECT_EQ(w->current_index, 4);
+    EXPECT_EQ(env.messages.texts(),
+              std::vector<std::string>{"Fail to open the file!\n" + csv.string() + ": it is a folder, not a file"});
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
+    // The file again: Finish attaches it.
+    std::filesystem::remove(csv);
+    testsupport::write_file(csv, "id,city\n1,Oslo\n");
+    w->OnOK();
+    EXPECT_EQ(w->result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 1);
 }
 
 TEST_F(WizardTest, OdbcTypeChangesRebuildTheListAndAFileDataSourceReadsItsTables) {

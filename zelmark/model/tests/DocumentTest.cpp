@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +79,53 @@ TEST(Document, WithoutAnyPrinterTheLabelIsStillWhole) {
     EXPECT_FALSE(read.load_failed());
     EXPECT_EQ(read.path, file);
     EXPECT_EQ(read.text_array.get_count(), 1);
+}
+
+// Without a runtime folder and with the temporary folder the environment names missing, the work
+// folder of the database cache cannot be made: a new document says why and is made all the same.
+// The folder is made once per process: the test runs again in a process of its own.
+TEST(Document, WithoutATemporaryFolderANewDocumentSaysWhyAndIsMade) {
+    if (std::getenv("ZM_TEST_NO_TEMPORARY_FOLDER")) {
+        DocumentEnvironment env;
+        const std::string missing = (env.home / "no-tmp").string();
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", missing.c_str(), 1);
+        CZelmarkDoc doc(env.services, "Label");
+        EXPECT_EQ(texts(env.messages),
+                  std::vector<std::string>{"Error code : 0000041E\ncannot create a work folder in " + missing +
+                                           ": No such file or directory"});
+        ASSERT_NE(doc.add_object(CDrawBase::kLine), nullptr);
+        EXPECT_EQ(doc.all_objects.size(), 1u);
+        // The cache says the same when it is opened.
+        EXPECT_NE(doc.database_set.open(), 0);
+        EXPECT_EQ(doc.database_set.local_cache.failure_reason(),
+                  "cannot create a work folder in " + missing + ": No such file or directory");
+        return;
+    }
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        setenv("ZM_TEST_NO_TEMPORARY_FOLDER", "1", 1);
+        unsetenv("GTEST_TOTAL_SHARDS"); // the one test, whatever shard this is
+        unsetenv("GTEST_SHARD_INDEX");
+        const std::string filter = "--gtest_filter=Document.WithoutATemporaryFolderANewDocumentSaysWhyAndIsMade";
+        ::execl("/proc/self/exe", "document_test", filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    EXPECT_NE(report.find("[  PASSED  ] 1 test"), std::string::npos) << report;
 }
 
 TEST(Document, PrototypeBarcodeTakesThePrinterDotSize) {
@@ -248,10 +296,12 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     CZelmarkDoc read(env.services);
     EXPECT_TRUE(read.OnOpenDocument(file));
     EXPECT_TRUE(read.load_failed());
+    // The program's error box with the code, then the reason.
     ASSERT_EQ(env.messages.messages.size(), 1u) << ::testing::PrintToString(texts(env.messages));
-    EXPECT_TRUE(shown(env.messages, file));
-    EXPECT_TRUE(shown(env.messages, "(an object of the file is not of the kind it names (error code E4000266))"))
-        << texts(env.messages)[0];
+    EXPECT_EQ(texts(env.messages)[0], "Error code : 0X00000266\nThe label file " + file +
+                                          " is damaged (an object of the file is not of the kind it names): what "
+                                          "could be read opens as a new label.");
+    EXPECT_EQ(env.messages.messages[0].caption, "internal error : 001");
     // Only the damaged object is gone: those before and after it open, each in its kind's list.
     std::vector<std::string> names;
     for (const CDrawBase* o : read.all_objects) names.push_back(o->name);
@@ -286,8 +336,9 @@ TEST(Document, AnObjectNotOfItsKindIsLeftOutAloneWithItsErrorCode) {
     EXPECT_TRUE(two.OnOpenDocument(file));
     EXPECT_EQ(two.all_objects.size(), 4u);
     ASSERT_EQ(env.messages.messages.size(), 1u);
-    EXPECT_TRUE(shown(env.messages, "(2 objects of the file are not of the kinds they name (error code E4000266))"))
-        << texts(env.messages)[0];
+    EXPECT_EQ(texts(env.messages)[0], "Error code : 0X00000266\nThe label file " + file +
+                                          " is damaged (2 objects of the file are not of the kinds they name): what "
+                                          "could be read opens as a new label.");
 }
 
 TEST(Document, LabelsOfAnySizeAreReadAndWrittenWhole) {

@@ -10,10 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -142,6 +146,53 @@ TEST_F(JobFixture, CacheThatCannotOpenSaysWhereAndWhy) {
     EXPECT_GT(text.size(), ("Open database failed!\n" + cache.string() + ":\n").size()) << text;
     // With the cache's place free again the job prepares.
     EXPECT_EQ(label.job->PreparePrintData(), 0);
+}
+
+// A cache that the system lets grow no further (here a limit of file sizes, RLIMIT_FSIZE, in a
+// process of its own): printing names the cache file, SQLite's reason and the system's.
+TEST_F(JobFixture, ACacheTheSystemLetsGrowNoFurtherSaysTheSystemsReason) {
+    std::string csv = "Id,Name\n";
+    for (int i = 0; i < 400; ++i) csv += std::to_string(i) + "," + std::string(1000, 'n') + "\n";
+    label.add_csv_database(csv);
+    add_field("Items_Name");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        const rlimit limit{256 * 1024, 256 * 1024};
+        std::string report = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::to_string(label.job->PreparePrintData())
+                                                                    : std::string("no limit");
+        for (const std::string& t : env.texts()) report += "\x1e" + t;
+        [[maybe_unused]] const ssize_t put = ::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = report.find('\x1e', at);
+        parts.push_back(report.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    ASSERT_GE(parts.size(), 3u) << report;
+    EXPECT_EQ(parts[0], "1");
+    // The messages end with the cache's, then the job's.
+    const std::string& cache = parts[parts.size() - 2];
+    const std::string file = zelfeed::CCtrlDatasource_SQLite::cache_file_path();
+    EXPECT_EQ(cache.rfind("AddRecord failed!\n" + file + ":\n[SQLite]", 0), 0u) << cache;
+    EXPECT_EQ(cache.substr(cache.rfind('\n') + 1), std::strerror(EFBIG)) << cache;
+    EXPECT_EQ(parts.back(), "The database records for printing could not be prepared.");
 }
 
 TEST_F(JobFixture, SerializedLabelsWithoutACounterOpenTheDialogWhereTheCountIsSet) {

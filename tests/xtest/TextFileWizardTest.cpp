@@ -1,0 +1,161 @@
+// The database wizard's text-file kind on a path the reader refuses (a pipe): Next, clicked, says
+// why and the wizard stays on the page with nothing attached. And a program without a temporary
+// folder: a new label says why the database cache has no folder, and the program stays up.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "tests/common/TestSupport.h"
+#include "tests/xtest/Steps.h"
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum {
+    kSourceKind = 1428,    // data page: the kind of the one source
+    kDatabaseSetup = 1220, // data page: "Database setup"
+    kKinds = 1443,         // database wizard: the list of database kinds
+    kTextFile = 1256,      // text-file page: the file's path
+};
+
+// The message box on top: its text; OK closes it.
+std::string answer_message(Session& s, const std::string& what) {
+    const Snapshot shown =
+        s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QMessageBox"; }, what);
+    const Widget* text = shown.modal()->find([](const Widget& w) { return w.name == "qt_msgbox_label"; });
+    if (!text) throw Failure(what + " shows no text:\n" + shown.describe());
+    std::string out = text->text.toStdString();
+    const double id = shown.modal()->id;
+    press(s, "OK");
+    s.wait([&](const Snapshot& n) { return !n.window(id); }, what + " to close");
+    return out;
+}
+
+// Sets an environment variable (or removes it) for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace
+
+TEST(TextFileWizard, AFileTheReaderRefusesIsNotAttachedAndNextSaysWhy) {
+    testsupport::TempDir work;
+    Session s(work.path());
+    const fs::path pipe = s.work() / "files" / "labels.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    run_guarded(s, "text_file_wizard", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        const Sheet sheet = new_label(s);
+        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+        const QRect text = draw(s, {"Draw", "Text"}, label.at(22, 6), label.rect);
+        open_properties(s, text.center());
+        show_tab(s, "Datasource");
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+        // The label has no database: "Database setup" runs the wizard.
+        press(s, kDatabaseSetup);
+        Window w = modal_window(s, "the database wizard");
+        if (!w.by_cid(kNext)) press(s, "Add");
+        w = modal_window(s, "the database wizard");
+        if (!w.by_cid(kKinds)) press(s, kNext);
+        w = modal_window(s, "the database wizard");
+        const Widget* kinds = w.by_cid(kKinds);
+        if (!kinds) throw Failure("the wizard shows no kinds:\n" + s.snap().describe());
+        for (const Item& r : kinds->rows())
+            if (r.text == "Text file") s.click_at(r.rect.center());
+        s.wait(
+            [&](const Snapshot& n) {
+                const Widget* k = n.widget(kinds->id);
+                if (!k) return false;
+                for (const Item& r : k->rows())
+                    if (r.text == "Text file") return r.selected || r.current;
+                return false;
+            },
+            "\"Text file\" to be chosen");
+        press(s, kNext);
+        w = modal_window(s, "the text-file page");
+        const Widget* file = w.by_cid(kTextFile, "QLineEdit");
+        if (!file) throw Failure("the text-file page has no file box:\n" + s.snap().describe());
+        s.type_into(*file, QString::fromStdString(pipe.string()));
+        press(s, kNext);
+        EXPECT_EQ(answer_message(s, "the message of Next"),
+                  "Fail to open the file!\n" + pipe.string() + ": it is a pipe (FIFO), not a regular file");
+        // The wizard stays on the page; nothing was attached.
+        w = modal_window(s, "the text-file page again");
+        EXPECT_NE(w.by_cid(kTextFile, "QLineEdit"), nullptr) << "the wizard left the text-file page";
+        press(s, kCancel);
+        w = modal_window(s, "the Database set dialog");
+        const Widget* tree = w.find([](const Widget& x) { return x.is("QTreeWidget"); });
+        ASSERT_NE(tree, nullptr) << s.snap().describe();
+        for (const Item& r : tree->rows()) EXPECT_EQ(r.text.indexOf("textfile"), -1) << r.text.toStdString();
+    });
+}
+
+TEST(WorkFolder, WithoutATemporaryFolderANewLabelSaysWhyAndTheProgramStaysUp) {
+    testsupport::TempDir work;
+    Session s(work.path());
+    // Neither the runtime folder nor the temporary folder the environment names is there (the
+    // runtime folder's name left to a link to nothing, which Qt cannot make a folder of).
+    const std::string missing = (s.work() / "no-tmp").string();
+    fs::remove_all(s.work() / "run");
+    fs::create_symlink(s.work() / "nowhere", s.work() / "run");
+    ScopedEnv tmp("TMPDIR", missing.c_str());
+    run_guarded(s, "work_folder", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        s.menu({"File", "New"});
+        // The new-label wizard to its end, then the new document's message.
+        std::optional<std::string> said;
+        for (int page = 0; page < 14 && !said; ++page) {
+            const Snapshot n = s.wait([](const Snapshot& x) { return x.modal() && x.modal()->active; },
+                                      "the new-label wizard or a message");
+            if (n.modal()->base == "QMessageBox") {
+                said = answer_message(s, "the message of the new label");
+                break;
+            }
+            const Window w = modal_window(s, "the new-label wizard");
+            const Widget* next = w.by_cid(kNext);
+            const Widget* finish = w.by_cid(kFinish);
+            if (next && next->enabled) s.click_button(*next);
+            else if (finish && finish->enabled) s.click_button(*finish);
+            else throw Failure("the wizard page has neither Next nor Finish enabled:\n" + s.snap().describe());
+        }
+        ASSERT_TRUE(said.has_value()) << "the new label said nothing";
+        EXPECT_EQ(*said,
+                  "Error code : 0000041E\ncannot create a work folder in " + missing + ": No such file or directory");
+        // The label opens and the program goes on.
+        s.wait(
+            [](const Snapshot& n) {
+                const Window* m = n.main();
+                return !n.modal() && m && m->find([](const Widget& w) { return w.is("QMdiSubWindow"); });
+            },
+            "the new label's window");
+        EXPECT_TRUE(s.running());
+        s.menu({"File", "New"});
+        modal_window(s, "the new-label wizard again");
+        press(s, kCancel);
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the wizard to close");
+        EXPECT_TRUE(s.running());
+    });
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestSupport.h"
+#include "zelfeed/database/TextRecords.h"
+
+using namespace zelfeed;
+using testsupport::write_file;
+
+namespace {
+
+struct Reading {
+    std::vector<std::string> records;
+    std::vector<std::vector<std::string>> values;
+    std::string failure;
+    std::size_t most_held = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading read_all(const std::string& path, const std::string& separator, std::size_t chunk) {
+    Reading out;
+    TextRecords file(separator, chunk);
+    if (file.open(path)) {
+        std::string_view record;
+        std::vector<std::string_view> values;
+        while (file.next(record, values)) {
+            out.records.emplace_back(record);
+            out.values.emplace_back(values.begin(), values.end());
+            out.most_held = std::max(out.most_held, file.held_bytes());
+        }
+    }
+    out.failure = file.failure();
+    return out;
+}
+
+std::string utf16le(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += line;
+    return s;
+}
+
+} // namespace
+
+// Read in pieces of any size (quotes, line ends, separators and characters of every encoding cut
+// anywhere), a file gives the records and values it gives read whole.
+TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
+    struct Case {
+        std::string name, content, separator;
+    };
+    const std::string gb = "\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\r\n\xC6\xBB\xB9\xFB,\x94\x39\xFC\x36\n\xFF,\xD6";
+    const Case cases[] = {
+        {"plain", "a,b\r\nc,d\n\n\"e\"\nf", ","},
+        {"quoted", "\"Smith, John\",\"Line one\r\nLine two\",x\r\n\"Say \"\"cheese\"\"\",\"ab\"cd,e\r\n\"\"\r\n\"",
+         ","},
+        {"never closed", "\"abc,def\nghi,\"\"jkl\nm,n\n", ","},
+        {"final CR", "a,b\r", ","},
+        {"two final CRs", "x\r\n\"a\r\r", ","},
+        {"long separator", "a^~b^~\"c^~d\"\r\n^~\n^", "^~"},
+        {"separator with quotes", "\"a\",\"b\"\r\n\"c\"\nd\",\"e\n", "\",\""},
+        {"no separator", "a,b\nc\r\n\"d\"", ""},
+        {"UTF-8 with BOM", "\xEF\xBB\xBFname,qty\n\xE8\x8B\xB9\xE6\x9E\x9C,1\n", ","},
+        {"GB18030 after a BOM", "\xEF\xBB\xBF" + gb, ","},
+        {"GB18030 after ASCII", repeated("ascii,only\n", 40) + gb, ","},
+        {"UTF-8 after ASCII", repeated("ascii,only\n", 40) + "\xE5\x90\x8D,\xE2\x82\xAC,\xF0\x9F\x98\x80\n", ","},
+        {"UTF-16 LE", "\xFF\xFE" + utf16le(u"\u540D,\"x\r\ny\"\r\n\U0001F600,a\xD800z,\xDC00\r\nend\xD83D") + "\x41",
+         ","},
+        {"quote open over many pieces", "\"" + std::string(300, 'x') + "\n" + repeated("a,b\n", 30), ","},
+        {"quote closed far on", "\"" + std::string(300, 'y') + "\n" + std::string(200, 'z') + "\",b\nc,d\n", ","},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = (dir / "data.csv").string();
+        write_file(path, c.content);
+        Reading whole = read_all(path, c.separator, std::size_t(1) << 20);
+        ASSERT_EQ(whole.failure, "") << c.name;
+        ASSERT_FALSE(whole.records.empty()) << c.name;
+        for (std::size_t chunk : {1, 2, 3, 4, 5, 7, 8, 13, 64}) {
+            Reading pieces = read_all(path, c.separator, chunk);
+            pieces.most_held = whole.most_held = 0;
+            EXPECT_EQ(pieces, whole) << c.name << ", pieces of " << chunk;
+        }
+    }
+}
+
+// What the reader makes of the rules, read in small pieces.
+TEST(TextRecords, RecordsAndValues) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    write_file(path, "\xEF\xBB\xBF\"Smith, John\",\"a\r\nb\",\"Say \"\"hi\"\"\",\"x\"y\r\nplain,,\r\n\"open,end\r");
+    const Reading r = read_all(path, ",", 3);
+    EXPECT_EQ(r.records, (std::vector<std::string>{"\"Smith, John\",\"a\r\nb\",\"Say \"\"hi\"\"\",\"x\"y", "plain,,",
+                                                   "\"open,end"}));
+    EXPECT_EQ(r.values, (std::vector<std::vector<std::string>>{
+                            {"Smith, John", "a\nb", "Say \"hi\"", "xy"}, {"plain", "", ""}, {"\"open", "end"}}));
+
+    write_file(path, "\xFF\xFE" + utf16le(u"\u540D,\U0001F600\r\n\xDC00") + "\x41");
+    const Reading u = read_all(path, ",", 1);
+    EXPECT_EQ(u.values,
+              (std::vector<std::vector<std::string>>{{"\xE5\x90\x8D", "\xF0\x9F\x98\x80"}, {"\xEF\xBF\xBD"}}));
+}
+
+// A quote that never closes is an ordinary character; it does not make the reader hold the rest of
+// the file.
+TEST(TextRecords, AQuoteNeverClosedHoldsNoMoreThanItsRecord) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    write_file(path, "\"id,name\n" + repeated("1234567,some name\n", 20000));
+    const Reading r = read_all(path, ",", 4096);
+    ASSERT_EQ(r.records.size(), 20001u);
+    EXPECT_EQ(r.values[0], (std::vector<std::string>{"\"id", "name"}));
+    EXPECT_EQ(r.values[20000], (std::vector<std::string>{"1234567", "some name"}));
+    EXPECT_LT(r.most_held, 64u * 1024) << "of a file of " << 18 * 20000 << " bytes";
+}
