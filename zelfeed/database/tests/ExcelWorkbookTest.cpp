@@ -323,6 +323,11 @@ TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
         moved_stream[at + 4] = static_cast<char>(moved_stream[at + 4] + 1);
     }
     write_compound(dir / "moved.xls", {{"Workbook", moved_stream}});
+    // The sheet name's length, 255, past its record.
+    std::string long_name = book_with(number(0, 0, 15, 1)).stream();
+    for (const auto& [at, type] : records_of(long_name))
+        if (type == 0x0085) long_name[at + 4 + 6] = '\xFF';
+    write_compound(dir / "name.xls", {{"Workbook", long_name}});
     Workbook short_string;
     short_string.biff5();
     short_string.sheet("S", 1, 1, formula_special(0, 0, 0) + record(0x0207, "A"));
@@ -335,6 +340,7 @@ TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
          damaged + "the record at byte 1936 of its workbook stream runs past the stream's end"},
         {(dir / "moved.xls").string(), damaged + "sheet \"S\" does not begin at byte " + std::to_string(sheet_at + 1) +
                                            " of its workbook stream, where the workbook says it does"},
+        {(dir / "name.xls").string(), damaged + "a sheet's name runs past its record"},
         {write_book("index.xls", book_with(labelsst(0, 0, 5), sst({"a"}))),
          damaged + "sheet \"S\" names shared string 6, but the workbook holds 1"},
         {write_book("cut-sst.xls", book_with(labelsst(0, 0, 0), record(0x00FC, le32(1) + le32(1) + le16(10) +
