@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -40,13 +41,9 @@ std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sh
         if (cell.row != 0) break;
         names[cell.column] = book.texts[cell.text];
     }
+    std::set<std::string> taken;
     for (std::uint32_t c = 0; c < sheet.columns; ++c) {
-        auto taken = [&](const std::string& n) {
-            for (std::uint32_t p = 0; p < c; ++p)
-                if (platform::text::iequals(names[p], n)) return true;
-            return false;
-        };
-        while (taken(names[c])) names[c] += std::to_string(c + 1);
+        while (!taken.insert(platform::text::to_lower(names[c])).second) names[c] += std::to_string(c + 1);
     }
     return names;
 }
