@@ -362,7 +362,8 @@ TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
     for (const auto& [path, reason] : cases) {
         zelfeed::CCtrlDatasource ds;
         EXPECT_EQ(ds.setup_connection(excel_text(path)), 1) << path;
-        EXPECT_EQ(ds.last_error(), "The file \"" + path + "\" cannot be read: " + reason + ".");
+        EXPECT_EQ(ds.last_error(),
+                  std::string("The file \"").append(path).append("\" cannot be read: ").append(reason) + ".");
     }
     EXPECT_FALSE(pipe.waited());
 }

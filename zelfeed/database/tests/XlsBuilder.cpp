@@ -153,8 +153,10 @@ std::string Workbook::stream() const {
         boundsheets += record(0x0085, le32(static_cast<std::uint32_t>(at)) + std::string(2, '\0') + name_bytes(s.name));
         const std::string dimension = biff5 ? record(0x0200, le16(0) + le16(s.rows) + le16(0) + le16(s.cols) + le16(0))
                                             : record(0x0200, le32(0) + le32(s.rows) + le16(0) + le16(s.cols) + le16(0));
-        std::string body = dimension + s.cells;
-        body = bof(0x0010) + body + record(0x000A, "");
+        std::string body = bof(0x0010);
+        body += dimension;
+        body += s.cells;
+        body += record(0x000A, "");
         bodies += body;
         at += body.size();
     }

@@ -656,7 +656,8 @@ TEST_F(WizardTest, ExcelKindSaysWhyAWorkbookCannotBeReadAndListsTheSheetsOfAnExc
         QTest::mouseClick(test, Qt::LeftButton);
         w->OnNext();
         EXPECT_EQ(w->current_index, 14);
-        const std::string why = "The file \"" + path + "\" cannot be read: " + reason + ".";
+        const std::string why =
+            std::string("The file \"").append(path).append("\" cannot be read: ").append(reason) + ".";
         EXPECT_EQ(env.messages.texts(),
                   (std::vector<std::string>{"Test failed!\n" + why, "Fail to open connections!\n" + why}));
     }

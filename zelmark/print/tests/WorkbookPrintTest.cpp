@@ -132,8 +132,11 @@ TEST(WorkbookPrint, AWorkbookThatCannotBeReadSaysWhy) {
                                           "past the stream's end";
         ASSERT_FALSE(described.empty());
         for (const std::string& d : described) {
-            EXPECT_EQ(d, "CErrorDlg Connect Database Failed!: The connection is closed.\nThe file \"" + path +
-                             "\" cannot be read: " + reason + ".");
+            EXPECT_EQ(d, std::string("CErrorDlg Connect Database Failed!: The connection is closed.\nThe file \"")
+                                 .append(path)
+                                 .append("\" cannot be read: ")
+                                 .append(reason) +
+                             ".");
         }
         EXPECT_FALSE(fifo && fifo->waited());
     }
