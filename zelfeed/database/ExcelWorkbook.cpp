@@ -154,29 +154,48 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         if (cols == 0) create = "CREATE TABLE " + quote_ident(table) + " (\"F1\" VARCHAR(255))";
         if (!exec(create)) return false;
         if (cols == 0 || sheet.rows <= 1) continue;
-
-        std::string insert = "INSERT INTO " + quote_ident(table) + " VALUES (";
-        for (std::uint32_t cc = 0; cc < cols; ++cc) insert += cc ? ",?" : "?";
-        insert += ")";
-        odbc::StmtHandle st = odbc::new_stmt(dbc);
-        SQLHSTMT s = st.get();
-        if (!st || !odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS))) return fail(st);
-        // One row at a time from the cells that exist; a cell without one is null.
-        static const std::string kNull;
-        std::vector<const std::string*> values(cols);
-        std::vector<SQLLEN> ind(cols);
+        // The rows in order from the cells that exist: a run of rows without a value in one statement,
+        // a row with values through a statement of its columns (made again only when they change),
+        // so the copy costs what the sheet holds, not its rows times its columns.
+        auto blank_rows = [&](std::uint32_t n) {
+            return n == 0 || exec("INSERT INTO " + quote_ident(table) + " (" + quote_ident(names[0]) +
+                                  ") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                  std::to_string(n) + ") SELECT NULL FROM n");
+        };
+        odbc::StmtHandle st;
+        std::vector<std::uint16_t> bound, columns;
+        std::vector<SQLLEN> lengths;
+        std::uint32_t next_row = 1;
         auto cell = std::find_if(sheet.cells.begin(), sheet.cells.end(), [](const biff::Cell& c) { return c.row > 0; });
-        for (std::uint32_t rr = 1; rr < sheet.rows; ++rr) {
-            std::fill(values.begin(), values.end(), nullptr);
-            for (; cell != sheet.cells.end() && cell->row == rr; ++cell) values[cell->column] = &book.texts[cell->text];
-            for (std::uint32_t cc = 0; cc < cols; ++cc) {
-                const std::string& v = values[cc] ? *values[cc] : kNull;
-                ind[cc] = values[cc] ? static_cast<SQLLEN>(v.size()) : SQL_NULL_DATA;
-                SQLBindParameter(s, static_cast<SQLUSMALLINT>(cc + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                 v.size() + 1, 0, const_cast<char*>(v.data()), static_cast<SQLLEN>(v.size()), &ind[cc]);
+        while (cell != sheet.cells.end()) {
+            const std::uint32_t row = cell->row;
+            if (!blank_rows(row - next_row)) return false;
+            const auto end = std::find_if(cell, sheet.cells.end(), [&](const biff::Cell& c) { return c.row != row; });
+            columns.clear();
+            for (auto c = cell; c != end; ++c) columns.push_back(c->column);
+            if (!st || columns != bound) {
+                std::string insert = "INSERT INTO " + quote_ident(table) + " (", marks;
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    insert += (i ? ", " : "") + quote_ident(names[columns[i]]);
+                    marks += i ? ",?" : "?";
+                }
+                insert += ") VALUES (" + marks + ")";
+                st = odbc::new_stmt(dbc);
+                if (!st || !odbc::ok(SQLPrepare(st.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS)))
+                    return fail(st);
+                bound = columns;
             }
-            if (!odbc::ok(SQLExecute(s))) return fail(st);
+            lengths.resize(columns.size());
+            for (std::size_t i = 0; cell != end; ++cell, ++i) {
+                const std::string& v = book.texts[cell->text];
+                lengths[i] = static_cast<SQLLEN>(v.size());
+                SQLBindParameter(st.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 v.size() + 1, 0, const_cast<char*>(v.data()), lengths[i], &lengths[i]);
+            }
+            if (!odbc::ok(SQLExecute(st.get()))) return fail(st);
+            next_row = row + 1;
         }
+        if (!blank_rows(sheet.rows - next_row)) return false;
     }
     SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
     return true;

@@ -296,6 +296,29 @@ TEST(ExcelWorkbook, ColumnNamesAreMadeUniqueUntilTheyAre) {
     EXPECT_EQ(rows_of(path.string(), "Names"), (SheetRows{{"F2", "F22", "f223"}, {{"1.0", "2.0", "3.0"}}}));
 }
 
+// The rows and columns are those of the cells that exist, whatever the dimension record claims (here
+// one row of one column): rows without a value keep their places, blank cells included, and each
+// row holds its values in their columns.
+TEST(ExcelWorkbook, RowsAndColumnsAreThoseOfTheCellsThatExist) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    Workbook book;
+    book.sheet("Rows", 1, 1,
+               label(0, 0, "a") + label(0, 1, "b") + label(0, 2, "c") + number(1, 0, 15, 1) + label(3, 2, "x") +
+                   number(4, 0, 15, 2) + label(4, 1, "y") + record(0x0201, le16(6) + le16(1) + le16(15)));
+    const auto path = dir / "rows.xls";
+    book.write(path);
+    const std::string null = "<null>";
+    EXPECT_EQ(rows_of(path.string(), "Rows"), (SheetRows{{"a", "b", "c"},
+                                                         {{"1.0", null, null},
+                                                          {null, null, null},
+                                                          {null, null, "x"},
+                                                          {"2.0", "y", null},
+                                                          {null, null, null},
+                                                          {null, null, null}}}));
+}
+
 // A workbook that cannot be read says so and why: a damaged one, one protected by a password, one
 // of another kind or version, and a name that is no regular file (a pipe is not waited on).
 TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
