@@ -284,6 +284,7 @@ std::string iconv_name(std::uint16_t codepage) {
     case 0x8000:
     case 10000: return "MACINTOSH";
     case 0x8001: return "CP1252";
+    case 65001: return "UTF-8";
     default: return "CP" + std::to_string(codepage);
     }
 }

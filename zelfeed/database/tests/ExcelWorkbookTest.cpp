@@ -258,11 +258,9 @@ TEST(ExcelWorkbook, Excel95TextsAreReadInTheWorkbooksCodePage) {
         const char* text;
     };
     const Case cases[] = {
-        {1252, "Z\xFCrich \x80", "Zürich €"},
-        {936, "\xB1\xB1\xBE\xA9 Store", "北京 Store"},
-        {1251, "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва"},
-        {1200, std::string("Z\0\xFC\0r\0", 6), "Zür"},
-        {1200, "plain", "plain"},
+        {1252, "Z\xFCrich \x80", "Zürich €"},          {936, "\xB1\xB1\xBE\xA9 Store", "北京 Store"},
+        {1251, "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва"},  {65001, "Z\xC3\xBCrich", "Zürich"},
+        {1200, std::string("Z\0\xFC\0r\0", 6), "Zür"}, {1200, "plain", "plain"},
     };
     for (const Case& c : cases) {
         Workbook book;
