@@ -45,7 +45,7 @@ void check_driver_file(const std::string& odbc_text) {
         file = conntext::find(pairs, "DBQ");
     }
     std::string why;
-    if (!platform::files::is_regular(file, why))
+    if (!file.empty() && !platform::files::is_regular(file, why))
         throw _com_error(_com_error::E_FAIL, "The file \"" + file + "\" cannot be read: " + why + ".");
 }
 
