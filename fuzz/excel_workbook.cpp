@@ -1,6 +1,6 @@
 // Excel 97-2003 workbooks of the Excel database kind: the input is the ".xls" file, written to a
 // temporary file and copied sheet by sheet into the private SQLite copy that queries run on; and,
-// read as a workbook stream itself, the records of formula results and error cells.
+// read as a workbook stream itself, its records and cells.
 #include <cstdint>
 #include <string>
 
@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zelfeed::ExcelWorkbook book;
     std::string error;
     fuzz::note(book.load(path, &error) ? "loaded" : "refused");
+    const zelfeed::biff::Workbook stream = zelfeed::biff::read_workbook(bytes);
     std::size_t cells = 0;
-    for (const auto& sheet : zelfeed::biff::formula_cells(bytes)) cells += sheet.size();
-    fuzz::note(cells ? "stream cells" : "no stream cells");
+    for (const auto& sheet : stream.sheets) cells += sheet.cells.size();
+    fuzz::note(!stream.failure.empty() ? "stream refused" : cells ? "stream cells" : "no stream cells");
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "printalk/CXml.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
+#include "platform/paths/RegularFile.h"
 #include "platform/ui/MessageSink.h"
 
 namespace printalk {
@@ -47,10 +50,17 @@ KW_HRESULT CXml::loadfile() {
     if (!doc_) return 1;
     loaded_ = false;
     load_error_.clear();
-    pugi::xml_parse_result r = doc_->load_file(filename_.c_str(), pugi::parse_default, pugi::encoding_auto);
+    // Only a regular file is read: a pipe or device is not waited on.
+    std::string bytes, why;
+    if (platform::files::read_regular(filename_, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok) {
+        doc_->reset();
+        load_error_ = why == std::strerror(ENOENT) ? "the file is missing" : why;
+        return 0;
+    }
+    pugi::xml_parse_result r = doc_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!r) {
         doc_->reset();
-        load_error_ = r.status == pugi::status_file_not_found ? "the file is missing" : r.description();
+        load_error_ = r.description();
         return 0;
     }
     loaded_ = static_cast<bool>(doc_->document_element());

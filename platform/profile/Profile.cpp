@@ -1,13 +1,13 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,12 +31,10 @@ struct Document {
 
 Document load(const std::string& path) {
     Document doc;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return doc;
+    // Only a regular file is read: a pipe or device reads as no file, and is not waited on.
+    std::string bytes, why;
+    if (platform::files::read_regular(path, UINT64_MAX, bytes, why) != platform::files::ReadResult::ok) return doc;
     doc.exists = true;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         doc.bom = true;
         bytes.erase(0, 3);

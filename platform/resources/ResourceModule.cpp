@@ -1,8 +1,9 @@
 #include "platform/resources/ResourceModule.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <string>
 
+#include "platform/paths/RegularFile.h"
 #include "platform/resources/ResourceBytes.h"
 
 namespace platform::resources {
@@ -58,9 +59,10 @@ std::unique_ptr<ResourceModule> ResourceModule::from_bytes(std::span<const std::
 }
 
 std::unique_ptr<ResourceModule> ResourceModule::load_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file is read: a pipe or device is not waited on.
+    std::string read, why;
+    if (platform::files::read_regular(path, UINT64_MAX, read, why) != platform::files::ReadResult::ok) return nullptr;
+    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
     return from_bytes(bytes, path.stem().string());
 }
 

@@ -51,6 +51,24 @@ TEST(CommandXmlRead, PathsSelectElementsBelowTheRoot) {
     EXPECT_EQ(x.findnode("]]bad path"), 1);
 }
 
+// A command XML that is no regular file is refused with the reason, a pipe without waiting for a
+// writer.
+TEST(CommandXmlRead, OnlyARegularFileIsRead) {
+    testsupport::TempDir dir;
+    testsupport::UnwrittenPipe pipe(dir / "command.xml");
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe.str(), "it is a pipe (FIFO), not a regular file"},
+        {dir.str(), "it is a folder, not a file"},
+        {(dir / "missing.xml").string(), "the file is missing"},
+    };
+    for (const auto& [path, reason] : cases) {
+        CFormat format;
+        EXPECT_EQ(format.Read(path), 1) << path;
+        EXPECT_EQ(format.read_error, reason);
+    }
+    EXPECT_FALSE(pipe.waited());
+}
+
 TEST(CommandXmlRead, HeaderValues) {
     {
         ReadBack r(CommandXml("52.9", "52.9", "300", "4", "2", "English US", "2"));

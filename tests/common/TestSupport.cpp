@@ -1,10 +1,14 @@
 #include "tests/common/TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -17,6 +21,30 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+UnwrittenPipe::UnwrittenPipe(std::filesystem::path path) : path_(std::move(path)) {
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed: " + path_.string());
+    watcher_ = std::thread([this] {
+        using namespace std::chrono_literals;
+        const auto grace = std::chrono::steady_clock::now() + 3s;
+        while (!stop_) {
+            std::this_thread::sleep_for(20ms);
+            if (std::chrono::steady_clock::now() < grace) continue;
+            // Opened for writing only while a reader has it open; closing it ends that reader's wait.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                waited_ = true;
+                ::close(fd);
+            }
+        }
+    });
+}
+
+UnwrittenPipe::~UnwrittenPipe() {
+    stop_ = true;
+    watcher_.join();
+    ::unlink(path_.c_str());
 }
 
 TempHome::TempHome() {

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/ui/MessageSink.h"
 
@@ -42,6 +44,26 @@ public:
 
 private:
     platform::ScopedMessageSink guard_;
+};
+
+// A named pipe (FIFO) made at `path` that nobody writes. A reader that opens it and waits is let go
+// after a few seconds (its open and its reads then see the end), so the code under test fails
+// instead of hanging; waited() tells whether it had to be.
+class UnwrittenPipe {
+public:
+    explicit UnwrittenPipe(std::filesystem::path path);
+    ~UnwrittenPipe();
+    UnwrittenPipe(const UnwrittenPipe&) = delete;
+    UnwrittenPipe& operator=(const UnwrittenPipe&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    bool waited() const { return waited_; }
+
+private:
+    std::filesystem::path path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> waited_{false};
+    std::thread watcher_;
 };
 
 std::string read_file(const std::filesystem::path& p);

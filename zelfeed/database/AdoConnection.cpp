@@ -33,6 +33,22 @@ bool is_sqlite_file(const std::string& path) {
     return got == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
+// The file a driver opens for this ODBC text (a file data source the driver manager reads, an
+// Access file of MDBTools) must be a regular file: a pipe would hold the driver, and the program,
+// waiting for a writer.
+void check_driver_file(const std::string& odbc_text) {
+    const conntext::Pairs pairs = conntext::parse(odbc_text);
+    bool file_dsn = false;
+    std::string file = conntext::find(pairs, "FileDSN", &file_dsn);
+    if (!file_dsn) {
+        if (!platform::text::iequals(conntext::find(pairs, "Driver"), "MDBTools")) return;
+        file = conntext::find(pairs, "DBQ");
+    }
+    std::string why;
+    if (!file.empty() && !platform::files::is_regular(file, why))
+        throw _com_error(_com_error::E_FAIL, "The file \"" + file + "\" cannot be read: " + why + ".");
+}
+
 } // namespace
 
 std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only) {
@@ -157,6 +173,7 @@ void AdoConnection::Open(const std::string& connection_text) {
         }
     }
 
+    if (!excel) check_driver_file(odbc_text);
     odbc::Connection link;
     std::string completed;
     if (!odbc::ok(link.connect(odbc_text, &completed))) {

@@ -47,7 +47,7 @@ struct OdbcTarget {
 };
 
 // Maps an OLE DB connection text to the ODBC driver that serves its provider here: Jet files to
-// "MDBTools", Jet with "Excel" extended properties to a workbook read by FreeXL, "SQLOLEDB" to
+// "MDBTools", Jet with "Excel" extended properties to a workbook read here, "SQLOLEDB" to
 // "FreeTDS", "MSDAORA"/"OraOLEDB" to an installed driver whose name holds "Oracle", "MSDASQL" to
 // its data source or ODBC text; a text that already names "DSN"/"Driver" is used as it stands.
 // `drivers` are the installed ODBC driver names.

@@ -1,18 +1,17 @@
 #include "zelfeed/database/ExcelWorkbook.h"
 
-#include <freexl.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <set>
 #include <system_error>
 #include <vector>
 
-#include "platform/process/LoadedLibrary.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/BiffCells.h"
 #include "zelfeed/database/ConnectionText.h"
@@ -23,16 +22,6 @@ namespace zelfeed {
 
 namespace {
 
-// The largest sheet of the format.
-constexpr unsigned kMaxRows = 65536;
-constexpr unsigned kMaxColumns = 256;
-
-struct Cell {
-    bool null = true;
-    bool number = false;
-    std::string text;
-};
-
 std::string quote_ident(const std::string& name) {
     std::string out = "\"";
     for (char c : name) {
@@ -42,43 +31,22 @@ std::string quote_ident(const std::string& name) {
     return out + "\"";
 }
 
-// libfreexl is loaded when the first workbook is opened, not with the library.
-#define ZM_FREEXL_FUNCTIONS(X)        \
-    X(freexl_close)                   \
-    X(freexl_open)                    \
-    X(freexl_get_info)                \
-    X(freexl_get_worksheet_name)      \
-    X(freexl_select_active_worksheet) \
-    X(freexl_worksheet_dimensions)    \
-    X(freexl_get_cell_value)
-
-struct FreeXl {
-#define ZM_FREEXL_POINTER(f) decltype(&::f) f = nullptr;
-    ZM_FREEXL_FUNCTIONS(ZM_FREEXL_POINTER)
-#undef ZM_FREEXL_POINTER
-    bool loaded = false;
-};
-
-// Every pointer is null when the library cannot be loaded.
-const FreeXl& xl() {
-    static const FreeXl lib = [] {
-        FreeXl l;
-        const platform::LoadedLibrary library(ZM_FREEXL_SONAME);
-        bool all = true;
-#define ZM_FREEXL_RESOLVE(f) all = library.find(l.f, #f) && all;
-        ZM_FREEXL_FUNCTIONS(ZM_FREEXL_RESOLVE)
-#undef ZM_FREEXL_RESOLVE
-        l.loaded = all;
-        return l;
-    }();
-    return lib;
-}
-
-struct XlsCloser {
-    void operator()(const void* h) const {
-        if (h) xl().freexl_close(h);
+// Column names from a sheet's first row: "F1", "F2"... where it holds nothing, as Jet names them;
+// a name that another has already (SQLite does not tell case apart) takes its column's number after
+// it until it is unique.
+std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sheet& sheet) {
+    std::vector<std::string> names(sheet.columns);
+    for (std::uint32_t c = 0; c < sheet.columns; ++c) names[c] = "F" + std::to_string(c + 1);
+    for (const biff::Cell& cell : sheet.cells) {
+        if (cell.row != 0) break;
+        names[cell.column] = book.texts[cell.text];
     }
-};
+    std::set<std::string> taken;
+    for (std::uint32_t c = 0; c < sheet.columns; ++c) {
+        while (!taken.insert(platform::text::to_lower(names[c])).second) names[c] += std::to_string(c + 1);
+    }
+    return names;
+}
 
 } // namespace
 
@@ -97,37 +65,30 @@ std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_p
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
-    if (!xl().loaded) {
-        *error = "Excel workbooks cannot be read: " ZM_FREEXL_SONAME " cannot be loaded.";
-        return false;
-    }
     if (!workbook_file::available(error)) return false;
+    auto unreadable = [&](const std::string& why) {
+        *error = "The file \"" + xls_path + "\" cannot be read: " + why + ".";
+        return false;
+    };
     // A spreadsheet saved in another format is named with what to do.
     const workbook_file::Opened file = workbook_file::open(xls_path);
-    if (file.kind == workbook_file::Kind::ooxml) {
+    switch (file.kind) {
+    case workbook_file::Kind::ooxml:
         *error = "The file \"" + xls_path +
                  "\" is an Excel 2007 or later workbook (.xlsx), which cannot be read here. Save it in Excel as "
                  "\"Excel 97-2003 Workbook (*.xls)\" or as CSV and choose that file.";
         return false;
-    }
-    if (file.kind == workbook_file::Kind::opendocument) {
+    case workbook_file::Kind::opendocument:
         *error = "The file \"" + xls_path +
                  "\" is an OpenDocument spreadsheet (.ods), which cannot be read here. Save it as \"Excel "
                  "97-2003 (.xls)\" or as CSV and choose that file.";
         return false;
+    case workbook_file::Kind::unreadable: return unreadable(file.why);
+    case workbook_file::Kind::other: return unreadable("it is not an Excel 97-2003 workbook (.xls)");
+    case workbook_file::Kind::compound: break;
     }
-    // The formula results and error values FreeXL leaves out, by sheet.
-    const std::vector<biff::SheetCells> formulas = biff::formula_cells(file.stream);
-    const void* raw = nullptr;
-    int rc = xl().freexl_open(xls_path.c_str(), &raw);
-    std::unique_ptr<const void, XlsCloser> xls(raw);
-    if (rc != FREEXL_OK) {
-        *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (FreeXL error " +
-                 std::to_string(rc) + ").";
-        return false;
-    }
-    unsigned sheets = 0;
-    xl().freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets);
+    const biff::Workbook book = biff::read_workbook(file.stream);
+    if (!book.failure.empty()) return unreadable(book.failure);
 
     // A folder that cannot be made says where and why.
     std::error_code ec;
@@ -173,109 +134,68 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         return odbc::ok(rr) || rr == SQL_NO_DATA || fail(st);
     };
 
-    for (unsigned sheet = 0; sheet < sheets; ++sheet) {
-        const char* name = nullptr;
-        if (xl().freexl_get_worksheet_name(raw, static_cast<unsigned short>(sheet), &name) != FREEXL_OK || !name)
-            continue;
-        if (xl().freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK) continue;
-        unsigned rows = 0;
-        unsigned short cols = 0;
-        if (xl().freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) continue;
-        if (rows > kMaxRows || cols > kMaxColumns) {
-            // Only a damaged or made-up file claims more than a sheet of the format holds.
-            *error = "The file \"" + xls_path + "\" is not an Excel 97-2003 workbook that can be read (sheet \"" +
-                     name + "\" claims " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns).";
-            link.reset();
-            remove();
-            return false;
+    for (const biff::Sheet& sheet : book.sheets) {
+        const std::uint32_t cols = sheet.columns;
+        const std::vector<std::string> names = column_names(book, sheet);
+        // A column of numbers only (below its name) is a number column.
+        std::vector<char> numeric(cols, 1), any(cols, 0);
+        for (const biff::Cell& cell : sheet.cells) {
+            if (cell.row == 0) continue;
+            any[cell.column] = 1;
+            if (!cell.number) numeric[cell.column] = 0;
         }
-
-        std::vector<std::vector<Cell>> grid(rows, std::vector<Cell>(cols));
-        for (unsigned rr = 0; rr < rows; ++rr) {
-            for (unsigned short cc = 0; cc < cols; ++cc) {
-                FreeXL_CellValue v;
-                if (xl().freexl_get_cell_value(raw, rr, cc, &v) != FREEXL_OK) continue;
-                Cell& c = grid[rr][cc];
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    c.null = false;
-                    c.number = true;
-                    c.text = std::to_string(v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    c.null = false;
-                    c.number = true;
-                    c.text = platform::text::format("%.15g", v.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    c.null = false;
-                    c.text = v.value.text_value ? v.value.text_value : "";
-                    break;
-                default: break;
-                }
-            }
-        }
-        if (sheet < formulas.size()) {
-            for (const auto& [at, value] : formulas[sheet]) {
-                if (at.first >= rows || at.second >= cols) continue;
-                Cell& c = grid[at.first][at.second];
-                c.null = false;
-                c.number = value.number;
-                c.text = value.text;
-            }
-        }
-
-        // Column names from the first row (F1, F2... where it is empty, as Jet names them).
-        std::vector<std::string> names;
-        for (unsigned short cc = 0; cc < cols; ++cc) {
-            std::string n = rows > 0 && !grid[0][cc].null ? grid[0][cc].text : "F" + std::to_string(cc + 1);
-            for (const auto& prev : names) {
-                if (platform::text::iequals(prev, n)) {
-                    n += std::to_string(cc + 1);
-                    break;
-                }
-            }
-            names.push_back(n);
-        }
-        std::string table = std::string(name) + "$";
+        const std::string table = sheet.name + "$";
         std::string create = "CREATE TABLE " + quote_ident(table) + " (";
-        for (unsigned short cc = 0; cc < cols; ++cc) {
-            bool numeric = true, any = false;
-            for (unsigned rr = 1; rr < rows; ++rr) {
-                if (grid[rr][cc].null) continue;
-                any = true;
-                if (!grid[rr][cc].number) numeric = false;
-            }
+        for (std::uint32_t cc = 0; cc < cols; ++cc) {
             if (cc) create += ", ";
-            create += quote_ident(names[cc]) + (numeric && any ? " DOUBLE" : " VARCHAR(255)");
+            create += quote_ident(names[cc]) + (numeric[cc] && any[cc] ? " DOUBLE" : " VARCHAR(255)");
         }
         create += ")";
         if (cols == 0) create = "CREATE TABLE " + quote_ident(table) + " (\"F1\" VARCHAR(255))";
         if (!exec(create)) return false;
-
-        if (cols > 0 && rows > 1) {
-            std::string insert = "INSERT INTO " + quote_ident(table) + " VALUES (";
-            for (unsigned short cc = 0; cc < cols; ++cc) insert += cc ? ",?" : "?";
-            insert += ")";
-            odbc::StmtHandle st = odbc::new_stmt(dbc);
-            SQLHSTMT s = st.get();
-            if (!st || !odbc::ok(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS))) return fail(st);
-            std::vector<SQLLEN> ind(cols);
-            for (unsigned rr = 1; rr < rows; ++rr) {
-                for (unsigned short cc = 0; cc < cols; ++cc) {
-                    Cell& c = grid[rr][cc];
-                    ind[cc] = c.null ? SQL_NULL_DATA : static_cast<SQLLEN>(c.text.size());
-                    SQLBindParameter(s, static_cast<SQLUSMALLINT>(cc + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                     c.text.size() + 1, 0, c.text.data(), static_cast<SQLLEN>(c.text.size()), &ind[cc]);
+        if (cols == 0 || sheet.rows <= 1) continue;
+        // The rows in order from the cells that exist: a run of rows without a value in one statement,
+        // a row with values through a statement of its columns (made again only when they change),
+        // so the copy costs what the sheet holds, not its rows times its columns.
+        auto blank_rows = [&](std::uint32_t n) {
+            return n == 0 || exec("INSERT INTO " + quote_ident(table) + " (" + quote_ident(names[0]) +
+                                  ") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                  std::to_string(n) + ") SELECT NULL FROM n");
+        };
+        odbc::StmtHandle st;
+        std::vector<std::uint16_t> bound, columns;
+        std::vector<SQLLEN> lengths;
+        std::uint32_t next_row = 1;
+        auto cell = std::find_if(sheet.cells.begin(), sheet.cells.end(), [](const biff::Cell& c) { return c.row > 0; });
+        while (cell != sheet.cells.end()) {
+            const std::uint32_t row = cell->row;
+            if (!blank_rows(row - next_row)) return false;
+            const auto end = std::find_if(cell, sheet.cells.end(), [&](const biff::Cell& c) { return c.row != row; });
+            columns.clear();
+            for (auto c = cell; c != end; ++c) columns.push_back(c->column);
+            if (!st || columns != bound) {
+                std::string insert = "INSERT INTO " + quote_ident(table) + " (", marks;
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    insert += (i ? ", " : "") + quote_ident(names[columns[i]]);
+                    marks += i ? ",?" : "?";
                 }
-                SQLRETURN rr2 = SQLExecute(s);
-                if (!odbc::ok(rr2)) return fail(st);
+                insert += ") VALUES (" + marks + ")";
+                st = odbc::new_stmt(dbc);
+                if (!st || !odbc::ok(SQLPrepare(st.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS)))
+                    return fail(st);
+                bound = columns;
             }
+            lengths.resize(columns.size());
+            for (std::size_t i = 0; cell != end; ++cell, ++i) {
+                const std::string& v = book.texts[cell->text];
+                lengths[i] = static_cast<SQLLEN>(v.size());
+                SQLBindParameter(st.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 v.size() + 1, 0, const_cast<char*>(v.data()), lengths[i], &lengths[i]);
+            }
+            if (!odbc::ok(SQLExecute(st.get()))) return fail(st);
+            next_row = row + 1;
         }
+        if (!blank_rows(sheet.rows - next_row)) return false;
     }
     SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
     return true;

@@ -7,11 +7,15 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/paths/RegularFile.h"
 #include "platform/process/LoadedLibrary.h"
 
 namespace zelfeed::workbook_file {
@@ -22,7 +26,7 @@ namespace {
 // with it.
 #define ZM_GSF_FUNCTIONS(X)     \
     X(gsf_init)                 \
-    X(gsf_input_stdio_new)      \
+    X(gsf_input_stdio_new_FILE) \
     X(gsf_infile_msole_new)     \
     X(gsf_infile_zip_new)       \
     X(gsf_infile_child_by_name) \
@@ -78,18 +82,22 @@ struct Error {
     }
 };
 
-// Reads up to `limit` bytes of `input`; empty when it cannot be read.
-std::string read_all(GsfInput* input, std::uintmax_t limit) {
+// The whole of `input` when it holds 1 to `limit` bytes and reads to its end.
+bool read_all(GsfInput* input, std::uintmax_t limit, std::string* out) {
+    out->clear();
     const gsf_off_t size = gsf().gsf_input_size(input);
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > limit) return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
+    if (size <= 0 || static_cast<std::uintmax_t>(size) > limit) return false;
+    out->assign(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
-    while (done < out.size()) {
-        const std::size_t n = std::min<std::size_t>(out.size() - done, 65536);
-        if (!gsf().gsf_input_read(input, n, reinterpret_cast<guint8*>(out.data() + done))) return {};
+    while (done < out->size()) {
+        const std::size_t n = std::min<std::size_t>(out->size() - done, 65536);
+        if (!gsf().gsf_input_read(input, n, reinterpret_cast<guint8*>(out->data() + done))) {
+            out->clear();
+            return false;
+        }
         done += n;
     }
-    return out;
+    return true;
 }
 
 GsfInput* child(GsfInfile* dir, const char* name) { return gsf().gsf_infile_child_by_name(dir, name); }
@@ -104,42 +112,64 @@ bool available(std::string* error) {
 
 Opened open(const std::string& path) {
     Opened out;
+    auto unreadable = [&](std::string why) {
+        out.kind = Kind::unreadable;
+        out.why = std::move(why);
+        return out;
+    };
     if (!gsf().loaded) return out;
-    char head[8] = {0};
-    {
-        std::ifstream in(path, std::ios::binary);
-        in.read(head, sizeof head);
+    std::string why;
+    const int fd = platform::files::open_regular(path, why);
+    if (fd < 0) return unreadable(why);
+    // From here libgsf owns the descriptor, through its FILE.
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return unreadable(why);
     }
+    struct stat st {};
+    char head[8] = {0};
+    const bool sized = ::fstat(fd, &st) == 0;
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
     static const char kCompound[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-    const bool compound = std::memcmp(head, kCompound, 8) == 0;
-    const bool zip = std::memcmp(head, "PK\x03\x04", 4) == 0;
-    if (!compound && !zip) return out;
-
-    std::error_code ec;
-    const std::uintmax_t file_size = std::filesystem::file_size(path, ec);
-    if (ec) return out;
-    Error err;
-    Ref<GsfInput> input(gsf().gsf_input_stdio_new(path.c_str(), &err.e));
-    if (!input) return out;
+    const bool compound = got == 8 && std::memcmp(head, kCompound, 8) == 0;
+    const bool zip = got >= 4 && std::memcmp(head, "PK\x03\x04", 4) == 0;
+    if (!sized || (!compound && !zip)) {
+        std::fclose(file);
+        return out;
+    }
+    const auto file_size = static_cast<std::uintmax_t>(st.st_size);
+    Ref<GsfInput> input(gsf().gsf_input_stdio_new_FILE(path.c_str(), file, FALSE));
+    if (!input) {
+        std::fclose(file);
+        return out;
+    }
     if (compound) {
         Error ole_err;
         Ref<GsfInfile> ole(gsf().gsf_infile_msole_new(input.get(), &ole_err.e));
-        if (!ole) return out;
+        if (!ole) {
+            return unreadable(
+                "the file is damaged: its compound-file structure cannot be read" +
+                (ole_err.e && ole_err.e->message ? " (" + std::string(ole_err.e->message) + ")" : std::string()));
+        }
         out.kind = Kind::compound;
         for (const char* name : {"Workbook", "Book"}) {
             Ref<GsfInput> stream(child(ole.get(), name));
             if (!stream) continue;
             // A stream is never larger than its file.
-            out.stream = read_all(stream.get(), file_size);
-            break;
+            if (!read_all(stream.get(), file_size, &out.stream))
+                return unreadable("the file is damaged: its workbook stream cannot be read whole");
+            return out;
         }
-        return out;
+        return unreadable("it holds no Excel workbook (it is a compound file of another kind, such as a document)");
     }
     Error zip_err;
     Ref<GsfInfile> package(gsf().gsf_infile_zip_new(input.get(), &zip_err.e));
     if (!package) return out;
     if (Ref<GsfInput> mimetype(child(package.get(), "mimetype")); mimetype) {
-        const std::string type = read_all(mimetype.get(), 256);
+        std::string type;
+        read_all(mimetype.get(), 256, &type);
         if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) == 0) out.kind = Kind::opendocument;
         return out;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A workbook file as a spreadsheet program saves it, opened with libgsf (loaded when the first
-// workbook is opened): the workbook stream of an Excel 97-2003 compound file, or what kind of other
-// spreadsheet file it is, so that one this program cannot read is refused with the reason.
+// workbook is opened): the workbook stream of an Excel 5.0 to 2003 compound file, or what kind of
+// other spreadsheet file it is, so that one this program cannot read is refused with the reason.
+// Only a regular file is opened, and it is opened once: a pipe or device is never read or waited for.
 #include <string>
 
 namespace zelfeed::workbook_file {
@@ -11,12 +12,15 @@ enum class Kind {
     ooxml,        // an Office Open XML package (".xlsx", ".xlsm", ".xlsb")
     opendocument, // an OpenDocument spreadsheet (".ods")
     other,
+    unreadable, // a file that cannot be opened, or a compound file whose workbook cannot be had
 };
 
 struct Opened {
     Kind kind = Kind::other;
     // The "Workbook" (BIFF8) or "Book" (BIFF5) stream of a compound file; empty without one.
     std::string stream;
+    // Why the file is unreadable, in English, to follow "cannot be read: ".
+    std::string why;
 };
 
 // False with `error` set when libgsf cannot be loaded.

@@ -2,15 +2,17 @@
 #include "zelmark/model/ObjectUnits.h"
 
 #include "platform/paths/Paths.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace zelmark {
 
@@ -180,10 +182,12 @@ std::string CGlobal::get_program_folder() {
 }
 
 bool CGlobal::file_exists(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return bool(in);
+    // A regular file that can be opened; a pipe is not waited on.
+    std::string why;
+    const int fd = platform::files::open_regular(path, why);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 std::string copy_bytes(std::string_view src, std::size_t n) {

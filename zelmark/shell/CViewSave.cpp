@@ -1,9 +1,10 @@
 // Save, Save As, the picture export and help of the editing view.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -12,6 +13,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/image/BmpWriter.h"
+#include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
@@ -108,15 +110,15 @@ void CZelmarkView::OnFileSaveAs() {
         if (!frame || !frame->run_file_dialog(r)) return;
         const std::uint32_t chosen_version = static_cast<std::uint32_t>(2 - r.filter_index);
         std::uint32_t version = 0;
-        std::ifstream old(r.path, std::ios::binary);
-        if (old) {
+        // The label file being replaced, when it is one (a pipe is not waited on).
+        std::string why;
+        if (const int old = platform::files::open_regular(r.path, why); old >= 0) {
             unsigned char bytes[4] = {};
-            old.read(reinterpret_cast<char*>(bytes), 4);
-            const std::uint32_t stored = old.gcount() == 4
-                                             ? std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                                   std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
-                                             : 0;
-            old.close();
+            const ssize_t got = ::pread(old, bytes, 4, 0);
+            ::close(old);
+            const std::uint32_t stored = got == 4 ? std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                                        std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
+                                                  : 0;
             if (stored < chosen_version) {
                 const int answer = platform::message_box(
                     translate("You want to use a newer version of Tesmiro to keep the label format. Once saved, you "

@@ -133,4 +133,8 @@ TEST(Profile, NewFilesAndFailures) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_FALSE(
         WritePrivateProfileString("s", std::string("k"), std::string("v"), (dir / "no" / "such" / "dir.ini").string()));
+    // A pipe reads as no file, without waiting for a writer.
+    testsupport::UnwrittenPipe pipe(dir / "pipe.ini");
+    EXPECT_EQ(GetPrivateProfileString("prompt", "IsPrompt", "none", pipe.str()), "none");
+    EXPECT_FALSE(pipe.waited());
 }

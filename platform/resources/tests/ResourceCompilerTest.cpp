@@ -150,6 +150,10 @@ TEST_F(ResourceCompilerTest, CustomTypesByNameAndModuleFile) {
     EXPECT_TRUE(loaded->find(RT_MENU, 300));
     EXPECT_FALSE(ResourceModule::load_file(dir / "missing.dll"));
     EXPECT_FALSE(ResourceModule::load_file(dir / "data.txt"));
+    // A pipe is not read, nor waited on.
+    testsupport::UnwrittenPipe pipe(dir / "pipe.dll");
+    EXPECT_FALSE(ResourceModule::load_file(pipe.path()));
+    EXPECT_FALSE(pipe.waited());
 }
 
 TEST_F(ResourceCompilerTest, MalformedInputIsRefusedWithoutReadingPastTheEnd) {

@@ -142,6 +142,29 @@ TEST(CCtrlDatasourceProviders, AccessFileThatIsNoDatabaseFailsCleanly) {
     EXPECT_FALSE(ds.last_error().empty());
 }
 
+// The file a driver would open (an Access file of MDBTools, a file data source of the driver
+// manager) is refused when it is no regular file, with the reason: a pipe is not waited on.
+TEST(CCtrlDatasourceProviders, FilesOfDriversAreRefusedUnlessTheyAreRegularFiles) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    testsupport::UnwrittenPipe mdb(dir / "pipe.mdb");
+    testsupport::UnwrittenPipe dsn(dir / "pipe.dsn");
+    const std::pair<std::string, std::string> cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + mdb.str(), mdb.str()},
+        {"FILEDSN=" + dsn.str() + ";", dsn.str()},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir.str(), dir.str()},
+    };
+    for (const auto& [text, file] : cases) {
+        CCtrlDatasource ds;
+        EXPECT_EQ(ds.setup_connection(text), 1) << text;
+        const char* reason =
+            file == dir.str() ? "it is a folder, not a file" : "it is a pipe (FIFO), not a regular file";
+        EXPECT_EQ(ds.last_error(), "The file \"" + file + "\" cannot be read: " + reason + ".");
+    }
+    EXPECT_FALSE(mdb.waited());
+    EXPECT_FALSE(dsn.waited());
+}
+
 TEST(CCtrlDatasourceProviders, SqlServerWithoutServerFailsCleanly) {
     zmtest::use_outside_databases();
     CCtrlDatasource ds;

@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator interface (GCC installs no header of it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, std::size_t), // NOLINT
+                                              void (*on_free)(const volatile void*));
+int __sanitizer_get_ownership(const volatile void* p);              // NOLINT
+std::size_t __sanitizer_get_allocated_size(const volatile void* p); // NOLINT
+}
+#endif
 
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -40,6 +53,122 @@ std::map<std::string, std::string> values_by_key(const std::string& path, const 
     ds.cut_connection();
     return out;
 }
+
+// The column names and the rows of a sheet as the copy of the workbook holds them ("<null>" for a
+// null), in the sheet's order.
+struct SheetRows {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> rows;
+    bool operator==(const SheetRows&) const = default;
+};
+
+void PrintTo(const SheetRows& s, std::ostream* os) {
+    *os << ::testing::PrintToString(s.names) << " " << ::testing::PrintToString(s.rows);
+}
+
+SheetRows rows_of(const std::string& path, const std::string& sheet) {
+    SheetRows out;
+    zelfeed::CCtrlDatasource ds;
+    EXPECT_EQ(ds.setup_connection(excel_text(path)), 0) << ds.last_error();
+    if (!ds.last_error().empty()) return out;
+    EXPECT_EQ(ds.setup_recordset("Select * From [" + sheet + "$]"), 0);
+    if (!ds.recordset) return out;
+    const long columns = ds.recordset->FieldCount();
+    for (long c = 0; c < columns; ++c) out.names.push_back(ds.recordset->GetField(c).Name);
+    while (!ds.recordset->EndOfFile()) {
+        std::vector<std::string> row;
+        for (long c = 0; c < columns; ++c) {
+            std::string value = "<null>";
+            const zelfeed::_variant_t v = ds.recordset->GetCollect(c);
+            if (!v.is_empty_or_null()) v.to_text(value);
+            row.push_back(value);
+        }
+        out.rows.push_back(row);
+        ds.recordset->MoveNext();
+    }
+    ds.cut_recordset();
+    ds.cut_connection();
+    return out;
+}
+
+// The prices of sheet "Labels" through the Excel database kind into the local cache, by id, with
+// each record's name and date.
+std::map<std::string, std::string> labels_through_the_cache(const std::string& path) {
+    std::map<std::string, std::string> seen;
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    EXPECT_NE(xls, nullptr);
+    if (!xls) return seen;
+    xls->alias = "Excel1";
+    xls->connection_text = excel_text(path);
+    xls->get_setting_from_wizard({}, {});
+    EXPECT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+    zelfeed::CEachTable* labels = nullptr;
+    EXPECT_EQ(xls->create_table(zelfeed::TableInfo{"Labels$", "TABLE", ""}, "Labels$", &labels), 0);
+    xls->cut_connection();
+    EXPECT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        std::string id, name, price, date;
+        set.get_field_value(&id, "Labels__id");
+        set.get_field_value(&name, "Labels__name");
+        set.get_field_value(&price, "Labels__price");
+        set.get_field_value(&date, "Labels__date");
+        seen[id] = name.append("|").append(price).append("|").append(date);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return seen;
+}
+
+// The records of a stream from its start: (offset, type) of each.
+std::vector<std::pair<std::size_t, unsigned>> records_of(const std::string& stream) {
+    std::vector<std::pair<std::size_t, unsigned>> out;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(stream[i])); };
+        out.emplace_back(at, byte(at) | byte(at + 1) << 8);
+        at += 4 + (byte(at + 2) | byte(at + 3) << 8);
+    }
+    return out;
+}
+
+// The most heap that `run` holds at once beyond what was held before, as the sanitizer's allocator
+// counts every allocation (the C libraries' included); none without the sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_live{0}, g_peak{0};
+
+void on_malloc(const volatile void*, std::size_t size) {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    const long long now = g_live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
+}
+
+void on_free(const volatile void* p) {
+    if (!g_counting.load(std::memory_order_relaxed) || !p) return;
+    if (__sanitizer_get_ownership(p)) g_live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+}
+
+std::optional<long long> peak_heap(const std::function<void()>& run) {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    if (!installed) return std::nullopt;
+    g_live = 0;
+    g_peak = 0;
+    g_counting = true;
+    run();
+    g_counting = false;
+    return g_peak.load();
+}
+#else
+std::optional<long long> peak_heap(const std::function<void()>& run) {
+    run();
+    return std::nullopt;
+}
+#endif
 
 // stock.xls with its first sheet's dimension record claiming `rows` rows and `columns` columns.
 std::string with_dimensions(std::uint32_t rows, std::uint16_t columns) {
@@ -97,43 +226,186 @@ TEST(ExcelWorkbook, AMissingTemporaryFolderIsNamedWithTheReason) {
               "No private folder for the workbook copy can be made in " + missing + ": No such file or directory.");
 }
 
-// The workbook a spreadsheet program saved, whose price of record 4 is a formula, through the Excel
-// database kind into the local cache: every price the sheet shows, the formula's included.
-TEST(ExcelWorkbook, FormulaResultsOfASavedWorkbookReachTheCache) {
+// The workbook a spreadsheet program saved, whose price of record 4 is a formula, and its twin saved
+// as an Excel 5.0/95 workbook by another spreadsheet program (which writes its texts in UTF-16 under
+// a code page Excel 95 does not have), through the Excel database kind into the local cache: every
+// price the sheet shows, the formula's included, and every sheet.
+TEST(ExcelWorkbook, FormulaResultsOfSavedWorkbooksOfBothFormatsReachTheCache) {
     zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
-    zelfeed::CAllDataBase_SQLite set;
-    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
-    ASSERT_NE(xls, nullptr);
-    xls->alias = "Excel1";
-    xls->connection_text = excel_text(ZM_TEST_DATA "/excel4.xls");
-    xls->get_setting_from_wizard({}, {});
-    ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
-    zelfeed::CEachTable* labels = nullptr;
-    ASSERT_EQ(xls->create_table(zelfeed::TableInfo{"Labels$", "TABLE", ""}, "Labels$", &labels), 0);
-    xls->cut_connection();
-    ASSERT_EQ(set.open(), 0);
-    int rows = 0, columns = 0;
-    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
-    ASSERT_EQ(rows, 4);
-    unsigned counter = 1;
-    set.first(&counter, rows, columns);
-    std::map<std::string, std::string> seen;
-    for (int r = 0; r < rows; ++r) {
-        std::string id, name, price, date;
-        set.get_field_value(&id, "Labels__id");
-        set.get_field_value(&name, "Labels__name");
-        set.get_field_value(&price, "Labels__price");
-        set.get_field_value(&date, "Labels__date");
-        seen[id] = name.append("|").append(price).append("|").append(date);
-        set.next(&counter, rows, columns);
+    for (const char* file : {"excel4.xls", "excel4-95.xls"}) {
+        const std::string path = std::string(ZM_TEST_DATA "/") + file;
+        EXPECT_EQ(labels_through_the_cache(path),
+                  (std::map<std::string, std::string>{{"1", "Zoë Ångström|1.75|2026-01-10"},
+                                                      {"2", "Øresund Bridge|3|2026-01-19"},
+                                                      {"3", "北京 Store|4.25|2026-01-28"},
+                                                      {"4", "Rocket 🚀 Launch|5.5|2026-02-06"}}))
+            << file;
+        EXPECT_EQ(rows_of(path, "Prices"), (SheetRows{{"band", "factor"}, {{"A", "1.5"}}})) << file;
     }
-    set.close();
-    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"1", "Zoë Ångström|1.75|2026-01-10"},
-                                                        {"2", "Øresund Bridge|3|2026-01-19"},
-                                                        {"3", "北京 Store|4.25|2026-01-28"},
-                                                        {"4", "Rocket 🚀 Launch|5.5|2026-02-06"}}));
     EXPECT_TRUE(messages.dialogs.empty());
+}
+
+// Texts of Excel 5.0/95 workbooks are bytes in the workbook's code page; a formula's text result
+// is in the STRING record after it, whatever its length.
+TEST(ExcelWorkbook, Excel95TextsAreReadInTheWorkbooksCodePage) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    struct Case {
+        unsigned codepage;
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1252, "Z\xFCrich \x80", "Zürich €"},          {936, "\xB1\xB1\xBE\xA9 Store", "北京 Store"},
+        {1251, "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва"},  {65001, "Z\xC3\xBCrich", "Zürich"},
+        {1200, std::string("Z\0\xFC\0r\0", 6), "Zür"}, {1200, "plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        Workbook book;
+        book.biff5(c.codepage);
+        const std::string cells = label5(0, 0, "key") + label5(0, 1, "value") + label5(1, 0, "label") +
+                                  label5(1, 1, c.bytes) + label5(2, 0, "formula") + formula_special(2, 1, 0) +
+                                  string5(c.bytes) + label5(3, 0, "empty") + formula_special(3, 1, 0) + string5("");
+        book.sheet("Sheet 1", 4, 2, cells);
+        const auto path = dir / "book95.xls";
+        book.write(path);
+        EXPECT_EQ(values_by_key(path.string(), "Sheet 1"),
+                  (std::map<std::string, std::string>{{"label", c.text}, {"formula", c.text}, {"empty", ""}}))
+            << c.codepage;
+    }
+}
+
+// A header whose names collide once a name is made from its column's number: each takes the number
+// again until it is unique (SQLite tells no case apart in names).
+TEST(ExcelWorkbook, ColumnNamesAreMadeUniqueUntilTheyAre) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    EXPECT_EQ(rows_of(ZM_TEST_DATA "/dup-names.xls", "dup-names"),
+              (SheetRows{{"x", "x3", "x33"}, {{"1.0", "2.0", "3.0"}, {"4.0", "5.0", "6.0"}}}));
+    Workbook book;
+    book.sheet("Names", 2, 3,
+               label(0, 0, "F2") + label(0, 2, "f22") + number(1, 0, 15, 1) + number(1, 1, 15, 2) +
+                   number(1, 2, 15, 3));
+    const auto path = dir / "names.xls";
+    book.write(path);
+    EXPECT_EQ(rows_of(path.string(), "Names"), (SheetRows{{"F2", "F22", "f223"}, {{"1.0", "2.0", "3.0"}}}));
+}
+
+// The rows and columns are those of the cells that exist, whatever the dimension record claims (here
+// one row of one column): rows without a value keep their places, blank cells included, and each
+// row holds its values in their columns.
+TEST(ExcelWorkbook, RowsAndColumnsAreThoseOfTheCellsThatExist) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    Workbook book;
+    book.sheet("Rows", 1, 1,
+               label(0, 0, "a") + label(0, 1, "b") + label(0, 2, "c") + number(1, 0, 15, 1) + label(3, 2, "x") +
+                   number(4, 0, 15, 2) + label(4, 1, "y") + record(0x0201, le16(6) + le16(1) + le16(15)));
+    const auto path = dir / "rows.xls";
+    book.write(path);
+    const std::string null = "<null>";
+    EXPECT_EQ(rows_of(path.string(), "Rows"), (SheetRows{{"a", "b", "c"},
+                                                         {{"1.0", null, null},
+                                                          {null, null, null},
+                                                          {null, null, "x"},
+                                                          {"2.0", "y", null},
+                                                          {null, null, null},
+                                                          {null, null, null}}}));
+}
+
+// A workbook that cannot be read says so and why: a damaged one, one protected by a password, one
+// of another kind or version, and a name that is no regular file (a pipe is not waited on).
+TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    auto write_book = [&](const std::string& name, const Workbook& book) {
+        book.write(dir / name);
+        return (dir / name).string();
+    };
+    auto book_with = [](const std::string& cells, const std::string& globals = {}) {
+        Workbook book;
+        book.global(globals);
+        book.sheet("S", 1, 1, cells);
+        return book;
+    };
+    // The sheet record's offset one byte past the sheet's start.
+    Workbook moved = book_with(number(0, 0, 15, 1));
+    std::string moved_stream = moved.stream();
+    std::size_t sheet_at = 0;
+    for (const auto& [at, type] : records_of(moved_stream)) {
+        if (type != 0x0085) continue;
+        sheet_at = static_cast<unsigned char>(moved_stream[at + 4]) | static_cast<unsigned char>(moved_stream[at + 5])
+                                                                          << 8;
+        moved_stream[at + 4] = static_cast<char>(moved_stream[at + 4] + 1);
+    }
+    write_compound(dir / "moved.xls", {{"Workbook", moved_stream}});
+    // The sheet name's length, 255, past its record.
+    std::string long_name = book_with(number(0, 0, 15, 1)).stream();
+    for (const auto& [at, type] : records_of(long_name))
+        if (type == 0x0085) long_name[at + 4 + 6] = '\xFF';
+    write_compound(dir / "name.xls", {{"Workbook", long_name}});
+    Workbook short_string;
+    short_string.biff5();
+    short_string.sheet("S", 1, 1, formula_special(0, 0, 0) + record(0x0207, "A"));
+    write_compound(dir / "document.xls", {{"WordDocument", std::string(600, 'w')}});
+    testsupport::write_file(dir / "text.xls", "id,name\n1,Bolt\n");
+    testsupport::UnwrittenPipe pipe(dir / "pipe.xls");
+    const std::string damaged = "the file is damaged: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {ZM_TEST_DATA "/record-length.xls",
+         damaged + "the record at byte 1936 of its workbook stream runs past the stream's end"},
+        {(dir / "moved.xls").string(), damaged + "sheet \"S\" does not begin at byte " + std::to_string(sheet_at + 1) +
+                                           " of its workbook stream, where the workbook says it does"},
+        {(dir / "name.xls").string(), damaged + "a sheet's name runs past its record"},
+        {write_book("index.xls", book_with(labelsst(0, 0, 5), sst({"a"}))),
+         damaged + "sheet \"S\" names shared string 6, but the workbook holds 1"},
+        {write_book("cut-sst.xls", book_with(labelsst(0, 0, 0), record(0x00FC, le32(1) + le32(1) + le16(10) +
+                                                                                   std::string(1, '\0') + "abc"))),
+         damaged + "shared string 1 runs past its records"},
+        {write_book("short-string.xls", short_string),
+         damaged + "sheet \"S\" holds a formula's text that runs past its record"},
+        {write_book("column.xls", book_with(number(0, 300, 15, 1))),
+         damaged + "a cell of sheet \"S\" lies in column 301, beyond the 256 columns of a sheet"},
+        {write_book("password.xls", book_with(number(0, 0, 15, 1), record(0x002F, le16(0) + le32(0x12345678)))),
+         "it is protected by a password to open; save it without one and choose that file"},
+        {(dir / "document.xls").string(),
+         "it holds no Excel workbook (it is a compound file of another kind, such as a document)"},
+        {(dir / "text.xls").string(), "it is not an Excel 97-2003 workbook (.xls)"},
+        {pipe.str(), "it is a pipe (FIFO), not a regular file"},
+        {dir.str(), "it is a folder, not a file"},
+        {(dir / "missing.xls").string(), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        zelfeed::CCtrlDatasource ds;
+        EXPECT_EQ(ds.setup_connection(excel_text(path)), 1) << path;
+        EXPECT_EQ(ds.last_error(),
+                  std::string("The file \"").append(path).append("\" cannot be read: ").append(reason) + ".");
+    }
+    EXPECT_FALSE(pipe.waited());
+}
+
+// A sheet whose dimension record claims the whole sheet of the format while holding four rows of
+// three cells: the copy holds those rows, and reading it allocates for the cells that exist only.
+TEST(ExcelWorkbook, ADimensionClaimAllocatesNothingForCellsThatDoNotExist) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    const auto path = dir / "claims.xls";
+    testsupport::write_file(path, with_dimensions(65536, 256));
+    bool loaded = false;
+    std::string error;
+    const std::optional<long long> peak = peak_heap([&] {
+        zelfeed::ExcelWorkbook book;
+        loaded = book.load(path.string(), &error);
+    });
+    EXPECT_TRUE(loaded) << error;
+    EXPECT_EQ(rows_of(path.string(), "Stock").rows.size(), 3u);
+    if (!peak) GTEST_SKIP() << "the heap is counted by AddressSanitizer's allocator hooks";
+    EXPECT_LT(*peak, 8LL << 20);
 }
 
 // Each kind of formula result as the records of a saved workbook hold it, next to the constant

@@ -80,6 +80,25 @@ std::string boolerr(unsigned row, unsigned col, unsigned value, bool error) {
     return record(0x0205, le16(row) + le16(col) + le16(15) + static_cast<char>(value) + static_cast<char>(error));
 }
 
+std::string sst(const std::vector<std::string>& strings) {
+    std::string body =
+        le32(static_cast<std::uint32_t>(strings.size())) + le32(static_cast<std::uint32_t>(strings.size()));
+    for (const std::string& t : strings) body += le16(static_cast<unsigned>(t.size())) + std::string(1, '\0') + t;
+    return record(0x00FC, body);
+}
+
+std::string labelsst(unsigned row, unsigned col, std::uint32_t index) {
+    return record(0x00FD, le16(row) + le16(col) + le16(15) + le32(index));
+}
+
+std::string label5(unsigned row, unsigned col, const std::string& bytes) {
+    return record(0x0204, le16(row) + le16(col) + le16(15) + le16(static_cast<unsigned>(bytes.size())) + bytes);
+}
+
+std::string string5(const std::string& bytes) {
+    return record(0x0207, le16(static_cast<unsigned>(bytes.size())) + bytes);
+}
+
 std::string shrfmla(unsigned first_row, unsigned last_row, unsigned col) {
     return record(0x04BC, le16(first_row) + le16(last_row) + static_cast<char>(col) + static_cast<char>(col) +
                               std::string(1, '\0') + static_cast<char>(last_row - first_row + 1) +
@@ -98,30 +117,46 @@ unsigned Workbook::xf(unsigned format_index, const std::string& format_text) {
 }
 
 void Workbook::sheet(const std::string& name, unsigned rows, unsigned cols, const std::string& cells) {
-    const std::string dimension = record(0x0200, le32(0) + le32(rows) + le16(0) + le16(cols) + le16(0));
-    sheets_.push_back({name, dimension + cells});
+    sheets_.push_back({name, rows, cols, cells});
 }
 
 std::string Workbook::stream() const {
-    std::string globals = record(0x0809, le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
-    globals += record(0x0042, le16(1200));
+    const bool biff5 = biff5_codepage_ != 0;
+    const unsigned version = biff5 ? 0x0500 : 0x0600;
+    auto bof = [&](unsigned type) {
+        return biff5 ? record(0x0809, le16(version) + le16(type) + le16(0x0DBB) + le16(0x07CC))
+                     : record(0x0809, le16(version) + le16(type) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
+    };
+    std::string globals = bof(0x0005);
+    globals += record(0x0042, le16(biff5 ? biff5_codepage_ : 1200));
     globals += record(0x0022, le16(from_1904_ ? 1 : 0));
-    for (const auto& [index, text] : formats_)
-        globals += record(0x041E, le16(index) + le16(static_cast<unsigned>(text.size())) + std::string(1, '\0') + text);
-    auto xf_record = [](unsigned format) { return record(0x00E0, le16(0) + le16(format) + std::string(16, '\0')); };
+    for (const auto& [index, text] : formats_) {
+        globals += biff5 ? record(0x041E, le16(index) + static_cast<char>(text.size()) + text)
+                         : record(0x041E,
+                                  le16(index) + le16(static_cast<unsigned>(text.size())) + std::string(1, '\0') + text);
+    }
+    auto xf_record = [&](unsigned format) {
+        return record(0x00E0, le16(0) + le16(format) + std::string(biff5 ? 12 : 16, '\0'));
+    };
     for (int i = 0; i < 16; ++i) globals += xf_record(0);
     for (unsigned f : xfs_) globals += xf_record(f);
+    globals += globals_;
+    auto name_bytes = [&](const std::string& name) {
+        return static_cast<char>(name.size()) + (biff5 ? std::string() : std::string(1, '\0')) + name;
+    };
     std::size_t sheet_records = 0;
-    for (const Sheet& s : sheets_) sheet_records += 4 + 8 + s.name.size();
+    for (const Sheet& s : sheets_) sheet_records += 4 + 6 + name_bytes(s.name).size();
     std::size_t at = globals.size() + sheet_records + 4; // the globals' EOF
     std::string boundsheets;
     std::string bodies;
     for (const Sheet& s : sheets_) {
-        boundsheets += record(0x0085, le32(static_cast<std::uint32_t>(at)) + std::string(2, '\0') +
-                                          static_cast<char>(s.name.size()) + std::string(1, '\0') + s.name);
-        const std::string body =
-            record(0x0809, le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6)) + s.body +
-            record(0x000A, "");
+        boundsheets += record(0x0085, le32(static_cast<std::uint32_t>(at)) + std::string(2, '\0') + name_bytes(s.name));
+        const std::string dimension = biff5 ? record(0x0200, le16(0) + le16(s.rows) + le16(0) + le16(s.cols) + le16(0))
+                                            : record(0x0200, le32(0) + le32(s.rows) + le16(0) + le16(s.cols) + le16(0));
+        std::string body = bof(0x0010);
+        body += dimension;
+        body += s.cells;
+        body += record(0x000A, "");
         bodies += body;
         at += body.size();
     }
@@ -129,16 +164,22 @@ std::string Workbook::stream() const {
 }
 
 void Workbook::write(const std::filesystem::path& path) const {
+    write_compound(path, {{biff5_codepage_ ? "Book" : "Workbook", stream()}});
+}
+
+void write_compound(const std::filesystem::path& path,
+                    const std::vector<std::pair<std::string, std::string>>& streams) {
     gsf_init();
     GError* err = nullptr;
     GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &err);
     ASSERT_NE(sink, nullptr);
     GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-    const std::string bytes = stream();
-    EXPECT_TRUE(gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
-    gsf_output_close(child);
-    g_object_unref(child);
+    for (const auto& [name, bytes] : streams) {
+        GsfOutput* child = gsf_outfile_new_child(ole, name.c_str(), FALSE);
+        EXPECT_TRUE(gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
     // Closing the compound file closes its sink.
     gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);

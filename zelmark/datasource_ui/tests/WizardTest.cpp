@@ -698,6 +698,50 @@ TEST_F(WizardTest, OdbcTypeChangesRebuildTheListAndAFileDataSourceReadsItsTables
     EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
 }
 
+// The Excel kind on a workbook that cannot be read (a damaged one, a pipe): the Test button and
+// Next say that the file cannot be read and why, without waiting on the pipe, and the wizard stays;
+// an Excel 5.0/95 workbook goes on to its sheets.
+TEST_F(WizardTest, ExcelKindSaysWhyAWorkbookCannotBeReadAndListsTheSheetsOfAnExcel95One) {
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 1);
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 14);
+    CWizard_datasource_select_excel_database& page = w->excel_page;
+    auto* field = res::control<QLineEdit>(&page, CWizardConnectionPage::IDC_FILE);
+    auto* test = res::control<QPushButton>(&page, CWizardConnectionPage::IDC_TEST);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(test, nullptr);
+    testsupport::UnwrittenPipe pipe(env.home / "book.xls");
+    const std::pair<std::string, std::string> cases[] = {
+        {ZM_TEST_DATA "/record-length.xls",
+         "the file is damaged: the record at byte 1936 of its workbook stream runs past the stream's end"},
+        {pipe.str(), "it is a pipe (FIFO), not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        field->clear();
+        QTest::keyClicks(field, QString::fromStdString(path));
+        env.messages.messages.clear();
+        QTest::mouseClick(test, Qt::LeftButton);
+        w->OnNext();
+        EXPECT_EQ(w->current_index, 14);
+        const std::string why =
+            std::string("The file \"").append(path).append("\" cannot be read: ").append(reason) + ".";
+        EXPECT_EQ(env.messages.texts(),
+                  (std::vector<std::string>{"Test failed!\n" + why, "Fail to open connections!\n" + why}));
+    }
+    EXPECT_FALSE(pipe.waited());
+
+    field->clear();
+    QTest::keyClicks(field, ZM_TEST_DATA "/excel4-95.xls");
+    env.messages.messages.clear();
+    w->OnNext();
+    ASSERT_EQ(w->current_index, 15) << ::testing::PrintToString(env.messages.texts());
+    std::vector<std::string> sheets = list_rows(w->excel_table_page.available_list);
+    std::sort(sheets.begin(), sheets.end());
+    EXPECT_EQ(sheets, (std::vector<std::string>{"Labels$", "Notes$", "Prices$"}));
+}
+
 // The Excel kind on the workbooks a spreadsheet program saved: on the ".xlsx", the Test button and
 // Next say why it cannot be read and what to do, and the wizard stays; the ".xls" goes on to its
 // sheets, and the result of its formula cell prints.

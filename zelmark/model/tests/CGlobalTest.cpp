@@ -296,6 +296,9 @@ TEST(CGlobalFiles, ProgramFolderAndTexts) {
     EXPECT_FALSE(CGlobal::file_exists(home.path().string()));
     testsupport::write_file(home / "x.sav", "1");
     EXPECT_TRUE(CGlobal::file_exists((home / "x.sav").string()));
+    testsupport::UnwrittenPipe pipe(home / "pipe.sav");
+    EXPECT_FALSE(CGlobal::file_exists(pipe.str()));
+    EXPECT_FALSE(pipe.waited());
     EXPECT_EQ(zelmark::copy_bytes(std::string_view("ab\xE4\xB8\xAD"
                                                    "cd",
                                                    6),

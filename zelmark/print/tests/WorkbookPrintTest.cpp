@@ -2,57 +2,142 @@
 // printer: each label's text shows its record's price, the one the sheet computes by a formula too.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTreeWidget>
+#include <filesystem>
 #include <map>
+#include <optional>
 
+#include "platform/resources/DialogBuilder.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
+#include "zelfeed/translation/CErrorDlg.h"
+#include "zelfeed/translation/resource.h"
 #include "zelmark/model/CDataSourceBase.h"
 
 using namespace zelmark;
 using printtest::Environment;
 using printtest::Label;
 
+namespace {
+
+std::string excel_text(const std::string& path) {
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
+}
+
+// A label of 2 x 5 labels of 100 x 55 mm on A4, 5 mm from the left and 10 mm from the top, printed to
+// the "PDF file" printer: one text of "Price " and field `field` of sheet `sheet` of the workbook.
+struct WorkbookLabel {
+    WorkbookLabel(Environment& env, const std::string& workbook, const std::string& sheet, const std::string& field)
+        : label(env) {
+        label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+        auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(label.doc.database_set.NewEachDataBase_Base(1));
+        EXPECT_NE(xls, nullptr);
+        xls->alias = "Excel1";
+        xls->connection_text = excel_text(workbook);
+        xls->get_setting_from_wizard({}, {});
+        EXPECT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+        zelfeed::CEachTable* table = nullptr;
+        EXPECT_EQ(xls->create_table(zelfeed::TableInfo{sheet + "$", "TABLE", ""}, sheet + "$", &table), 0);
+        xls->cut_connection();
+        CDrawBase* text = label.make("text", 2600, 2600, 0, 0);
+        EXPECT_NE(text, nullptr);
+        text->data_sources.set_value_at(0, "Price ");
+        CDataSourceBase* source = nullptr;
+        text->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &source);
+        source->set_value(field);
+        CPrinter_setting& printer = label.doc.paper_format.printer;
+        printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+        printer.LoadDriverDevMode();
+        printer.resolution = 0;
+    }
+
+    // The words of each label's cell of the printed PDF, spaces left out.
+    std::map<int, std::string> print() {
+        const std::string out = (label.dir / "prices.pdf").string();
+        label.host.files.push_back(out);
+        std::map<int, std::string> cells;
+        if (label.job->PreparePrintData() != 0 || !label.job->run_print(false)) return cells;
+        for (const testsupport::PdfWord& w : testsupport::pdf_words(out)) {
+            const int column = static_cast<int>((w.x0 - 5) / 100), row = static_cast<int>((w.y0 - 10) / 55);
+            cells[row * 2 + column] += w.text;
+        }
+        return cells;
+    }
+
+    Label label;
+};
+
+} // namespace
+
+// The workbook a spreadsheet program saved and its twin saved as an Excel 5.0/95 workbook: each
+// label's text shows its record's price, the one the sheet computes by a formula too.
 TEST(WorkbookPrint, EveryPriceOfTheSheetPrintsTheFormulasResultIncluded) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
-    Environment env;
-    Label label{env};
-    // 2 x 5 labels of 100 x 55 mm on A4, 5 mm from the left and 10 mm from the top.
-    label.layout(210, 297, 5, 2, 100, 55, 5, 10);
-    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(label.doc.database_set.NewEachDataBase_Base(1));
-    ASSERT_NE(xls, nullptr);
-    xls->alias = "Excel1";
-    xls->connection_text =
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" ZM_TEST_DATA "/excel4.xls;Extended Properties=Excel 8.0";
-    xls->get_setting_from_wizard({}, {});
-    ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
-    zelfeed::CEachTable* table = nullptr;
-    ASSERT_EQ(xls->create_table(zelfeed::TableInfo{"Labels$", "TABLE", ""}, "Labels$", &table), 0);
-    xls->cut_connection();
-    CDrawBase* text = label.make("text", 2600, 2600, 0, 0);
-    ASSERT_NE(text, nullptr);
-    text->data_sources.set_value_at(0, "Price ");
-    CDataSourceBase* field = nullptr;
-    text->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &field);
-    field->set_value("Labels__price");
-
-    CPrinter_setting& printer = label.doc.paper_format.printer;
-    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
-    printer.LoadDriverDevMode();
-    printer.resolution = 0;
-    const std::string out = (label.dir / "prices.pdf").string();
-    label.host.files.push_back(out);
-    ASSERT_EQ(label.job->PreparePrintData(), 0) << ::testing::PrintToString(env.texts());
-    ASSERT_EQ(label.job->record_count, 4);
-    ASSERT_TRUE(label.job->run_print(false));
-
-    // The words of each label's cell, spaces left out.
-    std::map<int, std::string> cells;
-    for (const testsupport::PdfWord& w : testsupport::pdf_words(out)) {
-        const int column = static_cast<int>((w.x0 - 5) / 100), row = static_cast<int>((w.y0 - 10) / 55);
-        cells[row * 2 + column] += w.text;
+    for (const char* file : {"excel4.xls", "excel4-95.xls"}) {
+        Environment env;
+        WorkbookLabel label(env, std::string(ZM_TEST_DATA "/") + file, "Labels", "Labels__price");
+        EXPECT_EQ(label.print(),
+                  (std::map<int, std::string>{{0, "Price1.75"}, {1, "Price3"}, {2, "Price4.25"}, {3, "Price5.5"}}))
+            << file;
+        EXPECT_EQ(label.label.job->record_count, 4) << file;
+        EXPECT_EQ(env.texts(), std::vector<std::string>()) << file;
     }
-    EXPECT_EQ(cells, (std::map<int, std::string>{{0, "Price1.75"}, {1, "Price3"}, {2, "Price4.25"}, {3, "Price5.5"}}));
-    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// A header "x,x3,x" as a spreadsheet program saved it: its third column, named "x33", prints.
+TEST(WorkbookPrint, AColumnWhoseNameCollidedPrints) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    Environment env;
+    WorkbookLabel label(env, ZM_TEST_DATA "/dup-names.xls", "dup-names", "dup-names__x33");
+    EXPECT_EQ(label.print(), (std::map<int, std::string>{{0, "Price3"}, {1, "Price6"}}));
+    EXPECT_EQ(env.texts(), std::vector<std::string>());
+}
+
+// The workbook of a label damaged since it was chosen, or become a pipe: printing stops without
+// waiting on the pipe, and the error dialog of the failed copy says that the file cannot be read,
+// and why.
+TEST(WorkbookPrint, AWorkbookThatCannotBeReadSaysWhy) {
+    for (const bool pipe : {false, true}) {
+        Environment env;
+        testsupport::TempDir dir;
+        const std::string path = (dir / "prices.xls").string();
+        testsupport::write_file(path, testsupport::read_file(ZM_TEST_DATA "/excel4.xls"));
+        WorkbookLabel label(env, path, "Labels", "Labels__price");
+        std::optional<testsupport::UnwrittenPipe> fifo;
+        if (pipe) {
+            std::filesystem::remove(path);
+            fifo.emplace(path);
+        } else {
+            testsupport::write_file(path, testsupport::read_file(ZM_TEST_DATA "/record-length.xls"));
+        }
+        // The place text and the description of each error dialog.
+        std::vector<std::string> described;
+        env.messages.on_dialog = [&](const std::string& name) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!dynamic_cast<zelfeed::CErrorDlg*>(w)) continue;
+                QWidget* place = platform::resources::find_control(w, IDC_ERRORDLG_PLACE);
+                auto* list = dynamic_cast<QTreeWidget*>(platform::resources::find_control(w, IDC_ERRORDLG_LIST));
+                QTreeWidgetItem* row = list ? list->topLevelItem(0) : nullptr;
+                described.push_back(name + " " + (place ? platform::resources::window_text(place) : std::string()) +
+                                    ": " + (row ? row->text(2).toStdString() : std::string()));
+            }
+        };
+        EXPECT_NE(label.label.job->PreparePrintData(), 0);
+        EXPECT_EQ(env.texts(), std::vector<std::string>{"The database records for printing could not be prepared."});
+        const std::string reason = pipe ? "it is a pipe (FIFO), not a regular file"
+                                        : "the file is damaged: the record at byte 1936 of its workbook stream runs "
+                                          "past the stream's end";
+        ASSERT_FALSE(described.empty());
+        for (const std::string& d : described) {
+            EXPECT_EQ(d, std::string("CErrorDlg Connect Database Failed!: The connection is closed.\nThe file \"")
+                                 .append(path)
+                                 .append("\" cannot be read: ")
+                                 .append(reason) +
+                             ".");
+        }
+        EXPECT_FALSE(fifo && fifo->waited());
+    }
 }

@@ -439,6 +439,16 @@ TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
     dialogs.answers.push_back({b.string(), 1});
     frame().on_command(ID_FILE_SAVE_AS);
     EXPECT_EQ(messages.messages.size(), 2u);
+    // Onto a pipe: it is not read or waited on, and the label file takes its place.
+    {
+        testsupport::UnwrittenPipe pipe(files / "pipe.sav");
+        dialogs.answers.push_back({pipe.str(), 1});
+        frame().on_command(ID_FILE_SAVE_AS);
+        EXPECT_FALSE(pipe.waited());
+        EXPECT_EQ(messages.messages.size(), 2u);
+        ASSERT_TRUE(fs::is_regular_file(pipe.path()));
+        EXPECT_EQ(le32(testsupport::read_file(pipe.path()), 0), 0u);
+    }
 
     // A cancelled dialog writes nothing; the picture buffers stay empty after every save.
     dialogs.answers.push_back({"", 1});
