@@ -3,7 +3,6 @@
 #include <hb.h>
 
 #include <initializer_list>
-#include <memory>
 
 #include "platform/pdf/Type0Font.h"
 
@@ -30,33 +29,31 @@ std::string glyphless_font_program() {
     constexpr int kEm = 1000, kAscent = 800, kDescent = -200;
     const std::string head = field32(0x00010000) + field32(0x00010000) + field32(0) + field32(0x5F0F3CF5) +
                              fields16({0x000B, kEm}) + std::string(16, '\0') + // created, modified
-                             fields16({0, kDescent, kEm, kAscent, 0, 8, 2, 0, 0}); // box, style, smallest size, direction, short loca
-    const std::string hhea = field32(0x00010000) + fields16({kAscent, kDescent, 0, kEm, 0, 0, 0, 1, 0, 0}) +
+                             // box, style, smallest size, direction, short 'loca'
+                             fields16({0, kDescent, kEm, kAscent, 0, 8, 2, 0, 0});
+    const std::string hhea = field32(0x00010000) + fields16({kAscent, kDescent, 0, kEm, 0, 0, kEm, 1, 0, 0}) +
                              fields16({0, 0, 0, 0, 0, 2}); // reserved, metric format, 2 metrics
     const std::string maxp = field32(0x00010000) + fields16({2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0});
     const std::string hmtx = fields16({kEm, 0, kEm, 0});
+    // Glyph 0 is empty; glyph 1 a box over the em (readers leave out the characters of glyphs
+    // without a box): four points on the curve, by their steps.
     const std::string loca = fields16({0, 0, 18});
-    // Glyph 1: a box over the em (readers leave out characters of glyphs without a box).
-    const std::string glyph = fields16({1, 0, kDescent, kEm, kAscent, 3, 0}) + std::string(4, '\x01') +
-                              fields16({0, kEm, 0, -kEm, kDescent, 0, kAscent - kDescent, 0}) + std::string(2, '\0');
+    const std::string glyf = fields16({1, 0, kDescent, kEm, kAscent, 3, 0}) + std::string(4, '\x01') +
+                             fields16({0, kEm, 0, -kEm, kDescent, 0, kAscent - kDescent, 0}) + std::string(2, '\0');
     // A character map of no characters: the end segment alone (the glyphs are named by id).
     const std::string cmap =
         fields16({0, 1, 3, 1}) + field32(12) + fields16({4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0});
     const std::string post = field32(0x00030000) + field32(0) + fields16({-100, 50}) + std::string(20, '\0');
     const std::pair<const char*, const std::string*> tables[] = {{"head", &head}, {"hhea", &hhea}, {"maxp", &maxp},
-                                                                 {"hmtx", &hmtx}, {"loca", &loca}, {"cmap", &cmap},
-                                                                 {"post", &post}};
+                                                                 {"hmtx", &hmtx}, {"loca", &loca}, {"glyf", &glyf},
+                                                                 {"cmap", &cmap}, {"post", &post}};
     hb_face_t* builder = hb_face_builder_create();
     for (const auto& [tag, bytes] : tables) {
-        hb_blob_t* blob = hb_blob_create(bytes->data(), unsigned(bytes->size()), HB_MEMORY_MODE_DUPLICATE, nullptr,
-                                         nullptr);
+        hb_blob_t* blob =
+            hb_blob_create(bytes->data(), unsigned(bytes->size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
         hb_face_builder_add_table(builder, HB_TAG(tag[0], tag[1], tag[2], tag[3]), blob);
         hb_blob_destroy(blob);
     }
-    // No glyph has an outline: 'glyf' holds nothing but its padding.
-    hb_blob_t* glyf = hb_blob_create(glyph.data(), unsigned(glyph.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
-    hb_face_builder_add_table(builder, HB_TAG('g', 'l', 'y', 'f'), glyf);
-    hb_blob_destroy(glyf);
     hb_blob_t* file = hb_face_reference_blob(builder);
     unsigned length = 0;
     const char* data = hb_blob_get_data(file, &length);

@@ -1,8 +1,8 @@
 #pragma once
 // The font of a document's hidden text: the characters of glyphs that no embedded face shows (a
 // colour face's glyphs drawn as pictures, a face drawn as outlines), drawn invisibly over them so
-// that search, copy and screen readers find them. Its one glyph has no shape and is an em wide;
-// each code stands for one text.
+// that search, copy and screen readers find them. Its one glyph, only ever drawn invisibly, is a
+// box over the em, an em wide; each code stands for one text.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,8 +26,8 @@ private:
     std::map<std::uint32_t, std::u16string> texts_; // by code
 };
 
-// The font program of the text layer: a TrueType face of two glyphs without outlines (.notdef and
-// the one the codes show), each 1000 units wide in an em of 1000.
+// The font program of the text layer: a TrueType face of two glyphs, an empty .notdef and the box
+// the codes show, each 1000 units wide in an em of 1000.
 ZMPLATFORM_EXPORT std::string glyphless_font_program();
 
 } // namespace platform::pdf
