@@ -737,9 +737,12 @@ struct PdfEngine::Impl {
         return layout;
     }
 
+    // What tells a font from another: its key names its first family only.
+    static QString font_key(const QFont& font) { return font.key() + QChar(0x1F) + font.families().join(QChar(0x1F)); }
+
     // The faces fontconfig offers for `font`, best first, as the font engine takes its fallbacks.
     const std::vector<Fallback>& fallbacks_of(const QFont& font) {
-        const QString key = font.key();
+        const QString key = font_key(font);
         auto it = fallbacks.find(key);
         if (it != fallbacks.end()) return it->second;
         std::vector<Fallback> found;
@@ -778,7 +781,7 @@ struct PdfEngine::Impl {
     std::unique_ptr<QTextLayout> painter_face(const QTextItem& item, const QString& text, bool right_to_left) {
         constexpr double kSameWidth = 1.0 / 64; // the font engine's unit
         const QString key =
-            item.font().key() + QChar(0x1F) + QString::number(qRound(item.width() * 64)) + QChar(0x1F) + text;
+            font_key(item.font()) + QChar(0x1E) + QString::number(qRound(item.width() * 64)) + QChar(0x1E) + text;
         QFont font = item.font();
         font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
         if (const auto it = painter_families.find(key); it != painter_families.end()) {
@@ -836,10 +839,11 @@ struct PdfEngine::Impl {
         }
         const QSize size(qRound(place.width() * scale), qRound(place.height() * scale));
         const QPointF origin = (at - place.topLeft()) * scale;
+        // A face of colour layers may draw some in the pen's colour.
         std::string key = sized.familyName().toStdString() + '\0' + sized.styleName().toStdString() + '\0';
-        for (const double v :
-             {double(sized.weight()), double(sized.style()), sized.pixelSize(), double(glyph), double(size.width()),
-              double(size.height()), std::round(origin.x() * 64), std::round(origin.y() * 64)})
+        for (const double v : {double(sized.weight()), double(sized.style()), sized.pixelSize(), double(glyph),
+                               double(size.width()), double(size.height()), std::round(origin.x() * 64),
+                               std::round(origin.y() * 64), double(pen.color().rgba())})
             append_number(key, v);
         int object = 0;
         if (const auto it = glyph_pictures.find(key); it != glyph_pictures.end()) {

@@ -810,7 +810,7 @@ TEST_F(PdfWriterTest, ColourGlyphsArePicturesOnTheDevicesDotsWithTheirCharacters
         ASSERT_FALSE(page.isNull());
         const QRect got = coloured_box(page, &count);
         ASSERT_GT(expected_count, 1000);
-        EXPECT_NEAR(count, expected_count, expected_count / 10);
+        EXPECT_NEAR(count, expected_count, expected_count * 0.1);
         for (const auto& [a, b] : {std::pair{got.left(), expected.left()},
                                    {got.top(), expected.top()},
                                    {got.right(), expected.right()},
@@ -896,12 +896,12 @@ TEST_F(PdfWriterTest, FacesDrawnAsOutlinesGiveTheirCharactersToTheTextLayer) {
     const std::pair<QString, const char*> rows[] = {
         {restricted_family(), "Größe 12,5 kg"}, {type1_family(), "Straße 7"}, {restricted_family(), "שלום עולם"}};
     std::vector<std::pair<QPageLayout, Draw>> pages;
-    for (const auto& [family, text] : rows)
-        pages.emplace_back(layout_mm(100, 20), [family, text](QPainter& p) {
-            QFont f(family);
+    for (const auto& row : rows)
+        pages.emplace_back(layout_mm(100, 20), [row](QPainter& p) {
+            QFont f(row.first);
             f.setPixelSize(60);
             p.setFont(f);
-            p.drawText(QPointF(20, 100), QString::fromUtf8(text));
+            p.drawText(QPointF(20, 100), QString::fromUtf8(row.second));
         });
     const fs::path ours = dir / "outlines.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
