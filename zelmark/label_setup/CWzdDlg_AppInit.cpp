@@ -73,18 +73,6 @@ CWzdDlg_AppInit::CWzdDlg_AppInit(int mode_, CPaperFormat& app_, QWidget* parent)
         if (b) b->installEventFilter(this);
 }
 
-QPushButton* CWzdDlg_AppInit::default_button() const {
-    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
-        if (b && b->isEnabled() && b->isVisibleTo(this)) return b;
-    return nullptr;
-}
-
-void CWzdDlg_AppInit::refresh_default_button() {
-    QPushButton* chosen = default_button();
-    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
-        if (b && b->isDefault() != (b == chosen)) b->setDefault(b == chosen);
-}
-
 bool CWzdDlg_AppInit::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
     if ((watched == next_button || watched == finish_button) &&
@@ -99,14 +87,8 @@ void CWzdDlg_AppInit::create_page_window(QWidget* page, unsigned template_id, co
 }
 
 void CWzdDlg_AppInit::keyPressEvent(QKeyEvent* e) {
-    // Enter presses the page's default button, Next or Finish, as a click would; with neither
-    // offered it does nothing. Escape cancels (the dialog's own).
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        if (QPushButton* b = default_button()) b->click();
-        return;
-    }
-    CWizardHost::keyPressEvent(e);
+    // Escape cancels (the dialog's own).
+    if (!press_default_on_enter(e)) CWizardHost::keyPressEvent(e);
 }
 
 CWizardDlgBase* CWzdDlg_AppInit::page(Page which) {

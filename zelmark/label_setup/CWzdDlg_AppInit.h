@@ -70,9 +70,6 @@ public:
     const CWizard_page_set_number_label_rowcolumn& rows_columns_page() const override { return rows_columns; }
 
     CWizardDlgBase* current_page() const { return m_current; }
-    // The button Enter presses: Next while it is offered, else Finish while it is; null when
-    // neither is. It is drawn as the default button.
-    QPushButton* default_button() const;
 
     CWizard_page_welcome welcome;
     CWizard_page_select_label select_label;
@@ -108,8 +105,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void refresh_default_button();
-
     CWizardDlgBase* m_current = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "zelmark/export/dpl/DplBarcodeData.h"
 
 #include "platform/text/Text.h"
-#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
+#include "zelmark/barcode/encoders/DataMatrixEcc200.h"
 
 namespace zelmark::dpl {
 
@@ -103,11 +103,13 @@ std::string addon_data(std::size_t places, std::string_view main_digits, std::st
 std::string data_matrix_options(std::string_view special, std::string_view text) {
     const std::string_view six = special.size() > 6 ? special.substr(special.size() - 6) : special;
     if (six != "AUTOSQ" && six != "AUTORE") return std::string(special);
+    // The size of the symbol the printer makes of the record's bytes, which carry no ECI.
     int columns = 0, rows = 0;
-    CDataMatrixEncoder encoder;
-    if (auto m = encoder.GetDataMatrixEcc200Result(text, 0, 0, six == "AUTOSQ")) {
-        columns = m->columns();
-        rows = m->rows();
+    CModuleMatrix m;
+    if (encoders::datamatrix::encode(platform::text::utf8_to_cp936(text), 0, 0, six == "AUTOSQ", m) ==
+        encoders::datamatrix::Failure::none) {
+        columns = m.columns();
+        rows = m.rows();
     }
     return std::string(special.substr(0, 4)) + platform::text::format("%03d%03d", columns, rows);
 }

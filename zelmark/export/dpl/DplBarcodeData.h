@@ -30,7 +30,8 @@ std::string ean_upc_data(std::string_view sub_type, std::string_view special, st
 std::string addon_data(std::size_t places, std::string_view main_digits, std::string_view data);
 // Data Matrix: the option text before the data. A Special ending in "AUTOSQ" or "AUTORE" gives
 // its first four characters and the columns and rows (three digits each) of the symbol made of
-// `text`; any other Special stays as it is.
+// `text`'s code-page-936 bytes with no ECI, as the record carries them; any other Special stays as
+// it is.
 std::string data_matrix_options(std::string_view special, std::string_view text);
 
 // ---- Code 128 ----------------------------------------------------------------------------------------
