@@ -233,9 +233,9 @@ public:
     using CPrintJob::CPrintJob;
     bool qt = false;
     std::unique_ptr<PrintDocument> make_document(const std::string& path, int dpi, const std::string& title,
-                                                 const QPageLayout& layout) override {
-        if (qt) return std::make_unique<PdfDocumentOf<QPdfWriter>>(path, dpi, title, layout);
-        return CPrintJob::make_document(path, dpi, title, layout);
+                                                 const QPageLayout& layout, const QSizeF& paper_points) override {
+        if (qt) return std::make_unique<PdfDocumentOf<QPdfWriter>>(path, dpi, title, layout, paper_points);
+        return CPrintJob::make_document(path, dpi, title, layout, paper_points);
     }
 };
 

@@ -126,19 +126,25 @@ std::string text_string(const QString& text) {
     return s;
 }
 
-// The page's size in points as its size was given (QPageLayout gives whole points).
-QSizeF exact_points(const QPageLayout& layout) {
+// The page's size in points: `paper` when given (upright), else the layout's page size, a named
+// paper in the whole points Qt and PPDs give it (A4 is 595 x 842) and a size of the user's own at
+// its exact size (QPageLayout gives whole points); turned with the layout.
+QSizeF page_size_points(const QPageLayout& layout, const QSizeF& paper) {
     const QPageSize& page = layout.pageSize();
-    double per_unit = 1;
-    switch (page.definitionUnits()) {
-    case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
-    case QPageSize::Inch: per_unit = 72; break;
-    case QPageSize::Pica: per_unit = 12; break;
-    case QPageSize::Didot: per_unit = 1.065826771; break;
-    case QPageSize::Cicero: per_unit = 12.789921252; break;
-    default: break;
+    QSizeF size = paper;
+    if (size.isEmpty() && page.id() != QPageSize::Custom) size = page.sizePoints();
+    if (size.isEmpty()) {
+        double per_unit = 1;
+        switch (page.definitionUnits()) {
+        case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
+        case QPageSize::Inch: per_unit = 72; break;
+        case QPageSize::Pica: per_unit = 12; break;
+        case QPageSize::Didot: per_unit = 1.065826771; break;
+        case QPageSize::Cicero: per_unit = 12.789921252; break;
+        default: break;
+        }
+        size = page.definitionSize() * per_unit;
     }
-    const QSizeF size = page.definitionSize() * per_unit;
     if (size.isEmpty()) return layout.fullRectPoints().size();
     return layout.orientation() == QPageLayout::Landscape ? size.transposed() : size;
 }
@@ -178,6 +184,7 @@ struct PdfEngine::Impl {
     int dpi = 1200;
     QString creator, title;
     QPageLayout layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)};
+    QSizeF paper_points; // empty: the layout's page size
 
     std::unique_ptr<PdfOutput> out;
     int catalog = 0, pages_root = 0, info = 0, opaque_state = 0;
@@ -258,9 +265,10 @@ struct PdfEngine::Impl {
     std::string& s() { return out->content(); }
     void written() { out->content_written(); }
 
+    // Device pixels from the page's top left corner, which stays where it is on a page of any size.
     QTransform make_page_matrix() const {
         const double scale = 72.0 / dpi;
-        QTransform m(scale, 0, 0, -scale, 0, exact_points(layout).height());
+        QTransform m(scale, 0, 0, -scale, 0, page_points.height());
         if (layout.mode() != QPageLayout::FullPageMode) {
             const QRect r = layout.paintRectPixels(dpi);
             m.translate(r.left(), r.top());
@@ -269,7 +277,7 @@ struct PdfEngine::Impl {
     }
 
     void start_page() {
-        page_points = exact_points(layout);
+        page_points = page_size_points(layout, paper_points);
         page_matrix = make_page_matrix();
         page_object = out->reserve();
         const int content = out->reserve(), length = out->reserve();
@@ -1292,6 +1300,8 @@ void PdfEngine::set_title(const QString& title) { d->title = title; }
 QString PdfEngine::title() const { return d->title; }
 void PdfEngine::set_page_layout(const QPageLayout& layout) { d->layout = layout; }
 const QPageLayout& PdfEngine::page_layout() const { return d->layout; }
+void PdfEngine::set_paper_points(const QSizeF& points) { d->paper_points = points; }
+QSizeF PdfEngine::paper_points() const { return d->paper_points; }
 
 int PdfEngine::metric(QPaintDevice::PaintDeviceMetric metric) const {
     switch (metric) {

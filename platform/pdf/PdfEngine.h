@@ -4,6 +4,7 @@
 // document's shared objects, each written once.
 #include <QPageLayout>
 #include <QPaintEngine>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -16,7 +17,7 @@ public:
     explicit PdfEngine(const QString& file_name);
     ~PdfEngine() override;
 
-    // Document settings, taken when painting begins (the layout also when a page begins).
+    // Document settings, taken when painting begins (the layout and paper also when a page begins).
     QString file_name() const;
     void set_resolution(int dpi);
     int resolution() const;
@@ -26,6 +27,8 @@ public:
     QString title() const;
     void set_page_layout(const QPageLayout& layout);
     const QPageLayout& page_layout() const;
+    void set_paper_points(const QSizeF& points);
+    QSizeF paper_points() const;
     bool new_page();
     int metric(QPaintDevice::PaintDeviceMetric metric) const;
 

@@ -23,6 +23,8 @@ bool PdfWriter::setPageLayout(const QPageLayout& layout) {
 }
 
 QPageLayout PdfWriter::pageLayout() const { return engine_->page_layout(); }
+void PdfWriter::setPaperPoints(const QSizeF& points) { engine_->set_paper_points(points); }
+QSizeF PdfWriter::paperPoints() const { return engine_->paper_points(); }
 bool PdfWriter::newPage() { return engine_->new_page(); }
 QPaintEngine* PdfWriter::paintEngine() const { return engine_.get(); }
 int PdfWriter::metric(PaintDeviceMetric metric) const { return engine_->metric(metric); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -234,6 +235,25 @@ std::optional<PrinterInfo> ask_printer(http_t* http, const std::string& printer)
         info.jobs = cups().ippGetInteger(a, 0);
     info.status = CupsPrinterBackend::map_status(state, split_reasons(resp.get()), accepting);
     return info;
+}
+
+// The PPD of a printer from the server on `http`; empty when it has none or cannot be read.
+std::string fetch_ppd(http_t* http, const std::string& printer) {
+    FILE* f = std::tmpfile();
+    if (!f) return {};
+    char resource[1024];
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
+                            "/printers/%s.ppd", printer.c_str());
+    const char* path = std::strstr(resource, "/printers/");
+    std::string text;
+    if (path && cups().cupsGetFd(http, path, fileno(f)) == HTTP_STATUS_OK) {
+        std::rewind(f);
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    }
+    std::fclose(f);
+    return text;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -578,21 +598,8 @@ ResidentFonts CupsPrinterBackend::resident_fonts(const std::string& printer) {
     ResidentFonts fonts;
     if (printer.empty()) return fonts;
     HttpPtr http = connect_server();
-    FILE* f = http ? std::tmpfile() : nullptr;
-    if (!f) return ini_fonts(printer);
-    char resource[1024];
-    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "ipp", nullptr, "localhost", 0,
-                            "/printers/%s.ppd", printer.c_str());
-    const char* path = std::strstr(resource, "/printers/");
-    if (path && cups().cupsGetFd(http.get(), path, fileno(f)) == HTTP_STATUS_OK) {
-        std::string text;
-        std::rewind(f);
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        fonts.faces = ppd_fonts(text);
-    }
-    std::fclose(f);
+    if (!http) return ini_fonts(printer);
+    fonts.faces = ppd_fonts(fetch_ppd(http.get(), printer));
     ResidentFonts configured = ini_fonts(printer);
     if (fonts.faces.empty()) fonts.faces = configured.faces;
     fonts.code_page = configured.code_page;
@@ -625,6 +632,55 @@ std::optional<PrintableMargins> CupsPrinterBackend::printable_margins(const std:
         m = {tenths(size.left), tenths(size.top), tenths(size.right), tenths(size.bottom)};
     }
     return m;
+}
+
+std::vector<PaperPoints> CupsPrinterBackend::ppd_paper_dimensions(const std::string& ppd_text) {
+    std::vector<PaperPoints> sizes;
+    std::istringstream in(ppd_text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("*PaperDimension ", 0) != 0) continue;
+        // *PaperDimension Name/Text: "width length"
+        const std::size_t open = line.find('"', line.find(':')), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        const char* at = line.data() + open + 1;
+        const char* const end = line.data() + close;
+        double w = 0, l = 0;
+        auto number = [&](double& v) {
+            while (at < end && (*at == ' ' || *at == '\t')) ++at;
+            const auto r = std::from_chars(at, end, v);
+            at = r.ptr;
+            return r.ec == std::errc() && v > 0 && std::isfinite(v);
+        };
+        if (number(w) && number(l)) sizes.push_back({w, l});
+    }
+    return sizes;
+}
+
+std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& printer, int width, int length) {
+    if (printer.empty() || width <= 0 || length <= 0 || !cups_loaded()) return std::nullopt;
+    std::unique_ptr<cups_dest_t, DestFree> dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
+    if (!dest) return std::nullopt;
+    std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    // The queue's paper for the size, as the scheduler finds it for a job's media.
+    cups_size_t size{};
+    if (!info || !cups().cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
+                                                CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return std::nullopt;
+    // A size made to measure is the one asked for, no paper of the queue's; one that is not near
+    // the size asked for is another paper.
+    constexpr int kNear = 100; // hundredths of a millimetre
+    if (std::strncmp(size.media, "custom_", 7) == 0 || std::abs(size.width - width * 10) > kNear ||
+        std::abs(size.length - length * 10) > kNear)
+        return std::nullopt;
+    // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points,
+    // and its filters place a page by those: the PPD's size of the paper found, else the media's.
+    auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
+    if (HttpPtr http = connect_server())
+        for (const PaperPoints& p : ppd_paper_dimensions(fetch_ppd(http.get(), printer)))
+            if (std::abs(hundredths(p.width) - size.width) <= 1 && std::abs(hundredths(p.length) - size.length) <= 1)
+                return p;
+    return PaperPoints{size.width * 72 / 2540.0, size.length * 72 / 2540.0};
 }
 
 RawJobResult CupsPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {

@@ -1,10 +1,10 @@
 #pragma once
 // The CUPS printers of the program's backend: the CUPS server named by the usual CUPS settings
 // (CUPS_SERVER, client.conf). Papers, extents and the default paper come from Qt's printer
-// support; printer state, port, resolution, printable margins, fonts, raw jobs and document jobs
-// from the CUPS C API. Resident
-// fonts come from the printer's PPD, else from the program's ini file, which also gives the
-// code page of a label printer's commands.
+// support; printer state, port, resolution, printable margins, the papers' own sizes in points,
+// fonts, raw jobs and document jobs from the CUPS C API. Resident fonts come from the printer's
+// PPD, else from the program's ini file, which also gives the code page of a label printer's
+// commands.
 #include "platform/printing/PrinterBackend.h"
 #include "zmplatform_export.h"
 
@@ -26,6 +26,9 @@ public:
     // a busy queue is waited for by watching its job count.
     std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
+    // The queue's own size of its paper of the size: the PPD's, else its media list's (in
+    // hundredths of a millimetre); none for a size it would make to measure.
+    std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 
     // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
@@ -41,6 +44,8 @@ public:
     // the DNS-SD daemon through which CUPS finds network printers. Without any of them the
     // printer list and default printer are empty without loading libcups.
     static bool print_system_present();
+    // The paper sizes in points of the "*PaperDimension" lines of a PPD text, as they stand.
+    static std::vector<PaperPoints> ppd_paper_dimensions(const std::string& ppd_text);
     // The resident font faces listed by "*Font" lines of a PPD text.
     static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
 };

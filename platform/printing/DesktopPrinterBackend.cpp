@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <QPageSize>
+#include <QSize>
 
 #include "platform/printing/QtPapers.h"
 
@@ -150,6 +151,19 @@ std::optional<PrintableMargins> DesktopPrinterBackend::printable_margins(const s
                                                                          int length) {
     if (!is_pdf(printer)) return devices_->printable_margins(printer, width, length);
     return PrintableMargins{};
+}
+
+std::optional<PaperPoints> DesktopPrinterBackend::paper_points(const std::string& printer, int width, int length) {
+    if (!is_pdf(printer)) return devices_->paper_points(printer, width, length);
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto size_id = static_cast<QPageSize::PageSizeId>(id);
+        if (size_id == QPageSize::Custom) continue;
+        const QPageSize size(size_id);
+        if (qtpapers::tenths_of_mm(size) != std::make_pair(width, length)) continue;
+        const QSize points = size.sizePoints();
+        return PaperPoints{static_cast<double>(points.width()), static_cast<double>(points.height())};
+    }
+    return std::nullopt;
 }
 
 bool DesktopPrinterBackend::prints_to_file(const std::string& printer) {

@@ -1,8 +1,9 @@
 #pragma once
 // The printers of a desktop: those of another backend (the CUPS printers in the program) and one
 // more, "PDF file", which is always listed and prints into a PDF file the user names. It has the
-// paper sizes of Qt's page-size table ("A4" first and named exactly so), prints at 300 dpi without
-// unprintable margins, and is the default printer when the other backend has none.
+// paper sizes of Qt's page-size table ("A4" first and named exactly so) in Qt's whole points (A4 is
+// 595 x 842), prints at 300 dpi without unprintable margins, and is the default printer when the
+// other backend has none.
 // The other backend's printer list and default printer are asked once and kept until
 // refresh_printers(): each question is a round trip to the print server.
 #include <memory>
@@ -33,6 +34,7 @@ public:
                            std::string_view bytes) override;
     std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
+    std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
     bool prints_to_file(const std::string& printer) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
     bool merge_devmode(const std::string& printer, DevMode& dm) override;

@@ -84,6 +84,12 @@ struct LabelPrinterProfile {
     bool operator==(const LabelPrinterProfile&) const = default;
 };
 
+// A paper's size in points, upright.
+struct PaperPoints {
+    double width = 0, length = 0;
+    bool operator==(const PaperPoints&) const = default;
+};
+
 // The unprintable margins of a paper, in tenths of a millimetre, with the paper upright.
 struct PrintableMargins {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -152,6 +158,11 @@ public:
     // The margins a printer cannot print in on a paper of `width` x `length` tenths of a
     // millimetre (upright); none when the printer is not known.
     virtual std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length);
+    // The size in points the printer gives its own paper of `width` x `length` tenths of a
+    // millimetre (upright), as its PPD or media list has it: a page of exactly this size prints
+    // where it is drawn, where one a fraction of a point off is moved to the paper's middle. None
+    // when the printer gives no size of its own for such a paper (the base: none).
+    virtual std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length);
     // True for a printer that prints into a file the user names instead of to a device.
     virtual bool prints_to_file(const std::string& printer);
     // Prints a PDF file as one job named after the document. The result is ok only when the

@@ -175,10 +175,65 @@ std::string raster_ppd() {
 )PPD";
 }
 
+std::string office_ppd(const std::string& raster_filter, bool fractional) {
+    // Each paper: name, size and the printable area's far corner, in points.
+    struct Paper {
+        const char *name, *size, *far;
+    };
+    const Paper papers[] = {
+        {"A4", fractional ? "595.28 841.89" : "595 842", fractional ? "577.28 805.89" : "577 806"},
+        {"A6", fractional ? "297.64 419.53" : "297 420", fractional ? "279.64 383.53" : "279 384"},
+    };
+    std::string ppd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ZMDESK.PPD"
+*Manufacturer: "Zelmark"
+*Product: "(Test Desk Printer)"
+*ModelName: "Zelmark Test Desk"
+*ShortNickName: "Zelmark Test Desk"
+*NickName: "Zelmark Test Desk"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 300dpi
+*Resolution 300dpi/300 dpi: "<</HWResolution[300 300]/cupsBitsPerColor 1/cupsColorOrder 0/cupsColorSpace 3>>setpagedevice"
+*CloseUI: *Resolution
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+*DefaultImageableArea: A4
+*DefaultPaperDimension: A4
+)PPD";
+    ppd += "*cupsFilter2: \"application/vnd.cups-pdf application/vnd.cups-raster 0 " + raster_filter + "\"\n";
+    for (const char* option : {"PageSize", "PageRegion"}) {
+        ppd += std::string("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option +
+               "\n*Default" + option + ": A4\n";
+        for (const Paper& p : papers)
+            ppd += std::string("*") + option + " " + p.name + "/" + p.name + ": \"<</PageSize[" + p.size +
+                   "]/ImagingBBox null>>setpagedevice\"\n";
+        ppd += std::string("*CloseUI: *") + option + "\n";
+    }
+    for (const Paper& p : papers) {
+        ppd += std::string("*ImageableArea ") + p.name + "/" + p.name + ": \"18 36 " + p.far + "\"\n";
+        ppd += std::string("*PaperDimension ") + p.name + "/" + p.name + ": \"" + p.size + "\"\n";
+    }
+    return ppd;
+}
+
 std::string raster_filters_missing() {
     // cupsd runs the filters of its ServerBin, which the test server links to the system's.
     std::string missing;
-    for (const char* filter : {"pdftopdf", "gstoraster"})
+    for (const char* filter : {"pdftopdf", "gstoraster", "pdftoraster"})
         if (access((std::string("/usr/lib/cups/filter/") + filter).c_str(), X_OK) != 0)
             missing += std::string(missing.empty() ? "" : ", ") + filter;
     if (access("/usr/bin/gs", X_OK) != 0) missing += std::string(missing.empty() ? "" : ", ") + "gs";

@@ -69,6 +69,12 @@ std::string pdf_ppd();
 // goes through the filters of cups-filters (pdftopdf, then a PDF-to-raster filter): A4 only, with
 // unprintable margins of 1/4 in at the sides and 1/2 in at top and bottom.
 std::string raster_ppd();
+// The PPD of a desktop printer: A4 and A6 in whole points as most PPDs give them (595 x 842 and
+// 297 x 420), or, `fractional`, to the hundredth of a point as a driverless printer's PPD does
+// (595.28 x 841.89 and 297.64 x 419.53); unprintable margins of 1/4 in at the sides and 1/2 in at
+// top and bottom, 300 dpi black and white. A PDF job's pages go through pdftopdf and then
+// `raster_filter` of cups-filters ("pdftoraster" or "gstoraster").
+std::string office_ppd(const std::string& raster_filter, bool fractional = false);
 // Empty when the filters of a raster queue are installed; else what is missing.
 std::string raster_filters_missing();
 

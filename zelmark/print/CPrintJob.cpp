@@ -546,10 +546,14 @@ bool CPrintJob::run_print(bool direct) {
         {
             // The page is laid from the paper's corner, where the sheet's margins are measured
             // from; what falls outside the printable area is the printer's to clip.
-            QPageLayout layout =
-                printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length);
+            // The page is the paper as the printer has it, to the fraction of a point: a print
+            // path that centres it on the paper then moves nothing off the printer's dot grid.
+            QSizeF paper_points;
+            QPageLayout layout = printer_page_layout(info.printer_name, info.devmode, &job.paper_width,
+                                                     &job.paper_length, &paper_points);
             layout.setMode(QPageLayout::FullPageMode);
-            const std::unique_ptr<PrintDocument> writer = make_document(job.pdf_path, dpi, job.document_name, layout);
+            const std::unique_ptr<PrintDocument> writer =
+                make_document(job.pdf_path, dpi, job.document_name, layout, paper_points);
             QPainter painter;
             if (!painter.begin(writer->device())) return failed(job.pdf_path);
             // Pictures on labels go into the document without loss.
@@ -574,8 +578,8 @@ bool CPrintJob::run_print(bool direct) {
 }
 
 std::unique_ptr<PrintDocument> CPrintJob::make_document(const std::string& path, int dpi, const std::string& title,
-                                                        const QPageLayout& layout) {
-    return std::make_unique<PdfDocumentOf<platform::pdf::PdfWriter>>(path, dpi, title, layout);
+                                                        const QPageLayout& layout, const QSizeF& paper_points) {
+    return std::make_unique<PdfDocumentOf<platform::pdf::PdfWriter>>(path, dpi, title, layout, paper_points);
 }
 
 // ---- Label printers -------------------------------------------------------------------------------

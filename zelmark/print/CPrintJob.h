@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QPageLayout>
+#include <QSizeF>
 
 #include "platform/gdi/CPoint.h"
 #include "platform/printing/DevMode.h"
@@ -49,15 +50,19 @@ public:
     virtual bool new_page() = 0;
 };
 
-// A PDF writer (the program's, or one with the same calls) as a print run's document.
+// A PDF writer (the program's, or one with the same calls) as a print run's document. Its pages
+// have the size of the paper in points as the printer has it, where the writer takes one (Qt's
+// writer gives a page its whole points).
 template <class Writer> class PdfDocumentOf : public PrintDocument {
 public:
-    PdfDocumentOf(const std::string& path, int dpi, const std::string& title, const QPageLayout& layout)
+    PdfDocumentOf(const std::string& path, int dpi, const std::string& title, const QPageLayout& layout,
+                  const QSizeF& paper_points)
         : writer_(QString::fromStdString(path)) {
         writer_.setResolution(dpi);
         writer_.setCreator(QStringLiteral("Zelmark"));
         writer_.setTitle(QString::fromStdString(title));
         writer_.setPageLayout(layout);
+        if constexpr (requires { writer_.setPaperPoints(paper_points); }) writer_.setPaperPoints(paper_points);
     }
     QPaintDevice* device() override { return &writer_; }
     bool new_page() override { return writer_.newPage(); }
@@ -125,9 +130,10 @@ public:
     // The print run on the label's printer: prepares, renders every page into the printer's
     // document and hands it to the printer; false when nothing was printed.
     bool run_print(bool direct);
-    // The PDF document of a print run at `path`: the program's own PDF writer.
+    // The PDF document of a print run at `path`: the program's own PDF writer, its pages laid out
+    // as `layout` and `paper_points` in size (upright).
     virtual std::unique_ptr<PrintDocument> make_document(const std::string& path, int dpi, const std::string& title,
-                                                         const QPageLayout& layout);
+                                                         const QPageLayout& layout, const QSizeF& paper_points);
 
     // ---- Label printers ---------------------------------------------------------------------
     // Runs a printer-command job through the Printalk library; its result.

@@ -1,29 +1,47 @@
 #include "zelmark/print/PageLayout.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <QPageSize>
-#include <QSizeF>
 
 #include "platform/printing/PrinterBackend.h"
 
 namespace zelmark {
 
-QPageLayout printer_page_layout(const std::string& printer, const platform::DevMode& dm, int* width, int* length) {
+QPageLayout printer_page_layout(const std::string& printer, const platform::DevMode& dm, int* width, int* length,
+                                QSizeF* points) {
     platform::PrinterBackend& backend = platform::printer_backend();
     const std::uint32_t fields = dm.fields();
+    // The paper of the DEVMODE's code in the printer's list.
+    std::optional<platform::PaperInfo> listed;
+    if (dm.paper_size() != platform::DMPAPER_USER)
+        for (const platform::PaperInfo& p : backend.papers(printer))
+            if (p.code == dm.paper_size()) {
+                listed = p;
+                break;
+            }
     int w = 0, l = 0;
     if ((fields & platform::DM_PAPERWIDTH) && (fields & platform::DM_PAPERLENGTH) && dm.paper_width() > 0 &&
         dm.paper_length() > 0) {
         w = dm.paper_width(), l = dm.paper_length();
-    } else {
-        for (const platform::PaperInfo& p : backend.papers(printer))
-            if (p.code == dm.paper_size()) {
-                w = p.width, l = p.length;
-                break;
-            }
+    } else if (listed) {
+        w = listed->width, l = listed->length;
     }
-    if (w <= 0 || l <= 0) w = 2100, l = 2970;
+    // A paper of the list is named when the DEVMODE's size is its size; no size at all is A4.
+    bool named = listed && std::abs(listed->width - w) <= 1 && std::abs(listed->length - l) <= 1;
+    if (w <= 0 || l <= 0) w = 2100, l = 2970, named = true;
     *width = w;
     *length = l;
+    if (points) {
+        if (const auto own = backend.paper_points(printer, w, l)) {
+            *points = QSizeF(own->width, own->length);
+        } else {
+            const double per_tenth = 72 / 254.0;
+            *points = named ? QSizeF(std::round(w * per_tenth), std::round(l * per_tenth))
+                            : QSizeF(w * per_tenth, l * per_tenth);
+        }
+    }
     const platform::PrintableMargins m =
         backend.printable_margins(printer, w, l).value_or(platform::PrintableMargins{});
     const bool landscape = dm.orientation() == platform::DMORIENT_LANDSCAPE;

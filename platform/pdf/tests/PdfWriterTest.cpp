@@ -62,7 +62,7 @@ template <class Writer> bool write(const fs::path& path, const std::vector<std::
 
 // Pixels of one page that differ from the other beyond what antialiasing at an edge explains: no
 // pixel of the other page within one pixel comes near. Qt's writer gives its pages whole points,
-// ours their exact size: the pages are compared where both are.
+// ours a size of the user's own its exact size: the pages are compared where both are.
 int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) {
     const int most = kDpi / 72 + 1; // a point, in pixels
     if (std::abs(a.width() - b.width()) > most || std::abs(a.height() - b.height()) > most)
@@ -443,11 +443,15 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
         }
         return found;
     };
-    // The exact sizes, not whole points: 100 x 50 mm, A6 turned (148 x 105 mm), 60 x 90 mm.
-    const QSizeF exact[] = {{100, 50}, {148, 105}, {60, 90}};
-    const std::vector<QSizeF> got = sizes(ours);
+    // Sizes of the user's own at their exact size, not whole points: 100 x 50 mm, 60 x 90 mm; a
+    // named paper in the whole points Qt's writer gives it: A6 turned is 420 x 297.
+    const QSizeF exact[] = {{100, 50}, {}, {60, 90}};
+    const std::vector<QSizeF> got = sizes(ours), qts = sizes(qt);
     ASSERT_EQ(got.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(qts.size(), 3u);
+    EXPECT_EQ(got[1], QSizeF(420, 297));
+    EXPECT_EQ(got[1], qts[1]);
+    for (int i : {0, 2}) {
         EXPECT_NEAR(got[i].width(), exact[i].width() * 72 / 25.4, 0.01) << "page " << i + 1;
         EXPECT_NEAR(got[i].height(), exact[i].height() * 72 / 25.4, 0.01) << "page " << i + 1;
     }
@@ -471,6 +475,58 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
         EXPECT_EQ(z.heightMM(), q.heightMM());
         EXPECT_EQ(z.logicalDpiX(), q.logicalDpiX());
         EXPECT_EQ(z.physicalDpiY(), q.physicalDpiY());
+    }
+}
+
+// A page of the size the printer gives its paper, to the hundredth of a point, upright or turned;
+// what is drawn stays where it is from the page's top left corner: bars of one dot from dot 300
+// are on the same dots of every page.
+TEST_F(PdfWriterTest, APageHasTheSizeOfThePrintersPaper) {
+    struct Case {
+        QPageLayout::Orientation orientation;
+        QSizeF paper;    // as the printer has it, upright; empty: none set
+        QSizeF expected; // the page's size in points
+    };
+    const Case cases[] = {
+        {QPageLayout::Portrait, {}, {595, 842}},
+        {QPageLayout::Portrait, {595.2756, 841.8898}, {595.2756, 841.8898}},
+        {QPageLayout::Landscape, {595.2756, 841.8898}, {841.8898, 595.2756}},
+        {QPageLayout::Portrait, {596, 842}, {596, 842}},
+    };
+    std::vector<std::pair<int, int>> first_bars;
+    for (const Case& c : cases) {
+        const fs::path pdf = dir / "paper.pdf";
+        {
+            PdfWriter writer(QString::fromStdString(pdf.string()));
+            writer.setResolution(kDpi);
+            QPageLayout layout(QPageSize(QPageSize::A4), c.orientation, QMarginsF());
+            layout.setMode(QPageLayout::FullPageMode);
+            writer.setPageLayout(layout);
+            writer.setPaperPoints(c.paper);
+            QPainter painter;
+            ASSERT_TRUE(painter.begin(&writer));
+            for (int i = 0; i < 40; i += 2) painter.fillRect(QRect(300 + i, 300, 1, 100), Qt::black);
+            ASSERT_TRUE(painter.end());
+        }
+        const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+        double w = 0, h = 0;
+        const auto at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h), 2) << info;
+        EXPECT_NEAR(w, c.expected.width(), 0.001) << c.paper.width();
+        EXPECT_NEAR(h, c.expected.height(), 0.001) << c.paper.width();
+        const QImage page = testsupport::render_page(pdf, 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        // The dark dots of the line through the bars' middle: every other dot from 300.
+        std::vector<int> dark;
+        for (int x = 280; x < 360; ++x)
+            if (page.pixelColor(x, 350).lightness() < 128) dark.push_back(x);
+        std::vector<int> bars;
+        for (int i = 0; i < 40; i += 2) bars.push_back(300 + i);
+        EXPECT_EQ(dark, bars) << c.paper.width() << " x " << c.paper.height();
+        int top = 280;
+        while (top < 320 && page.pixelColor(300, top).lightness() >= 128) ++top;
+        EXPECT_EQ(top, 300) << c.paper.width() << " x " << c.paper.height();
     }
 }
 

@@ -79,6 +79,36 @@ TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails) {
     EXPECT_TRUE(cups.devmode("NoSuchPrinter").empty());
 }
 
+// Each paper in the size the queue's PPD gives it, in points: whole points ("595 842") or a
+// fraction of a point ("595.28 841.89"), which the scheduler's hundredths of a millimetre lose. A
+// size the queue would make to measure is no paper of its own.
+TEST_F(CupsBackendTest, PapersHaveTheQueuesOwnSizeInPoints) {
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmRaster", "file:/dev/null", printtest::raster_ppd()));
+    struct Case {
+        const char* printer;
+        int width, length;
+        std::optional<PaperPoints> expected;
+    };
+    const Case cases[] = {
+        {"ZmLabel", 2100, 2970, PaperPoints{595, 842}}, {"ZmLabel", 2159, 2794, PaperPoints{612, 792}},
+        {"ZmLabel", 1016, 1524, PaperPoints{288, 432}}, {"ZmLabel", 2099, 2970, PaperPoints{595, 842}},
+        {"ZmLabel", 1000, 500, std::nullopt},           {"ZmRaster", 2100, 2970, PaperPoints{595.28, 841.89}},
+        {"ZmRaster", 2159, 2794, std::nullopt},         {"NoSuchPrinter", 2100, 2970, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PaperPoints> got = cups.paper_points(c.printer, c.width, c.length);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.printer << " " << c.width << " x " << c.length;
+        if (!got) continue;
+        EXPECT_EQ(*got, *c.expected) << c.printer << " " << c.width << ": " << got->width << " x " << got->length;
+    }
+    // The PPD's lines as they stand, with or without a translation, whatever the spacing.
+    EXPECT_EQ(CupsPrinterBackend::ppd_paper_dimensions("*PaperDimension A4/A4: \"595.28 841.89\"\r\n"
+                                                       "*PaperDimension w288h432:\"  288\t432 \"\n"
+                                                       "*PaperDimension Bad: \"288\"\n"
+                                                       "*ImageableArea A4: \"1 2 3 4\"\n"),
+              (std::vector<PaperPoints>{{595.28, 841.89}, {288, 432}}));
+}
+
 TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged) {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));

@@ -58,6 +58,11 @@ TEST(DesktopBackend, PdfPrinterHasQtsPapersWithA4First) {
     EXPECT_EQ(names.count("Letter"), 1u);
     auto letter = std::find_if(papers.begin(), papers.end(), [](const PaperInfo& p) { return p.name == "Letter"; });
     EXPECT_EQ(*letter, (PaperInfo{DMPAPER_LETTER, "Letter", 2159, 2794}));
+    // In Qt's whole points; a size of no paper of Qt's has none.
+    EXPECT_EQ(desktop.paper_points(kPdf, 2100, 2970), (PaperPoints{595, 842}));
+    EXPECT_EQ(desktop.paper_points(kPdf, 1050, 1480), (PaperPoints{297, 420}));
+    EXPECT_EQ(desktop.paper_points(kPdf, 2159, 2794), (PaperPoints{612, 792}));
+    EXPECT_FALSE(desktop.paper_points(kPdf, 1000, 500));
 
     EXPECT_EQ(desktop.resolution(kPdf), std::make_pair(300, 300));
     EXPECT_EQ(desktop.printable_margins(kPdf, 2100, 2970), PrintableMargins{});

@@ -1,0 +1,292 @@
+// A job's page has the size the printer gives its paper: a queue's own size from its PPD, Qt's
+// whole points for a named paper of the "PDF file" printer (A4 is 595 x 842), a paper of the user's
+// own size at its exact size. Labels printed on desktop printers whose jobs go through CUPS's real
+// filters (pdftopdf, which centres a page on the queue's paper, then pdftoraster or gstoraster at
+// 300 dpi) stay on the printer's dot grid: every Code 128 of an A4 address sheet (2-dot modules)
+// and of an A6 roll (1-dot modules) reads in the printer's raster, and each lands on the dots where
+// the "PDF file" printer's page, rendered by pdftoppm, puts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPainter>
+
+#include "platform/printing/CupsPrinterBackend.h"
+#include "tests/common/CupsServer.h"
+#include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/PrintTestSupport.h"
+#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/print/PageLayout.h"
+
+using namespace zelmark;
+using printtest::Environment;
+using printtest::Label;
+
+namespace {
+
+constexpr int kPrinterDpi = 300;
+
+// A sheet or roll of labels, each with one Code 128 of its record.
+struct LabelStock {
+    const char* name;
+    double paper_w, paper_h;
+    int rows, columns;
+    double label_w, label_h, margin_left, margin_top, gap_h;
+    int code_x, code_y; // the Code 128's place on the canvas (the label's corner is at 2500, 2500)
+    int module_dots;    // the Code 128's narrow bar, in printer dots
+    int records;
+    const char* prefix;
+};
+
+// An A4 sheet of 2 x 7 address labels of 99.1 x 38.1 mm, and a roll of A6 labels one a page; each
+// Code 128 inside the printable area.
+constexpr LabelStock kSheet{"address sheet", 210, 297, 7, 2, 99.1, 38.1, 4.65, 15.15, 2.5, 2560, 2560, 2, 14, "ADDR-"};
+constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2700, 1, 6, "ROLL-"};
+
+std::string record_id(int record) {
+    char id[8];
+    std::snprintf(id, sizeof id, "A%03d", record);
+    return id;
+}
+
+// The label's cell on its page: millimetres from the paper's corner.
+struct Cell {
+    int page; // from 0
+    double x, y;
+};
+Cell stock_cell(const LabelStock& s, int k) {
+    const int per_page = s.rows * s.columns, on_page = k % per_page;
+    const int row = on_page / s.columns, column = on_page % s.columns;
+    return {k / per_page, s.margin_left + column * (s.label_w + s.gap_h), s.margin_top + row * s.label_h};
+}
+
+// The corners of the ink of `image` in `window`: its dark dots with a dark dot above or below, so
+// that a raster filter's dither of the white paper (single dots) is not ink. Left, top, right,
+// bottom; -1 when there is none.
+std::array<int, 4> ink_box(const QImage& image, const QRect& window) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    const QRect r = window.intersected(image.rect());
+    auto dark = [&](int x, int y) { return y >= r.top() && y <= r.bottom() && image.constScanLine(y)[x] < 128; };
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (dark(x, y) && (dark(x, y - 1) || dark(x, y + 1)))
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {-1, -1, -1, -1};
+    return {x0, y0, x1, y1};
+}
+
+// The paper's size in points for each kind of paper, and the page of a job to the "PDF file"
+// printer as pdfinfo reads it.
+TEST(PrinterPaper, APageHasThePrintersSizeOfItsPaper) {
+    Environment env;
+    const std::string pdf = platform::DesktopPrinterBackend::kPdfPrinter;
+    struct Case {
+        std::string printer;
+        short code;
+        int width, length; // tenths of a millimetre; 0: the paper of the code
+        QSizeF expected;
+    };
+    const double per_tenth = 72 / 254.0;
+    const Case cases[] = {
+        {pdf, platform::DMPAPER_A4, 2100, 2970, {595, 842}},
+        {pdf, platform::DMPAPER_A4, 0, 0, {595, 842}},
+        {pdf, 70, 1050, 1480, {297, 420}}, // A6
+        {pdf, platform::DMPAPER_LETTER, 2159, 2794, {612, 792}},
+        // A paper of the user's own size.
+        {pdf, platform::DMPAPER_USER, 1000, 500, {1000 * per_tenth, 500 * per_tenth}},
+        // Papers of a printer that gives no size of its own: named ones in whole points, a code's
+        // paper of another size than the DEVMODE's is the user's own.
+        {"Office", platform::DMPAPER_A4, 2100, 2970, {595, 842}},
+        {"Office", platform::DMPAPER_LETTER, 0, 0, {612, 792}},
+        {"Office", platform::DMPAPER_A4, 2000, 2970, {2000 * per_tenth, 2970 * per_tenth}},
+        {"Label", 300, 1016, 1524, {288, 432}},
+    };
+    for (const Case& c : cases) {
+        platform::DevMode dm = platform::DevMode::make_default(c.printer, c.code, static_cast<short>(c.width),
+                                                               static_cast<short>(c.length), 300);
+        int width = 0, length = 0;
+        QSizeF points;
+        printer_page_layout(c.printer, dm, &width, &length, &points);
+        EXPECT_NEAR(points.width(), c.expected.width(), 1e-9) << c.printer << " " << c.code << " " << c.width;
+        EXPECT_NEAR(points.height(), c.expected.height(), 1e-9) << c.printer << " " << c.code << " " << c.width;
+    }
+
+    // A job to the "PDF file" printer on A4, turned: 842 x 595 points.
+    if (!testsupport::have_poppler())
+        ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+    Label label(env);
+    label.layout(210, 297, 1, 1, 100, 50);
+    ASSERT_NE(label.make_barcode(5, 2560, 2560, "A4"), nullptr);
+    CPrinter_setting& setting = label.doc.paper_format.printer;
+    setting.printer_name = pdf;
+    setting.LoadDriverDevMode();
+    setting.devmode.set_orientation(platform::DMORIENT_LANDSCAPE);
+    setting.resolution = 0;
+    testsupport::TempDir dir;
+    const std::string out = (dir / "a4.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    const std::string info = testsupport::command_output("pdfinfo '" + out + "'");
+    EXPECT_NE(info.find("Page size:       842 x 595 pts"), std::string::npos) << info;
+}
+
+class DesktopQueueDots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = ::printtest::raster_filters_missing();
+        if (!missing.empty()) ZM_LIVE_UNAVAILABLE(missing);
+        if (!testsupport::have_poppler())
+            ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
+        if (!server.unavailable().empty()) ZM_LIVE_UNAVAILABLE("CUPS cannot run here: " + server.unavailable());
+        ASSERT_EQ(server.error(), "");
+    }
+
+    // A label of the stock, its Code 128 (`module_dots` wide modules) from the records' field.
+    void make_label(Label& label, const LabelStock& s) {
+        label.layout(s.paper_w, s.paper_h, s.rows, s.columns, s.label_w, s.label_h, s.margin_left, s.margin_top,
+                     s.gap_h);
+        std::string csv = "Id\n";
+        for (int i = 1; i <= s.records; ++i) csv += record_id(i) + "\n";
+        label.add_csv_database(csv);
+        auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, s.code_x, s.code_y, "x"));
+        ASSERT_NE(code, nullptr);
+        code->readable_hidden = 1;
+        code->bar_height_mm = 10.0;
+        code->narrow_width_mm = s.module_dots * 25.4 / kPrinterDpi;
+        code->data_sources.set_value_at(0, s.prefix);
+        CDataSourceBase* field = nullptr;
+        code->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &field);
+        field->set_value("Items_Id");
+    }
+
+    // Sets the label's printer to `printer` on its paper of the stock's size.
+    void use_printer(Label& label, const LabelStock& s, const std::string& printer) {
+        CPrinter_setting& setting = label.doc.paper_format.printer;
+        setting.printer_name = printer;
+        setting.LoadDriverDevMode();
+        setting.resolution = 0;
+        platform::PrinterBackend& backend = platform::printer_backend();
+        for (const platform::PaperInfo& p : backend.papers(printer))
+            if (p.width == static_cast<int>(s.paper_w * 10) && p.length == static_cast<int>(s.paper_h * 10)) {
+                setting.devmode.set_paper_size(p.code);
+                break;
+            }
+        ASSERT_TRUE(backend.merge_devmode(printer, setting.devmode));
+        ASSERT_EQ(setting.devmode.paper_width(), static_cast<int>(s.paper_w * 10)) << printer;
+    }
+
+    // The pages the "PDF file" printer gives the stock, rendered by pdftoppm at 300 dpi.
+    std::vector<QImage> reference_pages(const LabelStock& s) {
+        Label label(env);
+        make_label(label, s);
+        use_printer(label, s, platform::DesktopPrinterBackend::kPdfPrinter);
+        const std::string out = (dir / (std::string(s.prefix) + "reference.pdf")).string();
+        label.host.files.push_back(out);
+        EXPECT_EQ(label.job->PreparePrintData(), 0);
+        EXPECT_TRUE(label.job->run_print(false));
+        EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+        return testsupport::render_pages(out, kPrinterDpi);
+    }
+
+    // The pages a queue's printer gets for the stock, each placed on its paper at 300 dpi: the
+    // raster begins at the printable corner.
+    std::vector<QImage> raster_pages(const LabelStock& s, const std::string& queue, ::printtest::CapturePrinter& device,
+                                     std::size_t jobs_before) {
+        Label label(env);
+        make_label(label, s);
+        use_printer(label, s, queue);
+        EXPECT_EQ(label.job->PreparePrintData(), 0);
+        EXPECT_TRUE(label.job->run_print(false));
+        EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+        std::vector<QImage> pages;
+        if (!device.wait_jobs(jobs_before + 1, 120)) {
+            ADD_FAILURE() << queue << ": no job; " << testsupport::read_file(server.dir() / "admin.log");
+            return pages;
+        }
+        const QSize paper(static_cast<int>(s.paper_w / 25.4 * kPrinterDpi + 1),
+                          static_cast<int>(s.paper_h / 25.4 * kPrinterDpi + 1));
+        for (const ::printtest::RasterPage& r : ::printtest::raster_pages(device.jobs().at(jobs_before))) {
+            EXPECT_EQ(r.dpi, kPrinterDpi) << queue;
+            QImage page(paper, QImage::Format_Grayscale8);
+            page.fill(255);
+            QPainter painter(&page);
+            painter.drawImage(QPoint(qRound(r.left_mm / 25.4 * kPrinterDpi), qRound(r.top_mm / 25.4 * kPrinterDpi)),
+                              r.image);
+            painter.end();
+            pages.push_back(std::move(page));
+        }
+        return pages;
+    }
+
+    // Every label's Code 128 reads in the queue's pages, on the dots of the reference's, within a
+    // dot's rounding.
+    void check(const LabelStock& s, const std::string& queue, const std::vector<QImage>& pages,
+               const std::vector<QImage>& reference) {
+        const int page_count = (s.records + s.rows * s.columns - 1) / (s.rows * s.columns);
+        ASSERT_EQ(static_cast<int>(reference.size()), page_count) << s.name;
+        ASSERT_EQ(static_cast<int>(pages.size()), page_count) << queue << ", " << s.name;
+        int read = 0;
+        for (int k = 0; k < s.records; ++k) {
+            const Cell c = stock_cell(s, k);
+            const QRect cell = testsupport::cell_rect(c.x, c.y, s.label_w, s.label_h, kPrinterDpi);
+            const std::string expected = s.prefix + record_id(k + 1);
+            const std::string got = testsupport::read_symbol(pages[c.page], ZXing::BarcodeFormat::Code128, cell);
+            EXPECT_EQ(got, expected) << queue << ", " << s.name << ", label " << k;
+            read += got == expected;
+            // Its corner and its width and height, each within a dot of the reference's.
+            const std::array<int, 4> at = ink_box(pages[c.page], cell), want = ink_box(reference[c.page], cell);
+            ASSERT_GE(want[0], 0) << s.name << ", label " << k;
+            const int got_place[] = {at[0], at[1], at[2] - at[0], at[3] - at[1]};
+            const int want_place[] = {want[0], want[1], want[2] - want[0], want[3] - want[1]};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_LE(std::abs(got_place[i] - want_place[i]), 1)
+                    << queue << ", " << s.name << ", label " << k << " (left, top, width, height) " << i << ": "
+                    << got_place[i] << " for " << want_place[i];
+        }
+        EXPECT_EQ(read, s.records) << queue << ", " << s.name;
+    }
+
+    Environment env;
+    testsupport::TempDir dir;
+    ::printtest::CupsServer server;
+};
+
+TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
+    // Papers in whole points through each raster filter, and papers to the fraction of a point a
+    // driverless printer's PPD gives them (595.28 x 841.89), which the queue's page must have.
+    struct Queue {
+        const char* name;
+        std::string ppd;
+    };
+    const Queue queues[] = {
+        {"ZmPoppler", ::printtest::office_ppd("pdftoraster")},
+        {"ZmGhostscript", ::printtest::office_ppd("gstoraster")},
+        {"ZmDriverless", ::printtest::office_ppd("gstoraster", true)},
+    };
+    std::vector<std::unique_ptr<::printtest::CapturePrinter>> devices;
+    for (const Queue& q : queues) {
+        devices.push_back(std::make_unique<::printtest::CapturePrinter>());
+        ASSERT_TRUE(server.add_queue_with_ppd(q.name, devices.back()->uri(), q.ppd)) << q.name;
+    }
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+
+    for (const LabelStock* s : {&kSheet, &kRoll}) {
+        const std::vector<QImage> reference = reference_pages(*s);
+        for (std::size_t i = 0; i < std::size(queues); ++i) {
+            const std::size_t before = devices[i]->jobs().size();
+            check(*s, queues[i].name, raster_pages(*s, queues[i].name, *devices[i], before), reference);
+        }
+    }
+}
+
+} // namespace
