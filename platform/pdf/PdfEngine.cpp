@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfEngine.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QDateTime>
 #include <QGlyphRun>
 #include <QPainter>
@@ -16,6 +18,7 @@
 
 #include "platform/pdf/PdfFont.h"
 #include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/TextLayerFont.h"
 
 namespace platform::pdf {
 
@@ -211,7 +214,7 @@ struct PdfEngine::Impl {
     std::map<std::pair<int, int>, int> alphas;
     struct Face {
         std::unique_ptr<PdfFont> font;
-        int number = 0; // 0: drawn as outlines
+        int number = 0; // 0: drawn as outlines, or as pictures (a colour face)
     };
     std::unordered_map<std::string, std::unique_ptr<Face>> faces;
     // A face at a size as a run shows it: the face's font, and what the font engine adds to a
@@ -222,13 +225,15 @@ struct PdfEngine::Impl {
         bool bold = false, italic = false;
     };
     std::vector<Shown> recent_faces;
-    // A character drawn invisibly over glyphs drawn as outlines: its own glyph, at a place in the
-    // glyphs' width and scaled along the line to its share of it.
+    // A character drawn invisibly over glyphs drawn as outlines or pictures: its own glyph (or its
+    // code in the text layer's font), at a place in the glyphs' width and scaled along the line to
+    // its share of it.
     struct Hidden {
         qsizetype before; // drawn where the run's glyphs reach this one
         quint32 glyph;
         QPointF at;
         double scale;
+        bool layer = false; // a code of the text layer's font
     };
     // A run of glyphs of one face as the text's layout gives it.
     struct Run {
@@ -241,6 +246,21 @@ struct PdfEngine::Impl {
         std::vector<Hidden> hidden;     // in the order of `before`
         std::vector<std::size_t> chars; // the character (index) of each glyph, while mapping
     };
+    // The characters of glyphs that no embedded face shows, and the font's object once it is used.
+    TextLayerFont layer;
+    int layer_number = 0;
+    // Colour glyphs drawn as pictures, by face, size, glyph and the place of the glyph's origin in
+    // the picture.
+    std::unordered_map<std::string, int> glyph_pictures;
+    // A face fontconfig offers for a font, with its characters.
+    struct Fallback {
+        QString family;
+        std::shared_ptr<FcCharSet> characters;
+    };
+    std::unordered_map<QString, std::vector<Fallback>> fallbacks; // by the font's key
+    // The family an item's text was drawn in where its own layout is not the painter's, by font,
+    // text and width; empty when none was found.
+    std::unordered_map<QString, QString> painter_families;
 
     std::string& s() { return out->content(); }
     void written() { out->content_written(); }
@@ -671,7 +691,7 @@ struct PdfEngine::Impl {
         if (it == faces.end()) {
             auto face = std::make_unique<Face>();
             face->font = std::make_unique<PdfFont>(raw);
-            if (face->font->embeddable()) face->number = out->reserve();
+            if (face->font->embeddable() && !face->font->colour()) face->number = out->reserve();
             it = faces.emplace(std::move(key), std::move(face)).first;
         }
         if (recent_faces.size() >= 32) recent_faces.erase(recent_faces.begin());
@@ -708,6 +728,160 @@ struct PdfEngine::Impl {
         *italic = raw.style() != QFont::StyleNormal && !face_italic;
     }
 
+    // The item's text laid out on one line as the painter laid it out, in `font`; null when it
+    // makes no line.
+    static std::unique_ptr<QTextLayout> lay_out(const QString& text, const QFont& font, bool right_to_left) {
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) line.setLineWidth(INT_MAX / 256);
+        layout->endLayout();
+        if (!line.isValid()) return nullptr;
+        return layout;
+    }
+
+    // What tells a font from another: its key names its first family only.
+    static QString font_key(const QFont& font) { return font.key() + QChar(0x1F) + font.families().join(QChar(0x1F)); }
+
+    // The faces fontconfig offers for `font`, best first, as the font engine takes its fallbacks.
+    const std::vector<Fallback>& fallbacks_of(const QFont& font) {
+        const QString key = font_key(font);
+        auto it = fallbacks.find(key);
+        if (it != fallbacks.end()) return it->second;
+        std::vector<Fallback> found;
+        FcPattern* pattern = FcPatternCreate();
+        QStringList families = font.families();
+        if (families.isEmpty()) families.push_back(font.family());
+        for (const QString& family : families)
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.weight()));
+        FcPatternAddInteger(pattern, FC_SLANT, font.style() == QFont::StyleNormal ? FC_SLANT_ROMAN : FC_SLANT_ITALIC);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+                FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch)
+                continue;
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+            if (std::any_of(found.begin(), found.end(), [&](const Fallback& f) { return f.family == name; })) continue;
+            found.push_back({name, std::shared_ptr<FcCharSet>(FcCharSetCopy(characters), FcCharSetDestroy)});
+        }
+        if (set) FcFontSetDestroy(set);
+        FcPatternDestroy(pattern);
+        if (fallbacks.size() >= 64) fallbacks.clear();
+        return fallbacks.emplace(key, std::move(found)).first->second;
+    }
+
+    // The item's text laid out in the face the painter drew it in, where its own layout is not as
+    // wide as the painter's: the painter takes a fallback face by the script of the text around the
+    // item (digits after a Hebrew word are drawn in the face of the Hebrew), which the item's text
+    // alone does not give. The face is the first fontconfig offers for the item's font that has
+    // every character of it and lays it out as wide as the painter did. Null when none does.
+    std::unique_ptr<QTextLayout> painter_face(const QTextItem& item, const QString& text, bool right_to_left) {
+        constexpr double kSameWidth = 1.0 / 64; // the font engine's unit
+        const QString key =
+            font_key(item.font()) + QChar(0x1E) + QString::number(qRound(item.width() * 64)) + QChar(0x1E) + text;
+        QFont font = item.font();
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+        if (const auto it = painter_families.find(key); it != painter_families.end()) {
+            if (it->second.isEmpty()) return nullptr;
+            font.setFamilies({it->second});
+            return lay_out(text, font, right_to_left);
+        }
+        std::vector<char32_t> characters;
+        for (const char32_t c : text.toUcs4())
+            if (c != 0x200B && QChar::category(c) != QChar::Other_Control) characters.push_back(c);
+        QString chosen;
+        std::unique_ptr<QTextLayout> layout;
+        int tried = 0;
+        for (const Fallback& candidate : fallbacks_of(item.font())) {
+            if (!std::all_of(characters.begin(), characters.end(),
+                             [&](char32_t c) { return FcCharSetHasChar(candidate.characters.get(), c); }))
+                continue;
+            if (++tried > 16) break;
+            font.setFamilies({candidate.family});
+            auto made = lay_out(text, font, right_to_left);
+            if (made && std::abs(made->lineAt(0).horizontalAdvance() - item.width()) < kSameWidth) {
+                chosen = candidate.family;
+                layout = std::move(made);
+                break;
+            }
+        }
+        if (painter_families.size() >= 4096) painter_families.clear();
+        painter_families.emplace(key, chosen);
+        return layout;
+    }
+
+    // The picture of a colour glyph, shown at `at` (the glyph's origin, in the painter's units)
+    // as a rasteriser at the device's resolution draws it. When the painter's units are the
+    // device's turned by quarter turns and scaled alike along both axes, the picture's dots are the
+    // device's.
+    void draw_glyph_picture(const QRawFont& raw, quint32 glyph, const QPointF& at) {
+        const double scale = std::sqrt(std::abs(matrix.determinant()));
+        if (scale <= 0 || raw.pixelSize() * scale > 2048) return;
+        QRawFont sized = raw;
+        sized.setPixelSize(raw.pixelSize() * scale);
+        const QRectF box = sized.boundingRect(glyph);
+        if (box.isEmpty()) return;
+        // The picture's part of the page in the painter's units, a dot wider on each side.
+        QRectF place(at + box.topLeft() / scale, box.size() / scale);
+        const auto alike = [scale](double a, double b) { return qFuzzyIsNull(a) && qFuzzyCompare(std::abs(b), scale); };
+        const bool on_grid = (alike(matrix.m12(), matrix.m11()) && alike(matrix.m21(), matrix.m22())) ||
+                             (alike(matrix.m11(), matrix.m12()) && alike(matrix.m22(), matrix.m21()));
+        if (on_grid) {
+            const QRectF dots = matrix.mapRect(place);
+            const QRect aligned(QPoint(int(std::floor(dots.left())) - 1, int(std::floor(dots.top())) - 1),
+                                QPoint(int(std::ceil(dots.right())), int(std::ceil(dots.bottom()))));
+            place = matrix.inverted().mapRect(QRectF(aligned));
+        } else {
+            place.adjust(-1 / scale, -1 / scale, 1 / scale, 1 / scale);
+        }
+        const QSize size(qRound(place.width() * scale), qRound(place.height() * scale));
+        const QPointF origin = (at - place.topLeft()) * scale;
+        // A face of colour layers may draw some in the pen's colour.
+        std::string key = sized.familyName().toStdString() + '\0' + sized.styleName().toStdString() + '\0';
+        for (const double v : {double(sized.weight()), double(sized.style()), sized.pixelSize(), double(glyph),
+                               double(size.width()), double(size.height()), std::round(origin.x() * 64),
+                               std::round(origin.y() * 64), double(pen.color().rgba())})
+            append_number(key, v);
+        int object = 0;
+        if (const auto it = glyph_pictures.find(key); it != glyph_pictures.end()) {
+            object = it->second;
+        } else {
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            if (picture.isNull()) return;
+            picture.fill(Qt::transparent);
+            QGlyphRun run;
+            run.setRawFont(sized);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(0, 0)});
+            QPainter painter(&picture);
+            painter.setPen(pen.color());
+            painter.drawGlyphRun(origin, run);
+            painter.end();
+            object = write_image(picture);
+            if (glyph_pictures.size() >= 4096) glyph_pictures.clear();
+            glyph_pictures.emplace(std::move(key), object);
+        }
+        if (!object) return;
+        add_once(page_images, object);
+        s() += "q\n";
+        use_state(opacity == 1.0 ? opaque_state : alpha_state(qRound(255 * opacity), qRound(255 * opacity)));
+        append_matrix(s(), QTransform(place.width(), 0, 0, -place.height(), place.x(), place.y() + place.height()));
+        s() += "cm /Im";
+        append_int(s(), object);
+        s() += "Do\nQ\n";
+    }
+
     void draw_text(const QPointF& p, const QTextItem& item) {
         if (!has_pen || clipped_away()) return;
         QString text = item.text();
@@ -718,22 +892,13 @@ struct PdfEngine::Impl {
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = QChar(0x200B);
         // The item laid out again as the painter laid it out: the same glyphs at the same places.
-        QTextLayout layout(text, item.font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setTextDirection(item.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            layout.endLayout();
-            return;
-        }
-        line.setLineWidth(INT_MAX / 256);
-        layout.endLayout();
-        const QPointF origin = p - QPointF(0, line.ascent());
-        const QList<QGlyphRun> glyph_runs = layout.glyphRuns();
+        const bool right_to_left = item.renderFlags() & QTextItem::RightToLeft;
+        std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
+        if (!layout) return;
+        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= 1.0 / 64)
+            if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
+        const QPointF origin = p - QPointF(0, layout->lineAt(0).ascent());
+        const QList<QGlyphRun> glyph_runs = layout->glyphRuns();
         std::vector<Run> runs;
         runs.reserve(std::size_t(glyph_runs.size()));
         for (const QGlyphRun& glyph_run : glyph_runs) {
@@ -748,7 +913,7 @@ struct PdfEngine::Impl {
             runs.push_back(std::move(run));
         }
         if (runs.empty()) return;
-        map_text(layout, text, runs);
+        map_text(*layout, text, runs);
 
         s() += "q\n";
         if (needs_transform) {
@@ -791,6 +956,7 @@ struct PdfEngine::Impl {
                     bool invisible = false;
                     for (qsizetype i = 0; i < glyphs.size(); ++i) {
                         for (; !pass && hidden != run.hidden.end() && hidden->before == i; ++hidden) {
+                            if (hidden->layer) continue;
                             if (!invisible) s() += "3 Tr\n";
                             invisible = true;
                             append_number(s(), hidden->scale * 100, 4);
@@ -807,21 +973,48 @@ struct PdfEngine::Impl {
                 }
                 s() += "ET\n";
             }
-            // Glyphs drawn as outlines: those of a face that is not embedded, and those whose
-            // characters are drawn hidden.
-            if (std::find(run.outlined.begin(), run.outlined.end(), 1) == run.outlined.end()) continue;
-            QPainterPath outlines;
-            outlines.setFillRule(Qt::WindingFill);
-            const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                if (!run.outlined[std::size_t(i)]) continue;
-                const QPointF at = origin + positions[i];
-                const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
-                outlines.addPath(glyph.translated(at));
-                if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+            if (face->font->colour()) {
+                // A colour face's glyphs: pictures.
+                for (qsizetype i = 0; i < glyphs.size(); ++i) draw_glyph_picture(raw, glyphs[i], origin + positions[i]);
+            } else if (std::find(run.outlined.begin(), run.outlined.end(), 1) != run.outlined.end()) {
+                // Glyphs drawn as outlines: those of a face that is not embedded, and those whose
+                // characters are drawn hidden.
+                QPainterPath outlines;
+                outlines.setFillRule(Qt::WindingFill);
+                const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    if (!run.outlined[std::size_t(i)]) continue;
+                    const QPointF at = origin + positions[i];
+                    const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
+                    outlines.addPath(glyph.translated(at));
+                    if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+                }
+                outlines.setFillRule(Qt::WindingFill);
+                append_path(s(), outlines, QTransform(), PathUse::Fill);
             }
-            outlines.setFillRule(Qt::WindingFill);
-            append_path(s(), outlines, QTransform(), PathUse::Fill);
+            // The characters of the glyphs no embedded face shows, in the text layer's font.
+            if (std::none_of(run.hidden.begin(), run.hidden.end(), [](const Hidden& h) { return h.layer; })) continue;
+            if (!layer_number) layer_number = out->reserve();
+            add_once(page_fonts, layer_number);
+            s() += "BT\n/F";
+            append_int(s(), layer_number);
+            append_number(s(), raw.pixelSize());
+            s() += "Tf\n3 Tr\n1 0 0 -1 0 0 Tm\n";
+            double last_x = 0, last_y = 0;
+            for (const Hidden& hidden : run.hidden) {
+                if (!hidden.layer) continue;
+                const QPointF at = origin + hidden.at;
+                append_number(s(), hidden.scale * 100, 4);
+                s() += "Tz ";
+                append_number(s(), at.x() - last_x, 6);
+                append_number(s(), last_y - at.y(), 6);
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", hidden.glyph & 0xFFFF);
+                s() += hex;
+                last_x = at.x();
+                last_y = at.y();
+            }
+            s() += "0 Tr 100 Tz\nET\n";
         }
         s() += "Q\n";
         written();
@@ -832,10 +1025,12 @@ struct PdfEngine::Impl {
     // Where the map cannot tell a reader the characters (a glyph the map gives other characters
     // already, a cluster of glyphs that are not each a character's own, a ligature of a
     // right-to-left script, which readers order differently), the glyphs are drawn as outlines
-    // and their characters drawn hidden over them, each as its own glyph. Glyphs are found for
-    // the characters through their face's character map first; where that leaves a glyph or a
-    // character over (ligatures, shaped scripts, marks), clusters are taken from the layout.
-    static void map_text(const QTextLayout& layout, const QString& text, std::vector<Run>& runs) {
+    // and their characters drawn hidden over them, each as its own glyph. The characters of a
+    // face that is not embedded are drawn hidden over its glyphs in the text layer's font. Glyphs
+    // are found for the characters through their face's character map first; where that leaves a
+    // glyph or a character over (ligatures, shaped scripts, marks), clusters are taken from the
+    // layout.
+    void map_text(const QTextLayout& layout, const QString& text, std::vector<Run>& runs) {
         const QChar* data = text.constData();
         std::vector<qsizetype> starts; // each character's first code unit, and the end
         for (qsizetype i = 0; i < text.size();) {
@@ -849,10 +1044,9 @@ struct PdfEngine::Impl {
         };
         if (plain_map(text, starts, runs)) {
             for (Run& run : runs) {
-                if (!run.shown.face->number) continue;
                 for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
                     const std::size_t c = run.chars[std::size_t(k)];
-                    if (!run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
+                    if (!run.shown.face->number || !run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
                         hide(run, {k}, text, starts, c, c + 1);
                 }
             }
@@ -898,7 +1092,7 @@ struct PdfEngine::Impl {
                 if (owner != kNone) owner = root(owner);
         std::vector<char> told(count, 0);
         for (Run& run : runs) {
-            if (!run.shown.face->number) continue;
+            const bool embedded = run.shown.face->number != 0;
             PdfFont& font = *run.shown.face->font;
             std::vector<char> done(std::size_t(run.glyphs.size()), 0);
             for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
@@ -914,6 +1108,10 @@ struct PdfEngine::Impl {
                 }
                 told[owner] = 1;
                 const std::size_t from = first[owner], to = last[owner] + 1;
+                if (!embedded) {
+                    hide(run, cluster, text, starts, from, to);
+                    continue;
+                }
                 if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left) &&
                     font.use(run.glyphs[k], text_of(from, to)))
                     continue;
@@ -956,9 +1154,10 @@ struct PdfEngine::Impl {
     }
 
     // Draws glyphs `cluster` of a run as outlines and characters from..to hidden over them, each as
-    // the glyph the face's map gives it, side by side in the glyphs' width along the run's direction.
-    static void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
-                     const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
+    // the glyph the face's map gives it (a code of the text layer's font when the face is not
+    // embedded), side by side in the glyphs' width along the run's direction.
+    void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
+              const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
         double left = 0, right = 0;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const qsizetype k = cluster[i];
@@ -968,9 +1167,17 @@ struct PdfEngine::Impl {
             left = i ? std::min(left, x) : x;
             right = i ? std::max(right, x + advance) : x + advance;
         }
+        const bool embedded = run.shown.face->number != 0;
+        auto text_of = [&](std::size_t c) { return QString(text.constData() + starts[c], starts[c + 1] - starts[c]); };
         std::vector<std::pair<quint32, std::size_t>> shown;
-        for (std::size_t c = from; c < to; ++c)
-            if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
+        for (std::size_t c = from; c < to; ++c) {
+            if (embedded) {
+                if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
+            } else if (text[starts[c]] != QChar(0x200B) && text[starts[c]].category() != QChar::Other_Control) {
+                // Not the stand-in for a line break, nor a control character.
+                if (const quint32 code = layer.code(text_of(c).toStdU16String())) shown.emplace_back(code, c);
+            }
+        }
         if (shown.empty()) return;
         PdfFont& font = *run.shown.face->font;
         const double share = (right - left) / double(shown.size());
@@ -979,10 +1186,14 @@ struct PdfEngine::Impl {
         std::vector<Hidden> made;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const auto [glyph, c] = shown[i];
-            font.use(glyph, QString(text.constData() + starts[c], starts[c + 1] - starts[c]));
-            const double advance = run.raw.advancesForGlyphIndexes({glyph}).value(0).x();
+            // The text layer's glyph is an em wide.
+            double advance = run.raw.pixelSize();
+            if (embedded) {
+                font.use(glyph, text_of(c));
+                advance = run.raw.advancesForGlyphIndexes({glyph}).value(0).x();
+            }
             const double x = run.right_to_left ? right - double(i + 1) * share : left + double(i) * share;
-            made.push_back({before, glyph, QPointF(x, y), advance > 0 ? share / advance : 1.0});
+            made.push_back({before, glyph, QPointF(x, y), advance > 0 ? share / advance : 1.0, !embedded});
         }
         auto at = std::upper_bound(run.hidden.begin(), run.hidden.end(), before,
                                    [](qsizetype b, const Hidden& h) { return b < h.before; });
@@ -1043,6 +1254,7 @@ struct PdfEngine::Impl {
     }
 
     void write_fonts() {
+        if (layer_number) layer.write(*out, layer_number);
         for (auto& [key, face] : faces) {
             if (!face->number) continue;
             if (face->font->write(*out, face->number)) continue;
@@ -1127,6 +1339,9 @@ bool PdfEngine::begin(QPaintDevice*) {
     d->alphas.clear();
     d->recent_faces.clear();
     d->faces.clear();
+    d->layer = TextLayerFont();
+    d->layer_number = 0;
+    d->glyph_pictures.clear();
     d->reset_state();
     d->start_page();
     setActive(true);

@@ -155,6 +155,7 @@ struct PdfFont::Data {
     std::map<std::uint32_t, std::u16string> used;
     // A Type 1 face's: the glyph of the face read from `file` for each of its glyphs.
     std::map<std::uint32_t, std::uint32_t> glyph_of_code;
+    bool colour = false;
 };
 
 PdfFont::PdfFont(const QRawFont& font) : d(std::make_unique<Data>()) {
@@ -163,6 +164,9 @@ PdfFont::PdfFont(const QRawFont& font) : d(std::make_unique<Data>()) {
     d->file = file_face(font);
     if (!d->file) d->file = cff_face_of_type1(font, &d->glyph_of_code);
     d->face = FontFace::read(tables());
+    // The small location table of colour bitmaps stands for them ('CBDT' is megabytes).
+    for (const char* tag : {"CBLC", "sbix", "COLR"})
+        if (!(d->file ? table_bytes(d->file.get(), tag) : font.fontTable(tag)).isEmpty()) d->colour = true;
 }
 
 PdfFont::~PdfFont() = default;
@@ -173,6 +177,8 @@ TableGetter PdfFont::tables() const {
 }
 
 bool PdfFont::embeddable() const { return d->face.has_value(); }
+
+bool PdfFont::colour() const { return d->colour; }
 
 bool PdfFont::use(quint32 glyph, const QString& text) {
     // A glyph of a Type 1 face that no character gives has no glyph in the face embedded.

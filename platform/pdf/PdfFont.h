@@ -21,9 +21,13 @@ public:
     PdfFont& operator=(const PdfFont&) = delete;
 
     // False when the face cannot be embedded (neither TrueType nor CFF outlines, damaged tables, or
-    // a licence that forbids embedding): its texts are drawn as outlines instead. A Type 1 face is
-    // embedded through the OpenType-CFF file of the same family and style, when one is installed.
+    // a licence that forbids embedding): its texts are drawn as outlines instead, their characters
+    // as hidden text. A Type 1 face is embedded through the OpenType-CFF file of the same family
+    // and style, when one is installed.
     bool embeddable() const;
+    // A colour face: its glyphs are colour pictures (CBDT, sbix) or layers of colour (COLR), which
+    // only a rasteriser draws as the screen shows them.
+    bool colour() const;
     // A glyph shown, with the characters it stands for (empty when unknown or given otherwise).
     // Content strings name glyphs by their ids in the face, two bytes each. False when the glyph
     // already stands for other characters, which it keeps, or has no glyph in the face embedded.

@@ -14,6 +14,7 @@
 
 #include "platform/pdf/FontFace.h"
 #include "platform/pdf/PdfFont.h"
+#include "platform/pdf/TextLayerFont.h"
 #include "platform/pdf/Type0Font.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
@@ -562,6 +563,29 @@ TEST(PdfFont, ToUnicodeMap) {
     EXPECT_NE(cmap.find("<0100> <007A>"), std::string::npos) << cmap;
     EXPECT_NE(cmap.find("3 beginbfchar"), std::string::npos) << cmap;
     EXPECT_NE(cmap.find("2 beginbfrange"), std::string::npos) << cmap;
+}
+
+// The text layer's font program is a TrueType face FreeType reads, its checksums right: glyph 1 a
+// box over the em, an em wide.
+TEST(PdfFont, TextLayerProgramIsAFace) {
+    const std::string program = platform::pdf::glyphless_font_program();
+    const QRawFont face(bytes_of(program), 100);
+    ASSERT_TRUE(face.isValid());
+    EXPECT_EQ(glyphs_in_program(program), 2);
+    EXPECT_NEAR(face.advancesForGlyphIndexes(QList<quint32>{1}, QRawFont::UseDesignMetrics).value(0).x(), 100, 0.1);
+    const QRectF box = face.pathForGlyph(1).boundingRect();
+    EXPECT_NEAR(box.left(), 0, 0.1);
+    EXPECT_NEAR(box.top(), -80, 0.1);
+    EXPECT_NEAR(box.right(), 100, 0.1);
+    EXPECT_NEAR(box.bottom(), 20, 0.1);
+    EXPECT_TRUE(face.pathForGlyph(0).isEmpty());
+    EXPECT_EQ(sfnt_sum(program), 0xB1B0AFBAu);
+    for (std::size_t i = 0, count = be16(program, 4); i < count; ++i) {
+        const std::size_t rec = 12 + 16 * i;
+        std::string table = program.substr(be32(program, rec + 8), be32(program, rec + 12));
+        if (program.substr(rec, 4) == "head") set32(table, 8, 0);
+        EXPECT_EQ(sfnt_sum(table), be32(program, rec + 4)) << program.substr(rec, 4);
+    }
 }
 
 } // namespace pdf_font_test

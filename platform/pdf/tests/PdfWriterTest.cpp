@@ -375,6 +375,22 @@ const std::vector<Case>& drawings() {
     return cases;
 }
 
+enum class Reader { Poppler, MuPdf };
+
+// The text of each page as pdftotext or MuPDF reads it, without the marks of direction that
+// pdftotext puts around a line (pages end in a form feed).
+std::vector<std::string> page_texts(const fs::path& pdf, Reader reader) {
+    const std::string file = "'" + pdf.string() + "'";
+    const std::string out = run(reader == Reader::Poppler ? "pdftotext " + file + " - 2>/dev/null"
+                                                          : "mutool draw -q -F txt " + file + " 2>/dev/null");
+    std::vector<std::string> texts;
+    for (QString page : QString::fromStdString(out).split(QLatin1Char('\f'))) {
+        page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        texts.push_back(page.trimmed().toStdString());
+    }
+    return texts;
+}
+
 class PdfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -653,19 +669,7 @@ TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
     const fs::path ours = dir / "ours.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
     expect_valid(ours);
-    // Each page's text (pages end in a form feed) without the marks of direction that pdftotext
-    // puts around a line.
-    auto pages_of = [](const std::string& out) {
-        std::vector<std::string> texts;
-        for (QString page : QString::fromStdString(out).split(QLatin1Char('\f'))) {
-            page.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
-            texts.push_back(page.trimmed().toStdString());
-        }
-        return texts;
-    };
-    const std::string file = "'" + ours.string() + "'";
-    const auto poppler = pages_of(run("pdftotext " + file + " - 2>/dev/null")),
-               mupdf = pages_of(run("mutool draw -q -F txt " + file + " 2>/dev/null"));
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
     ASSERT_GE(poppler.size(), std::size(rows));
     ASSERT_GE(mupdf.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -743,5 +747,275 @@ TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
         const int expected = ghostscript_dark_pixels(qt), got = ghostscript_dark_pixels(ours);
         ASSERT_GT(expected, 10000);
         EXPECT_NEAR(got, expected, expected * 0.05);
+    }
+}
+
+namespace {
+
+// The family fontconfig gives for `pattern`.
+std::string fc_family(const std::string& pattern) {
+    return run("fc-match -f '%{family[0]}' '" + pattern + "' 2>/dev/null");
+}
+
+// The page as the screen draws it: the drawing on a white picture of the page's dots.
+QImage screen_page(const QPageLayout& layout, const Draw& draw) {
+    QImage page(layout.fullRectPixels(kDpi).size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    draw(p);
+    return page;
+}
+
+// Page `number` (from 1) rendered in colour at kDpi by poppler.
+QImage colour_page(const fs::path& pdf, int number) {
+    const std::string png = fs::path(pdf).replace_extension("").string() + "-colour";
+    run("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(number) + " -l " + std::to_string(number) +
+        " -png -singlefile '" + pdf.string() + "' '" + png + "' 2>/dev/null");
+    return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The box of a page's coloured pixels (one channel well apart from another), and their count.
+QRect coloured_box(const QImage& page, int* count) {
+    QRect box;
+    *count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            if (std::max({r, g, b}) - std::min({r, g, b}) < 80) continue;
+            box |= QRect(x, y, 1, 1);
+            ++*count;
+        }
+    }
+    return box;
+}
+
+// Where each run of columns with ink starts, from the left.
+std::vector<int> ink_columns(const QImage& page) {
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<char> ink(std::size_t(grey.width()), 0);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) ink[std::size_t(x)] = 1;
+    std::vector<int> starts;
+    for (int x = 0; x < grey.width(); ++x)
+        if (ink[std::size_t(x)] && (x == 0 || !ink[std::size_t(x) - 1])) starts.push_back(x);
+    return starts;
+}
+
+// Texts in DejaVu Sans at 60 dots with an emoji, which the font engine takes from Noto Color
+// Emoji: upright through a painter, and turned a quarter through a device context (a turned
+// label's text).
+const std::vector<Case>& emoji_drawings() {
+    static const std::vector<Case> cases = {
+        {"upright",
+         [](QPainter& p) {
+             QFont f(QStringLiteral("DejaVu Sans"));
+             f.setPixelSize(60);
+             p.setFont(f);
+             p.drawText(QPointF(20.3, 100), QString::fromUtf8("Fresh 🍎 apples"));
+         }},
+        {"turned by a device context",
+         [](QPainter& p) {
+             using namespace platform;
+             CDC dc;
+             ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+             LOGFONT lf;
+             lf.lfHeight = -60;
+             lf.lfEscapement = 900;
+             set_face_name(lf, "DejaVu Sans");
+             CFont font;
+             font.CreateFontIndirect(&lf);
+             dc.SelectObject(&font);
+             dc.SetBkMode(TRANSPARENT);
+             dc.TextOut(40, 560, "Fresh \xF0\x9F\x8D\x8E apples");
+             dc.DeleteDC();
+         }},
+    };
+    return cases;
+}
+
+} // namespace
+
+// A colour glyph (Noto Color Emoji's bitmaps) is drawn as the screen draws it, as a picture whose
+// dots are the device's, and its character is in the text layer for poppler and MuPDF.
+TEST_F(PdfWriterTest, ColourGlyphsArePicturesOnTheDevicesDotsWithTheirCharacters) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    if (std::system("command -v mutool >/dev/null 2>&1 && command -v pdfimages >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool or pdfimages is not installed");
+    const QPageLayout layout = layout_mm(60, 60);
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const Case& c : emoji_drawings()) pages.emplace_back(layout, c.draw);
+    const fs::path ours = dir / "emoji.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    // Ghostscript (a print queue's filters) reads the text layer's font without a word.
+    if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(
+            run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + ours.string() + "' 2>&1 | grep -v BoundingBox"),
+            "");
+    }
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), pages.size());
+    ASSERT_GE(mupdf.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(emoji_drawings()[i].name);
+        int expected_count = 0, count = 0;
+        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count);
+        const QImage page = colour_page(ours, int(i) + 1);
+        ASSERT_FALSE(page.isNull());
+        const QRect got = coloured_box(page, &count);
+        ASSERT_GT(expected_count, 1000);
+        EXPECT_NEAR(count, expected_count, expected_count * 0.1);
+        for (const auto& [a, b] : {std::pair{got.left(), expected.left()},
+                                   {got.top(), expected.top()},
+                                   {got.right(), expected.right()},
+                                   {got.bottom(), expected.bottom()}})
+            EXPECT_NEAR(a, b, 1) << "coloured box " << got.x() << "," << got.y() << " " << got.width() << "x"
+                                 << got.height() << " on the screen " << expected.x() << "," << expected.y() << " "
+                                 << expected.width() << "x" << expected.height();
+        EXPECT_EQ(poppler[i], "Fresh 🍎 apples");
+        EXPECT_EQ(mupdf[i], "Fresh 🍎 apples");
+    }
+    // Every picture is as fine as the device's dots: pdfimages finds each at 300 dpi.
+    const std::string list = run("pdfimages -list '" + ours.string() + "' 2>/dev/null");
+    const QRegularExpression row(
+        R"(^\s*\d+\s+\d+\s+(image|smask)\s+\d+\s+\d+\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))",
+        QRegularExpression::MultilineOption);
+    int pictures = 0;
+    for (auto it = row.globalMatch(QString::fromStdString(list)); it.hasNext(); ++pictures) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(2).toInt(), kDpi) << list;
+        EXPECT_EQ(m.captured(3).toInt(), kDpi) << list;
+    }
+    EXPECT_GE(pictures, 2) << list;
+}
+
+namespace {
+
+std::uint32_t sfnt32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(s[at + i]);
+    return v;
+}
+
+// `bytes` with every `from` (as Latin-1 and as UTF-16BE) made `to`, of the same length.
+std::string renamed(std::string bytes, const std::string& from, const std::string& to) {
+    auto utf16 = [](const std::string& s) {
+        std::string u;
+        for (char c : s) u += std::string(1, '\0') + c;
+        return u;
+    };
+    for (const auto& [a, b] : {std::pair{from, to}, std::pair{utf16(from), utf16(to)}})
+        for (std::size_t at = bytes.find(a); at != std::string::npos; at = bytes.find(a, at + b.size()))
+            bytes.replace(at, a.size(), b);
+    return bytes;
+}
+
+// The family of a face added to the application's fonts from `bytes`.
+QString application_family(const std::string& bytes) {
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+// DejaVu Sans named "Locked Sans", its licence forbidding embedding (OS/2 fsType 2).
+QString restricted_family() {
+    static const QString family = [] {
+        std::string file = renamed(file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "DejaVu", "Locked");
+        for (std::size_t i = 0, count = std::size_t(std::uint8_t(file[4])) << 8 | std::uint8_t(file[5]); i < count; ++i)
+            if (file.compare(12 + 16 * i, 4, "OS/2") == 0) {
+                const std::size_t fs_type = sfnt32(file, 12 + 16 * i + 8) + 8;
+                file[fs_type] = 0;
+                file[fs_type + 1] = 2;
+            }
+        return application_family(file);
+    }();
+    return family;
+}
+
+// Nimbus Sans's Type 1 face named "Nimbux Sans": no OpenType-CFF file of that name is installed.
+QString type1_family() {
+    static const QString family = application_family(
+        renamed(file_bytes("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1"), "Nimbus", "Nimbux"));
+    return family;
+}
+
+} // namespace
+
+// The characters of faces that are drawn as outlines, a face whose licence forbids embedding and a
+// Type 1 face without an OpenType-CFF file of its own, are in the text layer for poppler and MuPDF.
+TEST_F(PdfWriterTest, FacesDrawnAsOutlinesGiveTheirCharactersToTheTextLayer) {
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    ASSERT_EQ(restricted_family(), "Locked Sans");
+    ASSERT_EQ(type1_family(), "Nimbux Sans");
+    const std::pair<QString, const char*> rows[] = {
+        {restricted_family(), "Größe 12,5 kg"}, {type1_family(), "Straße 7"}, {restricted_family(), "שלום עולם"}};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const auto& row : rows)
+        pages.emplace_back(layout_mm(100, 20), [row](QPainter& p) {
+            QFont f(row.first);
+            f.setPixelSize(60);
+            p.setFont(f);
+            p.drawText(QPointF(20, 100), QString::fromUtf8(row.second));
+        });
+    const fs::path ours = dir / "outlines.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    const std::string fonts = run("pdffonts '" + ours.string() + "' 2>&1");
+    EXPECT_EQ(fonts.find("Locked"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Nimbux"), std::string::npos) << fonts;
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), std::size(rows));
+    ASSERT_GE(mupdf.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(poppler[i], rows[i].second);
+        EXPECT_EQ(mupdf[i], rows[i].second);
+        // The outlines are drawn.
+        EXPECT_GT(dark_pixels(testsupport::render_page(ours, int(i) + 1, kDpi)), 2000) << rows[i].second;
+    }
+}
+
+// A label's text in a Windows face that is not installed (Segoe UI): the font engine draws its Latin
+// in the default face (Noto Sans, which has no Hebrew) and the Hebrew word and the digits after it
+// in a face that has Hebrew. Each character is drawn in the face the screen and Qt's writer draw it
+// in, where they draw it.
+TEST_F(PdfWriterTest, TextInAFallbackFaceIsWhereTheScreenDrawsIt) {
+    const std::string missing = "Segoe UI";
+    ASSERT_EQ(fc_family(missing), "Noto Sans") << "needs fonts-noto-core (scripts/setup): Noto Sans, the default face";
+    const char* const texts[] = {"Box שלום 12 34 end", "שלום 12 34 end"};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const char* text : texts)
+        pages.emplace_back(layout_mm(100, 20), [&missing, text](QPainter& p) {
+            using namespace platform;
+            CDC dc;
+            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+            LOGFONT lf;
+            lf.lfHeight = -60;
+            set_face_name(lf, missing);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(20, 40, text);
+            dc.DeleteDC();
+        });
+    const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<QPdfWriter>(qt, pages));
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const std::vector<int> screen = ink_columns(screen_page(pages[i].first, pages[i].second)),
+                               got = ink_columns(testsupport::render_page(ours, int(i) + 1, kDpi));
+        ASSERT_EQ(got.size(), screen.size());
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], screen[k], 1) << "ink run " << k;
+    }
+    const auto expected = testsupport::pdf_words(qt), got = testsupport::pdf_words(ours);
+    ASSERT_EQ(got.size(), expected.size());
+    constexpr double kPointMm = 25.4 / 72;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x0, expected[i].x0, 0.25 * kPointMm) << got[i].text;
+        EXPECT_NEAR(got[i].x1, expected[i].x1, 0.25 * kPointMm) << got[i].text;
     }
 }

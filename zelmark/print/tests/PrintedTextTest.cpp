@@ -1,6 +1,6 @@
 // Texts of a label as the screen shows them and as the "PDF file" printer prints them: at their
-// faces' own widths (Latin and Chinese) unless a width is set for their characters, and with the
-// spaces between words in the page's text.
+// faces' own widths (Latin and Chinese) unless a width is set for their characters, with the
+// spaces between words in the page's text, and an emoji in its colours with its character.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -153,5 +153,51 @@ TEST(PrintedText, AtTheFacesOwnWidthsWithWordSpaces) {
         ASSERT_GE(from, 0);
         expect_width(samples[i], to - from, face_ink_width(samples[i].face, 50, QString::fromUtf8(samples[i].text)), 3);
     }
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// A label's text holding an emoji prints it in its colours, and the page's text holds it, as
+// poppler and MuPDF read it.
+TEST(PrintedText, AnEmojiPrintsInColourWithItsCharacter) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    ASSERT_EQ(run("fc-match -f '%{family[0]}' 'Noto Color Emoji'"), "Noto Color Emoji")
+        << "needs fonts-noto-color-emoji (scripts/setup)";
+    Environment env;
+    Label label{env};
+    label.layout(100, 40, 1, 1, 100, 40);
+    auto* t = dynamic_cast<CText*>(label.make("text", 2900, 2600, 0, 0));
+    ASSERT_NE(t, nullptr);
+    t->data_sources.set_value_at(0, "Fresh 🍎 apples");
+    platform::set_face_name(t->font, "DejaVu Sans");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    const testsupport::TempDir dir;
+    const std::string out = (dir / "emoji.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    for (const std::string& reader : {"pdftotext '" + out + "' -", "mutool draw -q -F txt '" + out + "'"}) {
+        if (reader.starts_with("mutool") && std::system("command -v mutool >/dev/null 2>&1") != 0) continue;
+        std::string text = run(reader + " 2>/dev/null");
+        text.erase(text.find_last_not_of(" \n\f") + 1);
+        EXPECT_EQ(text, "Fresh 🍎 apples") << reader;
+    }
+    // The apple's red in the row of the text's words, between "Fresh" and "apples".
+    const std::vector<testsupport::PdfWord> words = testsupport::pdf_words(out);
+    ASSERT_EQ(words.size(), 3u);
+    const std::string png = (dir / "page").string();
+    run("pdftoppm -r 300 -png -singlefile '" + out + "' '" + png + "' 2>/dev/null");
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const auto dots = [](double mm) { return int(mm / 25.4 * kDpi); };
+    int red = 0;
+    for (int y = dots(words[0].y0); y <= dots(words[0].y1); ++y)
+        for (int x = dots(words[0].x1); x <= dots(words[2].x0); ++x) {
+            const QRgb c = page.pixel(x, y);
+            red += qRed(c) > 180 && qGreen(c) < 120 && qBlue(c) < 120;
+        }
+    EXPECT_GT(red, 200);
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
 }
