@@ -22,17 +22,17 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Composes the message fields and encodes them: 1, or 0 with `error_text` set, `valid` 0 and
-    // the previous points kept. The message file lives in a private work folder only for the
-    // call; a field holding a double quote or a line break is refused.
+    // Composes the message fields and encodes them into the object's layout: 1, or 0 with its
+    // error text set, `valid` 0 and the previous points kept. The message file lives in a private work folder only for
+    // the call; a field holding a double quote or a line break is refused.
     int encode(const CLabelContext* label = nullptr);
     // The postal code, country code, service class and secondary message from the data sources
-    // (for `label`, the label as edited when null).
+    // (for `label`, the label as edited when null), into the object's layout.
     void compose_fields(const CLabelContext* label = nullptr);
     // The structured carrier message of the data sources for the printer-command export.
     std::string build_structured_message();
-    // Places the corners of the box at (x, y) for `zoom`; the box side is also stored in
-    // `symbol_width` and `bar_height`.
+    // Places the corners of the box at (x, y) for `zoom`; the box side is also stored in the
+    // layout's symbol width and bar height.
     void set_corners(int x, int y, double zoom);
     // The side of the symbol's box in pixels at `zoom`.
     static int box_side(double zoom);
@@ -42,8 +42,6 @@ public:
     // (symbol width and bar height) and the box. A failed encoding leaves `valid` 0 with the error
     // text and the points of the previous layout. The object is untouched.
     void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-    void layout_into(CBarcodeLayout& out) const override;
-    void assign_layout(const CBarcodeLayout& layout) override;
 
     int update_handles(double zoom, int scale_flag) override;
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
@@ -51,16 +49,9 @@ public:
     void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
 
     std::string mode = "2";
-    std::string postal_code;
-    std::string country_code;
-    std::string service_class;
-    std::string secondary_message;
-    // The dark hexagons' points, then the bullseye's, in the encoder's units.
-    std::vector<int> xs;
-    std::vector<int> ys;
-    int point_count = 0;
-    std::string error_text;
-    BoxCorners& corners() const { return box_corners(); }
+    // The corners of the layout's box.
+    platform::CPoint (&corners())[4] { return layout.box_corners; }
+    const platform::CPoint (&corners() const)[4] { return layout.box_corners; }
 
 private:
     // compose_fields' and encode's work into the state given, the object untouched.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/archive/TypedCopy.h"
@@ -276,9 +277,9 @@ protected:
                                  std::uint32_t location, Paint&& paint);
     // The two drawings of a symbology that lays out into values. `lay_out(o, origin, value)` lays
     // out the value, which holds the previous layout, at `zoom` for the drawing in progress,
-    // `paint(o, value)` paints it on the controller's device. The view's drawing: the object holds
-    // the value it is drawn from (the layout the label file keeps), and a selected object gets its
-    // marks.
+    // `paint(o, value)` paints it on the controller's device. The view's drawing: the object's own
+    // layout is laid out in place and drawn from (the layout the label file keeps), and a selected
+    // object gets its marks.
     template <class T, class LayOut, class Paint>
     void draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
                       LayOut&& lay_out, Paint&& paint);
@@ -311,9 +312,6 @@ private:
     CViewServices* marks_view_ = nullptr;
     // The painter of drawing by hand, whose pen and units outlast a device scope.
     CBarcodePainter by_hand_{nullptr};
-    // The value a drawing of the view lays out in before the object takes it: its storage kept
-    // from one drawing to the next.
-    CBarcodeLayout view_layout_;
     bool by_hand() const { return painter_ == &by_hand_; }
     // draw_object_preview (print false) and draw_object_print.
     int draw_laid_out(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
@@ -348,13 +346,10 @@ void CCtrlBarcodeBase::draw_in_view(platform::CDC* dc, CDrawBase* object, double
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        CBarcodeLayout& l = view_layout_;
-        o.layout_into(l);
-        lay_out(o, platform::CPoint(o.origin_x, o.origin_y), l);
         o.begin_layout(zoom);
-        o.assign_layout(l);
+        lay_out(std::as_const(o), o.layout.origin, o.layout);
         if (!dc) return;
-        paint(o, l);
+        paint(std::as_const(o), std::as_const(o.layout));
         if (o.selected) {
             o.update_handles(zoom, 0);
             o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
@@ -385,7 +380,6 @@ void CCtrlBarcodeBase::lay_out_linear(const T& o, CBarcodeLayout& l, platform::C
     paint(o, l);
     note_painted_extent(o, start);
     draw_readable_text(o, l, zoom);
-    if (!picture_only()) l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
 template <class T, class Paint>
@@ -396,11 +390,8 @@ void CCtrlBarcodeBase::lay_out_linear_in_place(platform::CDC* dc, CDrawBase* obj
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
         o.settle_sizes();
-        CBarcodeLayout& l = view_layout_;
-        o.layout_into(l);
-        lay_out_linear(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, paint);
         o.begin_layout(zoom);
-        o.assign_layout(l);
+        lay_out_linear(std::as_const(o), o.layout, o.layout.origin, zoom, paint);
         if (!picture_only()) o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
@@ -412,9 +403,9 @@ int CCtrlBarcodeBase::place_pasted(CDrawBase* object, int id, int dx, int dy, do
     CGlobal::guard(0xC01, [&] {
         T& o = barcode_cast<T>(object, code);
         platform::CPoint p;
-        o.scale_point(&p, o.origin_x, o.origin_y, zoom);
-        o.origin_x = p.x + dx;
-        o.origin_y = p.y + dy;
+        o.scale_point(&p, o.layout.origin.x, o.layout.origin.y, zoom);
+        o.layout.origin.x = p.x + dx;
+        o.layout.origin.y = p.y + dy;
         o.set_reference_scale(zoom);
         o.set_id(id);
         o.selected = 0;

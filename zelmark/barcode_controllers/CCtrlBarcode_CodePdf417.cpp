@@ -22,10 +22,10 @@ int CCtrlBarcode_CodePdf417::query_option(int* answer, CDrawBase* object) {
 void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*, int x, int y, double zoom) {
     CGlobal::guard(0xCD9, [&] {
         auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F8u);
-        o.columns = 3;
+        o.columns() = 3;
         o.auto_columns = 1;
         o.row_height = 3.0;
-        o.security_level = 1;
+        o.security_level() = 1;
         o.auto_level = 1;
         o.truncated = 0;
         Support::place_new_object(o, x, y, zoom);
@@ -38,10 +38,8 @@ void CCtrlBarcode_CodePdf417::init_new_barcode(CDrawBase* object, platform::CDC*
 
 int CCtrlBarcode_CodePdf417::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000F9u);
-    CBarcodeLayout l = o.layout();
-    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
-    o.assign_layout(l);
+    o.lay_out(zoom, o.layout.origin, drawn_label(), o.layout);
     return 0;
 }
 
@@ -70,7 +68,7 @@ void CCtrlBarcode_CodePdf417::draw_laid_out(const CBarcode_Pdf417& o, const CBar
 }
 
 void CCtrlBarcode_CodePdf417::draw_matrix(CBarcode_Pdf417* o, double zoom) {
-    Support::draw_matrix(*this, *o, o->matrix, zoom, o->row_height, 0xE8000286u);
+    Support::draw_matrix(*this, *o, o->layout.matrix, zoom, o->row_height, 0xE8000286u);
 }
 
 int CCtrlBarcode_CodePdf417::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {

@@ -13,7 +13,7 @@ int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
     CGlobal::guard(0xCD4, [&] {
         const auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000109u);
         const bool square = o.shape == CBarcode_DataMatrix::kAutoSquare ||
-                            (o.shape == CBarcode_DataMatrix::kFixed && o.rows == o.columns);
+                            (o.shape == CBarcode_DataMatrix::kFixed && o.layout.rows == o.layout.columns);
         // The printer's record carries no ECI.
         *answer = square && !encoders::needs_utf8_eci(o.data_sources.get_text()) ? 1 : 0;
     });
@@ -27,7 +27,7 @@ void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*
         Support::place_new_object(o, x, y, zoom);
         o.readable_hidden = 1;
         o.type_index = symbology::kDataMatrix;
-        o.data_text = "12345678";
+        o.layout.data_text = "12345678";
         o.shape = CBarcode_DataMatrix::kAutoSquare;
         Support::append_screen_data(o, "12345678", 0xE8000289u);
     });
@@ -35,10 +35,8 @@ void CCtrlBarcode_DataMatrix::init_new_barcode(CDrawBase* object, platform::CDC*
 
 int CCtrlBarcode_DataMatrix::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000100u);
-    CBarcodeLayout l = o.layout();
-    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
-    o.assign_layout(l);
+    o.lay_out(zoom, o.layout.origin, drawn_label(), o.layout);
     return 0;
 }
 
@@ -70,7 +68,7 @@ void CCtrlBarcode_DataMatrix::draw_laid_out(const CBarcode_DataMatrix& o, const 
 
 void CCtrlBarcode_DataMatrix::draw_matrix(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000102u);
-    Support::draw_matrix(*this, o, o.matrix, zoom, 0, 0xE800028Au);
+    Support::draw_matrix(*this, o, o.layout.matrix, zoom, 0, 0xE800028Au);
 }
 
 int CCtrlBarcode_DataMatrix::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {

@@ -65,10 +65,8 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
 
 int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
-    CBarcodeLayout l = o.layout();
-    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
     o.begin_layout(zoom);
-    o.assign_layout(l);
+    o.lay_out(zoom, o.layout.origin, drawn_label(), o.layout);
     return 0;
 }
 
@@ -104,8 +102,8 @@ CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
 
 void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
     CBarcodeLayout::Maxi points;
-    points.xs = o->xs, points.ys = o->ys, points.point_count = o->point_count;
-    draw_points(*o, points, CPoint(o->origin_x, o->origin_y), zoom);
+    points.xs = o->layout.maxi.xs, points.ys = o->layout.maxi.ys, points.point_count = o->layout.maxi.point_count;
+    draw_points(*o, points, o->layout.origin, zoom);
 }
 
 void CCtrlBarcode_Maxi::draw_points(const CBarcode_MaxiCode& object, const CBarcodeLayout::Maxi& points, CPoint origin,

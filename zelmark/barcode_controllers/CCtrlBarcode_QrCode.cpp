@@ -20,18 +20,16 @@ void CCtrlBarcode_QrCode::init_new_barcode(CDrawBase* object, platform::CDC*, in
         Support::place_new_object(o, x, y, zoom);
         o.error_level = 0;
         o.type_index = symbology::kQrCode;
-        o.data_text = "01234567";
+        o.layout.data_text = "01234567";
         Support::append_screen_data(o, "12345678", 0xE80002A6u);
     });
 }
 
 int CCtrlBarcode_QrCode::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE400012Fu);
-    CBarcodeLayout l = o.layout();
-    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l, false);
     o.begin_layout(zoom);
-    o.assign_layout(l);
-    return l.columns > 0 ? 0 : 1;
+    o.lay_out(zoom, o.layout.origin, drawn_label(), o.layout, false);
+    return o.layout.columns > 0 ? 0 : 1;
 }
 
 void CCtrlBarcode_QrCode::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
@@ -66,8 +64,8 @@ void CCtrlBarcode_QrCode::draw_laid_out(const CBarcode_QrCode& o, const CBarcode
 
 void CCtrlBarcode_QrCode::draw_matrix(CBarcode_QrCode* o, double zoom) {
     // The matrix is drawn only while it is the one of the last encoding.
-    if (o->size <= 0 || o->size != o->matrix.columns()) return;
-    Support::draw_matrix(*this, *o, o->matrix, zoom, 0, 0xE80002A7u);
+    if (o->layout.columns <= 0 || o->layout.columns != o->layout.matrix.columns()) return;
+    Support::draw_matrix(*this, *o, o->layout.matrix, zoom, 0, 0xE80002A7u);
 }
 
 int CCtrlBarcode_QrCode::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
@@ -80,27 +78,27 @@ void CCtrlBarcode_QrCode::resize_by_handle(int hit, CDrawBase* object, const CMa
     CGlobal::guard(0xCD2, [&] {
         auto& o = barcode_cast<CBarcode_QrCode>(object, 0xE4000131u);
         const double keep_width = o.narrow_width_mm;
-        const int keep_size = o.pixel_size;
+        const int keep_size = o.pixel_size();
         const double step = Support::printer_dot_mm();
-        const CPoint p0 = o.scaled(CPoint(o.origin_x, o.origin_y), zoom);
-        o.origin_x = p0.x, o.origin_y = p0.y;
+        const CPoint p0 = o.scaled(o.layout.origin, zoom);
+        o.layout.origin.x = p0.x, o.layout.origin.y = p0.y;
         o.set_corners(p0.x, p0.y);
         o.reference_scale = zoom;
         o.deleted = o.controller_hidden = 0;
         const Support::Anchor a = Support::anchor(hit, start, x, y, Support::Measure::shorter_side);
         o.narrow_width_mm = Support::grown_module_width(o, a.distance, keep_size, zoom, step);
-        const int s = o.pixel_size = o.get_pixel_size(zoom);
-        o.origin_x = a.fixed.x + a.fx * s;
-        o.origin_y = a.fixed.y + a.fy * s;
+        const int s = o.pixel_size() = o.get_pixel_size(zoom);
+        o.layout.origin.x = a.fixed.x + a.fx * s;
+        o.layout.origin.y = a.fixed.y + a.fy * s;
         set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
         draw_barcode(dc, &o, zoom);
         clear_mark_offsets(&o);
         if (preview == 1) {
-            o.origin_x = p0.x, o.origin_y = p0.y;
+            o.layout.origin.x = p0.x, o.layout.origin.y = p0.y;
             o.narrow_width_mm = keep_width;
-            o.pixel_size = keep_size;
+            o.pixel_size() = keep_size;
         }
-        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_origin = o.layout.origin;
         o.saved_rotation = o.rotation_degrees;
     });
 }

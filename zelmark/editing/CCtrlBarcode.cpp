@@ -60,16 +60,20 @@ std::string insert_name(int id) {
 // The seven readable-text metrics, set aside while a hidden text must not count.
 struct ReadableMetrics {
     explicit ReadableMetrics(CBarcodeBase& o)
-        : o_(o), h(o.readable_h_offset), v(o.readable_v_offset), height(o.font_height),
-          internal(o.font_internal_leading), external(o.font_external_leading), descent(o.font_descent),
-          width(o.text_width) {
-        o.readable_h_offset = o.readable_v_offset = o.font_height = 0;
-        o.font_internal_leading = o.font_external_leading = o.font_descent = o.text_width = 0;
+        : o_(o), h(o.layout.measures.readable_h_offset), v(o.layout.measures.readable_v_offset),
+          height(o.layout.measures.font_height), internal(o.layout.measures.font_internal_leading),
+          external(o.layout.measures.font_external_leading), descent(o.layout.measures.font_descent),
+          width(o.layout.measures.text_width) {
+        o.layout.measures.readable_h_offset = o.layout.measures.readable_v_offset = o.layout.measures.font_height = 0;
+        o.layout.measures.font_internal_leading = o.layout.measures.font_external_leading =
+            o.layout.measures.font_descent = o.layout.measures.text_width = 0;
     }
     ~ReadableMetrics() {
-        o_.readable_h_offset = h, o_.readable_v_offset = v, o_.font_height = height;
-        o_.font_internal_leading = internal, o_.font_external_leading = external, o_.font_descent = descent;
-        o_.text_width = width;
+        o_.layout.measures.readable_h_offset = h, o_.layout.measures.readable_v_offset = v,
+        o_.layout.measures.font_height = height;
+        o_.layout.measures.font_internal_leading = internal, o_.layout.measures.font_external_leading = external,
+        o_.layout.measures.font_descent = descent;
+        o_.layout.measures.text_width = width;
     }
     ReadableMetrics(const ReadableMetrics&) = delete;
     ReadableMetrics& operator=(const ReadableMetrics&) = delete;
@@ -257,7 +261,7 @@ void CCtrlBarcode::select_in_rect(CCanvasView* view, CRect rect) {
     CZelmarkDoc* doc = get_document(view);
     if (!doc) return;
     auto select = [&](CBarcodeBase& o) {
-        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_origin = o.layout.origin;
         o.saved_rotation = o.rotation_degrees;
         set_object_selected(&o, 1);
     };
@@ -417,9 +421,9 @@ int CCtrlBarcode::test_handles(int x, int y) {
         for (CDrawBase* object : selection) {
             CBarcodeBase& o = as_barcode(object, 0xE4000079u);
             const double f = zoom / o.reference_scale;
-            o.origin_x = scaled_int(o.origin_x, f);
-            o.origin_y = scaled_int(o.origin_y, f);
-            o.saved_origin = CPoint(o.origin_x, o.origin_y);
+            o.layout.origin.x = scaled_int(o.layout.origin.x, f);
+            o.layout.origin.y = scaled_int(o.layout.origin.y, f);
+            o.saved_origin = o.layout.origin;
             o.reference_scale = zoom;
         }
         for (CDrawBase* object : selection) {
@@ -459,8 +463,10 @@ void CCtrlBarcode::resize_selection(CDC* dc, CPoint point, double z, int offsets
         }
         if (o->type_index == symbology::kI2of5) {
             auto& i2of5_object = barcode_cast<CBarcode_I2of5>(o, 0xE4000086u);
-            i2of5_object.bearer_width = units::trunc(i2of5_object.bearer_width_modules * i2of5_object.narrow_width);
-            i2of5_object.bearer_margin = units::trunc(i2of5_object.bearer_margin_modules * i2of5_object.narrow_width);
+            i2of5_object.bearer_width =
+                units::trunc(i2of5_object.bearer_width_modules * i2of5_object.layout.measures.narrow_width);
+            i2of5_object.bearer_margin =
+                units::trunc(i2of5_object.bearer_margin_modules * i2of5_object.layout.measures.narrow_width);
         }
         if (grabbed_object == o && !o->deleted) grab_hidden = 0;
     });
@@ -494,16 +500,16 @@ void CCtrlBarcode::move_selection(CDC* dc, int dx, int dy, double z, int, int dr
             CBarcodeBase& o = as_barcode(object, 0xE4000077u);
             const double f = z / o.reference_scale;
             if (dc) dc->SetROP2(platform::R2_COPYPEN);
-            const CPoint p(scaled_int(o.origin_x, f), scaled_int(o.origin_y, f));
+            const CPoint p(scaled_int(o.layout.origin.x, f), scaled_int(o.layout.origin.y, f));
             if (!draw_flag) clip = CRect();
-            o.origin_x = units::trunc(dx + o.origin_x * f);
-            o.origin_y = units::trunc(dy + o.origin_y * f);
+            o.layout.origin.x = units::trunc(dx + o.layout.origin.x * f);
+            o.layout.origin.y = units::trunc(dy + o.layout.origin.y * f);
             o.reference_scale = z;
-            o.saved_origin = CPoint(o.origin_x, o.origin_y);
+            o.saved_origin = o.layout.origin;
             o.saved_rotation = o.rotation_degrees;
             if (CCtrlBarcodeBase* controller = find_controller(o.type_index))
                 draw_with_offsets(controller, dc, &o, z, clip);
-            if (draw_flag) o.origin_x = p.x, o.origin_y = p.y;
+            if (draw_flag) o.layout.origin.x = p.x, o.layout.origin.y = p.y;
         }
     });
 }
@@ -521,8 +527,8 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
             else if (t > 45 && t < 135) r = s - 90 < 0 ? 270 : s - 90;
             else if (t > -135 && t < -45) r = (s + 90) % 360;
             else if (t < -135 || t > 135) r = (s + 180) % 360;
-            const CPoint p(scaled_int(o.origin_x, z / o.reference_scale),
-                           scaled_int(o.origin_y, z / o.reference_scale));
+            const CPoint p(scaled_int(o.layout.origin.x, z / o.reference_scale),
+                           scaled_int(o.layout.origin.y, z / o.reference_scale));
             CPoint q;
             if (final_flag && rotation_in_progress) {
                 q = o.saved_origin;
@@ -573,17 +579,17 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
                     min_x = std::min(min_x, c.x);
                     min_y = std::min(min_y, c.y);
                 }
-                o.origin_x = min_x, o.origin_y = min_y;
+                o.layout.origin.x = min_x, o.layout.origin.y = min_y;
             } else {
                 const CPoint n = rotate_point_deg(nullptr, k.x, k.y, q.x, q.y, ((r - s) + 360) % 360);
-                o.origin_x = n.x, o.origin_y = n.y;
+                o.layout.origin.x = n.x, o.layout.origin.y = n.y;
                 o.rotation_degrees = r;
             }
             if (CCtrlBarcodeBase* controller = find_controller(o.type_index))
                 draw_with_offsets(controller, dc, &o, z, clip);
             if (final_flag) {
                 o.saved_rotation = r;
-                o.saved_origin = CPoint(o.origin_x, o.origin_y);
+                o.saved_origin = o.layout.origin;
             }
         }
     });
@@ -601,7 +607,7 @@ void turn_selection(const std::vector<CDrawBase*>& selection, double zoom, int c
         const CPoint k(units::trunc(cx * o.reference_scale / zoom), units::trunc(cy * o.reference_scale / zoom));
         const CPoint n = CCtrlDrawBase::rotate_point_deg(nullptr, k.x, k.y, o.saved_origin.x, o.saved_origin.y,
                                                          o.rotation_degrees - o.saved_rotation);
-        o.origin_x = n.x, o.origin_y = n.y;
+        o.layout.origin.x = n.x, o.layout.origin.y = n.y;
     }
 }
 
@@ -633,8 +639,8 @@ int CCtrlBarcode::align_selection(CDrawBase* reference, int align_kind, double z
             int dx = 0, dy = 0;
             if (!calc_align_offset(&o, reference, z, align_kind, &dx, &dy)) continue;
             result = 1;
-            o.origin_x = units::trunc(dx + o.origin_x * f);
-            o.origin_y = units::trunc(dy + o.origin_y * f);
+            o.layout.origin.x = units::trunc(dx + o.layout.origin.x * f);
+            o.layout.origin.y = units::trunc(dy + o.layout.origin.y * f);
             o.reference_scale = z;
         }
         return result;
@@ -644,8 +650,8 @@ int CCtrlBarcode::align_selection(CDrawBase* reference, int align_kind, double z
 void CCtrlBarcode::origin_from_label_position(CDrawBase* object) {
     CGlobal::guard(0x188, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000090u);
-        o.origin_x = o.second_reference_point.x;
-        o.origin_y = o.second_reference_point.y;
+        o.layout.origin.x = o.second_reference_point.x;
+        o.layout.origin.y = o.second_reference_point.y;
     });
 }
 
@@ -701,7 +707,7 @@ void CCtrlBarcode::duplicate_selection(CCommand* step, int dx, int dy, double z,
             if (!o) return;
             o->selected = 1;
             selection.push_back(o);
-            o->saved_origin = CPoint(o->origin_x, o->origin_y);
+            o->saved_origin = o->layout.origin;
             o->saved_rotation = o->rotation_degrees;
             data_trees(get_document(view)).add_item(5, o->name);
         }
@@ -718,7 +724,7 @@ void CCtrlBarcode::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
     if (!o) return;
     o->copy_from(&prototype);
     o->take_device_fonts(doc->font_list);
-    o->origin_x = point.x, o->origin_y = point.y;
+    o->layout.origin.x = point.x, o->layout.origin.y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
     if (CCtrlBarcodeBase* controller = find_controller(o->type_index))
@@ -740,7 +746,7 @@ void CCtrlBarcode::insert_at_point(CCanvasView* view, CPoint point) {
     o->name = insert_name(id);
     o->min_module_width_mm = prototype->min_module_width_mm;
     o->max_module_multiple = prototype->max_module_multiple;
-    o->origin_x = point.x, o->origin_y = point.y;
+    o->layout.origin.x = point.x, o->layout.origin.y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
     o->selected = 0;
@@ -758,8 +764,8 @@ int CCtrlBarcode::calc_label_position(CDrawBase* object, CPoint margin) {
     return CGlobal::guard_or(0x189, 1, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000091u);
         const double r = o.reference_scale;
-        o.second_reference_point = CPoint(units::trunc((o.origin_x * zoom / r - margin.x) / zoom),
-                                          units::trunc((o.origin_y * zoom / r - margin.y) / zoom));
+        o.second_reference_point = CPoint(units::trunc((o.layout.origin.x * zoom / r - margin.x) / zoom),
+                                          units::trunc((o.layout.origin.y * zoom / r - margin.y) / zoom));
         return 0;
     });
 }
@@ -768,16 +774,16 @@ void CCtrlBarcode::set_center(CDrawBase* object, CPoint margin, CPoint position)
     CGlobal::guard(0x18A, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000092u);
         const double r = o.reference_scale;
-        o.origin_x = units::trunc((margin.x + position.x * zoom) * r / zoom);
-        o.origin_y = units::trunc((margin.y + position.y * zoom) * r / zoom);
+        o.layout.origin.x = units::trunc((margin.x + position.x * zoom) * r / zoom);
+        o.layout.origin.y = units::trunc((margin.y + position.y * zoom) * r / zoom);
         if (!is_2d_type(o.type_index)) return;
         switch (o.rotation_degrees) {
-        case 90: o.origin_y -= o.symbol_width; break;
+        case 90: o.layout.origin.y -= o.layout.measures.symbol_width; break;
         case 180:
-            o.origin_y -= o.bar_height;
-            o.origin_x -= o.symbol_width;
+            o.layout.origin.y -= o.layout.measures.bar_height;
+            o.layout.origin.x -= o.layout.measures.symbol_width;
             break;
-        case 270: o.origin_x -= o.bar_height; break;
+        case 270: o.layout.origin.x -= o.layout.measures.bar_height; break;
         default: break;
         }
     });
@@ -823,7 +829,7 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             if (!made) platform::throw_code(0xE40000B0u);
             auto* p = dynamic_cast<CBarcodeBase*>(made.get());
             if (!p) platform::throw_code(0xE40000B0u);
-            defaults_point = CPoint(o.origin_x, o.origin_y);
+            defaults_point = o.layout.origin;
             auto slot = std::find_if(doc->barcode_array.list.begin(), doc->barcode_array.list.end(),
                                      [&](const std::unique_ptr<CDrawBase>& item) { return item.get() == &o; });
             // A barcode the document does not own is left as it is.
@@ -867,7 +873,7 @@ void CCtrlBarcode::init_barcode_defaults(CCanvasView*, int, CDrawBase* object) {
     if (!o) return;
     CCtrlBarcodeBase* controller = find_controller(o->type_index);
     if (!controller) return;
-    defaults_point = CPoint(o->origin_x, o->origin_y);
+    defaults_point = o->layout.origin;
     controller->init_new_barcode(o, nullptr, defaults_point.x, defaults_point.y, o->reference_scale);
 }
 
@@ -1012,7 +1018,7 @@ int CCtrlBarcode::has_invalid_barcode(CCanvasView* view, int* out) {
         if (!doc) return;
         for (const auto& item : doc->barcode_array.list) {
             CBarcodeBase& o = as_barcode(item.get(), 0xE400040Cu);
-            if (o.valid != 1) {
+            if (o.layout.valid != 1) {
                 if (out) *out = 1;
                 return;
             }
