@@ -261,8 +261,8 @@ bool same_symbols(std::string* why) {
                 const auto& o = static_cast<const CBarcode_MaxiCode&>(*ours.object);
                 if (o.layout.valid != 1 || maxi_modules(o).empty() || maxi_modules(o) != maxi_modules(z)) {
                     *why += std::string(f.name) + ": " + std::to_string(o.layout.maxi.point_count) + " points, valid " +
-                            std::to_string(o.layout.valid) + ", " + o.layout.error_text + "; zint " + std::to_string(z->rows) +
-                            " rows: " + z->errtxt + "\n";
+                            std::to_string(o.layout.valid) + ", " + o.layout.error_text + "; zint " +
+                            std::to_string(z->rows) + " rows: " + z->errtxt + "\n";
                     ok = false;
                 }
                 continue;

@@ -106,8 +106,8 @@ void CBarcode_DataMatrix::pixel_extent(double scale, int c, int r, int* width, i
     }
 }
 
-void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                  CBarcodeLayout& l) const {
+void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                                  bool) const {
     l.origin = origin;
     encode_into(shape, l.fixed_columns, l.fixed_rows, label, &l);
     int& w = l.measures.extra[0];
@@ -118,30 +118,13 @@ void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CL
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
 }
 
-void CBarcode_DataMatrix::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_width(), pixel_height());
+platform::CSize CBarcode_DataMatrix::box_extent(const CBarcodeLayout& l, double) const {
+    return {l.measures.extra[0], l.measures.extra[1]};
 }
 
-int CBarcode_DataMatrix::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_DataMatrix::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    set_corners(p.x, p.y);
-    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_width(), pixel_height());
-}
-
-void CBarcode_DataMatrix::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_DataMatrix::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_DataMatrix::measure_box(double scale) {
+    get_pixel_size(scale, &pixel_width(), &pixel_height());
+    return {pixel_width(), pixel_height()};
 }
 
 } // namespace zelmark

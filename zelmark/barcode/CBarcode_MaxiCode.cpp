@@ -135,8 +135,8 @@ int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* o
     });
 }
 
-void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                CBarcodeLayout& l) const {
+void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                                bool) const {
     l.origin = origin;
     encode_into(label, &l);
     const int side = box_side(zoom);
@@ -160,32 +160,20 @@ std::string CBarcode_MaxiCode::build_structured_message() {
 
 int CBarcode_MaxiCode::box_side(double zoom) { return units::trunc(300 * zoom * 0.88); }
 
+platform::CSize CBarcode_MaxiCode::box_extent(const CBarcodeLayout&, double zoom) const {
+    const int side = box_side(zoom);
+    return {side, side};
+}
+
 void CBarcode_MaxiCode::set_corners(int x, int y, double zoom) {
-    const int s = box_side(zoom);
-    layout.measures.symbol_width = layout.measures.bar_height = s;
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, s, s);
+    measure_box(zoom);
+    CBarcodeBoxed::set_corners(x, y, zoom);
 }
 
-int CBarcode_MaxiCode::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    set_corners(p.x, p.y, zoom);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_MaxiCode::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    const int s = box_side(zoom);
-    *out = CSymbolBox::bounds(rotation_degrees, p, s, s);
-}
-
-void CBarcode_MaxiCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_MaxiCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_MaxiCode::measure_box(double scale) {
+    const int side = box_side(scale);
+    layout.measures.symbol_width = layout.measures.bar_height = side;
+    return {side, side};
 }
 
 } // namespace zelmark

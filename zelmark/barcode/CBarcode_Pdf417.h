@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
-#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcodeBoxed.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 namespace zelmark {
 
-class CBarcode_Pdf417 : public CBarcodeBase {
+class CBarcode_Pdf417 : public CBarcodeBoxed {
     DECLARE_SERIAL(CBarcode_Pdf417)
 public:
     CBarcode_Pdf417();
@@ -32,20 +32,12 @@ public:
     // The symbol's width and height in pixels at `scale`, also stored in the layout's symbol width
     // and bar height.
     void get_pixel_size(double scale, int* width, int* height);
-    // Places the corners of the box (pixel width x pixel height) at (x, y).
-    void set_corners(int x, int y);
-    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
-    // object placed at `origin` (its units at its reference scale), worked out from the previous
-    // layout it holds: the composed data text, the encoding into the codewords and matrix, the
-    // width and height in `measures` (symbol width, bar height, extra) and the box. A failed
-    // encoding leaves `valid` 0 with the error text and the matrix of the previous layout (or the
-    // sample's). The object is untouched.
-    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-
-    int update_handles(double zoom, int scale_flag) override;
-    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
-    void set_rotation_center(int choice, int x, int y) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
+    // The layout: the composed data text, the encoding into the codewords and matrix, the width
+    // and height in `measures` (symbol width, bar height, extra) and the box.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout,
+                 bool drawn) const override;
+    platform::CSize box_extent(const CBarcodeLayout& layout, double zoom) const override;
+    platform::CSize measure_box(double scale) override;
 
     int row_minimum = 0;
     double row_height = 0.0;
@@ -58,13 +50,11 @@ public:
     int columns() const { return layout.pdf417.columns; }
     int& security_level() { return layout.pdf417.security_level; }
     int security_level() const { return layout.pdf417.security_level; }
-    // The layout's width and height in pixels and the corners of its box.
+    // The layout's width and height in pixels.
     int& pixel_width() { return layout.measures.extra[0]; }
     int pixel_width() const { return layout.measures.extra[0]; }
     int& pixel_height() { return layout.measures.extra[1]; }
     int pixel_height() const { return layout.measures.extra[1]; }
-    platform::CPoint (&corners())[4] { return layout.box_corners; }
-    const platform::CPoint (&corners() const)[4] { return layout.box_corners; }
 
 private:
     // encode's work into the layout given, the object untouched.

@@ -108,30 +108,13 @@ void CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabel
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
 }
 
-void CBarcode_QrCode::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_size(), pixel_size());
+platform::CSize CBarcode_QrCode::box_extent(const CBarcodeLayout& l, double) const {
+    return {l.measures.extra[0], l.measures.extra[0]};
 }
 
-int CBarcode_QrCode::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_QrCode::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(layout.origin, zoom);
-    set_corners(p.x, p.y);
-    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_size(), pixel_size());
-}
-
-void CBarcode_QrCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_QrCode::measure_box(double scale) {
+    const int side = pixel_size() = get_pixel_size(scale);
+    return {side, side};
 }
 
 } // namespace zelmark

@@ -7,6 +7,7 @@
 // the selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,13 @@ public:
                                   double zoom, int flag, platform::CRect offsets);
     virtual void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
                                           int y, double zoom, int flag, platform::CRect offsets);
+    // The hit code of a handle of the symbology's own under (x, y) at `zoom` (the boxed symbols'
+    // corners, the postal codes' corners), its cursor set in `view`; none for a symbology whose
+    // handles are those every barcode has.
+    virtual std::optional<int> hit_test_own_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
+        (void)object, (void)x, (void)y, (void)zoom, (void)view;
+        return std::nullopt;
+    }
     // A pasted or duplicated object at its new place (the caller records it in the undo step).
     virtual int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom);
     // Printer dots from view units at `zoom` and back, in single precision.
@@ -275,18 +283,6 @@ protected:
     template <class T, class Paint>
     void lay_out_linear_in_place(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
                                  std::uint32_t location, Paint&& paint);
-    // The two drawings of a symbology that lays out into values. `lay_out(o, origin, value)` lays
-    // out the value, which holds the previous layout, at `zoom` for the drawing in progress,
-    // `paint(o, value)` paints it on the controller's device. The view's drawing: the object's own
-    // layout is laid out in place and drawn from (the layout the label file keeps), and a selected
-    // object gets its marks.
-    template <class T, class LayOut, class Paint>
-    void draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
-                      LayOut&& lay_out, Paint&& paint);
-    // Any other drawing (lay_out_and_draw): `layout` laid out anew with the object at `origin`.
-    template <class T, class LayOut, class Paint>
-    void lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
-                           std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint);
     // Keeps how far the painters moved the pen from `start` along the reading direction: the
     // length the bars were painted in, in device units, for the next readable text.
     void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
@@ -337,35 +333,6 @@ namespace zelmark {
 template <class T> T& barcode_cast(CDrawBase* object, std::uint32_t code) {
     if (!object || !object->IsKindOf(T::GetThisClass())) platform::throw_code(code);
     return static_cast<T&>(*object);
-}
-
-template <class T, class LayOut, class Paint>
-void CCtrlBarcodeBase::draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
-                                    std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
-    CGlobal::guard(location, [&] {
-        T& o = barcode_cast<T>(object, code);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        o.begin_layout(zoom);
-        lay_out(std::as_const(o), o.layout.origin, o.layout);
-        if (!dc) return;
-        paint(std::as_const(o), std::as_const(o.layout));
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-        }
-    });
-}
-
-template <class T, class LayOut, class Paint>
-void CCtrlBarcodeBase::lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
-                                         std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
-    CGlobal::guard(location, [&] {
-        const auto& o = platform::kind_cast<T>(barcode, code);
-        if (o.deleted) return;
-        lay_out(o, origin, layout);
-        if (device()) paint(o, layout);
-    });
 }
 
 template <class T, class Paint>

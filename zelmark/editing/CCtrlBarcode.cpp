@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CDC.h"
@@ -12,14 +13,10 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode/CBarcodeBoxed.h"
 #include "zelmark/barcode/CBarcodeList.h"
-#include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
-#include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/barcode/CBarcode_Pdf417.h"
-#include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CMark.h"
@@ -352,45 +349,8 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
         if (!o) return -1;
         CCtrlBarcodeBase* controller = find_controller(o->type_index);
         if (!controller) return -1;
-        auto require = [&](auto* typed, std::uint32_t code) {
-            if (!typed) platform::throw_code(code);
-            return typed;
-        };
-        switch (o->type_index) {
-        case symbology::kQrCode:
-            return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kMicroQr:
-            return static_cast<CCtrlBarcode_QrCode*>(
-                       require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kDataMatrix:
-            return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kMaxiCode:
-            return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kPostNet:
-        case symbology::kRM4SCC:
-            return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kJP4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kAP4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kKIX4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kPdf417:
-            return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)
-                ->hit_test_corners(o, x, y, z, view_services());
-        default: break;
-        }
+        // The boxed symbols' corners and the postal codes' corners are their controllers' own.
+        if (const std::optional<int> own = controller->hit_test_own_handles(o, x, y, z, view_services())) return *own;
         o->update_handles(z, 0);
         struct Handle {
             int mark, code, upright_cursor, turned_cursor;
@@ -542,36 +502,10 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
             }
             const CPoint k(units::trunc(centre.x * o.reference_scale / z),
                            units::trunc(centre.y * o.reference_scale / z));
-            if (is_2d_type(o.type_index)) {
-                CPoint* corners = nullptr;
+            if (auto* boxed = dynamic_cast<CBarcodeBoxed*>(&o)) {
                 o.rotation_degrees = s;
-                switch (o.type_index) {
-                case symbology::kQrCode:
-                case symbology::kMicroQr: {
-                    auto& qr = barcode_cast<CBarcode_QrCode>(&o, 0xE400008Bu);
-                    qr.set_corners(q.x, q.y);
-                    corners = qr.corners();
-                    break;
-                }
-                case symbology::kDataMatrix: {
-                    auto& dm = barcode_cast<CBarcode_DataMatrix>(&o, 0xE400008Cu);
-                    dm.set_corners(q.x, q.y);
-                    corners = dm.corners();
-                    break;
-                }
-                case symbology::kMaxiCode: {
-                    auto& mc = barcode_cast<CBarcode_MaxiCode>(&o, 0xE400008Du);
-                    mc.set_corners(q.x, q.y, z);
-                    corners = mc.corners();
-                    break;
-                }
-                default: {
-                    auto& pdf = barcode_cast<CBarcode_Pdf417>(&o, 0xE400008Eu);
-                    pdf.set_corners(q.x, q.y);
-                    corners = pdf.corners();
-                    break;
-                }
-                }
+                boxed->set_corners(q.x, q.y, z);
+                const CPoint(&corners)[4] = boxed->corners();
                 o.rotation_degrees = r;
                 int min_x = INT_MAX, min_y = INT_MAX;
                 for (int i = 0; i < 4; ++i) {
