@@ -8,6 +8,7 @@
 #include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
 #include "printalk/CommandFile.h"
+#include "printalk/PrinterNumbers.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -78,10 +79,12 @@ std::string CBarcode::build_record(const ObjectList& objects) {
     if (NarrowBarWidth.empty()) NarrowBarWidth = "U";
     print_data = compose_print_data(objects);
     std::string printable, codes, record_data;
-    // A record carries no control byte: the symbology encodes the data without them.
-    filter_data(to_ansi(zelmark::dpl::data_field(print_data)), &printable, objects);
+    // A record carries no control byte: the symbology encodes the data without them, or in its own form.
+    filter_data(to_ansi(encodes_control_bytes() ? print_data : zelmark::dpl::data_field(print_data)), &printable,
+                objects);
     encode_data(code_set, printable, &codes, &record_data);
-    const std::string row = platform::text::format("%.4d", platform::text::to_int(RowAddress) - row_correction);
+    const long long row_value = static_cast<long long>(platform::text::to_int(RowAddress)) - row_correction;
+    const std::string row = platform::text::format("%.4lld", row_value);
     const zelmark::dpl::RecordHead head{RotationAngle, BarcodeType, WideBarWidth, NarrowBarWidth,
                                         BarcodeHeight, row,         ColumnAddress};
     return zelmark::dpl::barcode_record(head, record_data);
@@ -110,21 +113,16 @@ int CBarcode::apply_label_direction(int dpi_in, int direction, int width_mm, int
                 : RotationAngle == "2" ? 270
                 : RotationAngle == "3" ? 180
                 : RotationAngle == "4" ? 90
-                                       : platform::text::to_int(RotationAngle);
+                                       : normal_degrees(platform::text::to_int(RotationAngle));
     if (dpi_in <= 0) return 0;
-    const int row = static_cast<int>(std::trunc(parse_digits(RowAddress) * 0.01 * dpi_in));
-    const int column = static_cast<int>(std::trunc(parse_digits(ColumnAddress) * 0.01 * dpi_in));
+    const int row = hundredths_to_dots(parse_digits(RowAddress), dpi_in);
+    const int column = hundredths_to_dots(parse_digits(ColumnAddress), dpi_in);
     platform::CPoint p;
     turn_origin(direction, dpi_in, width_mm, height_mm, column, row, &p, &angle);
-    ColumnAddress = four_digits(p.x * 100 / dpi_in);
-    RowAddress = four_digits(p.y * 100 / dpi_in);
-    switch (angle) {
-    case 0: RotationAngle = "1"; break;
-    case 90: RotationAngle = "4"; break;
-    case 180: RotationAngle = "3"; break;
-    case 270: RotationAngle = "2"; break;
-    default: RotationAngle.clear(); break;
-    }
+    ColumnAddress = four_digits(dots_to_hundredths(p.x, dpi_in));
+    RowAddress = four_digits(dots_to_hundredths(p.y, dpi_in));
+    // An angle that is not a quarter turn (a damaged file) still gives a rotation the printer takes.
+    RotationAngle = zelmark::dpl::rotation_digit(angle);
     return 0;
 }
 

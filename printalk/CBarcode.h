@@ -32,6 +32,9 @@ public:
     virtual int choose_start_code(int code_set, std::string data);
     // The record data of the printable data; base: unchanged.
     virtual int encode_data(std::string keyword, std::string data, std::string* codes, std::string* record_data);
+    // True when the record data writes the data's control bytes (and DEL) in a form of its own: they
+    // reach filter_data. Otherwise they are left out of the data first, so a record never carries one.
+    virtual bool encodes_control_bytes() const { return false; }
     virtual int normalize_digits(std::string data, std::string* out);
     // Turns RotationAngle, RowAddress and ColumnAddress for the label direction when
     // HasJudgeDirection holds "1".

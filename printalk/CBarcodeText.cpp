@@ -8,6 +8,7 @@
 #include "printalk/AnsiText.h"
 #include "printalk/CBarcode.h"
 #include "printalk/CGlobal.h"
+#include "printalk/PrinterNumbers.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -63,16 +64,16 @@ int CBarcodeText::draw_into_bitmap(platform::CDC* dc, int dpi, int width_mm, int
         }
     }
     const std::string text = from_ansi(readable_data(objects));
-    int angle = RotationAngle == "1*" ? 0 : platform::text::to_int(RotationAngle);
-    int r = static_cast<int>(std::trunc(parse_digits(ReadableRowAddress) * 0.01 * dpi));
-    int c = static_cast<int>(std::trunc(parse_digits(ReadableColumnAddress) * 0.01 * dpi));
+    int angle = RotationAngle == "1*" ? 0 : normal_degrees(platform::text::to_int(RotationAngle));
+    int r = hundredths_to_dots(parse_digits(ReadableRowAddress), dpi);
+    int c = hundredths_to_dots(parse_digits(ReadableColumnAddress), dpi);
     if (HasJudgeDirection.find('1') != std::string::npos) {
         platform::CPoint p;
         turn_origin(direction, dpi, width_mm, height_mm, c, r, &p, &angle);
         c = p.x;
         r = p.y;
     }
-    const int y = static_cast<int>(std::trunc(height_mm * 0.03937007874015748 * dpi - r));
+    const int y = clamp_dots(height_mm * 0.03937007874015748 * dpi - r);
     draw_text_at(dc, text, c, y, angle, dpi, platform::TA_LEFT | platform::TA_BOTTOM);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/text/Text.h"
+#include "printalk/PrinterNumbers.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -170,8 +171,8 @@ int CBarcode_PDF417::filter_data(std::string data, std::string* out, const Objec
     automatic_level = level >= 9 ? 1 : 0;
     if (!automatic_level) security_level = level;
     size_symbol(data);
-    row_correction = static_cast<std::int32_t>(
-        std::trunc(static_cast<double>(rows - requested_rows) * platform::text::to_int(NarrowBarWidth) * 100.0 / dpi));
+    row_correction =
+        clamp_dots(static_cast<double>(rows - requested_rows) * platform::text::to_int(NarrowBarWidth) * 100.0 / dpi);
     // The option text carries the column count twice; the record takes its first eight characters.
     std::string head(zelmark::dpl::pdf417_options(option));
     if (head.size() >= 6) head.replace(4, 2, platform::text::format("%.2d", rows % 100));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "printalk/CommandFile.h"
+#include "printalk/PrinterNumbers.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -47,9 +48,8 @@ int CDrawBase::turn_origin(int direction, int dpi, int width_mm, int, int x, int
         return 0;
     }
     const double p = width_mm * 0.03937007874015748 * dpi - y;
-    *out = platform::CPoint(static_cast<int>(std::trunc(p)), x);
-    const float turned = static_cast<float>(*angle) + 360.0f - 270.0f;
-    *angle = static_cast<int>(std::trunc(turned)) % 360;
+    *out = platform::CPoint(clamp_dots(p), x);
+    *angle = normal_degrees(static_cast<long long>(*angle) + 360 - 270);
     return 0;
 }
 
@@ -57,8 +57,8 @@ int CDrawBase::turn_origin_alt(int direction, int dpi, int width_mm, int height_
                                int* angle) {
     if (direction == 1) return turn_origin(direction, dpi, width_mm, height_mm, x, y, out, angle);
     const double q = width_mm * 0.03937007874015748 * dpi - x;
-    *out = platform::CPoint(y, static_cast<int>(std::trunc(q)));
-    *angle += 360 - 270;
+    *out = platform::CPoint(y, clamp_dots(q));
+    *angle = normal_degrees(static_cast<long long>(*angle) + 360 - 270);
     return 0;
 }
 

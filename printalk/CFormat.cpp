@@ -12,6 +12,7 @@
 #include "printalk/CGlobal.h"
 #include "printalk/CWholeBitmap.h"
 #include "printalk/CommandFile.h"
+#include "printalk/PrinterNumbers.h"
 #include "printalk/RawSender.h"
 #include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
@@ -110,7 +111,7 @@ int CFormat::Read(const std::string& xml_path) {
             xml.getnodetext(element, text);
             return !text.empty();
         };
-        if (header("Width")) width = static_cast<std::int32_t>(std::trunc(platform::text::to_double(text)));
+        if (header("Width")) width = saturate_int(std::trunc(platform::text::to_double(text)));
         if (header("Height")) height = platform::text::to_int(text);
         if (header("PrinterDPI")) dpi = platform::text::to_int(text);
         if (header("PrinterSameLabel")) same_label_count = platform::text::to_int(text);
@@ -235,8 +236,8 @@ void CFormat::fill_print_info(CPrint_info& info, int label_no, int first_label) 
 }
 
 int CFormat::create_label_bitmap(int width_mm, int height_mm, int dpi_in) {
-    const int w = static_cast<int>(std::trunc(width_mm * kInchPerMm * dpi_in));
-    const int h = static_cast<int>(std::trunc(height_mm * kInchPerMm * dpi_in));
+    const int w = clamp_dots(width_mm * kInchPerMm * dpi_in);
+    const int h = clamp_dots(height_mm * kInchPerMm * dpi_in);
     label_dc_.CreateCompatibleDC(nullptr);
     if (w <= 0 || h <= 0 || !label_bitmap_.CreateCompatibleBitmap(&label_dc_, w, h) || !label_bitmap_.image()) {
         platform::message_box("\xE5\x88\x9B\xE5\xBB\xBA"

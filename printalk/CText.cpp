@@ -13,6 +13,7 @@
 #include "printalk/CGlobal.h"
 #include "printalk/CXml.h"
 #include "printalk/CommandFile.h"
+#include "printalk/PrinterNumbers.h"
 #include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/rules/CReadableTemplate.h"
 
@@ -31,7 +32,7 @@ std::string without(std::string s, char c) {
 bool printer_font_number(const std::string& font) { return platform::text::to_int(font) != 0 || font == "0"; }
 
 int dots(const std::string& hundredths, int dpi) {
-    return static_cast<int>(std::trunc(CTextBarcodeBase::parse_digits(hundredths) * 0.01 * dpi));
+    return hundredths_to_dots(CTextBarcodeBase::parse_digits(hundredths), dpi);
 }
 
 } // namespace
@@ -190,7 +191,7 @@ void CText::recentre_column(const ObjectList& objects, int dpi) {
     const int c = dots(ReadableCenterColumnAddress, dpi);
     const int w = dc.GetTextExtent(text).cx;
     dc.SelectObject(old);
-    const int column = static_cast<int>(std::trunc(static_cast<double>((c - w / 2) * 100) / dpi));
+    const int column = dots_to_hundredths(static_cast<long long>(c) - w / 2, dpi);
     ReadableColumnAddress = platform::text::format("%.4d", column);
 }
 
@@ -199,7 +200,8 @@ void CText::draw_text_at(platform::CDC* dc, const std::string& text, int x, int 
     const int fw = platform::text::to_int(FontWidth);
     const std::string face = printer_font_number(FontName) ? "Zadorev CG Triumvirate" : FontName;
     platform::CFont font;
-    font.CreateFont(-platform::text::MulDiv(size, dpi, 72), platform::text::MulDiv(fw, dpi, 72), angle * 10, 0, 0, 0,
+    font.CreateFont(-platform::text::MulDiv(size, dpi, 72), platform::text::MulDiv(fw, dpi, 72),
+                    normal_degrees(angle) * 10, 0, 0, 0,
                     static_cast<platform::BYTE>(platform::text::to_int(IsUnderLine)),
                     static_cast<platform::BYTE>(platform::text::to_int(IsStrikeOut)),
                     static_cast<platform::BYTE>(platform::text::to_int(FontCharSet)), platform::OUT_TT_PRECIS,
@@ -227,7 +229,7 @@ void CText::draw_text_at(platform::CDC* dc, const std::string& text, int x, int 
 int CText::draw_into_bitmap(platform::CDC* dc, int dpi, int width_mm, int height_mm, int direction,
                             const ObjectList& objects) {
     const std::string text = print_text(objects);
-    int angle = RotationAngle == "1*" ? 0 : platform::text::to_int(RotationAngle);
+    int angle = RotationAngle == "1*" ? 0 : normal_degrees(platform::text::to_int(RotationAngle));
     int r = dots(ReadableCenterRowAddress, dpi), c = dots(ReadableCenterColumnAddress, dpi);
     if (HasJudgeDirection.find('1') != std::string::npos) {
         platform::CPoint p;
@@ -235,7 +237,7 @@ int CText::draw_into_bitmap(platform::CDC* dc, int dpi, int width_mm, int height
         c = p.x;
         r = p.y;
     }
-    const int y = static_cast<int>(std::trunc(height_mm * 0.03937007874015748 * dpi - r));
+    const int y = clamp_dots(height_mm * 0.03937007874015748 * dpi - r);
     draw_text_at(dc, text, c, y, angle, dpi, platform::TA_CENTER | platform::TA_TOP);
     return 0;
 }

@@ -27,6 +27,8 @@ std::vector<DecodeCase> decode_cases() {
     return {
         {"e", "Glyph-128 ab", "AUTOSET", BarcodeFormat::Code128, "Glyph-128 ab"},
         {"e", "1234567890", "CODESETC", BarcodeFormat::Code128, "1234567890"},
+        // DEL is code set B's value 95.
+        {"e", "12345\t67890\x1F\x7F", "AUTOSET", BarcodeFormat::Code128, "12345\t67890\x1F\x7F"},
         // Keywords are upper case: this one leaves the automatic code sets.
         {"e", "abc12", "codeseta", BarcodeFormat::Code128, "abc12"},
         {"o", "CODE93 TEST", "", BarcodeFormat::Code93, "CODE93 TEST"},
@@ -202,6 +204,8 @@ TEST(GlyphcastDraw, MsiTelepenAndAddOnModulesEqualZint) {
         {"MSIPLESSEY", "80523", "01", 47, "80523", ""},
         {"MSIPLESSEY", "80523", "11", 47, "80523", "--vers=1"},
         {"MSIPLESSEY", "4711", "31", 47, "4711", "--vers=3"},
+        // Modulo 11 of ten digits: the weights 2 to 9 repeat (zint's NCR weighting).
+        {"MSIPLESSEY", "1234567890", "31", 47, "1234567890", "--vers=5"},
         {"t", "Glyph", "_z110CHARACTOR", 32, "Glyph", ""},
         {"t", "123456", "_z110DIGIT", 87, "123456", ""},
         {"m", "12", "", 13, "12", ""},

@@ -158,6 +158,13 @@ std::string utf8_to_cp936(std::string_view s, bool* whole) {
     return out;
 }
 
+bool is_gb2312(std::string_view cp936) {
+    std::size_t replaced = 0;
+    convert(
+        "UTF-8", "GB2312", cp936, "", [](std::string_view) { return std::size_t{1}; }, &replaced);
+    return replaced == 0;
+}
+
 std::string from_file_text(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
     return gb18030_to_utf8(bytes);

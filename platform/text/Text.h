@@ -19,6 +19,9 @@ ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
 ZMPLATFORM_EXPORT std::string utf8_to_cp936(std::string_view s);
 // The same; `*whole` tells whether every character had its bytes (nothing became "?").
 ZMPLATFORM_EXPORT std::string utf8_to_cp936(std::string_view s, bool* whole);
+// Whether code-page-936 bytes are all characters of GB 2312 (EUC-CN): ASCII and the pairs GB 2312
+// assigns, none of code page 936's additions (喆, the euro sign 0x80, user-defined pairs...).
+ZMPLATFORM_EXPORT bool is_gb2312(std::string_view cp936);
 // A text read from a file the system stores: valid UTF-8 as it is, otherwise taken as GB18030.
 ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 

@@ -10,6 +10,7 @@
 #include "printalk/CBarcode_MSI.h"
 #include "printalk/CBarcode_Telepen.h"
 #include "printalk/tests/PrintalkTestSupport.h"
+#include "tests/common/GlyphcastTestSupport.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using namespace printalk;
 using pttest::BarcodeSpec;
 using pttest::CommandXml;
 using pttest::JobRun;
+using pttest::TextSpec;
 
 const ObjectList kNone;
 
@@ -54,9 +56,12 @@ TEST(Code128, CodeSetsStartCharactersAndChanges) {
     const Case cases[] = {
         {"CODESETC", "12345", "C012345"},
         {"CODESETC", "", "C00"},
-        {"CODESETA", "ab\x01Z", "A\x01Z"},
+        // Code set A's control bytes as the printer's letters for them: "a" for SOH, DEL for US.
+        {"CODESETA", "ab\x01Z", "AaZ"},
+        {"CODESETA", "\x1F\x1B\x7F", "A\x7F{"},
         {"CODESETA", "abc", "A0"},
         {"CODESETB", "a\tb", "Bab"},
+        {"CODESETB", "a\x7F", "Ba\x7F"},
         {"AUTOSET", "AB1234", "BAB&D1234"},
         {"AUTOSET", "12345", "C1234&E5"},
         {"AUTOSET", "12", "C12"},
@@ -64,13 +69,15 @@ TEST(Code128, CodeSetsStartCharactersAndChanges) {
         {"AUTOSET", "", "B<>"},
         {"AUTOSETA", "abc", "Babc"},
         {"AUTOSETA", "ABC", "AABC"},
-        {"AUTOSET", "A\tb", "AA\t&Eb"},
-        {"AUTOSET", "A\tB", "BA&F\tB"},
+        {"AUTOSET", "A\tb", "AAi&Eb"},
+        {"AUTOSET", "A\tB", "BA&FiB"},
         {"AUTOSET",
          "ab\x01"
          "c",
-         "Bab&C\x01"
-         "c"},
+         "Bab&Cac"},
+        // DEL is in code set B only.
+        {"AUTOSET", "A\x1F\x7F", "AA\x7F&E\x7F"},
+        {"AUTOSETA", "12345\x7F", "C1234&F5&E\x7F"},
         {"AUTOSET", "1234ab", "C1234&Eab"},
         {"AUTOSET", "x\xB0y", "Bxy"},
         {"codeseta", "ABC", ""},
@@ -187,6 +194,94 @@ TEST(Msi, AlwaysABitmap) {
     CBarcode_MSI b;
     EXPECT_EQ(bitmap(b), 1);
     EXPECT_EQ(filtered(b, "12a"), "12a");
+}
+
+// MSI Plessey is drawn into the label's picture by Glyphcast: the modulo-11 check digit of ten
+// digits weighs them 2 to 9 and again from 2 (NCR's weighting), bar for bar zint's.
+TEST(Msi, ModuloElevenCheckOfTenDigitsInTheLabelsPicture) {
+    JobRun job;
+    CommandXml xml("101", "50", "203");
+    BarcodeSpec b;
+    b.sub_type = "MSIPLESSEY";
+    b.type = "k";
+    b.special = "30"; // check method 2, modulo 11; the readable text is not shown
+    b.wide = "5";
+    b.narrow = "2";
+    b.row = "0100";
+    b.column = "0020";
+    b.sources = {pttest::screen("1234567890")};
+    xml.add_barcode(b);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    const dpltest::Stream st = job.read(pttest::label_size(101, 50));
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    ASSERT_FALSE(st.all_downloads.empty());
+    const dpltest::PrintedImage picture = dpltest::printed(st.all_downloads.back());
+    // A row through the middle of the bars, two dots a module from the first bar.
+    int top = -1, left = -1;
+    for (int y = 0; y < picture.height && top < 0; ++y)
+        for (int x = 0; x < picture.width && top < 0; ++x)
+            if (picture.at(x, y)) top = y, left = x;
+    ASSERT_GE(top, 0);
+    std::string bars;
+    for (int x = left + 1; x < picture.width; x += 2) bars += picture.at(x, top + 20) ? '1' : '0';
+    while (!bars.empty() && bars.back() == '0') bars.pop_back();
+    EXPECT_EQ(bars, glyphtest::zint_rows(47, "1234567890", "--vers=5").back());
+}
+
+// A damaged command XML: a rotation between or beyond the quarter turns, or none, and addresses and
+// widths far beyond any label. Every record gets a rotation and positions the printer takes, and
+// no number overflows on the way (the sanitizers' build stops at one).
+TEST(LinearRecords, DamagedRotationsAndNumbersGiveRecordsThePrinterTakes) {
+    JobRun job;
+    CommandXml xml("101", "50", "203", "1", "1", "English US", "2");
+    const std::pair<const char*, char> rotations[] = {{"45", '4'}, {"", '1'}, {"2147483647", '4'}, {"-90", '2'}};
+    std::string expected;
+    int n = 0;
+    for (auto [rotation, digit] : rotations) {
+        BarcodeSpec b;
+        b.name = "Turned " + std::to_string(n++);
+        b.rotation = rotation;
+        b.sources = {pttest::screen("ROT")};
+        xml.add_barcode(b);
+        expected += digit;
+    }
+    // Drawn into the picture as well (reversed readable text) and turned for the label direction.
+    BarcodeSpec far;
+    far.name = "Far";
+    far.rotation = "2147483647";
+    far.row = "99999999999";
+    far.column = "-2147483648";
+    far.judge = "1";
+    far.readable = true;
+    far.reverse = "1";
+    far.font_size = "2147483647.000000";
+    far.sources = {pttest::screen("FAR")};
+    TextSpec far_font;
+    far_font.rotation = "2147483647*";
+    far_font.row = far_font.centre_row = "4294967295";
+    far_font.column = far_font.centre_column = "99999999999";
+    far_font.judge = "1";
+    far_font.sources = far.sources;
+    xml.add_barcode(far, &far_font);
+    expected += '4';
+    TextSpec text;
+    text.rotation = "-2147483648";
+    text.underline = "1";
+    text.row = text.centre_row = "99999999999";
+    text.column = text.centre_column = "-99999999999";
+    text.size = "A2147483647";
+    text.width = "2147483647";
+    text.judge = "1";
+    text.sources = {pttest::screen("Far text")};
+    xml.add_text(text);
+    ASSERT_EQ(job.run(xml), kJobDone);
+    const dpltest::Stream st = job.read();
+    ASSERT_TRUE(st.ok()) << st.error_text();
+    ASSERT_EQ(st.labels.size(), 1u);
+    std::string written;
+    for (const dpltest::Record& r : st.labels[0].records)
+        if (r.kind == dpltest::RecordKind::Barcode) written += r.rotation;
+    EXPECT_EQ(written, expected);
 }
 
 // Through a job: the record bytes of a natively printed barcode.

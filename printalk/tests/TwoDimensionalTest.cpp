@@ -14,6 +14,7 @@
 #include "printalk/CCom.h"
 #include "printalk/tests/PrintalkTestSupport.h"
 #include "tests/common/GlyphcastTestSupport.h"
+#include "tests/common/SymbolContent.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
 namespace {
@@ -227,6 +228,63 @@ TEST(TwoDimensional, DataMatrixOfATextOutsideCodePage936IsDrawn) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
     EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::DataMatrix), name);
+}
+
+// A text wholly in code page 936 on a label printer: the Data Matrix (square) and PDF417 records,
+// which carry no ECI, keep its code-page-936 bytes as the printer takes them, and the Data Matrix's
+// automatic size is that of those bytes (北京 fills the 8 data codewords of 14 x 14; the ECI of the
+// drawn symbol would take it to 16 x 16). The QR Code and MaxiCode drawn into the label's bitmap
+// carry the bytes behind the ECI of GB 2312, as on screen.
+TEST(TwoDimensional, CodePage936TextOnTheLabelPrinter) {
+    const std::string beijing = "\u5317\u4eac", bytes = "\xB1\xB1\xBE\xA9";
+    auto print = [&](const std::string& sub_type, const std::string& type, const std::string& special) {
+        pttest::JobRun job;
+        pttest::CommandXml xml("101", "50", "300");
+        pttest::BarcodeSpec b;
+        b.sub_type = sub_type;
+        b.type = type;
+        b.wide = b.narrow = "4";
+        b.height = "000";
+        b.special = special;
+        b.row = "0150";
+        b.column = "0020";
+        b.sources = {pttest::screen(beijing)};
+        xml.add_barcode(b);
+        EXPECT_EQ(job.run(xml), kJobDone);
+        return job.read(pttest::label_size(101, 50));
+    };
+    dpltest::Stream dm = print("DataMatrix", "W1c", "2000AUTOSQ");
+    ASSERT_TRUE(dm.ok()) << dm.error_text();
+    EXPECT_EQ(dpltest::record_data(dm.labels.at(0), dpltest::RecordKind::Barcode),
+              (std::vector<std::string>{"2000014014" + bytes}));
+    EXPECT_TRUE(dm.all_downloads.empty());
+    dpltest::Stream pdf = print("PDF417", "z", "F2000004");
+    ASSERT_TRUE(pdf.ok()) << pdf.error_text();
+    const auto pdf_records = dpltest::record_data(pdf.labels.at(0), dpltest::RecordKind::Barcode);
+    ASSERT_EQ(pdf_records.size(), 1u);
+    EXPECT_EQ(pdf_records[0].substr(8), bytes);
+    EXPECT_TRUE(pdf.all_downloads.empty());
+    struct Drawn {
+        const char *sub_type, *type, *special;
+        ZXing::BarcodeFormat format;
+        std::string end;
+    };
+    for (const Drawn& d : {Drawn{"QrCode", "W1D", "2M0A", ZXing::BarcodeFormat::QRCode, ""},
+                           Drawn{"MaxiCode", "u", "4", ZXing::BarcodeFormat::MaxiCode, "\x04"}}) {
+        dpltest::Stream st = print(d.sub_type, d.type, d.special);
+        ASSERT_TRUE(st.ok()) << st.error_text();
+        ASSERT_FALSE(st.all_downloads.empty()) << d.sub_type;
+        const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+        QImage image(p.width, p.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) image.scanLine(y)[x] = p.at(x, y) ? 0 : 255;
+        const testsupport::SymbolContent c =
+            testsupport::read_content(image, d.format, d.format == ZXing::BarcodeFormat::MaxiCode);
+        ASSERT_TRUE(c.ok) << d.sub_type;
+        EXPECT_EQ(c.eci, 29) << d.sub_type;
+        EXPECT_EQ(c.text, beijing + d.end) << d.sub_type;
+        EXPECT_EQ(c.bytes, bytes + d.end) << d.sub_type;
+    }
 }
 
 TEST(Postal, AustraliaPostPrinterData) {

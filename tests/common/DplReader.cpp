@@ -493,6 +493,99 @@ std::string check_barcode_data(const std::string& id, const std::string& data) {
     return "bar code id " + show(id) + " is not one the system writes natively";
 }
 
+std::vector<int> code128_values(const std::string& data, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason + " in " + show(data);
+        return std::vector<int>{};
+    };
+    enum Subset { A, B, C };
+    Subset subset = B;
+    std::size_t i = 0;
+    if (!data.empty() && data[0] >= 'A' && data[0] <= 'C') subset = static_cast<Subset>(data[i++] - 'A');
+    std::vector<int> v{103 + subset};
+    bool shift = false;
+    while (i < data.size()) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        const bool code = c == '&' && i + 1 < data.size() && data[i + 1] >= 'A' && data[i + 1] <= 'G';
+        if (subset == C) {
+            if (code && data[i + 1] >= 'E') {
+                const int value = 96 + data[i + 1] - 'A';
+                v.push_back(value);
+                if (value == 100) subset = B;
+                if (value == 101) subset = A;
+                i += 2;
+            } else if (i + 1 < data.size() && std::isdigit(c) &&
+                       std::isdigit(static_cast<unsigned char>(data[i + 1]))) {
+                v.push_back((c - '0') * 10 + data[i + 1] - '0');
+                i += 2;
+            } else if (i + 1 == data.size() && std::isdigit(c)) {
+                v.push_back(100);
+                subset = B;
+            } else {
+                return fail("subset C data that is not a digit pair");
+            }
+            continue;
+        }
+        const Subset in = shift ? (subset == A ? B : A) : subset;
+        shift = false;
+        if (code) {
+            const int value = 96 + data[i + 1] - 'A';
+            v.push_back(value);
+            if (value == 98) shift = true;
+            if (value == 99) subset = C;
+            if (in == A && value == 100) subset = B;
+            if (in == B && value == 101) subset = A;
+            i += 2;
+            continue;
+        }
+        int value = -1;
+        if (in == B) {
+            if (c >= 32 && c <= 127) value = c - 32;
+        } else if (c >= 32 && c <= 95) {
+            value = c - 32;
+        } else if (c == '`') {
+            value = 64;
+        } else if (c >= 'a' && c <= 'z') {
+            value = 64 + c - 'a' + 1;
+        } else if (c >= '{' && c <= '~') {
+            value = 91 + c - '{';
+        } else if (c == 127) {
+            value = 95;
+        }
+        if (value < 0) return fail(std::string("a byte subset ") + (in == A ? "A" : "B") + " does not take");
+        v.push_back(value);
+        ++i;
+    }
+    long long sum = v[0];
+    for (std::size_t k = 1; k < v.size(); ++k) sum += static_cast<long long>(k) * v[k];
+    v.push_back(static_cast<int>(sum % 103));
+    v.push_back(106);
+    return v;
+}
+
+std::string code128_modules(const std::vector<int>& values) {
+    // Bar and space widths of the values 0 to 106 (ISO/IEC 15417), bar first.
+    static const char* const kWidths[107] = {
+        "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
+        "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
+        "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
+        "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331",
+        "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131", "311123",
+        "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224", "111422", "121124",
+        "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112", "142211", "241211", "221114",
+        "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
+        "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
+        "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+    std::string modules;
+    for (int value : values) {
+        if (value < 0 || value > 106) return {};
+        bool bar = true;
+        for (const char* w = kWidths[value]; *w; ++w, bar = !bar)
+            modules.append(static_cast<std::size_t>(*w - '0'), bar ? '1' : '0');
+    }
+    return modules;
+}
+
 void read_more(Stream& st, std::string_view bytes, LabelSize size) {
     Reader r{st, bytes, size, 0, false, {}, st.formats};
     while (r.at < bytes.size()) {

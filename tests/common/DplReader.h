@@ -82,6 +82,19 @@ PrintedImage printed(const Image& image);
 // valid, else the reason.
 std::string check_barcode_data(const std::string& id, const std::string& data);
 
+// Code 128 as a printer prints the data of its record (bar code ID "e" or "E"), from the manual:
+// a first "A", "B" or "C" selects the start code subset (B without one); "&A" to "&G" are the
+// values 96 to 102 of the subset in force ("&C" shifts the next character into the other of A and
+// B, "&D" changes to subset C, "&E" from A or C to B, "&F" from B or C to A); in subset A "`" stands
+// for NUL, "a" to "z" for the control characters 1 to 26, "{" ESC, "|" FS, "}" GS, "~" RS and DEL
+// for US, in subset B the bytes 32 to 127 for themselves; subset C takes digit pairs, and a single
+// last digit switches to subset B. The symbol's values: start, data, the modulo-103 check, stop;
+// empty, with `why`, when the printer cannot take the data.
+std::vector<int> code128_values(const std::string& data, std::string* why = nullptr);
+// The modules of those values from the Code 128 standard's bar and space widths, '1' for a bar
+// module and '0' for a space; empty for empty values.
+std::string code128_modules(const std::vector<int>& values);
+
 // The texts of a label's records of one kind, in order.
 std::vector<std::string> record_data(const Label& label, RecordKind kind);
 

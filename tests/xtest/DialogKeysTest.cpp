@@ -1,9 +1,10 @@
 // What a person does with the keys and the messages of the dialogs, on the real program:
 // - serialized labels without a counter: Print and Print Preview give their message and then the
 //   Print dialog, where the count is changed, and the job goes on;
-// - the database wizard: Enter presses the page's default button (Next, Finish on the last page,
-//   drawn as the default), Escape cancels;
-// - the data page's captions are mnemonics: Alt and the underlined letter move to their control.
+// - the database wizard and the new-label wizard: Enter presses the page's default button (Next,
+//   Finish on the last page, drawn as the default), Escape cancels;
+// - the data page's captions are mnemonics: Alt and the underlined letter move to their control;
+// - text typed on the data page stays when "<<Advance" and "Basic>>" change its view.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,9 @@ enum {
     kTextFile = 1256,       // database wizard: the text file's path
     kDelimiter = 1260,      // database wizard: the delimiter
     kFirstRow = 1257,       // database wizard: field names in the first row
+    kMode = 1198,           // data page: "<<Advance" / "Basic>>"
+    kTotal = 1243,          // data page, advanced view: the whole text
+    kSubstrings = 1202,     // data page, advanced view: the substrings
 };
 
 // The message box that shows `text`, answered with OK.
@@ -63,10 +67,23 @@ void key_to(Session& s, const std::string& key, std::initializer_list<const char
     s.wait([&](const Snapshot& n) { return has_focus(n, cid); }, what);
 }
 
-// The wizard's page: a control of it is there.
+// The wizard's page: a control of it is there, and the wizard's Next.
 Window wizard_page(Session& s, int cid, const std::string& what) {
-    s.wait([&](const Snapshot& n) { return n.modal() && n.modal()->by_cid(cid) && n.modal()->by_cid(kNext); }, what);
-    return modal_window(s, what);
+    auto shown = [&](const Snapshot& n) {
+        const Window* m = n.modal();
+        return m && m->by_cid(cid) && m->by_cid(kNext);
+    };
+    s.wait(shown, what);
+    const Snapshot n = s.settle();
+    if (!shown(n)) throw Failure(what + " went away again; the screen shows:\n" + n.describe());
+    return *n.modal();
+}
+
+// The page the new-label wizard shows: the dialog id of its page in view.
+int shown_page(const Window& wizard) {
+    for (const Widget& c : wizard.widgets)
+        if (c.dialog_id >= 0) return c.dialog_id;
+    return -1;
 }
 
 // A new label with a text, its property sheet on the data page.
@@ -118,7 +135,7 @@ TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCo
                        n.main()->find([](const Widget& w) { return w.name == "CPrint_PreView"; });
             },
             "the preview");
-        const Window main = *s.settle().main();
+        const Window main = s.main_window("the preview in the main window");
         const Widget* close = main.find([](const Widget& w) { return w.button && w.shown() == "Close"; });
         if (!close) throw Failure("the preview has no Close button");
         s.click_button(*close);
@@ -224,13 +241,14 @@ TEST_F(DialogKeys, TheDatabaseWizardTakesEnterAndEscape) {
             "\"Text file\" to be chosen");
         s.key("Return");
         w = wizard_page(s, kTextFile, "the text file page");
-        s.type_into(*w.by_cid(kTextFile, "QLineEdit"), QString::fromStdString(csv.string()));
+        s.type_into(control(s, kTextFile, "QLineEdit"), QString::fromStdString(csv.string()));
         s.key("Return"); // in the path's box
         w = wizard_page(s, kDelimiter, "the delimiter page");
         if (w.by_cid(kDelimiter)->text != "Comma") s.choose(*w.by_cid(kDelimiter), "Comma");
         s.key("Return");
         w = wizard_page(s, kFirstRow, "the first-row page");
         // The last page: Finish is the default button, Next is not.
+        if (!w.by_cid(kFinish)) throw Failure("the last page shows no Finish:\n" + s.snap().describe());
         EXPECT_TRUE(w.by_cid(kFinish)->json["default"].toBool()) << w.by_cid(kFinish)->describe();
         EXPECT_FALSE(w.by_cid(kNext)->json["default"].toBool()) << w.by_cid(kNext)->describe();
         const Widget* yes = w.by_cid(kFirstRow, "QRadioButton");
@@ -247,5 +265,82 @@ TEST_F(DialogKeys, TheDatabaseWizardTakesEnterAndEscape) {
             },
             "the fields of the new database on the data page");
         press(s, "Cancel");
+    });
+}
+
+TEST_F(DialogKeys, TheNewLabelWizardTakesEnterAndEscape) {
+    Session s(work.path());
+    run_guarded(s, "new_label_wizard_keys", [&] {
+        s.start();
+        // At start: Escape cancels the start-up wizard; the main window stays without a label.
+        const Window first = wizard_page(s, kNext, "the start-up wizard");
+        EXPECT_TRUE(first.by_cid(kNext)->json["default"].toBool()) << "Next is the default button";
+        s.key("Escape");
+        s.wait([&](const Snapshot& n) { return !n.window(first.id) && !n.modal() && n.main(); },
+               "Escape to cancel the start-up wizard");
+
+        // File > New, then Enter alone on every page: Next while it is offered, then Finish.
+        s.menu({"File", "New"});
+        const double wizard = wizard_page(s, kNext, "the new-label wizard").id;
+        std::vector<int> road;
+        for (int guard = 0; guard < 16; ++guard) {
+            const Snapshot n = s.settle();
+            const Window* w = n.window(wizard);
+            if (!w) break;
+            const int page = shown_page(*w);
+            road.push_back(page);
+            const Widget* next = w->by_cid(kNext);
+            const Widget* button = next && next->enabled ? next : w->by_cid(kFinish);
+            if (!button) throw Failure("the wizard shows neither Next nor Finish:\n" + n.describe());
+            EXPECT_TRUE(button->json["default"].toBool()) << button->describe() << " on page " << page;
+            s.key("Return");
+            s.wait(
+                [&](const Snapshot& x) {
+                    const Window* now = x.window(wizard);
+                    return !now || (x.active_modal == wizard && shown_page(*now) != page);
+                },
+                "Enter to leave the page " + std::to_string(page));
+        }
+        EXPECT_EQ(road, (std::vector<int>{152, 153, 154, 156, 159, 443, 444, 441, 442, 157}));
+        s.wait(
+            [](const Snapshot& n) {
+                const Window* m = n.main();
+                return !n.modal() && m && m->find([](const Widget& w) { return w.is("QMdiSubWindow"); });
+            },
+            "the new label's window after Enter on the last page");
+    });
+}
+
+TEST_F(DialogKeys, TextTypedOnTheDataPageStaysWhenItsViewChanges) {
+    Session s(work.path());
+    run_guarded(s, "data_page_views", [&] {
+        data_page_of_a_new_text(s);
+        auto value_is = [&](const QString& text, const std::string& what) {
+            s.wait(
+                [&](const Snapshot& n) {
+                    const Window* m = n.modal();
+                    const Widget* e = m ? m->by_cid(kScreenData, "QLineEdit") : nullptr;
+                    return e && e->text == text;
+                },
+                what);
+        };
+        // Typed in the basic view, then "<<Advance": the substring, its editor and the total.
+        s.type_into(control(s, kScreenData, "QLineEdit"), "typed in basic");
+        press(s, kMode);
+        value_is("typed in basic", "the typed text in the advanced view");
+        const Window advanced = modal_window(s, "the advanced view");
+        const Widget* total = advanced.by_cid(kTotal, "QLineEdit");
+        const Widget* list = advanced.by_cid(kSubstrings);
+        if (!total || !list) throw Failure("the advanced view has no total or no substrings:\n" + s.snap().describe());
+        EXPECT_EQ(total->text, "typed in basic");
+        ASSERT_EQ(list->rows().size(), 1u);
+        EXPECT_EQ(list->rows()[0].text, "typed in basic");
+        // Typed in the advanced view, then "Basic>>"; OK keeps it.
+        s.type_into(control(s, kScreenData, "QLineEdit"), "typed in advanced");
+        press(s, kMode);
+        value_is("typed in advanced", "the typed text in the basic view");
+        EXPECT_EQ(control(s, kMode).shown(), "<<Advance");
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
     });
 }

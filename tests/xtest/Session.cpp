@@ -411,6 +411,13 @@ Snapshot Session::settle(std::chrono::milliseconds timeout) {
         "the windows to settle", timeout);
 }
 
+Window Session::main_window(const std::string& what) {
+    wait([](const Snapshot& s) { return s.main() != nullptr; }, what);
+    const Snapshot s = settle();
+    if (const Window* m = s.main()) return *m;
+    throw Failure(what + ": the main window went away; the screen shows:\n" + s.describe());
+}
+
 double Session::widget_under(QPoint p, const Snapshot& s) {
     const std::vector<unsigned long> chain = input_.windows_at(p);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)

@@ -119,6 +119,8 @@ public:
     // Waits until the top window stays where it is and nothing is pressed: the window manager has
     // placed it and the program has laid it out.
     Snapshot settle(std::chrono::milliseconds timeout = 30s);
+    // The main window once it is shown and the screen has settled; `what` names the wait.
+    Window main_window(const std::string& what);
     // The widget a click at `p` goes to: the program's window X finds on top there, then the
     // child Qt routes the event to. 0 when no window of the program is there.
     double widget_under(QPoint p, const Snapshot& s);

@@ -188,7 +188,7 @@ QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const Q
     if (to) s.input().drag(at, *to);
     else s.click_at(at);
     // The tool stays on after a click: the Select tool again, so the next click selects.
-    const Window main = *s.settle().main();
+    const Window main = s.main_window("the main window after the new object");
     const Widget* select = main.find([](const Widget& b) { return b.is("QToolButton") && b.text == "Select"; });
     if (!select) throw Failure("the tool bar has no Select tool");
     s.click(*select);

@@ -323,6 +323,7 @@ void Sweep::wizard(const std::string& where, const PageFill& fill) {
                     where + ": Next to come back to the page");
             n = s_.settle();
             w = n.window(id);
+            if (!w) throw Failure(where + ": the wizard closed on coming back to its page:\n" + n.describe());
         }
         first = false;
         if (fill) {
@@ -334,9 +335,17 @@ void Sweep::wizard(const std::string& where, const PageFill& fill) {
         const Widget* next = w->by_cid(kNext);
         if (!next || !next->enabled) return;
         s_.click_button(*next);
+        // Next ends the wizard, shows another page, or opens a window of its own over it. The
+        // wizard may be in none of these states for a moment (not the modal window, and no
+        // other modal window shown yet): that is waited out.
         n = s_.wait(
-            [&](const Snapshot& x) { return !x.window(id) || x.active_modal != id || page_key(*x.window(id)) != key; },
-            where + ": Next to show the next page");
+            [&](const Snapshot& x) {
+                const Window* now = x.window(id);
+                if (!now) return true;
+                if (x.active_modal == id) return page_key(*now) != key;
+                return x.modal() != nullptr;
+            },
+            where + ": Next to show the next page or a window of its own");
         if (n.window(id) && n.active_modal != id) {
             // The page wants something first (a message says what): the walk ends here.
             swept_.push_back(where + ": Next asks first: " + page_name(*n.modal()));

@@ -104,7 +104,9 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowAreShownSavedAndReopenedWhereTheyWere
         const double second = s.top_viewport();
         check_both({false, true}, "after the move in the second window");
         {
-            const Snapshot n = s.settle();
+            s.settle();
+            const Snapshot n = s.wait([&](const Snapshot& x) { return x.main() && x.widget(second); },
+                                      "the main window with the second window of the label");
             const Widget* first = n.main()->find([&](const Widget& w) {
                 return w.is("QMdiSubWindow") && !w.rect.contains(n.widget(second)->rect.center());
             });

@@ -183,18 +183,6 @@ void CWzdDlg_Datasource::enable_next_finish(bool next, bool finish) {
     refresh_default_button();
 }
 
-QPushButton* CWzdDlg_Datasource::default_button() const {
-    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
-        if (b && b->isEnabled() && b->isVisibleTo(this)) return b;
-    return nullptr;
-}
-
-void CWzdDlg_Datasource::refresh_default_button() {
-    QPushButton* chosen = default_button();
-    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
-        if (b && b->isDefault() != (b == chosen)) b->setDefault(b == chosen);
-}
-
 int CWzdDlg_Datasource::SetActivePage(int n) {
     if (finish_button) finish_button->setEnabled(false);
     QWidget* page = nullptr;
@@ -436,14 +424,8 @@ void CWzdDlg_Datasource::OnOK() {
 }
 
 void CWzdDlg_Datasource::keyPressEvent(QKeyEvent* e) {
-    // Enter presses the page's default button, Next or Finish, as a click would; with neither
-    // offered it does nothing. Escape cancels (the dialog's own).
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        if (QPushButton* b = default_button()) b->click();
-        return;
-    }
-    CWzdDlg::keyPressEvent(e);
+    // Escape cancels (the dialog's own).
+    if (!press_default_on_enter(e)) CWzdDlg::keyPressEvent(e);
 }
 
 void CWzdDlg_Datasource::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {

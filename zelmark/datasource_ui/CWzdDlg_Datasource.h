@@ -64,9 +64,6 @@ public:
     const std::vector<zelfeed::TableInfo>& oracle_tables() const override { return oracle_table_page.table_infos; }
     const std::string& text_file_path() const override { return text_file_page.m_path; }
     CShellDialogs& file_dialogs() override;
-    // The button Enter presses: Next while it is offered, else Finish while it is; null when
-    // neither is. It is drawn as the default button.
-    QPushButton* default_button() const;
 
     CWizard_datasource_welcome welcome_page;
     CWizard_datasource_select_datasource kind_page;
@@ -105,7 +102,6 @@ protected:
 
 private:
     const CDatabaseDialogServices* services_;
-    void refresh_default_button();
     // Lists the tables of a connection into a table page; false when the read failed.
     bool read_tables(CWizard_datasource_select_table_odbc& page, zelfeed::CEachDataBase_Base& reader,
                      const std::string& text, bool notice);

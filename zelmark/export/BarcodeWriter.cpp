@@ -13,6 +13,7 @@
 #include "zelmark/barcode_controllers/CCtrlBarcodeBase.h"
 #include "zelmark/export/ElementWriters.h"
 #include "zelmark/export/SymbologyWriters.h"
+#include "zelmark/export/dpl/DplRecords.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatBase.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatI2of5.h"
 #include "zelmark/export/formats/CBarcodeFieldFormatPDF417.h"
@@ -277,8 +278,8 @@ int write_barcode(const WriterContext& w, int label_direction, int* counter, pla
     if (label_direction != 1) f->has_judge_direction = 1;
     const int row_address = limited(units::trunc(turned[1]), 9999, &clamped);
     const int column_address = limited(units::trunc(turned[0]), 9999, &clamped);
-    static const char* const kTurns[] = {"1", "4", "3", "2"};
-    const std::string rotation = angle % 90 == 0 ? kTurns[angle / 90] : "";
+    // An angle that is not a quarter turn (a damaged label file) still gives the record a rotation.
+    const std::string rotation(dpl::rotation_digit(angle));
 
     if (f->barcode_type == 7 || f->barcode_type == 8 || f->barcode_type == 20 || f->barcode_type == 21)
         f->native_readable = f->readable_hidden == 1 ? 0 : 1;
@@ -369,10 +370,8 @@ int write_barcode(const WriterContext& w, int label_direction, int* counter, pla
                         std::min(mm_to_hundredths(f->readable_row_mm), 9999), origin, f->rotation, &text_angle);
     text_printer_origin(label_direction, f->label_size.cx, std::min(mm_to_hundredths(f->readable_center_column), 9999),
                         std::min(mm_to_hundredths(f->readable_center_row), 9999), centre, f->rotation, &text_angle);
-    static const char* const kTextTurns[] = {"1*", "4*", "3*", "2*"};
     for (const auto& [element, text] : {
-             std::pair<const char*, std::string>{"RotationAngle",
-                                                 text_angle % 90 == 0 ? kTextTurns[text_angle / 90] : ""},
+             std::pair<const char*, std::string>{"RotationAngle", std::string(dpl::rotation_digit(text_angle)) + "*"},
              {"FontName", platform::text::CBase64::encode(font.found() ? font.font_id : f->readable_font_name)},
              {"FontCharSet", std::to_string(f->readable_font_charset)},
              {"IsUnderLine", underline},

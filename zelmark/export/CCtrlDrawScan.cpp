@@ -369,10 +369,12 @@ int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc
     std::string sub_type;
     doc->getnodetext(element + "/SubType", sub_type);
     // The data fields whose form the bar code ID or the symbol's options set: Codabar between its
-    // start and stop characters, PDF417 and Data Matrix after their options, EAN/UPC digits cut to
-    // the symbol, an add-on's digits by its main symbol's rules.
+    // start and stop characters, Code 128 in its code sets, PDF417 and Data Matrix after their
+    // options, EAN/UPC digits cut to the symbol, an add-on's digits by its main symbol's rules.
     if (v[1] == "i" || v[1] == "I") {
         data = dpl::codabar_data(special.empty() ? 'a' : special[0], special.size() < 2 ? 'a' : special[1], data);
+    } else if (v[1] == "e" || v[1] == "E") {
+        data = dpl::code128_record_data(special, dpl::code128_printable(special, data));
     } else if (v[1] == "z") {
         data = std::string(dpl::pdf417_options(special)) + data;
     } else if (sub_type == "DataMatrix") {

@@ -1,6 +1,5 @@
 #include "zelmark/label_setup/CWizardDlgBase.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -289,16 +288,6 @@ void CWizardDlgBase::paintEvent(QPaintEvent*) {
     platform::CDC dc;
     dc.AttachPainter(&p);
     CGlobal::guard(0x610, [&] { paint_page(&dc); });
-}
-
-void CWizardDlgBase::keyPressEvent(QKeyEvent* e) {
-    // Enter and Escape inside a page close nothing.
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: e->accept(); return;
-    default: QWidget::keyPressEvent(e);
-    }
 }
 
 } // namespace zelmark

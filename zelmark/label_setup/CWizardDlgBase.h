@@ -2,7 +2,7 @@
 // The base of every page of the new-label wizard: the page's template id, the page it was entered
 // from (so Back returns there), the layout preview with its rectangle, the step that chooses the
 // next page, and the questions every page asks of the application's default paper format (the
-// wizard's format) and its printer.
+// wizard's format) and its printer. A page keeps no Enter or Escape: they go on to the wizard.
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -82,7 +82,6 @@ protected:
     // Takes the preview rectangle from the "Preview" caption (1111).
     void take_preview_rect();
     void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
     // Whether the page draws a preview, and with numbers.
     bool m_has_preview = false;

@@ -3,12 +3,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "platform/resources/DialogBuilder.h"
 #include "platform/text/Text.h"
@@ -18,6 +20,7 @@
 #include "zelmark/label_setup/resource.h"
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CPaperFormat.h"
+#include "zelmark/widgets/CMyButton.h"
 
 namespace zelmark {
 
@@ -66,6 +69,26 @@ CWzdDlg_AppInit::CWzdDlg_AppInit(int mode_, CPaperFormat& app_, QWidget* parent)
     choose_file = CWizard_FileDialog::run;
     document_properties = desktop_document_properties;
     printer_properties = desktop_printer_properties;
+    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
+        if (b) b->installEventFilter(this);
+}
+
+bool CWzdDlg_AppInit::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type t = e->type();
+    if ((watched == next_button || watched == finish_button) &&
+        (t == QEvent::EnabledChange || t == QEvent::ShowToParent || t == QEvent::HideToParent))
+        refresh_default_button();
+    return CWizardHost::eventFilter(watched, e);
+}
+
+void CWzdDlg_AppInit::create_page_window(QWidget* page, unsigned template_id, const QRect& place) {
+    CWizardHost::create_page_window(page, template_id, place);
+    for (QPushButton* b : page->findChildren<QPushButton*>()) b->setAutoDefault(false);
+}
+
+void CWzdDlg_AppInit::keyPressEvent(QKeyEvent* e) {
+    // Escape cancels (the dialog's own).
+    if (!press_default_on_enter(e)) CWizardHost::keyPressEvent(e);
 }
 
 CWizardDlgBase* CWzdDlg_AppInit::page(Page which) {
@@ -151,6 +174,7 @@ int CWzdDlg_AppInit::navigate(QWidget* from, QWidget** target, bool back) {
     if (m_current->dialog_id == IDD_WZ_SELECT_PRINTER && !select_printer.has_default_printer)
         enable_button(IDC_NEXT, false);
     if (m_current->dialog_id == IDD_WZ_FINISH) enable_button(IDC_NEXT, false);
+    refresh_default_button();
     on_page_shown(current_index);
     return result;
 }
@@ -168,6 +192,7 @@ int CWzdDlg_AppInit::SetActivePage(int index) {
     if (index == 1) enable_button(IDC_BACK, false);
     if (index == 2 && !select_printer.has_default_printer) enable_button(IDC_NEXT, false);
     if (index == page_count() - 1) enable_button(IDC_NEXT, false);
+    refresh_default_button();
     on_page_shown(index);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "zelmark/label_setup/CWizard_page_welcome.h"
 
 class QComboBox;
+class QPushButton;
 
 namespace zelmark {
 
@@ -95,6 +96,13 @@ protected:
     // The select-label page, shown first, is built with the wizard; every other page when it is
     // first shown or its controls are first asked for.
     bool build_up_front(int index) const override;
+    // A page's own buttons take no Enter, even with the focus (Space presses them): Enter is the
+    // wizard's default button on every page.
+    void create_page_window(QWidget* page, unsigned template_id, const QRect& place) override;
+    // Enter presses the default button; Escape cancels (the dialog's own).
+    void keyPressEvent(QKeyEvent* e) override;
+    // Next and Finish shown, hidden, enabled or disabled: the default button follows.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     CWizardDlgBase* m_current = nullptr;

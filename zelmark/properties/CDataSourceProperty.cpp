@@ -813,7 +813,21 @@ void CDataSourceProperty::enter_advanced_mode() {
     load_advanced_panel();
 }
 
+void CDataSourceProperty::keep_typed(CUnitSetting_DataSource_Base* panel, int index) {
+    CDataSourceBase* s = nullptr;
+    if (index < 0 || m_working->get_at(index, &s) != 0 || !s) return;
+    const int kind = s->get_kind();
+    CDataSourceEditor* e = panel->editor(kind);
+    if (!e) return;
+    // Screen data as typed: an empty text stays empty until OK stores it.
+    if (kind == 0) s->set_value(text_of(e->value_edit));
+    else store_editor(kind, panel, s);
+}
+
 void CDataSourceProperty::on_toggle_mode() {
+    // What the shown panel's editor holds goes into its source first: the other panel shows it.
+    if (m_advanced_mode) keep_typed(m_advanced, m_advanced->list->currentRow());
+    else keep_typed(m_basic, 0);
     if (m_advanced_mode) {
         m_basic->show();
         m_advanced->hide();

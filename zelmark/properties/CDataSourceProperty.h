@@ -227,6 +227,8 @@ private:
     void enter_basic_mode();
     void enter_advanced_mode();
     int write_back(CUnitSetting_DataSource_Base* panel);
+    // The values of a panel's editor, as typed, into the working-copy source at `index`.
+    void keep_typed(CUnitSetting_DataSource_Base* panel, int index);
     void read_first_record();
     void set_total();
     CDrawBase* edited() const { return m_target; }

@@ -1,6 +1,7 @@
 #include "zelmark/widgets/CWzdDlg.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -224,6 +225,25 @@ void CWzdDlg::mouseMoveEvent(QMouseEvent* e) {
 void CWzdDlg::mouseReleaseEvent(QMouseEvent* e) {
     m_dragging = false;
     QDialog::mouseReleaseEvent(e);
+}
+
+QPushButton* CWzdDlg::default_button() const {
+    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
+        if (b && b->isEnabled() && b->isVisibleTo(this)) return b;
+    return nullptr;
+}
+
+void CWzdDlg::refresh_default_button() {
+    QPushButton* chosen = default_button();
+    for (QPushButton* b : {static_cast<QPushButton*>(next_button), static_cast<QPushButton*>(finish_button)})
+        if (b && b->isDefault() != (b == chosen)) b->setDefault(b == chosen);
+}
+
+bool CWzdDlg::press_default_on_enter(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    e->accept();
+    if (QPushButton* b = default_button()) b->click();
+    return true;
 }
 
 } // namespace zelmark

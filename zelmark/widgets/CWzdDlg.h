@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QPushButton;
 
 namespace zelmark {
@@ -86,6 +87,9 @@ public:
     QPushButton* button(int id) const;
     // The dialog's end, once it ended (0 while it runs).
     int end_result() const { return m_end; }
+    // The button Enter presses: Next while it is offered, else Finish while it is; null when
+    // neither is.
+    QPushButton* default_button() const;
 
     CMyButton* back_button = nullptr;
     CMyButton* next_button = nullptr;
@@ -100,6 +104,11 @@ public:
 
 protected:
     void end_dialog(int result);
+    // Draws the default button (default_button()) as such, the other of Next and Finish not.
+    void refresh_default_button();
+    // Enter presses the default button as a click would (nothing with neither offered); true when
+    // the key was Enter.
+    bool press_default_on_enter(QKeyEvent* e);
     void destroy_pages();
     // Whether page `index` gets its window in OnInitDialog; the others get theirs when first needed
     // (ensure_page). Every page by default.

@@ -14,7 +14,7 @@ public:
     CDataMatrixEncoder() = default;
     virtual ~CDataMatrixEncoder() = default;
 
-    // Encodes the text (UTF-8; the bytes of SymbolBytes.h: code page 936, or UTF-8 under ECI 26). columns = rows = 0:
+    // Encodes the text (UTF-8; the bytes and ECI of SymbolBytes.h). columns = rows = 0:
     // the smallest square (square = true) or rectangular (square = false) symbol that holds the text; otherwise the
     // symbol of exactly columns x rows modules. Row 0 of the matrix is the top row (the finder's solid edges are the
     // left column and the bottom row). Empty on failure.

@@ -16,6 +16,7 @@ constexpr int kPrime = 929;
 constexpr int kTextLatch = 900;
 constexpr int kByteLatch = 901;
 constexpr int kByteLatch6 = 924;
+constexpr int kByteShift = 913;
 constexpr int kPad = 900;
 constexpr int kEciCharacterSet = 927;
 
@@ -87,15 +88,26 @@ const std::vector<int>& generator(int level) {
 
 } // namespace
 
-std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
-    const auto& table = text_table();
-    std::vector<int> values;
-    values.reserve(bytes.size() * 2);
+namespace {
+
+bool in_table(const std::array<TextEntry, 128>& table, unsigned char c) { return c < 128 && table[c].mode != kNone; }
+
+// The sub-modes text compaction is in; a latch to text compaction starts in Alpha.
+struct TextState {
     SubMode mode = kAlpha; // the current sub-mode
     SubMode back = kAlpha; // the sub-mode that an alpha shift returns to
-    for (char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 128 || table[c].mode == kNone) continue;
+};
+
+// Appends the text compaction values of the bytes from `i` on, up to the first one outside the
+// table, going on from `state` (a byte shifted out between two characters leaves it as it is).
+// The index of that byte, or the size.
+std::size_t text_run(std::string_view bytes, std::size_t i, TextState& state, std::vector<int>& values) {
+    const auto& table = text_table();
+    SubMode mode = state.mode;
+    SubMode back = state.back;
+    for (; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 128 || table[c].mode == kNone) break;
         const TextEntry e = table[c];
         if (back == kLower && mode == kAlpha) mode = kLower; // end of a one-character alpha shift
         if (e.mode == mode) {
@@ -122,39 +134,94 @@ std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
             mode = kAlpha;
         }
     }
+    state = {mode, back};
+    return i;
+}
+
+// The values paired into codewords; an odd count gets a final punctuation shift.
+void pair_values(std::vector<int>& values, std::vector<int>& out) {
+    if (values.size() % 2) values.push_back(kPunctShift);
+    for (std::size_t i = 0; i < values.size(); i += 2) out.push_back(30 * values[i] + values[i + 1]);
+    values.clear();
+}
+
+// Byte compaction of the bytes (after a 901 or 924 latch): each whole group of 6 bytes as five
+// base-900 digits, most significant first, and each byte after the last group as one codeword.
+void byte_codewords(std::string_view bytes, std::vector<int>& out) {
+    std::size_t i = 0;
+    for (; i + 6 <= bytes.size(); i += 6) {
+        std::uint64_t v = 0;
+        for (std::size_t j = 0; j < 6; ++j) v = (v << 8) | static_cast<unsigned char>(bytes[i + j]);
+        int digits[5];
+        for (int d = 4; d >= 0; --d) {
+            digits[d] = static_cast<int>(v % 900);
+            v /= 900;
+        }
+        out.insert(out.end(), digits, digits + 5);
+    }
+    for (; i < bytes.size(); ++i) out.push_back(static_cast<unsigned char>(bytes[i]));
+}
+
+int byte_latch(std::size_t count) { return count % 6 == 0 ? kByteLatch6 : kByteLatch; }
+
+} // namespace
+
+std::vector<int> CPdf417Encoder::text_values(std::string_view bytes) {
+    std::vector<int> values;
+    values.reserve(bytes.size() * 2);
+    TextState state;
+    for (std::size_t i = text_run(bytes, 0, state, values); i < bytes.size();
+         i = text_run(bytes, i + 1, state, values)) {}
     return values;
 }
 
 std::vector<int> CPdf417Encoder::compact(std::string_view bytes) {
-    std::vector<int> data;
-    int latch;
-    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return is_lead_byte(static_cast<unsigned char>(c)); })) {
-        latch = bytes.size() % 6 == 0 ? kByteLatch6 : kByteLatch;
-        data.reserve(bytes.size());
-        std::size_t i = 0;
-        for (; i + 6 <= bytes.size(); i += 6) {
-            std::uint64_t v = 0;
-            for (std::size_t j = 0; j < 6; ++j) v = (v << 8) | static_cast<unsigned char>(bytes[i + j]);
-            int digits[5];
-            for (int d = 4; d >= 0; --d) {
-                digits[d] = static_cast<int>(v % 900);
-                v /= 900;
-            }
-            data.insert(data.end(), digits, digits + 5);
-        }
-        for (; i < bytes.size(); ++i) data.push_back(static_cast<unsigned char>(bytes[i]));
-    } else {
-        latch = kTextLatch;
-        std::vector<int> values = text_values(bytes);
-        if (values.size() % 2) values.push_back(kPunctShift);
-        data.reserve(values.size() / 2);
-        for (std::size_t i = 0; i < values.size(); i += 2) data.push_back(30 * values[i] + values[i + 1]);
-    }
     std::vector<int> list;
-    list.reserve(data.size() + 2);
-    list.push_back(static_cast<int>(data.size()) + 2);
-    list.push_back(latch);
-    list.insert(list.end(), data.begin(), data.end());
+    list.reserve(bytes.size() + 2);
+    list.push_back(0); // the symbol length descriptor, below
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return is_lead_byte(static_cast<unsigned char>(c)); })) {
+        list.push_back(byte_latch(bytes.size()));
+        byte_codewords(bytes, list);
+    } else {
+        // Text compaction; a byte outside its table is shifted into byte compaction (913) alone,
+        // and a run of them latched into it (901 or 924), text compaction latched again after it.
+        const auto& table = text_table();
+        auto byte_run_end = [&](std::size_t from) {
+            while (from < bytes.size() && !in_table(table, static_cast<unsigned char>(bytes[from]))) ++from;
+            return from;
+        };
+        std::vector<int> values;
+        values.reserve(bytes.size() * 2);
+        TextState state;
+        const std::size_t first_run = byte_run_end(0);
+        bool in_text = first_run < 2;
+        list.push_back(in_text ? kTextLatch : byte_latch(first_run));
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            if (in_table(table, static_cast<unsigned char>(bytes[i]))) {
+                if (!in_text) {
+                    list.push_back(kTextLatch);
+                    state = TextState{};
+                    in_text = true;
+                }
+                i = text_run(bytes, i, state, values);
+                continue;
+            }
+            const std::size_t end = byte_run_end(i);
+            pair_values(values, list);
+            if (end - i == 1 && in_text) {
+                list.push_back(kByteShift);
+                list.push_back(static_cast<unsigned char>(bytes[i]));
+            } else {
+                if (in_text) list.push_back(byte_latch(end - i));
+                byte_codewords(bytes.substr(i, end - i), list);
+                in_text = false;
+            }
+            i = end;
+        }
+        pair_values(values, list);
+    }
+    list[0] = static_cast<int>(list.size());
     return list;
 }
 

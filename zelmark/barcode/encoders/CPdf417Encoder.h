@@ -39,15 +39,17 @@ public:
     static constexpr int kMaxRows = 90;
     static constexpr int kMaxColumns = 90;
 
-    // Encodes a UTF-8 text (the bytes of SymbolBytes.h: code page 936, or UTF-8 under ECI 26, whose
-    // designator follows the length descriptor). Empty on failure, with error_text() set.
+    // Encodes a UTF-8 text (the bytes and ECI of SymbolBytes.h; the ECI's designator follows the
+    // length descriptor). Empty on failure, with error_text() set.
     std::optional<CPdf417Symbol> encode(std::string_view text, const CPdf417Settings& settings);
     const std::string& error_text() const { return error_text_; }
 
-    // The data codewords of the bytes: m + 2, the text (900) or byte (901/924) latch, m codewords.
-    // Byte compaction when a byte is a double-byte lead byte (0x81 to 0xFE), text compaction otherwise.
+    // The data codewords of the bytes: their count, the text (900) or byte (901/924) latch, the
+    // compacted bytes. Byte compaction when a byte is a double-byte lead byte (0x81 to 0xFE), text
+    // compaction otherwise, with a byte outside its table shifted into byte compaction (913) alone
+    // and a run of them latched into it (901/924), text compaction latched (900) again after it.
     static std::vector<int> compact(std::string_view bytes);
-    // The text compaction values 0 to 29 of the bytes, before pairing (no final pad).
+    // The text compaction values 0 to 29 of the bytes in its table, before pairing (no final pad).
     static std::vector<int> text_values(std::string_view bytes);
     // The automatic security level for n data codewords.
     static int automatic_level(int n);

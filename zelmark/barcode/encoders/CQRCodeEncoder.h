@@ -20,8 +20,8 @@ public:
     CQRCodeEncoder() = default;
     virtual ~CQRCodeEncoder() = default;
 
-    // The smallest QR Code symbol of the text (UTF-8; the bytes of SymbolBytes.h: code page 936, or
-    // UTF-8 under ECI 26) at the level.
+    // The smallest QR Code symbol of the text (UTF-8; the bytes and ECI of SymbolBytes.h) at the
+    // level.
     // A square matrix, row 0 at the top; empty on failure.
     std::optional<CModuleMatrix> GetQrcodeResult(std::string_view text, int level);
     // The smallest Micro QR Code symbol (M1 to M4) of the text at the level (L, M or Q).

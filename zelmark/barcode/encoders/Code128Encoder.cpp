@@ -130,7 +130,7 @@ int value_in_set(int set, unsigned char b) {
         if (b <= 95) return b - 32;
         return -1;
     }
-    if (b >= 32 && b <= 126) return b - 32;
+    if (b >= 32 && b <= 127) return b - 32; // DEL is set B's value 95
     return -1;
 }
 
@@ -238,13 +238,7 @@ void encode(int mode, std::string_view bytes, Symbol* out) {
     e.marked.clear();
     e.count = 0;
     e.pattern.clear();
-    std::string_view text = bytes;
-    std::string kept;
-    if (mode != kModeA && mode != kModeC && text.find('\x7F') != std::string_view::npos) {
-        kept = text;
-        std::erase(kept, '\x7F');
-        text = kept;
-    }
+    const std::string_view text = bytes;
     const int start = choose_start(mode, text);
     if (start == kStartA) e.marked = "A";
     else if (start == kStartB) e.marked = "B";

@@ -3,9 +3,10 @@
 // code-set modes, the modulo-103 check character and the 107 module patterns ('b' bar, 's'
 // space; eleven modules, thirteen for the stop character).
 //
-// Message bytes: a data byte is valued in the set in force; the bytes 195-206 stand for the
-// values 95-106 in sets A and B (198 SHIFT, 199 CODE C, 200 CODE B, 201 CODE A, 202 FNC1); in
-// set C digit pairs give 0-99 and 200, 201, 202 give CODE B, CODE A and FNC1.
+// Message bytes: a data byte is valued in the set in force (DEL is set B's value 95, as US is set
+// A's); the bytes 195-206 stand for the values 95-106 in sets A and B (198 SHIFT, 199 CODE C,
+// 200 CODE B, 201 CODE A, 202 FNC1); in set C digit pairs give 0-99 and 200, 201, 202 give CODE B,
+// CODE A and FNC1.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,7 @@ struct Symbol {
     // One part per value.
     LinearPattern pattern;
 };
-// The symbol of the text's bytes in a mode. DEL has no value in set B: outside the modes A and C
-// it is left out, so that what is counted, painted and checked is the same.
+// The symbol of the text's bytes in a mode.
 Symbol encode(int mode, std::string_view bytes);
 // The same into `out`, whose storage is reused.
 void encode(int mode, std::string_view bytes, Symbol* out);

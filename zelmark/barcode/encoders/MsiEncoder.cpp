@@ -32,9 +32,13 @@ int mod10(std::string_view digits) {
 }
 
 int mod11(std::string_view digits) {
+    // From the last digit backwards the weights 2 to 9, and again from 2 (NCR's weighting).
     long long sum = 0;
     int weight = 2;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) sum += static_cast<long long>(*it - '0') * weight++;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        sum += static_cast<long long>(*it - '0') * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
     return static_cast<int>((11 - sum % 11) % 11);
 }
 

@@ -15,6 +15,7 @@ inline constexpr std::string_view kStop = "bssb";
 // The twelve modules of a digit; empty for any other byte.
 std::string digit_pattern(char c);
 int mod10(std::string_view digits);
+// 0-10: the digits weighted 2 to 9 from the last one backwards, the weights repeating.
 int mod11(std::string_view digits);
 // The digits a check value is painted as: one digit, or "10" for the modulo-11 value 10.
 std::string check_digits(int value);

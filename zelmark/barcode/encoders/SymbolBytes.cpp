@@ -4,17 +4,39 @@
 
 namespace zelmark::encoders {
 
+namespace {
+
+bool is_ascii(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 SymbolBytes symbol_bytes(std::string_view text) {
     SymbolBytes out;
+    if (is_ascii(text)) {
+        out.bytes = std::string(text);
+        return out;
+    }
     bool whole = true;
     out.bytes = platform::text::utf8_to_cp936(text, &whole);
-    if (!whole && platform::text::is_valid_utf8(text)) {
+    if (!platform::text::is_valid_utf8(text)) return out;
+    if (whole && platform::text::is_gb2312(out.bytes)) {
+        out.eci = kEciGb2312;
+    } else {
         out.bytes = std::string(text);
         out.eci = kEciUtf8;
     }
     return out;
 }
 
-bool needs_utf8_eci(std::string_view text) { return symbol_bytes(text).eci == kEciUtf8; }
+bool needs_utf8_eci(std::string_view text) {
+    if (is_ascii(text)) return false;
+    bool whole = true;
+    platform::text::utf8_to_cp936(text, &whole);
+    return !whole && platform::text::is_valid_utf8(text);
+}
 
 } // namespace zelmark::encoders

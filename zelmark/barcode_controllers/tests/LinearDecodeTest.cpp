@@ -77,12 +77,16 @@ std::vector<Case> cases() {
          [] {
              return make<CCtrlBarcode_Code128, CBarcode_Code128>("Set b 42~\x7F", [](auto& o) { o.code_set_mode = 1; });
          },
-         BarcodeFormat::Code128, "Set b 42~"},
+         BarcodeFormat::Code128, "Set b 42~\x7F"},
         {"Code 128 set C",
          [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("1234567", [](auto& o) { o.code_set_mode = 2; }); },
          BarcodeFormat::Code128, "01234567"},
         {"Code 128 automatic", [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("ab1234cd\x01xy56789"); },
          BarcodeFormat::Code128, "ab1234cd\x01xy56789"},
+        // DEL is set B's value 95.
+        {"Code 128 automatic with DEL",
+         [] { return make<CCtrlBarcode_Code128, CBarcode_Code128>("12345\t67890\x1F\x7F"); }, BarcodeFormat::Code128,
+         "12345\t67890\x1F\x7F"},
         {"Code 128 automatic from set A",
          [] {
              return make<CCtrlBarcode_Code128, CBarcode_Code128>("AB\x02"
@@ -212,6 +216,10 @@ TEST(LinearDecode, MsiBarsEqualZint) {
         {"17", 1, 2, "17", 3},
         // Modulo 10 and then modulo 11 over the data and the first check digit.
         {"12345", 1, 3, "123455", 3},
+        // Modulo 11 weights 2 to 9, repeating from the ninth digit on: zint's NCR weighting.
+        {"1234567890", 1, 2, "1234567890", 5},
+        {"12345678901234", 1, 2, "1234567890123", 5},
+        {"123456789", 1, 3, "1234567897", 5},
         {"4711", 1, 3, "47118", 3},
         // E grave is "?" in code page 936, not a GB18030 form with the digits 0 and 6.
         {"12\xC3\x88"

@@ -39,17 +39,19 @@ template <class O, class C> std::string drawn_readable(C& controller, O& o) {
 } // namespace
 
 TEST(Code128Encoding, TheObjectKeepsCodeSetsCountAndWidth) {
-    // The object keeps the code sets, the count and the width of the last drawing.
+    // The object keeps the code sets, the count and the width of the last drawing (DEL is a
+    // symbol character of set B).
     CCtrlBarcode_Code128 controller;
     auto o = ctrltest::new_object<CBarcode_Code128>(controller, "ab\x7F"
                                                                 "1234cd");
     o->code_set_mode = CBarcode_Code128::kSetB;
     o->narrow_width_mm = 0.2;
     drawn_readable(controller, *o);
-    EXPECT_EQ(o->layout.code128.code_sets, "Bab1234cd");
-    EXPECT_EQ(o->layout.code128.symbol_chars, 8);
-    EXPECT_EQ(o->layout.measures.symbol_width, (8 * 11 + 35) * 2);
-    EXPECT_EQ(o->get_module_count(), 8 * 11 + 35);
+    EXPECT_EQ(o->layout.code128.code_sets, "Bab\x7F"
+                                          "1234cd");
+    EXPECT_EQ(o->layout.code128.symbol_chars, 9);
+    EXPECT_EQ(o->layout.measures.symbol_width, (9 * 11 + 35) * 2);
+    EXPECT_EQ(o->get_module_count(), 9 * 11 + 35);
 }
 
 TEST(MsiEncoding, CheckDigitsAndReadableLine) {

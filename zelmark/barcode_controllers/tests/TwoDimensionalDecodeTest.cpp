@@ -9,6 +9,7 @@
 
 #include "platform/text/Text.h"
 #include "tests/common/ControllerTestSupport.h"
+#include "tests/common/SymbolContent.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_CodePdf417.h"
 #include "zelmark/barcode_controllers/CCtrlBarcode_DataMatrix.h"
@@ -25,11 +26,11 @@ namespace {
 
 struct Read {
     bool ok = false;
-    bool eci = false;
     std::string bytes;
     std::string text;
     int orientation = 0;
     bool mirrored = false;
+    testsupport::SymbolContent content;
 };
 
 // The drawn area with a light margin round it (the readers look for a symbol from the middle).
@@ -63,7 +64,7 @@ Read read(const QImage& image, BarcodeFormat format, bool pure = false) {
     out.ok = r.isValid();
     if (!out.ok) return out;
     out.bytes.assign(r.bytes().begin(), r.bytes().end());
-    out.eci = r.hasECI();
+    out.content = testsupport::symbol_content(r);
     out.text = r.text();
     out.orientation = r.orientation();
     out.mirrored = r.isMirrored();
@@ -299,12 +300,11 @@ TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
-// Names with characters outside code page 936 are carried as UTF-8 under ECI 26 and read back
-// whole; a name wholly in code page 936 keeps its code-page-936 bytes and no ECI.
-TEST(TwoDimensionalDecode, TextsOutsideCodePage936ReadBackWhole) {
+// Texts of every character set, drawn on screen and printed at 203 dpi: each symbol says which set
+// its bytes are (ECI 29 for code-page-936 bytes of GB 2312, ECI 26 for UTF-8, none for ASCII)
+// and reads back byte for byte.
+TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
     testsupport::RecordingMessages messages;
-    const std::string names[] = {"Zo\u00eb \u00c5ngstr\u00f6m", "\u00d8resund", "Rocket \U0001F680 Launch",
-                                 "\u5317\u4eac Store", "Plain"};
     struct Kind {
         const char* what;
         std::function<Symbol(const std::string&)> make;
@@ -322,11 +322,10 @@ TEST(TwoDimensionalDecode, TextsOutsideCodePage936ReadBackWhole) {
          BarcodeFormat::PDF417},
     };
     for (const Kind& k : kinds)
-        for (const std::string& name : names) {
-            bool whole = true;
-            const std::string cp936 = platform::text::utf8_to_cp936(name, &whole);
+        for (const testsupport::CharsetRow& row : testsupport::charset_rows()) {
             for (bool print : {false, true}) {
-                Symbol s = k.make(name);
+                const std::string what = std::string(k.what) + (print ? " printed: " : " on screen: ") + row.text;
+                Symbol s = k.make(row.text);
                 Canvas canvas(1100, 1100);
                 if (print)
                     ASSERT_EQ(
@@ -334,32 +333,47 @@ TEST(TwoDimensionalDecode, TextsOutsideCodePage936ReadBackWhole) {
                         0);
                 else s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
                 const Read r = read(canvas.image, k.format);
-                ASSERT_TRUE(r.ok) << k.what << ": " << name;
-                EXPECT_EQ(s.object->layout.valid, 1) << k.what << ": " << name;
-                if (whole) {
-                    EXPECT_FALSE(r.eci) << k.what << ": " << name;
-                    EXPECT_EQ(r.bytes, cp936) << k.what << ": " << name;
-                } else {
-                    EXPECT_TRUE(r.eci) << k.what << ": " << name;
-                    EXPECT_EQ(r.text, name) << k.what << (print ? " printed" : " on screen");
-                }
+                ASSERT_TRUE(r.ok) << what;
+                EXPECT_EQ(s.object->layout.valid, 1) << what;
+                EXPECT_EQ(r.content.eci, row.eci) << what;
+                EXPECT_EQ(r.content.bytes, testsupport::charset_bytes(row)) << what;
+                EXPECT_EQ(testsupport::content_text(r.content), row.text) << what;
             }
         }
-    // MaxiCode's secondary message (mode 4).
-    for (const std::string& name : names) {
-        bool whole = true;
-        const std::string cp936 = platform::text::utf8_to_cp936(name, &whole);
+    // MaxiCode's secondary message (mode 4), which ends with EOT.
+    for (const testsupport::CharsetRow& row : testsupport::charset_rows()) {
         CCtrlBarcode_Maxi controller;
-        auto o = maxi_object(controller, MaxiCase{"4", {name}, ""}, 0);
+        auto o = maxi_object(controller, MaxiCase{"4", {row.text}, ""}, 0);
         Canvas screen(800, 800);
         controller.draw_barcode(&screen.dc, o.get(), 2.0);
-        ASSERT_EQ(o->layout.valid, 1) << name << ": " << o->layout.error_text;
+        ASSERT_EQ(o->layout.valid, 1) << row.text << ": " << o->layout.error_text;
         const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
-        ASSERT_TRUE(r.ok) << "MaxiCode: " << name;
-        EXPECT_EQ(r.eci, !whole) << "MaxiCode: " << name;
-        // The message ends with EOT.
-        if (whole) EXPECT_EQ(r.bytes, cp936 + "\x04") << "MaxiCode: " << name;
-        else EXPECT_EQ(r.text, name + "\x04") << "MaxiCode: " << name;
+        ASSERT_TRUE(r.ok) << "MaxiCode: " << row.text;
+        EXPECT_EQ(r.content.eci, row.eci) << "MaxiCode: " << row.text;
+        EXPECT_EQ(r.content.bytes, testsupport::charset_bytes(row) + "\x04") << "MaxiCode: " << row.text;
     }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
+}
+
+// A PDF417 of control characters and DEL, drawn on screen and printed at 203 dpi, reads back byte
+// for byte: a shipping message keeps its record and group separators.
+TEST(TwoDimensionalDecode, Pdf417KeepsEveryByte) {
+    testsupport::RecordingMessages messages;
+    const std::string texts[] = {std::string("[)>\x1e") + "01\x1d" + "0246290\x1d" + "840\x1d" + "01\x1d" + "56227485",
+                                 "123\x1d", "\r\r\r\r\x08\r", "ABCDEF1234567890123\x7f\x7f\x7f\x7fVWXYZ",
+                                 "\x7f\x7f\x7f\x7f\x7f"};
+    for (const std::string& text : texts)
+        for (bool print : {false, true}) {
+            Symbol s = make<CCtrlBarcode_CodePdf417, CBarcode_Pdf417>(text);
+            Canvas canvas(1100, 1100);
+            if (print)
+                ASSERT_EQ(
+                    s.controller->draw_object_print(&canvas.dc, s.object.get(), {0, 0}, 1.0, 203, nullptr, nullptr), 0);
+            else s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
+            const Read r = read(canvas.image, BarcodeFormat::PDF417);
+            ASSERT_TRUE(r.ok) << testing::PrintToString(text);
+            EXPECT_EQ(r.content.eci, -1);
+            EXPECT_EQ(r.content.bytes, text) << (print ? "printed" : "on screen");
+        }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }

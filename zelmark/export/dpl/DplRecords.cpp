@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/text/Text.h"
+
 namespace zelmark::dpl {
 
 namespace {
@@ -143,7 +145,7 @@ std::string circle_record(std::string_view row, std::string_view column, std::st
 namespace {
 
 std::string head_fields(const RecordHead& h) {
-    std::string b = data_field(h.rotation);
+    std::string b = rotation_field(h.rotation);
     // A CJK font is named by ESC: the one control byte a header holds.
     b += h.field_id == std::string_view(&ESC, 1) ? std::string(h.field_id) : data_field(h.field_id);
     b += data_field(h.c);
@@ -161,8 +163,17 @@ std::string text_record(const RecordHead& head, std::string_view prefix, std::st
 }
 
 std::string barcode_record(const RecordHead& head, std::string_view data) {
-    std::string d = data_field(data);
     const std::string_view id = head.field_id;
+    std::string d;
+    if (id == "e" || id == "E") {
+        // Code 128 carries DEL (code set B's value 95); its other control bytes are in the data in
+        // the printer's letters for them (code128_record_data), or are left out.
+        d.reserve(data.size());
+        for (char c : data)
+            if (static_cast<unsigned char>(c) >= 0x20) d += c;
+    } else {
+        d = data_field(data);
+    }
     if (id == "i" || id == "I") {
         // Codabar's start and stop characters are A to D.
         for (char& c : d)
@@ -192,6 +203,17 @@ std::string position(std::string_view text) {
         v = std::min(v * 10 + (c - '0'), 9999LL);
     }
     return four_digits(static_cast<int>(v));
+}
+
+std::string_view rotation_digit(int degrees) {
+    static constexpr std::string_view kDigits[] = {"1", "4", "3", "2"};
+    const int turned = (degrees % 360 + 360) % 360;
+    return kDigits[(turned + 45) / 90 % 4];
+}
+
+std::string rotation_field(std::string_view text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return std::string(text);
+    return std::string(rotation_digit(platform::text::to_int(text)));
 }
 
 std::string data_field(std::string_view data) {

@@ -4,10 +4,10 @@
 //
 // The fields are written as a printer takes them, whatever the caller hands in: a record's data
 // (typed text, a database field, a counter) never carries a control byte, so a line break in it
-// cannot end the record and have the rest read as commands; a row or column is four digits from 0000
-// to 9999 (a position left of or below the label's edge is written at the edge); a bar code's data
-// follows the manual's rules for its bar code ID where the symbology's own rules leave bytes the
-// printer refuses.
+// cannot end the record and have the rest read as commands; the rotation is one of "1" to "4"; a row
+// or column is four digits from 0000 to 9999 (a position left of or below the label's edge is
+// written at the edge); a bar code's data follows the manual's rules for its bar code ID where the
+// symbology's own rules leave bytes the printer refuses.
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,7 +57,7 @@ std::string circle_record(std::string_view row, std::string_view column, std::st
 
 // The header fields of a text or bar code record, as the command XML carries them.
 struct RecordHead {
-    std::string_view rotation; // "1".."4"
+    std::string_view rotation; // "1".."4"; another text is taken as degrees (rotation_field)
     std::string_view field_id; // a font ("0".."9", ESC) or a bar code ID ("e", "W1c"...)
     std::string_view c, d;     // width and height multipliers, or wide and narrow bar widths
     std::string_view eee;      // font size, or bar height
@@ -73,6 +73,13 @@ std::string barcode_record(const RecordHead& head, std::string_view data);
 // a negative value (with a sign, or the blanks that stand for negative digits) is 0000, a larger one
 // (more digits, or a leading "A".."O" for 10 to 24 thousand) 9999, an empty text 0000.
 std::string position(std::string_view text);
+// The rotation digit of an angle in degrees counter-clockwise, to the nearest quarter turn: "1" 0,
+// "4" 90, "3" 180, "2" 270 (45 turns to 90, 315 to 0; a negative angle or one beyond 360 as its
+// turn within 0 to 359).
+std::string_view rotation_digit(int degrees);
+// A rotation field as the printer takes it: "1" to "4" stay; any other text is read as degrees
+// (none as 0) and written as its rotation_digit.
+std::string rotation_field(std::string_view text);
 // `data` without its control bytes (0x00 to 0x1F and 0x7F): what stays is read as data only.
 std::string data_field(std::string_view data);
 // The part of a PDF417 option text the record carries: truncation, security level, row height

@@ -19,6 +19,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcode_Code128.h"
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_EANUPC_5digit.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
@@ -103,7 +104,8 @@ struct BothWriters : ::testing::Test {
     canvastest::Board board{env};
 };
 
-// A line break in a label's data ends no record: what follows it is printed, not obeyed.
+// A line break in a label's data ends no record: what follows it is printed, not obeyed. Code 128
+// carries the control bytes in code set A as the printer's letters for them.
 TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
     text(2600, 2600, "AB\r\nQ0099\r\nE\r\nCD");
     barcode(5, 2600, 2800, "X1\r\nQ0050\x02L\r\nY2");
@@ -114,9 +116,8 @@ TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
         // The text, and the barcode's readable line.
         EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text),
                   (std::vector<std::string>{"X1Q0050LY2", "ABQ0099ECD"}));
-        const auto bars = dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode);
-        ASSERT_EQ(bars.size(), 1u);
-        EXPECT_NE(bars[0].find("X1Q0050LY2"), std::string::npos) << bars[0];
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
+                  std::vector<std::string>{"BX1&FmjQ0050bLmjY2"});
     }
 }
 
@@ -213,8 +214,8 @@ TEST_F(BothWriters, DataMatrixOptionsAndAddOnsAreWrittenAlike) {
 
 // Latin letters that code page 936 has (e acute, u umlaut, the degree sign) and a NUL byte in a
 // label's data: both writers write the same records. Code 128 carries ASCII alone, so the letters
-// are left out of its record as the symbol on screen leaves them out; the NUL byte is left out of
-// every record and what follows it is printed.
+// are left out of its record as the symbol on screen leaves them out; the NUL byte is in it as the
+// printer's letter for NUL, as on screen, and left out of the text's record, what follows it printed.
 TEST_F(BothWriters, LatinLettersAndNulBytesAreWrittenAlike) {
     using namespace std::string_literals;
     text(2600, 2600, "Nul\0Text"s);
@@ -229,10 +230,10 @@ TEST_F(BothWriters, LatinLettersAndNulBytesAreWrittenAlike) {
         ASSERT_EQ(s->labels.size(), 1u);
         EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text), std::vector<std::string>{"NulText"})
             << (job ? "Printalk" : "in-process");
-        // Printalk names the code sets as the symbol on screen has them: set A from the start (the
-        // letters' bytes count as control bytes), set B from the first small letter.
+        // The code sets as the symbol on screen has them: set A from the start (the letters' bytes
+        // count as control bytes), set B from the first small letter, set A again for NUL.
         EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
-                  std::vector<std::string>{job ? "AN &Eber 25F" : "N ber 25F"})
+                  std::vector<std::string>{"AN &Eber&F` 25F"})
             << (job ? "Printalk" : "in-process");
     }
 }
@@ -255,6 +256,82 @@ TEST_F(BothWriters, MatrixSymbolsOfTextsOutsideCodePage936AreInTheLabelsPicture)
     EXPECT_EQ(exporttest::decode(picture.copy(40, 40, 170, 170), static_cast<int>(ZXing::BarcodeFormat::DataMatrix)),
               name);
     EXPECT_EQ(exporttest::decode(picture, static_cast<int>(ZXing::BarcodeFormat::PDF417)), name);
+}
+
+// The printer's Code 128 symbol of each writer's record, read back by ZXing: DEL (code set B's value
+// 95) and the control characters are in it, as in the symbol on screen.
+TEST_F(BothWriters, Code128RecordsCarryDelAndControlCharacters) {
+    const struct {
+        int mode;
+        std::string data, read_back;
+    } cases[] = {
+        {CBarcode_Code128::kAuto, "12345\t67890\x1F\x7F", "12345\t67890\x1F\x7F"},
+        {CBarcode_Code128::kSetB, "Set b 42~\x7F", "Set b 42~\x7F"},
+        {CBarcode_Code128::kAutoA,
+         "AB\x01"
+         "12345z\x7F",
+         "AB\x01"
+         "12345z\x7F"},
+        // Set A: NUL, ESC and US as the printer's letters; DEL is not in set A.
+        {CBarcode_Code128::kSetA,
+         std::string("LOT\0"
+                     "7\x1B\x1F\x7F",
+                     8),
+         std::string("LOT\0"
+                     "7\x1B\x1F",
+                     7)},
+    };
+    int y = 2600;
+    for (const auto& c : cases) {
+        auto* b = dynamic_cast<CBarcode_Code128*>(barcode(5, 2600, y, c.data));
+        ASSERT_TRUE(b);
+        b->code_set_mode = c.mode;
+        b->readable_hidden = 1;
+        y += 150;
+    }
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        const char* writer = s == &w.printalk_stream ? "Printalk" : "in-process";
+        const auto bars = dpltest::record_data(s->labels.at(0), dpltest::RecordKind::Barcode);
+        ASSERT_EQ(bars.size(), std::size(cases)) << writer;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            std::string why;
+            const std::string modules = dpltest::code128_modules(dpltest::code128_values(bars[i], &why));
+            ASSERT_FALSE(modules.empty()) << writer << ": " << why;
+            QImage image(static_cast<int>(modules.size() + 40) * 2, 60, QImage::Format_Grayscale8);
+            image.fill(255);
+            for (std::size_t m = 0; m < modules.size(); ++m)
+                if (modules[m] == '1')
+                    for (int r = 0; r < image.height(); ++r) {
+                        uchar* line = image.scanLine(r);
+                        line[(m + 20) * 2] = line[(m + 20) * 2 + 1] = 0;
+                    }
+            EXPECT_EQ(exporttest::decode(image, static_cast<int>(ZXing::BarcodeFormat::Code128)), cases[i].read_back)
+                << writer << ", record " << bars[i];
+        }
+    }
+}
+
+// A barcode turned by an angle that is not a quarter turn (a damaged label file): both writers
+// write its record with the rotation of the nearest quarter turn, and every record stays one the
+// printer takes.
+TEST_F(BothWriters, ABarcodeAtAnAngleBetweenQuarterTurnsGetsTheNearest) {
+    const std::pair<int, char> turns[] = {{45, '4'}, {136, '3'}, {-30, '1'}, {269, '2'}, {3590, '1'}};
+    int y = 2600;
+    std::string expected;
+    for (auto [degrees, digit] : turns) {
+        auto* b = barcode(5, 2600, y, "TURN" + std::to_string(degrees));
+        b->rotation_degrees = degrees;
+        expected += digit;
+        y += 150;
+    }
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        std::string rotations;
+        for (const dpltest::Record& r : s->labels.at(0).records)
+            if (r.kind == dpltest::RecordKind::Barcode) rotations += r.rotation;
+        EXPECT_EQ(rotations, expected) << (s == &w.printalk_stream ? "Printalk" : "in-process");
+    }
 }
 
 // A queue of the real print system without a DPL profile gets nothing from either sender; with the

@@ -79,7 +79,7 @@ TEST(CommandFile, ALabelsRecordsFollowTheManual) {
         if (r.kind == dpltest::RecordKind::Barcode) {
             EXPECT_EQ(r.field_id, "e");
             EXPECT_EQ(r.d, '2'); // two dots
-            EXPECT_EQ(r.data, "DPL128");
+            EXPECT_EQ(r.data, "BDPL128");
         }
         if (r.kind == dpltest::RecordKind::Text) {
             EXPECT_EQ(r.data, "Hello");
@@ -171,7 +171,7 @@ TEST(CommandFile, RawJobCapturedByTheCupsServer) {
     const dpltest::Stream s = dpltest::read(capture.jobs().at(0));
     EXPECT_TRUE(s.ok()) << s.error_text();
     ASSERT_EQ(s.labels.size(), 1u);
-    EXPECT_EQ(dpltest::record_data(s.labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"CUPS128"});
+    EXPECT_EQ(dpltest::record_data(s.labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"BCUPS128"});
     scan.clear_field_formats(board.view.GetDocument());
 }
 

@@ -74,7 +74,9 @@ TEST_F(Writers, BarcodePrinterNumbers) {
     auto big = make<CBarcodeFieldFormatCode128>(2540, 104.5);
     big->bar_height = 300;
     EXPECT_EQ(barcode(*big, 1, 3), "1|e|7|3|999|9999|0410|0");
-    const std::pair<int, const char*> turns[] = {{0, "1"}, {90, "4"}, {180, "3"}, {270, "2"}, {45, ""}};
+    // An angle between quarter turns (a damaged label file) gets the nearest one.
+    const std::pair<int, const char*> turns[] = {{0, "1"},  {90, "4"}, {180, "3"}, {270, "2"},
+                                                 {45, "4"}, {44, "1"}, {-90, "2"}, {200, "3"}};
     int n = 10;
     for (auto [rotation, letter] : turns) {
         auto r = make<CBarcodeFieldFormatCode128>(20, 10);

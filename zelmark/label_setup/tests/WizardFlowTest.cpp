@@ -119,6 +119,54 @@ TEST_F(WizardFixture, SheetPrinterRoadWithSeveralColumnsAndBackRetracesIt) {
     EXPECT_FALSE(w->button(CWzdDlg::IDC_BACK)->isEnabled());
 }
 
+TEST_F(WizardFixture, EnterPressesTheDefaultButtonOfEachPageAndEscapeCancels) {
+    sheet_printer();
+    // A key typed in a control of the page: its first edit, the printer page's "Document setting"
+    // (the focus it takes), else the page itself.
+    auto key = [](CWzdDlg_AppInit& w, Qt::Key k) {
+        QWidget* page = w.current_page();
+        QWidget* control = page->findChild<QLineEdit*>();
+        if (page == &w.select_printer) control = platform::resources::control<QPushButton>(page, 1086);
+        QTest::keyClick(control ? control : page, k);
+    };
+    auto w = start();
+    int document_settings = 0;
+    w->document_properties = [&](const std::string&, platform::DevMode&) {
+        ++document_settings;
+        return int(platform::IDCANCEL);
+    };
+    w->show();
+    std::vector<int> road{page(*w)};
+    for (int guard = 0; guard < 20 && w->end_result() == 0; ++guard) {
+        // Next is the default button while it is offered, then Finish.
+        QPushButton* next = w->button(CWzdDlg::IDC_NEXT);
+        QPushButton* finish = w->button(CWzdDlg::IDC_FINISH);
+        EXPECT_EQ(w->default_button(), next->isEnabled() ? next : finish) << page(*w);
+        EXPECT_EQ(next->isDefault(), next->isEnabled()) << page(*w);
+        EXPECT_EQ(finish->isDefault(), !next->isEnabled()) << page(*w);
+        key(*w, Qt::Key_Return);
+        if (w->end_result() == 0) road.push_back(page(*w));
+    }
+    EXPECT_EQ(road, (std::vector<int>{IDD_WZ_SELECT_LABEL, IDD_WZ_SELECT_PRINTER, IDD_WZ_SELECT_VOLUME,
+                                      IDD_WZ_PAPER_SIZE, IDD_WZ_LABEL_SHAPE, IDD_WZ_PAGE_MARGIN, IDD_WZ_ROWS_COLUMNS,
+                                      IDD_WZ_LABEL_SIZE, IDD_WZ_SEQUENCE, IDD_WZ_FINISH}));
+    EXPECT_EQ(w->end_result(), platform::IDOK);
+    EXPECT_EQ(w->finished, 1);
+    EXPECT_EQ(app.rows, 5);
+    EXPECT_EQ(document_settings, 0);
+    // Space presses a page's own button; Escape on a page cancels the wizard.
+    auto again = start();
+    again->document_properties = w->document_properties;
+    again->show();
+    key(*again, Qt::Key_Return);
+    ASSERT_EQ(page(*again), IDD_WZ_SELECT_PRINTER);
+    QTest::keyClick(platform::resources::control<QPushButton>(&again->select_printer, 1086), Qt::Key_Space);
+    EXPECT_EQ(document_settings, 1);
+    QTest::keyClick(again->select_printer.printer_list(), Qt::Key_Escape);
+    EXPECT_EQ(again->end_result(), platform::IDCANCEL);
+    EXPECT_EQ(again->finished, 0);
+}
+
 TEST_F(WizardFixture, SheetPrinterFinishGivesTheTwoByFiveA4Layout) {
     sheet_printer();
     auto w = start();

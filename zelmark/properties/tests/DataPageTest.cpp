@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -173,6 +174,42 @@ TEST_F(DataPageTest, AdvancedModeInsertsDeletesAndMovesSubstrings) {
     CDataSourceBase* first = nullptr;
     t->data_sources.get_at(0, &first);
     EXPECT_EQ(first->get_text(), "C");
+}
+
+TEST_F(DataPageTest, TextTypedInOneModeIsShownInTheOther) {
+    CDrawBase* t = text(2700, "T1");
+    board.select({t});
+    board.properties(t, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource);
+        QLineEdit* basic = page->basic_panel()->editor(0)->value_edit;
+        auto* adv = page->advanced_panel();
+        QLineEdit* advanced = adv->editor(0)->value_edit;
+        auto toggle = [&] { QTest::mouseClick(page->mode_button(), Qt::LeftButton); };
+        // Typed, then "<<Advance": the substring, its editor and the total show it.
+        type_text(basic, "Typed in basic");
+        toggle();
+        ASSERT_TRUE(page->advanced_mode());
+        EXPECT_EQ(pagectl::text_of(advanced), "Typed in basic");
+        ASSERT_EQ(adv->list->count(), 1);
+        EXPECT_EQ(adv->list->item(0)->text().toStdString(), "Typed in basic");
+        EXPECT_EQ(pagectl::text_of(adv->total), "Typed in basic");
+        // And back with "Basic>>".
+        type_text(advanced, "Typed in advanced");
+        toggle();
+        ASSERT_FALSE(page->advanced_mode());
+        EXPECT_EQ(pagectl::text_of(basic), "Typed in advanced");
+        // An emptied text stays empty across; only OK makes it "<Empty>".
+        type_text(basic, "");
+        toggle();
+        EXPECT_EQ(pagectl::text_of(advanced), "");
+        toggle();
+        type_text(basic, "Kept");
+        toggle();
+        toggle();
+        EXPECT_EQ(pagectl::text_of(basic), "Kept");
+        sheet.OnOK();
+    });
+    EXPECT_EQ(t->data_sources.get_text(), "Kept");
 }
 
 TEST_F(DataPageTest, LabelObjectCandidatesLeaveOutFollowersDeletedObjectsAndEndOnCycles) {

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
@@ -308,15 +309,21 @@ TEST(CToolbarExtend, CaptionTranslated) {
     zelfeed::CLanguage::m_tzFileName[0] = 0;
     zelfeed::CLanguage::Destroy();
     zelfeed::CLanguage::Initialize(nullptr, 30058);
-    // The band is painted in the caption pattern with the text in white.
+    // The band is painted in the caption pattern with the text in white. The text is smoothed,
+    // so its strokes are white at their cores only: the face is named (DejaVu Sans, not the
+    // desktop's sans face) and a stroke counts as white from 0xF0 in every channel, which the
+    // blue band and its smoothed edges never reach.
+    bar.setFont(QFont("DejaVu Sans"));
     bar.resize(200, 120);
     const QImage shot = bar.grab().toImage();
     EXPECT_EQ(shot.pixel(1, 100), shell_bitmap(IDB_QUICKMENU_CAPTION).pixel(1, 100 % 8));
-    bool white = false;
-    for (int y = 8; y < 60 && !white; ++y)
-        for (int x = 2; x < CToolbarExtend::kCaptionWidth && !white; ++x)
-            white = shot.pixel(x, y) == qRgb(255, 255, 255);
-    EXPECT_TRUE(white);
+    int white = 0;
+    for (int y = 8; y < 60; ++y)
+        for (int x = 2; x < CToolbarExtend::kCaptionWidth; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            white += qRed(c) >= 0xF0 && qGreen(c) >= 0xF0 && qBlue(c) >= 0xF0;
+        }
+    EXPECT_GE(white, 4);
 }
 
 namespace {

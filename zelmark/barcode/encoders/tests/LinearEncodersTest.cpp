@@ -118,6 +118,15 @@ TEST(LinearEncoders, SymbolsEqualZint) {
         {"MSI modulo 10 twice", modules(msi::encode("902", true, 1).pattern), kMsi, "902", 2},
         {"MSI modulo 11 of 10", modules(msi::encode("6", true, 2).pattern), kMsi, "6", 3},
         {"MSI modulo 10 then 11", modules(msi::encode("12345", true, 3).pattern), kMsi, "123455", 3},
+        // Modulo 11 with the weights 2 to 9 repeating, zint's NCR weighting (--vers=5), which
+        // up to 8 digits is also the weighting of growing weights.
+        {"MSI modulo 11 of 7 digits", modules(msi::encode("7654321", true, 2).pattern), kMsi, "7654321", 5},
+        {"MSI modulo 11 of 8 digits", modules(msi::encode("12345678", true, 2).pattern), kMsi, "12345678", 5},
+        {"MSI modulo 11 of 10 digits", modules(msi::encode("1234567890", true, 2).pattern), kMsi, "1234567890", 5},
+        {"MSI modulo 11 of 13 digits", modules(msi::encode("9876543210987", true, 2).pattern), kMsi, "9876543210987",
+         5},
+        {"MSI modulo 10 then 11 of 12 digits", modules(msi::encode("123456789012", true, 3).pattern), kMsi,
+         "1234567890128", 5},
         {"MSI without check", modules(msi::encode("4711", false, 0).pattern), kMsi, "4711"},
         {"Telepen", modules(telepen::encode("Telepen 1", true, true).pattern), kTelepen, "Telepen 1"},
         {"Telepen apostrophe", modules(telepen::encode("O'Neil's", true, true).pattern), kTelepen, "O'Neil's"},
@@ -157,6 +166,12 @@ TEST(LinearEncoders, SymbolsReadBack) {
          "12345z"},
         {"Code 128 set C", modules(code128::encode(code128::kModeC, "0123456789").pattern), BarcodeFormat::Code128,
          "0123456789"},
+        {"Code 128 DEL automatic", modules(code128::encode(code128::kAuto, "12345\t67890\x1F\x7F").pattern),
+         BarcodeFormat::Code128, "12345\t67890\x1F\x7F"},
+        {"Code 128 DEL set B", modules(code128::encode(code128::kModeB, "~\x7F\x7F}").pattern), BarcodeFormat::Code128,
+         "~\x7F\x7F}"},
+        {"Code 128 DEL from set A", modules(code128::encode(code128::kAutoFromA, "US\x1F DEL\x7F").pattern),
+         BarcodeFormat::Code128, "US\x1F DEL\x7F"},
         {"Interleaved 2 of 5", modules(i2of5::encode("00123456"), 3), BarcodeFormat::ITF, "00123456"},
         {"Codabar", modules(codabar::encode("a40156b"), 3), BarcodeFormat::Codabar, "40156"},
         {"EAN-8", modules(eanupc::ean8("9638507", eanupc::ean8_check("9638507", 0))), BarcodeFormat::EAN8, "96385074"},
@@ -253,12 +268,15 @@ TEST(LinearEncoders, Code128StartCodeChangesAndCheck) {
         {4, "abc", "Babc", 3},
         {0, "AB\t", "AAB\t", 3},
         {2, "1234", "C1234", 2},
-        // DEL has no value in set B: it is not counted, painted or weighted.
+        // DEL is set B's value 95; set A reaches it by SHIFT.
         {1,
          "ab\x7F"
          "c",
-         "Babc", 3},
-        {3, "x\x7F", "Bx", 1},
+         "Bab\x7F"
+         "c",
+         4},
+        {3, "x\x7F", "Bx\x7F", 2},
+        {3, "AB\x01\x7F", "AAB\x01&E\x7F", 5},
         // A byte outside 0-127 is left out by the automatic modes.
         {3,
          "A\xB0\xA1"
@@ -275,6 +293,7 @@ TEST(LinearEncoders, Code128StartCodeChangesAndCheck) {
         EXPECT_EQ(e.pattern.size(), e.values.size()) << c.text;
     }
     EXPECT_EQ(code128::encode(3, "12345678").values, (std::vector<int>{105, 12, 34, 56, 78, 47, 106}));
+    EXPECT_EQ(code128::encode(1, "\x7F").values, (std::vector<int>{104, 95, (104 + 95) % 103, 106}));
     // The check weights a shifted character in the set it is painted in.
     EXPECT_EQ(code128::encode(3, "ab\x01"
                                  "c")
@@ -316,8 +335,9 @@ TEST(LinearEncoders, Code93PairsAndChecks) {
 TEST(LinearEncoders, MsiTelepenInterleavedAndCodabarTables) {
     EXPECT_EQ(msi::mod10("1234"), 4);
     EXPECT_EQ(msi::mod11("1234"), 3);
-    // The modulo-11 weights do not repeat: the ninth digit from the end weighs 10.
-    EXPECT_EQ(msi::mod11("100000000"), 1);
+    // The modulo-11 weights run 2 to 9 and start again: the ninth digit from the end weighs 2.
+    EXPECT_EQ(msi::mod11("100000000"), 9);
+    EXPECT_EQ(msi::mod11("1234567890"), 0);
     EXPECT_EQ(msi::mod11("6"), 10);
     EXPECT_EQ(msi::digit_pattern('9'), "bbsbssbssbbs");
     EXPECT_EQ(msi::digit_pattern('x'), "");

@@ -3,6 +3,7 @@
 #include "zelmark/barcode/encoders/CQRCodeEncoder.h"
 #include "zelmark/barcode/encoders/QrMaskChoice.h"
 #include "zelmark/barcode/encoders/QrencodeInternals.h"
+#include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include "SymbolRender.h"
 
@@ -98,12 +99,25 @@ TEST(QRCodeEncoder, SymbolsAreLibqrencodesWholeChoice) {
         const std::vector<std::string>& alphabet = alphabets[a];
         std::string text;
         for (int i = 0; i < length; ++i) text += alphabet[random(alphabet.size())];
-        const std::string bytes = platform::text::utf8_to_cp936(text);
+        const zelmark::encoders::SymbolBytes data = zelmark::encoders::symbol_bytes(text);
+        const std::string& bytes = data.bytes;
         const bool nul = bytes.find('\0') != std::string::npos;
-        QRcode* theirs =
-            nul ? QRcode_encodeData(static_cast<int>(bytes.size()),
-                                    reinterpret_cast<const unsigned char*>(bytes.data()), 0, library_levels[l])
-                : QRcode_encodeString(bytes.c_str(), 0, library_levels[l], QR_MODE_8, 1);
+        QRcode* theirs = nullptr;
+        if (data.eci != zelmark::encoders::kEciNone) {
+            // The ECI designator, then the bytes as QRcode_encodeString splits them.
+            QRinput* input = QRinput_new2(0, library_levels[l]);
+            ASSERT_EQ(QRinput_appendECIheader(input, static_cast<unsigned>(data.eci)), 0);
+            ASSERT_EQ(nul ? QRinput_append(input, QR_MODE_8, static_cast<int>(bytes.size()),
+                                           reinterpret_cast<const unsigned char*>(bytes.data()))
+                          : Split_splitStringToQRinput(bytes.c_str(), input, QR_MODE_8, 1),
+                      0);
+            theirs = QRcode_encodeInput(input);
+            QRinput_free(input);
+        } else {
+            theirs = nul ? QRcode_encodeData(static_cast<int>(bytes.size()),
+                                             reinterpret_cast<const unsigned char*>(bytes.data()), 0, library_levels[l])
+                         : QRcode_encodeString(bytes.c_str(), 0, library_levels[l], QR_MODE_8, 1);
+        }
         CQRCodeEncoder enc;
         const auto ours = enc.GetQrcodeResult(text, levels[l]);
         ASSERT_EQ(ours.has_value(), theirs != nullptr) << length << " " << enc.error_text();

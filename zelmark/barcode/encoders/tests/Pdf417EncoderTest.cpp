@@ -33,9 +33,25 @@ TEST(Pdf417Compaction, CodewordsOfTheEdgeCases) {
         {"aBc", {5, 900, 810, 811, 89}},  // values 27 0 27 1 2 29: alpha shift, then Lower again
         {"A1b", {5, 900, 28, 57, 59}},    // 0 28 1 27 1 29: mixed latch, lower latch
         {"1A!", {5, 900, 841, 840, 880}}, // 28 1 28 0 29 10: alpha latch from Mixed, punctuation shift
+        // A byte outside the text table: shifted alone (913), a pad value before the shift when
+        // the values are odd; the sub-mode stays after it (Lower for "b").
         {"\x01"
          "A\x7f",
-         {3, 900, 29}},                                // characters outside the table are dropped
+         {7, 900, 913, 1, 29, 913, 127}},
+        {"123\x1d", {6, 900, 841, 63, 913, 29}},
+        {"a\x7f"
+         "b",
+         {6, 900, 810, 913, 127, 59}},
+        // A run of them latched into byte compaction (901, 924 for a multiple of 6), text latched
+        // again after it in Alpha.
+        {"ABC\x1e\x1d"
+         "DEF",
+         {10, 900, 1, 89, 901, 30, 29, 900, 94, 179}},
+        {"a\x1e\x1d"
+         "b",
+         {8, 900, 810, 901, 30, 29, 900, 811}},
+        {"\x7f\x7f\x7f\x7f\x7f", {7, 901, 127, 127, 127, 127, 127}},
+        {std::string(6, '\x7f'), {7, 924, 213, 598, 413, 118, 87}},
         {"中文字", {7, 924, 359, 894, 845, 109, 338}}, // D6D0CEC4D7D6 in base 900
         {"中文字A", {8, 901, 359, 894, 845, 109, 338, 65}},
     };
@@ -205,4 +221,48 @@ TEST(Pdf417Decode, ZXingReadsTheRenderedSymbols) {
                   c.name == std::string("bytes"))
             << c.name;
     }
+}
+
+// Every byte of the text reads back: control characters and DEL, which text compaction has no
+// value for, go into byte compaction (shifted alone, latched in a run) and the text goes on in
+// the sub-mode it was in.
+TEST(Pdf417Decode, EveryByteReadsBack) {
+    std::string all_ascii;
+    for (int c = 0; c < 128; ++c) all_ascii += static_cast<char>(c);
+    const std::string texts[] = {
+        std::string("[)>\x1e") + "01\x1d" + "0246290\x1d" + "840\x1d" + "01\x1d" + "56227485",
+        "123\x1d",
+        "\r\r\r\r\x08\r",
+        "1\x7f",
+        std::string("ABCD\x7f") + "FGH",
+        "ABCDEF1234567890123\x7f\x7f\x7f\x7fVWXYZ",
+        "\x7f\x7f\x7f\x7f\x7f",
+        std::string(6, '\x7f'),
+        std::string("a\x01\x02\x03\x04\x05\x06") + "b",
+        std::string("A\x01\x02\x03\x04\x05\x06\x07") + "B",
+        std::string("ab\x1f") + "cd aBc\x1f" + "d 12\x1f" + "34 a;\x1f;b",
+        std::string("x\0y\0", 4),
+        all_ascii,
+        all_ascii + all_ascii,
+    };
+    for (const std::string& text : texts) {
+        for (const CPdf417Settings& settings : {CPdf417Settings{}, fixed(3, 4, true)}) {
+            CPdf417Encoder enc;
+            auto s = enc.encode(text, settings);
+            ASSERT_TRUE(s) << testing::PrintToString(text) << ": " << enc.error_text();
+            const testrender::Decoded d =
+                testrender::decode(testrender::render_matrix(s->matrix, 2, 3, 2), ZXing::BarcodeFormat::PDF417);
+            ASSERT_TRUE(d.ok) << testing::PrintToString(text);
+            EXPECT_EQ(d.content.eci, -1) << testing::PrintToString(text);
+            EXPECT_EQ(d.content.bytes, text);
+        }
+    }
+    // In a text of double-byte characters every byte is byte-compacted already: DEL among them.
+    CPdf417Encoder enc;
+    auto s = enc.encode("\u4e2d\u6587\x7f\x1d", CPdf417Settings{});
+    ASSERT_TRUE(s);
+    const testrender::Decoded d =
+        testrender::decode(testrender::render_matrix(s->matrix, 2, 3, 2), ZXing::BarcodeFormat::PDF417);
+    EXPECT_EQ(d.content.eci, 29);
+    EXPECT_EQ(d.content.bytes, "\xd6\xd0\xce\xc4\x7f\x1d");
 }

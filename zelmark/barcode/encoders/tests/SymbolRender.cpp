@@ -52,6 +52,7 @@ Decoded decode(const QImage& image, ZXing::BarcodeFormat format, bool pure) {
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     Decoded d;
     d.ok = r.isValid();
+    d.content = testsupport::symbol_content(r);
     if (!d.ok) return d;
     d.text = r.text();
     d.bytes.assign(r.bytes().begin(), r.bytes().end());

@@ -1,5 +1,6 @@
 #pragma once
 // Test-side rendering of encoder output into images, and decoding them with ZXing.
+#include "tests/common/SymbolContent.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
@@ -25,6 +26,7 @@ struct Decoded {
     std::string ec_level;
     bool mirrored = false;
     int orientation = 0;
+    testsupport::SymbolContent content; // the bytes and their ECI
 };
 
 Decoded decode(const QImage& image, ZXing::BarcodeFormat format, bool pure = false);
