@@ -83,7 +83,7 @@ inline void fill(zelmark::CZelmarkDoc& doc, int objects) {
             b->id = doc.barcode_array.get_next_id();
             b->name = "Barcode" + std::to_string(i);
             b->reference_scale = 1.0;
-            b->origin_x = x, b->origin_y = y;
+            b->layout.origin = platform::CPoint(x, y);
             b->data_sources.set_value_at(0, type == symbology::kEAN13 ? "590123412345" : std::to_string(100000 + i));
             if (auto* qr = dynamic_cast<CBarcode_QrCode*>(b)) qr->encode(qr->error_level);
             if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b))

@@ -63,8 +63,8 @@ const std::vector<Family>& families() {
         {"PDF417", symbology::kPdf417, "Zelmark prints labels: PDF417 of 60 characters, level three.",
          [](CBarcodeBase& o) {
              auto& p = static_cast<CBarcode_Pdf417&>(o);
-             p.auto_columns = 0, p.columns = 5;
-             p.auto_level = 0, p.security_level = 3;
+             p.auto_columns = 0, p.columns() = 5;
+             p.auto_level = 0, p.security_level() = 3;
              p.row_height = 4.0; // rows of three pixels, as zint's
          },
          BARCODE_PDF417,
@@ -227,8 +227,8 @@ std::string four_state_bars(const QImage& img) {
 // The dark modules of our last MaxiCode encoding and of zint's symbol, as "row,column" lines.
 std::string maxi_modules(const CBarcode_MaxiCode& o) {
     std::string out;
-    for (int i = 0; i + 1 < o.point_count; ++i) {
-        const int r = (o.ys[i] - 1) / 9, c = (o.xs[i] - 5 * (r % 2)) / 10;
+    for (int i = 0; i + 1 < o.layout.maxi.point_count; ++i) {
+        const int r = (o.layout.maxi.ys[i] - 1) / 9, c = (o.layout.maxi.xs[i] - 5 * (r % 2)) / 10;
         out += std::to_string(r) + "," + std::to_string(c) + "\n";
     }
     return out;
@@ -259,10 +259,10 @@ bool same_symbols(std::string* why) {
             const QImage mine = t.picture();
             if (f.type == symbology::kMaxiCode) {
                 const auto& o = static_cast<const CBarcode_MaxiCode&>(*ours.object);
-                if (o.valid != 1 || maxi_modules(o).empty() || maxi_modules(o) != maxi_modules(z)) {
-                    *why += std::string(f.name) + ": " + std::to_string(o.point_count) + " points, valid " +
-                            std::to_string(o.valid) + ", " + o.error_text + "; zint " + std::to_string(z->rows) +
-                            " rows: " + z->errtxt + "\n";
+                if (o.layout.valid != 1 || maxi_modules(o).empty() || maxi_modules(o) != maxi_modules(z)) {
+                    *why += std::string(f.name) + ": " + std::to_string(o.layout.maxi.point_count) + " points, valid " +
+                            std::to_string(o.layout.valid) + ", " + o.layout.error_text + "; zint " +
+                            std::to_string(z->rows) + " rows: " + z->errtxt + "\n";
                     ok = false;
                 }
                 continue;

@@ -33,7 +33,7 @@ void draw_repeatedly(benchmark::State& state, const std::string& text, int size,
         controller.draw_barcode(&dc, &symbol, 1.0);
         benchmark::DoNotOptimize(image.constBits());
     }
-    if (symbol.valid != valid) state.SkipWithError("the symbol was not encoded as expected");
+    if (symbol.layout.valid != valid) state.SkipWithError("the symbol was not encoded as expected");
     dc.DeleteDC(); // ends the painting: every pixel is in the image
     // A symbol (or the invalid mark) is drawn: dark pixels, and light ones among them.
     long dark = 0;

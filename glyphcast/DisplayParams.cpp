@@ -118,23 +118,23 @@ int SetDisplayParams(zelmark::CCtrlBarcodeBase& ctrl, CBarcodeBase* object, plat
         o.set_reference_scale(kDotZoom);
         o.rotation_degrees = angle;
         o.ratio = ratio;
-        o.data_text = o.encodable_text = t.print_data;
-        o.origin_x = units::trunc(x);
-        o.origin_y = units::trunc(y);
+        o.layout.data_text = o.layout.encodable_text = t.print_data;
+        o.layout.origin.x = units::trunc(x);
+        o.layout.origin.y = units::trunc(y);
         o.deleted = 0;
         o.selected = 0;
         // Dots in the millimetre fields (see kDotZoom).
         o.narrow_width_mm = narrow;
-        o.narrow_width = narrow;
-        o.wide_width = wide;
+        o.layout.measures.narrow_width = narrow;
+        o.layout.measures.wide_width = wide;
         o.bar_height_mm = dots(height);
-        o.bar_height = units::trunc(o.bar_height_mm);
+        o.layout.measures.bar_height = units::trunc(o.bar_height_mm);
         o.readable_h_offset_mm = units::dots_of_mm(h_mm, dpi);
         o.readable_v_offset_mm = units::dots_of_mm(v_mm, dpi);
-        o.readable_h_offset = units::trunc(o.readable_h_offset_mm);
-        o.readable_v_offset = units::trunc(o.readable_v_offset_mm);
+        o.layout.measures.readable_h_offset = units::trunc(o.readable_h_offset_mm);
+        o.layout.measures.readable_v_offset = units::trunc(o.readable_v_offset_mm);
         o.guard_extension_mm = units::dots_of_mm(o.guard_extension_mm, dpi);
-        o.guard_extension = units::trunc(o.guard_extension_mm);
+        o.layout.measures.guard_extension = units::trunc(o.guard_extension_mm);
 
         // A record without readable keys (the command XML of a barcode whose readable line is
         // hidden has none) draws no readable line; any position shows it.
@@ -238,8 +238,8 @@ void datamatrix_options(CBarcodeBase* object, const std::string& s) {
             o.shape = D::kAutoRectangle;
         } else {
             o.shape = D::kFixed;
-            o.fixed_columns = o.columns = number(tail.substr(0, 3));
-            o.fixed_rows = o.rows = number(tail.size() > 3 ? tail.substr(3) : std::string());
+            o.layout.fixed_columns = o.layout.columns = number(tail.substr(0, 3));
+            o.layout.fixed_rows = o.layout.rows = number(tail.size() > 3 ? tail.substr(3) : std::string());
         }
     });
 }

@@ -65,7 +65,7 @@ void reset_options(CBarcodeBase& o, const CBarcodeBase& d, int id) {
     o.readable_align = d.readable_align;
     o.readable_template = d.readable_template;
     o.guard_extension_mm = d.guard_extension_mm;
-    o.guard_extension = d.guard_extension;
+    o.layout.measures.guard_extension = d.layout.measures.guard_extension;
     o.start_char = d.start_char;
     o.stop_char = d.stop_char;
     auto both = [&](auto* type) {
@@ -101,8 +101,8 @@ void reset_options(CBarcodeBase& o, const CBarcodeBase& d, int id) {
     }
     case kIdDataMatrix: {
         auto [c, f] = both(static_cast<zelmark::CBarcode_DataMatrix*>(nullptr));
-        c.fixed_columns = f.fixed_columns, c.fixed_rows = f.fixed_rows;
-        c.columns = f.columns, c.rows = f.rows;
+        c.layout.fixed_columns = f.layout.fixed_columns, c.layout.fixed_rows = f.layout.fixed_rows;
+        c.layout.columns = f.layout.columns, c.layout.rows = f.layout.rows;
         break;
     }
     default: break;
@@ -167,7 +167,7 @@ Prepared prepare(const std::string& key, platform::CDC* dc, int dpi, int label_h
 int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o, double scale, int dpi, int id,
                       std::vector<platform::CRect>* bars) {
     const bool ok = CGlobal::guard(0x3D2, [&] {
-        const int keep_x = o.origin_x, keep_y = o.origin_y, keep_selected = o.selected;
+        const int keep_x = o.layout.origin.x, keep_y = o.layout.origin.y, keep_selected = o.selected;
         const double keep_zoom = o.reference_scale, keep_height = o.bar_height_mm, keep_width = o.narrow_width_mm;
         if (id == kIdMaxiCode) {
             scale = dpi / 254.0;
@@ -180,7 +180,7 @@ int draw_object_print(platform::CDC* dc, CCtrlBarcodeBase& ctrl, CBarcodeBase& o
             int x, y, selected;
             double zoom, height, width;
             ~Restore() {
-                o.origin_x = x, o.origin_y = y, o.selected = selected;
+                o.layout.origin.x = x, o.layout.origin.y = y, o.selected = selected;
                 o.reference_scale = zoom, o.bar_height_mm = height, o.narrow_width_mm = width;
             }
         } restore{o, keep_x, keep_y, keep_selected, keep_zoom, keep_height, keep_width};
@@ -276,7 +276,8 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
     const int align = o.readable_align >= 0 && o.readable_align <= 2 ? o.readable_align : 0;
     zelmark::CHandleLayout l{};
     o.layout_at_handle(kHandles[position][align], kDotZoom, &l, 0);
-    const int x = l.text.x, y = l.text.y, w = o.text_width, h = o.text_height, d = o.font_descent;
+    const int x = l.text.x, y = l.text.y, w = o.layout.measures.text_width, h = o.layout.measures.text_height,
+              d = o.layout.measures.font_descent;
     const int along = align == CBarcodeBase::kAlignLeft ? 0 : align == CBarcodeBase::kAlignCentre ? w / 2 : w;
     const int across = position == 1 ? h - d : 0;
     platform::CPoint start(x, y);
@@ -287,7 +288,7 @@ std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_si
     default: start = platform::CPoint(x - along, y - across); break;
     }
 
-    const float a = static_cast<float>(o.font_ascent);
+    const float a = static_cast<float>(o.layout.measures.font_ascent);
     const float hd = static_cast<float>(units::mm_to_dots(label_size.cy, dpi));
     const float px = static_cast<float>(start.x), py = static_cast<float>(start.y);
     float column = px, row = hd - py;

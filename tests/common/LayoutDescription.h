@@ -20,10 +20,9 @@ inline std::string describe_layout(const zelmark::CBarcodeLayout& l) {
         << m.bar_height << " narrow " << m.narrow_width << " wide " << m.wide_width << " readable "
         << m.readable_h_offset << ',' << m.readable_v_offset << " text " << m.text_width << 'x' << m.text_height
         << " font " << m.font_height << ',' << m.font_ascent << ',' << m.font_descent << ',' << m.font_internal_leading
-        << ',' << m.font_external_leading << " guard " << m.guard_extension << " centre " << m.rotation_center.x << ','
-        << m.rotation_center.y << " extra " << m.extra[0] << ',' << m.extra[1] << " code128 " << l.code128.code_sets
-        << ' ' << l.code128.symbol_chars << " modules " << l.columns << 'x' << l.rows << '/' << l.matrix.columns()
-        << 'x' << l.matrix.rows() << " dark";
+        << ',' << m.font_external_leading << " guard " << m.guard_extension << " extra " << m.extra[0] << ','
+        << m.extra[1] << " code128 " << l.code128.code_sets << ' ' << l.code128.symbol_chars << " modules " << l.columns
+        << 'x' << l.rows << '/' << l.matrix.columns() << 'x' << l.matrix.rows() << " dark";
     for (int r = 0; r < l.matrix.rows(); ++r)
         for (int c = 0; c < l.matrix.columns(); ++c) out << int(l.matrix.at(r, c));
     out << " corners";

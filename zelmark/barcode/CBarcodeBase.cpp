@@ -34,22 +34,20 @@ void CBarcodeBase::Serialize(CArchive& ar) {
     // The slot of the device context: a value that means nothing outside the running program.
     std::uint32_t dc_slot = 0;
     CBarcodeMeasures m = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
-    platform::CPoint origin =
-        ar.IsStoring() && member_ && member_off_scale_ ? stored_origin_ : platform::CPoint(origin_x, origin_y);
+    platform::CPoint origin = ar.IsStoring() && member_ && member_off_scale_ ? stored_origin_ : layout.origin;
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcodeBase), record_version), readable_font,
-              platform::stored_only(dc_slot), data_text, encodable_text, bar_height_mm, m.bar_height, narrow_width_mm,
-              m.narrow_width, m.symbol_width, origin.x, origin.y, type_index, m.wide_width, ratio, readable_hidden,
-              readable_position, readable_align, readable_template, readable_h_offset_mm, m.readable_h_offset,
-              start_char, stop_char, readable_v_offset_mm, m.readable_v_offset, mark_offsets.left, mark_offsets.top,
-              mark_offsets.right, mark_offsets.bottom, m.text_height, m.text_width, template_on, m.font_descent,
-              m.font_ascent, platform::as<std::uint32_t>(m.font_internal_leading),
+              platform::stored_only(dc_slot), layout.data_text, layout.encodable_text, bar_height_mm, m.bar_height,
+              narrow_width_mm, m.narrow_width, m.symbol_width, origin.x, origin.y, type_index, m.wide_width, ratio,
+              readable_hidden, readable_position, readable_align, readable_template, readable_h_offset_mm,
+              m.readable_h_offset, start_char, stop_char, readable_v_offset_mm, m.readable_v_offset, mark_offsets.left,
+              mark_offsets.top, mark_offsets.right, mark_offsets.bottom, m.text_height, m.text_width, template_on,
+              m.font_descent, m.font_ascent, platform::as<std::uint32_t>(m.font_internal_leading),
               platform::as<std::uint32_t>(m.font_external_leading), platform::as<std::uint32_t>(m.font_height),
-              saved_origin.x, saved_origin.y, saved_rotation, m.guard_extension, guard_extension_mm, valid,
+              saved_origin.x, saved_origin.y, saved_rotation, m.guard_extension, guard_extension_mm, layout.valid,
               readable_option2, readable_option1, min_module_width_mm, max_module_multiple);
     if (ar.IsLoading()) {
-        origin_x = origin.x, origin_y = origin.y;
-        m.rotation_center = rotation_center;
-        set_measures(m);
+        layout.origin = origin;
+        layout.measures = m;
         layout_zoom_ = 0.0;
     }
     // The symbology index chooses the controller: a damaged index is a damaged file.
@@ -62,26 +60,28 @@ void CBarcodeBase::Serialize(CArchive& ar) {
 void CBarcodeBase::check_loaded_barcode(const CArchive& ar) const {
     using namespace limits;
     // Places at the reference scale, and lengths in object units.
-    const double places[] = {double(origin_x), double(origin_y), double(saved_origin.x), double(saved_origin.y)};
+    const double places[] = {double(layout.origin.x), double(layout.origin.y), double(saved_origin.x),
+                             double(saved_origin.y)};
     for (double v : places) check_coordinate(ar, v, reference_scale);
-    const double lengths[] = {double(bar_height),
-                              narrow_width,
-                              double(symbol_width),
-                              wide_width,
-                              double(readable_h_offset),
-                              double(readable_v_offset),
+    const CBarcodeMeasures& m = layout.measures;
+    const double lengths[] = {double(m.bar_height),
+                              m.narrow_width,
+                              double(m.symbol_width),
+                              m.wide_width,
+                              double(m.readable_h_offset),
+                              double(m.readable_v_offset),
                               double(mark_offsets.left),
                               double(mark_offsets.top),
                               double(mark_offsets.right),
                               double(mark_offsets.bottom),
-                              double(text_height),
-                              double(text_width),
-                              double(font_descent),
-                              double(font_ascent),
-                              double(font_internal_leading),
-                              double(font_external_leading),
-                              double(font_height),
-                              guard_extension};
+                              double(m.text_height),
+                              double(m.text_width),
+                              double(m.font_descent),
+                              double(m.font_ascent),
+                              double(m.font_internal_leading),
+                              double(m.font_external_leading),
+                              double(m.font_height),
+                              m.guard_extension};
     for (double v : lengths) check_length(ar, v, reference_scale);
     const double millimetres[] = {bar_height_mm,        narrow_width_mm,    readable_h_offset_mm,
                                   readable_v_offset_mm, guard_extension_mm, min_module_width_mm};
@@ -91,43 +91,20 @@ void CBarcodeBase::check_loaded_barcode(const CArchive& ar) const {
     check(ar, max_module_multiple, 0, 1000);
 }
 
-CBarcodeMeasures CBarcodeBase::measures() const {
-    CBarcodeMeasures m{bar_height,        narrow_width,      symbol_width,          wide_width,
-                       readable_h_offset, readable_v_offset, text_height,           text_width,
-                       font_descent,      font_ascent,       font_internal_leading, font_external_leading,
-                       font_height,       guard_extension,   rotation_center,       {0, 0}};
-    get_extra_measures(m.extra);
-    return m;
-}
-
-void CBarcodeBase::set_measures(const CBarcodeMeasures& m) {
-    bar_height = m.bar_height;
-    narrow_width = m.narrow_width;
-    symbol_width = m.symbol_width;
-    wide_width = m.wide_width;
-    readable_h_offset = m.readable_h_offset;
-    readable_v_offset = m.readable_v_offset;
-    text_height = m.text_height;
-    text_width = m.text_width;
-    font_descent = m.font_descent;
-    font_ascent = m.font_ascent;
-    font_internal_leading = m.font_internal_leading;
-    font_external_leading = m.font_external_leading;
-    font_height = m.font_height;
-    guard_extension = m.guard_extension;
-    rotation_center = m.rotation_center;
-    set_extra_measures(m.extra);
-}
-
 CBarcodeMeasures CBarcodeBase::stored_measures() const {
-    if (member_) return member_off_scale_ ? stored() : measures();
-    return own_measures() ? measures() : stored();
+    if (member_) return member_off_scale_ ? stored().measures : layout.measures;
+    return own_measures() ? layout.measures : stored().measures;
+}
+
+CPoint CBarcodeBase::stored_rotation_center() const {
+    if (member_) return member_off_scale_ ? stored().rotation_center : rotation_center;
+    return own_measures() ? rotation_center : stored().rotation_center;
 }
 
 void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
     if (!member_ || !member_off_scale_) {
-        keep_stored(measures());
-        stored_origin_ = platform::CPoint(origin_x, origin_y);
+        keep_stored();
+        stored_origin_ = layout.origin;
     }
     member_ = true;
     member_off_scale_ = !at_owner_scale;
@@ -135,7 +112,7 @@ void CBarcodeBase::begin_member_layout(bool at_owner_scale) {
 
 void CBarcodeBase::begin_layout(double zoom) {
     if (member_ || zoom == layout_zoom_) return;
-    if (own_measures()) keep_stored(measures());
+    if (own_measures()) keep_stored();
     layout_zoom_ = zoom;
 }
 
@@ -157,44 +134,30 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         const auto& s = platform::kind_cast<CBarcodeBase>(*source, 0xE4000072u);
         if (&s == this) return;
         CDrawBase::copy_from(&s);
+        // The source's layout, less what a copy does not carry, which stays the object's own.
+        CBarcodeLayout own = std::move(layout);
+        layout = s.layout;
+        keep_uncarried(layout, std::move(own));
         readable_font = s.readable_font;
-        data_text = s.data_text;
         bar_height_mm = s.bar_height_mm;
-        bar_height = s.bar_height;
         narrow_width_mm = s.narrow_width_mm;
-        narrow_width = s.narrow_width;
-        symbol_width = s.symbol_width;
-        origin_x = s.origin_x;
-        origin_y = s.origin_y;
         type_index = s.type_index;
-        wide_width = s.wide_width;
         ratio = s.ratio > 0 ? s.ratio : 2.0;
         readable_hidden = s.readable_hidden;
         readable_position = s.readable_position;
         readable_align = s.readable_align;
         readable_template = s.readable_template;
         readable_h_offset_mm = s.readable_h_offset_mm;
-        readable_h_offset = s.readable_h_offset;
         start_char = s.start_char;
         stop_char = s.stop_char;
         readable_v_offset_mm = s.readable_v_offset_mm;
-        readable_v_offset = s.readable_v_offset;
         mark_offsets = s.mark_offsets;
-        text_height = s.text_height;
-        text_width = s.text_width;
         template_on = s.template_on;
-        font_descent = s.font_descent;
-        font_ascent = s.font_ascent;
-        font_internal_leading = s.font_internal_leading;
-        font_external_leading = s.font_external_leading;
-        font_height = s.font_height;
         saved_origin = s.saved_origin;
         saved_rotation = s.saved_rotation;
         selected = s.selected;
         deleted = s.deleted;
         guard_extension_mm = s.guard_extension_mm;
-        guard_extension = s.guard_extension;
-        valid = s.valid;
         readable_option2 = s.readable_option2;
         readable_option1 = s.readable_option1;
         min_module_width_mm = s.min_module_width_mm;
@@ -202,7 +165,7 @@ void CBarcodeBase::copy_from(const CDrawBase* source) {
         data_sources.copy_from(s.data_sources);
         rotation_center = s.rotation_center;
         layout_zoom_ = s.layout_zoom_;
-        stored_ = s.stored_ ? std::make_unique<CBarcodeMeasures>(*s.stored_) : nullptr;
+        stored_ = s.stored_ ? std::make_unique<Kept>(*s.stored_) : nullptr;
         member_ = s.member_;
         member_off_scale_ = s.member_off_scale_;
         stored_origin_ = s.stored_origin_;
@@ -221,60 +184,33 @@ std::string CBarcodeBase::compose_data_text(const CLabelContext* label) const {
     return label ? data_sources.get_print_text(*label) : data_sources.get_text();
 }
 
-CBarcodeLayout CBarcodeBase::layout() const {
-    CBarcodeLayout l;
-    layout_into(l);
-    return l;
-}
-
-void CBarcodeBase::layout_into(CBarcodeLayout& l) const {
-    l.reset();
-    put_base_layout(l);
-}
-
-void CBarcodeBase::put_base_layout(CBarcodeLayout& l) const {
-    l.data_text = data_text;
-    l.encodable_text = encodable_text;
-    l.valid = valid;
-    l.origin = CPoint(origin_x, origin_y);
-    l.measures = measures();
-    // An object never laid out in the view holds no working values, and gets none here.
-    if (has_work())
-        for (int i = 0; i < 4; ++i) l.box_corners[i] = box_corners()[i];
-}
-
 CBarcodeLayout CBarcodeBase::layout_to_draw() const {
-    CBarcodeLayout l = layout();
-    l.encodable_text.clear();
-    l.error_text.clear();
-    l.measures.extra[0] = l.measures.extra[1] = 0;
-    for (platform::CPoint& p : l.box_corners) p = CPoint();
-    l.pdf417.codewords.clear();
-    l.pdf417.rows = l.pdf417.total_codewords = 0;
-    l.maxi.postal_code.clear();
-    l.maxi.country_code.clear();
-    l.maxi.service_class.clear();
-    l.maxi.secondary_message.clear();
+    CBarcodeLayout l = layout;
+    keep_uncarried(l, CBarcodeLayout{});
     return l;
 }
 
-void CBarcodeBase::assign_layout(const CBarcodeLayout& l) {
-    data_text = l.data_text;
-    encodable_text = l.encodable_text;
-    valid = l.valid;
-    origin_x = l.origin.x, origin_y = l.origin.y;
-    set_measures(l.measures);
-    for (int i = 0; i < 4; ++i) box_corners()[i] = l.box_corners[i];
+void CBarcodeBase::keep_uncarried(CBarcodeLayout& l, CBarcodeLayout&& own) {
+    l.encodable_text = std::move(own.encodable_text);
+    l.error_text = std::move(own.error_text);
+    l.measures.extra[0] = own.measures.extra[0], l.measures.extra[1] = own.measures.extra[1];
+    for (int i = 0; i < 4; ++i) l.box_corners[i] = own.box_corners[i];
+    l.pdf417.codewords = std::move(own.pdf417.codewords);
+    l.pdf417.rows = own.pdf417.rows, l.pdf417.total_codewords = own.pdf417.total_codewords;
+    l.maxi.postal_code = std::move(own.maxi.postal_code);
+    l.maxi.country_code = std::move(own.maxi.country_code);
+    l.maxi.service_class = std::move(own.maxi.service_class);
+    l.maxi.secondary_message = std::move(own.maxi.secondary_message);
 }
 
 int CBarcodeBase::get_data_length(int* out) {
-    *out = static_cast<int>(symbol_text(data_text).size());
+    *out = static_cast<int>(symbol_text(layout.data_text).size());
     return 0;
 }
 
 void CBarcodeBase::make_readable_text() {
     filter_data();
-    encodable_text = readable_line_of(encodable_text);
+    layout.encodable_text = readable_line_of(layout.encodable_text);
 }
 
 int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int, double, int, int*,
@@ -284,15 +220,6 @@ int CBarcodeBase::draw_readable_text(platform::CDC* dc, const std::string& text,
 }
 
 double CBarcodeBase::thousandths(double v) { return units::trunc(v * 1000) / 1000.0; }
-
-void CBarcodeBase::update_common_metrics(double zoom) {
-    CBarcodeMeasures m;
-    common_metrics(zoom, &m);
-    bar_height = m.bar_height;
-    narrow_width = m.narrow_width;
-    readable_v_offset = m.readable_v_offset;
-    readable_h_offset = m.readable_h_offset;
-}
 
 void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const {
     const double r = reference_scale;
@@ -305,12 +232,7 @@ void CBarcodeBase::common_metrics(double zoom, CBarcodeMeasures* m, double narro
 
 int CBarcodeBase::update_metrics(double zoom) {
     settle_sizes();
-    CBarcodeLayout l;
-    l.data_text = data_text;
-    l.encodable_text = encodable_text;
-    l.measures = measures();
-    lay_out_metrics(zoom, &l);
-    set_measures(l.measures);
+    lay_out_metrics(zoom, &layout);
     return 0;
 }
 
@@ -321,20 +243,12 @@ int CBarcodeBase::layout_handle(const CBarcodeLayout& l, int handle, double zoom
     return 0;
 }
 
-CPoint CBarcodeBase::rotation_center_of(const CBarcodeLayout& l, double zoom) const {
-    const int mode = rotation_center_mode;
-    LayoutTerms t;
-    if (mode < 1 || mode > 9 || !layout_terms(l.origin, l.measures, zoom, 0, &t)) return l.measures.rotation_center;
-    auto bar = [&](int handle) { return t.turn(t.bar_a[(handle - 1) % 3], t.bar_b[(handle - 1) / 3]); };
-    return mode == 5 ? units::centre_middle(bar(1), bar(9)) : bar(mode);
-}
-
 int CBarcodeBase::layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) {
     return base_layout(handle, zoom, out, scale_flag);
 }
 
 bool CBarcodeBase::layout_terms(double zoom, int scale_flag, LayoutTerms* out) const {
-    return layout_terms(CPoint(origin_x, origin_y), measures(), zoom, scale_flag, out);
+    return layout_terms(layout.origin, layout.measures, zoom, scale_flag, out);
 }
 
 bool CBarcodeBase::layout_terms(CPoint origin, const CBarcodeMeasures& m, double zoom, int scale_flag,

@@ -1,7 +1,8 @@
 #pragma once
-// The base of the barcode label objects: the data text composed from the data sources, the
-// encodable text the bars carry, bar and module sizes in millimetres with their view-unit values,
-// the place of the human-readable text, the nine handle points and the stored record.
+// The base of the barcode label objects: the settings (bar and module sizes in millimetres, the
+// readable text's font and place), the laid-out state of the view's last drawing as one value
+// (CBarcodeLayout: the data and encodable texts, the place, the measures in view units), the nine
+// handle points and the stored record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     void take_device_fonts(const FontList& fonts) override;
     void set_rotation_center(int handle, int x, int y) override;
-    platform::CPoint stored_rotation_center() const override { return stored_measures().rotation_center; }
+    platform::CPoint stored_rotation_center() const override;
     const CMark* handle_marks() const override { return &marks(); }
     // The rectangle spanned by marks 1 and 9 after the handles are laid out at `zoom`.
     void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
@@ -77,16 +78,17 @@ public:
     // drew.
     virtual int draw_readable_text(platform::CDC* dc, const std::string& text, int x, int y, int print_in_dots,
                                    double zoom, int dpi, int* extra_width, double narrow) const;
-    // Derives `encodable_text` from `data_text` by the symbology's rules.
+    // Derives the encodable text from the data text of the object's layout by the symbology's
+    // rules.
     virtual int filter_data() {
-        encodable_text = filtered_text(data_text);
+        layout.encodable_text = filtered_text(layout.data_text);
         return 0;
     }
     // A linear symbology that lays out into values: the encodable text of `data` (the object's
     // own for another).
     virtual std::string filtered_text(const std::string& data) const {
         (void)data;
-        return encodable_text;
+        return layout.encodable_text;
     }
     // The same: the measures in `layout` at `zoom` for the texts it holds.
     virtual void lay_out_metrics(double zoom, CBarcodeLayout* layout) const { (void)zoom, (void)layout; }
@@ -97,9 +99,9 @@ public:
     virtual int get_data_length(int* out);
     // Runs the filter and turns the encodable text into the readable line.
     void make_readable_text();
-    std::string get_readable_text() const { return encodable_text; }
+    std::string get_readable_text() const { return layout.encodable_text; }
     // The readable line of the data text, the object left as it is.
-    std::string readable_line() const override { return readable_line_of(filtered_text(data_text)); }
+    std::string readable_line() const override { return readable_line_of(filtered_text(layout.data_text)); }
     // The readable line of the encodable text `encodable` (a symbology's start and stop shown or
     // not).
     virtual std::string readable_line_of(std::string encodable) const { return encodable; }
@@ -107,18 +109,15 @@ public:
     // own texts and measures).
     virtual int update_metrics(double zoom);
     bool set_followed_data_text(const std::string& value) override {
-        data_text = value;
+        layout.data_text = value;
         return true;
     }
 
-    // The measures of the last layout, and those the file holds: the measures of the last layout
-    // at the object's reference scale (the zoom of its last placing edit), those read, or those an
-    // edit gave.
-    CBarcodeMeasures measures() const;
-    void set_measures(const CBarcodeMeasures& m);
+    // The measures the file holds: those of the last layout at the object's reference scale (the
+    // zoom of its last placing edit), those read, or those an edit gave.
     CBarcodeMeasures stored_measures() const;
-    // Called before the measures are laid out at `zoom`: a layout at another zoom than the
-    // reference scale keeps the stored measures as they are.
+    // Called before the object's layout is laid out anew at `zoom`: a layout at another zoom than
+    // the reference scale keeps the stored measures and rotation centre as they are.
     void begin_layout(double zoom);
     // For a member its owner lays out (an add-on) instead, whose place follows the owner's too:
     // called by the owner before each layout, with whether it lays out at its own scale. The
@@ -128,17 +127,13 @@ public:
     // The text of the data sources for `label` (its print position and record), or the display
     // text for the label as edited (null).
     std::string compose_data_text(const CLabelContext* label) const;
-    // The laid-out state the object holds (the view's, which the label file keeps) as a value,
-    // and the one assignment of a value worked out for it (a drawing of the view, an edit).
-    CBarcodeLayout layout() const;
-    virtual void assign_layout(const CBarcodeLayout& layout);
-    // The same as layout(), assigned into `out`, whose strings and vectors keep their storage (a
-    // drawing of the view reuses one value). A symbology with laid-out state of its own adds it.
-    virtual void layout_into(CBarcodeLayout& out) const;
-    // The layout a drawing apart from the view starts from: the object's own less what a copy
-    // of the object does not carry (the encodable text, the symbology's own measures and results
-    // of encoding other than its modules, the box, the error text).
+    // The layout a drawing apart from the view starts from: the object's own less what a copy of
+    // the object does not carry (keep_uncarried).
     CBarcodeLayout layout_to_draw() const;
+    // What a copy of an object does not carry, taken into `l` from `own`: the encodable text, the
+    // symbology's own measures, the results of encoding other than its modules, the box and the
+    // error text.
+    static void keep_uncarried(CBarcodeLayout& l, CBarcodeLayout&& own);
     // The handle point 1-9.
     platform::CPoint handle_point(int handle) const { return handle_points()[handle - 1]; }
     // The selection mark of handle 1-9 (the marks are kept column by column).
@@ -148,58 +143,40 @@ public:
     // The bytes the symbology's byte rules see: the code-page-936 ("ANSI") bytes of a text.
     static std::string symbol_text(std::string_view text);
     // The common metrics of the linear classes: bar height, narrow width and readable offsets.
-    void update_common_metrics(double zoom);
+    void update_common_metrics(double zoom) { common_metrics(zoom, &layout.measures); }
     void common_metrics(double zoom, CBarcodeMeasures* m) const { common_metrics(zoom, m, narrow_width_mm); }
     // The same for a narrow width of `narrow_mm`.
     void common_metrics(double zoom, CBarcodeMeasures* m, double narrow_mm) const;
     // The readable text's point (`out->text`) and the rest of handle 1-9 for a layout at `zoom`,
     // as base_layout gives them: 1 when the rotation is not a right angle.
     virtual int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const;
-    // The rotation centre a layout at `zoom` gives the object (its chosen handle's point), or the
-    // layout's own when the rotation is not a right angle or the centre is a point of its own.
-    platform::CPoint rotation_center_of(const CBarcodeLayout& layout, double zoom) const;
     // v truncated to thousandths.
     static double thousandths(double v);
+
+    // The laid-out state of the view's last drawing, or what the file or an edit gave: the value
+    // the view's drawing lays out in place. Its origin is the object's place.
+    CBarcodeLayout layout;
 
     std::uint32_t record_version = 1;
     int readable_hidden = 0;
     CFontInfo readable_font;
-    std::string data_text;
-    std::string encodable_text;
     std::string readable_template;
     double bar_height_mm = 0.0;
     double narrow_width_mm = 0.0;
-    double narrow_width = 0.0;
-    double wide_width = 0.0;
     double ratio = 1.0;
     double readable_h_offset_mm = 0.0;
     double readable_v_offset_mm = 0.0;
     double dot_size_mm = 0.0;
     double guard_extension_mm = 0.0;
-    double guard_extension = 0.0;
     double min_module_width_mm = 0.0;
-    int bar_height = 0;
-    int symbol_width = 0;
-    int origin_x = 0;
-    int origin_y = 0;
     int type_index = 0;
     int readable_position = 0;
     int readable_align = 0;
-    int readable_h_offset = 0;
-    int readable_v_offset = 0;
     platform::CRect mark_offsets;
-    int text_height = 0;
-    int text_width = 0;
     int template_on = 0;
-    int font_descent = 0;
-    int font_ascent = 0;
-    int font_internal_leading = 0;
-    int font_external_leading = 0;
-    int font_height = 0;
     platform::CPoint saved_origin;
     int saved_rotation = 0;
     int readable_option1 = 0;
-    int valid = 1;
     int readable_option2 = 0;
     int variable_flag = 0;
     int max_module_multiple = 50;
@@ -213,24 +190,16 @@ private:
     bool member_off_scale_ = false;
 
 public:
-    // The handle points and the selection marks (column by column) of the last layout, and the
-    // text a controller encodes: working values, neither saved nor copied.
+    // The handle points and the selection marks (column by column) of the last layout: working
+    // values, neither saved nor copied.
     using HandlePoints = platform::CPoint[9];
     HandlePoints& handle_points() const { return work_as<Work>().handle_points; }
     CMark& marks() const { return work_as<Work>().marks; }
-    std::string& work_text() const { return work_as<Work>().work_text; }
-    // The corners of a two-dimensional symbol's box at its last layout, a working value too.
-    using BoxCorners = platform::CPoint[4];
-    BoxCorners& box_corners() const { return work_as<Work>().box_corners; }
 
 protected:
-    // The members of layout() that every symbology has, assigned into `l`.
-    void put_base_layout(CBarcodeLayout& l) const;
     struct Work : CDrawBase::Work {
         platform::CPoint handle_points[9];
         CMark marks;
-        std::string work_text;
-        platform::CPoint box_corners[4];
     };
     std::unique_ptr<CDrawBase::Work> make_work() const override { return std::make_unique<Work>(); }
 
@@ -299,31 +268,33 @@ protected:
     // the archive's bad-index error.
     void check_loaded_barcode(const platform::CArchive& ar) const;
 
-    // The symbology's own measures (CBarcodeMeasures::extra).
-    virtual void get_extra_measures(int* two) const { (void)two; }
-    virtual void set_extra_measures(const int* two) { (void)two; }
-
 private:
     bool own_measures() const { return layout_zoom_ == 0.0 || layout_zoom_ == reference_scale; }
+    // The measures and rotation centre at the object's reference scale.
+    struct Kept {
+        CBarcodeMeasures measures;
+        platform::CPoint rotation_center;
+    };
     // The zoom the measures were last laid out at, 0 while they are those read or given; when it
     // is not the reference scale, `stored_` holds the object's own (made by the first layout that
     // needs it). Not saved; copied with the object.
     double layout_zoom_ = 0.0;
-    std::unique_ptr<CBarcodeMeasures> stored_;
-    CBarcodeMeasures stored() const { return stored_ ? *stored_ : CBarcodeMeasures{}; }
-    void keep_stored(const CBarcodeMeasures& m) {
-        if (stored_) *stored_ = m;
-        else stored_ = std::make_unique<CBarcodeMeasures>(m);
+    std::unique_ptr<Kept> stored_;
+    Kept stored() const { return stored_ ? *stored_ : Kept{}; }
+    // The object's measures and rotation centre as they are now, kept.
+    void keep_stored() {
+        if (stored_) *stored_ = {layout.measures, rotation_center};
+        else stored_ = std::make_unique<Kept>(Kept{layout.measures, rotation_center});
     }
     platform::CPoint stored_origin_;
 };
 
-template <class Layout> void CBarcodeBase::place_handles(double zoom, Layout&& layout) {
+template <class Layout> void CBarcodeBase::place_handles(double zoom, Layout&& lay_out) {
     begin_layout(zoom);
-    const int keep_x = origin_x, keep_y = origin_y;
+    const platform::CPoint keep = layout.origin;
     for (int handle : {1, 7, 4, 3, 9, 6, 8, 2}) {
         platform::CPoint& bar = handle_points()[handle - 1];
-        layout(handle, &bar, &mark(handle));
+        lay_out(handle, &bar, &mark(handle));
         if (rotation_center_mode == handle) rotation_center = bar;
     }
     HandlePoints& points = handle_points();
@@ -331,7 +302,7 @@ template <class Layout> void CBarcodeBase::place_handles(double zoom, Layout&& l
     mark(5) = centre;
     points[4] = centre;
     if (rotation_center_mode == 5) rotation_center = centre;
-    origin_x = keep_x, origin_y = keep_y;
+    layout.origin = keep;
 }
 
 } // namespace zelmark

@@ -2,8 +2,8 @@
 // What a drawing of a barcode works out from the object at one zoom, for one label: the composed
 // data text, the measures in view units, the place and box the symbol is drawn at, and the
 // symbology's own laid-out state (a two-dimensional symbol's module matrix). A value: the label
-// renderer works one out for each drawing from a const object, and the view, whose layout the
-// label file keeps, stores the one it drew into its object (CBarcodeBase::assign_layout).
+// renderer works one out for each drawing from a const object, and a barcode object holds the
+// view's (CBarcodeBase::layout), which its drawing lays out in place and the label file keeps.
 #include <string>
 #include <vector>
 
@@ -30,7 +30,6 @@ struct CBarcodeMeasures {
     int font_external_leading = 0;
     int font_height = 0;
     double guard_extension = 0.0;
-    platform::CPoint rotation_center;
     // A symbology's own: module, symbol or bar sizes in view units.
     int extra[2] = {0, 0};
 };
@@ -99,43 +98,6 @@ struct CBarcodeLayout {
         int addon_text_width = 0;
         int addon_text_height = 0;
     } eanupc;
-
-    // Every member as a new value has it, the strings and vectors keeping their storage: for a
-    // value reused from one drawing to the next. It names every member.
-    void reset();
 };
-
-inline void CBarcodeLayout::reset() {
-    // Member by member, in the order they are declared: a member added above is added here.
-    data_text.clear();
-    encodable_text.clear();
-    valid = 1;
-    error_text.clear();
-    origin = platform::CPoint();
-    measures = CBarcodeMeasures();
-    for (platform::CPoint& p : box_corners) p = platform::CPoint();
-    matrix.reset(0, 0);
-    columns = rows = 0;
-    fixed_columns = fixed_rows = 0;
-    pdf417.codewords.clear();
-    pdf417.rows = pdf417.columns = pdf417.security_level = pdf417.total_codewords = 0;
-    code128.code_sets.clear();
-    code128.symbol_chars = 0;
-    maxi.postal_code.clear();
-    maxi.country_code.clear();
-    maxi.service_class.clear();
-    maxi.secondary_message.clear();
-    maxi.xs.clear();
-    maxi.ys.clear();
-    maxi.point_count = 0;
-    i2of5.bearer_frame = platform::CRect();
-    eanupc.addon_digits.clear();
-    eanupc.addon_origin = platform::CPoint();
-    eanupc.addon_symbol_width = eanupc.addon_bar_height = 0;
-    eanupc.addon_text_width = eanupc.addon_text_height = 0;
-}
-
-// reset() names every member: a member added changes the size, to be added there too.
-static_assert(sizeof(CBarcodeLayout) == 624, "CBarcodeLayout::reset() names every member");
 
 } // namespace zelmark

@@ -51,7 +51,7 @@ std::string CBarcode_Codabar::filtered_text(const std::string& data_text) const 
 
 int CBarcode_Codabar::get_module_count() {
     double sum = 0;
-    for (char c : work_text()) sum += width_class(c) == 1 ? 2 * ratio + 6 : 3 * ratio + 5;
+    for (char c : filtered_text(layout.data_text)) sum += width_class(c) == 1 ? 2 * ratio + 6 : 3 * ratio + 5;
     return units::trunc(sum + 0.5);
 }
 
@@ -65,11 +65,6 @@ void CBarcode_Codabar::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
         if (k == 1) m.symbol_width = units::trunc(m.symbol_width + 6 * m.narrow_width + 2 * m.wide_width);
         else if (k == 2) m.symbol_width = units::trunc(m.symbol_width + 5 * m.narrow_width + 3 * m.wide_width);
     }
-}
-
-void CBarcode_Codabar::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    work_text() = filtered_text(l.data_text);
 }
 
 std::string CBarcode_Codabar::readable_line_of(std::string encodable) const {

@@ -16,8 +16,6 @@ public:
     std::string readable_line_of(std::string encodable) const override;
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
-    // The object's work text is the symbol's characters of the layout's data.
-    void assign_layout(const CBarcodeLayout& layout) override;
 
     // 1 for 'a' to 'd' (lower case only).
     static int is_start_stop(char c) { return c >= 'a' && c <= 'd' ? 1 : 0; }

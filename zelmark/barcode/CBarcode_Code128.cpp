@@ -14,9 +14,9 @@ CBarcode_Code128::CBarcode_Code128() {
 
 void CBarcode_Code128::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Code128), record_version), code_set_mode, symbol_char_count,
-              code_set_sequence);
-    if (ar.IsLoading()) check_range(ar, symbol_char_count, 0, kMaxSymbolChars);
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Code128), record_version), code_set_mode,
+              layout.code128.symbol_chars, layout.code128.code_sets);
+    if (ar.IsLoading()) check_range(ar, layout.code128.symbol_chars, 0, kMaxSymbolChars);
 }
 
 void CBarcode_Code128::copy_from(const CDrawBase* source) {
@@ -25,8 +25,6 @@ void CBarcode_Code128::copy_from(const CDrawBase* source) {
         if (!source) platform::throw_code(0xE4000066u);
         const auto& s = platform::kind_cast<CBarcode_Code128>(*source, 0xE4000066u);
         code_set_mode = s.code_set_mode;
-        code_set_sequence = s.code_set_sequence;
-        symbol_char_count = s.symbol_char_count;
     });
 }
 
@@ -61,17 +59,5 @@ std::string CBarcode_Code128::filtered_text(const std::string& data_text) const 
 }
 
 void CBarcode_Code128::lay_out_metrics(double zoom, CBarcodeLayout* l) const { common_metrics(zoom, &l->measures); }
-
-void CBarcode_Code128::layout_into(CBarcodeLayout& l) const {
-    CBarcodeBase::layout_into(l);
-    l.code128.code_sets = code_set_sequence;
-    l.code128.symbol_chars = symbol_char_count;
-}
-
-void CBarcode_Code128::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    code_set_sequence = l.code128.code_sets;
-    symbol_char_count = l.code128.symbol_chars;
-}
 
 } // namespace zelmark

@@ -17,16 +17,12 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override { return symbol_char_count * 11 + 35; }
+    int get_module_count() override { return layout.code128.symbol_chars * 11 + 35; }
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
-    void layout_into(CBarcodeLayout& out) const override;
-    void assign_layout(const CBarcodeLayout& layout) override;
 
     std::uint32_t record_version = 1;
     int code_set_mode = 0;
-    std::string code_set_sequence;
-    int symbol_char_count = 0;
 };
 
 } // namespace zelmark

@@ -14,13 +14,13 @@ namespace code39 = encoders::code39;
 CBarcode_Code39::CBarcode_Code39() {
     kind = kBarcode;
     type_index = symbology::kCode39;
-    data_text = encodable_text = "12345678";
+    layout.data_text = layout.encodable_text = "12345678";
     narrow_width_mm = 0.13;
     ratio = 2.0;
     bar_height_mm = 4.0;
-    narrow_width = reference_scale * 10 * 0.13;
-    wide_width = ratio * narrow_width;
-    bar_height = units::trunc(reference_scale * 10 * 4.0 + 0.5);
+    layout.measures.narrow_width = reference_scale * 10 * 0.13;
+    layout.measures.wide_width = ratio * layout.measures.narrow_width;
+    layout.measures.bar_height = units::trunc(reference_scale * 10 * 4.0 + 0.5);
     readable_hidden = 0;
     readable_position = kAbove;
     readable_align = kAlignCentre;
@@ -69,7 +69,7 @@ std::string CBarcode_Code39::filtered_text(const std::string& data_text) const {
 int CBarcode_Code39::encoded_length(const std::string& encodable) const { return static_cast<int>(encodable.size()); }
 
 int CBarcode_Code39::get_data_length(int* out) {
-    *out += encoded_length(encodable_text);
+    *out += encoded_length(layout.encodable_text);
     return 0;
 }
 
@@ -79,7 +79,7 @@ int CBarcode_Code39::added_start_stop(const std::string& data_text) const {
 }
 
 int CBarcode_Code39::get_module_count() {
-    const int n = added_start_stop() + static_cast<int>(symbol_text(encodable_text).size());
+    const int n = added_start_stop() + static_cast<int>(symbol_text(layout.encodable_text).size());
     return units::trunc(n * (3 * ratio + 7));
 }
 

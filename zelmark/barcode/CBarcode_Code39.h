@@ -43,14 +43,14 @@ public:
     // With `check`, the text followed by its check character (unless hidden), then the start and
     // stop decorations of the readable line.
     std::string readable_form(std::string text, bool check) const {
-        return readable_form(std::move(text), check, data_text);
+        return readable_form(std::move(text), check, layout.data_text);
     }
     // The same for a layout of the data text `data`.
     std::string readable_form(std::string text, bool check, const std::string& data) const;
 
 protected:
     // The start and stop characters the symbol adds beyond its text (0, 1 or 2).
-    int added_start_stop() const { return added_start_stop(data_text); }
+    int added_start_stop() const { return added_start_stop(layout.data_text); }
     int added_start_stop(const std::string& data) const;
 };
 

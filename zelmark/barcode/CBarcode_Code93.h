@@ -12,7 +12,7 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override { return module_count(data_text); }
+    int get_module_count() override { return module_count(layout.data_text); }
     // The symbol's width in narrow modules for `data`.
     static int module_count(const std::string& data);
     std::string filtered_text(const std::string& data) const override;

@@ -24,22 +24,22 @@ void CBarcode_DataMatrix::Serialize(platform::CArchive& ar) {
     std::uint32_t version = 1;
     const CBarcodeMeasures stored = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
     int width = stored.extra[0], height = stored.extra[1];
+    CBarcodeLayout& l = layout;
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_DataMatrix), version), narrow_width_mm, width, height,
-              columns, rows, fixed_columns, fixed_rows, shape);
+              l.columns, l.rows, l.fixed_columns, l.fixed_rows, shape);
     if (ar.IsLoading()) {
-        pixel_width = width, pixel_height = height;
+        pixel_width() = width, pixel_height() = height;
         // The shape and sizes go to the encoder as they stand: a size is none (0 x 0) or one of
         // the symbol's sizes.
         check_range(ar, shape, kFixed, kAutoSquare);
         limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
-        for (int side : {columns, rows, fixed_columns, fixed_rows}) check_range(ar, side, 0, kMaxSide);
-        for (int extent : {pixel_width, pixel_height})
-            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
+        for (int side : {l.columns, l.rows, l.fixed_columns, l.fixed_rows}) check_range(ar, side, 0, kMaxSide);
+        for (int extent : {width, height}) check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         auto size_ok = [](int c, int r) { return (c == 0 && r == 0) || CDataMatrixEncoder::is_symbol_size(c, r); };
-        if (!size_ok(columns, rows) || !size_ok(fixed_columns, fixed_rows))
+        if (!size_ok(l.columns, l.rows) || !size_ok(l.fixed_columns, l.fixed_rows))
             throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
-        if (valid == 0) CGlobal::guard(0xB14, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
-        encode(shape, columns, rows);
+        if (l.valid == 0) CGlobal::guard(0xB14, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
+        encode(shape, l.columns, l.rows);
     }
 }
 
@@ -50,26 +50,12 @@ void CBarcode_DataMatrix::copy_from(const CDrawBase* source) {
         const auto& s = platform::kind_cast<CBarcode_DataMatrix>(*source, 0xE4000067u);
         if (&s == this) return;
         shape = s.shape;
-        fixed_columns = s.fixed_columns;
-        fixed_rows = s.fixed_rows;
         data_sources.copy_from(s.data_sources);
-        matrix = CModuleMatrix();
-        matrix = platform::on_bad_alloc(0xE8000218u, [&] { return s.matrix; });
-        columns = s.columns;
-        rows = s.rows;
     });
 }
 
 int CBarcode_DataMatrix::encode(int shape_request, int columns_request, int rows_request, const CLabelContext* label) {
-    CBarcodeLayout l;
-    l.matrix = std::move(matrix);
-    l.columns = columns, l.rows = rows, l.fixed_columns = fixed_columns, l.fixed_rows = fixed_rows;
-    l.valid = valid, l.error_text = std::move(error_text);
-    const int r = encode_into(shape_request, columns_request, rows_request, label, &l);
-    matrix = std::move(l.matrix);
-    columns = l.columns, rows = l.rows, fixed_columns = l.fixed_columns, fixed_rows = l.fixed_rows;
-    valid = l.valid, error_text = std::move(l.error_text);
-    return r;
+    return encode_into(shape_request, columns_request, rows_request, label, &layout);
 }
 
 int CBarcode_DataMatrix::encode_into(int shape_request, int columns_request, int rows_request,
@@ -102,9 +88,9 @@ int CBarcode_DataMatrix::encode_into(int shape_request, int columns_request, int
 }
 
 void CBarcode_DataMatrix::get_pixel_size(double scale, int* width, int* height) {
-    pixel_extent(scale, columns, rows, width, height);
-    symbol_width = *width;
-    bar_height = *height;
+    pixel_extent(scale, layout.columns, layout.rows, width, height);
+    layout.measures.symbol_width = *width;
+    layout.measures.bar_height = *height;
 }
 
 void CBarcode_DataMatrix::pixel_extent(double scale, int c, int r, int* width, int* height) const {
@@ -120,8 +106,8 @@ void CBarcode_DataMatrix::pixel_extent(double scale, int c, int r, int* width, i
     }
 }
 
-void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                  CBarcodeLayout& l) const {
+void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                                  bool) const {
     l.origin = origin;
     encode_into(shape, l.fixed_columns, l.fixed_rows, label, &l);
     int& w = l.measures.extra[0];
@@ -132,47 +118,13 @@ void CBarcode_DataMatrix::lay_out(double zoom, platform::CPoint origin, const CL
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
 }
 
-void CBarcode_DataMatrix::layout_into(CBarcodeLayout& l) const {
-    l.reset();
-    put_base_layout(l);
-    l.error_text = error_text;
-    l.matrix = matrix;
-    l.columns = columns, l.rows = rows;
-    l.fixed_columns = fixed_columns, l.fixed_rows = fixed_rows;
+platform::CSize CBarcode_DataMatrix::box_extent(const CBarcodeLayout& l, double) const {
+    return {l.measures.extra[0], l.measures.extra[1]};
 }
 
-void CBarcode_DataMatrix::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    error_text = l.error_text;
-    matrix = l.matrix;
-    columns = l.columns, rows = l.rows;
-    fixed_columns = l.fixed_columns, fixed_rows = l.fixed_rows;
-}
-
-void CBarcode_DataMatrix::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_width, pixel_height);
-}
-
-int CBarcode_DataMatrix::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_DataMatrix::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_width, pixel_height);
-}
-
-void CBarcode_DataMatrix::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_DataMatrix::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_DataMatrix::measure_box(double scale) {
+    get_pixel_size(scale, &pixel_width(), &pixel_height());
+    return {pixel_width(), pixel_height()};
 }
 
 } // namespace zelmark

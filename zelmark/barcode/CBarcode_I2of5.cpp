@@ -59,7 +59,7 @@ std::string CBarcode_I2of5::filtered_text(const std::string& data) const {
 }
 
 int CBarcode_I2of5::get_module_count() {
-    const int n = std::max<int>(1, static_cast<int>(symbol_text(data_text).size()));
+    const int n = std::max<int>(1, static_cast<int>(symbol_text(layout.data_text).size()));
     return units::trunc(n * (2 * ratio + 3) + 8);
 }
 
@@ -73,19 +73,9 @@ void CBarcode_I2of5::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     m.symbol_width = units::trunc(m.symbol_width + 2 * m.narrow_width + m.wide_width);
 }
 
-void CBarcode_I2of5::layout_into(CBarcodeLayout& l) const {
-    CBarcodeBase::layout_into(l);
-    l.i2of5.bearer_frame = bearer_frame;
-}
-
-void CBarcode_I2of5::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    bearer_frame = l.i2of5.bearer_frame;
-}
-
 int CBarcode_I2of5::layout_at_handle(int handle, double zoom, CHandleLayout* out, int) {
     const int r = base_layout(handle, zoom, out, 0);
-    if (r == 0) around_bearer(bearer_frame, handle, out);
+    if (r == 0) around_bearer(layout.i2of5.bearer_frame, handle, out);
     return r;
 }
 

@@ -24,8 +24,6 @@ public:
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
     int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
     // The bearer's box is the object's laid-out state too.
-    void layout_into(CBarcodeLayout& out) const override;
-    void assign_layout(const CBarcodeLayout& layout) override;
 
     int get_bearer_style(int* out) const {
         *out = bearer_style;
@@ -65,7 +63,6 @@ public:
     int bearer_margin_modules = 0;
     int bearer_width_modules = 0;
     int check_digit_on = 0;
-    platform::CRect bearer_frame;
 
 private:
     // Handle `handle`'s text point on the edge of the bearer's box `frame`, its mark widened

@@ -9,7 +9,7 @@ class CBarcode_KIX4SCC : public CBarcode_RM4SCC {
 public:
     CBarcode_KIX4SCC();
 
-    int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()); }
+    int get_module_count() override { return 8 * static_cast<int>(layout.encodable_text.size()); }
     // Digits and letters of both cases, padded in front to 6, at most 18.
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;

@@ -13,7 +13,7 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override { return static_cast<int>(encodable_text.size()) * 12 + 7; }
+    int get_module_count() override { return static_cast<int>(layout.encodable_text.size()) * 12 + 7; }
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
 

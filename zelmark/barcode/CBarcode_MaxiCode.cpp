@@ -26,8 +26,8 @@ constexpr const char* kEndEscape = "\\EOT";
 CBarcode_MaxiCode::CBarcode_MaxiCode() {
     kind = kBarcode;
     type_index = symbology::kMaxiCode;
-    symbol_width = 300;
-    bar_height = 300;
+    layout.measures.symbol_width = 300;
+    layout.measures.bar_height = 300;
 }
 
 CBarcode_MaxiCode::~CBarcode_MaxiCode() { data_sources.remove_all(); }
@@ -36,15 +36,16 @@ void CBarcode_MaxiCode::Serialize(platform::CArchive& ar) {
     CBarcodeBase::Serialize(ar);
     std::uint32_t version = 1;
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_MaxiCode), version), mode);
-    if (valid != 0) {
+    if (layout.valid != 0) {
         if (ar.IsLoading()) encode();
         return;
     }
     if (ar.IsStoring()) {
-        int n = std::max(0, std::min({point_count, static_cast<int>(xs.size()), static_cast<int>(ys.size())}));
+        int n = std::max(0, std::min({layout.maxi.point_count, static_cast<int>(layout.maxi.xs.size()),
+                                      static_cast<int>(layout.maxi.ys.size())}));
         ar.fields(n);
-        for (int i = 0; i < n; ++i) ar << static_cast<std::int32_t>(xs[i]);
-        for (int i = 0; i < n; ++i) ar << static_cast<std::int32_t>(ys[i]);
+        for (int i = 0; i < n; ++i) ar << static_cast<std::int32_t>(layout.maxi.xs[i]);
+        for (int i = 0; i < n; ++i) ar << static_cast<std::int32_t>(layout.maxi.ys[i]);
         return;
     }
     int n = 0;
@@ -60,9 +61,9 @@ void CBarcode_MaxiCode::Serialize(platform::CArchive& ar) {
     for (int& v : y) ar >> v;
     for (const std::vector<int>* axis : {&x, &y})
         for (int v : *axis) check_range(ar, v, -kMaxCoordinate, kMaxCoordinate);
-    xs = std::move(x);
-    ys = std::move(y);
-    point_count = n;
+    layout.maxi.xs = std::move(x);
+    layout.maxi.ys = std::move(y);
+    layout.maxi.point_count = n;
 }
 
 void CBarcode_MaxiCode::copy_from(const CDrawBase* source) {
@@ -72,21 +73,11 @@ void CBarcode_MaxiCode::copy_from(const CDrawBase* source) {
         const auto& s = platform::kind_cast<CBarcode_MaxiCode>(*source, 0xE400006Au);
         if (&s == this) return;
         mode = s.mode;
-        point_count = s.point_count;
-        xs = platform::on_bad_alloc(0xE8000206u, [&] { return s.xs; });
-        ys = platform::on_bad_alloc(0xE8000207u, [&] { return s.ys; });
         data_sources.copy_from(s.data_sources);
     });
 }
 
-void CBarcode_MaxiCode::compose_fields(const CLabelContext* label) {
-    CBarcodeLayout::Maxi fields;
-    compose_fields_into(label, &fields);
-    postal_code = std::move(fields.postal_code);
-    country_code = std::move(fields.country_code);
-    service_class = std::move(fields.service_class);
-    secondary_message = std::move(fields.secondary_message);
-}
+void CBarcode_MaxiCode::compose_fields(const CLabelContext* label) { compose_fields_into(label, &layout.maxi); }
 
 void CBarcode_MaxiCode::compose_fields_into(const CLabelContext* label, CBarcodeLayout::Maxi* out) const {
     out->secondary_message.clear();
@@ -108,23 +99,7 @@ void CBarcode_MaxiCode::compose_fields_into(const CLabelContext* label, CBarcode
     if (!secondary.empty()) secondary.replace(secondary.size() - 3, 3, kEndEscape);
 }
 
-int CBarcode_MaxiCode::encode(const CLabelContext* label) {
-    CBarcodeLayout l;
-    l.valid = valid;
-    l.error_text = std::move(error_text);
-    l.maxi = {postal_code, country_code, service_class, secondary_message, std::move(xs), std::move(ys), point_count};
-    const int r = encode_into(label, &l);
-    valid = l.valid;
-    error_text = std::move(l.error_text);
-    postal_code = std::move(l.maxi.postal_code);
-    country_code = std::move(l.maxi.country_code);
-    service_class = std::move(l.maxi.service_class);
-    secondary_message = std::move(l.maxi.secondary_message);
-    xs = std::move(l.maxi.xs);
-    ys = std::move(l.maxi.ys);
-    point_count = l.maxi.point_count;
-    return r;
-}
+int CBarcode_MaxiCode::encode(const CLabelContext* label) { return encode_into(label, &layout); }
 
 int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* out) const {
     return CGlobal::guard_or(0xB43, 0, [&] {
@@ -160,39 +135,14 @@ int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* o
     });
 }
 
-void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                                CBarcodeLayout& l) const {
+void CBarcode_MaxiCode::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                                bool) const {
     l.origin = origin;
     encode_into(label, &l);
     const int side = box_side(zoom);
     l.measures.symbol_width = l.measures.bar_height = side;
     const platform::CPoint p = scaled(origin, zoom);
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
-}
-
-void CBarcode_MaxiCode::layout_into(CBarcodeLayout& l) const {
-    l.reset();
-    put_base_layout(l);
-    l.error_text = error_text;
-    l.maxi.postal_code = postal_code;
-    l.maxi.country_code = country_code;
-    l.maxi.service_class = service_class;
-    l.maxi.secondary_message = secondary_message;
-    l.maxi.xs = xs;
-    l.maxi.ys = ys;
-    l.maxi.point_count = point_count;
-}
-
-void CBarcode_MaxiCode::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    error_text = l.error_text;
-    postal_code = l.maxi.postal_code;
-    country_code = l.maxi.country_code;
-    service_class = l.maxi.service_class;
-    secondary_message = l.maxi.secondary_message;
-    xs = l.maxi.xs;
-    ys = l.maxi.ys;
-    point_count = l.maxi.point_count;
 }
 
 std::string CBarcode_MaxiCode::build_structured_message() {
@@ -210,32 +160,20 @@ std::string CBarcode_MaxiCode::build_structured_message() {
 
 int CBarcode_MaxiCode::box_side(double zoom) { return units::trunc(300 * zoom * 0.88); }
 
+platform::CSize CBarcode_MaxiCode::box_extent(const CBarcodeLayout&, double zoom) const {
+    const int side = box_side(zoom);
+    return {side, side};
+}
+
 void CBarcode_MaxiCode::set_corners(int x, int y, double zoom) {
-    const int s = box_side(zoom);
-    symbol_width = bar_height = s;
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, s, s);
+    measure_box(zoom);
+    CBarcodeBoxed::set_corners(x, y, zoom);
 }
 
-int CBarcode_MaxiCode::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y, zoom);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_MaxiCode::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    const int s = box_side(zoom);
-    *out = CSymbolBox::bounds(rotation_degrees, p, s, s);
-}
-
-void CBarcode_MaxiCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_MaxiCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_MaxiCode::measure_box(double scale) {
+    const int side = box_side(scale);
+    layout.measures.symbol_width = layout.measures.bar_height = side;
+    return {side, side};
 }
 
 } // namespace zelmark

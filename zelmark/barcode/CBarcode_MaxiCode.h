@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
-#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcodeBoxed.h"
 
 namespace zelmark {
 
-class CBarcode_MaxiCode : public CBarcodeBase {
+class CBarcode_MaxiCode : public CBarcodeBoxed {
     DECLARE_SERIAL(CBarcode_MaxiCode)
 public:
     CBarcode_MaxiCode();
@@ -22,45 +22,27 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Composes the message fields and encodes them: 1, or 0 with `error_text` set, `valid` 0 and
-    // the previous points kept. The message file lives in a private work folder only for the
-    // call; a field holding a double quote or a line break is refused.
+    // Composes the message fields and encodes them into the object's layout: 1, or 0 with its
+    // error text set, `valid` 0 and the previous points kept. The message file lives in a private work folder only for
+    // the call; a field holding a double quote or a line break is refused.
     int encode(const CLabelContext* label = nullptr);
     // The postal code, country code, service class and secondary message from the data sources
-    // (for `label`, the label as edited when null).
+    // (for `label`, the label as edited when null), into the object's layout.
     void compose_fields(const CLabelContext* label = nullptr);
     // The structured carrier message of the data sources for the printer-command export.
     std::string build_structured_message();
-    // Places the corners of the box at (x, y) for `zoom`; the box side is also stored in
-    // `symbol_width` and `bar_height`.
-    void set_corners(int x, int y, double zoom);
-    // The side of the symbol's box in pixels at `zoom`.
+    // The side of the symbol's box in pixels at `zoom`: the symbol has one size.
     static int box_side(double zoom);
-    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
-    // object placed at `origin` (its units at its reference scale), worked out from the previous
-    // layout it holds: the message fields, the encoding into the points, the side in `measures`
-    // (symbol width and bar height) and the box. A failed encoding leaves `valid` 0 with the error
-    // text and the points of the previous layout. The object is untouched.
-    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-    void layout_into(CBarcodeLayout& out) const override;
-    void assign_layout(const CBarcodeLayout& layout) override;
-
-    int update_handles(double zoom, int scale_flag) override;
-    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
-    void set_rotation_center(int choice, int x, int y) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
+    // The layout: the message fields, the encoding into the points, the side in `measures` (symbol
+    // width and bar height) and the box.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout,
+                 bool drawn) const override;
+    platform::CSize box_extent(const CBarcodeLayout& layout, double zoom) const override;
+    platform::CSize measure_box(double scale) override;
+    // The box's side follows the zoom: the layout's symbol width and bar height take it.
+    void set_corners(int x, int y, double zoom) override;
 
     std::string mode = "2";
-    std::string postal_code;
-    std::string country_code;
-    std::string service_class;
-    std::string secondary_message;
-    // The dark hexagons' points, then the bullseye's, in the encoder's units.
-    std::vector<int> xs;
-    std::vector<int> ys;
-    int point_count = 0;
-    std::string error_text;
-    BoxCorners& corners() const { return box_corners(); }
 
 private:
     // compose_fields' and encode's work into the state given, the object untouched.

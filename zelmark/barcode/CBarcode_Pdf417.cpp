@@ -26,21 +26,20 @@ void CBarcode_Pdf417::Serialize(platform::CArchive& ar) {
     std::uint32_t version = 1;
     const CBarcodeMeasures stored = ar.IsStoring() ? stored_measures() : CBarcodeMeasures{};
     int width = stored.extra[0], height = stored.extra[1];
-    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Pdf417), version), row_minimum, columns, security_level,
+    ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_Pdf417), version), row_minimum, columns(), security_level(),
               truncated, auto_columns, auto_level, row_height, narrow_width_mm, width, height);
     if (ar.IsLoading()) {
-        pixel_width = width, pixel_height = height;
+        pixel_width() = width, pixel_height() = height;
         // The settings go to the encoder as they stand.
         check_range(ar, row_minimum, 0, CPdf417Encoder::kMaxRows);
         limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
-        check_range(ar, columns, 0, kMaxColumns);
-        check_range(ar, security_level, 0, 8);
-        for (int extent : {pixel_width, pixel_height})
-            check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
+        check_range(ar, columns(), 0, kMaxColumns);
+        check_range(ar, security_level(), 0, 8);
+        for (int extent : {width, height}) check_range(ar, extent, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
         // The row height multiplies the symbol's height in pixels.
         if (!(row_height >= 0.0 && row_height <= kMaxRowHeight))
             throw platform::CArchiveException(platform::CArchiveException::badIndex, ar.GetFileName());
-        if (valid == 0) CGlobal::guard(0xB16, [&] { reset_to_screen_data(kSampleText, 0xE8000208u); });
+        if (layout.valid == 0) CGlobal::guard(0xB16, [&] { reset_to_screen_data(kSampleText, 0xE8000208u); });
         encode();
     }
 }
@@ -51,38 +50,16 @@ void CBarcode_Pdf417::copy_from(const CDrawBase* source) {
         if (!source) platform::throw_code(0xE400006Bu);
         const auto& s = platform::kind_cast<CBarcode_Pdf417>(*source, 0xE400006Bu);
         if (&s == this) return;
-        columns = s.columns;
-        security_level = s.security_level;
         truncated = s.truncated;
         row_height = s.row_height;
         narrow_width_mm = s.narrow_width_mm;
         auto_columns = s.auto_columns;
         auto_level = s.auto_level;
         data_sources.copy_from(s.data_sources);
-        matrix = CModuleMatrix();
-        matrix = platform::on_bad_alloc(0xE800020Bu, [&] { return s.matrix; });
-        matrix_width = s.matrix_width;
-        matrix_rows = s.matrix_rows;
     });
 }
 
-int CBarcode_Pdf417::encode(const CLabelContext* label) {
-    CBarcodeLayout l;
-    l.data_text = std::move(data_text);
-    l.valid = valid, l.error_text = std::move(error_text);
-    l.matrix = std::move(matrix);
-    l.columns = matrix_width, l.rows = matrix_rows;
-    l.pdf417 = {std::move(codewords), rows, columns, security_level, total_codewords};
-    const int r = encode_into(label, &l);
-    data_text = std::move(l.data_text);
-    valid = l.valid, error_text = std::move(l.error_text);
-    matrix = std::move(l.matrix);
-    matrix_width = l.columns, matrix_rows = l.rows;
-    codewords = std::move(l.pdf417.codewords);
-    rows = l.pdf417.rows, columns = l.pdf417.columns, security_level = l.pdf417.security_level;
-    total_codewords = l.pdf417.total_codewords;
-    return r;
-}
+int CBarcode_Pdf417::encode(const CLabelContext* label) { return encode_into(label, &layout); }
 
 int CBarcode_Pdf417::encode_into(const CLabelContext* label, CBarcodeLayout* out) const {
     return CGlobal::guard_or(0xB40, 0, [&] {
@@ -123,9 +100,9 @@ int CBarcode_Pdf417::encode_into(const CLabelContext* label, CBarcodeLayout* out
 }
 
 void CBarcode_Pdf417::get_pixel_size(double scale, int* width, int* height) {
-    pixel_extent(scale, matrix_width, matrix_rows, width, height);
-    symbol_width = *width;
-    bar_height = *height;
+    pixel_extent(scale, layout.columns, layout.rows, width, height);
+    layout.measures.symbol_width = *width;
+    layout.measures.bar_height = *height;
 }
 
 void CBarcode_Pdf417::pixel_extent(double scale, int width_modules, int row_count, int* width, int* height) const {
@@ -147,8 +124,8 @@ void CBarcode_Pdf417::pixel_extent(double scale, int width_modules, int row_coun
     *height = units::trunc(h);
 }
 
-void CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label,
-                              CBarcodeLayout& l) const {
+void CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& l,
+                              bool) const {
     l.origin = origin;
     encode_into(label, &l);
     int& w = l.measures.extra[0];
@@ -159,51 +136,13 @@ void CBarcode_Pdf417::lay_out(double zoom, platform::CPoint origin, const CLabel
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, w, h);
 }
 
-void CBarcode_Pdf417::layout_into(CBarcodeLayout& l) const {
-    l.reset();
-    put_base_layout(l);
-    l.error_text = error_text;
-    l.matrix = matrix;
-    l.columns = matrix_width, l.rows = matrix_rows;
-    l.pdf417.codewords = codewords;
-    l.pdf417.rows = rows, l.pdf417.columns = columns, l.pdf417.security_level = security_level;
-    l.pdf417.total_codewords = total_codewords;
+platform::CSize CBarcode_Pdf417::box_extent(const CBarcodeLayout& l, double) const {
+    return {l.measures.extra[0], l.measures.extra[1]};
 }
 
-void CBarcode_Pdf417::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    error_text = l.error_text;
-    matrix = l.matrix;
-    matrix_width = l.columns, matrix_rows = l.rows;
-    codewords = l.pdf417.codewords;
-    rows = l.pdf417.rows, columns = l.pdf417.columns, security_level = l.pdf417.security_level;
-    total_codewords = l.pdf417.total_codewords;
-}
-
-void CBarcode_Pdf417::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_width, pixel_height);
-}
-
-int CBarcode_Pdf417::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_Pdf417::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_width, pixel_height);
-}
-
-void CBarcode_Pdf417::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_Pdf417::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_Pdf417::measure_box(double scale) {
+    get_pixel_size(scale, &pixel_width(), &pixel_height());
+    return {pixel_width(), pixel_height()};
 }
 
 } // namespace zelmark

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
-#include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/barcode/CBarcodeBoxed.h"
 #include "zelmark/barcode/encoders/CModuleMatrix.h"
 
 namespace zelmark {
 
-class CBarcode_Pdf417 : public CBarcodeBase {
+class CBarcode_Pdf417 : public CBarcodeBoxed {
     DECLARE_SERIAL(CBarcode_Pdf417)
 public:
     CBarcode_Pdf417();
@@ -25,55 +25,36 @@ public:
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
 
-    // Encodes the text of the data sources (for `label`, the label as edited when null): 1, or 0 with `error_text` set,
-    // `valid` 0 and the previous matrix kept (a new object gets the symbol of the sample text so that there is
-    // something to draw).
+    // Encodes the text of the data sources (for `label`, the label as edited when null) into the
+    // object's layout: 1, or 0 with its error text set, `valid` 0 and the previous matrix kept (a
+    // new object gets the symbol of the sample text so that there is something to draw).
     int encode(const CLabelContext* label = nullptr);
-    // The symbol's width and height in pixels at `scale`, also stored in `symbol_width` and
-    // `bar_height`.
+    // The symbol's width and height in pixels at `scale`, also stored in the layout's symbol width
+    // and bar height.
     void get_pixel_size(double scale, int* width, int* height);
-    // Places the corners of the box (pixel width x pixel height) at (x, y).
-    void set_corners(int x, int y);
-    // Lays out `layout` for a drawing at `zoom` with the data of `label` (null: as edited), the
-    // object placed at `origin` (its units at its reference scale), worked out from the previous
-    // layout it holds: the composed data text, the encoding into the codewords and matrix, the
-    // width and height in `measures` (symbol width, bar height, extra) and the box. A failed
-    // encoding leaves `valid` 0 with the error text and the matrix of the previous layout (or the
-    // sample's). The object is untouched.
-    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout) const;
-    void layout_into(CBarcodeLayout& out) const override;
-    void assign_layout(const CBarcodeLayout& layout) override;
+    // The layout: the composed data text, the encoding into the codewords and matrix, the width
+    // and height in `measures` (symbol width, bar height, extra) and the box.
+    void lay_out(double zoom, platform::CPoint origin, const CLabelContext* label, CBarcodeLayout& layout,
+                 bool drawn) const override;
+    platform::CSize box_extent(const CBarcodeLayout& layout, double zoom) const override;
+    platform::CSize measure_box(double scale) override;
 
-    int update_handles(double zoom, int scale_flag) override;
-    void get_bounds(platform::CRect* out, double zoom, int scale_flag) override;
-    void set_rotation_center(int choice, int x, int y) override;
-    void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
-
-    // The data codewords of the last encoding: length descriptor, mode latch, data, pads.
-    std::vector<int> codewords;
     int row_minimum = 0;
-    int rows = 0;
-    int columns = 0;
     double row_height = 0.0;
-    int security_level = 0;
     int truncated = 0;
-    // The count of codewords of the last encoding (rows x columns): data, pads, error correction.
-    int total_codewords = 0;
-    CModuleMatrix matrix; // one matrix row per symbol row, 1 = bar
-    int matrix_width = 0;
-    int matrix_rows = 0;
-    int pixel_width = 0;
-    int pixel_height = 0;
-
-protected:
-    void get_extra_measures(int* two) const override { two[0] = pixel_width, two[1] = pixel_height; }
-    void set_extra_measures(const int* two) override { pixel_width = two[0], pixel_height = two[1]; }
-
-public:
-    BoxCorners& corners() const { return box_corners(); }
-    std::string error_text;
     int auto_columns = 1;
     int auto_level = 1;
+    // The settings the layout holds: the data columns and the security level (those chosen when
+    // they are automatic).
+    int& columns() { return layout.pdf417.columns; }
+    int columns() const { return layout.pdf417.columns; }
+    int& security_level() { return layout.pdf417.security_level; }
+    int security_level() const { return layout.pdf417.security_level; }
+    // The layout's width and height in pixels.
+    int& pixel_width() { return layout.measures.extra[0]; }
+    int pixel_width() const { return layout.measures.extra[0]; }
+    int& pixel_height() { return layout.measures.extra[1]; }
+    int pixel_height() const { return layout.measures.extra[1]; }
 
 private:
     // encode's work into the layout given, the object untouched.

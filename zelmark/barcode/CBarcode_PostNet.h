@@ -13,7 +13,7 @@ public:
     void copy_from(const CDrawBase* source) override;
     // The outline and marks; with the corner lock set every handle is marked like an edge handle.
     void draw_marks(platform::CDC* dc, double zoom, platform::CRect scroll, CViewServices& view) override;
-    int get_module_count() override { return 10 * static_cast<int>(encodable_text.size()) + 3; }
+    int get_module_count() override { return 10 * static_cast<int>(layout.encodable_text.size()) + 3; }
     // Digits only, padded in front or cut to 5, 9 or 11 digits.
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;

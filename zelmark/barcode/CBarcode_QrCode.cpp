@@ -25,11 +25,11 @@ void CBarcode_QrCode::Serialize(platform::CArchive& ar) {
     int pixels = ar.IsStoring() ? stored_measures().extra[0] : 0;
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_QrCode), version), narrow_width_mm, pixels, error_level);
     if (ar.IsLoading()) {
-        pixel_size = pixels;
+        pixel_size() = pixels;
         check_range(ar, error_level, 0, 3);
         limits::check(ar, narrow_width_mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
-        check_range(ar, pixel_size, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
-        if (valid == 0) CGlobal::guard(0xB12, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
+        check_range(ar, pixels, -CSymbolBox::kMaxExtent, CSymbolBox::kMaxExtent);
+        if (layout.valid == 0) CGlobal::guard(0xB12, [&] { reset_to_screen_data("12345678", 0xE8000217u); });
         encode(error_level);
     }
 }
@@ -43,9 +43,6 @@ void CBarcode_QrCode::copy_from(const CDrawBase* source) {
         narrow_width_mm = s.narrow_width_mm;
         error_level = s.error_level;
         data_sources.copy_from(s.data_sources);
-        matrix = CModuleMatrix();
-        matrix = platform::on_bad_alloc(0xE8000218u, [&] { return s.matrix; });
-        size = s.size;
     });
 }
 
@@ -53,11 +50,10 @@ int CBarcode_QrCode::encode(int level, const CLabelContext* label) { return enco
 
 int CBarcode_QrCode::encode_symbol(int level, bool micro, const CLabelContext* label) {
     error_level = level;
-    return encode_into(level, micro, label, &matrix, &size, &valid, &error_text);
+    return encode_into(level, micro, label, layout);
 }
 
-int CBarcode_QrCode::encode_into(int level, bool micro, const CLabelContext* label, CModuleMatrix* matrix_out,
-                                 int* size_out, int* valid_out, std::string* error_out) const {
+int CBarcode_QrCode::encode_into(int level, bool micro, const CLabelContext* label, CBarcodeLayout& out) const {
     return CGlobal::guard_or(0xB42, 0, [&] {
         const std::string text = compose_data_text(label);
         auto run = [&](CQRCodeEncoder& encoder, const std::string& t) {
@@ -65,27 +61,27 @@ int CBarcode_QrCode::encode_into(int level, bool micro, const CLabelContext* lab
         };
         CQRCodeEncoder encoder;
         if (std::optional<CModuleMatrix> m = run(encoder, text)) {
-            *matrix_out = std::move(*m);
-            *size_out = matrix_out->columns();
-            *valid_out = 1;
+            out.matrix = std::move(*m);
+            out.columns = out.rows = out.matrix.columns();
+            out.valid = 1;
             return 1;
         }
-        if (matrix_out->empty()) {
+        if (out.matrix.empty()) {
             CQRCodeEncoder sample;
             if (std::optional<CModuleMatrix> m = run(sample, kSampleText)) {
-                *matrix_out = std::move(*m);
-                *size_out = matrix_out->columns();
+                out.matrix = std::move(*m);
+                out.columns = out.rows = out.matrix.columns();
             }
         }
-        *error_out = encoder.error_text();
-        *valid_out = 0;
+        out.error_text = encoder.error_text();
+        out.valid = 0;
         return 0;
     });
 }
 
 int CBarcode_QrCode::get_pixel_size(double scale) {
-    const int side = pixel_side(scale, size);
-    symbol_width = bar_height = side;
+    const int side = pixel_side(scale, modules());
+    layout.measures.symbol_width = layout.measures.bar_height = side;
     return side;
 }
 
@@ -101,58 +97,24 @@ void CBarcode_QrCode::lay_out(double zoom, platform::CPoint origin, const CLabel
     l.origin = origin;
     const platform::CPoint p = scaled(origin, zoom);
     int& side = l.measures.extra[0];
-    int modules = l.columns;
-    if (!encode_into(error_level, micro(), label, &l.matrix, &modules, &l.valid, &l.error_text)) {
+    if (!encode_into(error_level, micro(), label, l)) {
         l.columns = l.rows = 0;
         if (!drawn || l.valid != 0) return;
         if (side == 0) side = 10;
     } else {
-        l.columns = l.rows = modules;
-        side = pixel_side(zoom, modules);
+        side = pixel_side(zoom, l.columns);
         l.measures.symbol_width = l.measures.bar_height = side;
     }
     CSymbolBox::place_corners(l.box_corners, rotation_degrees, p.x, p.y, side, side);
 }
 
-void CBarcode_QrCode::layout_into(CBarcodeLayout& l) const {
-    l.reset();
-    put_base_layout(l);
-    l.error_text = error_text;
-    l.matrix = matrix;
-    l.columns = l.rows = size;
+platform::CSize CBarcode_QrCode::box_extent(const CBarcodeLayout& l, double) const {
+    return {l.measures.extra[0], l.measures.extra[0]};
 }
 
-void CBarcode_QrCode::assign_layout(const CBarcodeLayout& l) {
-    CBarcodeBase::assign_layout(l);
-    error_text = l.error_text;
-    matrix = l.matrix;
-    size = l.columns;
-}
-
-void CBarcode_QrCode::set_corners(int x, int y) {
-    CSymbolBox::place_corners(corners(), rotation_degrees, x, y, pixel_size, pixel_size);
-}
-
-int CBarcode_QrCode::update_handles(double zoom, int) {
-    begin_layout(zoom);
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    CSymbolBox::lay_out_handles(*this, corners());
-    return 0;
-}
-
-void CBarcode_QrCode::get_bounds(platform::CRect* out, double zoom, int) {
-    const platform::CPoint p = scaled(platform::CPoint(origin_x, origin_y), zoom);
-    set_corners(p.x, p.y);
-    *out = CSymbolBox::bounds(rotation_degrees, p, pixel_size, pixel_size);
-}
-
-void CBarcode_QrCode::set_rotation_center(int choice, int x, int y) {
-    CSymbolBox::set_rotation_center(*this, corners(), choice, x, y);
-}
-
-void CBarcode_QrCode::draw_marks(platform::CDC* dc, double, platform::CRect scroll, CViewServices& view) {
-    CSymbolBox::draw_marks(*this, corners(), dc, scroll, view);
+platform::CSize CBarcode_QrCode::measure_box(double scale) {
+    const int side = pixel_size() = get_pixel_size(scale);
+    return {side, side};
 }
 
 } // namespace zelmark

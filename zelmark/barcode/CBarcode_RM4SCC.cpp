@@ -21,10 +21,10 @@ void CBarcode_RM4SCC::Serialize(platform::CArchive& ar) {
     ar.fields(platform::record_head(RUNTIME_CLASS(CBarcode_RM4SCC), record_version), ascender_height_mm,
               tracker_height_mm, ascender, tracker);
     if (ar.IsLoading()) {
-        ascender_height = ascender, tracker_height = tracker;
+        ascender_height() = ascender, tracker_height() = tracker;
         for (double mm : {ascender_height_mm, tracker_height_mm})
             limits::check(ar, mm, -limits::kMaxLengthMm, limits::kMaxLengthMm);
-        for (int h : {ascender_height, tracker_height}) limits::check_length(ar, h, reference_scale);
+        for (int h : {ascender, tracker}) limits::check_length(ar, h, reference_scale);
     }
 }
 
@@ -35,8 +35,6 @@ void CBarcode_RM4SCC::copy_from(const CDrawBase* source) {
         const auto& s = platform::kind_cast<CBarcode_RM4SCC>(*source, 0xE400006Eu);
         tracker_height_mm = s.tracker_height_mm;
         ascender_height_mm = s.ascender_height_mm;
-        tracker_height = s.tracker_height;
-        ascender_height = s.ascender_height;
     });
 }
 

@@ -12,7 +12,7 @@ public:
 
     void Serialize(platform::CArchive& ar) override;
     void copy_from(const CDrawBase* source) override;
-    int get_module_count() override { return 8 * static_cast<int>(encodable_text.size()) + 3; }
+    int get_module_count() override { return 8 * static_cast<int>(layout.encodable_text.size()) + 3; }
     // Digits and capitals, padded in front to 7; of more than 12 the first 11 and the last stay.
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;
@@ -21,12 +21,13 @@ public:
     int unused_value = 0;
     double tracker_height_mm = 0.0;
     double ascender_height_mm = 0.0;
-    int tracker_height = 0;
-    int ascender_height = 0;
+    // The layout's ascender and tracker heights.
+    int& ascender_height() { return layout.measures.extra[0]; }
+    int ascender_height() const { return layout.measures.extra[0]; }
+    int& tracker_height() { return layout.measures.extra[1]; }
+    int tracker_height() const { return layout.measures.extra[1]; }
 
 protected:
-    void get_extra_measures(int* two) const override { two[0] = ascender_height, two[1] = tracker_height; }
-    void set_extra_measures(const int* two) override { ascender_height = two[0], tracker_height = two[1]; }
     // The postal metrics and the ascender and tracker heights of the 4-state bars (extra[0] and
     // extra[1]).
     void four_state_metrics(double zoom, int width_modules, CBarcodeMeasures* m, bool thousandths_cut = true) const;

@@ -36,7 +36,7 @@ std::string CBarcode_Telepen::filtered_text(const std::string& data) const {
     return encodable;
 }
 
-int CBarcode_Telepen::get_module_count() { return static_cast<int>(symbol_text(encodable_text).size()) * 16; }
+int CBarcode_Telepen::get_module_count() { return static_cast<int>(symbol_text(layout.encodable_text).size()) * 16; }
 
 void CBarcode_Telepen::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     CBarcodeMeasures& m = l->measures;

@@ -102,22 +102,14 @@ void CBarcode_UPCA::lay_out_metrics(double zoom, CBarcodeLayout* l) const {
     m.symbol_width = units::trunc(modules() * m.narrow_width);
 }
 
-void CBarcode_UPCA::layout_into(CBarcodeLayout& l) const {
-    CBarcodeBase::layout_into(l);
-    const CBarcodeBase* a = addon_kind == kAddon2   ? static_cast<const CBarcodeBase*>(addon2.get())
-                            : addon_kind == kAddon5 ? addon5.get()
-                                                    : nullptr;
-    if (a) record_addon(*a, &l);
-}
-
 void CBarcode_UPCA::record_addon(const CBarcodeBase& a, CBarcodeLayout* l) {
     CBarcodeLayout::EanUpc& e = l->eanupc;
-    e.addon_digits = a.encodable_text;
-    e.addon_origin = platform::CPoint(a.origin_x, a.origin_y);
-    e.addon_symbol_width = a.symbol_width;
-    e.addon_bar_height = a.bar_height;
-    e.addon_text_width = a.text_width;
-    e.addon_text_height = a.text_height;
+    e.addon_digits = a.layout.encodable_text;
+    e.addon_origin = a.layout.origin;
+    e.addon_symbol_width = a.layout.measures.symbol_width;
+    e.addon_bar_height = a.layout.measures.bar_height;
+    e.addon_text_width = a.layout.measures.text_width;
+    e.addon_text_height = a.layout.measures.text_height;
 }
 
 int CBarcode_UPCA::update_handles(double zoom, int) {
@@ -126,7 +118,7 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
         place_handles(zoom, [](int, platform::CPoint*, platform::CPoint*) {});
         return 0;
     }
-    const CBarcodeMeasures m = measures();
+    const CBarcodeMeasures& m = layout.measures;
     const double across[3] = {addon_mark_across(m, 0, addon2_side()), t.mark_b[1],
                               addon_mark_across(m, 2, addon2_side())};
     int bar_a[3], bar_b[3], mark_a[3], mark_b[3];
@@ -173,7 +165,8 @@ int CBarcode_UPCA::layout_at_handle_addon(int handle, double zoom, CHandleLayout
     // Only the coordinate across the reading direction moves: the marks enclose the add-on's
     // text and the lengthened guard bars.
     const int row = (handle - 1) / 3;
-    if (row != 1) out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(measures(), row, addon2_side()));
+    if (row != 1)
+        out->mark = t.turn(t.mark_a[(handle - 1) % 3], addon_mark_across(layout.measures, row, addon2_side()));
     return 0;
 }
 

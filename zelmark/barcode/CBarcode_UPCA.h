@@ -28,7 +28,7 @@ public:
     // A form read from the data text itself shortens it.
     virtual std::string filter(std::string* data) const;
     int filter_data() override {
-        encodable_text = filter(&data_text);
+        layout.encodable_text = filter(&layout.data_text);
         return 0;
     }
     std::string filtered_text(const std::string& data) const override {
@@ -43,7 +43,6 @@ public:
     // bars as the add-on layout places them.
     int layout_handle(const CBarcodeLayout& layout, int handle, double zoom, CHandleLayout* out) const override;
     // With the add-on member's layout, which the view's drawing lays out in place.
-    void layout_into(CBarcodeLayout& out) const override;
     // The add-on's laid-out state of `addon` into `layout`.
     static void record_addon(const CBarcodeBase& addon, CBarcodeLayout* layout);
     // The twelve digits of the symbol in their groups; add-on digits are the member's.

@@ -364,9 +364,13 @@ void i2of5_rules(OptionArea& area, Fill fill, std::span<CBarcodeBase* const> bar
     area.show(IDC_OPT_BEARER_TYPE, last.bearer_style);
     const int style = area.value(IDC_OPT_BEARER_TYPE);
     if (style > 0) {
-        area.show(IDC_OPT_BEARER_MARGIN,
-                  gap_same ? (last.bearer_margin != 0 ? module_count(last.bearer_margin, last.narrow_width) : 0) : -1);
-        area.show(IDC_OPT_BEARER_WIDTH, width_same ? module_count(last.bearer_width, last.narrow_width) - 1 : -1);
+        area.show(
+            IDC_OPT_BEARER_MARGIN,
+            gap_same
+                ? (last.bearer_margin != 0 ? module_count(last.bearer_margin, last.layout.measures.narrow_width) : 0)
+                : -1);
+        area.show(IDC_OPT_BEARER_WIDTH,
+                  width_same ? module_count(last.bearer_width, last.layout.measures.narrow_width) - 1 : -1);
     } else if (style == 0) {
         if (gap_same) area.enable(IDC_OPT_BEARER_MARGIN, false);
         else area.show(IDC_OPT_BEARER_MARGIN, -1);
@@ -393,12 +397,12 @@ Failure i2of5_write(const OptionArea& area, CBarcodeBase& b) {
     } else {
         const int n = std::max(gap, 0);
         o.bearer_margin_modules = n;
-        o.set_bearer_margin(static_cast<int>(n * o.narrow_width));
+        o.set_bearer_margin(static_cast<int>(n * o.layout.measures.narrow_width));
     }
     const int width = area.value(IDC_OPT_BEARER_WIDTH);
     const int n = width >= 0 ? width + 1 : 0;
     o.bearer_width_modules = n;
-    o.set_bearer_width(static_cast<int>(n * o.narrow_width));
+    o.set_bearer_width(static_cast<int>(n * o.layout.measures.narrow_width));
     return {};
 }
 
@@ -479,17 +483,17 @@ constexpr Control kPdf417[] = {
      .read =
          [](const CBarcodeBase& b) {
              const auto& p = as<CBarcode_Pdf417>(b);
-             return p.auto_level ? 0 : p.security_level + 1;
+             return p.auto_level ? 0 : p.security_level() + 1;
          },
      .key = [](const CBarcodeBase& b) -> long long {
          const auto& p = as<CBarcode_Pdf417>(b);
-         return p.auto_level ? kAuto : p.security_level;
+         return p.auto_level ? kAuto : p.security_level();
      },
      .write =
          [](CBarcodeBase& b, int v) {
              auto& p = as<CBarcode_Pdf417>(b);
              if (v == 0) p.auto_level = 1;
-             else p.auto_level = 0, p.security_level = v - 1;
+             else p.auto_level = 0, p.security_level() = v - 1;
          }},
     {.id = IDC_OPT_ROW_HEIGHT,
      .entries = kPdfRowHeights,
@@ -502,17 +506,17 @@ constexpr Control kPdf417[] = {
      .read =
          [](const CBarcodeBase& b) {
              const auto& p = as<CBarcode_Pdf417>(b);
-             return p.auto_columns ? 0 : p.columns;
+             return p.auto_columns ? 0 : p.columns();
          },
      .key = [](const CBarcodeBase& b) -> long long {
          const auto& p = as<CBarcode_Pdf417>(b);
-         return p.auto_columns ? kAuto : p.columns;
+         return p.auto_columns ? kAuto : p.columns();
      },
      .write =
          [](CBarcodeBase& b, int v) {
              auto& p = as<CBarcode_Pdf417>(b);
              if (v == 0) p.auto_columns = 1;
-             else p.auto_columns = 0, p.columns = v;
+             else p.auto_columns = 0, p.columns() = v;
          }},
     {.id = IDC_OPT_TRUNCATE,
      .kind = Kind::kBox,
@@ -523,7 +527,7 @@ constexpr Control kPdf417[] = {
 
 Failure pdf417_write(const OptionArea&, CBarcodeBase& b) {
     auto& p = as<CBarcode_Pdf417>(b);
-    if (!p.encode()) return {true, p.error_text};
+    if (!p.encode()) return {true, p.layout.error_text};
     int w = 0, h = 0;
     p.get_pixel_size(1.0, &w, &h);
     return {};
@@ -559,7 +563,7 @@ Failure qr_write(const OptionArea& area, CBarcodeBase& b) {
         q.get_pixel_size(1.0);
         return {};
     }
-    if (micro) q.size = 0;
+    if (micro) q.layout.columns = 0;
     return {true, "Largest data volume limit exceeded!", true};
 }
 
@@ -567,7 +571,7 @@ int dm_entry(const CBarcodeBase& b) {
     const auto& d = as<CBarcode_DataMatrix>(b);
     if (d.shape == CBarcode_DataMatrix::kAutoSquare) return 0;
     if (d.shape == CBarcode_DataMatrix::kAutoRectangle) return 1;
-    const std::string prefix = platform::text::format("%d x %d", d.rows, d.columns);
+    const std::string prefix = platform::text::format("%d x %d", d.layout.rows, d.layout.columns);
     for (std::size_t i = 0; i < std::size(kDataMatrixSizes); ++i) {
         const std::string_view text = kDataMatrixSizes[i].text;
         if (text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char c) {
@@ -584,8 +588,9 @@ constexpr Control kDataMatrix[] = {{.id = IDC_OPT_DATAMATRIX_SIZE,
                                     .read = dm_entry,
                                     .key = [](const CBarcodeBase& b) -> long long {
                                         const auto& d = as<CBarcode_DataMatrix>(b);
-                                        return d.shape == CBarcode_DataMatrix::kFixed ? d.rows * 100000LL + d.columns
-                                                                                      : (-1LL - d.shape) * 100000LL;
+                                        return d.shape == CBarcode_DataMatrix::kFixed
+                                                   ? d.layout.rows * 100000LL + d.layout.columns
+                                                   : (-1LL - d.shape) * 100000LL;
                                     }}};
 
 Failure datamatrix_write(const OptionArea& area, CBarcodeBase& b) {
@@ -594,7 +599,7 @@ Failure datamatrix_write(const OptionArea& area, CBarcodeBase& b) {
     const std::string size = area.module_text();
     d.narrow_width_mm = static_cast<float>(platform::text::to_double(size.substr(0, 4)));
     const int entry = area.value(IDC_OPT_DATAMATRIX_SIZE);
-    int shape = d.shape, columns = d.fixed_columns, rows = d.fixed_rows;
+    int shape = d.shape, columns = d.layout.fixed_columns, rows = d.layout.fixed_rows;
     if (entry == 0) {
         shape = CBarcode_DataMatrix::kAutoSquare;
     } else if (entry == 1) {
@@ -606,10 +611,10 @@ Failure datamatrix_write(const OptionArea& area, CBarcodeBase& b) {
         columns = static_cast<int>(platform::text::to_double(text.substr(text.find("x ") + 2)));
     } else if (shape == CBarcode_DataMatrix::kFixed && (columns <= 0 || rows <= 0)) {
         // No size chosen: the barcode keeps its shape and size.
-        columns = d.columns, rows = d.rows;
+        columns = d.layout.columns, rows = d.layout.rows;
     }
     d.shape = shape;
-    if (!d.encode(shape, columns, rows)) return {true, d.error_text};
+    if (!d.encode(shape, columns, rows)) return {true, d.layout.error_text};
     int w = 0, h = 0;
     d.get_pixel_size(1.0, &w, &h);
     return {};
@@ -634,7 +639,7 @@ constexpr Control kMaxiCode[] = {
 Failure maxicode_write(const OptionArea& area, CBarcodeBase& b) {
     if (area.value(IDC_OPT_MAXICODE_MODE) < 0) return {};
     auto& m = as<CBarcode_MaxiCode>(b);
-    if (!m.encode()) return {true, m.error_text};
+    if (!m.encode()) return {true, m.layout.error_text};
     return {};
 }
 

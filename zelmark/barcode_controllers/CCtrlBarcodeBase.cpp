@@ -156,7 +156,7 @@ int CCtrlBarcodeBase::place_pasted_object(CDrawBase*, int, int, int, double) { r
 int CCtrlBarcodeBase::prepare_barcode(CDrawBase* object, double zoom) {
     auto& o = barcode_cast<CBarcodeBase>(object, 0xE40000BDu);
     o.begin_layout(zoom);
-    o.data_text = o.compose_data_text(drawn_label());
+    o.layout.data_text = o.compose_data_text(drawn_label());
     o.filter_data();
     o.update_metrics(zoom);
     return 0;
@@ -200,7 +200,7 @@ double CCtrlBarcodeBase::in_device_units(double value) const {
 }
 
 CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, double zoom) {
-    return drawing_origin(o, CPoint(o.origin_x, o.origin_y), zoom);
+    return drawing_origin(o, o.layout.origin, zoom);
 }
 
 CPoint CCtrlBarcodeBase::drawing_origin(const CBarcodeBase& o, CPoint origin, double zoom) {
@@ -490,8 +490,8 @@ CPoint CCtrlBarcodeBase::place_in_dots(const CBarcodeBase& o, CPoint origin, dou
     const double r = o.reference_scale;
     if (!print && o.type_index == symbology::kMaxiCode) *scale = dpi / 254.0;
     const double by = print ? *scale : 1.0;
-    return CPoint(units::trunc((o.origin_x / r - origin.x) / by * r),
-                  units::trunc((o.origin_y / r - origin.y) / by * r));
+    return CPoint(units::trunc((o.layout.origin.x / r - origin.x) / by * r),
+                  units::trunc((o.layout.origin.y / r - origin.y) / by * r));
 }
 
 int CCtrlBarcodeBase::draw_laid_out_in_dots(const CDrawContext& ctx, const CBarcodeBase& o, CBarcodeLayout& layout,
@@ -510,7 +510,7 @@ int CCtrlBarcodeBase::draw_laid_out_in_dots(const CDrawContext& ctx, const CBarc
 void CCtrlBarcodeBase::draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& o, CBarcodeLayout& layout,
                                           double zoom) {
     const PainterScope scope(*this, &painter);
-    lay_out_and_draw(o, layout, CPoint(o.origin_x, o.origin_y), zoom);
+    lay_out_and_draw(o, layout, o.layout.origin, zoom);
 }
 
 void CCtrlBarcodeBase::draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) {
@@ -629,13 +629,9 @@ void CCtrlBarcodeBase::apply_readable_template(std::string* out, const std::stri
 
 void CCtrlBarcodeBase::draw_readable_text(CBarcodeBase* object, double zoom) {
     CBarcodeBase& o = *object;
-    CBarcodeMeasures m = o.measures();
     // The object's own layout places the text, with the metrics of the fonts as they are made.
-    readable_text(o, o.data_text, o.encodable_text, m, zoom, [&](int handle, CHandleLayout* out) {
-        o.set_measures(m);
-        o.layout_at_handle(handle, zoom, out, 0);
-    });
-    o.set_measures(m);
+    readable_text(o, o.layout.data_text, o.layout.encodable_text, o.layout.measures, zoom,
+                  [&](int handle, CHandleLayout* out) { o.layout_at_handle(handle, zoom, out, 0); });
 }
 
 void CCtrlBarcodeBase::draw_readable_text(const CBarcodeBase& o, CBarcodeLayout& l, double zoom) {
@@ -812,7 +808,7 @@ int CCtrlBarcodeBase::get_readable_text_origin(CBarcodeBase* o, CPoint* out, dou
     if (!readable_anchor(o->readable_position, o->readable_align, &handle, &text_align)) return 0;
     CHandleLayout l{};
     o->layout_at_handle(handle, zoom, &l, 0);
-    const int x = l.text.x, y = l.text.y, w = o->text_width, t = o->text_height;
+    const int x = l.text.x, y = l.text.y, w = o->layout.measures.text_width, t = o->layout.measures.text_height;
     const int align = o->readable_align;
     if (o->readable_position == 0 && align == CBarcodeBase::kAlignLeft) {
         *out = CPoint(x, y);
@@ -861,14 +857,14 @@ void CCtrlBarcodeBase::resize_along(int hit, CDrawBase* object, const CMark& sta
     const double angle = o.rotation_degrees * 3.141592653589793 / 180.0;
     const double f = rotated ? std::sin(angle) : std::cos(angle);
     const double r = o.reference_scale, dot = o.dot_size_mm;
-    const double th = o.font_height, il = o.font_internal_leading;
+    const double th = o.layout.measures.font_height, il = o.layout.measures.font_internal_leading;
     const int modules = o.get_module_count();
     auto start_point = [&](int handle) { return start.points[CBarcodeBase::mark_index(handle)]; };
     // Across the bars (their height) and along them (the modules): y and x upright, x and y turned.
     auto across = [&](CPoint p) { return rotated ? p.x : p.y; };
     auto along = [&](CPoint p) { return rotated ? p.y : p.x; };
-    int& origin_across = rotated ? o.origin_x : o.origin_y;
-    int& origin_along = rotated ? o.origin_y : o.origin_x;
+    int& origin_across = rotated ? o.layout.origin.x : o.layout.origin.y;
+    int& origin_along = rotated ? o.layout.origin.y : o.layout.origin.x;
     const int pointer_across = rotated ? x : y, pointer_along = rotated ? y : x;
     const double g = rotated ? -f : f;
     const bool top = hit == kTopLeft || hit == kTopRight || hit == kTopMiddle;
@@ -897,9 +893,10 @@ void CCtrlBarcodeBase::resize_along(int hit, CDrawBase* object, const CMark& sta
         origin_along = units::trunc(along(start_point(6)) - g * o.narrow_width_mm * 10 * r * modules);
     }
     if (right && modules > 0)
-        width_step(o, ((pointer_along - origin_along) * g - o.symbol_width) / modules / 10 / r, rotated);
+        width_step(o, ((pointer_along - origin_along) * g - o.layout.measures.symbol_width) / modules / 10 / r,
+                   rotated);
     if (hit >= kTopLeft && hit <= kTopMiddle) o.deleted = o.controller_hidden = 0;
-    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_origin = o.layout.origin;
     o.saved_rotation = o.rotation_degrees;
 }
 
@@ -911,8 +908,8 @@ void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC*, int x, int y, double z
     source->set_value(sample);
     o.data_sources.sources.append(std::move(source));
     o.set_reference_scale(zoom);
-    o.origin_x = x;
-    o.origin_y = y;
+    o.layout.origin.x = x;
+    o.layout.origin.y = y;
     o.rotation_degrees = 0;
     o.rotation_center_mode = 1;
     o.kind = CDrawBase::kBarcode;
@@ -922,7 +919,7 @@ void CCtrlBarcodeBase::init_common(CBarcodeBase& o, CDC*, int x, int y, double z
     o.mark_offsets = CRect();
     o.readable_hidden = 0;
     o.readable_h_offset_mm = o.readable_v_offset_mm = 0.0;
-    o.readable_h_offset = o.readable_v_offset = 0;
+    o.layout.measures.readable_h_offset = o.layout.measures.readable_v_offset = 0;
     o.readable_font.face_name = CBarcodeBase::kDefaultFace;
     o.readable_font.size = 12;
     o.readable_font.bold = o.readable_font.italic = o.readable_font.underline = o.readable_font.strike_out = 0;

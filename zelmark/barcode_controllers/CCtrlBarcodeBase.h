@@ -7,8 +7,10 @@
 // the selection, undo and clipboard work around them, and Glyphcast draws with them alone.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/archive/TypedCopy.h"
@@ -99,6 +101,13 @@ public:
                                   double zoom, int flag, platform::CRect offsets);
     virtual void resize_by_handle_rotated(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x,
                                           int y, double zoom, int flag, platform::CRect offsets);
+    // The hit code of a handle of the symbology's own under (x, y) at `zoom` (the boxed symbols'
+    // corners, the postal codes' corners), its cursor set in `view`; none for a symbology whose
+    // handles are those every barcode has.
+    virtual std::optional<int> hit_test_own_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
+        (void)object, (void)x, (void)y, (void)zoom, (void)view;
+        return std::nullopt;
+    }
     // A pasted or duplicated object at its new place (the caller records it in the undo step).
     virtual int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom);
     // Printer dots from view units at `zoom` and back, in single precision.
@@ -274,18 +283,6 @@ protected:
     template <class T, class Paint>
     void lay_out_linear_in_place(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
                                  std::uint32_t location, Paint&& paint);
-    // The two drawings of a symbology that lays out into values. `lay_out(o, origin, value)` lays
-    // out the value, which holds the previous layout, at `zoom` for the drawing in progress,
-    // `paint(o, value)` paints it on the controller's device. The view's drawing: the object holds
-    // the value it is drawn from (the layout the label file keeps), and a selected object gets its
-    // marks.
-    template <class T, class LayOut, class Paint>
-    void draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code, std::uint32_t location,
-                      LayOut&& lay_out, Paint&& paint);
-    // Any other drawing (lay_out_and_draw): `layout` laid out anew with the object at `origin`.
-    template <class T, class LayOut, class Paint>
-    void lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
-                           std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint);
     // Keeps how far the painters moved the pen from `start` along the reading direction: the
     // length the bars were painted in, in device units, for the next readable text.
     void note_painted_extent(const CBarcodeBase& object, platform::CPoint start);
@@ -311,9 +308,6 @@ private:
     CViewServices* marks_view_ = nullptr;
     // The painter of drawing by hand, whose pen and units outlast a device scope.
     CBarcodePainter by_hand_{nullptr};
-    // The value a drawing of the view lays out in before the object takes it: its storage kept
-    // from one drawing to the next.
-    CBarcodeLayout view_layout_;
     bool by_hand() const { return painter_ == &by_hand_; }
     // draw_object_preview (print false) and draw_object_print.
     int draw_laid_out(platform::CDC* dc, CDrawBase* object, platform::CPoint origin, double scale, int dpi,
@@ -341,38 +335,6 @@ template <class T> T& barcode_cast(CDrawBase* object, std::uint32_t code) {
     return static_cast<T&>(*object);
 }
 
-template <class T, class LayOut, class Paint>
-void CCtrlBarcodeBase::draw_in_view(platform::CDC* dc, CDrawBase* object, double zoom, std::uint32_t code,
-                                    std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
-    CGlobal::guard(location, [&] {
-        T& o = barcode_cast<T>(object, code);
-        if (o.deleted) return;
-        const DeviceScope scope(*this, dc);
-        CBarcodeLayout& l = view_layout_;
-        o.layout_into(l);
-        lay_out(o, platform::CPoint(o.origin_x, o.origin_y), l);
-        o.begin_layout(zoom);
-        o.assign_layout(l);
-        if (!dc) return;
-        paint(o, l);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
-        }
-    });
-}
-
-template <class T, class LayOut, class Paint>
-void CCtrlBarcodeBase::lay_out_and_paint(const CBarcodeBase& barcode, CBarcodeLayout& layout, platform::CPoint origin,
-                                         std::uint32_t code, std::uint32_t location, LayOut&& lay_out, Paint&& paint) {
-    CGlobal::guard(location, [&] {
-        const auto& o = platform::kind_cast<T>(barcode, code);
-        if (o.deleted) return;
-        lay_out(o, origin, layout);
-        if (device()) paint(o, layout);
-    });
-}
-
 template <class T, class Paint>
 void CCtrlBarcodeBase::lay_out_linear(const T& o, CBarcodeLayout& l, platform::CPoint origin, double zoom,
                                       Paint&& paint) {
@@ -385,7 +347,6 @@ void CCtrlBarcodeBase::lay_out_linear(const T& o, CBarcodeLayout& l, platform::C
     paint(o, l);
     note_painted_extent(o, start);
     draw_readable_text(o, l, zoom);
-    if (!picture_only()) l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
 template <class T, class Paint>
@@ -396,11 +357,8 @@ void CCtrlBarcodeBase::lay_out_linear_in_place(platform::CDC* dc, CDrawBase* obj
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
         o.settle_sizes();
-        CBarcodeLayout& l = view_layout_;
-        o.layout_into(l);
-        lay_out_linear(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, paint);
         o.begin_layout(zoom);
-        o.assign_layout(l);
+        lay_out_linear(std::as_const(o), o.layout, o.layout.origin, zoom, paint);
         if (!picture_only()) o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });
@@ -412,9 +370,9 @@ int CCtrlBarcodeBase::place_pasted(CDrawBase* object, int id, int dx, int dy, do
     CGlobal::guard(0xC01, [&] {
         T& o = barcode_cast<T>(object, code);
         platform::CPoint p;
-        o.scale_point(&p, o.origin_x, o.origin_y, zoom);
-        o.origin_x = p.x + dx;
-        o.origin_y = p.y + dy;
+        o.scale_point(&p, o.layout.origin.x, o.layout.origin.y, zoom);
+        o.layout.origin.x = p.x + dx;
+        o.layout.origin.y = p.y + dy;
         o.set_reference_scale(zoom);
         o.set_id(id);
         o.selected = 0;

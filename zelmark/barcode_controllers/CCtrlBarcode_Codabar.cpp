@@ -8,8 +8,8 @@ void CCtrlBarcode_Codabar::init_new_barcode(CDrawBase* object, platform::CDC* dc
     CGlobal::guard(0xC40, [&] {
         auto& o = barcode_cast<CBarcode_Codabar>(object, 0xE40000EDu);
         init_common(o, dc, x, y, zoom, "12345678", 0xE8000280u);
-        o.data_text = "12345678";
-        o.encodable_text.clear();
+        o.layout.data_text = "12345678";
+        o.layout.encodable_text.clear();
         o.type_index = symbology::kCodabar;
         o.narrow_width_mm = 2 * o.dot_size_mm;
         o.ratio = 2.0;

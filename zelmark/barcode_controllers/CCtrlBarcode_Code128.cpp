@@ -8,8 +8,8 @@ void CCtrlBarcode_Code128::init_new_barcode(CDrawBase* object, platform::CDC* dc
     CGlobal::guard(0xC30, [&] {
         auto& o = barcode_cast<CBarcode_Code128>(object, 0xE40000EEu);
         init_common(o, dc, x, y, zoom, "12345678", 0xE8000282u);
-        o.data_text = "12345";
-        o.encodable_text.clear();
+        o.layout.data_text = "12345";
+        o.layout.encodable_text.clear();
         o.type_index = symbology::kCode128;
         o.narrow_width_mm = 2 * o.dot_size_mm;
         o.ratio = 1.0;

@@ -16,14 +16,14 @@ void CCtrlBarcode_Code39::init_new_barcode(CDrawBase* object, platform::CDC* dc,
     CGlobal::guard(0xC12, [&] {
         auto& o = barcode_cast<CBarcode_Code39>(object, 0xE40000C0u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE8000249u);
-        o.data_text = o.encodable_text = "12345678";
+        o.layout.data_text = o.layout.encodable_text = "12345678";
         o.type_index = symbology::kCode39;
         o.narrow_width_mm = 0.1;
-        o.narrow_width = 10 * zoom * 0.1;
+        o.layout.measures.narrow_width = 10 * zoom * 0.1;
         o.ratio = 2.0;
-        o.wide_width = 2.0 * o.narrow_width;
+        o.layout.measures.wide_width = 2.0 * o.layout.measures.narrow_width;
         o.bar_height_mm = 4.0;
-        o.bar_height = units::trunc(10 * zoom * 4.0 + 0.5);
+        o.layout.measures.bar_height = units::trunc(10 * zoom * 4.0 + 0.5);
         o.readable_position = CBarcodeBase::kAbove;
         o.readable_align = CBarcodeBase::kAlignCentre;
         o.start_char = o.stop_char = '*';
@@ -59,14 +59,8 @@ void CCtrlBarcode_Code39::symbol_pattern(const CBarcode_Code39& o, CBarcodeLayou
 }
 
 encoders::LinearPattern CCtrlBarcode_Code39::symbol_pattern(CBarcode_Code39& o) {
-    CBarcodeLayout l;
-    l.data_text = o.data_text;
-    l.encodable_text = o.encodable_text;
-    l.measures = o.measures();
     encoders::LinearPattern p;
-    symbol_pattern(o, l, &p);
-    o.encodable_text = l.encodable_text;
-    o.symbol_width = l.measures.symbol_width;
+    symbol_pattern(o, o.layout, &p);
     return p;
 }
 

@@ -17,7 +17,7 @@ void CCtrlBarcode_Code39_allASCII::init_new_barcode(CDrawBase* object, platform:
     CGlobal::guard(0xC15, [&] {
         auto& o = barcode_cast<CBarcode_Code39_allASCII>(object, 0xE40000F4u);
         o.type_index = symbology::kCode39Ascii;
-        o.encodable_text = o.data_text;
+        o.layout.encodable_text = o.layout.data_text;
     });
 }
 

@@ -8,7 +8,7 @@ void CCtrlBarcode_Code93::init_new_barcode(CDrawBase* object, platform::CDC* dc,
     CGlobal::guard(0xC21, [&] {
         auto& o = barcode_cast<CBarcode_Code93>(object, 0xE40000C6u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE800024Bu);
-        o.data_text = "123456789";
+        o.layout.data_text = "123456789";
         o.type_index = symbology::kCode93;
         o.narrow_width_mm = 2 * o.dot_size_mm;
         o.bar_height_mm = 4.0;

@@ -16,7 +16,7 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     // The check digit of the twelve data digits, weighted 1, 3, 1, ... from the left.
-    int calc_ean13_check_digit(CBarcode_EAN13& object) { return check_digit(object, object.encodable_text); }
+    int calc_ean13_check_digit(CBarcode_EAN13& object) { return check_digit(object, object.layout.encodable_text); }
 
 protected:
     int check_digit(const CBarcode_UPCA& object, const std::string& text) const override;

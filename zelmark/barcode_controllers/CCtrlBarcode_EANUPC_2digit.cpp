@@ -18,11 +18,11 @@ void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CB
         source->set_value("12345678");
         t.data_sources.sources.append(std::move(source));
     }
-    t.data_text = "12345698";
+    t.layout.data_text = "12345698";
     t.set_reference_scale(zoom);
     t.type_index = type;
-    t.origin_x = x;
-    t.origin_y = y;
+    t.layout.origin.x = x;
+    t.layout.origin.y = y;
     t.deleted = 0;
     t.rotation_degrees = 0;
     t.selected = 0;
@@ -31,9 +31,9 @@ void CCtrlBarcode_EANUPC_2digit::reset_addon(CBarcode_EANUPC_2digit& t, const CB
     t.rotation_center_mode = 1;
     t.narrow_width_mm = 2 * t.dot_size_mm;
     t.bar_height_mm = 4.0;
-    t.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+    t.layout.measures.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
     t.readable_h_offset_mm = t.readable_v_offset_mm = 0.0;
-    t.readable_h_offset = t.readable_v_offset = 0;
+    t.layout.measures.readable_h_offset = t.layout.measures.readable_v_offset = 0;
     t.readable_hidden = 0;
     t.readable_position = CBarcodeBase::kBelow;
     t.readable_align = CBarcodeBase::kAlignLeft;
@@ -84,7 +84,8 @@ void CCtrlBarcode_EANUPC_2digit::layout_readable_text(CBarcodeBase* object, doub
 }
 
 void CCtrlBarcode_EANUPC_2digit::draw_pattern(std::string_view pattern, CBarcodeBase& o, int) {
-    paint_modules(o, pattern, in_device_units(o.narrow_width), in_device_units(o.bar_height));
+    paint_modules(o, pattern, in_device_units(o.layout.measures.narrow_width),
+                  in_device_units(o.layout.measures.bar_height));
 }
 
 encoders::LinearPattern CCtrlBarcode_EANUPC_2digit::addon_pattern(const std::string& digits) const {
@@ -99,7 +100,7 @@ void CCtrlBarcode_EANUPC_2digit::paint_addon(const CBarcodeBase& o, const std::s
 }
 
 void CCtrlBarcode_EANUPC_2digit::encode_and_draw(CBarcode_EANUPC_2digit& o, double zoom) {
-    paint_at_start(o, zoom, o.is_stand_alone(), [&] { paint_addon(o, o.encodable_text, o.measures()); });
+    paint_at_start(o, zoom, o.is_stand_alone(), [&] { paint_addon(o, o.layout.encodable_text, o.layout.measures); });
 }
 
 platform::CPoint CCtrlBarcode_EANUPC_2digit::start_point(const CBarcode_EANUPC_2digit& o, platform::CPoint origin,
@@ -121,7 +122,6 @@ void CCtrlBarcode_EANUPC_2digit::lay_out_addon(const CBarcode_EANUPC_2digit& o, 
     set_pen(start_point(o, origin, zoom));
     paint_addon(o, l.encodable_text, l.measures);
     draw_readable_text(o, l, zoom);
-    l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
 } // namespace zelmark

@@ -67,8 +67,8 @@ protected:
 template <class Paint>
 void CCtrlBarcode_EANUPC_2digit::paint_at_start(CBarcodeBase& o, double zoom, bool standalone, Paint&& paint) {
     const double t = zoom / o.reference_scale;
-    platform::CPoint p(units::trunc(o.origin_x * t) - o.mark_offsets.left,
-                       units::trunc(o.origin_y * t) - o.mark_offsets.top);
+    platform::CPoint p(units::trunc(o.layout.origin.x * t) - o.mark_offsets.left,
+                       units::trunc(o.layout.origin.y * t) - o.mark_offsets.top);
     if (in_dots() && standalone) view_to_dots(&p, zoom, dots_dpi());
     set_zoom(zoom);
     pen_ref() = p;
@@ -82,10 +82,8 @@ void CCtrlBarcode_EANUPC_2digit::draw_addon_symbol(platform::CDC* dc, CDrawBase*
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        CBarcodeLayout l = o.layout();
-        lay_out_addon(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom);
         o.begin_layout(zoom);
-        o.assign_layout(l);
+        lay_out_addon(o, o.layout, o.layout.origin, zoom);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });

@@ -18,14 +18,14 @@ void CCtrlBarcode_I2of5::init_new_barcode(CDrawBase* object, platform::CDC* dc, 
     CGlobal::guard(0xC52, [&] {
         auto& o = barcode_cast<CBarcode_I2of5>(object, 0xE40000C9u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE800024Cu);
-        o.data_text = o.encodable_text = "12345678";
+        o.layout.data_text = o.layout.encodable_text = "12345678";
         o.type_index = symbology::kI2of5;
         o.ratio = 2.0;
         o.narrow_width_mm = 0.27;
         o.bar_height_mm = 6.2;
-        o.narrow_width = zoom * 10 * 0.27;
-        o.wide_width = 2.0 * o.narrow_width;
-        o.bar_height = units::trunc(zoom * 10 * 6.2 + 0.5);
+        o.layout.measures.narrow_width = zoom * 10 * 0.27;
+        o.layout.measures.wide_width = 2.0 * o.layout.measures.narrow_width;
+        o.layout.measures.bar_height = units::trunc(zoom * 10 * 6.2 + 0.5);
         o.start_char = o.stop_char = 0;
         o.readable_position = CBarcodeBase::kAbove;
         o.readable_align = CBarcodeBase::kAlignCentre;

@@ -32,16 +32,16 @@ void CCtrlBarcode_MSI::init_new_barcode(CDrawBase* object, platform::CDC* dc, in
     CGlobal::guard(0xC61, [&] {
         auto& o = barcode_cast<CBarcode_MSI>(object, 0xE4000120u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE800029Du);
-        o.data_text = o.encodable_text = "1234";
+        o.layout.data_text = o.layout.encodable_text = "1234";
         o.type_index = symbology::kMSI;
         o.msi_check_on = 1;
         o.msi_check_variant = 0;
         o.narrow_width_mm = 0.1;
         o.ratio = 2.0;
         o.bar_height_mm = 4.0;
-        o.narrow_width = zoom * 10 * 0.1;
-        o.wide_width = 2.0 * o.narrow_width;
-        o.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+        o.layout.measures.narrow_width = zoom * 10 * 0.1;
+        o.layout.measures.wide_width = 2.0 * o.layout.measures.narrow_width;
+        o.layout.measures.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
         o.readable_position = CBarcodeBase::kAbove;
         o.readable_align = CBarcodeBase::kAlignCentre;
         o.readable_template = "(?->?-]?-]?]-?000111222333";

@@ -5,7 +5,6 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
-#include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode_controllers/CTwoDimensionalSupport.h"
 #include "zelmark/model/ObjectUnits.h"
 
@@ -47,6 +46,10 @@ void paint_hexagon(platform::CDC* dc, int x, int y, const HexagonShape& shape) {
 
 } // namespace
 
+CCtrlBarcode_Maxi::CCtrlBarcode_Maxi()
+    : CCtrlBarcodeBoxed({CBarcode_MaxiCode::GetThisClass(), 0xE4000126u, 0xE4000127u, 0xCDE, 0xE40000BDu, 0xC05,
+                         0xE40000BDu, 0xC06, 0xE40000BDu}) {}
+
 int CCtrlBarcode_Maxi::query_option(int* answer, CDrawBase*) {
     *answer = 0;
     return 0;
@@ -63,39 +66,8 @@ void CCtrlBarcode_Maxi::init_new_barcode(CDrawBase* object, platform::CDC*, int 
     });
 }
 
-int CCtrlBarcode_Maxi::prepare_barcode(CDrawBase* object, double zoom) {
-    auto& o = barcode_cast<CBarcode_MaxiCode>(object, 0xE4000126u);
-    CBarcodeLayout l = o.layout();
-    o.lay_out(zoom, CPoint(o.origin_x, o.origin_y), drawn_label(), l);
-    o.begin_layout(zoom);
-    o.assign_layout(l);
-    return 0;
-}
-
-void CCtrlBarcode_Maxi::draw_barcode(platform::CDC* dc, CDrawBase* object, double zoom) {
-    draw_in_view<CBarcode_MaxiCode>(
-        dc, object, zoom, 0xE4000127u, 0xCDE,
-        [&](const CBarcode_MaxiCode& o, CPoint origin, CBarcodeLayout& l) {
-            o.lay_out(zoom, origin, drawn_label(), l);
-        },
-        [&](const CBarcode_MaxiCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
-}
-
-void CCtrlBarcode_Maxi::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLayout& layout, CPoint origin,
-                                         double zoom) {
-    lay_out_and_paint<CBarcode_MaxiCode>(
-        barcode, layout, origin, 0xE4000127u, 0xCDE,
-        [&](const CBarcode_MaxiCode& o, CPoint at, CBarcodeLayout& l) { o.lay_out(zoom, at, drawn_label(), l); },
-        [&](const CBarcode_MaxiCode& o, const CBarcodeLayout& l) { draw_laid_out(o, l, zoom); });
-}
-
-void CCtrlBarcode_Maxi::draw_laid_out(const CBarcode_MaxiCode& o, const CBarcodeLayout& l, double zoom) {
+void CCtrlBarcode_Maxi::paint_symbol(const CBarcodeBoxed& o, const CBarcodeLayout& l, double zoom) {
     draw_points(o, l.maxi, l.origin, zoom);
-    if (l.valid == 0) {
-        const int side = CBarcode_MaxiCode::box_side(zoom);
-        draw_invalid_mark(device(), o, CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), side, side),
-                          zoom);
-    }
 }
 
 CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
@@ -103,14 +75,12 @@ CPoint CCtrlBarcode_Maxi::scale_maxi_point(CPoint p, double zoom) {
 }
 
 void CCtrlBarcode_Maxi::draw_hexagons(CBarcode_MaxiCode* o, double zoom) {
-    CBarcodeLayout::Maxi points;
-    points.xs = o->xs, points.ys = o->ys, points.point_count = o->point_count;
-    draw_points(*o, points, CPoint(o->origin_x, o->origin_y), zoom);
+    draw_points(*o, o->layout.maxi, o->layout.origin, zoom);
 }
 
-void CCtrlBarcode_Maxi::draw_points(const CBarcode_MaxiCode& object, const CBarcodeLayout::Maxi& points, CPoint origin,
+void CCtrlBarcode_Maxi::draw_points(const CBarcodeBase& object, const CBarcodeLayout::Maxi& points, CPoint origin,
                                     double zoom) {
-    const CBarcode_MaxiCode* o = &object;
+    const CBarcodeBase* o = &object;
     platform::CDC* dc = device();
     const int n =
         std::min({points.point_count, static_cast<int>(points.xs.size()), static_cast<int>(points.ys.size())});
@@ -179,15 +149,6 @@ void CCtrlBarcode_Maxi::draw_bullseye(platform::CDC* dc, int x, int y, double zo
     dc->SelectStockObject(platform::HOLLOW_BRUSH);
     for (const int r : radii) dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
     dc->SelectObject(old);
-}
-
-int CCtrlBarcode_Maxi::hit_test_corners(CDrawBase* object, int x, int y, double zoom, CViewServices& view) {
-    auto* o = dynamic_cast<CBarcodeBase*>(object);
-    return o ? Support::hit_test_corners(*o, x, y, zoom, false, view) : CDrawBase::kNoHandle;
-}
-
-int CCtrlBarcode_Maxi::place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) {
-    return place_pasted<CBarcodeBase>(object, id, dx, dy, zoom, 0xE40000BDu);
 }
 
 } // namespace zelmark

@@ -16,7 +16,7 @@ void CCtrlBarcode_MicroQr::init_new_barcode(CDrawBase* object, platform::CDC*, i
         CTwoDimensionalSupport::place_new_object(o, x, y, zoom);
         o.error_level = 1;
         o.type_index = symbology::kMicroQr;
-        o.data_text = "01234567";
+        o.layout.data_text = "01234567";
         CTwoDimensionalSupport::append_screen_data(o, "12345678", 0xE80002A3u);
     });
 }

@@ -78,13 +78,13 @@ void CCtrlBarcode_PostNet::init_new_barcode(CDrawBase* object, CDC* dc, int x, i
     CGlobal::guard(0xCB1, [&] {
         auto& o = barcode_cast<CBarcode_PostNet>(object, 0xE400012Au);
         init_postal(o, dc, x, y, zoom, 0xE80002A4u);
-        o.data_text = o.encodable_text = "12345";
+        o.layout.data_text = o.layout.encodable_text = "12345";
         o.type_index = symbology::kPostNet;
         o.bar_height_mm = 3.17;
-        o.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
+        o.layout.measures.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
         o.narrow_width_mm = 317.0 / 630.0;
-        o.narrow_width = zoom * 10 * o.narrow_width_mm;
-        o.wide_width = o.ratio * o.narrow_width;
+        o.layout.measures.narrow_width = zoom * 10 * o.narrow_width_mm;
+        o.layout.measures.wide_width = o.ratio * o.layout.measures.narrow_width;
     });
 }
 
@@ -228,10 +228,10 @@ void CCtrlBarcode_PostNet::postal_resize(int hit, CDrawBase* object, const CMark
         const double s = o.dot_size_mm, r = o.reference_scale;
         if (dc) dc->SetROP2(platform::R2_COPYPEN);
         const int p = rotated ? y : x;
-        int& q = rotated ? o.origin_y : o.origin_x;
+        int& q = rotated ? o.layout.origin.y : o.layout.origin.x;
         // A symbol without modules has no width to share out.
         if (n > 0) {
-            const double d = near_side ? f * (q - p) : f * (p - q) - o.symbol_width;
+            const double d = near_side ? f * (q - p) : f * (p - q) - o.layout.measures.symbol_width;
             const double m = d / n / 10 / r;
             if (2 * m > s) o.narrow_width_mm += s;
             if (2 * m < -s) o.narrow_width_mm -= s;
@@ -246,7 +246,7 @@ void CCtrlBarcode_PostNet::postal_resize(int hit, CDrawBase* object, const CMark
         o.deleted = 0;
         o.controller_hidden = 0;
     }
-    o.saved_origin = CPoint(o.origin_x, o.origin_y);
+    o.saved_origin = o.layout.origin;
     o.saved_rotation = o.rotation_degrees;
 }
 

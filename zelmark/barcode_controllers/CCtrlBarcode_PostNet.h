@@ -34,6 +34,10 @@ public:
     // The corner handle under (x, y) at `zoom`: its hit code, 4 in rotate or data-edit mode, -1
     // for none (always -1 while the symbol holds to its specification).
     int hit_test_handles(CDrawBase* object, int x, int y, double zoom, CViewServices& view);
+    std::optional<int> hit_test_own_handles(CDrawBase* object, int x, int y, double zoom,
+                                            CViewServices& view) override {
+        return hit_test_handles(object, x, y, zoom, view);
+    }
 
     void encode_and_draw(const CBarcode_PostNet& object, CBarcodeLayout& layout);
     // Paints one POSTNET pattern of the layout's sizes from the pen position (the object's

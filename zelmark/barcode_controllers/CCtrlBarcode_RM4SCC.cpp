@@ -30,17 +30,17 @@ encoders::LinearPattern CCtrlBarcode_RM4SCC::symbol_pattern(const CBarcode_RM4SC
 
 void CCtrlBarcode_RM4SCC::init_four_state(CBarcode_RM4SCC& o, platform::CDC* dc, int x, int y, double zoom) {
     init_postal(o, dc, x, y, zoom, 0xE80002AAu);
-    o.data_text = o.encodable_text = "123445678";
+    o.layout.data_text = o.layout.encodable_text = "123445678";
     o.type_index = symbology::kRM4SCC;
     o.bar_height_mm = 5.1;
-    o.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
+    o.layout.measures.bar_height = units::trunc(zoom * 10 * o.bar_height_mm + 0.5);
     o.narrow_width_mm = 51.0 / 88.0;
-    o.narrow_width = zoom * 10 * o.narrow_width_mm;
-    o.wide_width = o.ratio * o.narrow_width;
+    o.layout.measures.narrow_width = zoom * 10 * o.narrow_width_mm;
+    o.layout.measures.wide_width = o.ratio * o.layout.measures.narrow_width;
     o.ascender_height_mm = 0.627 * o.bar_height_mm;
-    o.ascender_height = units::trunc(zoom * 10 * o.ascender_height_mm + 0.5);
+    o.ascender_height() = units::trunc(zoom * 10 * o.ascender_height_mm + 0.5);
     o.tracker_height_mm = 0.255 * o.bar_height_mm;
-    o.tracker_height = units::trunc(zoom * 10 * o.tracker_height_mm + 0.5);
+    o.tracker_height() = units::trunc(zoom * 10 * o.tracker_height_mm + 0.5);
 }
 
 void CCtrlBarcode_RM4SCC::init_new_barcode(CDrawBase* object, platform::CDC* dc, int x, int y, double zoom) {

@@ -30,14 +30,14 @@ void CCtrlBarcode_Telepen::init_new_barcode(CDrawBase* object, platform::CDC* dc
     CGlobal::guard(0xC71, [&] {
         auto& o = barcode_cast<CBarcode_Telepen>(object, 0xE4000137u);
         init_common(o, dc, x, y, zoom, "12345678", 0xE80002ACu);
-        o.data_text = o.encodable_text = "abcdefg";
+        o.layout.data_text = o.layout.encodable_text = "abcdefg";
         o.type_index = symbology::kTelepen;
         o.narrow_width_mm = 0.1;
         o.ratio = 3.0;
         o.bar_height_mm = 4.0;
-        o.narrow_width = zoom * 10 * 0.1;
-        o.wide_width = 3.0 * o.narrow_width;
-        o.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+        o.layout.measures.narrow_width = zoom * 10 * 0.1;
+        o.layout.measures.wide_width = 3.0 * o.layout.measures.narrow_width;
+        o.layout.measures.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
         o.start_char = CBarcode_Telepen::kStart;
         o.stop_char = CBarcode_Telepen::kStop;
         o.readable_position = CBarcodeBase::kAbove;

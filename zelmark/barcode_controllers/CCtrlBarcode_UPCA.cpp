@@ -21,14 +21,14 @@ CCtrlBarcode_UPCA::~CCtrlBarcode_UPCA() = default;
 
 void CCtrlBarcode_UPCA::init_family(CBarcode_UPCA& o, platform::CDC* dc, int x, int y, double zoom) {
     init_common(o, dc, x, y, zoom, "12345678", 0xE80002AEu);
-    o.data_text = "1234567890";
+    o.layout.data_text = "1234567890";
     o.type_index = symbology::kUPCA;
     o.narrow_width_mm = 2 * o.dot_size_mm;
     o.bar_height_mm = 4.0;
-    o.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
+    o.layout.measures.bar_height = units::trunc(zoom * 10 * 4.0 + 0.5);
     o.ratio = 2.0;
     o.guard_extension_mm = 1.7;
-    o.guard_extension = units::trunc(zoom * 10 * 1.7 + 0.5);
+    o.layout.measures.guard_extension = units::trunc(zoom * 10 * 1.7 + 0.5);
     o.addon_kind = CBarcode_UPCA::kNoAddon;
     o.addon_layout = 3;
     o.readable_position = CBarcodeBase::kBelow;
@@ -62,7 +62,7 @@ int CCtrlBarcode_UPCA::addon_digits(const CBarcode_UPCA& o) {
     return o.addon_kind == CBarcode_UPCA::kAddon2 ? 2 : o.addon_kind == CBarcode_UPCA::kAddon5 ? 5 : 0;
 }
 
-int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) { return check_digit(o, o.encodable_text); }
+int CCtrlBarcode_UPCA::calc_check_digit(CBarcode_UPCA& o) { return check_digit(o, o.layout.encodable_text); }
 
 int CCtrlBarcode_UPCA::check_digit(const CBarcode_UPCA& o, const std::string& text) const {
     return encoders::eanupc::upca_check(text, addon_digits(o));
@@ -88,7 +88,6 @@ void CCtrlBarcode_UPCA::lay_out_family(const CBarcode_UPCA& o, CBarcodeLayout& l
     set_pen(drawing_origin(o, origin, zoom));
     encode_and_draw(o, l, in_place);
     draw_readable_text(o, l, zoom);
-    l.measures.rotation_center = o.rotation_center_of(l, zoom);
 }
 
 void CCtrlBarcode_UPCA::draw_pattern(std::string_view pattern, const CBarcodeBase& o, const CBarcodeMeasures& m,
@@ -267,7 +266,7 @@ void CCtrlBarcode_UPCA::draw_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, T&
     a.fill = o.fill;
     a.outline = o.outline;
     const std::string& t = l.encodable_text;
-    a.data_text = a.encodable_text = t.size() >= digits ? t.substr(t.size() - digits) : t;
+    a.layout.data_text = a.layout.encodable_text = t.size() >= digits ? t.substr(t.size() - digits) : t;
 
     // Height and text side of the add-on, and the moves of its pen along the bars: the font
     // height f and the guard extension e, in printer dots while printing.
@@ -293,10 +292,10 @@ void CCtrlBarcode_UPCA::draw_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, T&
     for (double move : moves) {
         const int d = units::trunc(in_device_units(move));
         switch (a.rotation_degrees) {
-        case 0: a.origin_y += d; break;
-        case 90: a.origin_x += d; break;
-        case 180: a.origin_y -= d; break;
-        case 270: a.origin_x -= d; break;
+        case 0: a.layout.origin.y += d; break;
+        case 90: a.layout.origin.x += d; break;
+        case 180: a.layout.origin.y -= d; break;
+        case 270: a.layout.origin.x -= d; break;
         default: break;
         }
     }
@@ -304,15 +303,15 @@ void CCtrlBarcode_UPCA::draw_addon(const CBarcode_UPCA& o, CBarcodeLayout& l, T&
 
     controller.encode_and_draw(a, zoom);
     // The readable text is laid out in view units and converted to dots by the text itself.
-    const platform::CPoint painted(a.origin_x, a.origin_y);
+    const platform::CPoint painted(a.layout.origin.x, a.layout.origin.y);
     platform::CPoint view = painted;
     if (in_dots()) dots_to_view(&view, zoom, dots_dpi());
-    a.origin_x = view.x, a.origin_y = view.y;
+    a.layout.origin.x = view.x, a.layout.origin.y = view.y;
     controller.layout_readable_text(&a, zoom);
     // Between draws the add-on keeps its place in its owner's frame.
     const double back = o.reference_scale / zoom;
-    a.origin_x = units::trunc((view.x + o.mark_offsets.left) * back);
-    a.origin_y = units::trunc((view.y + o.mark_offsets.top) * back);
+    a.layout.origin.x = units::trunc((view.x + o.mark_offsets.left) * back);
+    a.layout.origin.y = units::trunc((view.y + o.mark_offsets.top) * back);
     a.set_reference_scale(o.reference_scale);
     CBarcode_UPCA::record_addon(a, &l);
 }

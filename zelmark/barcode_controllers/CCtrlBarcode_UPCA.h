@@ -101,10 +101,8 @@ void CCtrlBarcode_UPCA::draw_family(platform::CDC* dc, CDrawBase* object, double
         T& o = barcode_cast<T>(object, code);
         if (o.deleted) return;
         const DeviceScope scope(*this, dc);
-        CBarcodeLayout l = o.layout();
-        lay_out_family(o, l, platform::CPoint(o.origin_x, o.origin_y), zoom, &o);
         o.begin_layout(zoom);
-        o.assign_layout(l);
+        lay_out_family(o, o.layout, o.layout.origin, zoom, &o);
         o.update_handles(zoom, 0);
         if (o.selected) o.draw_marks(dc, zoom, o.mark_offsets, marks_view());
     });

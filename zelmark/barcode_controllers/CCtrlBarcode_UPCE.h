@@ -16,7 +16,7 @@ public:
     int place_pasted_object(CDrawBase* object, int id, int dx, int dy, double zoom) override;
 
     // The check digit by the add-on kind and the data form; -1 when there is nothing to check.
-    int calc_upce_check_digit(CBarcode_UPCE& object) { return check_digit(object, object.encodable_text); }
+    int calc_upce_check_digit(CBarcode_UPCE& object) { return check_digit(object, object.layout.encodable_text); }
 
 protected:
     int check_digit(const CBarcode_UPCA& object, const std::string& text) const override;

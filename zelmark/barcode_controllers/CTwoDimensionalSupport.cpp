@@ -38,7 +38,7 @@ double CTwoDimensionalSupport::printer_dot_mm() {
 
 void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, const CBarcodeBase& o, const CModuleMatrix& matrix,
                                          double zoom, double row_ratio, std::uint32_t alloc_code) {
-    draw_matrix(c, o, CPoint(o.origin_x, o.origin_y), matrix, zoom, row_ratio, alloc_code);
+    draw_matrix(c, o, o.layout.origin, matrix, zoom, row_ratio, alloc_code);
 }
 
 void CTwoDimensionalSupport::draw_matrix(CCtrlBarcodeBase& c, const CBarcodeBase& o, CPoint origin,
@@ -193,8 +193,8 @@ double CTwoDimensionalSupport::grown_module_width(const CBarcodeBase& o, double 
 void CTwoDimensionalSupport::place_new_object(CBarcodeBase& o, int x, int y, double zoom) {
     o.kind = CDrawBase::kBarcode;
     o.set_reference_scale(zoom);
-    o.origin_x = x;
-    o.origin_y = y;
+    o.layout.origin.x = x;
+    o.layout.origin.y = y;
     o.rotation_degrees = 0;
     o.rotation_center_mode = 1;
     o.deleted = o.controller_hidden = o.selected = 0;

@@ -61,54 +61,6 @@ public:
     // of `step` mm and kept between the object's smallest and largest module width.
     static double grown_module_width(const CBarcodeBase& object, double distance, int old_extent, double zoom,
                                      double step);
-    // A corner drag with the fixed corner `a`: the module width grows in steps of `step` mm, the
-    // symbol is drawn by `controller` with the mark offsets, and a preview (1) restores the size.
-    // `turned`: a quarter-turned symbol, whose width runs down the page.
-    template <class Controller, class Symbol>
-    static void resize_at_corner(Controller& controller, Symbol& o, const Anchor& a, platform::CDC* dc, double zoom,
-                                 int preview, platform::CRect offsets, bool turned, double step) {
-        const double keep_width = o.narrow_width_mm;
-        const int keep_w = o.pixel_width, keep_h = o.pixel_height;
-        const platform::CPoint p0 = o.scaled(platform::CPoint(o.origin_x, o.origin_y), zoom);
-        o.origin_x = p0.x, o.origin_y = p0.y;
-        o.set_corners(p0.x, p0.y);
-        o.reference_scale = zoom;
-        o.deleted = o.controller_hidden = 0;
-        o.narrow_width_mm = grown_module_width(o, a.distance, keep_w, zoom, step);
-        int w = 0, h = 0;
-        o.get_pixel_size(zoom, &w, &h);
-        o.pixel_width = w, o.pixel_height = h;
-        o.origin_x = a.fixed.x + a.fx * (turned ? h : w);
-        o.origin_y = a.fixed.y + a.fy * (turned ? w : h);
-        controller.set_mark_offsets(&o, offsets.left, offsets.top, offsets.right, offsets.bottom);
-        controller.draw_barcode(dc, &o, zoom);
-        controller.clear_mark_offsets(&o);
-        if (preview == 1) {
-            o.origin_x = p0.x, o.origin_y = p0.y;
-            o.narrow_width_mm = keep_width;
-            o.pixel_width = keep_w, o.pixel_height = keep_h;
-        }
-        o.saved_origin = platform::CPoint(o.origin_x, o.origin_y);
-        o.saved_rotation = o.rotation_degrees;
-    }
-
-    // The drawing every two-dimensional controller shares: the symbol prepared at `zoom`, `paint`
-    // given the preparation's result, then the invalid mark and the selection marks. Nothing is
-    // painted without a device context.
-    template <class Controller, class Symbol, class Paint>
-    static void draw_symbol(Controller& controller, platform::CDC* dc, Symbol& o, double zoom, Paint&& paint) {
-        if (o.deleted) return;
-        const typename Controller::DeviceScope scope(controller, dc);
-        const int failed = controller.prepare_barcode(&o, zoom);
-        if (!dc) return;
-        paint(failed);
-        if (o.valid == 0) controller.draw_invalid_mark(dc, &o, zoom);
-        if (o.selected) {
-            o.update_handles(zoom, 0);
-            o.draw_marks(dc, zoom, o.mark_offsets, controller.marks_view());
-        }
-    }
-
     // What every new two-dimensional object gets: the place (x, y) at `zoom` as its reference
     // scale, rotation 0 about its top-left corner, no flags, no mark offsets.
     static void place_new_object(CBarcodeBase& object, int x, int y, double zoom);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/errors/Allocate.h"
 #include "platform/gdi/CDC.h"
@@ -12,14 +13,10 @@
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
+#include "zelmark/barcode/CBarcodeBoxed.h"
 #include "zelmark/barcode/CBarcodeList.h"
-#include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_I2of5.h"
-#include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/barcode/CBarcode_Pdf417.h"
-#include "zelmark/barcode/CBarcode_QrCode.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
-#include "zelmark/barcode_controllers/Controllers.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommandEditor.h"
 #include "zelmark/model/CMark.h"
@@ -60,16 +57,20 @@ std::string insert_name(int id) {
 // The seven readable-text metrics, set aside while a hidden text must not count.
 struct ReadableMetrics {
     explicit ReadableMetrics(CBarcodeBase& o)
-        : o_(o), h(o.readable_h_offset), v(o.readable_v_offset), height(o.font_height),
-          internal(o.font_internal_leading), external(o.font_external_leading), descent(o.font_descent),
-          width(o.text_width) {
-        o.readable_h_offset = o.readable_v_offset = o.font_height = 0;
-        o.font_internal_leading = o.font_external_leading = o.font_descent = o.text_width = 0;
+        : o_(o), h(o.layout.measures.readable_h_offset), v(o.layout.measures.readable_v_offset),
+          height(o.layout.measures.font_height), internal(o.layout.measures.font_internal_leading),
+          external(o.layout.measures.font_external_leading), descent(o.layout.measures.font_descent),
+          width(o.layout.measures.text_width) {
+        o.layout.measures.readable_h_offset = o.layout.measures.readable_v_offset = o.layout.measures.font_height = 0;
+        o.layout.measures.font_internal_leading = o.layout.measures.font_external_leading =
+            o.layout.measures.font_descent = o.layout.measures.text_width = 0;
     }
     ~ReadableMetrics() {
-        o_.readable_h_offset = h, o_.readable_v_offset = v, o_.font_height = height;
-        o_.font_internal_leading = internal, o_.font_external_leading = external, o_.font_descent = descent;
-        o_.text_width = width;
+        o_.layout.measures.readable_h_offset = h, o_.layout.measures.readable_v_offset = v,
+        o_.layout.measures.font_height = height;
+        o_.layout.measures.font_internal_leading = internal, o_.layout.measures.font_external_leading = external,
+        o_.layout.measures.font_descent = descent;
+        o_.layout.measures.text_width = width;
     }
     ReadableMetrics(const ReadableMetrics&) = delete;
     ReadableMetrics& operator=(const ReadableMetrics&) = delete;
@@ -257,7 +258,7 @@ void CCtrlBarcode::select_in_rect(CCanvasView* view, CRect rect) {
     CZelmarkDoc* doc = get_document(view);
     if (!doc) return;
     auto select = [&](CBarcodeBase& o) {
-        o.saved_origin = CPoint(o.origin_x, o.origin_y);
+        o.saved_origin = o.layout.origin;
         o.saved_rotation = o.rotation_degrees;
         set_object_selected(&o, 1);
     };
@@ -348,45 +349,8 @@ int CCtrlBarcode::hit_test_object_handles(CDrawBase* object, int x, int y, doubl
         if (!o) return -1;
         CCtrlBarcodeBase* controller = find_controller(o->type_index);
         if (!controller) return -1;
-        auto require = [&](auto* typed, std::uint32_t code) {
-            if (!typed) platform::throw_code(code);
-            return typed;
-        };
-        switch (o->type_index) {
-        case symbology::kQrCode:
-            return require(dynamic_cast<CCtrlBarcode_QrCode*>(controller), 0xE400007Bu)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kMicroQr:
-            return static_cast<CCtrlBarcode_QrCode*>(
-                       require(dynamic_cast<CCtrlBarcode_MicroQr*>(controller), 0xE400007Cu))
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kDataMatrix:
-            return require(dynamic_cast<CCtrlBarcode_DataMatrix*>(controller), 0xE400007Du)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kMaxiCode:
-            return require(dynamic_cast<CCtrlBarcode_Maxi*>(controller), 0xE400007Eu)
-                ->hit_test_corners(o, x, y, z, view_services());
-        case symbology::kPostNet:
-        case symbology::kRM4SCC:
-            return require(dynamic_cast<CCtrlBarcode_PostNet*>(controller), 0xE400007Fu)
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kJP4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_JP4SCC*>(controller), 0xE4000081u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kAP4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_AP4SCC*>(controller), 0xE4000082u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kKIX4SCC:
-            return static_cast<CCtrlBarcode_PostNet*>(
-                       require(dynamic_cast<CCtrlBarcode_KIX4SCC*>(controller), 0xE4000083u))
-                ->hit_test_handles(o, x, y, z, view_services());
-        case symbology::kPdf417:
-            return require(dynamic_cast<CCtrlBarcode_CodePdf417*>(controller), 0xE4000084u)
-                ->hit_test_corners(o, x, y, z, view_services());
-        default: break;
-        }
+        // The boxed symbols' corners and the postal codes' corners are their controllers' own.
+        if (const std::optional<int> own = controller->hit_test_own_handles(o, x, y, z, view_services())) return *own;
         o->update_handles(z, 0);
         struct Handle {
             int mark, code, upright_cursor, turned_cursor;
@@ -417,9 +381,9 @@ int CCtrlBarcode::test_handles(int x, int y) {
         for (CDrawBase* object : selection) {
             CBarcodeBase& o = as_barcode(object, 0xE4000079u);
             const double f = zoom / o.reference_scale;
-            o.origin_x = scaled_int(o.origin_x, f);
-            o.origin_y = scaled_int(o.origin_y, f);
-            o.saved_origin = CPoint(o.origin_x, o.origin_y);
+            o.layout.origin.x = scaled_int(o.layout.origin.x, f);
+            o.layout.origin.y = scaled_int(o.layout.origin.y, f);
+            o.saved_origin = o.layout.origin;
             o.reference_scale = zoom;
         }
         for (CDrawBase* object : selection) {
@@ -459,8 +423,10 @@ void CCtrlBarcode::resize_selection(CDC* dc, CPoint point, double z, int offsets
         }
         if (o->type_index == symbology::kI2of5) {
             auto& i2of5_object = barcode_cast<CBarcode_I2of5>(o, 0xE4000086u);
-            i2of5_object.bearer_width = units::trunc(i2of5_object.bearer_width_modules * i2of5_object.narrow_width);
-            i2of5_object.bearer_margin = units::trunc(i2of5_object.bearer_margin_modules * i2of5_object.narrow_width);
+            i2of5_object.bearer_width =
+                units::trunc(i2of5_object.bearer_width_modules * i2of5_object.layout.measures.narrow_width);
+            i2of5_object.bearer_margin =
+                units::trunc(i2of5_object.bearer_margin_modules * i2of5_object.layout.measures.narrow_width);
         }
         if (grabbed_object == o && !o->deleted) grab_hidden = 0;
     });
@@ -494,16 +460,16 @@ void CCtrlBarcode::move_selection(CDC* dc, int dx, int dy, double z, int, int dr
             CBarcodeBase& o = as_barcode(object, 0xE4000077u);
             const double f = z / o.reference_scale;
             if (dc) dc->SetROP2(platform::R2_COPYPEN);
-            const CPoint p(scaled_int(o.origin_x, f), scaled_int(o.origin_y, f));
+            const CPoint p(scaled_int(o.layout.origin.x, f), scaled_int(o.layout.origin.y, f));
             if (!draw_flag) clip = CRect();
-            o.origin_x = units::trunc(dx + o.origin_x * f);
-            o.origin_y = units::trunc(dy + o.origin_y * f);
+            o.layout.origin.x = units::trunc(dx + o.layout.origin.x * f);
+            o.layout.origin.y = units::trunc(dy + o.layout.origin.y * f);
             o.reference_scale = z;
-            o.saved_origin = CPoint(o.origin_x, o.origin_y);
+            o.saved_origin = o.layout.origin;
             o.saved_rotation = o.rotation_degrees;
             if (CCtrlBarcodeBase* controller = find_controller(o.type_index))
                 draw_with_offsets(controller, dc, &o, z, clip);
-            if (draw_flag) o.origin_x = p.x, o.origin_y = p.y;
+            if (draw_flag) o.layout.origin.x = p.x, o.layout.origin.y = p.y;
         }
     });
 }
@@ -521,8 +487,8 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
             else if (t > 45 && t < 135) r = s - 90 < 0 ? 270 : s - 90;
             else if (t > -135 && t < -45) r = (s + 90) % 360;
             else if (t < -135 || t > 135) r = (s + 180) % 360;
-            const CPoint p(scaled_int(o.origin_x, z / o.reference_scale),
-                           scaled_int(o.origin_y, z / o.reference_scale));
+            const CPoint p(scaled_int(o.layout.origin.x, z / o.reference_scale),
+                           scaled_int(o.layout.origin.y, z / o.reference_scale));
             CPoint q;
             if (final_flag && rotation_in_progress) {
                 q = o.saved_origin;
@@ -536,36 +502,10 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
             }
             const CPoint k(units::trunc(centre.x * o.reference_scale / z),
                            units::trunc(centre.y * o.reference_scale / z));
-            if (is_2d_type(o.type_index)) {
-                CPoint* corners = nullptr;
+            if (auto* boxed = dynamic_cast<CBarcodeBoxed*>(&o)) {
                 o.rotation_degrees = s;
-                switch (o.type_index) {
-                case symbology::kQrCode:
-                case symbology::kMicroQr: {
-                    auto& qr = barcode_cast<CBarcode_QrCode>(&o, 0xE400008Bu);
-                    qr.set_corners(q.x, q.y);
-                    corners = qr.corners();
-                    break;
-                }
-                case symbology::kDataMatrix: {
-                    auto& dm = barcode_cast<CBarcode_DataMatrix>(&o, 0xE400008Cu);
-                    dm.set_corners(q.x, q.y);
-                    corners = dm.corners();
-                    break;
-                }
-                case symbology::kMaxiCode: {
-                    auto& mc = barcode_cast<CBarcode_MaxiCode>(&o, 0xE400008Du);
-                    mc.set_corners(q.x, q.y, z);
-                    corners = mc.corners();
-                    break;
-                }
-                default: {
-                    auto& pdf = barcode_cast<CBarcode_Pdf417>(&o, 0xE400008Eu);
-                    pdf.set_corners(q.x, q.y);
-                    corners = pdf.corners();
-                    break;
-                }
-                }
+                boxed->set_corners(q.x, q.y, z);
+                const CPoint(&corners)[4] = boxed->corners();
                 o.rotation_degrees = r;
                 int min_x = INT_MAX, min_y = INT_MAX;
                 for (int i = 0; i < 4; ++i) {
@@ -573,17 +513,17 @@ void CCtrlBarcode::rotate_selection(CDC* dc, double angle, CPoint centre, double
                     min_x = std::min(min_x, c.x);
                     min_y = std::min(min_y, c.y);
                 }
-                o.origin_x = min_x, o.origin_y = min_y;
+                o.layout.origin.x = min_x, o.layout.origin.y = min_y;
             } else {
                 const CPoint n = rotate_point_deg(nullptr, k.x, k.y, q.x, q.y, ((r - s) + 360) % 360);
-                o.origin_x = n.x, o.origin_y = n.y;
+                o.layout.origin.x = n.x, o.layout.origin.y = n.y;
                 o.rotation_degrees = r;
             }
             if (CCtrlBarcodeBase* controller = find_controller(o.type_index))
                 draw_with_offsets(controller, dc, &o, z, clip);
             if (final_flag) {
                 o.saved_rotation = r;
-                o.saved_origin = CPoint(o.origin_x, o.origin_y);
+                o.saved_origin = o.layout.origin;
             }
         }
     });
@@ -601,7 +541,7 @@ void turn_selection(const std::vector<CDrawBase*>& selection, double zoom, int c
         const CPoint k(units::trunc(cx * o.reference_scale / zoom), units::trunc(cy * o.reference_scale / zoom));
         const CPoint n = CCtrlDrawBase::rotate_point_deg(nullptr, k.x, k.y, o.saved_origin.x, o.saved_origin.y,
                                                          o.rotation_degrees - o.saved_rotation);
-        o.origin_x = n.x, o.origin_y = n.y;
+        o.layout.origin.x = n.x, o.layout.origin.y = n.y;
     }
 }
 
@@ -633,8 +573,8 @@ int CCtrlBarcode::align_selection(CDrawBase* reference, int align_kind, double z
             int dx = 0, dy = 0;
             if (!calc_align_offset(&o, reference, z, align_kind, &dx, &dy)) continue;
             result = 1;
-            o.origin_x = units::trunc(dx + o.origin_x * f);
-            o.origin_y = units::trunc(dy + o.origin_y * f);
+            o.layout.origin.x = units::trunc(dx + o.layout.origin.x * f);
+            o.layout.origin.y = units::trunc(dy + o.layout.origin.y * f);
             o.reference_scale = z;
         }
         return result;
@@ -644,8 +584,8 @@ int CCtrlBarcode::align_selection(CDrawBase* reference, int align_kind, double z
 void CCtrlBarcode::origin_from_label_position(CDrawBase* object) {
     CGlobal::guard(0x188, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000090u);
-        o.origin_x = o.second_reference_point.x;
-        o.origin_y = o.second_reference_point.y;
+        o.layout.origin.x = o.second_reference_point.x;
+        o.layout.origin.y = o.second_reference_point.y;
     });
 }
 
@@ -701,7 +641,7 @@ void CCtrlBarcode::duplicate_selection(CCommand* step, int dx, int dy, double z,
             if (!o) return;
             o->selected = 1;
             selection.push_back(o);
-            o->saved_origin = CPoint(o->origin_x, o->origin_y);
+            o->saved_origin = o->layout.origin;
             o->saved_rotation = o->rotation_degrees;
             data_trees(get_document(view)).add_item(5, o->name);
         }
@@ -718,7 +658,7 @@ void CCtrlBarcode::preview_drop(CDC* dc, CCanvasView* view, CPoint point) {
     if (!o) return;
     o->copy_from(&prototype);
     o->take_device_fonts(doc->font_list);
-    o->origin_x = point.x, o->origin_y = point.y;
+    o->layout.origin.x = point.x, o->layout.origin.y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
     if (CCtrlBarcodeBase* controller = find_controller(o->type_index))
@@ -740,7 +680,7 @@ void CCtrlBarcode::insert_at_point(CCanvasView* view, CPoint point) {
     o->name = insert_name(id);
     o->min_module_width_mm = prototype->min_module_width_mm;
     o->max_module_multiple = prototype->max_module_multiple;
-    o->origin_x = point.x, o->origin_y = point.y;
+    o->layout.origin.x = point.x, o->layout.origin.y = point.y;
     o->reference_scale = zoom;
     o->deleted = 0;
     o->selected = 0;
@@ -758,8 +698,8 @@ int CCtrlBarcode::calc_label_position(CDrawBase* object, CPoint margin) {
     return CGlobal::guard_or(0x189, 1, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000091u);
         const double r = o.reference_scale;
-        o.second_reference_point = CPoint(units::trunc((o.origin_x * zoom / r - margin.x) / zoom),
-                                          units::trunc((o.origin_y * zoom / r - margin.y) / zoom));
+        o.second_reference_point = CPoint(units::trunc((o.layout.origin.x * zoom / r - margin.x) / zoom),
+                                          units::trunc((o.layout.origin.y * zoom / r - margin.y) / zoom));
         return 0;
     });
 }
@@ -768,16 +708,16 @@ void CCtrlBarcode::set_center(CDrawBase* object, CPoint margin, CPoint position)
     CGlobal::guard(0x18A, [&] {
         CBarcodeBase& o = as_barcode(object, 0xE4000092u);
         const double r = o.reference_scale;
-        o.origin_x = units::trunc((margin.x + position.x * zoom) * r / zoom);
-        o.origin_y = units::trunc((margin.y + position.y * zoom) * r / zoom);
+        o.layout.origin.x = units::trunc((margin.x + position.x * zoom) * r / zoom);
+        o.layout.origin.y = units::trunc((margin.y + position.y * zoom) * r / zoom);
         if (!is_2d_type(o.type_index)) return;
         switch (o.rotation_degrees) {
-        case 90: o.origin_y -= o.symbol_width; break;
+        case 90: o.layout.origin.y -= o.layout.measures.symbol_width; break;
         case 180:
-            o.origin_y -= o.bar_height;
-            o.origin_x -= o.symbol_width;
+            o.layout.origin.y -= o.layout.measures.bar_height;
+            o.layout.origin.x -= o.layout.measures.symbol_width;
             break;
-        case 270: o.origin_x -= o.bar_height; break;
+        case 270: o.layout.origin.x -= o.layout.measures.bar_height; break;
         default: break;
         }
     });
@@ -823,7 +763,7 @@ int CCtrlBarcode::change_symbology(CCanvasView* view, int type, int, int) {
             if (!made) platform::throw_code(0xE40000B0u);
             auto* p = dynamic_cast<CBarcodeBase*>(made.get());
             if (!p) platform::throw_code(0xE40000B0u);
-            defaults_point = CPoint(o.origin_x, o.origin_y);
+            defaults_point = o.layout.origin;
             auto slot = std::find_if(doc->barcode_array.list.begin(), doc->barcode_array.list.end(),
                                      [&](const std::unique_ptr<CDrawBase>& item) { return item.get() == &o; });
             // A barcode the document does not own is left as it is.
@@ -867,7 +807,7 @@ void CCtrlBarcode::init_barcode_defaults(CCanvasView*, int, CDrawBase* object) {
     if (!o) return;
     CCtrlBarcodeBase* controller = find_controller(o->type_index);
     if (!controller) return;
-    defaults_point = CPoint(o->origin_x, o->origin_y);
+    defaults_point = o->layout.origin;
     controller->init_new_barcode(o, nullptr, defaults_point.x, defaults_point.y, o->reference_scale);
 }
 
@@ -1012,7 +952,7 @@ int CCtrlBarcode::has_invalid_barcode(CCanvasView* view, int* out) {
         if (!doc) return;
         for (const auto& item : doc->barcode_array.list) {
             CBarcodeBase& o = as_barcode(item.get(), 0xE400040Cu);
-            if (o.valid != 1) {
+            if (o.layout.valid != 1) {
                 if (out) *out = 1;
                 return;
             }

@@ -21,7 +21,7 @@ void copy_attributes(const CBarcodeBase& s, const CBarcodeBase& main, double rat
     f.object_name = s.name;
     f.rotation = s.rotation_degrees;
     f.barcode_type = s.type_index;
-    f.data_text = s.data_text;
+    f.data_text = s.layout.data_text;
     f.narrow_bar_width = s.narrow_width_mm;
     f.wide_bar_width = s.narrow_width_mm * ratio;
     f.bar_height = s.bar_height_mm;
@@ -47,7 +47,7 @@ void copy_attributes(const CBarcodeBase& s, const CBarcodeBase& main, double rat
 int place_symbol(const CBarcodeBase& o, CBarcodeFieldFormatBase& f, const Placement& p, double h) {
     const int r = o.rotation_degrees;
     if (r != 0 && r != 90 && r != 180 && r != 270) return 0;
-    const double x = o.origin_x * p.k, y = o.origin_y * p.k;
+    const double x = o.layout.origin.x * p.k, y = o.layout.origin.y * p.k;
     if (y - p.origin_y < 0) return 1;
     const double c = p.mm(x - p.origin_x), d = p.mm(y - p.origin_y), hm = p.label_mm();
     switch (r) {
@@ -64,9 +64,10 @@ void place_readable(CCtrlBarcodeBase& controller, CBarcodeBase& o, CBarcodeField
     platform::CPoint origin;
     controller.get_readable_text_origin(&o, &origin, p.zoom);
     const int dx = origin.x - p.origin_x, dy = origin.y - p.origin_y;
-    const int t = o.text_height, w = o.text_width;
+    const int t = o.layout.measures.text_height, w = o.layout.measures.text_width;
     const bool metrics = row_rule == ReadableRow::ascent_leading;
-    const int a = metrics ? o.font_ascent : t, l = metrics ? o.font_internal_leading : 0;
+    const int a = metrics ? o.layout.measures.font_ascent : t,
+              l = metrics ? o.layout.measures.font_internal_leading : 0;
     const double hm = p.label_mm();
     auto mm = [&](double v) { return p.mm(v); };
     switch (o.rotation_degrees) {
@@ -90,7 +91,8 @@ void place_readable(CCtrlBarcodeBase& controller, CBarcodeBase& o, CBarcodeField
     }
     // The centre: with the text height, the height stands in for the ascent and there is no leading.
     const bool text_height = centre_rule == ReadableCentre::text_height;
-    const int ca = text_height ? 0 : o.font_ascent, cl = text_height ? 0 : o.font_internal_leading;
+    const int ca = text_height ? 0 : o.layout.measures.font_ascent,
+              cl = text_height ? 0 : o.layout.measures.font_internal_leading;
     const int half_t = text_height ? 0 : t / 2;
     const int shift = text_height ? t / 2 : 0; // replaces "- t/2 + a"
     switch (o.rotation_degrees) {
@@ -117,9 +119,9 @@ void place_readable(CCtrlBarcodeBase& controller, CBarcodeBase& o, CBarcodeField
 void centre_from_symbol(const CBarcodeBase& o, CBarcodeFieldFormatBase& f, const Placement& p, double h) {
     const int r = o.rotation_degrees;
     if (r != 0 && r != 90 && r != 180 && r != 270) return;
-    const double x = o.origin_x * p.k, y = o.origin_y * p.k;
+    const double x = o.layout.origin.x * p.k, y = o.layout.origin.y * p.k;
     const double c = p.mm(x - p.origin_x), d = p.mm(y - p.origin_y), hm = p.label_mm();
-    const double half_w = p.mm(o.text_width / 2), half_t = p.mm(o.text_height / 2);
+    const double half_w = p.mm(o.layout.measures.text_width / 2), half_t = p.mm(o.layout.measures.text_height / 2);
     switch (r) {
     case 0:
         f.readable_center_column = units::trunc(c + half_w);

@@ -89,7 +89,7 @@ int limited(int v, int limit, bool* clamped) {
 int layout_readable_text(platform::CDC* dc, int dpi, CBarcodeBase* o, CPoint* out, double zoom, CText* text) {
     platform::CSize measured;
     text->measure_text(dc, dpi, &measured);
-    const int W = o->text_width, H = o->text_height;
+    const int W = o->layout.measures.text_width, H = o->layout.measures.text_height;
     const int dx = (W - measured.cx) / 4, dy = (H - measured.cy) / 4, half = W / 2;
     const bool over = o->readable_position != 0;
     const int align = o->readable_align;
@@ -197,14 +197,12 @@ int build_barcodes(const WriterContext& w, int origin_x, int origin_y, int offse
                 bool readable_drawn = false;
                 if (variable_flag != 1 && !o->readable_hidden && !resident) {
                     auto text = platform::allocate<CText>(0xE8000246u);
-                    // The readable line of the object's layout, which making it leaves as it is.
-                    const CBarcodeLayout layout = o->layout();
                     text->copy_data_sources(o);
                     text->angle = o->rotation_degrees / 180.0 * units::kPiF;
                     platform::LOGFONT lf = text->get_logfont();
                     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s",
                                   copy_bytes(o->readable_font.face_name, 31).c_str());
-                    lf.lfHeight = layout.measures.text_height;
+                    lf.lfHeight = o->layout.measures.text_height;
                     lf.lfUnderline = static_cast<std::uint8_t>(o->readable_font.underline == 1);
                     lf.lfStrikeOut = static_cast<std::uint8_t>(o->readable_font.strike_out == 1);
                     text->set_logfont(lf);

@@ -62,7 +62,7 @@ int fill_ean(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& source, C
         return 1;
     }
     if (gap) {
-        const double g = source.narrow_width * 7.0 * p.k / 10 / p.zoom;
+        const double g = source.layout.measures.narrow_width * 7.0 * p.k / 10 / p.zoom;
         switch (source.rotation_degrees) {
         case 0: f.column_mm += g; break;
         case 90: f.row_mm -= g; break;
@@ -82,10 +82,10 @@ int fill_upc(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& data, CBa
              int top, int label_height, double z, bool upce, bool addon) {
     fieldfill::copy_attributes(data, main, main.ratio, f);
     const double k = main.reference_scale > 0 ? z / main.reference_scale : 1.0;
-    const double x = (data.origin_x * k - left) / 10 / z, y = (data.origin_y * k - top) / 10 / z;
+    const double x = (data.layout.origin.x * k - left) / 10 / z, y = (data.layout.origin.y * k - top) / 10 / z;
     const double hm = label_height / z / 10, h = data.bar_height_mm;
-    const double g = upce ? 1.5 * data.guard_extension * k / 10 / z : data.guard_extension_mm;
-    if (data.origin_y * k - top < 0) {
+    const double g = upce ? 1.5 * data.layout.measures.guard_extension * k / 10 / z : data.guard_extension_mm;
+    if (data.layout.origin.y * k - top < 0) {
         ctl.above_label = 1;
         return 1;
     }
@@ -100,8 +100,8 @@ int fill_upc(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& data, CBa
     case 180: f.column_mm = x, f.row_mm = hm - y + h + g; break;
     default: f.column_mm = x - h - g, f.row_mm = hm - y; break;
     }
-    const double a = data.narrow_width * 7 * k / 10 / z; // seven modules: the add-on's gap
-    const double e = main.guard_extension * k / 10 / z;
+    const double a = data.layout.measures.narrow_width * 7 * k / 10 / z; // seven modules: the add-on's gap
+    const double e = main.layout.measures.guard_extension * k / 10 / z;
     const bool shift_addon = addon && !upce, shift_symbol = upce && !addon;
     if (shift_addon) {
         if (r == 0) f.column_mm += a;
@@ -117,9 +117,9 @@ int fill_upc(CCtrlBarcodeBase& ctl, CBarcode_UPCA& main, CBarcodeBase& data, CBa
     if (!data.readable_hidden) {
         platform::CPoint o;
         ctl.get_readable_text_origin(&data, &o, z);
-        const long long px = o.x, py = o.y, t = data.text_height;
-        const long long W = main.text_width, Ht = main.text_height, A = main.font_ascent,
-                        I = main.font_internal_leading;
+        const long long px = o.x, py = o.y, t = data.layout.measures.text_height;
+        const long long W = main.layout.measures.text_width, Ht = main.layout.measures.text_height,
+                        A = main.layout.measures.font_ascent, I = main.layout.measures.font_internal_leading;
         auto mm = [&](long long v) { return v / 10.0 / z; };
         switch (r) {
         case 0:

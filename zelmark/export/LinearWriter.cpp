@@ -72,8 +72,8 @@ int fill_code39(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFo
         f.start_char = o.start_char ? one_char(o.start_char) : "S";
         f.stop_char = o.stop_char ? one_char(o.stop_char) : "S";
         f.check_mode = o.check_mode == 1 ? "C" : "U";
-        f.readable_orig_msg = std::to_string(static_cast<int>(o.text_width / 2 / controller.zoom / 10));
-        f.readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(o.data_text).size());
+        f.readable_orig_msg = std::to_string(static_cast<int>(o.layout.measures.text_width / 2 / controller.zoom / 10));
+        f.readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(o.layout.data_text).size());
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
         result =
             fieldfill::finish_linear(controller, o, f, p, ReadableRow::ascent_leading, ReadableCentre::font_metrics);
@@ -141,7 +141,7 @@ int fill_code128(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldF
         f.option_flag_a = o.readable_option2;
         f.option_flag_b = shown(o);
         f.code_set = code_set_keyword(o.code_set_mode);
-        f.code_set_sequence = o.code_set_sequence;
+        f.code_set_sequence = o.layout.code128.code_sets;
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
         result = fieldfill::finish_linear(controller, o, f, p, ReadableRow::text_height, ReadableCentre::font_metrics);
     });

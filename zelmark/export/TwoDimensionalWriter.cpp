@@ -34,7 +34,7 @@ void copy_2d(const CBarcodeBase& o, CBarcodeFieldFormatBase& f, bool readable_fl
     f.object_name = o.name;
     f.rotation = o.rotation_degrees;
     f.barcode_type = o.type_index;
-    f.data_text = o.data_text;
+    f.data_text = o.layout.data_text;
     f.narrow_bar_width = o.narrow_width_mm;
     f.readable_hidden = 1;
     f.readable_font_size = o.readable_font.size;
@@ -58,7 +58,7 @@ int place_2d(CCtrlBarcodeBase& ctl, const CBarcodeBase& o, CBarcodeFieldFormatBa
              double h, double w, double v) {
     const int r = o.rotation_degrees;
     if (r != 0 && r != 90 && r != 180 && r != 270) return 0;
-    const double x = o.origin_x * p.k - p.origin_x, y = o.origin_y * p.k - p.origin_y;
+    const double x = o.layout.origin.x * p.k - p.origin_x, y = o.layout.origin.y * p.k - p.origin_y;
     if (y < 0) {
         ctl.above_label = 1;
         return 1;
@@ -75,15 +75,15 @@ int place_2d(CCtrlBarcodeBase& ctl, const CBarcodeBase& o, CBarcodeFieldFormatBa
 
 // The pixel size a symbol would have at the zoom, without changing its stored extent.
 template <class Symbol> void pixel_size_at(Symbol& o, double zoom, int* w, int* h) {
-    const int keep_width = o.symbol_width, keep_height = o.bar_height;
+    const int keep_width = o.layout.measures.symbol_width, keep_height = o.layout.measures.bar_height;
     o.get_pixel_size(zoom, w, h);
-    o.symbol_width = keep_width, o.bar_height = keep_height;
+    o.layout.measures.symbol_width = keep_width, o.layout.measures.bar_height = keep_height;
 }
 
 int qr_side_at(CBarcode_QrCode& o, double zoom) {
-    const int keep_width = o.symbol_width, keep_height = o.bar_height;
+    const int keep_width = o.layout.measures.symbol_width, keep_height = o.layout.measures.bar_height;
     const int side = o.get_pixel_size(zoom);
-    o.symbol_width = keep_width, o.bar_height = keep_height;
+    o.layout.measures.symbol_width = keep_width, o.layout.measures.bar_height = keep_height;
     return side;
 }
 
@@ -120,10 +120,10 @@ int fill_pdf417(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFo
     f->wide_bar_width = 2 * o->narrow_width_mm;
     f->bar_height = v / (p.zoom * 10);
     f->truncate_text = o->truncated == 1 ? "T" : "F";
-    f->security_level_text = fmt::format("%.1d", o->security_level);
+    f->security_level_text = fmt::format("%.1d", o->security_level());
     f->row_height_text = fmt::format("%.2d", static_cast<int>(o->row_height));
-    f->rows_text = fmt::format("%.2d", o->rows);
-    f->columns_text = fmt::format("%.2d", o->columns);
+    f->rows_text = fmt::format("%.2d", o->layout.pdf417.rows);
+    f->columns_text = fmt::format("%.2d", o->columns());
     f->data_columns_text = f->columns_text;
     if (place_2d(controller, *o, *f, p, f->bar_height, w, v) != 0) return 1;
     fieldfill::append_sources(*o, *f);
@@ -152,9 +152,9 @@ int fill_data_matrix(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFi
     pixel_size_at(*o, p.zoom, &w, &v);
     copy_2d(*o, *f, true);
     f->wide_bar_width = 2 * o->narrow_width_mm;
-    f->bar_height = o->rows * o->narrow_width_mm;
-    f->rows_text = fmt::format("%.3d", o->rows);
-    f->columns_text = fmt::format("%.3d", o->columns);
+    f->bar_height = o->layout.rows * o->narrow_width_mm;
+    f->rows_text = fmt::format("%.3d", o->layout.rows);
+    f->columns_text = fmt::format("%.3d", o->layout.columns);
     f->auto_square = o->shape == 1 ? 1 : 0;
     f->auto_rectangle = o->shape == 0 ? 1 : 0;
     if (place_2d(controller, *o, *f, p, f->bar_height, w, v) != 0) return 1;

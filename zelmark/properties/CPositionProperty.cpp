@@ -420,7 +420,8 @@ void CPositionProperty::apply_single() {
             static constexpr int turns[] = {0, 90, 180, 270};
             if (const int r = m_rotation->currentIndex(); r >= 0 && r < 4)
                 b->rotation_degrees = b->saved_rotation = turns[r];
-            const int w = units::trunc(b->symbol_width / c->zoom), h = units::trunc(b->bar_height / c->zoom);
+            const int w = units::trunc(b->layout.measures.symbol_width / c->zoom),
+                      h = units::trunc(b->layout.measures.bar_height / c->zoom);
             c->set_center(b, margin(), barcode_origin(p, k, w, h, b->rotation_degrees));
             break;
         }

@@ -46,7 +46,7 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
         o->id = doc.barcode_array.get_next_id();
         o->name = "Barcode" + std::to_string(o->id);
         o->reference_scale = 1.0;
-        o->origin_x = 100 * type;
+        o->layout.origin.x = 100 * type;
         auto source = std::make_unique<CDataSource_ScreenData>();
         source->set_value("T" + std::to_string(type));
         o->data_sources.sources.append(std::move(source));
@@ -56,7 +56,8 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
     for (int type = 0; type < CBarcodeList::kCount; ++type) {
         CDrawBase* o = doc.barcode_array.get_at(type);
         if (auto* qr = dynamic_cast<CBarcode_QrCode*>(o)) qr->encode(qr->error_level);
-        if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(o)) dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
+        if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(o))
+            dm->encode(dm->shape, dm->layout.fixed_columns, dm->layout.fixed_rows);
         if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(o)) pdf->encode();
         if (auto* maxi = dynamic_cast<CBarcode_MaxiCode*>(o)) maxi->encode();
     }
@@ -75,7 +76,7 @@ TEST_F(BarcodeDocument, EverySymbologyByIndexAndBackFromTheFile) {
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->GetRuntimeClass(), CBarcodeList::get(type)->cls);
         EXPECT_EQ(o->type_index, type);
-        EXPECT_EQ(o->origin_x, 100 * type);
+        EXPECT_EQ(o->layout.origin.x, 100 * type);
         EXPECT_EQ(o->name, "Barcode" + std::to_string(type + 1));
         EXPECT_EQ(o->data_sources.get_text(), "T" + std::to_string(type));
     }

@@ -19,17 +19,17 @@ namespace {
 // A symbol of 300 x 50 view units at (100, 200) with a 40-unit font, text 100 wide.
 void shape(CBarcodeBase& o) {
     o.reference_scale = 1.0;
-    o.origin_x = 100;
-    o.origin_y = 200;
-    o.symbol_width = 300;
-    o.bar_height = 50;
-    o.font_height = 40;
-    o.font_internal_leading = 6;
-    o.font_external_leading = 2;
-    o.font_descent = 9;
-    o.text_width = 100;
-    o.readable_v_offset = 3;
-    o.readable_h_offset = 0;
+    o.layout.origin.x = 100;
+    o.layout.origin.y = 200;
+    o.layout.measures.symbol_width = 300;
+    o.layout.measures.bar_height = 50;
+    o.layout.measures.font_height = 40;
+    o.layout.measures.font_internal_leading = 6;
+    o.layout.measures.font_external_leading = 2;
+    o.layout.measures.font_descent = 9;
+    o.layout.measures.text_width = 100;
+    o.layout.measures.readable_v_offset = 3;
+    o.layout.measures.readable_h_offset = 0;
     o.readable_position = CBarcodeBase::kBelow;
     o.readable_align = CBarcodeBase::kAlignCentre;
 }
@@ -56,8 +56,8 @@ TEST(BarcodeGeometry, MarksAroundBarsAndText) {
     EXPECT_EQ(o.handle_point(9), CPoint(400, 250));
     EXPECT_EQ(o.handle_point(5), CPoint(250, 225));
     EXPECT_EQ(o.mark(5), CPoint(250, 225));
-    EXPECT_EQ(o.origin_x, 100);
-    EXPECT_EQ(o.origin_y, 200);
+    EXPECT_EQ(o.layout.origin.x, 100);
+    EXPECT_EQ(o.layout.origin.y, 200);
 
     // Text above: the top marks lie above it, the bottom ones on the bars.
     o.readable_position = CBarcodeBase::kAbove;
@@ -74,7 +74,7 @@ TEST(BarcodeGeometry, MarksAroundBarsAndText) {
 TEST(BarcodeGeometry, TextOriginsOfTheLayouts) {
     CBarcode_MSI o;
     shape(o);
-    o.readable_h_offset = 5;
+    o.layout.measures.readable_h_offset = 5;
     struct T {
         int handle;
         CPoint text;
@@ -128,8 +128,8 @@ TEST(BarcodeGeometry, RotationsAndScale) {
 TEST(BarcodeGeometry, TextWiderThanTheBars) {
     CBarcode_MSI o;
     shape(o);
-    o.text_width = 400;
-    o.readable_h_offset = 5;
+    o.layout.measures.text_width = 400;
+    o.layout.measures.readable_h_offset = 5;
     struct A {
         int align;
         int x1, x2, x3;
@@ -146,13 +146,13 @@ TEST(BarcodeGeometry, TextWiderThanTheBars) {
         for (int h : {3, 6, 9}) EXPECT_EQ(o.mark(h).x, a.x3) << a.align << " " << h;
     }
     // Right-aligned marks never pass the bar edge to the right.
-    o.readable_h_offset = 200;
+    o.layout.measures.readable_h_offset = 200;
     o.readable_align = CBarcodeBase::kAlignRight;
     o.update_handles(1.0, 0);
     EXPECT_EQ(o.mark(1).x, 100);
     // A guard extension longer than the font carries mark 7 below it.
-    o.readable_h_offset = 0;
-    o.guard_extension = 60;
+    o.layout.measures.readable_h_offset = 0;
+    o.layout.measures.guard_extension = 60;
     o.update_handles(1.0, 0);
     EXPECT_EQ(o.mark(7).y, 200 + 50 + 3 + 60);
     EXPECT_EQ(o.mark(9).y, 200 + 50 + 3 + 40 - 6);
@@ -172,7 +172,7 @@ TEST(BarcodeGeometry, RotationCentre) {
     EXPECT_EQ(o.rotation_center, o.handle_point(9));
     // The handle update moves a centre taken from a handle with it.
     o.set_rotation_center(5, 0, 0);
-    o.origin_x = 300;
+    o.layout.origin.x = 300;
     o.update_handles(1.0, 0);
     EXPECT_EQ(o.rotation_center, CPoint(450, 225));
 }
@@ -201,7 +201,7 @@ TEST(BarcodeGeometry, BearerFrameWidensTheMarks) {
     // The readable text stands against the frame the controller drew.
     o.rotation_degrees = 0;
     o.readable_hidden = 0;
-    o.bearer_frame = platform::CRect(90, 190, 410, 260);
+    o.layout.i2of5.bearer_frame = platform::CRect(90, 190, 410, 260);
     EXPECT_EQ(layout(o, 8).text.y, 260);
     o.readable_position = CBarcodeBase::kAbove;
     EXPECT_EQ(layout(o, 2).text.y, 190);
@@ -259,9 +259,9 @@ TEST(BarcodeGeometry, HandlesLaidOutTogetherAsEachAlone) {
                                 o->readable_position = position == 1 ? 1 : 0;
                                 o->readable_hidden = position == 2;
                                 o->readable_align = align;
-                                o->text_width = text_width;
-                                o->readable_h_offset = 7 * align;
-                                o->guard_extension = 61;
+                                o->layout.measures.text_width = text_width;
+                                o->layout.measures.readable_h_offset = 7 * align;
+                                o->layout.measures.guard_extension = 61;
                                 o->rotation_center_mode = 1 + (align * 3 + text_width) % 9;
                                 for (int h = 1; h <= 9; ++h)
                                     o->handle_points()[h - 1] = CPoint(h, -h), o->mark(h) = CPoint(-h, h);

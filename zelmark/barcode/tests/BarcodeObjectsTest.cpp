@@ -129,9 +129,9 @@ TEST(BarcodeFilters, EncodableTextOfEachSymbology) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         EXPECT_EQ(o->filter_data(), 0);
-        EXPECT_EQ(o->encodable_text, c.expected) << c.what;
+        EXPECT_EQ(o->layout.encodable_text, c.expected) << c.what;
     }
 }
 
@@ -231,7 +231,10 @@ TEST(BarcodeCounts, ModuleCounts) {
         {"Code 93 8-bit bytes count nothing", [] { return make<CBarcode_Code93>(); }, "A" + kE, 46},
         {"Code 128 new object", [] { return make<CBarcode_Code128>(); }, "12345678", 35},
         {"Code 128 four characters",
-         [] { return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.symbol_char_count = 4; })); }, "", 79},
+         [] {
+             return make<CBarcode_Code128>(as<CBarcode_Code128>([](auto& o) { o.layout.code128.symbol_chars = 4; }));
+         },
+         "", 79},
         {"I2of5 empty", [] { return make<CBarcode_I2of5>([](auto& o) { o.ratio = 2.0; }); }, "", 15},
         {"I2of5 eight digits", [] { return make<CBarcode_I2of5>([](auto& o) { o.ratio = 2.0; }); }, "12345678", 64},
         {"MSI", [] { return make<CBarcode_MSI>(); }, "1234", 55},
@@ -239,20 +242,21 @@ TEST(BarcodeCounts, ModuleCounts) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         o->filter_data();
         EXPECT_EQ(o->get_module_count(), c.modules) << c.what;
     }
-    // Codabar counts its work text.
+    // Codabar counts the symbol characters of its data, start and stop ('a') included; no data is
+    // "000".
     CBarcode_Codabar codabar;
     codabar.ratio = 2.5;
     struct W {
-        const char* work;
+        const char* data;
         int modules;
-    } works[] = {{"a1a", 36}, {"a-a", 36}, {"a$a", 36}, {"", 0}, {"a:a", 38}};
+    } works[] = {{"1", 36}, {"-", 36}, {"$", 36}, {"", 58}, {":", 38}};
     for (const W& w : works) {
-        codabar.work_text() = w.work;
-        EXPECT_EQ(codabar.get_module_count(), w.modules) << w.work;
+        codabar.layout.data_text = w.data;
+        EXPECT_EQ(codabar.get_module_count(), w.modules) << w.data;
     }
 }
 
@@ -262,16 +266,16 @@ TEST(BarcodeMetrics, ViewUnitsAtTheZoom) {
     msi.reference_scale = 1.0;
     msi.narrow_width_mm = 0.13;
     msi.update_metrics(1.0);
-    EXPECT_DOUBLE_EQ(msi.narrow_width, 1.3);
+    EXPECT_DOUBLE_EQ(msi.layout.measures.narrow_width, 1.3);
     msi.narrow_width_mm = 0.127;
     msi.bar_height_mm = 4.0;
     msi.readable_v_offset_mm = 0.55;
     msi.readable_h_offset_mm = -0.35;
     msi.update_metrics(0.33);
-    EXPECT_DOUBLE_EQ(msi.narrow_width, 0.419);
-    EXPECT_EQ(msi.bar_height, 13);
-    EXPECT_EQ(msi.readable_v_offset, 1);
-    EXPECT_EQ(msi.readable_h_offset, -1);
+    EXPECT_DOUBLE_EQ(msi.layout.measures.narrow_width, 0.419);
+    EXPECT_EQ(msi.layout.measures.bar_height, 13);
+    EXPECT_EQ(msi.layout.measures.readable_v_offset, 1);
+    EXPECT_EQ(msi.layout.measures.readable_h_offset, -1);
 
     struct Case {
         const char* what;
@@ -362,10 +366,10 @@ TEST(BarcodeMetrics, ViewUnitsAtTheZoom) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         o->filter_data();
         o->update_metrics(c.zoom);
-        EXPECT_EQ(o->symbol_width, c.width) << c.what;
+        EXPECT_EQ(o->layout.measures.symbol_width, c.width) << c.what;
     }
 
     // Code 39 cuts the millimetre width itself to thousandths.
@@ -374,8 +378,8 @@ TEST(BarcodeMetrics, ViewUnitsAtTheZoom) {
     code39.narrow_width_mm = 0.1279;
     code39.update_metrics(1.0);
     EXPECT_DOUBLE_EQ(code39.narrow_width_mm, 0.127);
-    EXPECT_DOUBLE_EQ(code39.narrow_width, 1.27);
-    EXPECT_DOUBLE_EQ(code39.wide_width, 2.54);
+    EXPECT_DOUBLE_EQ(code39.layout.measures.narrow_width, 1.27);
+    EXPECT_DOUBLE_EQ(code39.layout.measures.wide_width, 2.54);
 }
 
 TEST(BarcodeReadable, ReadableLines) {
@@ -422,7 +426,7 @@ TEST(BarcodeReadable, ReadableLines) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         EXPECT_EQ(o->readable_line(), c.readable) << c.what;
         o->make_readable_text();
         EXPECT_EQ(o->get_readable_text(), c.readable) << c.what;
@@ -430,19 +434,19 @@ TEST(BarcodeReadable, ReadableLines) {
     // The data length of Code 39 counts the filtered text, of the full-ASCII form its characters,
     // of the others the data bytes.
     CBarcode_Code39 code39;
-    code39.data_text = "";
+    code39.layout.data_text = "";
     code39.filter_data();
     int n = 0;
     code39.get_data_length(&n);
     EXPECT_EQ(n, 3);
     CBarcode_Code39_allASCII full;
-    full.data_text = "a b";
+    full.layout.data_text = "a b";
     full.filter_data();
     n = 0;
     full.get_data_length(&n);
     EXPECT_EQ(n, 5);
     CBarcode_MSI msi;
-    msi.data_text = "x" + kAh;
+    msi.layout.data_text = "x" + kAh;
     msi.get_data_length(&n);
     EXPECT_EQ(n, 3);
 }
@@ -452,9 +456,9 @@ TEST(BarcodeCopies, FieldsOfTheClassAndTheBase) {
     CBarcode_I2of5 source;
     source.reference_scale = 2.0;
     source.ratio = 0.0;
-    source.data_text = "4711";
-    source.encodable_text = "004711";
-    source.origin_x = 55;
+    source.layout.data_text = "4711";
+    source.layout.encodable_text = "004711";
+    source.layout.origin.x = 55;
     source.readable_font.face_name = "Courier";
     source.bearer_style = 2;
     source.bearer_width = 6;
@@ -466,12 +470,12 @@ TEST(BarcodeCopies, FieldsOfTheClassAndTheBase) {
     source.data_sources.sources.append(std::move(s));
 
     CBarcode_I2of5 copy;
-    copy.encodable_text = "kept";
+    copy.layout.encodable_text = "kept";
     copy.copy_from(&source);
     EXPECT_EQ(copy.ratio, 2.0);
-    EXPECT_EQ(copy.data_text, "4711");
-    EXPECT_EQ(copy.encodable_text, "kept");
-    EXPECT_EQ(copy.origin_x, 55);
+    EXPECT_EQ(copy.layout.data_text, "4711");
+    EXPECT_EQ(copy.layout.encodable_text, "kept");
+    EXPECT_EQ(copy.layout.origin.x, 55);
     EXPECT_EQ(copy.reference_scale, 2.0);
     EXPECT_EQ(copy.readable_font.face_name, "Courier");
     EXPECT_EQ(copy.bearer_style, 2);
@@ -492,7 +496,7 @@ TEST(BarcodeCopies, FieldsOfTheClassAndTheBase) {
     // Another barcode class: the base fields are copied, then the class's own code is shown.
     CBarcode_Code128 other;
     other.copy_from(&source);
-    EXPECT_EQ(other.data_text, "4711");
+    EXPECT_EQ(other.layout.data_text, "4711");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("00000066"), std::string::npos) << messages.messages[0].text;
 

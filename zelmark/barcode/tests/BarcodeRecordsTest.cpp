@@ -79,44 +79,44 @@ void fill_base(CBarcodeBase& o, int seed) {
     o.readable_font.italic = 1;
     o.readable_font.bold = 0;
     o.readable_font.face_name = "Arial";
-    o.data_text = "DATA" + std::to_string(seed);
+    o.layout.data_text = "DATA" + std::to_string(seed);
     // A 2-D symbol is encoded again from its data source when it is read: the source holds the
     // data text.
-    if (o.data_sources.get_count() == 1) o.data_sources.set_value_at(0, o.data_text);
-    o.encodable_text = "ENC";
+    if (o.data_sources.get_count() == 1) o.data_sources.set_value_at(0, o.layout.data_text);
+    o.layout.encodable_text = "ENC";
     o.bar_height_mm = 4.5;
-    o.bar_height = 45;
+    o.layout.measures.bar_height = 45;
     o.narrow_width_mm = 0.25;
-    o.narrow_width = 2.5;
-    o.symbol_width = 300 + seed;
-    o.origin_x = 1000;
-    o.origin_y = -20;
-    o.wide_width = 5.0;
+    o.layout.measures.narrow_width = 2.5;
+    o.layout.measures.symbol_width = 300 + seed;
+    o.layout.origin.x = 1000;
+    o.layout.origin.y = -20;
+    o.layout.measures.wide_width = 5.0;
     o.ratio = 2.0;
     o.readable_hidden = 0;
     o.readable_position = 1;
     o.readable_align = 2;
     o.readable_template = "(?)?";
     o.readable_h_offset_mm = 0.5;
-    o.readable_h_offset = 5;
+    o.layout.measures.readable_h_offset = 5;
     o.start_char = '*';
     o.stop_char = 1;
     o.readable_v_offset_mm = 0.75;
-    o.readable_v_offset = 7;
+    o.layout.measures.readable_v_offset = 7;
     o.mark_offsets = platform::CRect(1, 2, 3, 4);
-    o.text_height = 40;
-    o.text_width = 160;
+    o.layout.measures.text_height = 40;
+    o.layout.measures.text_width = 160;
     o.template_on = 1;
-    o.font_descent = 9;
-    o.font_ascent = 33;
-    o.font_internal_leading = 6;
-    o.font_external_leading = 1;
-    o.font_height = 42;
+    o.layout.measures.font_descent = 9;
+    o.layout.measures.font_ascent = 33;
+    o.layout.measures.font_internal_leading = 6;
+    o.layout.measures.font_external_leading = 1;
+    o.layout.measures.font_height = 42;
     o.saved_origin = {11, 12};
     o.saved_rotation = 90;
-    o.guard_extension = 17.0;
+    o.layout.measures.guard_extension = 17.0;
     o.guard_extension_mm = 1.7;
-    o.valid = 1;
+    o.layout.valid = 1;
     o.readable_option2 = 1;
     o.readable_option1 = 0;
     o.min_module_width_mm = 0.125;
@@ -147,46 +147,46 @@ Bytes base_part(const CBarcodeBase& o, bool first = true) {
         .i32(f.bold)
         .str(f.face_name);
     e.u32(0)
-        .str(o.data_text)
-        .str(o.encodable_text)
+        .str(o.layout.data_text)
+        .str(o.layout.encodable_text)
         .f64(o.bar_height_mm)
-        .i32(o.bar_height)
+        .i32(o.layout.measures.bar_height)
         .f64(o.narrow_width_mm)
-        .f64(o.narrow_width)
-        .i32(o.symbol_width)
-        .i32(o.origin_x)
-        .i32(o.origin_y)
+        .f64(o.layout.measures.narrow_width)
+        .i32(o.layout.measures.symbol_width)
+        .i32(o.layout.origin.x)
+        .i32(o.layout.origin.y)
         .i32(o.type_index)
-        .f64(o.wide_width)
+        .f64(o.layout.measures.wide_width)
         .f64(o.ratio)
         .i32(o.readable_hidden)
         .i32(o.readable_position)
         .i32(o.readable_align)
         .str(o.readable_template)
         .f64(o.readable_h_offset_mm)
-        .i32(o.readable_h_offset)
+        .i32(o.layout.measures.readable_h_offset)
         .u8(static_cast<unsigned char>(o.start_char))
         .u8(static_cast<unsigned char>(o.stop_char))
         .f64(o.readable_v_offset_mm)
-        .i32(o.readable_v_offset)
+        .i32(o.layout.measures.readable_v_offset)
         .i32(o.mark_offsets.left)
         .i32(o.mark_offsets.top)
         .i32(o.mark_offsets.right)
         .i32(o.mark_offsets.bottom)
-        .i32(o.text_height)
-        .i32(o.text_width)
+        .i32(o.layout.measures.text_height)
+        .i32(o.layout.measures.text_width)
         .i32(o.template_on)
-        .i32(o.font_descent)
-        .i32(o.font_ascent)
-        .i32(o.font_internal_leading)
-        .i32(o.font_external_leading)
-        .i32(o.font_height)
+        .i32(o.layout.measures.font_descent)
+        .i32(o.layout.measures.font_ascent)
+        .i32(o.layout.measures.font_internal_leading)
+        .i32(o.layout.measures.font_external_leading)
+        .i32(o.layout.measures.font_height)
         .i32(o.saved_origin.x)
         .i32(o.saved_origin.y)
         .i32(o.saved_rotation)
-        .f64(o.guard_extension)
+        .f64(o.layout.measures.guard_extension)
         .f64(o.guard_extension_mm)
-        .i32(o.valid)
+        .i32(o.layout.valid)
         .i32(o.readable_option2)
         .i32(o.readable_option1)
         .f64(o.min_module_width_mm)
@@ -248,8 +248,8 @@ std::vector<Case> cases() {
                  [] {
                      return made<CBarcode_Code128>([](auto& o) {
                          o.code_set_mode = 4;
-                         o.symbol_char_count = 9;
-                         o.code_set_sequence = "Bab&D12";
+                         o.layout.code128.symbol_chars = 9;
+                         o.layout.code128.code_sets = "Bab&D12";
                      });
                  },
                  [](const CBarcodeBase&) {
@@ -320,7 +320,7 @@ std::vector<Case> cases() {
         if (kind == 1) {
             o.addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
             o.addon2->stand_alone = 0;
-            o.addon2->data_text = "12";
+            o.addon2->layout.data_text = "12";
         }
     };
     c.push_back({"UPCA", [=] { return made<CBarcode_UPCA>([=](auto& o) { upca_fill(o, 1); }); }, upca(1)});
@@ -358,8 +358,8 @@ std::vector<Case> cases() {
         o.corner_lock = 1;
         o.ascender_height_mm = 3.135;
         o.tracker_height_mm = 1.275;
-        o.ascender_height = 31;
-        o.tracker_height = 12;
+        o.ascender_height() = 31;
+        o.tracker_height() = 12;
     };
     c.push_back({"PostNet", [] { return made<CBarcode_PostNet>([](auto& o) { o.corner_lock = 1; }); },
                  [=](const CBarcodeBase& o) { return postal(o, false); }});
@@ -384,12 +384,12 @@ std::vector<Case> cases() {
     auto qr = [](const CBarcodeBase& o) {
         const auto& q = static_cast<const CBarcode_QrCode&>(o);
         return std::move(
-            Bytes().cls("CBarcode_QrCode").u32(1).f64(o.narrow_width_mm).i32(q.pixel_size).i32(q.error_level));
+            Bytes().cls("CBarcode_QrCode").u32(1).f64(o.narrow_width_mm).i32(q.pixel_size()).i32(q.error_level));
     };
     c.push_back({"QrCode",
                  [] {
                      return made_with_source<CBarcode_QrCode>([](auto& o) {
-                         o.pixel_size = 87;
+                         o.pixel_size() = 87;
                          o.error_level = 3;
                      });
                  },
@@ -397,7 +397,7 @@ std::vector<Case> cases() {
     c.push_back({"MicroQrCode",
                  [] {
                      return made_with_source<CBarcode_MicroQrCode>([](auto& o) {
-                         o.pixel_size = 40;
+                         o.pixel_size() = 40;
                          o.error_level = 1;
                      });
                  },
@@ -405,12 +405,12 @@ std::vector<Case> cases() {
     c.push_back({"DataMatrix",
                  [] {
                      return made_with_source<CBarcode_DataMatrix>([](auto& o) {
-                         o.pixel_width = 100;
-                         o.pixel_height = 50;
-                         o.columns = 18;
-                         o.rows = 8;
-                         o.fixed_columns = 36;
-                         o.fixed_rows = 12;
+                         o.pixel_width() = 100;
+                         o.pixel_height() = 50;
+                         o.layout.columns = 18;
+                         o.layout.rows = 8;
+                         o.layout.fixed_columns = 36;
+                         o.layout.fixed_rows = 12;
                          o.shape = 0;
                      });
                  },
@@ -431,14 +431,14 @@ std::vector<Case> cases() {
                  [] {
                      return made_with_source<CBarcode_Pdf417>([](auto& o) {
                          o.row_minimum = 4;
-                         o.columns = 3;
-                         o.security_level = 2;
+                         o.columns() = 3;
+                         o.security_level() = 2;
                          o.truncated = 1;
                          o.auto_columns = 0;
                          o.auto_level = 1;
                          o.row_height = 3.0;
-                         o.pixel_width = 210;
-                         o.pixel_height = 90;
+                         o.pixel_width() = 210;
+                         o.pixel_height() = 90;
                      });
                  },
                  [](const CBarcodeBase& o) {
@@ -462,10 +462,10 @@ std::vector<Case> cases() {
          [] {
              return made<CBarcode_MaxiCode>([](auto& o) {
                  o.mode = "3";
-                 o.valid = 0;
-                 o.xs = {5, 6, 7};
-                 o.ys = {8, 9, 10};
-                 o.point_count = 3;
+                 o.layout.valid = 0;
+                 o.layout.maxi.xs = {5, 6, 7};
+                 o.layout.maxi.ys = {8, 9, 10};
+                 o.layout.maxi.point_count = 3;
              });
          },
          [](const CBarcodeBase&) {
@@ -476,9 +476,9 @@ std::vector<Case> cases() {
                  [] {
                      return made_with_source<CBarcode_MaxiCode>([](auto& o) {
                          o.mode = "4";
-                         o.xs = {5};
-                         o.ys = {6};
-                         o.point_count = 1;
+                         o.layout.maxi.xs = {5};
+                         o.layout.maxi.ys = {6};
+                         o.layout.maxi.point_count = 1;
                      });
                  },
                  [](const CBarcodeBase&) { return std::move(Bytes().cls("CBarcode_MaxiCode").u32(1).str("4")); }});
@@ -493,9 +493,9 @@ TEST(BarcodeRecords, EveryClassByteForByteAndBack) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CBarcodeBase> o = c.make();
-        const int valid = o->valid;
+        const int valid = o->layout.valid;
         fill_base(*o, ++seed);
-        o->valid = valid;
+        o->layout.valid = valid;
         const std::string bytes = store(*o);
         const std::string expected = drawbase_part(*o) + base_part(*o).b + c.own(*o).b;
         EXPECT_EQ(bytes, expected);
@@ -505,7 +505,7 @@ TEST(BarcodeRecords, EveryClassByteForByteAndBack) {
         auto* copy = static_cast<CBarcodeBase*>(fresh.get());
         load(*copy, bytes);
         EXPECT_EQ(store(*copy), bytes);
-        EXPECT_EQ(copy->data_text, o->data_text);
+        EXPECT_EQ(copy->layout.data_text, o->layout.data_text);
         EXPECT_EQ(copy->type_index, o->type_index);
     }
 }
@@ -623,10 +623,11 @@ TEST(BarcodeRecords, DamagedCountsAndSizesAreRefused) {
     }
     {
         CBarcode_Code128 a, b;
-        EXPECT_TRUE(refused(a, b, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).symbol_char_count = -1; }));
-        CBarcode_Code128 c, d;
         EXPECT_TRUE(
-            refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).symbol_char_count = 0x7FFFFFF0; }));
+            refused(a, b, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).layout.code128.symbol_chars = -1; }));
+        CBarcode_Code128 c, d;
+        EXPECT_TRUE(refused(
+            c, d, [](CBarcodeBase& o) { static_cast<CBarcode_Code128&>(o).layout.code128.symbol_chars = 0x7FFFFFF0; }));
     }
     {
         CBarcode_I2of5 a, b;
@@ -638,16 +639,17 @@ TEST(BarcodeRecords, DamagedCountsAndSizesAreRefused) {
         CBarcode_QrCode a, b;
         EXPECT_TRUE(refused(a, b, [](CBarcodeBase& o) { static_cast<CBarcode_QrCode&>(o).error_level = 4; }));
         CBarcode_DataMatrix c, d;
-        EXPECT_TRUE(refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_DataMatrix&>(o).fixed_rows = 145; }));
+        EXPECT_TRUE(
+            refused(c, d, [](CBarcodeBase& o) { static_cast<CBarcode_DataMatrix&>(o).layout.fixed_rows = 145; }));
         CBarcode_Pdf417 e, f;
-        EXPECT_TRUE(refused(e, f, [](CBarcodeBase& o) { static_cast<CBarcode_Pdf417&>(o).columns = 31; }));
+        EXPECT_TRUE(refused(e, f, [](CBarcodeBase& o) { static_cast<CBarcode_Pdf417&>(o).columns() = 31; }));
     }
     // A MaxiCode point count that is negative or larger than the bytes that follow.
     CBarcode_MaxiCode m;
-    m.valid = 0;
-    m.xs = {1, 2};
-    m.ys = {3, 4};
-    m.point_count = 2;
+    m.layout.valid = 0;
+    m.layout.maxi.xs = {1, 2};
+    m.layout.maxi.ys = {3, 4};
+    m.layout.maxi.point_count = 2;
     const std::string good = store(m);
     const std::size_t count_at = good.size() - 16 - 4;
     for (std::uint32_t n : {0xFFFFFFFFu, 3u, 0x40000000u}) {
@@ -670,7 +672,7 @@ TEST(BarcodeRecords, TwoDimensionalSymbolsSavedInvalidComeBackWithTheSampleSourc
             auto s = std::make_unique<CDataSource_ScreenData>();
             s->set_value("mine");
             o->data_sources.sources.append(std::move(s));
-            o->valid = valid;
+            o->layout.valid = valid;
             std::unique_ptr<platform::CObject> fresh(o->GetRuntimeClass()->CreateObject());
             auto* back = static_cast<CBarcodeBase*>(fresh.get());
             load(*back, store(*o));

@@ -95,9 +95,9 @@ TEST(EanUpcFilters, DigitsLengthsAndZeroSuppression) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         EXPECT_EQ(o->filter_data(), 0);
-        EXPECT_EQ(o->encodable_text, c.expected) << c.what;
+        EXPECT_EQ(o->layout.encodable_text, c.expected) << c.what;
     }
 }
 
@@ -105,13 +105,13 @@ TEST(EanUpcFilters, LongFormWithAddonShortensTheDataText) {
     CBarcode_UPCE o;
     o.long_data_form = 1;
     o.addon_kind = CBarcode_UPCA::kAddon5;
-    o.data_text = "1234567890123";
+    o.layout.data_text = "1234567890123";
     o.filter_data();
-    EXPECT_EQ(o.data_text, "234567");
+    EXPECT_EQ(o.layout.data_text, "234567");
     o.addon_kind = CBarcode_UPCA::kAddon2;
-    o.data_text = "123456789012345";
+    o.layout.data_text = "123456789012345";
     o.filter_data();
-    EXPECT_EQ(o.data_text, "234567890123");
+    EXPECT_EQ(o.layout.data_text, "234567890123");
 }
 
 TEST(EanUpcMetrics, ModuleCountsAndWidths) {
@@ -142,26 +142,26 @@ TEST(EanUpcMetrics, ModuleCountsAndWidths) {
         o->bar_height_mm = 12.34;
         o->guard_extension_mm = 1.7;
         o->update_metrics(2.0);
-        EXPECT_DOUBLE_EQ(o->narrow_width, 4.0) << c.what;
-        EXPECT_EQ(o->symbol_width, 4 * c.count) << c.what;
-        EXPECT_EQ(o->bar_height, 246) << c.what;
+        EXPECT_DOUBLE_EQ(o->layout.measures.narrow_width, 4.0) << c.what;
+        EXPECT_EQ(o->layout.measures.symbol_width, 4 * c.count) << c.what;
+        EXPECT_EQ(o->layout.measures.bar_height, 246) << c.what;
         o->update_metrics(0.33);
-        EXPECT_DOUBLE_EQ(o->narrow_width, 0.66) << c.what;
-        EXPECT_EQ(o->symbol_width, static_cast<int>(0.66 * c.count)) << c.what;
+        EXPECT_DOUBLE_EQ(o->layout.measures.narrow_width, 0.66) << c.what;
+        EXPECT_EQ(o->layout.measures.symbol_width, static_cast<int>(0.66 * c.count)) << c.what;
     }
     // The guard extension in whole view units; the add-ons have none of their own.
     CBarcode_EAN8 ean;
     ean.reference_scale = 1.0;
     ean.guard_extension_mm = 1.7;
     ean.update_metrics(0.5);
-    EXPECT_EQ(ean.guard_extension, 8.0);
+    EXPECT_EQ(ean.layout.measures.guard_extension, 8.0);
     ean.update_metrics(1.0);
-    EXPECT_EQ(ean.guard_extension, 17.0);
+    EXPECT_EQ(ean.layout.measures.guard_extension, 17.0);
     CBarcode_EANUPC_2digit two;
     two.reference_scale = 1.0;
     two.guard_extension_mm = 1.7;
     two.update_metrics(1.0);
-    EXPECT_EQ(two.guard_extension, 0.0);
+    EXPECT_EQ(two.layout.measures.guard_extension, 0.0);
 }
 
 namespace {
@@ -169,17 +169,17 @@ namespace {
 // Bars 300 x 50 at (100, 200), a 40-unit font with leading 6 and descent 9, text offset 3.
 void shape(CBarcode_UPCA& o) {
     o.reference_scale = 1.0;
-    o.origin_x = 100;
-    o.origin_y = 200;
-    o.symbol_width = 300;
-    o.bar_height = 50;
-    o.font_height = 40;
-    o.font_internal_leading = 6;
-    o.font_external_leading = 2;
-    o.font_descent = 9;
-    o.text_width = 100;
-    o.readable_v_offset = 3;
-    o.guard_extension = 10;
+    o.layout.origin.x = 100;
+    o.layout.origin.y = 200;
+    o.layout.measures.symbol_width = 300;
+    o.layout.measures.bar_height = 50;
+    o.layout.measures.font_height = 40;
+    o.layout.measures.font_internal_leading = 6;
+    o.layout.measures.font_external_leading = 2;
+    o.layout.measures.font_descent = 9;
+    o.layout.measures.text_width = 100;
+    o.layout.measures.readable_v_offset = 3;
+    o.layout.measures.guard_extension = 10;
 }
 
 } // namespace
@@ -210,7 +210,7 @@ TEST(EanUpcGeometry, MarksEncloseTheAddonTextAndGuardBars) {
         shape(o);
         o.readable_position = c.position;
         o.addon_layout = c.layout;
-        o.guard_extension = c.guard;
+        o.layout.measures.guard_extension = c.guard;
         o.readable_hidden = c.hidden;
         if (c.member >= 0) {
             o.addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
@@ -228,7 +228,7 @@ TEST(EanUpcGeometry, MarksEncloseTheAddonTextAndGuardBars) {
 TEST(EanUpcGeometry, AddonLayoutsIgnoreTheScaleFlagAndTurn) {
     CBarcode_UPCA o;
     shape(o);
-    o.guard_extension = 45;
+    o.layout.measures.guard_extension = 45;
     // The readable text keeps the base layouts: the guard bars only count for the text below
     // when it is wider than the bars.
     CHandleLayout base{};
@@ -270,10 +270,10 @@ namespace {
 // The readable digits drawn with 10 view units per module from x = 0 give the module of the last
 // digit drawn as extent / 10.
 int last_module(CBarcodeBase& o, const std::string& text, int rotation = 0) {
-    o.narrow_width = 10;
+    o.layout.measures.narrow_width = 10;
     o.rotation_degrees = rotation;
     int extent = -1;
-    o.draw_readable_text(nullptr, text, 0, 0, 0, 1.0, 0, &extent, o.narrow_width);
+    o.draw_readable_text(nullptr, text, 0, 0, 0, 1.0, 0, &extent, o.layout.measures.narrow_width);
     return extent / 10;
 }
 
@@ -329,8 +329,8 @@ TEST(EanUpcReadable, DigitsUnderTheirModules) {
         platform::CDC dc;
         dc.AttachImage(&img);
         dc.SelectObject(&font);
-        o->narrow_width = 4;
-        o->draw_readable_text(&dc, c.text, 10, 10, 0, 1.0, 0, nullptr, o->narrow_width);
+        o->layout.measures.narrow_width = 4;
+        o->draw_readable_text(&dc, c.text, 10, 10, 0, 1.0, 0, nullptr, o->layout.measures.narrow_width);
         dc.DeleteDC();
         const std::vector<InkRun> runs = ink_runs(img);
         ASSERT_EQ(runs.size(), c.modules.size()) << c.what;
@@ -367,10 +367,10 @@ TEST(EanUpcReadable, HiddenCheckDigitRotationsAndDots) {
     EXPECT_EQ(last_module(o, "012345678905", 45), 0);
     EXPECT_EQ(last_module(o, "", 0), 0);
     // In printer dots: 25.4 view units at zoom 2 are 15 dots at 300 dpi.
-    o.narrow_width = 25.4;
+    o.layout.measures.narrow_width = 25.4;
     o.rotation_degrees = 0;
     int extent = 0;
-    o.draw_readable_text(nullptr, "012345678905", 0, 0, 1, 2.0, 300, &extent, o.narrow_width);
+    o.draw_readable_text(nullptr, "012345678905", 0, 0, 1, 2.0, 300, &extent, o.layout.measures.narrow_width);
     EXPECT_EQ(extent, 106 * 15);
 }
 
@@ -406,8 +406,8 @@ TEST(EanUpcReadable, SmallOuterDigits) {
         platform::CDC dc;
         dc.AttachImage(&img);
         dc.SelectObject(&font);
-        o->narrow_width = 8;
-        o->draw_readable_text(&dc, c.text, 0, 0, 0, 1.0, 0, nullptr, o->narrow_width);
+        o->layout.measures.narrow_width = 8;
+        o->draw_readable_text(&dc, c.text, 0, 0, 0, 1.0, 0, nullptr, o->layout.measures.narrow_width);
         dc.DeleteDC();
         // Ink height of each digit's column range.
         auto ink_height = [&](int x0, int x1) {

@@ -79,10 +79,10 @@ TEST(PostalFilters, EncodableTextOfEachCode) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
-        o->encodable_text = "stale";
+        o->layout.data_text = c.data;
+        o->layout.encodable_text = "stale";
         EXPECT_EQ(o->filter_data(), 0);
-        EXPECT_EQ(o->encodable_text, c.expected) << c.what;
+        EXPECT_EQ(o->layout.encodable_text, c.expected) << c.what;
     }
 }
 
@@ -110,12 +110,12 @@ TEST(PostalCounts, ModuleCountsAndSymbolWidths) {
     };
     for (const Case& c : cases) {
         auto o = c.make();
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         o->filter_data();
         EXPECT_EQ(o->get_module_count(), c.modules) << c.what;
         o->narrow_width_mm = 0.2; // two view units at zoom 1
         o->update_metrics(1.0);
-        EXPECT_EQ(o->symbol_width, 2 * c.width_modules) << c.what;
+        EXPECT_EQ(o->layout.measures.symbol_width, 2 * c.width_modules) << c.what;
     }
 }
 
@@ -126,60 +126,60 @@ TEST(PostalMetrics, HeightsAndWidthsAtAZoom) {
     rm.narrow_width_mm = 51.0 / 88;
     rm.readable_h_offset_mm = 1.25;
     rm.readable_v_offset_mm = -0.37;
-    rm.data_text = "12345678";
+    rm.layout.data_text = "12345678";
     rm.filter_data();
     rm.update_metrics(1.0);
-    EXPECT_EQ(rm.bar_height, 51);
+    EXPECT_EQ(rm.layout.measures.bar_height, 51);
     EXPECT_DOUBLE_EQ(rm.ascender_height_mm, 5.1 * 0.627);
     EXPECT_DOUBLE_EQ(rm.tracker_height_mm, 5.1 * 0.255);
-    EXPECT_EQ(rm.ascender_height, 31); // 31.977
-    EXPECT_EQ(rm.tracker_height, 13);  // 13.005
-    EXPECT_DOUBLE_EQ(rm.narrow_width, 5.795);
-    EXPECT_EQ(rm.symbol_width, 434); // 75 x 5.795 = 434.6
-    EXPECT_EQ(rm.readable_h_offset, 12);
-    EXPECT_EQ(rm.readable_v_offset, -3);
+    EXPECT_EQ(rm.ascender_height(), 31); // 31.977
+    EXPECT_EQ(rm.tracker_height(), 13);  // 13.005
+    EXPECT_DOUBLE_EQ(rm.layout.measures.narrow_width, 5.795);
+    EXPECT_EQ(rm.layout.measures.symbol_width, 434); // 75 x 5.795 = 434.6
+    EXPECT_EQ(rm.layout.measures.readable_h_offset, 12);
+    EXPECT_EQ(rm.layout.measures.readable_v_offset, -3);
 
     rm.update_metrics(0.5);
-    EXPECT_EQ(rm.bar_height, 25);
-    EXPECT_EQ(rm.ascender_height, 15);
-    EXPECT_EQ(rm.tracker_height, 6);
-    EXPECT_DOUBLE_EQ(rm.narrow_width, 2.897);
+    EXPECT_EQ(rm.layout.measures.bar_height, 25);
+    EXPECT_EQ(rm.ascender_height(), 15);
+    EXPECT_EQ(rm.tracker_height(), 6);
+    EXPECT_DOUBLE_EQ(rm.layout.measures.narrow_width, 2.897);
 
     // POSTNET keeps thousandths; Australia Post keeps the whole module width.
     CBarcode_PostNet pn;
     pn.reference_scale = 1.0;
     pn.bar_height_mm = 3.17;
     pn.narrow_width_mm = 317.0 / 630;
-    pn.data_text = "12345";
+    pn.layout.data_text = "12345";
     pn.filter_data();
     pn.update_metrics(1.0);
-    EXPECT_EQ(pn.bar_height, 31);
-    EXPECT_DOUBLE_EQ(pn.narrow_width, 5.031);
-    EXPECT_EQ(pn.symbol_width, 316); // 63 x 5.031 = 316.95
+    EXPECT_EQ(pn.layout.measures.bar_height, 31);
+    EXPECT_DOUBLE_EQ(pn.layout.measures.narrow_width, 5.031);
+    EXPECT_EQ(pn.layout.measures.symbol_width, 316); // 63 x 5.031 = 316.95
 
     CBarcode_AP4SCC ap;
     ap.reference_scale = 1.0;
     ap.bar_height_mm = 5.1;
     ap.narrow_width_mm = 317.0 / 630;
-    ap.data_text = "12345678";
+    ap.layout.data_text = "12345678";
     ap.filter_data();
     ap.update_metrics(1.0);
-    EXPECT_DOUBLE_EQ(ap.narrow_width, 10 * (317.0 / 630) * 1.0);
-    EXPECT_EQ(ap.symbol_width, 367); // 73 x 5.0317 = 367.3
-    EXPECT_EQ(ap.ascender_height, 31);
+    EXPECT_DOUBLE_EQ(ap.layout.measures.narrow_width, 10 * (317.0 / 630) * 1.0);
+    EXPECT_EQ(ap.layout.measures.symbol_width, 367); // 73 x 5.0317 = 367.3
+    EXPECT_EQ(ap.ascender_height(), 31);
 }
 
 TEST(PostalMarks, CornerLockMarksCornersLikeEdges) {
     for (int lock : {0, 1}) {
         CBarcode_KIX4SCC o;
         o.reference_scale = 1.0;
-        o.origin_x = 100;
-        o.origin_y = 100;
+        o.layout.origin.x = 100;
+        o.layout.origin.y = 100;
         o.readable_hidden = 1;
         o.narrow_width_mm = 0.5;
         o.bar_height_mm = 5.0;
         o.corner_lock = lock;
-        o.data_text = "123456";
+        o.layout.data_text = "123456";
         o.filter_data();
         o.update_metrics(1.0);
         o.update_handles(1.0, 0);

@@ -102,15 +102,15 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
     for (const Case& c : cases) {
         CBarcode_Pdf417 o;
         o.reference_scale = 2.0;
-        o.origin_x = o.origin_y = 200; // (100, 100) at zoom 1
-        o.pixel_width = 40, o.pixel_height = 20;
+        o.layout.origin.x = o.layout.origin.y = 200; // (100, 100) at zoom 1
+        o.pixel_width() = 40, o.pixel_height() = 20;
         o.rotation_degrees = c.rotation;
         o.update_handles(1.0, 0);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(o.corners()[i], c.p[i]) << c.rotation << " p" << i;
         CRect bounds;
         o.get_bounds(&bounds, 1.0, 0);
         EXPECT_EQ(bounds, c.bounds) << c.rotation;
-        EXPECT_EQ(o.origin_x, 200);
+        EXPECT_EQ(o.layout.origin.x, 200);
         if (c.rotation == 45) continue;
         // The marks: the box corners and edge middles in screen order, whatever the rotation.
         EXPECT_EQ(o.mark(1), CPoint(100, 100)) << c.rotation;
@@ -128,15 +128,15 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
     // The square members take one side; MaxiCode's follows the zoom.
     CBarcode_QrCode qr;
     qr.reference_scale = 1.0;
-    qr.origin_x = 10, qr.origin_y = 20;
-    qr.pixel_size = 84;
+    qr.layout.origin.x = 10, qr.layout.origin.y = 20;
+    qr.pixel_size() = 84;
     CRect r;
     qr.get_bounds(&r, 1.0, 0);
     EXPECT_EQ(r, CRect(4, 14, 100, 110));
     CBarcode_MaxiCode maxi;
     maxi.reference_scale = 1.0;
     maxi.update_handles(2.0, 0);
-    EXPECT_EQ(maxi.symbol_width, 528);
+    EXPECT_EQ(maxi.layout.measures.symbol_width, 528);
     EXPECT_EQ(maxi.corners()[2], CPoint(528, 528));
     maxi.get_bounds(&r, 1.0, 0);
     EXPECT_EQ(r, CRect(-6, -6, 270, 270));
@@ -145,7 +145,7 @@ TEST(TwoDimensionalGeometry, CornersHandlesAndBoundsByRotation) {
 TEST(TwoDimensionalGeometry, RotationCentreFollowsTheSymbol) {
     CBarcode_DataMatrix o;
     o.reference_scale = 1.0;
-    o.pixel_width = o.pixel_height = 90;
+    o.pixel_width() = o.pixel_height() = 90;
     o.update_handles(1.0, 0);
     o.set_rotation_center(5, 0, 0);
     EXPECT_EQ(o.rotation_center, CPoint(45, 45));
@@ -153,7 +153,7 @@ TEST(TwoDimensionalGeometry, RotationCentreFollowsTheSymbol) {
     QImage image(300, 300, QImage::Format_RGB32);
     platform::CDC dc;
     dc.AttachImage(&image);
-    o.origin_x = 100;
+    o.layout.origin.x = 100;
     o.update_handles(1.0, 0);
     o.draw_marks(&dc, 1.0, CRect(), CViewServices::none());
     EXPECT_EQ(o.rotation_center, CPoint(145, 45));
@@ -168,7 +168,7 @@ TEST(TwoDimensionalGeometry, RotationCentreFollowsTheSymbol) {
 
 TEST(TwoDimensionalGeometry, PixelSizes) {
     CBarcode_QrCode qr;
-    qr.size = 21;
+    qr.layout.columns = 21;
     struct Case {
         double module_mm, scale;
         int side;
@@ -182,11 +182,11 @@ TEST(TwoDimensionalGeometry, PixelSizes) {
     for (const Case& c : cases) {
         qr.narrow_width_mm = c.module_mm;
         EXPECT_EQ(qr.get_pixel_size(c.scale), c.side) << c.module_mm << " at " << c.scale;
-        EXPECT_EQ(qr.symbol_width, c.side);
-        EXPECT_EQ(qr.bar_height, c.side);
+        EXPECT_EQ(qr.layout.measures.symbol_width, c.side);
+        EXPECT_EQ(qr.layout.measures.bar_height, c.side);
     }
     CBarcode_DataMatrix dm;
-    dm.columns = 36, dm.rows = 16;
+    dm.layout.columns = 36, dm.layout.rows = 16;
     dm.narrow_width_mm = 0.86;
     int w = 0, h = 0;
     dm.get_pixel_size(1.0, &w, &h);
@@ -194,7 +194,7 @@ TEST(TwoDimensionalGeometry, PixelSizes) {
     EXPECT_EQ(h, 144);
     // PDF417: rows as tall as the row height; thin modules count positions.
     CBarcode_Pdf417 pdf;
-    pdf.matrix_width = 120, pdf.matrix_rows = 10;
+    pdf.layout.columns = 120, pdf.layout.rows = 10;
     pdf.row_height = 3.0;
     pdf.narrow_width_mm = 0.38;
     pdf.get_pixel_size(1.0, &w, &h);
@@ -216,52 +216,52 @@ TEST(TwoDimensionalObjects, QrCodeKeepsASymbolToDraw) {
     set_sources(o, {std::string(3000, 'x')});
     // The first failing encoding leaves the sample symbol at the same level.
     EXPECT_EQ(o.encode(CQRCodeEncoder::kLevelH), 0);
-    EXPECT_EQ(o.valid, 0);
+    EXPECT_EQ(o.layout.valid, 0);
     EXPECT_EQ(o.error_level, CQRCodeEncoder::kLevelH);
-    EXPECT_EQ(o.error_text, "The data is too long for the symbol");
+    EXPECT_EQ(o.layout.error_text, "The data is too long for the symbol");
     CQRCodeEncoder sample;
-    EXPECT_EQ(o.matrix, *sample.GetQrcodeResult("12345678", CQRCodeEncoder::kLevelH));
-    EXPECT_EQ(o.size, 21);
+    EXPECT_EQ(o.layout.matrix, *sample.GetQrcodeResult("12345678", CQRCodeEncoder::kLevelH));
+    EXPECT_EQ(o.layout.columns, 21);
     // A later failure keeps the last good symbol.
     set_sources(o, {"good"});
     EXPECT_EQ(o.encode(CQRCodeEncoder::kLevelM), 1);
-    EXPECT_EQ(o.valid, 1);
-    const CModuleMatrix good = o.matrix;
+    EXPECT_EQ(o.layout.valid, 1);
+    const CModuleMatrix good = o.layout.matrix;
     set_sources(o, {""});
     EXPECT_EQ(o.encode(CQRCodeEncoder::kLevelM), 0);
-    EXPECT_EQ(o.matrix, good);
-    EXPECT_EQ(o.error_text, "No data");
+    EXPECT_EQ(o.layout.matrix, good);
+    EXPECT_EQ(o.layout.error_text, "No data");
 
     // A copy owns its matrix: encoding the copy at another level leaves the source's alone.
     set_sources(o, {"copy me"});
     o.encode(CQRCodeEncoder::kLevelL);
     CBarcode_QrCode copy;
     copy.copy_from(&o);
-    EXPECT_EQ(copy.matrix, o.matrix);
-    const CModuleMatrix before = o.matrix;
+    EXPECT_EQ(copy.layout.matrix, o.layout.matrix);
+    const CModuleMatrix before = o.layout.matrix;
     copy.encode(CQRCodeEncoder::kLevelH);
-    EXPECT_NE(copy.matrix, before);
-    EXPECT_EQ(o.matrix, before);
+    EXPECT_NE(copy.layout.matrix, before);
+    EXPECT_EQ(o.layout.matrix, before);
 }
 
 TEST(TwoDimensionalObjects, MicroQrEncodesMicroSymbolsAlsoWhenRead) {
     CBarcode_MicroQrCode o;
     set_sources(o, {"12345"});
     EXPECT_EQ(o.encode(CQRCodeEncoder::kLevelL), 1);
-    EXPECT_EQ(o.size, 11);
+    EXPECT_EQ(o.layout.columns, 11);
     // Level H has no Micro QR symbol: nothing to draw on a new object.
     CBarcode_MicroQrCode h;
     set_sources(h, {"12345"});
     EXPECT_EQ(h.encode(CQRCodeEncoder::kLevelH), 0);
-    EXPECT_TRUE(h.matrix.empty());
+    EXPECT_TRUE(h.layout.matrix.empty());
 
     CBarcodeList::register_classes();
     o.error_level = CQRCodeEncoder::kLevelM;
     set_sources(o, {"micro qr"});
     CBarcode_MicroQrCode back;
     twod_load(back, twod_store(o));
-    EXPECT_EQ(back.valid, 1);
-    EXPECT_EQ(back.size, 17); // M4 at level M (M3 at level L)
+    EXPECT_EQ(back.layout.valid, 1);
+    EXPECT_EQ(back.layout.columns, 17); // M4 at level M (M3 at level L)
     EXPECT_EQ(back.error_level, CQRCodeEncoder::kLevelM);
 }
 
@@ -269,26 +269,26 @@ TEST(TwoDimensionalObjects, DataMatrixShapesAndTheSampleOfAFixedSize) {
     CBarcode_DataMatrix o;
     set_sources(o, {"12345678"});
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kAutoSquare, 36, 16), 1);
-    EXPECT_EQ(o.columns, o.rows);
-    EXPECT_EQ(o.fixed_columns, 0); // an automatic shape leaves the fixed size alone
+    EXPECT_EQ(o.layout.columns, o.layout.rows);
+    EXPECT_EQ(o.layout.fixed_columns, 0); // an automatic shape leaves the fixed size alone
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kAutoRectangle, 0, 0), 1);
-    EXPECT_LT(o.rows, o.columns);
+    EXPECT_LT(o.layout.rows, o.layout.columns);
     EXPECT_EQ(o.encode(CBarcode_DataMatrix::kFixed, 36, 16), 1);
-    EXPECT_EQ(o.columns, 36);
-    EXPECT_EQ(o.rows, 16);
-    EXPECT_EQ(o.fixed_columns, 36);
-    EXPECT_EQ(o.fixed_rows, 16);
+    EXPECT_EQ(o.layout.columns, 36);
+    EXPECT_EQ(o.layout.rows, 16);
+    EXPECT_EQ(o.layout.fixed_columns, 36);
+    EXPECT_EQ(o.layout.fixed_rows, 16);
 
     // 10 x 10 does not hold the text: a new object gets the 10 x 10 symbol of the sample text.
     CBarcode_DataMatrix n;
     set_sources(n, {"This text does not fit ten by ten"});
     EXPECT_EQ(n.encode(CBarcode_DataMatrix::kFixed, 10, 10), 0);
-    EXPECT_EQ(n.valid, 0);
-    EXPECT_FALSE(n.error_text.empty());
+    EXPECT_EQ(n.layout.valid, 0);
+    EXPECT_FALSE(n.layout.error_text.empty());
     CDataMatrixEncoder sample;
-    EXPECT_EQ(n.matrix, *sample.GetDataMatrixEcc200Result("1234", 10, 10, true));
-    EXPECT_EQ(n.columns, 10);
-    EXPECT_EQ(n.fixed_rows, 10);
+    EXPECT_EQ(n.layout.matrix, *sample.GetDataMatrixEcc200Result("1234", 10, 10, true));
+    EXPECT_EQ(n.layout.columns, 10);
+    EXPECT_EQ(n.layout.fixed_rows, 10);
 }
 
 TEST(TwoDimensionalObjects, Pdf417EncodingSampleAndCapacity) {
@@ -296,40 +296,40 @@ TEST(TwoDimensionalObjects, Pdf417EncodingSampleAndCapacity) {
     o.row_height = 3.0;
     set_sources(o, {""});
     EXPECT_EQ(o.encode(), 1);
-    EXPECT_EQ(o.codewords, (std::vector<int>{2, 900}));
-    EXPECT_EQ(o.security_level, 2);
-    EXPECT_EQ(o.columns, 1);
-    EXPECT_EQ(o.rows, 10);
-    EXPECT_EQ(o.total_codewords, 10);
-    EXPECT_EQ(o.matrix_width, 17 * 5 + 1);
-    EXPECT_EQ(o.matrix_rows, 10);
+    EXPECT_EQ(o.layout.pdf417.codewords, (std::vector<int>{2, 900}));
+    EXPECT_EQ(o.security_level(), 2);
+    EXPECT_EQ(o.columns(), 1);
+    EXPECT_EQ(o.layout.pdf417.rows, 10);
+    EXPECT_EQ(o.layout.pdf417.total_codewords, 10);
+    EXPECT_EQ(o.layout.columns, 17 * 5 + 1);
+    EXPECT_EQ(o.layout.rows, 10);
 
     // Fixed columns: 91 rows are beyond the set capacity; a new object draws the sample.
     CBarcode_Pdf417 n;
-    n.auto_columns = 0, n.columns = 1;
-    n.auto_level = 0, n.security_level = 0;
+    n.auto_columns = 0, n.columns() = 1;
+    n.auto_level = 0, n.security_level() = 0;
     set_sources(n, {std::string(172, 'a')}); // 89 data codewords and 2 for the level
     EXPECT_EQ(n.encode(), 0);
-    EXPECT_EQ(n.valid, 0);
-    EXPECT_EQ(n.error_text, CPdf417Encoder::kOverSetCapacity);
-    EXPECT_TRUE(n.codewords.empty());
+    EXPECT_EQ(n.layout.valid, 0);
+    EXPECT_EQ(n.layout.error_text, CPdf417Encoder::kOverSetCapacity);
+    EXPECT_TRUE(n.layout.pdf417.codewords.empty());
     CPdf417Settings settings;
     settings.automatic_columns = settings.automatic_level = false;
     settings.columns = 1, settings.security_level = 0;
     CPdf417Encoder sample;
-    EXPECT_EQ(n.matrix, sample.encode("12345678", settings)->matrix);
-    EXPECT_EQ(n.data_text, std::string(172, 'a'));
+    EXPECT_EQ(n.layout.matrix, sample.encode("12345678", settings)->matrix);
+    EXPECT_EQ(n.layout.data_text, std::string(172, 'a'));
     // With automatic columns the same text takes 2 columns and 46 rows.
     n.auto_columns = 1;
     EXPECT_EQ(n.encode(), 1);
-    EXPECT_EQ(n.columns, 2);
-    EXPECT_EQ(n.rows, 46);
+    EXPECT_EQ(n.columns(), 2);
+    EXPECT_EQ(n.layout.pdf417.rows, 46);
     // Over 3000 bytes: over the capacity, and the last symbol stays.
-    const CModuleMatrix kept = n.matrix;
+    const CModuleMatrix kept = n.layout.matrix;
     set_sources(n, {std::string(3001, '1')});
     EXPECT_EQ(n.encode(), 0);
-    EXPECT_EQ(n.error_text, CPdf417Encoder::kOverCapacity);
-    EXPECT_EQ(n.matrix, kept);
+    EXPECT_EQ(n.layout.error_text, CPdf417Encoder::kOverCapacity);
+    EXPECT_EQ(n.layout.matrix, kept);
 }
 
 TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
@@ -352,10 +352,10 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         o.mode = c.mode;
         set_sources(o, c.sources);
         o.compose_fields();
-        EXPECT_EQ(o.postal_code, c.pc);
-        EXPECT_EQ(o.country_code, c.cc);
-        EXPECT_EQ(o.service_class, c.sc);
-        EXPECT_EQ(o.secondary_message, c.sm);
+        EXPECT_EQ(o.layout.maxi.postal_code, c.pc);
+        EXPECT_EQ(o.layout.maxi.country_code, c.cc);
+        EXPECT_EQ(o.layout.maxi.service_class, c.sc);
+        EXPECT_EQ(o.layout.maxi.secondary_message, c.sm);
     }
 
     // A counter among the fields steps with the label being printed, as the texts of other
@@ -368,7 +368,7 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         m.data_sources.get_at(1, &counter);
         counter->sequence().counter_on = 1;
         m.compose_fields();
-        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
+        EXPECT_EQ(m.layout.maxi.secondary_message, "A\\GS100\\EOT");
         CPrint_info r;
         r.set_defaults();
         r.serial_number = 3, r.serialized_count = 5, r.copies_count = 1;
@@ -376,36 +376,36 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
         list.RemoveAll();
         const CLabelContext first{&list, nullptr};
         m.compose_fields(&first);
-        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
+        EXPECT_EQ(m.layout.maxi.secondary_message, "A\\GS100\\EOT");
         list.flag = 0;
         list.Add(r);
         const CLabelContext third{&list, nullptr};
         m.compose_fields(&third);
-        EXPECT_EQ(m.secondary_message, "A\\GS102\\EOT");
+        EXPECT_EQ(m.layout.maxi.secondary_message, "A\\GS102\\EOT");
         m.compose_fields();
-        EXPECT_EQ(m.secondary_message, "A\\GS100\\EOT");
+        EXPECT_EQ(m.layout.maxi.secondary_message, "A\\GS100\\EOT");
     }
 
     CBarcode_MaxiCode o;
     set_sources(o, {"152382802", "840", "1", "Hello"});
-    ASSERT_EQ(o.encode(), 1) << o.error_text;
-    EXPECT_EQ(o.valid, 1);
-    EXPECT_EQ(o.point_count, static_cast<int>(o.xs.size()));
-    EXPECT_EQ(CPoint(o.xs.back(), o.ys.back()), CPoint(140, 145)); // the bullseye last
-    const std::vector<int> xs = o.xs;
+    ASSERT_EQ(o.encode(), 1) << o.layout.error_text;
+    EXPECT_EQ(o.layout.valid, 1);
+    EXPECT_EQ(o.layout.maxi.point_count, static_cast<int>(o.layout.maxi.xs.size()));
+    EXPECT_EQ(CPoint(o.layout.maxi.xs.back(), o.layout.maxi.ys.back()), CPoint(140, 145)); // the bullseye last
+    const std::vector<int> xs = o.layout.maxi.xs;
     // An empty country code: "No formation title", the points of the last symbol kept.
     o.mode = "3";
     set_sources(o, {"B1050", "", "999"});
     EXPECT_EQ(o.encode(), 0);
-    EXPECT_EQ(o.valid, 0);
-    EXPECT_EQ(o.error_text, "No formation title");
-    EXPECT_EQ(o.xs, xs);
+    EXPECT_EQ(o.layout.valid, 0);
+    EXPECT_EQ(o.layout.error_text, "No formation title");
+    EXPECT_EQ(o.layout.maxi.xs, xs);
     // A double quote or a line break would start a line of its own in the message file.
     for (const char* bad : {"x\" SC  \"999", "x\r\n SC  \"1", "line\nbreak"}) {
         set_sources(o, {"B1050", "056", "999", bad});
         EXPECT_EQ(o.encode(), 0) << bad;
-        EXPECT_EQ(o.error_text, CMaxiMessageFile::kBadCharacter);
-        EXPECT_EQ(o.xs, xs);
+        EXPECT_EQ(o.layout.error_text, CMaxiMessageFile::kBadCharacter);
+        EXPECT_EQ(o.layout.maxi.xs, xs);
     }
     // The message file is gone whatever happened.
     EXPECT_TRUE(runtime.empty());
@@ -434,10 +434,10 @@ TEST(TwoDimensionalRecords, ReadSymbolsAreEncodedAgain) {
     ASSERT_EQ(pdf.encode(), 1);
     CBarcode_Pdf417 pdf_back;
     twod_load(pdf_back, twod_store(pdf));
-    EXPECT_EQ(pdf_back.valid, 1);
-    EXPECT_EQ(pdf_back.matrix, pdf.matrix);
-    EXPECT_EQ(pdf_back.columns, 10);
-    EXPECT_EQ(pdf_back.data_text, std::string(1500, 'x'));
+    EXPECT_EQ(pdf_back.layout.valid, 1);
+    EXPECT_EQ(pdf_back.layout.matrix, pdf.layout.matrix);
+    EXPECT_EQ(pdf_back.columns(), 10);
+    EXPECT_EQ(pdf_back.layout.data_text, std::string(1500, 'x'));
 
     CBarcode_DataMatrix dm;
     set_sources(dm, {"Fixed size"});
@@ -445,7 +445,7 @@ TEST(TwoDimensionalRecords, ReadSymbolsAreEncodedAgain) {
     ASSERT_EQ(dm.encode(dm.shape, 36, 16), 1);
     CBarcode_DataMatrix dm_back;
     twod_load(dm_back, twod_store(dm));
-    EXPECT_EQ(dm_back.matrix, dm.matrix);
+    EXPECT_EQ(dm_back.layout.matrix, dm.layout.matrix);
 
     // A valid MaxiCode symbol is encoded from its sources; an invalid one keeps its points.
     CBarcode_MaxiCode maxi;
@@ -453,13 +453,13 @@ TEST(TwoDimensionalRecords, ReadSymbolsAreEncodedAgain) {
     ASSERT_EQ(maxi.encode(), 1);
     CBarcode_MaxiCode maxi_back;
     twod_load(maxi_back, twod_store(maxi));
-    EXPECT_EQ(maxi_back.xs, maxi.xs);
-    maxi.valid = 0;
-    maxi.xs = {1, 2}, maxi.ys = {3, 4}, maxi.point_count = 2;
+    EXPECT_EQ(maxi_back.layout.maxi.xs, maxi.layout.maxi.xs);
+    maxi.layout.valid = 0;
+    maxi.layout.maxi.xs = {1, 2}, maxi.layout.maxi.ys = {3, 4}, maxi.layout.maxi.point_count = 2;
     CBarcode_MaxiCode kept;
     twod_load(kept, twod_store(maxi));
-    EXPECT_EQ(kept.xs, (std::vector<int>{1, 2}));
-    EXPECT_EQ(kept.valid, 0);
+    EXPECT_EQ(kept.layout.maxi.xs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(kept.layout.valid, 0);
 }
 
 TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {
@@ -471,7 +471,7 @@ TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {
     }
     for (int columns : {-1, 31}) {
         CBarcode_Pdf417 o, back;
-        o.columns = columns;
+        o.columns() = columns;
         EXPECT_TRUE(twod_refused(back, twod_store(o))) << columns;
     }
     struct Size {
@@ -484,28 +484,28 @@ TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {
     };
     for (const Size& s : sizes) {
         CBarcode_DataMatrix o, back;
-        o.shape = s.shape, o.columns = s.columns, o.rows = s.rows;
-        o.fixed_columns = s.fixed_columns, o.fixed_rows = s.fixed_rows;
+        o.shape = s.shape, o.layout.columns = s.columns, o.layout.rows = s.rows;
+        o.layout.fixed_columns = s.fixed_columns, o.layout.fixed_rows = s.fixed_rows;
         EXPECT_EQ(twod_refused(back, twod_store(o)), !s.ok)
             << s.shape << " " << s.columns << "x" << s.rows << " fixed " << s.fixed_columns << "x" << s.fixed_rows;
     }
     // A box side whose middle would not fit in 32 bits.
     CBarcode_QrCode qr, qr_back;
-    qr.pixel_size = 2000000000;
+    qr.pixel_size() = 2000000000;
     EXPECT_TRUE(twod_refused(qr_back, twod_store(qr)));
     CBarcode_DataMatrix dm, dm_back;
-    dm.pixel_height = -2000000000;
+    dm.pixel_height() = -2000000000;
     EXPECT_TRUE(twod_refused(dm_back, twod_store(dm)));
     // More points than a symbol has, or points far outside it.
     CBarcode_MaxiCode m;
-    m.valid = 0;
-    m.point_count = CBarcode_MaxiCode::kMaxPoints + 1;
-    m.xs.assign(m.point_count, 100), m.ys.assign(m.point_count, 100);
+    m.layout.valid = 0;
+    m.layout.maxi.point_count = CBarcode_MaxiCode::kMaxPoints + 1;
+    m.layout.maxi.xs.assign(m.layout.maxi.point_count, 100), m.layout.maxi.ys.assign(m.layout.maxi.point_count, 100);
     CBarcode_MaxiCode back;
     EXPECT_TRUE(twod_refused(back, twod_store(m)));
-    m.point_count = 3;
-    m.xs = {100, 2000000000, 100}, m.ys = {100, 100, 100};
+    m.layout.maxi.point_count = 3;
+    m.layout.maxi.xs = {100, 2000000000, 100}, m.layout.maxi.ys = {100, 100, 100};
     EXPECT_TRUE(twod_refused(back, twod_store(m)));
-    m.xs = {100, 200, 100};
+    m.layout.maxi.xs = {100, 200, 100};
     EXPECT_FALSE(twod_refused(back, twod_store(m)));
 }

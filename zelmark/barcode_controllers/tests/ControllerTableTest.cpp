@@ -44,12 +44,12 @@ TEST(SymbologyControllers, DefaultsOfNewObjectsByIndex) {
         EXPECT_EQ(o->readable_align, CBarcodeBase::kAlignCentre) << d.type;
         EXPECT_EQ(o->start_char, d.start) << d.type;
         EXPECT_EQ(o->stop_char, d.stop) << d.type;
-        EXPECT_EQ(o->data_text, d.data) << d.type;
-        EXPECT_EQ(o->encodable_text, d.encodable) << d.type;
+        EXPECT_EQ(o->layout.data_text, d.data) << d.type;
+        EXPECT_EQ(o->layout.encodable_text, d.encodable) << d.type;
         EXPECT_EQ(o->readable_template, d.template_text) << d.type;
         EXPECT_EQ(o->template_on, 0);
         EXPECT_EQ(o->data_sources.get_text(), "12345678") << d.type;
-        EXPECT_EQ(platform::CPoint(o->origin_x, o->origin_y), platform::CPoint(30, 40));
+        EXPECT_EQ(o->layout.origin, platform::CPoint(30, 40));
         EXPECT_EQ(o->reference_scale, 2.0);
         EXPECT_EQ(o->readable_font.size, 12);
     }
@@ -88,11 +88,11 @@ TEST(SymbologyControllers, PrototypeServiceAndPaste) {
     // it in the undo step).
     auto controller = CSymbologyControllers::create(3);
     prototype.reference_scale = 2.0;
-    prototype.origin_x = 100, prototype.origin_y = 50;
+    prototype.layout.origin.x = 100, prototype.layout.origin.y = 50;
     prototype.selected = 1;
     controller->place_pasted_object(&prototype, 7, 10, 20, 1.0);
-    EXPECT_EQ(prototype.origin_x, 60);
-    EXPECT_EQ(prototype.origin_y, 45);
+    EXPECT_EQ(prototype.layout.origin.x, 60);
+    EXPECT_EQ(prototype.layout.origin.y, 45);
     EXPECT_EQ(prototype.reference_scale, 1.0);
     EXPECT_EQ(prototype.id, 7);
     EXPECT_EQ(prototype.selected, 0);

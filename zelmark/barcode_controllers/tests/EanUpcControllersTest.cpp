@@ -208,8 +208,8 @@ TEST(EanUpcPainting, BarsEqualZint) {
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
         EXPECT_EQ(from_first_bar(ctrltest::bar_row(canvas.image, 0, 20 + 35)), zint(c.symbology, c.zint_data, c.gap))
             << c.what;
-        EXPECT_EQ(s.object->origin_x, 50) << c.what;
-        EXPECT_EQ(s.object->origin_y, 20) << c.what;
+        EXPECT_EQ(s.object->layout.origin.x, 50) << c.what;
+        EXPECT_EQ(s.object->layout.origin.y, 20) << c.what;
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
@@ -272,7 +272,7 @@ TEST(EanUpcDecode, PrinterDotsAt203And300Dpi) {
                                     : s.controller->draw_object_preview(&canvas.dc, s.object.get(), {0, 0}, 1.0, dpi);
                 EXPECT_EQ(r, 0);
                 EXPECT_EQ(decode(canvas.image, s.format), c.expected) << c.what << " at " << dpi << " dpi";
-                EXPECT_EQ(s.object->origin_x, 50);
+                EXPECT_EQ(s.object->layout.origin.x, 50);
                 EXPECT_EQ(s.object->selected, 1);
                 EXPECT_EQ(s.controller->print_in_dots, 0);
             }
@@ -293,8 +293,8 @@ TEST(EanUpcDecode, RotatedSymbolsReadWhenTurnedBack) {
         s.object->narrow_width_mm = 0.2;
         s.object->bar_height_mm = 10.0;
         s.object->rotation_degrees = r.rotation;
-        s.object->origin_x = r.x;
-        s.object->origin_y = r.y;
+        s.object->layout.origin.x = r.x;
+        s.object->layout.origin.y = r.y;
         Canvas canvas(500, 500);
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
         const QImage upright = canvas.image.transformed(QTransform().rotate(r.turn_back));
@@ -358,17 +358,17 @@ TEST(EanUpcGuards, SymbolPaintedAtOnceEqualsItsPartsOneByOne) {
                     CBarcode_UPCA o;
                     o.rotation_degrees = rotation;
                     o.readable_position = position;
-                    o.narrow_width = module;
-                    o.bar_height = 40;
-                    o.guard_extension = 7;
+                    o.layout.measures.narrow_width = module;
+                    o.layout.measures.bar_height = 40;
+                    o.layout.measures.guard_extension = 7;
                     Canvas canvas(600, 600);
                     const CCtrlBarcodeBase::DeviceScope device(controller, &canvas.dc);
                     controller.set_pen({300, 300});
                     if (at_once) {
-                        controller.draw_symbol(upc, o, o.measures());
+                        controller.draw_symbol(upc, o, o.layout.measures);
                     } else {
                         for (std::size_t i = 0; i < upc.size(); ++i)
-                            controller.draw_pattern_of_height(upc.part(i), o, o.measures(), upc.tall(i) ? 1 : 0,
+                            controller.draw_pattern_of_height(upc.part(i), o, o.layout.measures, upc.tall(i) ? 1 : 0,
                                                               upc.tall(i) ? 47 : 40);
                     }
                     *end = controller.pen();
@@ -398,7 +398,7 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
             o.readable_position = c.position;
             o.readable_hidden = 1;
             o.narrow_width_mm = 0.2;
-            o.origin_y = 60;
+            o.layout.origin.y = 60;
         });
         Canvas canvas(400, 200);
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
@@ -406,8 +406,8 @@ TEST(EanUpcAddon, PlacementsNamesAndReadableText) {
         ASSERT_TRUE(o.addon2);
         EXPECT_EQ(o.addon2->name, "Barcode3EANUPC2");
         EXPECT_EQ(o.addon2->stand_alone, 0);
-        EXPECT_EQ(o.encodable_text, "00000123456578");
-        EXPECT_EQ(o.addon2->encodable_text, "78");
+        EXPECT_EQ(o.layout.encodable_text, "00000123456578");
+        EXPECT_EQ(o.addon2->layout.encodable_text, "78");
         EXPECT_EQ(o.addon2->readable_position, c.text_side);
         // The add-on starts at module 113 and is 20 modules of bars.
         std::vector<Bar> addon;
@@ -524,7 +524,7 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     EanSymbol s = upce("912345678901", 2, [](auto& o) { o.long_data_form = 1, o.number_system = 1; });
     Canvas canvas(400, 120);
     s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
-    EXPECT_EQ(s.object->encodable_text, "1000009912345");
+    EXPECT_EQ(s.object->layout.encodable_text, "1000009912345");
     std::string pattern = "bsb";
     const std::string parity = encoders::eanupc::upce_parity(1, 9);
     EXPECT_EQ(parity, "OEEOEO");
@@ -540,8 +540,8 @@ TEST(EanUpcFaults, UpceCheckOfNumberSystemOneWithFiveDigitAddon) {
     // cannot be read.
     auto& o = static_cast<CBarcode_UPCE&>(*s.object);
     Canvas blank(400, 200);
-    o.origin_x = 150, o.origin_y = 100;
-    CBarcodeLayout value = o.layout();
+    o.layout.origin.x = 150, o.layout.origin.y = 100;
+    CBarcodeLayout value = o.layout;
     value.origin = {150, 100};
     value.encodable_text.clear();
     {
@@ -650,7 +650,7 @@ TEST(EanUpcDefaults, NewObjectsAndTheAddonReset) {
         EXPECT_EQ(s.object->readable_font.size, 8);
         Canvas canvas(300, 100);
         s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
-        EXPECT_EQ(s.object->encodable_text, c.shown) << c.type;
+        EXPECT_EQ(s.object->layout.encodable_text, c.shown) << c.type;
     }
     // Given an EAN-13 object, the add-on controllers reset its add-on, not the object.
     CCtrlBarcode_EAN13 controller;
@@ -661,9 +661,9 @@ TEST(EanUpcDefaults, NewObjectsAndTheAddonReset) {
     ean.addon2->readable_font.size = 30;
     controller.addon2_controller.init_new_barcode(&ean, nullptr, 300, 40, 2.0);
     EXPECT_EQ(ean.type_index, 8);
-    EXPECT_EQ(ean.origin_x, 10);
+    EXPECT_EQ(ean.layout.origin.x, 10);
     EXPECT_EQ(ean.addon2->type_index, 9);
-    EXPECT_EQ(ean.addon2->origin_x, 300);
+    EXPECT_EQ(ean.addon2->layout.origin.x, 300);
     EXPECT_EQ(ean.addon2->reference_scale, 2.0);
     EXPECT_EQ(ean.addon2->readable_font.size, 8);
     EXPECT_EQ(ean.addon2->data_sources.get_text(), "4006381333931");

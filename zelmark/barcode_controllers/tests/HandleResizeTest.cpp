@@ -21,11 +21,11 @@ struct Fixed : CBarcode_MSI {
 struct Resize : ::testing::Test {
     Resize() {
         o.reference_scale = 1.0;
-        o.origin_x = 100, o.origin_y = 100;
+        o.layout.origin.x = 100, o.layout.origin.y = 100;
         o.narrow_width_mm = 0.25;
         o.bar_height_mm = 4.0;
-        o.bar_height = 40;
-        o.symbol_width = 250;
+        o.layout.measures.bar_height = 40;
+        o.layout.measures.symbol_width = 250;
         o.readable_hidden = 1;
         o.dot_size_mm = 0.125;
         o.min_module_width_mm = 0.125;
@@ -56,21 +56,21 @@ TEST_F(Resize, BarHeightFromTheTopAndBottomEdges) {
 
     // Text below: the bottom edge less the text height.
     o.readable_position = CBarcodeBase::kBelow;
-    o.font_height = 20;
+    o.layout.measures.font_height = 20;
     drag(C::kBottomRight, 350, 200);
     EXPECT_DOUBLE_EQ(o.bar_height_mm, 8.0);
 
     // The top edge moves the origin; dragged past the bottom the bars collapse at the start's
     // bottom edge.
-    o.font_height = 0;
+    o.layout.measures.font_height = 0;
     o.bar_height_mm = 4.0;
     drag(C::kTopMiddle, 250, 90);
-    EXPECT_EQ(o.origin_y, 90);
+    EXPECT_EQ(o.layout.origin.y, 90);
     EXPECT_DOUBLE_EQ(o.bar_height_mm, 5.0);
     o.update_handles(1.0, 0);
     drag(C::kTopLeft, 100, 300);
     EXPECT_DOUBLE_EQ(o.bar_height_mm, 0.0);
-    EXPECT_EQ(o.origin_y, 140);
+    EXPECT_EQ(o.layout.origin.y, 140);
 }
 
 TEST_F(Resize, ModuleWidthInWholeDots) {
@@ -84,16 +84,16 @@ TEST_F(Resize, ModuleWidthInWholeDots) {
         o.narrow_width_mm = 0.25;
         drag(C::kRightMiddle, 100 + 250 + w.beyond, 120);
         EXPECT_DOUBLE_EQ(o.narrow_width_mm, w.width) << w.beyond;
-        EXPECT_EQ(o.origin_x, 100);
+        EXPECT_EQ(o.layout.origin.x, 100);
     }
     // The left edge keeps the symbol's right end where it was.
     o.narrow_width_mm = 0.25;
     drag(C::kLeftMiddle, 100 - 125, 120);
     EXPECT_DOUBLE_EQ(o.narrow_width_mm, 0.375);
-    EXPECT_EQ(o.origin_x, 350 - 375);
+    EXPECT_EQ(o.layout.origin.x, 350 - 375);
     // Another hit code only records the origin and rotation.
     o.deleted = 1;
-    o.origin_x = 7;
+    o.layout.origin.x = 7;
     drag(0x27, 0, 0);
     EXPECT_EQ(o.deleted, 1);
     EXPECT_EQ(o.saved_origin, CPoint(7, 100));

@@ -131,16 +131,16 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         ASSERT_TRUE(o);
         if (c.setup) c.setup(*o);
         const std::string bytes = stored_bytes(*o);
-        const std::string own = ctrltest::describe_layout(o->layout());
+        const std::string own = ctrltest::describe_layout(o->layout);
 
         Canvas rendered(700, 700);
         CLabelRender render(&CSymbologyControllers::drawer);
         EXPECT_EQ(render.render_object(CDrawContext::at(&rendered.dc, 1.0), *o, CLabelRender::Use::picture), 0);
         EXPECT_EQ(stored_bytes(*o), bytes);
-        EXPECT_EQ(ctrltest::describe_layout(o->layout()), own);
+        EXPECT_EQ(ctrltest::describe_layout(o->layout), own);
 
         // The value of a drawing from the object's own, as the renderer works it out.
-        CBarcodeLayout value = o->layout();
+        CBarcodeLayout value = o->layout;
         Canvas scratch(700, 700);
         CBarcodePainter measuring(&scratch.dc);
         controller->draw_laid_out_with(measuring, *o, value, 1.0);
@@ -148,7 +148,7 @@ TEST(LayoutValues, TheRendererDrawsFromAValueAsTheViewDrawsInPlace) {
         Canvas in_place(700, 700);
         controller->draw_barcode(&in_place.dc, o.get(), 1.0);
         EXPECT_TRUE(rendered.image == in_place.image);
-        EXPECT_EQ(ctrltest::describe_layout(o->layout()), ctrltest::describe_layout(value));
+        EXPECT_EQ(ctrltest::describe_layout(o->layout), ctrltest::describe_layout(value));
         EXPECT_EQ(value.valid, c.valid) << value.error_text;
         if (c.format) {
             EXPECT_EQ(ctrltest::decode(rendered.image, *c.format, c.options), c.read.empty() ? c.data : c.read);
@@ -210,7 +210,7 @@ TEST(LayoutValues, APrintStartsFromWhatACopyOfTheObjectCarries) {
     std::unique_ptr<CBarcodeBase> viewed = ctrltest::new_barcode(*controller, symbology::kQrCode, "VIEWED");
     Canvas view(400, 400);
     controller->draw_barcode(&view.dc, viewed.get(), 2.0);
-    ASSERT_GT(viewed->layout().measures.extra[0], 10);
+    ASSERT_GT(viewed->layout.measures.extra[0], 10);
     const std::string too_long(8000, 'A');
     viewed->data_sources.set_value_at(0, too_long);
     std::unique_ptr<CBarcodeBase> fresh = ctrltest::new_barcode(*controller, symbology::kQrCode, too_long);

@@ -166,7 +166,7 @@ TEST(LinearDecode, ScreenAtOneAndTwoAndAHalfPixelsPerModule) {
             Canvas canvas(1800, 400);
             s.controller->draw_barcode(&canvas.dc, s.object.get(), zoom);
             EXPECT_EQ(ctrltest::decode(canvas.image, c.format, c.options), c.expected) << c.what << " at zoom " << zoom;
-            EXPECT_EQ(s.object->origin_x, 50) << c.what;
+            EXPECT_EQ(s.object->layout.origin.x, 50) << c.what;
         }
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
@@ -188,7 +188,7 @@ TEST(LinearDecode, PrinterDotsAt203And300Dpi) {
                 EXPECT_EQ(ctrltest::decode(canvas.image, c.format, c.options), c.expected)
                     << c.what << " at " << dpi << " dpi, " << dots << " dots";
                 // The preview leaves the object as it found it.
-                EXPECT_EQ(s.object->origin_x, 50);
+                EXPECT_EQ(s.object->layout.origin.x, 50);
                 EXPECT_EQ(s.object->selected, 1);
                 EXPECT_EQ(s.controller->print_in_dots, 0);
             }
@@ -325,7 +325,7 @@ TEST(LinearDecode, Code128OfTwoHundredKilobytesIsEncoded) {
     Canvas canvas(400, 60);
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
     const encoders::code128::Symbol e = encoders::code128::encode(CBarcode_Code128::kAuto, data);
-    EXPECT_EQ(o->symbol_char_count, e.count);
+    EXPECT_EQ(o->layout.code128.symbol_chars, e.count);
     // Digit pairs in set C make the symbol shorter than the text.
     EXPECT_GT(e.count, static_cast<int>(data.size() / 2));
     EXPECT_LT(e.count, static_cast<int>(data.size()));

@@ -54,7 +54,7 @@ TEST(Painting, ElementAndModuleEdgesAtFractionalWidths) {
     controller.paint_modules(o, "bsbsb", 1.5, 5);
     EXPECT_EQ(row(canvas, 2, 10), "1101101100");
     EXPECT_EQ(controller.pen().x, 7);
-    EXPECT_EQ(o.origin_x, 0); // the object's place stays
+    EXPECT_EQ(o.layout.origin.x, 0); // the object's place stays
     EXPECT_EQ(column(canvas, 0, 0, 7), "1111100");
 
     // Narrow and wide elements: edges from the start of the pattern, so rounding does not add up.
@@ -234,7 +234,7 @@ TEST(Painting, InterleavedWidthsAndBearers) {
     Canvas plain(400, 200);
     controller.draw_barcode(&plain.dc, o.get(), 1.0);
     EXPECT_EQ(dark_extent(plain, 40), std::make_pair(50, 50 + 128));
-    EXPECT_EQ(o->symbol_width, 128);
+    EXPECT_EQ(o->layout.measures.symbol_width, 128);
 
     struct B {
         int style;
@@ -260,7 +260,7 @@ TEST(Painting, InterleavedWidthsAndBearers) {
                                                       : std::string("1110000000000"
                                                                     "11"))
             << b.style;
-        EXPECT_EQ(o->bearer_frame, platform::CRect(x - reach, y - 3, x + w + reach, y + h + 3)) << b.style;
+        EXPECT_EQ(o->layout.i2of5.bearer_frame, platform::CRect(x - reach, y - 3, x + w + reach, y + h + 3)) << b.style;
         int answer = -1;
         controller.query_option(&answer, o.get());
         EXPECT_EQ(answer, 0);
@@ -280,7 +280,7 @@ TEST(Painting, CodabarWidth) {
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
     // Ten characters, 204 pixels with the last gap, which is a space.
     EXPECT_EQ(dark_extent(canvas, 40), std::make_pair(50, 50 + 202));
-    EXPECT_EQ(o->symbol_width, 204);
+    EXPECT_EQ(o->layout.measures.symbol_width, 204);
 }
 
 TEST(Painting, MsiWholeDotsInPrint) {
@@ -325,7 +325,7 @@ TEST(Pipeline, DeletedSelectedPreviewAndPrint) {
     EXPECT_NE(preview.image.pixel(m9.x - 10, m9.y - 5), QColor(0x00, 0xFF, 0x14).rgb());
     EXPECT_TRUE(preview.dark(40, 20));
     EXPECT_FALSE(preview.dark(39, 20));
-    EXPECT_EQ(o->origin_x, 50);
+    EXPECT_EQ(o->layout.origin.x, 50);
     EXPECT_EQ(o->selected, 1);
 
     // Print skips an object that is not printable; the preview still draws it.
@@ -364,9 +364,9 @@ TEST(Pipeline, DotConversionsOutlineAndInvalidMark) {
 
     CBarcode_MSI o;
     o.reference_scale = 1.0;
-    o.origin_x = 100, o.origin_y = 50;
-    o.symbol_width = 20;
-    o.bar_height = 40;
+    o.layout.origin.x = 100, o.layout.origin.y = 50;
+    o.layout.measures.symbol_width = 20;
+    o.layout.measures.bar_height = 40;
     o.readable_hidden = 1;
     platform::CRgn region;
     controller.copy_corner_points(&region, &o, 1.0);
@@ -375,7 +375,7 @@ TEST(Pipeline, DotConversionsOutlineAndInvalidMark) {
 
     // The placeholder: a white square of twice the bounds' width (at most 60).
     for (const auto& [width, side] : {std::pair{20, 40}, std::pair{30, 60}, std::pair{80, 60}}) {
-        o.symbol_width = width;
+        o.layout.measures.symbol_width = width;
         Canvas canvas(300, 300);
         canvas.image.fill(Qt::black);
         controller.draw_invalid_mark(&canvas.dc, &o, 1.0);
@@ -386,7 +386,7 @@ TEST(Pipeline, DotConversionsOutlineAndInvalidMark) {
     }
 
     // Drawn in printer dots, the placeholder stands on the symbol's bounds in dots.
-    o.symbol_width = 20;
+    o.layout.measures.symbol_width = 20;
     CPoint top_left(100, 50), bottom_right(120, 90);
     controller.view_to_dots(&top_left, 1.0, 600);
     controller.view_to_dots(&bottom_right, 1.0, 600);

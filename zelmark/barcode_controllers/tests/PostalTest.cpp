@@ -102,7 +102,7 @@ std::string drawn_readable(CCtrlBarcodeBase& controller, const std::string& data
     if (setup) setup(*o);
     Canvas canvas(600, 120);
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-    return o->encodable_text;
+    return o->layout.encodable_text;
 }
 
 std::function<void(CBarcode_AP4SCC&)> ap_format(int format) {
@@ -579,7 +579,7 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
         o->deleted = 1;
         o->controller_hidden = 1;
         o->saved_origin = CPoint(-1, -1);
-        const int w = o->symbol_width;
+        const int w = o->layout.measures.symbol_width;
         const bool far = c.hit == 0x23 || c.hit == 0x25 || c.hit == 0x24;
         // The far end lies W along the reading direction.
         int x = 100, y = 50;
@@ -594,8 +594,8 @@ TEST(PostalHandles, ResizeKeepsTheHeightAtTheModuleRatio) {
             postnet.resize_by_handle_rotated(c.hit, o.get(), start, &canvas.dc, x, y, 1.0, 0, {});
         else postnet.resize_by_handle(c.hit, o.get(), start, &canvas.dc, x, y, 1.0, 0, {});
         EXPECT_DOUBLE_EQ(o->narrow_width_mm, c.module) << c.what;
-        EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(c.origin_x, c.origin_y)) << c.what;
-        EXPECT_EQ(o->saved_origin, CPoint(o->origin_x, o->origin_y)) << c.what;
+        EXPECT_EQ(o->layout.origin, CPoint(c.origin_x, c.origin_y)) << c.what;
+        EXPECT_EQ(o->saved_origin, o->layout.origin) << c.what;
         EXPECT_EQ(o->saved_rotation, c.rotation) << c.what;
         if (c.hit == 0x24) {
             EXPECT_DOUBLE_EQ(o->bar_height_mm, 4.0) << c.what;
@@ -635,15 +635,15 @@ TEST(PostalDefaults, NewObjectsAndTheSymbologyTable) {
         controller->init_new_barcode(o, nullptr, 30, 40, 2.0);
         EXPECT_EQ(o->type_index, c.type);
         EXPECT_EQ(o->data_sources.get_text(), "12345678") << c.type;
-        EXPECT_EQ(o->data_text, c.data) << c.type;
-        EXPECT_EQ(o->encodable_text, c.data) << c.type;
+        EXPECT_EQ(o->layout.data_text, c.data) << c.type;
+        EXPECT_EQ(o->layout.encodable_text, c.data) << c.type;
         EXPECT_DOUBLE_EQ(o->bar_height_mm, c.height_mm) << c.type;
         EXPECT_DOUBLE_EQ(o->narrow_width_mm, c.module_mm) << c.type;
-        EXPECT_EQ(o->bar_height, c.height_px) << c.type;
-        EXPECT_DOUBLE_EQ(o->narrow_width, 20 * c.module_mm) << c.type;
+        EXPECT_EQ(o->layout.measures.bar_height, c.height_px) << c.type;
+        EXPECT_DOUBLE_EQ(o->layout.measures.narrow_width, 20 * c.module_mm) << c.type;
         EXPECT_DOUBLE_EQ(o->ratio, 2.0);
         EXPECT_EQ(static_cast<CBarcode_PostNet*>(o)->corner_lock, 1);
-        EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(30, 40));
+        EXPECT_EQ(o->layout.origin, CPoint(30, 40));
         EXPECT_DOUBLE_EQ(o->reference_scale, 2.0);
         EXPECT_EQ(o->readable_hidden, 0);
         EXPECT_EQ(o->readable_position, CBarcodeBase::kAbove);
@@ -653,8 +653,8 @@ TEST(PostalDefaults, NewObjectsAndTheSymbologyTable) {
         if (auto* rm = dynamic_cast<CBarcode_RM4SCC*>(o)) {
             EXPECT_DOUBLE_EQ(rm->ascender_height_mm, 0.627 * 5.1);
             EXPECT_DOUBLE_EQ(rm->tracker_height_mm, 0.255 * 5.1);
-            EXPECT_EQ(rm->ascender_height, 64); // 63.954 rounded
-            EXPECT_EQ(rm->tracker_height, 26);  // 26.01
+            EXPECT_EQ(rm->ascender_height(), 64); // 63.954 rounded
+            EXPECT_EQ(rm->tracker_height(), 26);  // 26.01
         }
         if (auto* ap = dynamic_cast<CBarcode_AP4SCC*>(o)) {
             EXPECT_EQ(ap->format, 2);

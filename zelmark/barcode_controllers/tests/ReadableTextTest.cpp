@@ -122,10 +122,10 @@ TEST(ReadableText, ComposedLines) {
     EXPECT_EQ(templated->texts.at(0), "(A->B-]C-]D]-E000111222333FGH");
     // Hidden: nothing drawn, the measured extent kept.
     templated->readable_hidden = 1;
-    templated->text_width = 77;
+    templated->layout.measures.text_width = 77;
     code39.draw_barcode(&canvas.dc, templated.get(), 1.0);
     EXPECT_EQ(templated->texts.size(), 1u);
-    EXPECT_EQ(templated->text_width, 77);
+    EXPECT_EQ(templated->layout.measures.text_width, 77);
 }
 
 TEST(ReadableText, FontSizeAtZoomAndInDots) {
@@ -135,17 +135,18 @@ TEST(ReadableText, FontSizeAtZoomAndInDots) {
     Canvas canvas(600, 300);
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
     // 12 points at zoom 1 is a character height of 42 view units; at 300 dpi, 50 dots.
-    EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
-    EXPECT_GT(o->text_width, 0);
-    EXPECT_EQ(o->text_height, o->font_height);
+    EXPECT_EQ(o->layout.measures.font_height - o->layout.measures.font_internal_leading, 42);
+    EXPECT_GT(o->layout.measures.text_width, 0);
+    EXPECT_EQ(o->layout.measures.text_height, o->layout.measures.font_height);
     // The text stands centred under the bars, and the marks take it in.
     o->update_handles(1.0, 0);
-    EXPECT_EQ(o->points.at(0), CPoint(100 + o->symbol_width / 2, 100 + o->bar_height));
-    EXPECT_EQ(o->mark(8).y, 100 + o->bar_height + o->font_height - o->font_internal_leading);
+    EXPECT_EQ(o->points.at(0), CPoint(100 + o->layout.measures.symbol_width / 2, 100 + o->layout.measures.bar_height));
+    EXPECT_EQ(o->mark(8).y, 100 + o->layout.measures.bar_height + o->layout.measures.font_height -
+                                o->layout.measures.font_internal_leading);
     Canvas print(1200, 600);
     controller.draw_object_print(&print.dc, o.get(), {0, 0}, 1.0, 300, nullptr, nullptr);
     // Printing draws the object's line in dots without changing its measures on the screen.
-    EXPECT_EQ(o->font_height - o->font_internal_leading, 42);
+    EXPECT_EQ(o->layout.measures.font_height - o->layout.measures.font_internal_leading, 42);
     EXPECT_EQ(o->texts.size(), 2u);
 }
 
@@ -190,7 +191,7 @@ TEST(ReadableText, RotatedAndColoured) {
     controller.draw_barcode(&flat.dc, o.get(), 1.0);
     const QRect across = painted(flat.image);
     o->rotation_degrees = 90;
-    o->origin_x = o->origin_y = 300;
+    o->layout.origin.x = o->layout.origin.y = 300;
     Canvas turned(800, 600);
     controller.draw_barcode(&turned.dc, o.get(), 1.0);
     const QRect up = painted(turned.image);
@@ -230,11 +231,11 @@ TEST(ReadableText, OriginForTheExport) {
     CCtrlBarcode_Code128 controller;
     CBarcode_Code128 o;
     o.reference_scale = 1.0;
-    o.origin_x = 100, o.origin_y = 100;
-    o.symbol_width = 200;
-    o.bar_height = 50;
-    o.text_width = 80;
-    o.text_height = 40;
+    o.layout.origin.x = 100, o.layout.origin.y = 100;
+    o.layout.measures.symbol_width = 200;
+    o.layout.measures.bar_height = 50;
+    o.layout.measures.text_width = 80;
+    o.layout.measures.text_height = 40;
     struct C {
         int rotation, position, align;
         CPoint out;

@@ -33,7 +33,7 @@ std::vector<std::string_view> parts(const encoders::LinearPattern& p) {
 template <class O, class C> std::string drawn_readable(C& controller, O& o) {
     Canvas canvas(1200, 200);
     controller.draw_barcode(&canvas.dc, &o, 1.0);
-    return o.encodable_text;
+    return o.layout.encodable_text;
 }
 
 } // namespace
@@ -47,10 +47,10 @@ TEST(Code128Encoding, TheObjectKeepsCodeSetsCountAndWidth) {
     o->code_set_mode = CBarcode_Code128::kSetB;
     o->narrow_width_mm = 0.2;
     drawn_readable(controller, *o);
-    EXPECT_EQ(o->code_set_sequence, "Bab\x7F"
-                                    "1234cd");
-    EXPECT_EQ(o->symbol_char_count, 9);
-    EXPECT_EQ(o->symbol_width, (9 * 11 + 35) * 2);
+    EXPECT_EQ(o->layout.code128.code_sets, "Bab\x7F"
+                                          "1234cd");
+    EXPECT_EQ(o->layout.code128.symbol_chars, 9);
+    EXPECT_EQ(o->layout.measures.symbol_width, (9 * 11 + 35) * 2);
     EXPECT_EQ(o->get_module_count(), 9 * 11 + 35);
 }
 
@@ -80,10 +80,10 @@ TEST(MsiEncoding, CheckDigitsAndReadableLine) {
         o->msi_check_on = c.check_on;
         o->msi_check_variant = c.method;
         o->readable_option1 = c.hide;
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         o->filter_data();
-        EXPECT_EQ(C::symbol_pattern(*o, &o->encodable_text).size(), c.patterns) << c.data << " " << c.method;
-        EXPECT_EQ(o->encodable_text, c.readable) << c.data << " " << c.method;
+        EXPECT_EQ(C::symbol_pattern(*o, &o->layout.encodable_text).size(), c.patterns) << c.data << " " << c.method;
+        EXPECT_EQ(o->layout.encodable_text, c.readable) << c.data << " " << c.method;
     }
 }
 
@@ -92,19 +92,19 @@ TEST(TelepenEncoding, NumericPairsStartStopAndReadableLine) {
     namespace telepen = encoders::telepen;
     CCtrlBarcode_Telepen controller;
     auto o = ctrltest::new_object<CBarcode_Telepen>(controller, "12345");
-    o->data_text = "12345";
+    o->layout.data_text = "12345";
     o->filter_data();
-    const encoders::LinearPattern numeric = C::symbol_pattern(*o, &o->encodable_text);
+    const encoders::LinearPattern numeric = C::symbol_pattern(*o, &o->layout.encodable_text);
     ASSERT_EQ(numeric.size(), 6u);
     EXPECT_EQ(numeric.part(1), telepen::pattern(28));
     EXPECT_EQ(numeric.part(3), telepen::pattern(72));
     EXPECT_EQ(numeric.part(4), telepen::pattern(104));
-    EXPECT_EQ(o->encodable_text, std::string("012345") + static_cast<char>(104));
+    EXPECT_EQ(o->layout.encodable_text, std::string("012345") + static_cast<char>(104));
 
     // No digits: start, the check character of nothing, stop.
-    o->data_text = "ab";
+    o->layout.data_text = "ab";
     o->filter_data();
-    const encoders::LinearPattern empty = C::symbol_pattern(*o, &o->encodable_text);
+    const encoders::LinearPattern empty = C::symbol_pattern(*o, &o->layout.encodable_text);
     EXPECT_EQ(empty.elements, std::string(telepen::pattern('_')) + std::string(telepen::pattern(0)) +
                                   std::string(telepen::pattern('z')));
     // Another start character paints no start pattern; the export may use a printer field only
@@ -116,9 +116,9 @@ TEST(TelepenEncoding, NumericPairsStartStopAndReadableLine) {
     controller.query_option(&answer, o.get());
     EXPECT_EQ(answer, 1);
     o->start_char = 0;
-    o->data_text = "AB";
+    o->layout.data_text = "AB";
     o->filter_data();
-    EXPECT_EQ(C::symbol_pattern(*o, &o->encodable_text).size(), 4u);
+    EXPECT_EQ(C::symbol_pattern(*o, &o->layout.encodable_text).size(), 4u);
     controller.query_option(&answer, o.get());
     EXPECT_EQ(answer, 0);
 }
@@ -144,7 +144,7 @@ TEST(Code39Encoding, StartStopCheckAndFullAscii) {
         o->start_char = c.start;
         o->stop_char = c.stop;
         o->check_mode = c.check;
-        o->data_text = c.data;
+        o->layout.data_text = c.data;
         o->filter_data();
         std::vector<std::string_view> expected;
         for (char ch : c.characters) expected.push_back(code39::pattern(ch));
@@ -161,7 +161,7 @@ TEST(Code39Encoding, StartStopCheckAndFullAscii) {
     CCtrlBarcode_Code39_allASCII full;
     auto a = ctrltest::new_object<CBarcode_Code39_allASCII>(full, "aB");
     a->start_char = a->stop_char = 0;
-    a->data_text = "aB";
+    a->layout.data_text = "aB";
     a->filter_data();
     const std::string plus_a = std::string(code39::pattern('+')) + std::string(code39::pattern('A'));
     EXPECT_EQ(parts(full.symbol_pattern(*a)), (std::vector<std::string_view>{plus_a, code39::pattern('B')}));
@@ -169,15 +169,17 @@ TEST(Code39Encoding, StartStopCheckAndFullAscii) {
     for (const auto& [data, check] : {std::pair<std::string, char>{"a", '8'}, {"9U", '$'}}) {
         a->check_mode = 1;
         a->start_char = a->stop_char = 1; // from the data: no start or stop character here
-        a->data_text = data;
+        a->layout.data_text = data;
         a->filter_data();
         a->update_metrics(1.0);
-        const int width = a->symbol_width;
+        const int width = a->layout.measures.symbol_width;
         const encoders::LinearPattern p = full.symbol_pattern(*a);
         ASSERT_GT(p.size(), 0u);
         EXPECT_EQ(p.part(p.size() - 1), code39::pattern(check)) << data;
-        EXPECT_EQ(a->encodable_text, data + check);
-        EXPECT_EQ(a->symbol_width, units::trunc(width + 3 * a->wide_width + 7 * a->narrow_width)) << data;
+        EXPECT_EQ(a->layout.encodable_text, data + check);
+        EXPECT_EQ(a->layout.measures.symbol_width,
+                  units::trunc(width + 3 * a->layout.measures.wide_width + 7 * a->layout.measures.narrow_width))
+            << data;
     }
     // With the plain-readable flag cleared the readable line shows the pairs.
     a->check_mode = 0;

@@ -65,9 +65,9 @@ TEST(TwoDimensionalControllers, DefaultsOfNewObjects) {
     EXPECT_EQ(qr.narrow_width_mm, 0.38);
     EXPECT_EQ(qr.error_level, 0);
     EXPECT_EQ(qr.type_index, 17);
-    EXPECT_EQ(qr.data_text, "01234567");
+    EXPECT_EQ(qr.layout.data_text, "01234567");
     EXPECT_EQ(qr.data_sources.get_text(), "12345678");
-    EXPECT_EQ(CPoint(qr.origin_x, qr.origin_y), CPoint(30, 40));
+    EXPECT_EQ(qr.layout.origin, CPoint(30, 40));
     EXPECT_EQ(qr.reference_scale, 2.0);
     EXPECT_EQ(qr.rotation_center_mode, 1);
 
@@ -79,10 +79,10 @@ TEST(TwoDimensionalControllers, DefaultsOfNewObjects) {
     // A new Micro QR object encodes the sample at level L, a QR object at level M.
     Canvas canvas(200, 200);
     micro_controller.draw_barcode(&canvas.dc, &micro, 1.0);
-    EXPECT_EQ(micro.valid, 1);
-    EXPECT_EQ(micro.size, 13);
+    EXPECT_EQ(micro.layout.valid, 1);
+    EXPECT_EQ(micro.layout.columns, 13);
     qr_controller.draw_barcode(&canvas.dc, &qr, 1.0);
-    EXPECT_EQ(qr.size, 21);
+    EXPECT_EQ(qr.layout.columns, 21);
 
     CCtrlBarcode_DataMatrix dm_controller;
     CBarcode_DataMatrix dm;
@@ -95,9 +95,9 @@ TEST(TwoDimensionalControllers, DefaultsOfNewObjects) {
     CCtrlBarcode_CodePdf417 pdf_controller;
     CBarcode_Pdf417 pdf;
     pdf_controller.init_new_barcode(&pdf, nullptr, 0, 0, 1.0);
-    EXPECT_EQ(pdf.columns, 3);
+    EXPECT_EQ(pdf.columns(), 3);
     EXPECT_EQ(pdf.row_height, 3.0);
-    EXPECT_EQ(pdf.security_level, 1);
+    EXPECT_EQ(pdf.security_level(), 1);
     EXPECT_EQ(pdf.auto_columns, 1);
     EXPECT_EQ(pdf.auto_level, 1);
     EXPECT_EQ(pdf.narrow_width_mm, 0.38);
@@ -123,7 +123,7 @@ TEST(TwoDimensionalControllers, ExportAnswers) {
     CCtrlBarcode_DataMatrix controller;
     for (const Case& c : cases) {
         CBarcode_DataMatrix o;
-        o.shape = c.shape, o.columns = c.columns, o.rows = c.rows;
+        o.shape = c.shape, o.layout.columns = c.columns, o.layout.rows = c.rows;
         int answer = -1;
         controller.query_option(&answer, &o);
         EXPECT_EQ(answer, c.answer) << c.shape << " " << c.columns << "x" << c.rows;
@@ -177,7 +177,7 @@ TEST(TwoDimensionalControllers, ModulePainterByRotationZoomAndDots) {
         CCtrlBarcode_QrCode controller;
         CBarcode_QrCode o;
         o.reference_scale = 1.0;
-        o.origin_x = 10, o.origin_y = 20;
+        o.layout.origin.x = 10, o.layout.origin.y = 20;
         o.narrow_width_mm = c.module_mm;
         o.rotation_degrees = c.rotation;
         Canvas canvas(60, 60);
@@ -185,7 +185,7 @@ TEST(TwoDimensionalControllers, ModulePainterByRotationZoomAndDots) {
         if (c.dpi) controller.begin_print_in_dots(c.dpi);
         CTwoDimensionalSupport::draw_matrix(controller, o, m, c.zoom, c.row_ratio, 0xE80002A7u);
         EXPECT_EQ(dark_pixels(canvas), rect_pixels(c.pixels)) << c.what;
-        EXPECT_EQ(CPoint(o.origin_x, o.origin_y), CPoint(10, 20)) << c.what;
+        EXPECT_EQ(o.layout.origin, CPoint(10, 20)) << c.what;
     }
 }
 
@@ -196,13 +196,13 @@ TEST(TwoDimensionalControllers, DrawingLeavesTheObjectWhereItWas) {
     o->reference_scale = 2.0;
     Canvas canvas(200, 200);
     controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(30, 40));
+    EXPECT_EQ(o->layout.origin, CPoint(30, 40));
     EXPECT_EQ(o->reference_scale, 2.0);
     // Drawn at (15, 20): 21 modules of 4 pixels.
     EXPECT_TRUE(canvas.dark(15, 20));
     EXPECT_TRUE(canvas.dark(15 + 83, 20));
     EXPECT_FALSE(canvas.dark(15 + 84, 20));
-    EXPECT_EQ(o->pixel_size, 84);
+    EXPECT_EQ(o->pixel_size(), 84);
     EXPECT_EQ(o->corners()[2], CPoint(99, 104));
 
     // Deleted: nothing at all.
@@ -221,8 +221,8 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     qr->error_level = 2;
     Canvas canvas(300, 300);
     qr_controller.draw_barcode(&canvas.dc, qr.get(), 1.0);
-    EXPECT_EQ(qr->valid, 0);
-    EXPECT_EQ(qr->pixel_size, 10);
+    EXPECT_EQ(qr->layout.valid, 0);
+    EXPECT_EQ(qr->pixel_size(), 10);
     EXPECT_TRUE(has_red(canvas));
     // Only the mark: a square of 2 x 22 (the bounds are 22 wide) about the box's middle.
     for (auto [x, y] : dark_pixels(canvas)) EXPECT_TRUE(x >= 83 && x < 128 && y >= 83 && y < 128) << x << "," << y;
@@ -231,11 +231,11 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     // Data Matrix: the sample symbol under the mark.
     CCtrlBarcode_DataMatrix dm_controller;
     auto dm = ctrltest::new_object<CBarcode_DataMatrix>(dm_controller, "does not fit", 20, 20);
-    dm->shape = CBarcode_DataMatrix::kFixed, dm->fixed_columns = dm->fixed_rows = 10;
+    dm->shape = CBarcode_DataMatrix::kFixed, dm->layout.fixed_columns = dm->layout.fixed_rows = 10;
     Canvas dm_canvas(300, 300);
     dm_controller.draw_barcode(&dm_canvas.dc, dm.get(), 1.0);
-    EXPECT_EQ(dm->valid, 0);
-    EXPECT_EQ(dm->columns, 10);
+    EXPECT_EQ(dm->layout.valid, 0);
+    EXPECT_EQ(dm->layout.columns, 10);
     EXPECT_TRUE(dm_canvas.dark(20, 20 + 89)); // the finder's corner
     EXPECT_TRUE(has_red(dm_canvas));
 
@@ -247,8 +247,8 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     maxi.data_sources.set_value_at(1, "");
     Canvas maxi_canvas(300, 300);
     maxi_controller.draw_barcode(&maxi_canvas.dc, &maxi, 1.0);
-    EXPECT_EQ(maxi.point_count, 0);
-    EXPECT_EQ(maxi.error_text, "No formation title");
+    EXPECT_EQ(maxi.layout.maxi.point_count, 0);
+    EXPECT_EQ(maxi.layout.error_text, "No formation title");
     EXPECT_TRUE(has_red(maxi_canvas));
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
@@ -283,7 +283,7 @@ TEST(TwoDimensionalControllers, MaxiCodeHexagonsBullseyeAndTurn) {
         CBarcode_MaxiCode o;
         o.reference_scale = 1.0;
         o.rotation_degrees = rotation;
-        o.xs = {155, 0}, o.ys = {145, 0}, o.point_count = 2;
+        o.layout.maxi.xs = {155, 0}, o.layout.maxi.ys = {145, 0}, o.layout.maxi.point_count = 2;
         Canvas turned(300, 300);
         const CCtrlBarcodeBase::DeviceScope device7(controller, &turned.dc);
         controller.draw_hexagons(&o, 1.0);
@@ -323,8 +323,8 @@ TEST(TwoDimensionalControllers, CornerHandles) {
     CCtrlBarcode_QrCode controller;
     CBarcode_QrCode o;
     o.reference_scale = 1.0;
-    o.origin_x = o.origin_y = 100;
-    o.pixel_size = 84;
+    o.layout.origin.x = o.layout.origin.y = 100;
+    o.pixel_size() = 84;
     struct Case {
         int mode, x, y, hit;
         HandleCursor cursor;
@@ -379,7 +379,7 @@ TEST(TwoDimensionalControllers, ResizeByCornersInWholeDots) {
         o->narrow_width_mm = 0.5;
         o->min_module_width_mm = 0.125;
         controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-        EXPECT_EQ(o->pixel_size, 105);
+        EXPECT_EQ(o->pixel_size(), 105);
         return o;
     };
     struct Case {
@@ -403,7 +403,7 @@ TEST(TwoDimensionalControllers, ResizeByCornersInWholeDots) {
         o->deleted = o->controller_hidden = 1;
         controller.resize_by_handle(c.hit, o.get(), start, &canvas.dc, c.x, c.y, 1.0, c.preview, CRect());
         EXPECT_DOUBLE_EQ(o->narrow_width_mm, c.width) << c.what;
-        EXPECT_EQ(CPoint(o->origin_x, o->origin_y), c.origin) << c.what;
+        EXPECT_EQ(o->layout.origin, c.origin) << c.what;
         EXPECT_EQ(o->deleted, 0);
         EXPECT_EQ(o->controller_hidden, 0);
         // Turned symbols resize the same way.
@@ -438,7 +438,7 @@ TEST(TwoDimensionalControllers, DataMatrixAndPdf417ResizeAlongOneAxis) {
         o->min_module_width_mm = 0.125;
         o->rotation_degrees = rotation;
         dm_controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-        EXPECT_EQ(o->pixel_width, 50);
+        EXPECT_EQ(o->pixel_width(), 50);
         return o;
     };
     struct Case {
@@ -468,20 +468,20 @@ TEST(TwoDimensionalControllers, DataMatrixAndPdf417ResizeAlongOneAxis) {
         o->min_module_width_mm = 0.125;
         o->rotation_degrees = rotation;
         pdf_controller.draw_barcode(&canvas.dc, o.get(), 1.0);
-        const int w = o->pixel_width, h = o->pixel_height;
+        const int w = o->pixel_width(), h = o->pixel_height();
         const CMark start = grab(*o);
         const CPoint tl = start.points[CBarcodeBase::mark_index(1)], tr = start.points[CBarcodeBase::mark_index(3)];
         if (rotation == 0) {
             pdf_controller.resize_by_handle(0x21, o.get(), start, &canvas.dc, tr.x - w - w / 5, tr.y + h, 1.0, 0,
                                             CRect());
             EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 0.125); // k = 0.2 x 4 = 0.8
-            EXPECT_EQ(o->origin_x + o->pixel_width, tr.x);
-            EXPECT_EQ(o->origin_y, tr.y);
+            EXPECT_EQ(o->layout.origin.x + o->pixel_width(), tr.x);
+            EXPECT_EQ(o->layout.origin.y, tr.y);
         } else {
             pdf_controller.resize_by_handle_rotated(0x21, o.get(), start, &canvas.dc, tl.x, tl.y + w + w / 5, 1.0, 0,
                                                     CRect());
             EXPECT_DOUBLE_EQ(o->narrow_width_mm, 0.5 + 5 * 0.02); // k = 0.2 x 25
-            EXPECT_EQ(CPoint(o->origin_x, o->origin_y), tl);
+            EXPECT_EQ(o->layout.origin, tl);
         }
     }
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;

@@ -98,8 +98,8 @@ std::vector<Case> matrix_cases() {
     };
     auto fixed = [](int columns, int level, bool truncated = false) {
         return [=](CBarcode_Pdf417& o) {
-            o.auto_columns = 0, o.columns = columns;
-            o.auto_level = 0, o.security_level = level;
+            o.auto_columns = 0, o.columns() = columns;
+            o.auto_level = 0, o.security_level() = level;
             o.truncated = truncated;
         };
     };
@@ -121,7 +121,7 @@ std::vector<Case> matrix_cases() {
         return Case{"Data Matrix " + what,
                     [=] {
                         return make<CCtrlBarcode_DataMatrix, CBarcode_DataMatrix>(text, [=](auto& o) {
-                            o.shape = shape, o.fixed_columns = columns, o.fixed_rows = rows;
+                            o.shape = shape, o.layout.fixed_columns = columns, o.layout.fixed_rows = rows;
                             o.narrow_width_mm = 0.38;
                         });
                     },
@@ -188,8 +188,8 @@ TEST(TwoDimensionalDecode, OnScreenAndInPrinterDotsAtEachRotation) {
                         EXPECT_EQ(drawn, upright.transformed(QTransform().rotate(-rotation)))
                             << c.what << " at " << rotation;
                 }
-                EXPECT_EQ(s.object->valid, 1) << c.what;
-                EXPECT_EQ(s.object->origin_x, 60);
+                EXPECT_EQ(s.object->layout.valid, 1) << c.what;
+                EXPECT_EQ(s.object->layout.origin.x, 60);
             }
         }
     }
@@ -239,7 +239,7 @@ TEST(TwoDimensionalDecode, MaxiCodeModesUprightAndTurned) {
         auto upright = maxi_object(controller, c, 0);
         Canvas screen(800, 800);
         controller.draw_barcode(&screen.dc, upright.get(), zoom);
-        ASSERT_EQ(upright->valid, 1) << c.mode << ": " << upright->error_text;
+        ASSERT_EQ(upright->layout.valid, 1) << c.mode << ": " << upright->layout.error_text;
         const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
         ASSERT_TRUE(r.ok) << "mode " << c.mode;
         EXPECT_EQ(r.text, c.text) << "mode " << c.mode;
@@ -252,7 +252,8 @@ TEST(TwoDimensionalDecode, MaxiCodeModesUprightAndTurned) {
         // The turned symbols: each dark hexagon where its upright centre lands turned about the
         // symbol's centre, counter-clockwise for 90; the light modules' places stay light.
         std::set<std::pair<int, int>> dark;
-        for (int k = 0; k + 1 < upright->point_count; ++k) dark.insert({upright->xs[k], upright->ys[k]});
+        for (int k = 0; k + 1 < upright->layout.maxi.point_count; ++k)
+            dark.insert({upright->layout.maxi.xs[k], upright->layout.maxi.ys[k]});
         const CMaxiPoint eye = CMaxiCodeEncoder::bullseye_point();
         for (int rotation : {90, 180, 270}) {
             auto turned = maxi_object(controller, c, rotation);
@@ -289,7 +290,7 @@ TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
     controller.init_new_barcode(&o, nullptr, 60, 60, 1.0);
     Canvas screen(800, 800);
     controller.draw_barcode(&screen.dc, &o, 2.0);
-    ASSERT_EQ(o.valid, 1) << o.error_text;
+    ASSERT_EQ(o.layout.valid, 1) << o.layout.error_text;
     EXPECT_EQ(o.data_sources.get_text(), "12345678United States012");
     const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
     ASSERT_TRUE(r.ok);
@@ -333,7 +334,7 @@ TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
                 else s.controller->draw_barcode(&canvas.dc, s.object.get(), 1.0);
                 const Read r = read(canvas.image, k.format);
                 ASSERT_TRUE(r.ok) << what;
-                EXPECT_EQ(s.object->valid, 1) << what;
+                EXPECT_EQ(s.object->layout.valid, 1) << what;
                 EXPECT_EQ(r.content.eci, row.eci) << what;
                 EXPECT_EQ(r.content.bytes, testsupport::charset_bytes(row)) << what;
                 EXPECT_EQ(testsupport::content_text(r.content), row.text) << what;
@@ -345,7 +346,7 @@ TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
         auto o = maxi_object(controller, MaxiCase{"4", {row.text}, ""}, 0);
         Canvas screen(800, 800);
         controller.draw_barcode(&screen.dc, o.get(), 2.0);
-        ASSERT_EQ(o->valid, 1) << row.text << ": " << o->error_text;
+        ASSERT_EQ(o->layout.valid, 1) << row.text << ": " << o->layout.error_text;
         const Read r = read(screen.image, BarcodeFormat::MaxiCode, true);
         ASSERT_TRUE(r.ok) << "MaxiCode: " << row.text;
         EXPECT_EQ(r.content.eci, row.eci) << "MaxiCode: " << row.text;

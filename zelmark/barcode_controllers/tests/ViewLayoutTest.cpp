@@ -1,7 +1,6 @@
-// A controller draws every object of its symbology in the view through the one value it lays out
-// in: each object ends with the layout and the picture it gets from a controller of its own,
-// whatever the controller drew before (a failed encoding keeps the object's own previous symbol,
-// never the last object's).
+// A controller draws every object of its symbology in the view: each object ends with the layout
+// and the picture it gets from a controller of its own, whatever the controller drew before (a
+// failed encoding keeps the object's own previous symbol, never the last object's).
 #include <gtest/gtest.h>
 
 #include "tests/common/ControllerTestSupport.h"
@@ -46,48 +45,14 @@ TEST(ViewLayouts, OneControllerDrawsEachObjectAsItsOwnWould) {
         shared->draw_barcode(&first_drawn.dc, first.get(), 1.0);
         shared->draw_barcode(&second_drawn.dc, second.get(), 1.0);
         own->draw_barcode(&alone_drawn.dc, alone.get(), 1.0);
-        EXPECT_EQ(ctrltest::describe_layout(second->layout()), ctrltest::describe_layout(alone->layout()));
+        EXPECT_EQ(ctrltest::describe_layout(second->layout), ctrltest::describe_layout(alone->layout));
         EXPECT_TRUE(second_drawn.image == alone_drawn.image);
 
         // The first again, after the second: as it was.
-        const std::string first_layout = ctrltest::describe_layout(first->layout());
+        const std::string first_layout = ctrltest::describe_layout(first->layout);
         Canvas again(700, 700);
         shared->draw_barcode(&again.dc, first.get(), 1.0);
-        EXPECT_EQ(ctrltest::describe_layout(first->layout()), first_layout);
+        EXPECT_EQ(ctrltest::describe_layout(first->layout), first_layout);
         EXPECT_TRUE(again.image == first_drawn.image);
-    }
-}
-
-TEST(ViewLayouts, AValueTakesAnObjectsLayoutWhateverItHeld) {
-    // A value holding every member of another layout, then assigned an object's: the object's
-    // layout, as a new value takes it.
-    const int types[] = {symbology::kQrCode,   symbology::kDataMatrix, symbology::kPdf417,
-                         symbology::kMaxiCode, symbology::kCode128,    symbology::kCodabar};
-    CBarcodeLayout held;
-    held.data_text = held.encodable_text = held.error_text = "held";
-    held.valid = 0;
-    held.origin = platform::CPoint(7, 8);
-    held.measures.symbol_width = held.measures.extra[0] = held.measures.extra[1] = 9;
-    for (platform::CPoint& p : held.box_corners) p = platform::CPoint(3, 4);
-    held.matrix.reset(5, 5);
-    held.matrix.set(1, 1, true);
-    held.columns = held.rows = held.fixed_columns = held.fixed_rows = 5;
-    held.pdf417 = {{1, 2, 3}, 4, 5, 6, 7};
-    held.code128 = {"held", 8};
-    held.maxi = {"1", "2", "3", "4", {5, 6}, {7, 8}, 2};
-    for (int type : types) {
-        SCOPED_TRACE(type);
-        std::unique_ptr<CCtrlBarcodeBase> controller = CSymbologyControllers::create(type);
-        ASSERT_TRUE(controller);
-        std::unique_ptr<CBarcodeBase> o = ctrltest::new_barcode(*controller, type, "12345");
-        ASSERT_TRUE(o);
-        Canvas canvas(400, 400);
-        controller->draw_barcode(&canvas.dc, o.get(), 1.0);
-        CBarcodeLayout value = held;
-        o->layout_into(value);
-        EXPECT_EQ(ctrltest::describe_layout(value), ctrltest::describe_layout(o->layout()));
-        value = held;
-        value.reset();
-        EXPECT_EQ(ctrltest::describe_layout(value), ctrltest::describe_layout(CBarcodeLayout()));
     }
 }

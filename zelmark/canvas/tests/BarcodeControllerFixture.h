@@ -130,7 +130,7 @@ struct Label {
         return t;
     }
     void select(zelmark::CBarcodeBase* o) {
-        o->saved_origin = platform::CPoint(o->origin_x, o->origin_y);
+        o->saved_origin = o->layout.origin;
         o->saved_rotation = o->rotation_degrees;
         barcodes.set_object_selected(o, 1);
     }

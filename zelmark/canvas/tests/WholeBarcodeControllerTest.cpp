@@ -186,9 +186,9 @@ TEST(BarcodeController, LinearHandlesAnswerByEditModeAndRotation) {
     EXPECT_EQ(l.barcodes.test_handles(m9.x + 4, m9.y), -1);
     // The hit test brings a barcode stored at another scale to the controller's zoom.
     l.barcodes.set_zoom(2.0);
-    const int x = o->origin_x;
+    const int x = o->layout.origin.x;
     l.barcodes.test_handles(-1000, -1000);
-    EXPECT_EQ(o->origin_x, 2 * x);
+    EXPECT_EQ(o->layout.origin.x, 2 * x);
     EXPECT_DOUBLE_EQ(o->reference_scale, 2.0);
     EXPECT_EQ(o->saved_origin.x, 2 * x);
 }
@@ -241,7 +241,7 @@ TEST(BarcodeController, LinearEdgeDragsChangeHeightOrWidthAndKeepHiddenTextMetri
     CBarcodeBase* o = l.click(5, CPoint(300, 300), "EDGE");
     l.select(o);
     o->readable_hidden = 1;
-    o->font_height = 33, o->text_width = 44, o->readable_h_offset = 5;
+    o->layout.measures.font_height = 33, o->layout.measures.text_width = 44, o->layout.measures.readable_h_offset = 5;
     o->update_handles(1.0, 0);
     const double height = o->bar_height_mm, width = o->narrow_width_mm;
     const CPoint bottom = o->mark(8);
@@ -251,9 +251,9 @@ TEST(BarcodeController, LinearEdgeDragsChangeHeightOrWidthAndKeepHiddenTextMetri
     l.barcodes.resize_selection(&l.dc, CPoint(bottom.x, bottom.y + 100), 1.0, 0, CRect(), CPoint());
     EXPECT_GT(o->bar_height_mm, height);
     EXPECT_DOUBLE_EQ(o->narrow_width_mm, width);
-    EXPECT_EQ(o->font_height, 33);
-    EXPECT_EQ(o->text_width, 44);
-    EXPECT_EQ(o->readable_h_offset, 5);
+    EXPECT_EQ(o->layout.measures.font_height, 33);
+    EXPECT_EQ(o->layout.measures.text_width, 44);
+    EXPECT_EQ(o->layout.measures.readable_h_offset, 5);
 
     o->update_handles(1.0, 0);
     const CPoint right = o->mark(6);
@@ -273,8 +273,8 @@ TEST(BarcodeController, LinearEdgeDragsChangeHeightOrWidthAndKeepHiddenTextMetri
     ASSERT_EQ(l.barcodes.test_handles(r.x, r.y), 36);
     l.barcodes.active_handle = 36;
     l.barcodes.resize_selection(&l.dc, CPoint(r.x + 300, r.y), 1.0, 0, CRect(), CPoint());
-    EXPECT_EQ(itf->bearer_width, static_cast<int>(3 * itf->narrow_width));
-    EXPECT_EQ(itf->bearer_margin, static_cast<int>(2 * itf->narrow_width));
+    EXPECT_EQ(itf->bearer_width, static_cast<int>(3 * itf->layout.measures.narrow_width));
+    EXPECT_EQ(itf->bearer_margin, static_cast<int>(2 * itf->layout.measures.narrow_width));
 }
 
 // A press on a handle hides the barcode for the drag; a release before the drag began shows it
@@ -328,7 +328,7 @@ TEST(BarcodeController, DragAngleChoosesTheQuarterTurn) {
         // Turned once from the saved origin, not twice.
         const CPoint once =
             CCtrlDrawBase::rotate_point_deg(nullptr, centre.x, centre.y, saved.x, saved.y, (c.expected + 360) % 360);
-        EXPECT_EQ(CPoint(o->origin_x, o->origin_y), once) << c.degrees;
+        EXPECT_EQ(o->layout.origin, once) << c.degrees;
         EXPECT_EQ(o->saved_origin, once);
     }
 }
@@ -341,13 +341,13 @@ TEST(BarcodeController, TurnedTwoDimensionalSymbolTakesTheTopLeftOfItsCorners) {
         l.barcodes.draw_barcode_object(&l.dc, &l.view, 1.0, 0, 0, CRect(), 0, o);
         l.select(o);
         const CRect before = bounds_of(o);
-        const CPoint margin(o->origin_x - before.left, o->origin_y - before.top);
+        const CPoint margin(o->layout.origin.x - before.left, o->layout.origin.y - before.top);
         const CPoint centre((before.left + before.right) / 2, (before.top + before.bottom) / 2);
         l.barcodes.rotate_selection(&l.dc, 100 * 3.1415927410125732 / 180, centre, 1.0, 1, 0, CRect());
         EXPECT_EQ(o->rotation_degrees, 270) << type;
         const CRect after = bounds_of(o);
         // The origin is the top-left corner of the turned symbol, inside the same margin.
-        EXPECT_EQ(CPoint(o->origin_x - after.left, o->origin_y - after.top), margin) << type;
+        EXPECT_EQ(CPoint(o->layout.origin.x - after.left, o->layout.origin.y - after.top), margin) << type;
         // Turned about its middle, the symbol stays where it was.
         EXPECT_NEAR((after.left + after.right) / 2, centre.x, 2) << type;
         EXPECT_NEAR((after.top + after.bottom) / 2, centre.y, 2) << type;
@@ -361,7 +361,7 @@ TEST(BarcodeController, QuarterTurnCommandsAndMoves) {
     l.select(o);
     l.barcodes.rotate_selection_plus_90(300, 400);
     EXPECT_EQ(o->rotation_degrees, 90);
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CCtrlDrawBase::rotate_point_deg(nullptr, 300, 400, 300, 300, 90));
+    EXPECT_EQ(o->layout.origin, CCtrlDrawBase::rotate_point_deg(nullptr, 300, 400, 300, 300, 90));
     l.barcodes.rotate_selection_180(300, 400);
     EXPECT_EQ(o->rotation_degrees, 270);
     l.barcodes.rotate_selection_minus_90(300, 400);
@@ -369,14 +369,14 @@ TEST(BarcodeController, QuarterTurnCommandsAndMoves) {
     l.barcodes.rotate_selection_minus_90(300, 400);
     l.barcodes.rotate_selection_minus_90(300, 400);
     EXPECT_EQ(o->rotation_degrees, 0);
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(300, 300));
+    EXPECT_EQ(o->layout.origin, CPoint(300, 300));
 
     // Feedback leaves the barcode where it was (expressed at the zoom); the final move stays.
     l.barcodes.move_selection(&l.dc, 10, 20, 2.0, 0, 1, CRect());
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(600, 600));
+    EXPECT_EQ(o->layout.origin, CPoint(600, 600));
     EXPECT_DOUBLE_EQ(o->reference_scale, 2.0);
     l.barcodes.move_selection(&l.dc, 10, 20, 2.0, 1, 0, CRect());
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(610, 620));
+    EXPECT_EQ(o->layout.origin, CPoint(610, 620));
     EXPECT_EQ(o->saved_origin, CPoint(610, 620));
 
     // Alignment with another barcode's left edge.

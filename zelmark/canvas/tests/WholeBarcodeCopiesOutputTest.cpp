@@ -92,7 +92,7 @@ TEST(BarcodeCopies, PasteTwiceGivesFreshUnselectedDrawnBarcodes) {
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
     EXPECT_EQ(std::find(ids.begin(), ids.end(), a->get_id()), ids.end());
     EXPECT_EQ(list[2]->get_type(), CDrawBase::kBarcode);
-    EXPECT_EQ(dynamic_cast<CBarcodeBase*>(list[4].get())->origin_x, 220);
+    EXPECT_EQ(dynamic_cast<CBarcodeBase*>(list[4].get())->layout.origin.x, 220);
     EXPECT_EQ(step->after_objects.size(), 4u);
     EXPECT_EQ(step->before_objects.size(), 4u);
     EXPECT_EQ(step->before_objects.front()->deleted, 1);
@@ -120,9 +120,8 @@ TEST(BarcodeCopies, CopyDragLeavesTheCopiesSelectedInSnapshotOrder) {
         EXPECT_EQ(copy->selected, 1);
         EXPECT_EQ(copy->type_index, originals[i]->type_index);
         EXPECT_EQ(copy->data_sources.get_text(), originals[i]->data_sources.get_text());
-        EXPECT_EQ(CPoint(copy->origin_x, copy->origin_y),
-                  CPoint(originals[i]->origin_x + 30, originals[i]->origin_y + 40));
-        EXPECT_EQ(copy->saved_origin, CPoint(copy->origin_x, copy->origin_y));
+        EXPECT_EQ(copy->layout.origin, CPoint(originals[i]->layout.origin.x + 30, originals[i]->layout.origin.y + 40));
+        EXPECT_EQ(copy->saved_origin, copy->layout.origin);
     }
     EXPECT_EQ(step->after_objects.size(), 3u);
 }
@@ -150,7 +149,7 @@ TEST(BarcodeCopies, DropMakesOneBarcodeFromThePrototype) {
     auto* o = dynamic_cast<CBarcodeBase*>(l.doc.barcode_array.list.front().get());
     EXPECT_EQ(o->type_index, 3);
     EXPECT_EQ(o->name, "Barcode" + std::to_string(o->get_id()));
-    EXPECT_EQ(CPoint(o->origin_x, o->origin_y), CPoint(500, 400));
+    EXPECT_EQ(o->layout.origin, CPoint(500, 400));
     EXPECT_DOUBLE_EQ(o->reference_scale, 2.0);
     EXPECT_EQ(o->max_module_multiple, 7);
     EXPECT_DOUBLE_EQ(o->min_module_width_mm, prototype->min_module_width_mm);
@@ -173,20 +172,21 @@ TEST(BarcodeCopies, PositionPageConversions) {
     EXPECT_EQ(l.barcodes.calc_label_position(linear, CPoint(100, 100)), 0);
     EXPECT_EQ(linear->second_reference_point, CPoint(250, 450));
     l.barcodes.set_center(linear, CPoint(100, 100), CPoint(250, 450));
-    EXPECT_EQ(CPoint(linear->origin_x, linear->origin_y), CPoint(300, 500));
+    EXPECT_EQ(linear->layout.origin, CPoint(300, 500));
     EXPECT_EQ(l.barcodes.calc_label_position(nullptr, CPoint()), 1);
 
-    ASSERT_GT(qr->symbol_width, 0);
+    ASSERT_GT(qr->layout.measures.symbol_width, 0);
     for (int rotation : {0, 90, 180, 270}) {
         qr->rotation_degrees = linear->rotation_degrees = rotation;
         l.barcodes.set_center(qr, CPoint(100, 100), CPoint(250, 450));
         l.barcodes.set_center(linear, CPoint(100, 100), CPoint(250, 450));
-        const CPoint expected = rotation == 90    ? CPoint(300, 500 - qr->symbol_width)
-                                : rotation == 180 ? CPoint(300 - qr->symbol_width, 500 - qr->bar_height)
-                                : rotation == 270 ? CPoint(300 - qr->bar_height, 500)
-                                                  : CPoint(300, 500);
-        EXPECT_EQ(CPoint(qr->origin_x, qr->origin_y), expected) << rotation;
-        EXPECT_EQ(CPoint(linear->origin_x, linear->origin_y), CPoint(300, 500)) << rotation;
+        const CPoint expected =
+            rotation == 90    ? CPoint(300, 500 - qr->layout.measures.symbol_width)
+            : rotation == 180 ? CPoint(300 - qr->layout.measures.symbol_width, 500 - qr->layout.measures.bar_height)
+            : rotation == 270 ? CPoint(300 - qr->layout.measures.bar_height, 500)
+                              : CPoint(300, 500);
+        EXPECT_EQ(qr->layout.origin, expected) << rotation;
+        EXPECT_EQ(linear->layout.origin, CPoint(300, 500)) << rotation;
     }
 }
 
@@ -255,7 +255,7 @@ TEST(BarcodeOutput, PrintedSymbolsReadBack) {
     int invalid = -1;
     EXPECT_EQ(l.barcodes.has_invalid_barcode(&l.view, &invalid), 1);
     EXPECT_EQ(invalid, 0);
-    o->valid = 0;
+    o->layout.valid = 0;
     l.barcodes.has_invalid_barcode(&l.view, &invalid);
     EXPECT_EQ(invalid, 1);
 }

@@ -132,7 +132,7 @@ TEST(SymbologyChange, FollowersTrackTheReplacementThroughUndoRedoAndPaste) {
     expect_every_holder_live(l, "after undo");
     ASSERT_EQ(l.undo().redo(&l.dc, &l.view), 1);
     n = live_barcode(l, id);
-    EXPECT_EQ(n->origin_x, 320);
+    EXPECT_EQ(n->layout.origin.x, 320);
     expect_every_holder_live(l, "after redo");
 
     // Pastes of the copies made before any change show the live barcode.
@@ -226,7 +226,7 @@ TEST(SymbologyChange, ReplacesOnlyOtherSymbologiesAndKeepsWhatTheyShare) {
     EXPECT_EQ(ean->readable_font.face_name, "Mono");
     EXPECT_EQ(ean->readable_font.size, 14);
     EXPECT_DOUBLE_EQ(ean->narrow_width_mm, 0.375);
-    EXPECT_EQ(CPoint(ean->origin_x, ean->origin_y), CPoint(400, 800));
+    EXPECT_EQ(ean->layout.origin, CPoint(400, 800));
     EXPECT_EQ(ean->rotation_degrees, 90);
     EXPECT_EQ(ean->readable_align, CBarcodeBase::kAlignLeft);
     EXPECT_EQ(ean->handle_color_flag, 0);
@@ -243,11 +243,11 @@ TEST(SymbologyChange, ReplacesOnlyOtherSymbologiesAndKeepsWhatTheyShare) {
     // Defaults of an object's own symbology at its origin.
     CBarcode_QrCode prototype;
     prototype.type_index = 17;
-    prototype.origin_x = 70, prototype.origin_y = 80;
+    prototype.layout.origin.x = 70, prototype.layout.origin.y = 80;
     prototype.reference_scale = 1.0;
     l.barcodes.init_barcode_defaults(&l.view, 3, &prototype);
     EXPECT_EQ(prototype.kind, CDrawBase::kBarcode);
-    EXPECT_EQ(CPoint(prototype.origin_x, prototype.origin_y), CPoint(70, 80));
+    EXPECT_EQ(prototype.layout.origin, CPoint(70, 80));
     EXPECT_GE(prototype.data_sources.get_count(), 1);
     for (const auto& m : env.messages.messages) ADD_FAILURE() << m.text;
 }

@@ -95,7 +95,8 @@ int check_module(const char* in) {
             if (ok) {
                 const auto* barcode = dynamic_cast<const zelmark::CBarcodeBase*>(holder.objects[0].get());
                 ok = barcode && barcode->type_index == g.items[i].type &&
-                     barcode->IsKindOf(zelmark::CBarcodeList::get(g.items[i].type)->cls) && !barcode->data_text.empty();
+                     barcode->IsKindOf(zelmark::CBarcodeList::get(g.items[i].type)->cls) &&
+                     !barcode->layout.data_text.empty();
             }
             holder.RemoveAllObjects();
             if (!ok) {

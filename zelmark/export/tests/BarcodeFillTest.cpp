@@ -45,8 +45,8 @@ protected:
         auto o = std::unique_ptr<CBarcodeBase>(dynamic_cast<CBarcodeBase*>(p.release()));
         o->type_index = type;
         o->reference_scale = 1.0;
-        o->origin_x = X0 + dx;
-        o->origin_y = Y0 + dy;
+        o->layout.origin.x = X0 + dx;
+        o->layout.origin.y = Y0 + dy;
         o->rotation_degrees = rotation;
         o->bar_height_mm = 4.0;
         o->narrow_width_mm = 0.25;
@@ -121,7 +121,8 @@ TEST_F(BarcodeFill, ReadableTextByTheMembersRules) {
     for (int type : {4, 3, 2}) { // Code 93, Code 39, Code 39 full ASCII
         auto o = make(type, 100, 200);
         o->readable_hidden = 0;
-        o->text_width = 80, o->text_height = 30, o->font_ascent = 24, o->font_internal_leading = 4;
+        o->layout.measures.text_width = 80, o->layout.measures.text_height = 30, o->layout.measures.font_ascent = 24,
+        o->layout.measures.font_internal_leading = 4;
         platform::CPoint origin;
         controller(type)->get_readable_text_origin(o.get(), &origin, 1.0);
         const int dx = origin.x - X0, dy = origin.y - Y0;
@@ -145,7 +146,7 @@ TEST_F(BarcodeFill, ReadableTextByTheMembersRules) {
     EXPECT_EQ(f->readable_column_mm, 0.0);
     EXPECT_EQ(f->readable_center_row, 0);
     auto msi = make(15, 100, 200);
-    msi->text_width = 80, msi->text_height = 30;
+    msi->layout.measures.text_width = 80, msi->layout.measures.text_height = 30;
     auto m = std::move(fill(*msi)[0]);
     EXPECT_EQ(m->readable_center_column, 14); // 10 + 4
     EXPECT_EQ(m->readable_center_row, 27);    // 50 - (4 + 20 - 1.5)
@@ -196,8 +197,8 @@ TEST_F(BarcodeFill, EanAddOnsFollowTheirMainSymbol) {
     ean.addon_kind = 2;
     ean.addon5 = std::make_unique<CBarcode_EANUPC_5digit>();
     ean.addon5->reference_scale = 1.0;
-    ean.addon5->origin_x = X0 + 400, ean.addon5->origin_y = Y0 + 200;
-    ean.addon5->narrow_width = 3.0;
+    ean.addon5->layout.origin.x = X0 + 400, ean.addon5->layout.origin.y = Y0 + 200;
+    ean.addon5->layout.measures.narrow_width = 3.0;
     ean.addon5->name = "Addon";
     ean.addon5->ratio = 2.0;
     auto formats = fill(*o);
@@ -214,13 +215,13 @@ TEST_F(BarcodeFill, EanAddOnsFollowTheirMainSymbol) {
     ean8.addon_kind = 1;
     ean8.addon2 = std::make_unique<CBarcode_EANUPC_2digit>();
     ean8.addon2->reference_scale = 1.0;
-    ean8.addon2->origin_x = X0 + 400, ean8.addon2->origin_y = Y0 + 200;
-    ean8.addon2->narrow_width = 3.0;
+    ean8.addon2->layout.origin.x = X0 + 400, ean8.addon2->layout.origin.y = Y0 + 200;
+    ean8.addon2->layout.measures.narrow_width = 3.0;
     auto f8 = fill(*e8);
     ASSERT_EQ(f8.size(), 2u);
     EXPECT_DOUBLE_EQ(f8[1]->column_mm, 40.0);
     // An add-on above the top edge is dropped; the main symbol stays.
-    ean8.addon2->origin_y = Y0 - 5;
+    ean8.addon2->layout.origin.y = Y0 - 5;
     std::vector<int> results;
     fill(*e8, &results);
     EXPECT_EQ(results, (std::vector<int>{0, 1}));
@@ -255,8 +256,8 @@ TEST_F(BarcodeFill, TwoDimensionalSymbolsArePlacedByTheirExtent) {
         for (const auto& t : turns) {
             auto o = make(type, 100, 200, t.rotation);
             o->narrow_width_mm = 0.5;
-            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(o.get())) dm->rows = dm->columns = 10;
-            if (auto* qr = dynamic_cast<CBarcode_QrCode*>(o.get())) qr->size = 10;
+            if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(o.get())) dm->layout.rows = dm->layout.columns = 10;
+            if (auto* qr = dynamic_cast<CBarcode_QrCode*>(o.get())) qr->layout.columns = 10;
             auto f = std::move(fill(*o)[0]);
             EXPECT_DOUBLE_EQ(f->bar_height, 5.0) << type;
             EXPECT_DOUBLE_EQ(f->column_mm, t.column) << type << " at " << t.rotation;
@@ -273,7 +274,7 @@ TEST_F(BarcodeFill, TwoDimensionalSymbolsArePlacedByTheirExtent) {
 TEST_F(BarcodeFill, TwoDimensionalOptionsLeaveTheObjectsAlone) {
     auto p = make(16, 0, 0);
     auto& pdf = dynamic_cast<CBarcode_Pdf417&>(*p);
-    pdf.truncated = 0, pdf.security_level = 2, pdf.row_height = 2.9, pdf.rows = 10, pdf.columns = 4;
+    pdf.truncated = 0, pdf.security_level() = 2, pdf.row_height = 2.9, pdf.layout.pdf417.rows = 10, pdf.columns() = 4;
     p->readable_hidden = 0;
     const std::string readable_before = p->get_readable_text();
     auto fp = std::move(fill(*p)[0]);
@@ -283,8 +284,8 @@ TEST_F(BarcodeFill, TwoDimensionalOptionsLeaveTheObjectsAlone) {
     EXPECT_EQ(p->get_readable_text(), readable_before);
 
     auto dm = make(6, 0, 0);
-    dynamic_cast<CBarcode_DataMatrix&>(*dm).rows = 12;
-    dynamic_cast<CBarcode_DataMatrix&>(*dm).columns = 26;
+    dynamic_cast<CBarcode_DataMatrix&>(*dm).layout.rows = 12;
+    dynamic_cast<CBarcode_DataMatrix&>(*dm).layout.columns = 26;
     dynamic_cast<CBarcode_DataMatrix&>(*dm).shape = 5;
     EXPECT_EQ(fill(*dm)[0]->get_special(), "2000026012");
     dynamic_cast<CBarcode_DataMatrix&>(*dm).shape = 1;
@@ -301,12 +302,12 @@ TEST_F(BarcodeFill, TwoDimensionalOptionsLeaveTheObjectsAlone) {
     EXPECT_EQ(fill(*micro)[0]->is_underline, 1);
 
     auto m = make(23, 0, 0);
-    m->data_text = "user data";
+    m->layout.data_text = "user data";
     auto fm = std::move(fill(*m)[0]);
     EXPECT_DOUBLE_EQ(fm->bar_height, 26.5);
     EXPECT_DOUBLE_EQ(fm->wide_bar_width, 0.5);
     EXPECT_EQ(fm->data_text.substr(0, 3), "[)>");
-    EXPECT_EQ(m->data_text, "user data");
+    EXPECT_EQ(m->layout.data_text, "user data");
     EXPECT_EQ(fm->get_special(), "2");
 }
 

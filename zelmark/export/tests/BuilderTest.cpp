@@ -126,7 +126,7 @@ TEST(Builder, AWrongClassIsReportedAndTheOthersAreExported) {
     wrong->type_index = 4; // a Code 128 object that claims to be Code 93
     board.make_barcode(5, 2600, 2800, "B2");
     auto* above = dynamic_cast<CBarcodeBase*>(board.make_barcode(5, 2600, 2800, "C3"));
-    above->origin_y = 2400;
+    above->layout.origin.y = 2400;
     above->name = "HighBarcode";
     const exporttest::Exported out = exporttest::run_export(board, 1);
     EXPECT_EQ(out.built, 1);

@@ -87,7 +87,7 @@ std::vector<GoldenCase> golden_cases() {
         {"datamatrix-18x8-90", symbology::kDataMatrix, "AB12",
          [](CBarcodeBase& b) {
              auto& o = as<CBarcode_DataMatrix>(b);
-             o.shape = CBarcode_DataMatrix::kFixed, o.fixed_columns = 18, o.fixed_rows = 8;
+             o.shape = CBarcode_DataMatrix::kFixed, o.layout.fixed_columns = 18, o.layout.fixed_rows = 8;
          },
          90, false, "018008", "3"},
         {"datamatrix-rect-180", symbology::kDataMatrix, "Glyphcast DM",
@@ -140,7 +140,7 @@ std::vector<GoldenCase> golden_cases() {
         {"pdf417-fixed-90", symbology::kPdf417, "PDF417 ok",
          [](CBarcodeBase& b) {
              auto& o = as<CBarcode_Pdf417>(b);
-             o.auto_columns = 0, o.columns = 3, o.auto_level = 0, o.security_level = 4;
+             o.auto_columns = 0, o.columns() = 3, o.auto_level = 0, o.security_level() = 4;
          },
          90, false, nullptr},
         {"pdf417-180", symbology::kPdf417, "12345678", nullptr, 180, false, nullptr},

@@ -9,15 +9,9 @@
 #include <sstream>
 
 #include "tests/common/LabelOnView.h"
+#include "tests/common/LayoutDescription.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
-#include "zelmark/barcode/CBarcode_Code128.h"
-#include "zelmark/barcode/CBarcode_DataMatrix.h"
-#include "zelmark/barcode/CBarcode_I2of5.h"
-#include "zelmark/barcode/CBarcode_MaxiCode.h"
-#include "zelmark/barcode/CBarcode_Pdf417.h"
-#include "zelmark/barcode/CBarcode_QrCode.h"
-#include "zelmark/barcode/CBarcode_RM4SCC.h"
 #include "zelmark/barcode/CBarcode_UPCA.h"
 #include "zelmark/export/CCtrlDrawScan.h"
 #include "zelmark/model/CDataSource_Date.h"
@@ -47,45 +41,20 @@ void measures_of(std::ostream& out, const CBarcodeMeasures& m) {
     out << m.bar_height << ' ' << m.narrow_width << ' ' << m.symbol_width << ' ' << m.wide_width << ' '
         << m.readable_h_offset << ' ' << m.readable_v_offset << ' ' << m.text_height << ' ' << m.text_width << ' '
         << m.font_descent << ' ' << m.font_ascent << ' ' << m.font_internal_leading << ' ' << m.font_external_leading
-        << ' ' << m.font_height << ' ' << m.guard_extension << ' ' << m.rotation_center << ' ' << m.extra[0] << ' '
-        << m.extra[1];
+        << ' ' << m.font_height << ' ' << m.guard_extension << ' ' << m.extra[0] << ' ' << m.extra[1];
 }
 
-// What a barcode holds besides its record: the texts and layout of its last drawing, and each
-// symbology's results of encoding.
+// What a barcode holds besides its record: the layout of its last drawing (texts, measures and
+// each symbology's results of encoding), its stored measures and its handles.
 void barcode_state(std::ostream& out, CBarcodeBase& b) {
-    out << "|data " << b.data_text << "|enc " << b.encodable_text << "|work " << b.work_text() << "|measures ";
-    measures_of(out, b.measures());
-    out << "|stored ";
+    out << "|layout " << ctrltest::describe_layout(b.layout) << "|stored ";
     measures_of(out, b.stored_measures());
-    out << "|origin " << b.origin_x << ',' << b.origin_y << "|valid " << b.valid << "|variable " << b.variable_flag
-        << "|dot " << b.dot_size_mm << "|offsets " << b.mark_offsets.left << ',' << b.mark_offsets.top << ','
+    out << "|centre " << b.rotation_center << b.stored_rotation_center() << "|variable " << b.variable_flag << "|dot "
+        << b.dot_size_mm << "|offsets " << b.mark_offsets.left << ',' << b.mark_offsets.top << ','
         << b.mark_offsets.right << ',' << b.mark_offsets.bottom << "|handles";
     for (const auto& p : b.handle_points()) out << p;
     out << "|marks";
     for (const auto& p : b.marks().points) out << p;
-    if (auto* c = dynamic_cast<CBarcode_Code128*>(&b)) out << "|sets " << c->code_set_sequence << c->symbol_char_count;
-    if (auto* q = dynamic_cast<CBarcode_QrCode*>(&b))
-        out << "|qr " << q->size << ' ' << q->pixel_size << ' ' << q->error_text << ' ' << q->matrix.columns()
-            << (q->matrix == CModuleMatrix() ? "" : "m") << q->corners()[0] << q->corners()[2];
-    if (auto* d = dynamic_cast<CBarcode_DataMatrix*>(&b))
-        out << "|dm " << d->columns << 'x' << d->rows << ' ' << d->pixel_width << 'x' << d->pixel_height << ' '
-            << d->error_text << d->corners()[0] << d->corners()[2] << (d->matrix == CModuleMatrix() ? "" : "m");
-    if (auto* p = dynamic_cast<CBarcode_Pdf417*>(&b)) {
-        out << "|pdf " << p->rows << 'x' << p->columns << ' ' << p->matrix_width << 'x' << p->matrix_rows << ' '
-            << p->pixel_width << 'x' << p->pixel_height << ' ' << p->error_text << p->corners()[0] << ' '
-            << p->total_codewords << ':';
-        for (int c : p->codewords) out << c << ',';
-    }
-    if (auto* m = dynamic_cast<CBarcode_MaxiCode*>(&b)) {
-        out << "|maxi " << m->point_count << ' ' << m->secondary_message << ' ' << m->postal_code << ' '
-            << m->error_text << m->corners()[0] << ':';
-        for (std::size_t i = 0; i < m->xs.size(); ++i) out << m->xs[i] << '/' << m->ys[i] << ',';
-    }
-    if (auto* i = dynamic_cast<CBarcode_I2of5*>(&b))
-        out << "|bearer " << i->bearer_frame.left << ',' << i->bearer_frame.top << ',' << i->bearer_frame.right << ','
-            << i->bearer_frame.bottom;
-    if (auto* r = dynamic_cast<CBarcode_RM4SCC*>(&b)) out << "|rm " << r->tracker_height << ' ' << r->ascender_height;
     if (auto* u = dynamic_cast<CBarcode_UPCA*>(&b)) {
         if (u->addon2) barcode_state(out << "|addon2", *u->addon2);
         if (u->addon5) barcode_state(out << "|addon5", *u->addon5);

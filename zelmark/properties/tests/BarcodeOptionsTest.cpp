@@ -106,9 +106,9 @@ TEST_F(BarcodeOptionsTest, TwoDimensionalEntriesAndWriteBack) {
     auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b);
     ASSERT_NE(pdf, nullptr);
     EXPECT_EQ(pdf->auto_level, 0);
-    EXPECT_EQ(pdf->security_level, 3);
+    EXPECT_EQ(pdf->security_level(), 3);
     EXPECT_EQ(pdf->auto_columns, 0);
-    EXPECT_EQ(pdf->columns, 5);
+    EXPECT_EQ(pdf->columns(), 5);
     EXPECT_DOUBLE_EQ(pdf->row_height, 2.0);
 
     b = run(symbology::kCode128, symbology::kMicroQr, [&](CBarcodeProperty* page) {
@@ -127,8 +127,8 @@ TEST_F(BarcodeOptionsTest, TwoDimensionalEntriesAndWriteBack) {
     auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b);
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->shape, CBarcode_DataMatrix::kFixed);
-    EXPECT_EQ(dm->rows, 12);
-    EXPECT_EQ(dm->columns, 26);
+    EXPECT_EQ(dm->layout.rows, 12);
+    EXPECT_EQ(dm->layout.columns, 26);
     EXPECT_NEAR(dm->narrow_width_mm, 0.25, 25.4 / 300 / 2);
 }
 
@@ -144,8 +144,8 @@ TEST_F(BarcodeOptionsTest, DataMatrixWithoutASizeKeepsItsShapeAndSize) {
         sheet.OnOK();
     });
     EXPECT_EQ(dm->shape, CBarcode_DataMatrix::kFixed);
-    EXPECT_EQ(dm->rows, 36);
-    EXPECT_EQ(dm->columns, 36);
+    EXPECT_EQ(dm->layout.rows, 36);
+    EXPECT_EQ(dm->layout.columns, 36);
 }
 
 TEST_F(BarcodeOptionsTest, MaxiCodeReaderProgrammingIsModeSix) {

@@ -128,7 +128,7 @@ TEST_F(BarcodePageTest, QrLevelWrittenOnOkAndUndone) {
     auto* qr = dynamic_cast<CBarcode_QrCode*>(board.doc.barcode_array.list.front().get());
     ASSERT_NE(qr, nullptr);
     EXPECT_EQ(qr->error_level, 3);
-    EXPECT_GT(qr->size, 0);
+    EXPECT_GT(qr->layout.columns, 0);
     board.canvas.undo(&board.dc, &board.view);
     board.paint();
     EXPECT_NE(dynamic_cast<CBarcode_Code128*>(board.doc.barcode_array.list.front().get()), nullptr);
@@ -162,7 +162,7 @@ TEST_F(BarcodePageTest, BearerEntriesAtBothUnitsSurviveAnUntouchedOk) {
     auto* i2of5 = dynamic_cast<CBarcode_I2of5*>(b);
     board.select({b});
     for (double units : {2.54, 2.0}) {
-        i2of5->narrow_width = units;
+        i2of5->layout.measures.narrow_width = units;
         i2of5->bearer_style = 2;
         i2of5->bearer_margin_modules = 3, i2of5->bearer_margin = int(3 * units);
         i2of5->bearer_width_modules = 2, i2of5->bearer_width = int(2 * units);

@@ -173,11 +173,12 @@ std::string values(CBarcodeBase* b) {
     if (auto* o = dynamic_cast<CBarcode_MSI*>(b)) out << " check " << o->msi_check_on << "/" << o->msi_check_variant;
     if (auto* o = dynamic_cast<CBarcode_Telepen*>(b)) out << " numeric " << o->numeric_mode;
     if (auto* o = dynamic_cast<CBarcode_Pdf417*>(b))
-        out << " level " << o->auto_level << "/" << o->security_level << " rows " << o->row_height << " columns "
-            << o->auto_columns << "/" << o->columns << " truncated " << o->truncated;
-    if (auto* o = dynamic_cast<CBarcode_QrCode*>(b)) out << " level " << o->error_level << " size " << o->size;
+        out << " level " << o->auto_level << "/" << o->security_level() << " rows " << o->row_height << " columns "
+            << o->auto_columns << "/" << o->columns() << " truncated " << o->truncated;
+    if (auto* o = dynamic_cast<CBarcode_QrCode*>(b))
+        out << " level " << o->error_level << " size " << o->layout.columns;
     if (auto* o = dynamic_cast<CBarcode_DataMatrix*>(b))
-        out << " shape " << o->shape << " " << o->rows << "x" << o->columns;
+        out << " shape " << o->shape << " " << o->layout.rows << "x" << o->layout.columns;
     if (auto* o = dynamic_cast<CBarcode_MaxiCode*>(b)) out << " mode " << o->mode;
     return out.str() + "\n";
 }
@@ -202,24 +203,24 @@ void vary(CBarcodeBase* b, int k) {
         o->check_digit_on = k - 1;
         o->bearer_style = k;
         o->bearer_margin_modules = k + 1;
-        o->bearer_margin = static_cast<int>((k + 1) * o->narrow_width);
+        o->bearer_margin = static_cast<int>((k + 1) * o->layout.measures.narrow_width);
         o->bearer_width_modules = k;
-        o->bearer_width = static_cast<int>(k * o->narrow_width);
+        o->bearer_width = static_cast<int>(k * o->layout.measures.narrow_width);
     }
     if (auto* o = dynamic_cast<CBarcode_MSI*>(b)) o->msi_check_on = 2 - k, o->msi_check_variant = k - 1;
     if (auto* o = dynamic_cast<CBarcode_Telepen*>(b)) o->numeric_mode = 2 - k;
     if (auto* o = dynamic_cast<CBarcode_Pdf417*>(b)) {
         o->auto_level = k - 1;
-        o->security_level = k + 2;
+        o->security_level() = k + 2;
         o->row_height = k + 2;
         o->auto_columns = 2 - k;
-        o->columns = k + 3;
+        o->columns() = k + 3;
         o->truncated = k - 1;
     }
     if (auto* o = dynamic_cast<CBarcode_QrCode*>(b)) o->error_level = k + 1;
     if (auto* o = dynamic_cast<CBarcode_DataMatrix*>(b)) {
         o->shape = k == 1 ? CBarcode_DataMatrix::kFixed : CBarcode_DataMatrix::kAutoRectangle;
-        o->rows = 16, o->columns = 16;
+        o->layout.rows = 16, o->layout.columns = 16;
     }
     if (auto* o = dynamic_cast<CBarcode_MaxiCode*>(b)) o->mode = k == 1 ? "3" : "6";
 }
