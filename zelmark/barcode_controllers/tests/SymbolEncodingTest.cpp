@@ -48,7 +48,7 @@ TEST(Code128Encoding, TheObjectKeepsCodeSetsCountAndWidth) {
     o->narrow_width_mm = 0.2;
     drawn_readable(controller, *o);
     EXPECT_EQ(o->layout.code128.code_sets, "Bab\x7F"
-                                          "1234cd");
+                                           "1234cd");
     EXPECT_EQ(o->layout.code128.symbol_chars, 9);
     EXPECT_EQ(o->layout.measures.symbol_width, (9 * 11 + 35) * 2);
     EXPECT_EQ(o->get_module_count(), 9 * 11 + 35);
