@@ -87,7 +87,7 @@ inline void fill(zelmark::CZelmarkDoc& doc, int objects) {
             b->data_sources.set_value_at(0, type == symbology::kEAN13 ? "590123412345" : std::to_string(100000 + i));
             if (auto* qr = dynamic_cast<CBarcode_QrCode*>(b)) qr->encode(qr->error_level);
             if (auto* dm = dynamic_cast<CBarcode_DataMatrix*>(b))
-                dm->encode(dm->shape, dm->fixed_columns, dm->fixed_rows);
+                dm->encode(dm->shape, dm->layout.fixed_columns, dm->layout.fixed_rows);
             if (auto* pdf = dynamic_cast<CBarcode_Pdf417*>(b)) pdf->encode();
             break;
         }

@@ -121,7 +121,8 @@ void centre_from_symbol(const CBarcodeBase& o, CBarcodeFieldFormatBase& f, const
     if (r != 0 && r != 90 && r != 180 && r != 270) return;
     const double x = o.layout.origin.x * p.k, y = o.layout.origin.y * p.k;
     const double c = p.mm(x - p.origin_x), d = p.mm(y - p.origin_y), hm = p.label_mm();
-    const double half_w = p.mm(o.layout.measures.text_width / 2), half_t = p.mm(o.layout.measures.text_height / 2);
+    const int text_half_w = o.layout.measures.text_width / 2, text_half_h = o.layout.measures.text_height / 2;
+    const double half_w = p.mm(text_half_w), half_t = p.mm(text_half_h);
     switch (r) {
     case 0:
         f.readable_center_column = units::trunc(c + half_w);

@@ -72,7 +72,8 @@ int fill_code39(CCtrlBarcodeBase& controller, CDrawBase* object, CBarcodeFieldFo
         f.start_char = o.start_char ? one_char(o.start_char) : "S";
         f.stop_char = o.stop_char ? one_char(o.stop_char) : "S";
         f.check_mode = o.check_mode == 1 ? "C" : "U";
-        f.readable_orig_msg = std::to_string(static_cast<int>(o.layout.measures.text_width / 2 / controller.zoom / 10));
+        const int text_half_w = o.layout.measures.text_width / 2;
+        f.readable_orig_msg = std::to_string(static_cast<int>(text_half_w / controller.zoom / 10));
         f.readable_orig_msg_num = std::to_string(platform::text::utf8_to_cp936(o.layout.data_text).size());
         const auto p = fieldfill::placement(o, origin_x, origin_y, label_height, zoom);
         result =

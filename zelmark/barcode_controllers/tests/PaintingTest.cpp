@@ -178,7 +178,8 @@ TEST(Painting, SymbolsPaintedAtOnceEqualThemPaintedPartByPart) {
             EXPECT_TRUE(at_once == by_part);
             EXPECT_EQ(a, b);
         }
-        for (const auto& [narrow, wide] : {std::pair{1.0, 2.0}, {2.0, 5.0}, {1.0, 2.5}, {1.5, 3.0}}) {
+        for (const auto& sizes : {std::pair{1.0, 2.0}, {2.0, 5.0}, {1.0, 2.5}, {1.5, 3.0}}) {
+            const double narrow = sizes.first, wide = sizes.second;
             SCOPED_TRACE(testing::Message()
                          << "elements of " << narrow << " and " << wide << ", rotation " << rotation);
             CPoint a, b;

@@ -34,7 +34,9 @@ TEST(BarcodeController, TableFindsTheControllerOfEverySymbology) {
         CCtrlBarcodeBase* found = c.find_controller(type);
         ASSERT_NE(found, nullptr) << type;
         const auto expected = CSymbologyControllers::create(type);
-        EXPECT_EQ(typeid(*found), typeid(*expected)) << type;
+        const CCtrlBarcodeBase& found_controller = *found;
+        const CCtrlBarcodeBase& expected_controller = *expected;
+        EXPECT_EQ(typeid(found_controller), typeid(expected_controller)) << type;
     }
     for (int type : {24, 29, 30, 255, -1}) EXPECT_EQ(c.find_controller(type), nullptr) << type;
 }

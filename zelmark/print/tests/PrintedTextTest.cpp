@@ -160,6 +160,8 @@ TEST(PrintedText, AtTheFacesOwnWidthsWithWordSpaces) {
 // poppler and MuPDF read it.
 TEST(PrintedText, AnEmojiPrintsInColourWithItsCharacter) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
     ASSERT_EQ(run("fc-match -f '%{family[0]}' 'Noto Color Emoji'"), "Noto Color Emoji")
         << "needs fonts-noto-color-emoji (scripts/setup)";
     Environment env;
@@ -179,7 +181,6 @@ TEST(PrintedText, AnEmojiPrintsInColourWithItsCharacter) {
     ASSERT_EQ(label.job->PreparePrintData(), 0);
     ASSERT_TRUE(label.job->run_print(false));
     for (const std::string& reader : {"pdftotext '" + out + "' -", "mutool draw -q -F txt '" + out + "'"}) {
-        if (reader.starts_with("mutool") && std::system("command -v mutool >/dev/null 2>&1") != 0) continue;
         std::string text = run(reader + " 2>/dev/null");
         text.erase(text.find_last_not_of(" \n\f") + 1);
         EXPECT_EQ(text, "Fresh 🍎 apples") << reader;

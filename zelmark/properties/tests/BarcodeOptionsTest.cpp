@@ -55,8 +55,10 @@ protected:
 } // namespace
 
 TEST_F(BarcodeOptionsTest, PostalDefaultsSwitchTheSizeGroupOffAndSetTheModule) {
-    for (auto [type, height, per] :
-         {std::tuple{22, "3.2", 6.3}, {18, "5.1", 8.8}, {12, "5.1", 8.8}, {13, "5.1", 8.8}}) {
+    for (const auto& postal : {std::tuple{22, "3.2", 6.3}, {18, "5.1", 8.8}, {12, "5.1", 8.8}, {13, "5.1", 8.8}}) {
+        const int type = std::get<0>(postal);
+        const std::string height = std::get<1>(postal);
+        const double per = std::get<2>(postal);
         CBarcodeBase* b = run(symbology::kCode128, type, [&](CBarcodeProperty* page) {
             EXPECT_EQ(pagectl::text_of(page->height_edit()), height) << type;
             EXPECT_FALSE(page->height_edit()->isEnabled()) << type;
