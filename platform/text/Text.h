@@ -31,6 +31,8 @@ ZMPLATFORM_EXPORT bool is_gb2312(std::string_view cp936);
 ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 
 ZMPLATFORM_EXPORT std::u16string utf8_to_utf16(std::string_view s);
+// Appends the UTF-8 bytes of one code point.
+ZMPLATFORM_EXPORT void append_utf8(std::string& out, char32_t cp);
 ZMPLATFORM_EXPORT std::string utf16_to_utf8(std::u16string_view s);
 
 // The longest prefix of `s` of at most `max_bytes` bytes that ends on a character boundary.
