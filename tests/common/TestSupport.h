@@ -67,6 +67,8 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& p);
+// What a descriptor gives until its end (a child's pipe), which is then closed.
+std::string read_to_end(int fd);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 
 } // namespace testsupport

@@ -471,11 +471,7 @@ template <class Body> std::string in_child(Body&& body) {
         ::_exit(0);
     }
     ::close(ends[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
-    ::close(ends[0]);
+    const std::string report = testsupport::read_to_end(ends[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);

@@ -170,11 +170,7 @@ TEST_F(JobFixture, ACacheTheSystemLetsGrowNoFurtherSaysTheSystemsReason) {
         ::_exit(0);
     }
     ::close(out[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
-    ::close(out[0]);
+    const std::string report = testsupport::read_to_end(out[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
