@@ -40,7 +40,7 @@ enum {
 };
 
 // The message box that shows `text`, answered with OK.
-void answer_message(Session& s, const QString& text) {
+void answer_message_saying(Session& s, const QString& text) {
     const Snapshot n =
         s.wait([](const Snapshot& x) { return x.modal() && x.modal()->base == "QMessageBox" && x.modal()->active; },
                "the message \"" + text.toStdString() + "\"");
@@ -124,7 +124,7 @@ TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCo
 
         // Preview: the message, then the dialog with the count; with 1 the preview shows.
         s.menu({"File", "Print Preview"});
-        answer_message(s, "No date source is seris");
+        answer_message_saying(s, "No date source is seris");
         Widget count = control(s, kSerializedEdit, "QLineEdit");
         EXPECT_EQ(count.text, "3");
         s.type_into(count, "1");
@@ -152,13 +152,13 @@ TEST_F(DialogKeys, SerializedLabelsWithoutACounterLeadToThePrintDialogWhereTheCo
         press(s, kClose);
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the Print dialog to close");
         s.menu({"File", "Print..."});
-        answer_message(s, "No date source is seris");
+        answer_message_saying(s, "No date source is seris");
         EXPECT_EQ(control(s, kSerializedEdit, "QLineEdit").text, "2");
         press(s, "Print");
-        answer_message(s, "No date source is seris");
+        answer_message_saying(s, "No date source is seris");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "no dialog after the second message");
         s.menu({"File", "Print..."});
-        answer_message(s, "No date source is seris");
+        answer_message_saying(s, "No date source is seris");
         s.type_into(control(s, kSerializedEdit, "QLineEdit"), "1");
         press(s, "Print");
         s.answer_file_dialog(pdf);

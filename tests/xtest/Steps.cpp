@@ -229,6 +229,58 @@ Window show_tab(Session& s, const QString& tab) {
     throw Failure("the sheet has no tab " + tab.toStdString());
 }
 
+std::string answer_message(Session& s, const std::string& what) {
+    const Snapshot shown =
+        s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QMessageBox"; }, what);
+    const Widget* text = shown.modal()->find([](const Widget& w) { return w.name == "qt_msgbox_label"; });
+    if (!text) throw Failure(what + " shows no text:\n" + shown.describe());
+    std::string out = text->text.toStdString();
+    const double id = shown.modal()->id;
+    press(s, "OK");
+    s.wait([&](const Snapshot& n) { return !n.window(id); }, what + " to close");
+    return out;
+}
+
+Window open_database_kind(Session& s, const QString& kind, const std::string& page) {
+    enum {
+        kSourceKind = 1428,    // data page: the kind of the one source
+        kDatabaseSetup = 1220, // data page: "Database setup"
+        kKinds = 1443,         // database wizard: the list of database kinds
+    };
+    const Sheet sheet = new_label(s);
+    const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+    const QRect text = draw(s, {"Draw", "Text"}, label.at(22, 6), label.rect);
+    open_properties(s, text.center());
+    show_tab(s, "Datasource");
+    s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+    press(s, kDatabaseSetup);
+    Window w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kNext)) press(s, "Add");
+    w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kKinds)) press(s, kNext);
+    w = modal_window(s, "the database wizard");
+    const Widget* kinds = w.by_cid(kKinds);
+    if (!kinds) throw Failure("the wizard shows no kinds:\n" + s.snap().describe());
+    bool chosen = false;
+    for (const Item& r : kinds->rows()) {
+        if (r.text != kind || chosen) continue;
+        s.click_at(r.rect.center());
+        chosen = true;
+    }
+    if (!chosen) throw Failure("the wizard offers no \"" + kind.toStdString() + "\"");
+    s.wait(
+        [&](const Snapshot& n) {
+            const Widget* k = n.widget(kinds->id);
+            if (!k) return false;
+            for (const Item& r : k->rows())
+                if (r.text == kind) return r.selected || r.current;
+            return false;
+        },
+        "\"" + kind.toStdString() + "\" to be chosen");
+    press(s, kNext);
+    return modal_window(s, page);
+}
+
 void wait_for_printed_file(Session& s, const std::filesystem::path& file) {
     using namespace std::chrono_literals;
     std::uintmax_t size = 0;

@@ -43,6 +43,12 @@ Window open_properties(Session& s, QPoint on_object);
 Window show_tab(Session& s, const QString& tab);
 // The combo box, edit or button of the top modal window with that control id.
 Widget control(Session& s, int cid, const char* qt_class = nullptr);
+// The message box on top: its text; a click on OK closes it.
+std::string answer_message(Session& s, const std::string& what);
+// On a new label: a text drawn, its property sheet's Datasource page set to a database field, and
+// "Database setup" clicked (the label has no database, so the database wizard runs); `kind` chosen
+// on the wizard's list of kinds and Next clicked. The wizard on that kind's page.
+Window open_database_kind(Session& s, const QString& kind, const std::string& page);
 // Printing runs in the program's own loop: waits until no dialog is left and `file` exists and
 // stays the same size.
 void wait_for_printed_file(Session& s, const std::filesystem::path& file);

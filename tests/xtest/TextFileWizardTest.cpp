@@ -18,24 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 enum {
-    kSourceKind = 1428,    // data page: the kind of the one source
-    kDatabaseSetup = 1220, // data page: "Database setup"
-    kKinds = 1443,         // database wizard: the list of database kinds
-    kTextFile = 1256,      // text-file page: the file's path
+    kTextFile = 1256, // text-file page: the file's path
 };
-
-// The message box on top: its text; OK closes it.
-std::string answer_message(Session& s, const std::string& what) {
-    const Snapshot shown =
-        s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QMessageBox"; }, what);
-    const Widget* text = shown.modal()->find([](const Widget& w) { return w.name == "qt_msgbox_label"; });
-    if (!text) throw Failure(what + " shows no text:\n" + shown.describe());
-    std::string out = text->text.toStdString();
-    const double id = shown.modal()->id;
-    press(s, "OK");
-    s.wait([&](const Snapshot& n) { return !n.window(id); }, what + " to close");
-    return out;
-}
 
 // Sets an environment variable (or removes it) for the lifetime of the object.
 class ScopedEnv {
@@ -67,34 +51,7 @@ TEST(TextFileWizard, AFileTheReaderRefusesIsNotAttachedAndNextSaysWhy) {
     run_guarded(s, "text_file_wizard", [&] {
         s.start();
         cancel_startup_wizard(s);
-        const Sheet sheet = new_label(s);
-        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
-        const QRect text = draw(s, {"Draw", "Text"}, label.at(22, 6), label.rect);
-        open_properties(s, text.center());
-        show_tab(s, "Datasource");
-        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
-        // The label has no database: "Database setup" runs the wizard.
-        press(s, kDatabaseSetup);
-        Window w = modal_window(s, "the database wizard");
-        if (!w.by_cid(kNext)) press(s, "Add");
-        w = modal_window(s, "the database wizard");
-        if (!w.by_cid(kKinds)) press(s, kNext);
-        w = modal_window(s, "the database wizard");
-        const Widget* kinds = w.by_cid(kKinds);
-        if (!kinds) throw Failure("the wizard shows no kinds:\n" + s.snap().describe());
-        for (const Item& r : kinds->rows())
-            if (r.text == "Text file") s.click_at(r.rect.center());
-        s.wait(
-            [&](const Snapshot& n) {
-                const Widget* k = n.widget(kinds->id);
-                if (!k) return false;
-                for (const Item& r : k->rows())
-                    if (r.text == "Text file") return r.selected || r.current;
-                return false;
-            },
-            "\"Text file\" to be chosen");
-        press(s, kNext);
-        w = modal_window(s, "the text-file page");
+        Window w = open_database_kind(s, "Text file", "the text-file page");
         const Widget* file = w.by_cid(kTextFile, "QLineEdit");
         if (!file) throw Failure("the text-file page has no file box:\n" + s.snap().describe());
         s.type_into(*file, QString::fromStdString(pipe.string()));
