@@ -47,17 +47,15 @@ UnwrittenPipe::~UnwrittenPipe() {
     ::unlink(path_.c_str());
 }
 
-TempHome::TempHome() {
-    if (const char* v = std::getenv("ZELMARK_HOME")) {
-        old_ = v;
-        had_old_ = true;
-    }
-    setenv("ZELMARK_HOME", dir_.str().c_str(), 1);
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
 }
 
-TempHome::~TempHome() {
-    if (had_old_) setenv("ZELMARK_HOME", old_.c_str(), 1);
-    else unsetenv("ZELMARK_HOME");
+ScopedEnv::~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
 }
 
 std::string read_file(const std::filesystem::path& p) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,18 +24,32 @@ private:
     std::filesystem::path path_;
 };
 
+// Sets an environment variable, or removes it (nullptr, std::nullopt), for the lifetime of the
+// object; the old value comes back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value);
+    ScopedEnv(const char* name, const char* value)
+        : ScopedEnv(name, value ? std::optional<std::string>(value) : std::nullopt) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 // Points ZELMARK_HOME at a fresh temporary folder for the lifetime of the object.
 class TempHome {
 public:
-    TempHome();
-    ~TempHome();
+    TempHome() : env_("ZELMARK_HOME", dir_.str()) {}
     const std::filesystem::path& path() const { return dir_.path(); }
     std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
 
 private:
     TempDir dir_;
-    std::string old_;
-    bool had_old_ = false;
+    ScopedEnv env_;
 };
 
 // A recording sink installed for the lifetime of the object.

@@ -13,32 +13,13 @@
 #include "tests/xtest/Steps.h"
 
 using namespace xtest;
+using testsupport::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
 
 enum {
     kTextFile = 1256, // text-file page: the file's path
-};
-
-// Sets an environment variable (or removes it) for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 namespace fs = std::filesystem;
 using namespace platform::paths;
+using testsupport::ScopedEnv;
 
 namespace {
 unsigned mode_of(const fs::path& p) {
@@ -15,28 +16,6 @@ unsigned mode_of(const fs::path& p) {
     ::stat(p.c_str(), &st);
     return st.st_mode & 0777;
 }
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* v = std::getenv(name)) {
-            old_ = v;
-            had_ = true;
-        }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 } // namespace
 
 TEST(Paths, ProgramFolderFromZelmarkHome) {

@@ -21,6 +21,7 @@
 #include "tests/common/TestSupport.h"
 
 using namespace platform;
+using testsupport::ScopedEnv;
 
 namespace {
 
@@ -263,26 +264,6 @@ TEST(CupsStatus, ResidentFontsFromTheIniFile) {
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Label"), (ResidentFonts{{"Triumvirate", "GB Song"}, 936}));
     EXPECT_EQ(CupsPrinterBackend::ini_fonts("Other"), ResidentFonts{});
 }
-
-// Sets (or, with no value, removes) an environment variable for the object's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(CupsPresence, FoundThroughSettingsSocketsOrAListeningPort) {
     struct stat st;

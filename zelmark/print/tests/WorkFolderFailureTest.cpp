@@ -1,34 +1,13 @@
 // A print job whose work folder cannot be made says why and where, not only where in the program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/common/PrintTestSupport.h"
+#include "tests/common/TestSupport.h"
 
-namespace {
-
-// Sets an environment variable (or removes it) for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
+using testsupport::ScopedEnv;
 
 TEST(WorkFolderFailure, PrintJobNamesTheFolderAndTheReason) {
     printtest::Environment env;
