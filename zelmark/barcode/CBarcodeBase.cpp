@@ -354,9 +354,12 @@ int CBarcodeBase::update_handles(double zoom, int scale_flag) {
         bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
         mark_a[k] = t.turn_along(t.mark_a[k]), mark_b[k] = t.turn_across(t.mark_b[k]);
     }
-    const int mark_b7 = t.turn_across(t.mark_b7);
-    // As place_handles lays them out, the grid written row by row (handle 7's mark its own), the
-    // marks column by column, and handle 5 the centre of 1 and 9.
+    place_grid(zoom, t, bar_a, bar_b, mark_a, mark_b, t.turn_across(t.mark_b7));
+    return 0;
+}
+
+void CBarcodeBase::place_grid(double zoom, const LayoutTerms& t, const int (&bar_a)[3], const int (&bar_b)[3],
+                              const int (&mark_a)[3], const int (&mark_b)[3], int mark_b7) {
     begin_layout(zoom);
     HandlePoints& points = handle_points();
     CPoint* const mark_points = marks().points;
@@ -370,7 +373,6 @@ int CBarcodeBase::update_handles(double zoom, int scale_flag) {
     const CPoint centre = units::centre_middle(points[0], points[8]);
     points[4] = mark_points[4] = centre;
     if (rotation_center_mode >= 1 && rotation_center_mode <= 9) rotation_center = points[rotation_center_mode - 1];
-    return 0;
 }
 
 int CBarcodeBase::update_each_handle(double zoom, int scale_flag) {
