@@ -180,8 +180,7 @@ std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr)
 
 std::string utf8_to_cp936(std::string_view s, bool* whole) {
     if (whole) *whole = true;
-    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
-    if (ascii) return std::string(s);
+    if (is_ascii(s)) return std::string(s);
     std::size_t replaced = 0;
     std::string out = convert("CP936", "UTF-8", s, "?", utf8_skip, &replaced);
     if (whole) *whole = replaced == 0;

@@ -2,6 +2,7 @@
 // Text helpers: UTF-8 inside, GB18030 for old files, code page 936 for the system's "ANSI" bytes,
 // C-locale numbers.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,18 @@
 namespace platform::text {
 
 ZMPLATFORM_EXPORT bool is_valid_utf8(std::string_view s);
+// Whether every byte is below 0x80 (tested eight at a time).
+inline bool is_ascii(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
 // GB18030 -> UTF-8. Bytes that do not convert become U+FFFD.
 ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
 // GB18030 -> UTF-8 of one piece of a longer text, appended to `out`: the pieces given in order

@@ -354,13 +354,25 @@ int CBarcodeBase::update_handles(double zoom, int scale_flag) {
         bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
         mark_a[k] = t.turn_along(t.mark_a[k]), mark_b[k] = t.turn_across(t.mark_b[k]);
     }
-    const int mark_b7 = t.turn_across(t.mark_b7);
-    place_handles(zoom, [&](int handle, CPoint* bar, CPoint* mark_point) {
-        const int column = (handle - 1) % 3, row = (handle - 1) / 3;
-        *bar = t.point(bar_a[column], bar_b[row]);
-        *mark_point = t.point(mark_a[column], handle == 7 ? mark_b7 : mark_b[row]);
-    });
+    place_grid(zoom, t, bar_a, bar_b, mark_a, mark_b, t.turn_across(t.mark_b7));
     return 0;
+}
+
+void CBarcodeBase::place_grid(double zoom, const LayoutTerms& t, const int (&bar_a)[3], const int (&bar_b)[3],
+                              const int (&mark_a)[3], const int (&mark_b)[3], int mark_b7) {
+    begin_layout(zoom);
+    HandlePoints& points = handle_points();
+    CPoint* const mark_points = marks().points;
+    const bool turned = t.rotation == 90 || t.rotation == 270;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int across = row == 2 && column == 0 ? mark_b7 : mark_b[row];
+            points[row * 3 + column] = turned ? CPoint(bar_b[row], bar_a[column]) : CPoint(bar_a[column], bar_b[row]);
+            mark_points[column * 3 + row] = turned ? CPoint(across, mark_a[column]) : CPoint(mark_a[column], across);
+        }
+    const CPoint centre = units::centre_middle(points[0], points[8]);
+    points[4] = mark_points[4] = centre;
+    if (rotation_center_mode >= 1 && rotation_center_mode <= 9) rotation_center = points[rotation_center_mode - 1];
 }
 
 int CBarcodeBase::update_each_handle(double zoom, int scale_flag) {

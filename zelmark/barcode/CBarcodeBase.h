@@ -259,6 +259,11 @@ protected:
     // Lays out the handles as update_handles does, `layout(handle, &bar, &mark)` setting each
     // handle's point and mark (or leaving them as they were).
     template <class Layout> void place_handles(double zoom, Layout&& layout);
+    // What place_handles lays out for handles on a grid of coordinates turned by `t`: handle h's
+    // point (bar_a[column], bar_b[row]) and mark (mark_a[column], mark_b[row]; handle 7's across
+    // mark_b7), handle 5 the centre of 1 and 9; written at once.
+    void place_grid(double zoom, const LayoutTerms& t, const int (&bar_a)[3], const int (&bar_b)[3],
+                    const int (&mark_a)[3], const int (&mark_b)[3], int mark_b7);
     // update_handles through the virtual layout_at_handle, for a class whose handles are laid out
     // otherwise than base_layout lays them.
     int update_each_handle(double zoom, int scale_flag);

@@ -29,8 +29,10 @@ void CBarcode_Code128::copy_from(const CDrawBase* source) {
 }
 
 std::string CBarcode_Code128::filtered_text(const std::string& data_text) const {
-    std::string encodable;
     if (data_text.empty()) return code_set_mode == kSetC ? "00" : "<>";
+    // The automatic modes encode the data text as it is.
+    if (code_set_mode == kAuto || code_set_mode == kAutoA) return data_text;
+    std::string encodable;
     const std::string data = symbol_text(data_text);
     auto keep = [&](auto&& in_set) {
         for (char ch : data) {
@@ -51,8 +53,6 @@ std::string CBarcode_Code128::filtered_text(const std::string& data_text) const 
         keep([](int c) { return c >= '0' && c <= '9'; });
         if (encodable.size() % 2 == 1) encodable.insert(encodable.begin(), '0');
         break;
-    case kAuto:
-    case kAutoA: encodable = data_text; break;
     default: break;
     }
     return encodable;

@@ -79,6 +79,19 @@ int CBarcode_I2of5::layout_at_handle(int handle, double zoom, CHandleLayout* out
     return r;
 }
 
+int CBarcode_I2of5::update_handles(double zoom, int) {
+    LayoutTerms t;
+    const bool right_angle = layout_terms(zoom, 0, &t);
+    place_handles(zoom, [&](int handle, platform::CPoint* bar, platform::CPoint* mark_point) {
+        if (!right_angle) return;
+        CHandleLayout l{*bar, {}, *mark_point};
+        layout_from(t, handle, &l);
+        around_bearer(layout.i2of5.bearer_frame, handle, &l);
+        *bar = l.bar, *mark_point = l.mark;
+    });
+    return 0;
+}
+
 int CBarcode_I2of5::layout_handle(const CBarcodeLayout& l, int handle, double zoom, CHandleLayout* out) const {
     const int r = CBarcodeBase::layout_handle(l, handle, zoom, out);
     if (r == 0) around_bearer(l.i2of5.bearer_frame, handle, out);

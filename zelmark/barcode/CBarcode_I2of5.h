@@ -18,7 +18,8 @@ public:
     void copy_from(const CDrawBase* source) override;
     int get_module_count() override;
     int layout_at_handle(int handle, double zoom, CHandleLayout* out, int scale_flag) override;
-    int update_handles(double zoom, int scale_flag) override { return update_each_handle(zoom, scale_flag); }
+    // The handles as layout_at_handle lays them out, from terms worked out once.
+    int update_handles(double zoom, int scale_flag) override;
     // The digits, the check digit when it is on, and a leading '0' to an even count ("00" for none).
     std::string filtered_text(const std::string& data) const override;
     void lay_out_metrics(double zoom, CBarcodeLayout* layout) const override;

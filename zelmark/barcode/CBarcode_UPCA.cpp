@@ -126,11 +126,7 @@ int CBarcode_UPCA::update_handles(double zoom, int) {
         bar_a[k] = t.turn_along(t.bar_a[k]), bar_b[k] = t.turn_across(t.bar_b[k]);
         mark_a[k] = t.turn_along(t.mark_a[k]), mark_b[k] = t.turn_across(across[k]);
     }
-    place_handles(zoom, [&](int handle, platform::CPoint* bar, platform::CPoint* mark_point) {
-        const int column = (handle - 1) % 3, row = (handle - 1) / 3;
-        *bar = t.point(bar_a[column], bar_b[row]);
-        *mark_point = t.point(mark_a[column], mark_b[row]);
-    });
+    place_grid(zoom, t, bar_a, bar_b, mark_a, mark_b, mark_b[2]);
     return 0;
 }
 

@@ -27,9 +27,9 @@ int CCtrlBarcode_UPCE::place_pasted_object(CDrawBase* object, int id, int dx, in
 }
 
 int CCtrlBarcode_UPCE::check_digit(const CBarcode_UPCA& o, const std::string& text) const {
-    const auto* e = dynamic_cast<const CBarcode_UPCE*>(&o);
-    if (!e) return -1;
-    return encoders::eanupc::upce_check(text, e->number_system, addon_digits(o), e->long_data_form == 1);
+    if (!o.IsKindOf(RUNTIME_CLASS(CBarcode_UPCE))) return -1;
+    const auto& e = static_cast<const CBarcode_UPCE&>(o);
+    return encoders::eanupc::upce_check(text, e.number_system, addon_digits(o), e.long_data_form == 1);
 }
 
 void CCtrlBarcode_UPCE::encode(const CBarcode_UPCA&, const std::string& text, int check,

@@ -79,6 +79,25 @@ TEST(Text, Cp936Bytes) {
     EXPECT_EQ(mixed.find_first_of("0123456789"), std::string::npos) << mixed;
 }
 
+TEST(Text, AsciiTakenEightBytesAtATime) {
+    // A byte of 0x80 or above is found wherever it stands, in a word of eight or in the tail,
+    // and nothing beyond the text is read.
+    for (std::size_t length = 0; length <= 17; ++length) {
+        const std::string plain(length, '\x7F');
+        EXPECT_TRUE(is_ascii(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text = plain;
+            text[at] = '\x80';
+            EXPECT_FALSE(is_ascii(text)) << length << " " << at;
+        }
+    }
+    const std::string framed = "\xFF"
+                               "abcdefghi"
+                               "\xFF";
+    EXPECT_TRUE(is_ascii(std::string_view(framed).substr(1, 9)));
+    EXPECT_EQ(utf8_to_cp936("abcdefgh\xC3\xA9"), "abcdefgh\xA8\xA6");
+}
+
 TEST(Text, Utf8Validity) {
     struct Case {
         std::string s;

@@ -5,6 +5,7 @@
 #include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -65,10 +66,6 @@ std::string unescape(std::string_view s) {
 std::optional<std::string> three_digits(std::string_view s) {
     if (s.empty() || s.size() > 3 || !all_digits(s)) return std::nullopt;
     return std::string(3 - s.size(), '0') + std::string(s);
-}
-
-bool module_is_set(const zint_symbol& s, int row, int column) {
-    return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1;
 }
 
 } // namespace
@@ -178,9 +175,14 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     std::vector<CMaxiPoint> points;
     const int rows = std::min(symbol->rows, kRows);
     const int columns = std::min(symbol->width, kColumns);
+    points.reserve(static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(columns, 0)) + 1);
+    // The set modules of each row in order, eight columns (one byte of the row) at a time.
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            if (module_is_set(*symbol, r, c)) points.push_back(module_point(r, c));
+        for (int c = 0; c < columns; c += 8) {
+            unsigned bits = symbol->encoded_data[r][c >> 3];
+            if (columns - c < 8) bits &= (1u << (columns - c)) - 1;
+            for (; bits != 0; bits &= bits - 1) points.push_back(module_point(r, c + std::countr_zero(bits)));
+        }
     points.push_back(bullseye_point());
     return points;
 }

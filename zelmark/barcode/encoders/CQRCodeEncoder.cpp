@@ -7,6 +7,8 @@
 #include "zelmark/barcode/encoders/SymbolBytes.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace zelmark {
@@ -77,13 +79,20 @@ std::optional<QRecLevel> library_level(int level) {
 }
 
 // libqrencode: data[y * width + x], bit 0 set = dark.
+// The rows follow one another in both, so the modules are taken as one run, eight at a time.
 CModuleMatrix to_matrix(const QRcode& q) {
     CModuleMatrix m(q.width, q.width);
-    for (int y = 0; y < q.width; ++y) {
-        const unsigned char* in = q.data + static_cast<std::size_t>(y) * q.width;
-        std::uint8_t* out = m.row(y);
-        for (int x = 0; x < q.width; ++x) out[x] = in[x] & 1;
+    const std::size_t n = static_cast<std::size_t>(q.width) * static_cast<std::size_t>(q.width);
+    const unsigned char* in = q.data;
+    std::uint8_t* out = m.row(0);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in + i, 8);
+        word &= 0x0101010101010101ull;
+        std::memcpy(out + i, &word, 8);
     }
+    for (; i < n; ++i) out[i] = in[i] & 1;
     return m;
 }
 

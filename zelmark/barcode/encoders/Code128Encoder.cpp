@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace zelmark::encoders::code128 {
 
@@ -32,27 +33,47 @@ bool in_set_a(char c) { return c >= 0 && c <= 95; }
 bool in_set_b(char c) { return c >= 32; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The digits of a text from a position on, for positions that only move forward: each byte is
-// counted once, so a walk through the whole text stays linear.
+// The digits of a text from a position on, for positions that only move forward: counted from
+// the first position asked for, each byte once, so a walk through the whole text stays linear.
 class DigitsFrom {
 public:
-    explicit DigitsFrom(std::string_view text)
-        : text_(text), left_(static_cast<std::size_t>(std::count_if(text.begin(), text.end(), is_digit))) {}
+    explicit DigitsFrom(std::string_view text) : text_(text) {}
     std::size_t at(std::size_t i) {
+        if (!counted_) {
+            at_ = std::min(i, text_.size());
+            left_ = static_cast<std::size_t>(
+                std::count_if(text_.begin() + static_cast<std::ptrdiff_t>(at_), text_.end(), is_digit));
+            counted_ = true;
+        }
         for (; at_ < i && at_ < text_.size(); ++at_) left_ -= is_digit(text_[at_]);
         return left_;
     }
 
 private:
     std::string_view text_;
+    bool counted_ = false;
     std::size_t at_ = 0;
-    std::size_t left_;
+    std::size_t left_ = 0;
 };
 
-// The check sum's next term, kept below 103 so that no text is too long for it.
-int add_check_term(int sum, std::size_t weight, int value) {
-    return static_cast<int>((static_cast<std::size_t>(sum) + weight % 103 * static_cast<std::size_t>(value)) % 103);
-}
+// The modulo-103 check sum of a start value and the values after it, weighted 1, 2, 3...: the
+// weights counted modulo 103 and the terms summed in 64 bits, reduced once at the end (a term is
+// below 103 x 107, so no text is long enough to overflow the sum). A value below 0 is taken as
+// its unsigned wrap, reduced at once, as the terms always were.
+class CheckSum {
+public:
+    explicit CheckSum(int start) : sum_(static_cast<std::uint64_t>(start % 103)) {}
+    void add(int value) {
+        if (value >= 0) sum_ += weight_ * static_cast<std::uint64_t>(value);
+        else sum_ = (sum_ % 103 + weight_ * static_cast<std::uint64_t>(static_cast<std::size_t>(value))) % 103;
+        if (++weight_ == 103) weight_ = 0;
+    }
+    int value() const { return static_cast<int>(sum_ % 103); }
+
+private:
+    std::uint64_t sum_;
+    std::uint64_t weight_ = 1;
+};
 
 int find_first_control(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -220,10 +241,9 @@ int build_message(int set, int mode, std::string_view text, std::string* message
 }
 
 int check_value(int set, std::string_view message) {
-    int sum = (set == kSetA ? kStartA : set == kSetB ? kStartB : kStartC) % 103;
-    std::size_t weight = 1;
-    walk_message(set, message, [&](int v) { sum = add_check_term(sum, weight++, v); });
-    return sum;
+    CheckSum sum(set == kSetA ? kStartA : set == kSetB ? kStartB : kStartC);
+    walk_message(set, message, [&](int v) { sum.add(v); });
+    return sum.value();
 }
 
 Symbol encode(int mode, std::string_view bytes) {
@@ -252,9 +272,9 @@ void encode(int mode, std::string_view bytes, Symbol* out) {
     walk_message(set, message, [&](int v) { e.values.push_back(v); });
     e.count = static_cast<int>(e.values.size()) - 1;
     // The check of the values walked, as check_value walks them.
-    int sum = start % 103;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(e.count); ++i) sum = add_check_term(sum, i, e.values[i]);
-    e.values.push_back(sum);
+    CheckSum sum(start);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(e.count); ++i) sum.add(e.values[i]);
+    e.values.push_back(sum.value());
     e.values.push_back(kStop);
     e.pattern.elements.reserve(e.values.size() * 11 + 2);
     e.pattern.parts.reserve(e.values.size());

@@ -1,6 +1,7 @@
 #include "zelmark/barcode/encoders/Code93Encoder.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zelmark::encoders::code93 {
@@ -85,15 +86,18 @@ std::vector<int> data_values(std::string_view bytes) {
 }
 
 void check_values(const std::vector<int>& values, int* c, int* k) {
-    int sum_c = 0, sum_k = 0, weight_c = 1, weight_k = 2;
+    // The terms are summed in 64 bits and reduced once: a term is below 20 x 47, so no text is long
+    // enough to overflow the sums.
+    std::int64_t sum_c = 0, sum_k = 0;
+    int weight_c = 1, weight_k = 2;
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        sum_c = (sum_c + weight_c * *it) % 47; // reduced as it goes: a long text must not overflow
-        sum_k = (sum_k + weight_k * *it) % 47;
+        sum_c += weight_c * *it;
+        sum_k += weight_k * *it;
         weight_c = weight_c == 20 ? 1 : weight_c + 1;
         weight_k = weight_k == 15 ? 1 : weight_k + 1;
     }
-    *c = sum_c % 47;
-    *k = (sum_k + *c) % 47;
+    *c = static_cast<int>(sum_c % 47);
+    *k = static_cast<int>((sum_k % 47 + *c) % 47);
 }
 
 Symbol encode(std::string_view bytes) {

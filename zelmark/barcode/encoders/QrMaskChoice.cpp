@@ -44,6 +44,15 @@ void set(Line& line, int i) { line[(i + kPad) / 64] |= kOne << ((i + kPad) % 64)
 void clear(Line& line, int i) { line[(i + kPad) / 64] &= ~(kOne << ((i + kPad) % 64)); }
 bool test(const Line& line, int i) { return (line[(i + kPad) / 64] >> ((i + kPad) % 64)) & 1; }
 
+// The eight bytes, 1 or 0, of the bits of a byte, bit 0 first, as a little-endian word.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if ((b >> i) & 1) t[static_cast<std::size_t>(b)] |= kOne << (8 * i);
+    return t;
+}();
+
 // Each mask's changes along a row (rows[m][y % 12]) and down a column (columns[m][x % 12]).
 struct Patterns {
     Line rows[kMasks][kPeriod] = {};
@@ -441,7 +450,16 @@ int apply_best_mask(const unsigned char* frame, int width, int level_bits, CModu
     out.reset(width, width);
     for (int y = 0; y < width; ++y) {
         std::uint8_t* row = out.row(y);
-        for (int x = 0; x < width; ++x) row[x] = test(m.rows[y], x) ? 1 : 0;
+        const Line& line = m.rows[y];
+        int x = 0;
+        // Eight modules at a time: kPad is whole bytes, so they are one byte of a word.
+        if constexpr (std::endian::native == std::endian::little)
+            for (; x + 8 <= width; x += 8) {
+                const int bit = x + kPad;
+                const std::uint64_t bytes = kSpread[(line[bit / 64] >> (bit % 64)) & 0xFF];
+                std::memcpy(row + x, &bytes, 8);
+            }
+        for (; x < width; ++x) row[x] = test(line, x) ? 1 : 0;
     }
     return best;
 }

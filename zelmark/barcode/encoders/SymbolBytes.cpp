@@ -4,19 +4,9 @@
 
 namespace zelmark::encoders {
 
-namespace {
-
-bool is_ascii(std::string_view bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
 SymbolBytes symbol_bytes(std::string_view text) {
     SymbolBytes out;
-    if (is_ascii(text)) {
+    if (platform::text::is_ascii(text)) {
         out.bytes = std::string(text);
         return out;
     }
@@ -33,7 +23,7 @@ SymbolBytes symbol_bytes(std::string_view text) {
 }
 
 bool needs_utf8_eci(std::string_view text) {
-    if (is_ascii(text)) return false;
+    if (platform::text::is_ascii(text)) return false;
     bool whole = true;
     platform::text::utf8_to_cp936(text, &whole);
     return !whole && platform::text::is_valid_utf8(text);
