@@ -409,7 +409,7 @@ TEST(ExcelWorkbook, ADimensionClaimAllocatesNothingForCellsThatDoNotExist) {
 }
 
 // Each kind of formula result as the records of a saved workbook hold it, next to the constant
-// cells FreeXL reads, which a formula result of the same format reads like.
+// cells the reader reads, which a formula result of the same format reads like.
 TEST(ExcelWorkbook, FormulaCellsGiveTheValuesTheSheetShows) {
     zmtest::use_outside_databases();
     testsupport::TempDir dir;
