@@ -44,26 +44,24 @@ IconvHandle open_iconv(const char* to, const char* from) {
     return IconvHandle(cd);
 }
 
-// Converts with iconv; an input byte sequence that does not convert is replaced by `bad` and
-// skipped by `skip_bytes(pos)` bytes, and counted in `*replaced` when it is given.
+// Converts with iconv, appending to `out`; an input byte sequence that does not convert is
+// replaced by `bad` and skipped by `skip_bytes(pos)` bytes, and counted in `*replaced` when it is
+// given. A sequence that stops within the last `held` bytes is left unread, for the caller to hand
+// over again with the bytes after it. Returns the number of bytes read.
 template <class Skip>
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, Skip skip_bytes,
-                    std::size_t* replaced = nullptr) {
-    IconvHandle cd = open_iconv(to, from);
-    std::string out;
-    if (!cd) return out;
-    out.reserve(in.size() * 2 + 4);
+std::size_t convert_into(const IconvHandle& cd, std::string_view in, std::string_view bad, Skip skip_bytes,
+                         std::string& out, std::size_t* replaced = nullptr, std::size_t held = 0) {
     char* src = const_cast<char*>(in.data());
     size_t left = in.size();
-    char buf[1024];
+    char buf[4096];
     while (left > 0) {
         char* dst = buf;
         size_t room = sizeof buf;
         size_t r = iconv(static_cast<iconv_t>(cd.get()), &src, &left, &dst, &room);
         out.append(buf, size_t(dst - buf));
-        if (r != size_t(-1)) continue;
-        if (errno == E2BIG) continue;
+        if (r != size_t(-1) || errno == E2BIG) continue;
         // EILSEQ, or EINVAL for an incomplete sequence at the end.
+        if (left < held) break;
         size_t n = std::min(left, skip_bytes(std::string_view(src, left)));
         if (n == 0) n = 1;
         out.append(bad);
@@ -76,6 +74,17 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
     size_t room = sizeof buf;
     iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, &dst, &room);
     out.append(buf, size_t(dst - buf));
+    return in.size() - left;
+}
+
+template <class Skip>
+std::string convert(const char* to, const char* from, std::string_view in, std::string_view bad, Skip skip_bytes,
+                    std::size_t* replaced = nullptr) {
+    IconvHandle cd = open_iconv(to, from);
+    std::string out;
+    if (!cd) return out;
+    out.reserve(in.size() * 2 + 4);
+    convert_into(cd, in, bad, skip_bytes, out, replaced);
     return out;
 }
 
@@ -152,28 +161,7 @@ std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& ou
     constexpr std::size_t kLongest = 4;
     IconvHandle cd = open_iconv("UTF-8", "GB18030");
     if (!cd) return in.size();
-    char* src = const_cast<char*>(in.data());
-    size_t left = in.size();
-    char buf[4096];
-    while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        size_t r = iconv(static_cast<iconv_t>(cd.get()), &src, &left, &dst, &room);
-        out.append(buf, size_t(dst - buf));
-        if (r != size_t(-1) || errno == E2BIG) continue;
-        if (!last && left < kLongest) break;
-        size_t n = std::min(left, gb18030_seq(std::string_view(src, left)));
-        if (n == 0) n = 1;
-        out.append("\xEF\xBF\xBD");
-        src += n;
-        left -= n;
-        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-    }
-    char* dst = buf;
-    size_t room = sizeof buf;
-    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, &dst, &room);
-    out.append(buf, size_t(dst - buf));
-    return in.size() - left;
+    return convert_into(cd, in, "\xEF\xBF\xBD", gb18030_seq, out, nullptr, last ? 0 : kLongest);
 }
 
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
