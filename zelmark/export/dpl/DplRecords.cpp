@@ -166,11 +166,13 @@ std::string barcode_record(const RecordHead& head, std::string_view data) {
     const std::string_view id = head.field_id;
     std::string d;
     if (id == "e" || id == "E") {
-        // Code 128 carries DEL (code set B's value 95); its other control bytes are in the data in
-        // the printer's letters for them (code128_record_data), or are left out.
+        // Code 128 carries the printable ASCII characters and DEL (code set B's value 95); its other
+        // control bytes are in the data as the printer's letters for them (code128_record_data), or
+        // are left out, and the bytes of other characters are left out, as the symbol drawn leaves
+        // them out.
         d.reserve(data.size());
         for (char c : data)
-            if (static_cast<unsigned char>(c) >= 0x20) d += c;
+            if (const auto u = static_cast<unsigned char>(c); u >= 0x20 && u < 0x80) d += c;
     } else {
         d = data_field(data);
     }
@@ -178,10 +180,6 @@ std::string barcode_record(const RecordHead& head, std::string_view data) {
         // Codabar's start and stop characters are A to D.
         for (char& c : d)
             if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
-    } else if (id == "e" || id == "E") {
-        // Code 128 carries the 128 ASCII characters: the bytes of other characters are left out,
-        // as the symbol drawn leaves them out.
-        std::erase_if(d, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     } else if (id == "o" || id == "O") {
         // Code 93 takes only its own characters, and at least one.
         d.erase(std::remove_if(d.begin(), d.end(), [](char c) { return !code93_char(static_cast<unsigned char>(c)); }),
