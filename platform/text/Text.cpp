@@ -157,7 +157,7 @@ std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB180
 
 std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& out) {
     // A character is at most four bytes: what stops within the last three is left for the next
-    // piece, so that what becomes of it is decided with the bytes after it.
+    // chunk, so that what becomes of it is decided with the bytes after it.
     constexpr std::size_t kLongest = 4;
     IconvHandle cd = open_iconv("UTF-8", "GB18030");
     if (!cd) return in.size();
@@ -242,21 +242,7 @@ std::string utf16_to_utf8(std::u16string_view s) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD; // unpaired surrogate
         }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
+        append_utf8(out, cp);
     }
     return out;
 }

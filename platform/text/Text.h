@@ -25,10 +25,10 @@ inline bool is_ascii(std::string_view s) {
 }
 // GB18030 -> UTF-8. Bytes that do not convert become U+FFFD.
 ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
-// GB18030 -> UTF-8 of one piece of a longer text, appended to `out`: the pieces given in order
-// convert as the whole text does. Unless `last`, bytes at the piece's end that may belong to a
-// character going on in the next piece are left; returns the bytes taken (the rest goes before
-// the next piece).
+// GB18030 -> UTF-8 of one chunk of a longer text, appended to `out`: the chunks given in order
+// convert as the whole text does. Unless `last`, bytes at the chunk's end that may belong to a
+// character going on in the next chunk are left; returns the bytes taken (the rest goes before
+// the next chunk).
 ZMPLATFORM_EXPORT std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& out);
 // The system's "ANSI" bytes of a UTF-8 text (barcode data, printer command bytes): code page 936
 // as Windows makes them. ASCII stays one byte, a character of the code page becomes its one or two

@@ -24,20 +24,20 @@ TEST(Text, Gb18030FileFallback) {
     EXPECT_EQ(gb18030_to_utf8("a\xD6"), "a\xEF\xBF\xBD");
 }
 
-// A text converted piece by piece, in pieces cut anywhere (inside two- and four-byte characters
+// A text converted chunk by chunk, in chunks cut anywhere (inside two- and four-byte characters
 // and bad bytes too), gives what the whole text gives.
-TEST(Text, Gb18030InPieces) {
+TEST(Text, Gb18030InChunks) {
     const std::string gb = std::string("\xD6\xD0\x94\x39\xFC\x36 a\xFF\x81\x30\x81z\xD6\xD0\xA2\xE3\x81\x30", 19);
     const std::string whole = gb18030_to_utf8(gb);
-    for (std::size_t piece = 1; piece <= gb.size(); ++piece) {
+    for (std::size_t chunk = 1; chunk <= gb.size(); ++chunk) {
         std::string out, carried;
-        for (std::size_t at = 0; at < gb.size(); at += piece) {
-            carried += gb.substr(at, piece);
-            const bool last = at + piece >= gb.size();
+        for (std::size_t at = 0; at < gb.size(); at += chunk) {
+            carried += gb.substr(at, chunk);
+            const bool last = at + chunk >= gb.size();
             carried.erase(0, gb18030_to_utf8_part(carried, last, out));
         }
-        EXPECT_EQ(out, whole) << piece;
-        EXPECT_TRUE(carried.empty()) << piece;
+        EXPECT_EQ(out, whole) << chunk;
+        EXPECT_TRUE(carried.empty()) << chunk;
     }
 }
 
