@@ -62,7 +62,7 @@ template <class Writer> bool write(const fs::path& path, const std::vector<std::
 
 // Pixels of one page that differ from the other beyond what antialiasing at an edge explains: no
 // pixel of the other page within one pixel comes near. Qt's writer gives its pages whole points,
-// ours a size of the user's own its exact size: the pages are compared where both are.
+// ours a size of the user's own at its exact size: the pages are compared where both are.
 int differing_pixels(const QImage& a, const QImage& b, QPoint* first = nullptr) {
     const int most = kDpi / 72 + 1; // a point, in pixels
     if (std::abs(a.width() - b.width()) > most || std::abs(a.height() - b.height()) > most)
