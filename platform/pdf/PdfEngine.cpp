@@ -781,13 +781,15 @@ struct PdfEngine::Impl {
         return fallbacks.emplace(key, std::move(found)).first->second;
     }
 
+    // Widths that differ by less than the font engine's unit are the same.
+    static constexpr double kSameWidth = 1.0 / 64;
+
     // The item's text laid out in the face the painter drew it in, where its own layout is not as
     // wide as the painter's: the painter takes a fallback face by the script of the text around the
     // item (digits after a Hebrew word are drawn in the face of the Hebrew), which the item's text
     // alone does not give. The face is the first fontconfig offers for the item's font that has
     // every character of it and lays it out as wide as the painter did. Null when none does.
     std::unique_ptr<QTextLayout> painter_face(const QTextItem& item, const QString& text, bool right_to_left) {
-        constexpr double kSameWidth = 1.0 / 64; // the font engine's unit
         const QString key =
             font_key(item.font()) + QChar(0x1E) + QString::number(qRound(item.width() * 64)) + QChar(0x1E) + text;
         QFont font = item.font();
@@ -895,7 +897,7 @@ struct PdfEngine::Impl {
         const bool right_to_left = item.renderFlags() & QTextItem::RightToLeft;
         std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
         if (!layout) return;
-        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= 1.0 / 64)
+        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= kSameWidth)
             if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
         const QPointF origin = p - QPointF(0, layout->lineAt(0).ascent());
         const QList<QGlyphRun> glyph_runs = layout->glyphRuns();
