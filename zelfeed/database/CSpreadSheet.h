@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelfeed/database/TextRecords.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
@@ -14,8 +15,8 @@ namespace zelfeed {
 // writes a ".bak" copy beside the file.
 class ZELFEED_EXPORT CSpreadSheet {
 public:
-    // The largest file read; a larger one is refused.
-    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
+    // The largest file read (the record reader's bound); a larger one is refused.
+    static constexpr std::uint64_t kMaxFileBytes = TextRecords::kMaxFileBytes;
 
     CSpreadSheet(const std::string& path, const std::string& separator, bool backup = true);
 

@@ -339,15 +339,14 @@ bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {
     }
 }
 
-bool TextRecords::decode_piece(std::string_view raw, bool last, std::uint64_t end) {
+void TextRecords::decode_piece(std::string_view raw, bool last, std::uint64_t end) {
     const std::size_t stop = decoder_.decode(raw, last, text_);
-    if (stop == npos) return true;
+    if (stop == npos) return;
     // The first byte that is not ASCII: the rest of the file decides how all of it is read (what
     // came before is ASCII, the same either way).
     const std::string_view rest = raw.substr(stop);
     decoder_.mode = rest_is_utf8(rest, end) ? Decoder::Mode::utf8 : Decoder::Mode::gb18030;
     decoder_.decode(rest, last, text_);
-    return true;
 }
 
 bool TextRecords::read_more(std::size_t want) {

@@ -73,7 +73,7 @@ private:
     // when the file cannot be read on.
     bool read_more(std::size_t want);
     // Decodes one piece read from the file, which ends at file offset `end`.
-    bool decode_piece(std::string_view raw, bool last, std::uint64_t end);
+    void decode_piece(std::string_view raw, bool last, std::uint64_t end);
     // Whether the file from offset `from` on, after the bytes `head` read already, is valid UTF-8.
     bool rest_is_utf8(std::string_view head, std::uint64_t from);
     // Whether the quoted value opened at text_[quote] closes before the end of the file, read ahead
