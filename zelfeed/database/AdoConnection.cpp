@@ -211,6 +211,41 @@ void AdoConnection::Close() {
     excel_.reset();
 }
 
+std::vector<std::string> AdoConnection::ColumnNames(const std::string& table, const std::string& owner) const {
+    if (!link_.dbc) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    odbc::StmtHandle st = odbc::new_stmt(link_.dbc.get());
+    if (!st) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_DBC, link_.dbc.get()));
+    std::string t = table, o = owner;
+    SQLRETURN r = SQLColumns(st.get(), nullptr, 0, o.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(o.data()),
+                             o.empty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(t.data()), SQL_NTS, nullptr, 0);
+    if (!odbc::ok(r)) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_STMT, st.get()));
+    // The names are patterns ("_" and "%" match any character): only the table's own rows count.
+    auto text = [&](SQLUSMALLINT column) {
+        std::string out;
+        char buf[512];
+        SQLLEN len = 0;
+        for (;;) {
+            SQLRETURN g = SQLGetData(st.get(), column, SQL_C_CHAR, buf, sizeof buf, &len);
+            if (!odbc::ok(g) || len == SQL_NULL_DATA) break;
+            const std::size_t avail = sizeof buf - 1;
+            out.append(buf, len == SQL_NO_TOTAL || static_cast<std::size_t>(len) > avail
+                                ? avail
+                                : static_cast<std::size_t>(len));
+            if (g == SQL_SUCCESS) break;
+        }
+        return out;
+    };
+    std::vector<std::string> names;
+    while (odbc::ok(r = SQLFetch(st.get()))) {
+        // The columns read in their order, as every driver takes them.
+        const std::string row_owner = text(2), row_table = text(3);
+        std::string name = text(4);
+        if (row_table == table && (owner.empty() || row_owner == owner)) names.push_back(std::move(name));
+    }
+    if (r != SQL_NO_DATA) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_STMT, st.get()));
+    return names;
+}
+
 std::string AdoConnection::adapt_sql(const std::string& sql) const {
     if (double_quote_idents_) return brackets_to_double_quotes(sql);
     return sqlite_ ? brackets_to_double_quotes(sql, true) : sql;

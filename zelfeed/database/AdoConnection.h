@@ -42,6 +42,13 @@ public:
 
     void* handle() const { return link_.dbc.get(); }
 
+    // Whether the driver names a result column by the text after the last "." of its name (the
+    // SQLite driver: "Art.Nr." reads "").
+    bool SplitsNamesAtDots() const { return sqlite_; }
+    // The columns of a table (of an owner, when given) in their order, as the catalog names them;
+    // throws _com_error.
+    std::vector<std::string> ColumnNames(const std::string& table, const std::string& owner) const;
+
     // The installed ODBC driver names.
     static std::vector<std::string> installed_drivers();
 

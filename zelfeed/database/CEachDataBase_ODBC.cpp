@@ -85,6 +85,8 @@ OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
     OutsideQuery::Dialect out;
     out.no_graves = d.find("SQL") != std::string::npos;
     out.oracle = d.find("Oracle") != std::string::npos;
+    // Microsoft's file drivers ("Microsoft Text Driver (*.txt; *.csv)"...) are Jet's.
+    out.dots_as_hash = d.starts_with("Microsoft") && d.find("(*.") != std::string::npos;
     return out;
 }
 

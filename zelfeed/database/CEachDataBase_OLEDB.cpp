@@ -1,6 +1,7 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 
 #include "platform/archive/TypedCopy.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -90,6 +91,12 @@ OutsideQuery::Dialect CEachDataBase_OLEDB::dialect() const {
     d.no_graves = sql_server_family();
     d.oracle = oracle_family();
     d.oracle_keeps_dollar = true;
+    // The Access and Excel kinds, and any text of the Jet providers.
+    std::string named;
+    value_of(connection_text, "Provider", &named);
+    named = platform::text::to_lower(named);
+    d.dots_as_hash =
+        kind == 0 || kind == 1 || named.starts_with("microsoft.jet.oledb") || named.starts_with("microsoft.ace.oledb");
     return d;
 }
 

@@ -48,6 +48,21 @@ std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sh
     return names;
 }
 
+// Table names "<sheet>$" with every "." of the sheet's name as "#", the name the select of a
+// workbook's table gives it; a name that another sheet has already takes the sheet's number before
+// the "$" until it is unique.
+std::vector<std::string> table_names(const biff::Workbook& book) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        std::string stem = book.sheets[s].name;
+        std::replace(stem.begin(), stem.end(), '.', '#');
+        while (!taken.insert(platform::text::to_lower(stem + "$")).second) stem += std::to_string(s + 1);
+        names.push_back(stem + "$");
+    }
+    return names;
+}
+
 } // namespace
 
 ExcelWorkbook::~ExcelWorkbook() { remove(); }
@@ -134,7 +149,9 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         return odbc::ok(rr) || rr == SQL_NO_DATA || fail(st);
     };
 
-    for (const biff::Sheet& sheet : book.sheets) {
+    const std::vector<std::string> tables = table_names(book);
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        const biff::Sheet& sheet = book.sheets[s];
         const std::uint32_t cols = sheet.columns;
         const std::vector<std::string> names = column_names(book, sheet);
         // A column of numbers only (below its name) is a number column.
@@ -144,7 +161,7 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
             any[cell.column] = 1;
             if (!cell.number) numeric[cell.column] = 0;
         }
-        const std::string table = sheet.name + "$";
+        const std::string& table = tables[s];
         std::string create = "CREATE TABLE " + quote_ident(table) + " (";
         for (std::uint32_t cc = 0; cc < cols; ++cc) {
             if (cc) create += ", ";

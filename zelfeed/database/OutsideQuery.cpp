@@ -68,6 +68,10 @@ std::string OutsideQuery::modify_table_name(const std::string& source_name) {
     return s;
 }
 
+std::string OutsideQuery::sql_table_name(const std::string& source_name, const Dialect& d) {
+    return d.dots_as_hash ? modify_table_name(source_name) : source_name;
+}
+
 int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
     if (db.tables.size() < 2) return 0;
     for (const auto& t : db.tables) {
@@ -111,22 +115,30 @@ namespace {
 
 // How a select writes the names it is built from: Oracle's in double quotes; the others' tables
 // in brackets and columns in grave accents, where SQL Server's forms leave the grave accents out
-// of the names. Values are never changed by the form.
+// of the names and write a column bare when it is a plain identifier, else in brackets. Values
+// are never changed by the form.
 struct NameForm {
     bool oracle = false;
     bool no_graves = false;
+    OutsideQuery::Dialect dialect;
 
     std::string bare(std::string name) const {
         if (no_graves) name.erase(std::remove(name.begin(), name.end(), '`'), name.end());
         return name;
     }
     std::string table(const std::string& name) const {
-        return oracle ? dquote(OutsideQuery::modify_table_name(name))
-                      : bracket(bare(OutsideQuery::modify_table_name(name)));
+        const std::string sql_name = OutsideQuery::sql_table_name(name, dialect);
+        return oracle ? dquote(sql_name) : bracket(bare(sql_name));
     }
     std::string column(const std::string& name) const {
         if (oracle) return dquote(name);
-        return no_graves ? bare(name) : grave(name);
+        if (!no_graves) return grave(name);
+        const std::string b = bare(name);
+        const bool identifier = !b.empty() && !std::isdigit(static_cast<unsigned char>(b[0])) &&
+                                std::all_of(b.begin(), b.end(), [](char c) {
+                                    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                                });
+        return identifier ? b : bracket(b);
     }
 };
 
@@ -209,7 +221,7 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
                                std::string* select_out, std::string* count_out) {
     if (judge_rounded(db) != 0) return kJoinsIncomplete;
     std::string select, count;
-    NameForm form{.oracle = false, .no_graves = d.no_graves};
+    NameForm form{.oracle = false, .no_graves = d.no_graves, .dialect = d};
     int r = compose_select(db, sorts, d, form, &select, &count);
     if (r != 0) return r;
     // Oracle's names go in double quotes, except in an OLE DB select that holds a "$" (a sheet
@@ -453,6 +465,25 @@ int OutsideQuery::column_count(CCtrlDatasource& ds, const CEachTable& table, con
 int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count) {
     std::vector<std::unique_ptr<CEachField>> fields;
     result_fields(ds, table_select(table, d), fields);
+    // A driver that names a result column by the text after the last "." of its name ("No." reads
+    // "") gets the names from its catalog, where the select's column is the table's column of the
+    // same place.
+    if (ds.connection && ds.connection->SplitsNamesAtDots()) {
+        std::vector<std::string> names;
+        com_guarded([&] { names = ds.connection->ColumnNames(table.info.table_name, table.info.table_schema); },
+                    ignored);
+        if (names.size() == fields.size()) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                CEachField& f = *fields[i];
+                const std::string& whole = names[i];
+                if (whole.size() > f.name.size() && whole.ends_with(f.name) &&
+                    whole[whole.size() - f.name.size() - 1] == '.') {
+                    f.name = whole;
+                    f.second_name = whole;
+                }
+            }
+        }
+    }
     for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) table.fields.push_back(std::move(fields[i]));
     return 0;
 }

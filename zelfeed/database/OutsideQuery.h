@@ -27,6 +27,7 @@ public:
         bool no_graves = false;           // every grave accent removed (SQL Server)
         bool oracle = false;              // owner-qualified names in double quotes
         bool oracle_keeps_dollar = false; // brackets stay when the select holds "$" (OLE DB)
+        bool dots_as_hash = false;        // a table's "." is "#" in SQL (the Jet drivers and providers)
     };
 
     // The texts and error places that tell the kinds apart in the shared steps.
@@ -56,6 +57,9 @@ public:
 
     // Every "." of a table's source name becomes "#".
     static std::string modify_table_name(const std::string& source_name);
+    // The table's name in a select: modify_table_name's where the dialect names tables so, else
+    // the name itself.
+    static std::string sql_table_name(const std::string& source_name, const Dialect& d);
     // 0, or kJoinsIncomplete when two or more tables are chosen and one is named by no join.
     static int judge_rounded(const CEachDataBase_Base& db);
     // "Select * From [T]", or with the Oracle forms "Select * From "O"."T"".

@@ -495,3 +495,79 @@ TEST(ExcelWorkbook, WorkbooksOfOtherFormatsAreRefusedWithWhatToDo) {
         EXPECT_EQ(ds.last_error(), std::string("The file \"").append(path).append("\" ").append(reason));
     }
 }
+
+// Sheets and headers whose names hold dots, as a spreadsheet program saved them, through the Excel
+// database kind into the local cache: a sheet is listed by the name its select uses ("." as "#"),
+// its fields by the header's own names, and every record reaches the cache under those names. Two
+// sheets whose names meet so are both kept.
+TEST(ExcelWorkbook, NamesWithDotsAreListedSelectedAndCachedAsTheyStand) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    struct Case {
+        const char* file;
+        const char* sheet; // as listed
+        std::vector<std::string> fields;
+        std::vector<std::string> records; // the fields' values of each record, "|" between them
+    };
+    const Case cases[] = {
+        {"dot-sheet.xls", "Prices 2#0$", {"id", "name"}, {"1|name 1", "2|name 2", "3|name 3"}},
+        {"dot-heads.xls",
+         "Labels$",
+         {"No.", "Art.Nr.", "Price (incl. VAT)", "name"},
+         {"1|A-001|1.99|name 1", "2|A-002|2.99|name 2", "3|A-003|3.99|name 3"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(ZM_TEST_DATA "/") + c.file;
+        zelfeed::CAllDataBase_SQLite set;
+        auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+        ASSERT_NE(xls, nullptr);
+        xls->alias = "Excel1";
+        xls->connection_text = excel_text(path);
+        xls->get_setting_from_wizard({}, {});
+        std::vector<zelfeed::TableInfo> listed;
+        ASSERT_EQ(xls->enum_tables_in_database(xls->connection_text, &listed), 0) << c.file;
+        ASSERT_EQ(listed.size(), 1u) << c.file;
+        EXPECT_EQ(listed[0].table_name, c.sheet) << c.file;
+        // The table's name in the set, as the wizard makes it.
+        std::string name;
+        set.modify_table_name(listed[0].table_name, &name);
+        ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+        zelfeed::CEachTable* table = nullptr;
+        ASSERT_EQ(xls->create_table(listed[0], name, &table), 0) << c.file;
+        std::vector<std::string> fields;
+        for (const auto& f : table->fields) fields.push_back(f->name);
+        EXPECT_EQ(fields, c.fields) << c.file;
+        xls->cut_connection();
+
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(set.build_data(&rows, &columns), 0) << c.file << " " << set.last_status();
+        std::string prefix;
+        set.modify_table_name_to_field(name, &prefix);
+        std::vector<std::string> records;
+        unsigned counter = 1;
+        set.first(&counter, rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            std::string record;
+            for (const std::string& f : c.fields) {
+                std::string value = "<absent>";
+                EXPECT_EQ(set.get_field_value(&value, prefix + "_" + f), 0) << c.file << " " << f;
+                record += (record.empty() ? "" : "|") + value;
+            }
+            records.push_back(record);
+            set.next(&counter, rows, columns);
+        }
+        set.close();
+        EXPECT_EQ(records, c.records) << c.file;
+    }
+    // "a.b" and "a#b" are one name in a select: the second takes its sheet's number.
+    testsupport::TempDir dir;
+    xlstest::Workbook book;
+    book.sheet("a.b", 2, 1, xlstest::label(0, 0, "k") + xlstest::label(1, 0, "dot"));
+    book.sheet("A#b", 2, 1, xlstest::label(0, 0, "k") + xlstest::label(1, 0, "hash"));
+    const auto path = dir / "both.xls";
+    book.write(path);
+    EXPECT_EQ(rows_of(path.string(), "a#b"), (SheetRows{{"k"}, {{"dot"}}}));
+    EXPECT_EQ(rows_of(path.string(), "A#b2"), (SheetRows{{"k"}, {{"hash"}}}));
+    EXPECT_TRUE(messages.dialogs.empty());
+}

@@ -123,11 +123,18 @@ TEST(OdbcConnectionText, DriverPatternsSourcesAndDriverLookup) {
 
 TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     testsupport::RecordingMessages messages;
+    // A table's "." is "#" for Microsoft's file drivers, which name such tables so, and stays for
+    // any other driver, whose table has that name.
+    CEachDataBase_ODBC jet;
+    jet.driver = "Microsoft Text Driver (*.txt; *.csv)";
+    add_table(jet, "a.b.txt", "T", {{"id", "INTEGER"}});
+    EXPECT_EQ(sql_of(jet), std::make_pair(0, std::make_pair(std::string("Select * From [a#b#txt] "),
+                                                            std::string("Select Count(*) From [a#b#txt] "))));
     CEachDataBase_ODBC db;
     db.driver = "SQLite3";
     add_table(db, "a.b.txt", "T", {{"id", "INTEGER"}, {"name", "TEXT"}});
-    EXPECT_EQ(sql_of(db), std::make_pair(0, std::make_pair(std::string("Select * From [a#b#txt] "),
-                                                           std::string("Select Count(*) From [a#b#txt] "))));
+    EXPECT_EQ(sql_of(db), std::make_pair(0, std::make_pair(std::string("Select * From [a.b.txt] "),
+                                                           std::string("Select Count(*) From [a.b.txt] "))));
 
     CEachTable* items = add_table(db, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}});
     EXPECT_EQ(sql_of(db).first, kJoinsIncomplete);
@@ -168,6 +175,15 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     s->operate = "; drop table x;";
     EXPECT_EQ(sql_of(ex).first, 1);
     s->operate = " > ";
+    // A column that is no plain identifier goes in brackets, so its name changes nothing the select
+    // does.
+    it->fields[2]->second_name = "Art.Nr. or 1=1";
+    s->field = "Name";
+    s->value = "x";
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].[Art.Nr. or 1=1] > 'x' "), std::string::npos)
+        << sql_of(ex).second.first;
+    it->fields[2]->second_name = "Name";
+    s->field = "Qty";
     // Sorts: in the select only; a missing field gives 1.
     CSort_condition* so = ex.sorts.NewSort_condition();
     so->table = "Items";

@@ -120,6 +120,65 @@ TEST(SqliteSourcesLive, NamesHoldingBracketsAndMarkersAreChosenBrowsedAndPrinted
     EXPECT_TRUE(messages.places.empty()) << messages.places.front();
 }
 
+// A table and fields whose names hold dots, as a spreadsheet's header gives them, are listed,
+// chosen, searched, browsed and printed by those names.
+TEST(SqliteSourcesLive, NamesHoldingDotsAreListedSelectedAndPrintedAsTheyStand) {
+    zmtest::ErrorDialogs messages;
+    zmtest::make_sqlite_dsn("zm_dotted", {"CREATE TABLE \"Prices 2.0\" (\"No.\" INTEGER, \"Art.Nr.\" VARCHAR(9), "
+                                          "\"Price (incl. VAT)\" VARCHAR(9), name VARCHAR(9))",
+                                          "INSERT INTO \"Prices 2.0\" VALUES (1, 'A-001', '1.99', 'name 1'), "
+                                          "(2, 'A-002', '2.99', 'name 2'), (3, 'A-003', '3.99', 'name 3')"});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_dotted;";
+    std::vector<TableInfo> listed;
+    ASSERT_EQ(odbc->enum_tables_in_database(odbc->connection_text, &listed), 0);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].table_name, "Prices 2.0");
+    std::string name;
+    set.modify_table_name(listed[0].table_name, &name);
+    ASSERT_EQ(odbc->setup_connection(), 0);
+    CEachTable* t = nullptr;
+    ASSERT_EQ(odbc->create_table(listed[0], name, &t), 0);
+    std::vector<std::string> fields;
+    for (const auto& f : t->fields) fields.push_back(f->name + " " + f->second_name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"No. No.", "Art.Nr. Art.Nr.", "Price (incl. VAT) Price (incl. VAT)",
+                                                "name name"}));
+    std::vector<std::string> column;
+    ASSERT_EQ(odbc->get_column_data(name, "Art.Nr.", column), 0);
+    EXPECT_EQ(column, (std::vector<std::string>{"A-001", "A-002", "A-003"}));
+    // A search on a dotted field: the records from the second on.
+    CSearch_condition* c = t->searches.NewSearch_condition();
+    c->field = "Art.Nr.";
+    c->operate = ">";
+    c->value = "A-001";
+    c->connective = "end";
+    odbc->cut_connection();
+
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    ASSERT_EQ(rows, 2);
+    std::string prefix;
+    set.modify_table_name_to_field(name, &prefix);
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (const char* expected : {"2|A-002|2.99|name 2", "3|A-003|3.99|name 3"}) {
+        std::string record;
+        for (const char* f : {"No.", "Art.Nr.", "Price (incl. VAT)", "name"}) {
+            std::string value = "<absent>";
+            EXPECT_EQ(set.get_field_value(&value, prefix + "_" + f), 0) << f;
+            record += (record.empty() ? "" : "|") + value;
+        }
+        EXPECT_EQ(record, expected);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
 // A cache that cannot take an outside database's rows says why and where.
 TEST(SqliteSourcesLive, FullCacheSaysWhyAndWhere) {
     zmtest::ErrorDialogs messages;

@@ -96,6 +96,34 @@ TEST(WorkbookPrint, AColumnWhoseNameCollidedPrints) {
     EXPECT_EQ(env.texts(), std::vector<std::string>());
 }
 
+// A sheet named "Prices 2.0" (listed, as its select names it, "Prices 2#0$") and headers "No.",
+// "Art.Nr." and "Price (incl. VAT)": every record prints its field.
+TEST(WorkbookPrint, SheetsAndHeadersWithDotsPrintEveryRecord) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    struct Case {
+        const char* file;
+        const char* sheet;
+        const char* field;
+        std::map<int, std::string> cells;
+    };
+    const Case cases[] = {
+        {"dot-sheet.xls", "Prices 2#0", "Prices_2#0__name", {{0, "Pricename1"}, {1, "Pricename2"}, {2, "Pricename3"}}},
+        {"dot-heads.xls", "Labels", "Labels__Art.Nr.", {{0, "PriceA-001"}, {1, "PriceA-002"}, {2, "PriceA-003"}}},
+        {"dot-heads.xls",
+         "Labels",
+         "Labels__Price (incl. VAT)",
+         {{0, "Price1.99"}, {1, "Price2.99"}, {2, "Price3.99"}}},
+        {"dot-heads.xls", "Labels", "Labels__No.", {{0, "Price1"}, {1, "Price2"}, {2, "Price3"}}},
+    };
+    for (const Case& c : cases) {
+        Environment env;
+        WorkbookLabel label(env, std::string(ZM_TEST_DATA "/") + c.file, c.sheet, c.field);
+        EXPECT_EQ(label.print(), c.cells) << c.field;
+        EXPECT_EQ(label.label.job->record_count, 3) << c.field;
+        EXPECT_EQ(env.texts(), std::vector<std::string>()) << c.field;
+    }
+}
+
 // The workbook of a label damaged since it was chosen, or become a pipe: printing stops without
 // waiting on the pipe, and the error dialog of the failed copy says that the file cannot be read,
 // and why.
