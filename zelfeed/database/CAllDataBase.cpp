@@ -160,7 +160,7 @@ int CAllDataBase::setup_sql(std::string* select_out, std::string* count_out) {
     const std::string same_db = translate("Fail to add  connecting conditions in the same database");
     const std::string incomplete = translate("Fail to connect to datadase: \\nConnection condition is not complete.");
     if (_judge_join_condition_is_rounded() != 0) {
-        show_message(incomplete);
+        show_message(dbset::joins_incomplete_message(database_list, join_list, incomplete));
         return kJoinsIncomplete;
     }
     std::string select = "Select * From ", count = "Select Count(*) From ";

@@ -163,7 +163,7 @@ int CAllDataBase_SQLite::setup_sql(std::string* select, std::string* count) {
     const std::string same_db = translate("Failed to add  connecting conditions in the same database");
     const std::string incomplete = translate("Failed to connect to datadase: \nConnection condition is not complete.");
     if (_judge_join_condition_is_rounded() != 0) {
-        show_message(incomplete);
+        show_message(dbset::joins_incomplete_message(database_list, join_list, incomplete));
         return kJoinsIncomplete;
     }
     std::string s = "Select * From ", c = "Select Count(*) From ";

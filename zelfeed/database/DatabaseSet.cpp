@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors/Allocate.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/DatabaseKinds.h"
 #include "zelfeed/database/DatabaseMessages.h"
 
@@ -73,24 +74,41 @@ int operand_table(const std::string& operand, std::string* out) {
     return 0;
 }
 
+namespace {
+
+bool database_joined(const CEachDataBase_Base& d, const CJoin_conditionArray& joins) {
+    const std::string alias = d.get_database_alias();
+    for (const auto& j : joins.list) {
+        std::string l, r;
+        operand_database(j->left_table, &l);
+        operand_database(j->right_table, &r);
+        if (alias == l || alias == r) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool joins_reach_every_database(const DatabaseList& list, const CJoin_conditionArray& joins) {
     if (list.size() < 2) return true;
     for (const auto& d : list) {
-        if (!d) continue;
-        const std::string alias = d->get_database_alias();
-        bool joined = false;
-        for (const auto& j : joins.list) {
-            std::string l, r;
-            operand_database(j->left_table, &l);
-            operand_database(j->right_table, &r);
-            if (alias == l || alias == r) {
-                joined = true;
-                break;
-            }
-        }
-        if (!joined) return false;
+        if (d && !database_joined(*d, joins)) return false;
     }
     return true;
+}
+
+std::string joins_incomplete_message(const DatabaseList& list, const CJoin_conditionArray& joins,
+                                     const std::string& incomplete) {
+    std::string tables;
+    for (const auto& d : list) {
+        if (!d || database_joined(*d, joins)) continue;
+        const std::string alias = d->get_database_alias();
+        if (d->tables.empty()) tables += (tables.empty() ? "" : ", ") + alias;
+        for (const auto& t : d->tables)
+            if (t) tables += (tables.empty() ? "" : ", ") + alias + "." + t->name;
+    }
+    return incomplete + "\n" + platform::text::fill_s(translate("Tables joined to no other database: %s."), tables) +
+           "\n" + translate("Joins between databases are made in Database Setup, under \"Multi-Database Joins\".");
 }
 
 int append_cache_fields(const CEachDataBase_Base& database, std::vector<std::unique_ptr<CEachField>>& out) {

@@ -39,6 +39,11 @@ int operand_table(const std::string& operand, std::string* out);
 // True with fewer than two databases, or when every database's alias is the database part of
 // a side of some join.
 bool joins_reach_every_database(const DatabaseList& list, const CJoin_conditionArray& joins);
+// The message of joins that leave databases out: `incomplete` (translated), then the tables
+// ("alias.table", or the alias of a database without chosen tables) of every database that is a
+// side of no join, and where joins between databases are made.
+std::string joins_incomplete_message(const DatabaseList& list, const CJoin_conditionArray& joins,
+                                     const std::string& incomplete);
 
 // Appends the cache columns of the database's chosen tables (cache prefix of the table, "_",
 // field name); 1 on a missing field.

@@ -274,7 +274,10 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kJoinsIncomplete);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Failed to connect to datadase: \nConnection condition is not complete.");
+    EXPECT_EQ(messages.messages[0].text,
+              "Failed to connect to datadase: \nConnection condition is not complete.\nTables joined to no other "
+              "database: A.t, B.u.\nJoins between databases are made in Database Setup, under \"Multi-Database "
+              "Joins\".");
     EXPECT_FALSE(cache_exists());
 
     // A join whose two sides name the same database.

@@ -129,7 +129,11 @@ TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
     set.NewEachDataBase_Base(6)->alias = "B";
     std::string select, count;
     EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete);
-    EXPECT_EQ(messages.messages.back().text, "Fail to connect to datadase: \\nConnection condition is not complete.");
+    const std::string where = "\nJoins between databases are made in Database Setup, under \"Multi-Database Joins\".";
+    EXPECT_EQ(messages.messages.back().text,
+              "Fail to connect to datadase: \\nConnection condition is not complete.\nTables joined to no other "
+              "database: A, B." +
+                  where);
     CJoin_condition* j = set.join_list.NewJoin_condition();
     j->left_table = "A.t";
     j->left_field = "x";
@@ -137,6 +141,10 @@ TEST(JetDataBase, JoinsAcrossOneDatabaseAndIncompleteJoinsAreRefused) {
     j->right_table = "A.u";
     j->right_field = "y";
     EXPECT_EQ(set.setup_sql(&select, &count), kJoinsIncomplete); // B is joined by nothing
+    EXPECT_EQ(messages.messages.back().text,
+              "Fail to connect to datadase: \\nConnection condition is not complete.\nTables joined to no other "
+              "database: B." +
+                  where);
     j->right_table = "B.u";
     EXPECT_EQ(set.setup_sql(&select, &count), 0);
     EXPECT_EQ(select, "Select * From [A],[B] Where [A].`t_x`=[B].`u_y`");
