@@ -36,6 +36,12 @@ std::size_t complete_utf8_prefix(std::string_view s) {
     return s.size();
 }
 
+// The length of the UTF-8 sequence that starts with `lead` (1 for a byte that starts none).
+std::size_t utf8_length(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    return c >= 0xF8 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
 void split_at(std::string_view line, std::string_view sep, std::vector<std::string_view>& out) {
     std::size_t start = 0;
     if (sep.size() == 1) {
@@ -70,8 +76,16 @@ void split_plain(std::string_view line, const std::string& separator, std::vecto
     if (line.find(quoted) != std::string_view::npos) {
         std::size_t first = out.size();
         split_at(line, quoted, out);
-        if (!out[first].empty()) out[first].remove_prefix(1);
-        if (!out.back().empty()) out.back().remove_suffix(1);
+        // A character, all the bytes of it, goes from each end.
+        std::string_view& head = out[first];
+        if (!head.empty()) head.remove_prefix(std::min(head.size(), utf8_length(head.front())));
+        std::string_view& tail = out.back();
+        if (!tail.empty()) {
+            std::size_t start = tail.size() - 1;
+            while (start > 0 && tail.size() - start < 4 && (static_cast<unsigned char>(tail[start]) & 0xC0) == 0x80)
+                --start;
+            tail.remove_suffix(utf8_length(tail[start]) == tail.size() - start ? tail.size() - start : 1);
+        }
         return;
     }
     if (line.find(separator) != std::string_view::npos) {
@@ -319,7 +333,30 @@ bool TextRecords::open(const std::string& path) {
         fail(translate(std::strerror(errno)));
         return false;
     }
+    if (decoder_.mode != Decoder::Mode::utf16) {
+        std::string head(kSniffBytes, '\0');
+        do got = ::pread(fd_, head.data(), head.size(), static_cast<off_t>(offset_));
+        while (got < 0 && errno == EINTR);
+        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        if (binary_head(head)) {
+            fail(translate("it is not a text file but binary data, such as a workbook"));
+            return false;
+        }
+    }
     return true;
+}
+
+bool TextRecords::binary_head(std::string_view head) {
+    // An Office compound document (".xls", ".doc") or a ZIP package (".xlsx", ".ods").
+    if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || head.starts_with("PK\x03\x04")) return true;
+    // Text holds control characters but for tab, line ends and form feed seldom: a stray one in a
+    // value, never one byte in four, as the records of a program's or a document's file do.
+    std::size_t controls = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        controls += c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+    }
+    return controls * 4 > head.size();
 }
 
 bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {

@@ -14,7 +14,7 @@ namespace zelfeed {
 // held is the record being read and a piece of the file after it. The text is decoded as it is
 // read: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file (after its BOM)
 // is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes are
-// refused unread.
+// refused unread, and so is a file that is not text (binary_head).
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -29,6 +29,12 @@ class ZELFEED_EXPORT TextRecords {
 public:
     // The largest file read; a larger one is refused.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
+    // How much of a file, after its byte-order mark, tells whether it is text.
+    static constexpr std::size_t kSniffBytes = 4096;
+    // Whether the start of a file (not UTF-16) is binary data: an Office compound document or a ZIP
+    // package (the workbooks), or more than one byte in four a control character other than tab,
+    // line feed, vertical tab, form feed and carriage return.
+    static bool binary_head(std::string_view head);
 
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.

@@ -454,6 +454,27 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
+// A file read by the older rules (a separator holding quotes) whose line starts and ends with a
+// byte that no text holds, read as U+FFFD: the cache holds the values without those characters,
+// valid text.
+TEST_F(CacheFill, TheOlderRulesLeaveWholeCharactersInTheCache) {
+    add_file("Old", "file", testsupport::read_file(ZM_TEST_DATA "/old-rule-half-character.txt"), "\",\"", 0);
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    ASSERT_EQ(rows, 1);
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    std::vector<std::string> values;
+    for (const char* field : {"file_Field1", "file_Field2"}) {
+        std::string value = "<absent>";
+        EXPECT_EQ(set.get_field_value(&value, field), 0) << field;
+        values.push_back(value);
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"e", ""}));
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+}
+
 namespace {
 
 // Runs `body` in a child process and returns what it wrote to the pipe it is handed (its report),

@@ -123,3 +123,41 @@ TEST(TextRecords, AQuoteNeverClosedHoldsNoMoreThanItsRecord) {
     EXPECT_EQ(r.values[20000], (std::vector<std::string>{"1234567", "some name"}));
     EXPECT_LT(r.most_held, 64u * 1024) << "of a file of " << 18 * 20000 << " bytes";
 }
+
+// A file that is not text (a workbook named ".csv", a ZIP package, a program's bytes) is refused
+// with the reason, unread; text with stray control characters and UTF-16 text, whose ASCII
+// characters hold zero bytes, are read.
+TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    const std::string not_text = "it is not a text file but binary data, such as a workbook";
+    std::string program = "\x7F"
+                          "ELF\x02\x01\x01";
+    for (int i = 0; i < 64; ++i) program += std::string("\0\0\0\x02\0>\0\x01", 8) + "code";
+    const std::pair<std::string, std::string> cases[] = {
+        {testsupport::read_file(ZM_TEST_DATA "/excel4.xls"), not_text},
+        {testsupport::read_file(ZM_TEST_DATA "/excel4.xlsx"), not_text},
+        {program, not_text},
+        {"\xEF\xBB\xBF" + program, not_text},
+        {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 20), ""},
+        {"\xFF\xFE" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), ""},
+    };
+    for (const auto& [content, failure] : cases) {
+        write_file(path, content);
+        const Reading r = read_all(path, ",", 64);
+        EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(0, 16));
+        EXPECT_EQ(r.records.empty(), !failure.empty());
+    }
+}
+
+// The older rules take a whole character off each end of a line cut at the separator between
+// quotes, never a byte of one: here U+FFFD, which a byte that no text holds reads as.
+TEST(TextRecords, TheOlderRulesTakeOffCharactersNotBytes) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    write_file(path, testsupport::read_file(ZM_TEST_DATA "/old-rule-half-character.txt"));
+    EXPECT_EQ(read_all(path, "\",\"", 3).values, (std::vector<std::vector<std::string>>{{"e", ""}}));
+    write_file(path, "\xF0\x9F\x98\x80"
+                     "a\"\",\"\"b\xE2\x82\xAC\n\xC3\xA9\"\",\"\"\xC3\xA9\n");
+    EXPECT_EQ(read_all(path, "\",\"", 3).values, (std::vector<std::vector<std::string>>{{"a", "b"}, {"", ""}}));
+}

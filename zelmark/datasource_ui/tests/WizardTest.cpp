@@ -606,6 +606,8 @@ TEST_F(WizardTest, AFileTheReaderRefusesIsNotAttachedAndTheWizardSaysWhy) {
     ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(zelfeed::TextRecords::kMaxFileBytes + 1)), 0);
     testsupport::write_file(locked, "a,b\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::filesystem::path workbook = env.home / "prices.csv";
+    testsupport::write_file(workbook, testsupport::read_file(ZM_TEST_DATA "/excel4.xls"));
     struct Case {
         std::string path, reason;
     };
@@ -614,6 +616,7 @@ TEST_F(WizardTest, AFileTheReaderRefusesIsNotAttachedAndTheWizardSaysWhy) {
         {folder.string(), "it is a folder, not a file"},
         {"/dev/zero", "it is a device, not a regular file"},
         {large.string(), "it is larger than 1024 MB"},
+        {workbook.string(), "it is not a text file but binary data, such as a workbook"},
     };
     // The superuser reads a file without permissions.
     if (::geteuid() != 0) cases.push_back({locked.string(), std::strerror(EACCES)});
