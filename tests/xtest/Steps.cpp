@@ -1,6 +1,7 @@
 #include "tests/xtest/Steps.h"
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -311,6 +312,52 @@ void save_label(Session& s, const std::filesystem::path& file) {
             return !n.modal() && std::filesystem::exists(file) && std::filesystem::last_write_time(file) != before;
         },
         "the label file " + file.string());
+}
+
+void add_csv_database(Session& s, const std::filesystem::path& csv) {
+    Window w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kNext)) press(s, "Add");
+    w = modal_window(s, "the database wizard");
+    if (!w.by_cid(kNext)) throw Failure("\"Add\" did not open the database wizard:\n" + s.snap().describe());
+    for (int page = 0; page < 8; ++page) {
+        w = modal_window(s, "the database wizard");
+        if (const Widget* kinds = w.by_cid(1443)) {
+            const std::vector<Item> rows = kinds->rows();
+            auto it = std::find_if(rows.begin(), rows.end(), [](const Item& r) { return r.text == "Text file"; });
+            if (it == rows.end()) throw Failure("the wizard offers no \"Text file\"");
+            s.click_at(it->rect.center());
+            s.wait(
+                [&](const Snapshot& n) {
+                    const Widget* k = n.widget(kinds->id);
+                    if (!k) return false;
+                    for (const Item& r : k->rows())
+                        if (r.text == "Text file") return r.selected || r.current;
+                    return false;
+                },
+                "\"Text file\" to be chosen");
+        } else if (const Widget* file = w.by_cid(1256, "QLineEdit")) {
+            s.type_into(*file, QString::fromStdString(csv.string()));
+        } else if (const Widget* delimiter = w.by_cid(1260, "QComboBox")) {
+            if (delimiter->text != "Comma") s.choose(*delimiter, "Comma");
+        } else if (const Widget* yes = w.by_cid(1257, "QRadioButton")) {
+            if (!yes->checked) s.click(*yes);
+            s.wait([&](const Snapshot& n) { return n.widget(yes->id) && n.widget(yes->id)->checked; },
+                   "\"Yes\" for the field names in the first row");
+        }
+        w = modal_window(s, "the database wizard");
+        const Widget* next = w.by_cid(kNext);
+        const Widget* finish = w.by_cid(kFinish);
+        if (finish && finish->enabled) {
+            const double id = w.id;
+            s.click_button(*finish);
+            s.wait([&](const Snapshot& n) { return !n.window(id); }, "the database wizard to close");
+            return;
+        }
+        if (!next || !next->enabled)
+            throw Failure("the wizard page has neither Next nor Finish:\n" + s.snap().describe());
+        press(s, kNext);
+    }
+    throw Failure("the database wizard did not reach its end");
 }
 
 } // namespace xtest

@@ -49,6 +49,10 @@ std::string answer_message(Session& s, const std::string& what);
 // "Database setup" clicked (the label has no database, so the database wizard runs); `kind` chosen
 // on the wizard's list of kinds and Next clicked. The wizard on that kind's page.
 Window open_database_kind(Session& s, const QString& kind, const std::string& page);
+// The database wizard (shown at once for a label without databases, else by "Add" of the
+// Database set dialog): the text-file kind, the typed path of the CSV file, comma-separated with
+// the field names in the first row; from whichever of its pages is on top, to Finish.
+void add_csv_database(Session& s, const std::filesystem::path& csv);
 // Printing runs in the program's own loop: waits until no dialog is left and `file` exists and
 // stays the same size.
 void wait_for_printed_file(Session& s, const std::filesystem::path& file);

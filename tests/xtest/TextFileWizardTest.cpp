@@ -1,9 +1,12 @@
-// The database wizard's text-file kind on a path the reader refuses (a pipe): Next, clicked, says
-// why and the wizard stays on the page with nothing attached.
+// The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook named
+// ".csv"): Next, clicked, says why and the wizard stays on the page with nothing attached. Then two
+// files attached and not joined: the preview says which tables are joined to nothing and where
+// joins are made.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/common/TestSupport.h"
@@ -15,16 +18,22 @@ namespace fs = std::filesystem;
 namespace {
 
 enum {
-    kTextFile = 1256, // text-file page: the file's path
+    kTextFile = 1256,  // text-file page: the file's path
+    kFieldName = 1218, // data page: the database field
 };
 
 } // namespace
 
-TEST(TextFileWizard, AFileTheReaderRefusesIsNotAttachedAndNextSaysWhy) {
+TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreMade) {
     testsupport::TempDir work;
     Session s(work.path());
     const fs::path pipe = s.work() / "files" / "labels.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path workbook = s.work() / "files" / "prices.csv";
+    fs::copy_file(ZM_XTEST_XLS, workbook);
+    const fs::path towns = s.work() / "files" / "towns.csv", people = s.work() / "files" / "people.csv";
+    testsupport::write_file(towns, "id,town\n1,Oslo\n");
+    testsupport::write_file(people, "id,name\n1,Zo\xC3\xAB\n");
     run_guarded(s, "text_file_wizard", [&] {
         s.start();
         cancel_startup_wizard(s);
@@ -37,11 +46,36 @@ TEST(TextFileWizard, AFileTheReaderRefusesIsNotAttachedAndNextSaysWhy) {
                   "Fail to open the file!\n" + pipe.string() + ": it is a pipe (FIFO), not a regular file");
         // The wizard stays on the page; nothing was attached.
         w = modal_window(s, "the text-file page again");
+        file = w.by_cid(kTextFile, "QLineEdit");
+        if (!file) throw Failure("the wizard left the text-file page:\n" + s.snap().describe());
+        s.type_into(*file, QString::fromStdString(workbook.string()));
+        press(s, kNext);
+        EXPECT_EQ(answer_message(s, "the message of Next on the workbook"),
+                  "Fail to open the file!\n" + workbook.string() +
+                      ": it is not a text file but binary data, such as a workbook");
+        w = modal_window(s, "the text-file page after the workbook");
         EXPECT_NE(w.by_cid(kTextFile, "QLineEdit"), nullptr) << "the wizard left the text-file page";
         press(s, kCancel);
         w = modal_window(s, "the Database set dialog");
         const Widget* tree = w.find([](const Widget& x) { return x.is("QTreeWidget"); });
         ASSERT_NE(tree, nullptr) << s.snap().describe();
         for (const Item& r : tree->rows()) EXPECT_EQ(r.text.indexOf("textfile"), -1) << r.text.toStdString();
+
+        add_csv_database(s, towns);
+        add_csv_database(s, people);
+        press(s, "OK");
+        const Widget fields = control(s, kFieldName, "QComboBox");
+        const QStringList items = fields.items();
+        const auto name =
+            std::find_if(items.begin(), items.end(), [](const QString& i) { return i.endsWith("_name"); });
+        if (name == items.end()) throw Failure("the field box offers no name: " + items.join(", ").toStdString());
+        s.choose(fields, *name);
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        s.menu({"File", "Print Preview"});
+        EXPECT_EQ(answer_message(s, "the message of the preview"),
+                  "Failed to connect to datadase: \nConnection condition is not complete.\nTables joined to no other "
+                  "database: textfile1.towns, textfile2.people.\nJoins between databases are made in Database "
+                  "Setup, under \"Multi-Database Joins\".");
     });
 }

@@ -115,8 +115,8 @@ namespace {
 
 // How a select writes the names it is built from: Oracle's in double quotes; the others' tables
 // in brackets and columns in grave accents, where SQL Server's forms leave the grave accents out
-// of the names and write a column bare when it is a plain identifier, else in brackets. Values
-// are never changed by the form.
+// of the names and write a column bare when it is a plain identifier (letters of any script,
+// digits and "_"), else in brackets. Values are never changed by the form.
 struct NameForm {
     bool oracle = false;
     bool no_graves = false;
@@ -136,7 +136,8 @@ struct NameForm {
         const std::string b = bare(name);
         const bool identifier = !b.empty() && !std::isdigit(static_cast<unsigned char>(b[0])) &&
                                 std::all_of(b.begin(), b.end(), [](char c) {
-                                    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                                    const auto u = static_cast<unsigned char>(c);
+                                    return std::isalnum(u) || c == '_' || u >= 0x80;
                                 });
         return identifier ? b : bracket(b);
     }
@@ -462,28 +463,25 @@ int OutsideQuery::column_count(CCtrlDatasource& ds, const CEachTable& table, con
     return 0;
 }
 
+void OutsideQuery::whole_column_names(CCtrlDatasource& ds, const TableInfo& table, std::vector<std::string>& names) {
+    if (!ds.connection || !ds.connection->SplitsNamesAtDots()) return;
+    std::vector<std::string> whole;
+    com_guarded([&] { whole = ds.connection->ColumnNames(table.table_name, table.table_schema); }, ignored);
+    if (whole.size() != names.size()) return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& w = whole[i];
+        if (w.size() > names[i].size() && w.ends_with(names[i]) && w[w.size() - names[i].size() - 1] == '.')
+            names[i] = w;
+    }
+}
+
 int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count) {
     std::vector<std::unique_ptr<CEachField>> fields;
     result_fields(ds, table_select(table, d), fields);
-    // A driver that names a result column by the text after the last "." of its name ("No." reads
-    // "") gets the names from its catalog, where the select's column is the table's column of the
-    // same place.
-    if (ds.connection && ds.connection->SplitsNamesAtDots()) {
-        std::vector<std::string> names;
-        com_guarded([&] { names = ds.connection->ColumnNames(table.info.table_name, table.info.table_schema); },
-                    ignored);
-        if (names.size() == fields.size()) {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                CEachField& f = *fields[i];
-                const std::string& whole = names[i];
-                if (whole.size() > f.name.size() && whole.ends_with(f.name) &&
-                    whole[whole.size() - f.name.size() - 1] == '.') {
-                    f.name = whole;
-                    f.second_name = whole;
-                }
-            }
-        }
-    }
+    std::vector<std::string> names;
+    for (const auto& f : fields) names.push_back(f->name);
+    whole_column_names(ds, table.info, names);
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->name = fields[i]->second_name = names[i];
     for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) table.fields.push_back(std::move(fields[i]));
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "zelfeed/database/GridSize.h"
 #include "zelfeed/database/TableInfo.h"
+#include "zelfeed_export.h"
 
 namespace zelfeed {
 
@@ -20,7 +21,7 @@ class CEachTable;
 class CSort_conditionArray;
 class _variant_t;
 
-class OutsideQuery {
+class ZELFEED_EXPORT OutsideQuery {
 public:
     // The SQL forms a database's driver or provider needs.
     struct Dialect {
@@ -105,6 +106,10 @@ public:
                            std::vector<TableInfo>* out, const char* place);
     // How many columns the table's select gives; 0, or the failure of the select.
     static int column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count);
+    // The names of the result columns of the table's select (`names`, in order), as its catalog
+    // names them where the driver names a column by the text after the last "." of its name
+    // ("Art.Nr." reads ""): the catalog's column of the same place, when its name ends so.
+    static void whole_column_names(CCtrlDatasource& ds, const TableInfo& table, std::vector<std::string>& names);
     // Appends the first `count` result fields of the table's select to its fields; 0.
     static int table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count);
     // Cache column names of a database (the result columns of its custom select, opened with

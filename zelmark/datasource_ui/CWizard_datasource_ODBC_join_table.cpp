@@ -1,6 +1,7 @@
 #include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 
 #include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/database/OutsideQuery.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatabaseWizardHost.h"
 #include "zelmark/datasource_ui/CWizard_datasource_select_table_odbc.h"
@@ -75,6 +76,7 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
         }
         std::vector<std::string> names;
         for (long i = 0; i < c.recordset->FieldCount(); ++i) names.push_back(c.recordset->GetField(i).Name);
+        zelfeed::OutsideQuery::whole_column_names(c, zelfeed::TableInfo{source, {}, owner}, names);
         grid->SetColumnCombo(col + 1, names);
         c.cut_recordset();
         c.cut_connection();

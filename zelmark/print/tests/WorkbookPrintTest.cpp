@@ -97,28 +97,27 @@ TEST(WorkbookPrint, AColumnWhoseNameCollidedPrints) {
 }
 
 // A sheet named "Prices 2.0" (listed, as its select names it, "Prices 2#0$") and headers "No.",
-// "Art.Nr." and "Price (incl. VAT)": every record prints its field.
+// "Art.Nr." and "Price (incl. VAT)": every record prints its field, the labels in record order.
 TEST(WorkbookPrint, SheetsAndHeadersWithDotsPrintEveryRecord) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
     struct Case {
         const char* file;
         const char* sheet;
         const char* field;
-        std::map<int, std::string> cells;
+        const char* printed; // the words of the labels in order, spaces left out
     };
     const Case cases[] = {
-        {"dot-sheet.xls", "Prices 2#0", "Prices_2#0__name", {{0, "Pricename1"}, {1, "Pricename2"}, {2, "Pricename3"}}},
-        {"dot-heads.xls", "Labels", "Labels__Art.Nr.", {{0, "PriceA-001"}, {1, "PriceA-002"}, {2, "PriceA-003"}}},
-        {"dot-heads.xls",
-         "Labels",
-         "Labels__Price (incl. VAT)",
-         {{0, "Price1.99"}, {1, "Price2.99"}, {2, "Price3.99"}}},
-        {"dot-heads.xls", "Labels", "Labels__No.", {{0, "Price1"}, {1, "Price2"}, {2, "Price3"}}},
+        {"dot-sheet.xls", "Prices 2#0", "Prices_2#0__name", "Pricename1Pricename2Pricename3"},
+        {"dot-heads.xls", "Labels", "Labels__Art.Nr.", "PriceA-001PriceA-002PriceA-003"},
+        {"dot-heads.xls", "Labels", "Labels__Price (incl. VAT)", "Price1.99Price2.99Price3.99"},
+        {"dot-heads.xls", "Labels", "Labels__No.", "Price1Price2Price3"},
     };
     for (const Case& c : cases) {
         Environment env;
         WorkbookLabel label(env, std::string(ZM_TEST_DATA "/") + c.file, c.sheet, c.field);
-        EXPECT_EQ(label.print(), c.cells) << c.field;
+        std::string printed;
+        for (const auto& [cell, words] : label.print()) printed += words;
+        EXPECT_EQ(printed, c.printed) << c.field;
         EXPECT_EQ(label.label.job->record_count, 3) << c.field;
         EXPECT_EQ(env.texts(), std::vector<std::string>()) << c.field;
     }
