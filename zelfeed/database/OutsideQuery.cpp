@@ -479,6 +479,7 @@ int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dia
     std::vector<std::unique_ptr<CEachField>> fields;
     result_fields(ds, table_select(table, d), fields);
     std::vector<std::string> names;
+    names.reserve(fields.size());
     for (const auto& f : fields) names.push_back(f->name);
     whole_column_names(ds, table.info, names);
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->name = fields[i]->second_name = names[i];

@@ -551,7 +551,8 @@ TEST(ExcelWorkbook, NamesWithDotsAreListedSelectedAndCachedAsTheyStand) {
             std::string record;
             for (const std::string& f : c.fields) {
                 std::string value = "<absent>";
-                EXPECT_EQ(set.get_field_value(&value, prefix + "_" + f), 0) << c.file << " " << f;
+                EXPECT_EQ(set.get_field_value(&value, std::string(prefix).append("_").append(f)), 0)
+                    << c.file << " " << f;
                 record += (record.empty() ? "" : "|") + value;
             }
             records.push_back(record);

@@ -139,7 +139,7 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         {testsupport::read_file(ZM_TEST_DATA "/excel4.xlsx"), not_text},
         {program, not_text},
         {"\xEF\xBB\xBF" + program, not_text},
-        {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 20), ""},
+        {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 19), ""},
         {"\xFF\xFE" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), ""},
     };
     for (const auto& [content, failure] : cases) {
