@@ -126,25 +126,12 @@ std::string text_string(const QString& text) {
     return s;
 }
 
-// The page's size in points: `paper` when given (upright), else the layout's page size, a named
-// paper in the whole points Qt and PPDs give it (A4 is 595 x 842) and a size of the user's own at
-// its exact size (QPageLayout gives whole points); turned with the layout.
+// The page's size in points: `paper` when given (upright), else the layout's page size in the
+// whole points Qt and PPDs give papers (A4 is 595 x 842), a size of the user's own as well; turned
+// with the layout.
 QSizeF page_size_points(const QPageLayout& layout, const QSizeF& paper) {
-    const QPageSize& page = layout.pageSize();
     QSizeF size = paper;
-    if (size.isEmpty() && page.id() != QPageSize::Custom) size = page.sizePoints();
-    if (size.isEmpty()) {
-        double per_unit = 1;
-        switch (page.definitionUnits()) {
-        case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
-        case QPageSize::Inch: per_unit = 72; break;
-        case QPageSize::Pica: per_unit = 12; break;
-        case QPageSize::Didot: per_unit = 1.065826771; break;
-        case QPageSize::Cicero: per_unit = 12.789921252; break;
-        default: break;
-        }
-        size = page.definitionSize() * per_unit;
-    }
+    if (size.isEmpty()) size = layout.pageSize().sizePoints();
     if (size.isEmpty()) return layout.fullRectPoints().size();
     return layout.orientation() == QPageLayout::Landscape ? size.transposed() : size;
 }

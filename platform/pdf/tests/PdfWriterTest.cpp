@@ -443,18 +443,11 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
         }
         return found;
     };
-    // Sizes of the user's own at their exact size, not whole points: 100 x 50 mm, 60 x 90 mm; a
-    // named paper in the whole points Qt's writer gives it: A6 turned is 420 x 297.
-    const QSizeF exact[] = {{100, 50}, {}, {60, 90}};
+    // Every page in the whole points Qt's writer gives it, sizes of the user's own as well: 100 x 50
+    // mm is 283 x 142, A6 turned 420 x 297, 60 x 90 mm 170 x 255.
     const std::vector<QSizeF> got = sizes(ours), qts = sizes(qt);
-    ASSERT_EQ(got.size(), 3u);
-    ASSERT_EQ(qts.size(), 3u);
-    EXPECT_EQ(got[1], QSizeF(420, 297));
-    EXPECT_EQ(got[1], qts[1]);
-    for (int i : {0, 2}) {
-        EXPECT_NEAR(got[i].width(), exact[i].width() * 72 / 25.4, 0.01) << "page " << i + 1;
-        EXPECT_NEAR(got[i].height(), exact[i].height() * 72 / 25.4, 0.01) << "page " << i + 1;
-    }
+    EXPECT_EQ(got, (std::vector<QSizeF>{{283, 142}, {420, 297}, {170, 255}}));
+    EXPECT_EQ(got, qts);
     const auto a = testsupport::render_pages(qt, kDpi), b = testsupport::render_pages(ours, kDpi);
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
