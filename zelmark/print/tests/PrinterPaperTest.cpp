@@ -280,14 +280,20 @@ protected:
 TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
     // Papers in whole points through each raster filter, and papers to the fraction of a point a
     // driverless printer's PPD gives them (595.28 x 841.89), which the queue's page must have.
+    // mupdftoraster lays the page by the PPD's paper only when the job names it by its PageSize
+    // (by IPP media, A4 is 594 x 840 points). It fits the page to whole dots of its raster (A6 is
+    // 1237.5 dots wide), up to half a dot off the 300 dpi grid across the page: modules of one dot
+    // do not keep, of two they do.
     struct Queue {
         const char* name;
         std::string ppd;
+        bool one_dot_modules; // whether its raster keeps modules of one dot
     };
     const Queue queues[] = {
-        {"ZmPoppler", ::printtest::office_ppd("pdftoraster")},
-        {"ZmGhostscript", ::printtest::office_ppd("gstoraster")},
-        {"ZmDriverless", ::printtest::office_ppd("gstoraster", true)},
+        {"ZmPoppler", ::printtest::office_ppd("pdftoraster"), true},
+        {"ZmGhostscript", ::printtest::office_ppd("gstoraster"), true},
+        {"ZmMupdf", ::printtest::office_ppd("mupdftoraster"), false},
+        {"ZmDriverless", ::printtest::office_ppd("gstoraster", true), true},
     };
     std::vector<std::unique_ptr<::printtest::CapturePrinter>> devices;
     for (const Queue& q : queues) {
@@ -301,6 +307,7 @@ TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
     for (const LabelStock* s : {&kSheet, &kRoll}) {
         const std::vector<QImage> reference = reference_pages(*s);
         for (std::size_t i = 0; i < std::size(queues); ++i) {
+            if (s->module_dots == 1 && !queues[i].one_dot_modules) continue;
             const std::size_t before = devices[i]->jobs().size();
             check(*s, queues[i].name, raster_pages(*s, queues[i].name, *devices[i], before), reference);
         }
@@ -309,9 +316,9 @@ TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
 
 // A roll of labels of the user's own size, printed to the "PDF file" printer and the saved file sent
 // to a queue whose paper is the roll by `lp`: the page has the paper's whole points, so no filter
-// scales it, and every Code 128 of one-dot modules reads through each raster filter where the
-// "PDF file" printer's page puts it. (At its exact size, 425.197 x 283.465 points, pdftopdf scales
-// it onto the paper of 425 x 283.)
+// scales it, and every Code 128 of one-dot modules reads through Ghostscript's and Poppler's raster
+// filters where the "PDF file" printer's page puts it. (At its exact size, 425.197 x 283.465
+// points, pdftopdf scales it onto the paper of 425 x 283.)
 TEST_F(DesktopQueueDots, TheSavedPdfOfARollOfTheUsersOwnSizeReadsThroughAQueueOfItsPaper) {
     platform::CupsPrinterBackend cups;
     platform::DesktopPrinterBackend desktop(&cups);
@@ -320,7 +327,7 @@ TEST_F(DesktopQueueDots, TheSavedPdfOfARollOfTheUsersOwnSizeReadsThroughAQueueOf
     const std::string saved = reference_file(kOwnRoll);
     EXPECT_NE(testsupport::command_output("pdfinfo '" + saved + "'").find("Page size:       425 x 283 pts"),
               std::string::npos);
-    for (const char* filter : {"gstoraster", "pdftoraster", "mupdftoraster"}) {
+    for (const char* filter : {"gstoraster", "pdftoraster"}) {
         const std::string queue = std::string("ZmRoll-") + filter;
         ::printtest::CapturePrinter device;
         ASSERT_TRUE(
