@@ -174,6 +174,7 @@ struct PdfEngine::Impl {
     QSizeF paper_points; // empty: the layout's page size
 
     std::unique_ptr<PdfOutput> out;
+    std::string error; // why the last file could not be written, once `out` is gone
     int catalog = 0, pages_root = 0, info = 0, opaque_state = 0;
     std::vector<int> pages;
 
@@ -1312,7 +1313,9 @@ int PdfEngine::metric(QPaintDevice::PaintDeviceMetric metric) const {
 
 bool PdfEngine::begin(QPaintDevice*) {
     d->out = std::make_unique<PdfOutput>();
+    d->error.clear();
     if (!d->out->open(d->file.toStdString())) {
+        d->error = d->out->error();
         d->out.reset();
         return false;
     }
@@ -1359,12 +1362,15 @@ bool PdfEngine::end() {
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z) >>";
     d->out->put(d->info, info);
     const bool ok = d->out->close(d->catalog, d->info);
+    d->error = d->out->error();
     d->out.reset();
     d->faces.clear();
     d->recent_faces.clear();
     setActive(false);
     return ok;
 }
+
+QString PdfEngine::error_string() const { return QString::fromStdString(d->out ? d->out->error() : d->error); }
 
 bool PdfEngine::new_page() {
     if (!isActive() || !d->out) return false;

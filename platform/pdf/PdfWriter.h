@@ -43,6 +43,9 @@ public:
     // Ends the page being drawn and starts the next one. False when painting has not begun or the
     // file could not be written.
     bool newPage();
+    // Why the file could not be created or written (the system's reason, "No space left on
+    // device"), since painting last began; empty while it could.
+    QString errorString() const;
 
     QPaintEngine* paintEngine() const override;
 
