@@ -332,7 +332,8 @@ TEST_F(DesktopQueueDots, TheSavedPdfOfARollOfTheUsersOwnSizeReadsThroughAQueueOf
         ::printtest::CapturePrinter device;
         ASSERT_TRUE(
             server.add_queue_with_ppd(queue, device.uri(), ::printtest::office_ppd(filter, false, "Roll150x100")));
-        const std::string sent = testsupport::command_output("lp -d " + queue + " '" + saved + "' 2>&1");
+        const std::string sent = testsupport::command_output(
+            std::string("lp -d ").append(queue).append(" '").append(saved).append("' 2>&1"));
         ASSERT_TRUE(device.wait_jobs(1, 120)) << sent << testsupport::read_file(server.dir() / "admin.log");
         check(kOwnRoll, queue, placed_pages(kOwnRoll, device.jobs().front()), reference);
     }
