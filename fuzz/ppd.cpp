@@ -1,5 +1,6 @@
 // PPD files of print queues: the input is the PPD's text; its resident fonts and its papers' sizes
-// in points are read as the CUPS backend reads them. Every size read is a positive finite number.
+// in points are read as the CUPS backend reads them. Every paper read has a name and positive finite
+// sizes.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const std::string& face : platform::CupsPrinterBackend::ppd_fonts(text))
         if (face.empty()) __builtin_trap();
-    for (const platform::PaperPoints& p : platform::CupsPrinterBackend::ppd_paper_dimensions(text))
-        if (!(std::isfinite(p.width) && std::isfinite(p.length) && p.width > 0 && p.length > 0)) __builtin_trap();
+    for (const auto& [name, p] : platform::CupsPrinterBackend::ppd_paper_dimensions(text))
+        if (name.empty() || !(std::isfinite(p.width) && std::isfinite(p.length) && p.width > 0 && p.length > 0))
+            __builtin_trap();
     return 0;
 }

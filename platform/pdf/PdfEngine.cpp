@@ -126,25 +126,12 @@ std::string text_string(const QString& text) {
     return s;
 }
 
-// The page's size in points: `paper` when given (upright), else the layout's page size, a named
-// paper in the whole points Qt and PPDs give it (A4 is 595 x 842) and a size of the user's own at
-// its exact size (QPageLayout gives whole points); turned with the layout.
+// The page's size in points: `paper` when given (upright), else the layout's page size in the
+// whole points Qt and PPDs give papers (A4 is 595 x 842), a size of the user's own as well; turned
+// with the layout.
 QSizeF page_size_points(const QPageLayout& layout, const QSizeF& paper) {
-    const QPageSize& page = layout.pageSize();
     QSizeF size = paper;
-    if (size.isEmpty() && page.id() != QPageSize::Custom) size = page.sizePoints();
-    if (size.isEmpty()) {
-        double per_unit = 1;
-        switch (page.definitionUnits()) {
-        case QPageSize::Millimeter: per_unit = 72 / 25.4; break;
-        case QPageSize::Inch: per_unit = 72; break;
-        case QPageSize::Pica: per_unit = 12; break;
-        case QPageSize::Didot: per_unit = 1.065826771; break;
-        case QPageSize::Cicero: per_unit = 12.789921252; break;
-        default: break;
-        }
-        size = page.definitionSize() * per_unit;
-    }
+    if (size.isEmpty()) size = layout.pageSize().sizePoints();
     if (size.isEmpty()) return layout.fullRectPoints().size();
     return layout.orientation() == QPageLayout::Landscape ? size.transposed() : size;
 }
@@ -187,6 +174,7 @@ struct PdfEngine::Impl {
     QSizeF paper_points; // empty: the layout's page size
 
     std::unique_ptr<PdfOutput> out;
+    std::string error; // why the last file could not be written, once `out` is gone
     int catalog = 0, pages_root = 0, info = 0, opaque_state = 0;
     std::vector<int> pages;
 
@@ -1325,7 +1313,9 @@ int PdfEngine::metric(QPaintDevice::PaintDeviceMetric metric) const {
 
 bool PdfEngine::begin(QPaintDevice*) {
     d->out = std::make_unique<PdfOutput>();
+    d->error.clear();
     if (!d->out->open(d->file.toStdString())) {
+        d->error = d->out->error();
         d->out.reset();
         return false;
     }
@@ -1372,12 +1362,15 @@ bool PdfEngine::end() {
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z) >>";
     d->out->put(d->info, info);
     const bool ok = d->out->close(d->catalog, d->info);
+    d->error = d->out->error();
     d->out.reset();
     d->faces.clear();
     d->recent_faces.clear();
     setActive(false);
     return ok;
 }
+
+QString PdfEngine::error_string() const { return QString::fromStdString(d->out ? d->out->error() : d->error); }
 
 bool PdfEngine::new_page() {
     if (!isActive() || !d->out) return false;

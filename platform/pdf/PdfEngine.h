@@ -30,6 +30,9 @@ public:
     void set_paper_points(const QSizeF& points);
     QSizeF paper_points() const;
     bool new_page();
+    // Why the file could not be written (the system's reason), since painting last began; empty
+    // while it could.
+    QString error_string() const;
     int metric(QPaintDevice::PaintDeviceMetric metric) const;
 
     bool begin(QPaintDevice* device) override;

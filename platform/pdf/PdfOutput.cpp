@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfOutput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,13 +85,25 @@ PdfOutput::~PdfOutput() {
     if (file_) std::fclose(file_);
 }
 
+void PdfOutput::fail(int error_number, const char* reason) {
+    if (ok_) error_ = error_number ? std::strerror(error_number) : reason ? reason : "";
+    ok_ = false;
+}
+
 bool PdfOutput::open(const std::string& path) {
+    errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
+    if (!file_) {
+        fail(errno, "the file cannot be created");
+        return false;
+    }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     // Page contents repeat within a few kB (a label's drawing, the next label's): a 16 kB window
     // and 8 kB blocks keep zlib's state at 96 kB (its default takes 256 kB for the whole job).
-    if (deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 14, 6, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    if (const int rc = deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 14, 6, Z_DEFAULT_STRATEGY); rc != Z_OK) {
+        fail(rc == Z_MEM_ERROR ? ENOMEM : 0, "zlib cannot compress");
+        return false;
+    }
     deflating_ = true;
     deflated_.resize(kChunk);
     buffer_.reserve(kChunk + 4096);
@@ -100,7 +113,8 @@ bool PdfOutput::open(const std::string& path) {
 
 void PdfOutput::write(std::string_view bytes) {
     if (!file_ || bytes.empty()) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ok_ = false;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(errno, "a write failed");
     position_ += bytes.size();
 }
 
@@ -165,7 +179,7 @@ void PdfOutput::put_stream(int number, std::string_view dictionary, std::string_
 }
 
 void PdfOutput::put_stream(int number, std::string_view dictionary, Deflated& packed) {
-    if (!packed.finish()) ok_ = false;
+    if (!packed.finish()) fail(0, "zlib cannot compress");
     std::string data = packed.take();
     std::string head = stream_head(dictionary, data.size(), "/Filter /FlateDecode ");
     put_object(number, head, std::move(data), "\nendstream");
@@ -194,7 +208,7 @@ void PdfOutput::deflate_buffer(bool finish) {
         zs_.avail_out = static_cast<uInt>(deflated_.size());
         rc = deflate(&zs_, finish ? Z_FINISH : Z_NO_FLUSH);
         if (rc == Z_STREAM_ERROR) {
-            ok_ = false;
+            fail(0, "zlib cannot compress");
             break;
         }
         write(std::string_view(reinterpret_cast<const char*>(deflated_.data()), deflated_.size() - zs_.avail_out));
@@ -249,8 +263,10 @@ bool PdfOutput::close(int catalog, int info) {
     append_int(s, info);
     s += "0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     write(s);
-    if (std::fflush(file_) != 0) ok_ = false;
-    if (std::fclose(file_) != 0) ok_ = false;
+    errno = 0;
+    if (std::fflush(file_) != 0) fail(errno, "a write failed");
+    errno = 0;
+    if (std::fclose(file_) != 0) fail(errno, "the file cannot be closed");
     file_ = nullptr;
     return ok_;
 }

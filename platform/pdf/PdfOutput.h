@@ -53,6 +53,9 @@ public:
     bool close(int catalog, int info);
     // False once a write has failed.
     bool ok() const { return ok_; }
+    // Why the first failure happened (the system's reason, "No space left on device"); empty
+    // while none has.
+    const std::string& error() const { return error_; }
 
     int reserve() override;
     void put(int number, std::string_view body) override;
@@ -75,6 +78,9 @@ public:
 private:
     static constexpr std::size_t kChunk = 16 * 1024;
     void write(std::string_view bytes);
+    // Marks the output failed, for the reason `error_number` gives (0: `reason`) unless it has
+    // failed before.
+    void fail(int error_number, const char* reason = nullptr);
     void deflate_buffer(bool finish);
     void start_object(std::string& to, int number);
     // Object `number` whose body is `head`, `data` and `tail`; `data` is taken when the object
@@ -84,6 +90,7 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t position_ = 0;
     bool ok_ = true;
+    std::string error_;
     std::vector<std::uint64_t> offsets_{0}; // by object number; 0 = not written
     z_stream zs_{};
     bool deflating_ = false;

@@ -26,6 +26,7 @@ QPageLayout PdfWriter::pageLayout() const { return engine_->page_layout(); }
 void PdfWriter::setPaperPoints(const QSizeF& points) { engine_->set_paper_points(points); }
 QSizeF PdfWriter::paperPoints() const { return engine_->paper_points(); }
 bool PdfWriter::newPage() { return engine_->new_page(); }
+QString PdfWriter::errorString() const { return engine_->error_string(); }
 QPaintEngine* PdfWriter::paintEngine() const { return engine_.get(); }
 int PdfWriter::metric(PaintDeviceMetric metric) const { return engine_->metric(metric); }
 

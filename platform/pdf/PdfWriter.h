@@ -36,13 +36,16 @@ public:
     QPageLayout pageLayout() const;
     // The paper's size in points (upright, turned with the layout) as the printer has it, taken
     // when a page begins: the page's size, its content laid from its top left corner. Empty (unless
-    // set): the layout's page size, a named paper in the whole points Qt's writer and PPDs give it
-    // (A4 is 595 x 842), any other size at its exact size.
+    // set): the layout's page size in the whole points Qt's writer and PPDs give papers (A4 is 595 x
+    // 842), any other size as well.
     void setPaperPoints(const QSizeF& points);
     QSizeF paperPoints() const;
     // Ends the page being drawn and starts the next one. False when painting has not begun or the
     // file could not be written.
     bool newPage();
+    // Why the file could not be created or written (the system's reason, "No space left on
+    // device"), since painting last began; empty while it could.
+    QString errorString() const;
 
     QPaintEngine* paintEngine() const override;
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <QPageSize>
@@ -634,14 +635,20 @@ std::optional<PrintableMargins> CupsPrinterBackend::printable_margins(const std:
     return m;
 }
 
-std::vector<PaperPoints> CupsPrinterBackend::ppd_paper_dimensions(const std::string& ppd_text) {
-    std::vector<PaperPoints> sizes;
+std::vector<CupsPrinterBackend::PpdPaper> CupsPrinterBackend::ppd_paper_dimensions(const std::string& ppd_text) {
+    std::vector<PpdPaper> papers;
     std::istringstream in(ppd_text);
     std::string line;
+    static constexpr std::string_view kKey = "*PaperDimension ";
     while (std::getline(in, line)) {
-        if (line.rfind("*PaperDimension ", 0) != 0) continue;
+        if (line.rfind(kKey, 0) != 0) continue;
         // *PaperDimension Name/Text: "width length"
-        const std::size_t open = line.find('"', line.find(':')), close = line.rfind('"');
+        const std::size_t colon = line.find(':', kKey.size());
+        if (colon == std::string::npos) continue;
+        const std::string name =
+            text::trim(line.substr(kKey.size(), line.find_first_of("/:", kKey.size()) - kKey.size()));
+        if (name.empty() || name.find_first_of(" \t\"") != std::string::npos) continue;
+        const std::size_t open = line.find('"', colon), close = line.rfind('"');
         if (open == std::string::npos || close <= open) continue;
         const char* at = line.data() + open + 1;
         const char* const end = line.data() + close;
@@ -652,17 +659,27 @@ std::vector<PaperPoints> CupsPrinterBackend::ppd_paper_dimensions(const std::str
             at = r.ptr;
             return r.ec == std::errc() && v > 0 && std::isfinite(v);
         };
-        if (number(w) && number(l)) sizes.push_back({w, l});
+        if (number(w) && number(l)) papers.push_back({name, {w, l}});
     }
-    return sizes;
+    return papers;
 }
 
-std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& printer, int width, int length) {
-    if (printer.empty() || width <= 0 || length <= 0 || !cups_loaded()) return std::nullopt;
+namespace {
+
+// The queue's paper of a size, as the scheduler finds it for a job's media.
+struct QueuePaper {
+    int width = 0, length = 0; // hundredths of a millimetre
+    // The PPD's paper of that size, where the queue has a PPD that gives it.
+    std::optional<CupsPrinterBackend::PpdPaper> ppd;
+};
+
+// The queue's paper of `width` x `length` tenths of a millimetre; none for a size the queue would
+// make to measure or one it has no paper near.
+std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int length) {
+    if (printer.empty() || width <= 0 || length <= 0) return std::nullopt;
     std::unique_ptr<cups_dest_t, DestFree> dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
     if (!dest) return std::nullopt;
     std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-    // The queue's paper for the size, as the scheduler finds it for a job's media.
     cups_size_t size{};
     if (!info || !cups().cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
                                                 CUPS_MEDIA_FLAGS_DEFAULT, &size))
@@ -673,14 +690,28 @@ std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& p
     if (std::strncmp(size.media, "custom_", 7) == 0 || std::abs(size.width - width * 10) > kNear ||
         std::abs(size.length - length * 10) > kNear)
         return std::nullopt;
-    // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points,
-    // and its filters place a page by those: the PPD's size of the paper found, else the media's.
+    QueuePaper paper{size.width, size.length, std::nullopt};
+    // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points.
     auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
     if (HttpPtr http = connect_server())
-        for (const PaperPoints& p : ppd_paper_dimensions(fetch_ppd(http.get(), printer)))
-            if (std::abs(hundredths(p.width) - size.width) <= 1 && std::abs(hundredths(p.length) - size.length) <= 1)
-                return p;
-    return PaperPoints{size.width * 72 / 2540.0, size.length * 72 / 2540.0};
+        for (CupsPrinterBackend::PpdPaper& p : CupsPrinterBackend::ppd_paper_dimensions(fetch_ppd(http.get(), printer)))
+            if (std::abs(hundredths(p.size.width) - size.width) <= 1 &&
+                std::abs(hundredths(p.size.length) - size.length) <= 1) {
+                paper.ppd = std::move(p);
+                break;
+            }
+    return paper;
+}
+
+} // namespace
+
+std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& printer, int width, int length) {
+    if (!cups_loaded()) return std::nullopt;
+    const std::optional<QueuePaper> paper = queue_paper(printer, width, length);
+    if (!paper) return std::nullopt;
+    // Its filters place a page by the PPD's size of the paper, else by the media's.
+    if (paper->ppd) return paper->ppd->size;
+    return PaperPoints{paper->width * 72 / 2540.0, paper->length * 72 / 2540.0};
 }
 
 RawJobResult CupsPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {
@@ -707,9 +738,15 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
     }
     cups_option_t* options = nullptr;
     int n = 0;
-    if (job.paper_width > 0 && job.paper_length > 0)
-        if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
+    if (job.paper_width > 0 && job.paper_length > 0) {
+        // A queue with a PPD is given the PPD's paper, which its filters lay the page by: given IPP
+        // media as well, some lay it by the media's size instead (mupdftoraster lays A4 as 594 x 840
+        // points, not the PPD's 595 x 842).
+        const std::optional<QueuePaper> paper = queue_paper(printer, job.paper_width, job.paper_length);
+        if (paper && paper->ppd) n = cups().cupsAddOption("PageSize", paper->ppd->name.c_str(), n, &options);
+        else if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
             n = cups().cupsAddOption("media", media->pwg, n, &options);
+    }
     // The document's pages are the paper, laid from its corner: printed as they are, whatever the
     // queue's default, and what lies outside the printable area is clipped, not scaled in.
     n = cups().cupsAddOption("print-scaling", "none", n, &options);

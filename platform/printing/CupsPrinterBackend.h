@@ -29,6 +29,8 @@ public:
     // The queue's own size of its paper of the size: the PPD's, else its media list's (in
     // hundredths of a millimetre); none for a size it would make to measure.
     std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
+    // The job names its paper by the PPD's "PageSize" for a queue with a PPD that has it, else by
+    // IPP "media".
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 
     // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
@@ -44,8 +46,14 @@ public:
     // the DNS-SD daemon through which CUPS finds network printers. Without any of them the
     // printer list and default printer are empty without loading libcups.
     static bool print_system_present();
-    // The paper sizes in points of the "*PaperDimension" lines of a PPD text, as they stand.
-    static std::vector<PaperPoints> ppd_paper_dimensions(const std::string& ppd_text);
+    // A paper of a PPD: its keyword (the PageSize option's choice) and its size in points.
+    struct PpdPaper {
+        std::string name;
+        PaperPoints size;
+        bool operator==(const PpdPaper&) const = default;
+    };
+    // The papers of the "*PaperDimension" lines of a PPD text, their sizes as they stand.
+    static std::vector<PpdPaper> ppd_paper_dimensions(const std::string& ppd_text);
     // The resident font faces listed by "*Font" lines of a PPD text.
     static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
 };

@@ -175,7 +175,7 @@ std::string raster_ppd() {
 )PPD";
 }
 
-std::string office_ppd(const std::string& raster_filter, bool fractional) {
+std::string office_ppd(const std::string& raster_filter, bool fractional, const std::string& default_paper) {
     // Each paper: name, size and the printable area's far corner, in points.
     struct Paper {
         const char *name, *size, *far;
@@ -183,6 +183,7 @@ std::string office_ppd(const std::string& raster_filter, bool fractional) {
     const Paper papers[] = {
         {"A4", fractional ? "595.28 841.89" : "595 842", fractional ? "577.28 805.89" : "577 806"},
         {"A6", fractional ? "297.64 419.53" : "297 420", fractional ? "279.64 383.53" : "279 384"},
+        {"Roll150x100", "425 283", "407 247"},
     };
     std::string ppd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -214,10 +215,14 @@ std::string office_ppd(const std::string& raster_filter, bool fractional) {
 *DefaultImageableArea: A4
 *DefaultPaperDimension: A4
 )PPD";
+    for (const char* option : {"*DefaultImageableArea: ", "*DefaultPaperDimension: "}) {
+        const std::size_t at = ppd.find(option) + std::strlen(option);
+        ppd.replace(at, 2, default_paper);
+    }
     ppd += "*cupsFilter2: \"application/vnd.cups-pdf application/vnd.cups-raster 0 " + raster_filter + "\"\n";
     for (const char* option : {"PageSize", "PageRegion"}) {
         ppd += std::string("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option +
-               "\n*Default" + option + ": A4\n";
+               "\n*Default" + option + ": " + default_paper + "\n";
         for (const Paper& p : papers)
             ppd += std::string("*") + option + " " + p.name + "/" + p.name + ": \"<</PageSize[" + p.size +
                    "]/ImagingBBox null>>setpagedevice\"\n";
@@ -233,11 +238,13 @@ std::string office_ppd(const std::string& raster_filter, bool fractional) {
 std::string raster_filters_missing() {
     // cupsd runs the filters of its ServerBin, which the test server links to the system's.
     std::string missing;
-    for (const char* filter : {"pdftopdf", "gstoraster", "pdftoraster"})
+    for (const char* filter : {"pdftopdf", "gstoraster", "pdftoraster", "mupdftoraster"})
         if (access((std::string("/usr/lib/cups/filter/") + filter).c_str(), X_OK) != 0)
             missing += std::string(missing.empty() ? "" : ", ") + filter;
-    if (access("/usr/bin/gs", X_OK) != 0) missing += std::string(missing.empty() ? "" : ", ") + "gs";
-    return missing.empty() ? missing : missing + " not installed (packages cups-filters, ghostscript)";
+    for (const char* program : {"gs", "mutool"})
+        if (access((std::string("/usr/bin/") + program).c_str(), X_OK) != 0)
+            missing += std::string(missing.empty() ? "" : ", ") + program;
+    return missing.empty() ? missing : missing + " not installed (packages cups-filters, ghostscript, mupdf-tools)";
 }
 
 namespace {

@@ -71,10 +71,12 @@ std::string pdf_ppd();
 std::string raster_ppd();
 // The PPD of a desktop printer: A4 and A6 in whole points as most PPDs give them (595 x 842 and
 // 297 x 420), or, `fractional`, to the hundredth of a point as a driverless printer's PPD does
-// (595.28 x 841.89 and 297.64 x 419.53); unprintable margins of 1/4 in at the sides and 1/2 in at
-// top and bottom, 300 dpi black and white. A PDF job's pages go through pdftopdf and then
-// `raster_filter` of cups-filters ("pdftoraster" or "gstoraster").
-std::string office_ppd(const std::string& raster_filter, bool fractional = false);
+// (595.28 x 841.89 and 297.64 x 419.53), and a roll of labels 150 mm wide and 100 mm long
+// ("Roll150x100", 425 x 283); `default_paper` the queue's default; unprintable margins of 1/4 in at
+// the sides and 1/2 in at top and bottom, 300 dpi black and white. A PDF job's pages go through pdftopdf and then
+// `raster_filter` of cups-filters ("pdftoraster", "gstoraster" or "mupdftoraster").
+std::string office_ppd(const std::string& raster_filter, bool fractional = false,
+                       const std::string& default_paper = "A4");
 // Empty when the filters of a raster queue are installed; else what is missing.
 std::string raster_filters_missing();
 

@@ -554,20 +554,25 @@ bool CPrintJob::run_print(bool direct) {
             layout.setMode(QPageLayout::FullPageMode);
             const std::unique_ptr<PrintDocument> writer =
                 make_document(job.pdf_path, dpi, job.document_name, layout, paper_points);
+            // The print file that could not be written, and the system's reason.
+            auto file_failed = [&] {
+                const std::string why = writer->error();
+                return failed(why.empty() ? job.pdf_path : job.pdf_path + ":\n" + why);
+            };
             QPainter painter;
-            if (!painter.begin(writer->device())) return failed(job.pdf_path);
+            if (!painter.begin(writer->device())) return file_failed();
             // Pictures on labels go into the document without loss.
             painter.setRenderHint(QPainter::LosslessImageRendering);
             CDevicePage page(&painter, dpi);
             OnBeginPrinting(&page, &info);
             for (int p = info.GetMinPage(); p <= info.GetMaxPage() && info.m_bContinuePrinting; ++p) {
-                if (p > info.GetMinPage() && !writer->new_page()) return failed(job.pdf_path);
+                if (p > info.GetMinPage() && !writer->new_page()) return file_failed();
                 info.m_nCurPage = p;
                 OnPrint(&page, &info);
             }
             OnEndPrinting(&page, &info);
             render_.reset();
-            if (!painter.end()) return failed(job.pdf_path);
+            if (!painter.end()) return file_failed();
         }
         // A label that could not be drawn was reported: nothing goes to the printer.
         if (render_failed_) return false;

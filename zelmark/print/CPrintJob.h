@@ -48,6 +48,9 @@ public:
     virtual QPaintDevice* device() = 0;
     // False when the next page could not be begun.
     virtual bool new_page() = 0;
+    // Why the document's file could not be written (the system's reason); empty when it could or
+    // the writer does not say.
+    virtual std::string error() const { return {}; }
 };
 
 // A PDF writer (the program's, or one with the same calls) as a print run's document. Its pages
@@ -66,6 +69,10 @@ public:
     }
     QPaintDevice* device() override { return &writer_; }
     bool new_page() override { return writer_.newPage(); }
+    std::string error() const override {
+        if constexpr (requires { writer_.errorString(); }) return writer_.errorString().toStdString();
+        return {};
+    }
 
 private:
     Writer writer_;

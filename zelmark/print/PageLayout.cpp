@@ -1,7 +1,6 @@
 #include "zelmark/print/PageLayout.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include <QPageSize>
 
@@ -28,18 +27,18 @@ QPageLayout printer_page_layout(const std::string& printer, const platform::DevM
     } else if (listed) {
         w = listed->width, l = listed->length;
     }
-    // A paper of the list is named when the DEVMODE's size is its size; no size at all is A4.
-    bool named = listed && std::abs(listed->width - w) <= 1 && std::abs(listed->length - l) <= 1;
-    if (w <= 0 || l <= 0) w = 2100, l = 2970, named = true;
+    // No size at all is A4.
+    if (w <= 0 || l <= 0) w = 2100, l = 2970;
     *width = w;
     *length = l;
     if (points) {
         if (const auto own = backend.paper_points(printer, w, l)) {
             *points = QSizeF(own->width, own->length);
         } else {
+            // Whole points, as PPDs and Qt give papers, a paper of the user's own size as well
+            // (at most 0.18 mm off).
             const double per_tenth = 72 / 254.0;
-            *points = named ? QSizeF(std::round(w * per_tenth), std::round(l * per_tenth))
-                            : QSizeF(w * per_tenth, l * per_tenth);
+            *points = QSizeF(std::round(w * per_tenth), std::round(l * per_tenth));
         }
     }
     const platform::PrintableMargins m =

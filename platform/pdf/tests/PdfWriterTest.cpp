@@ -9,7 +9,9 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -443,18 +445,11 @@ TEST_F(PdfWriterTest, PagesOfSeveralSizesAreQtsPages) {
         }
         return found;
     };
-    // Sizes of the user's own at their exact size, not whole points: 100 x 50 mm, 60 x 90 mm; a
-    // named paper in the whole points Qt's writer gives it: A6 turned is 420 x 297.
-    const QSizeF exact[] = {{100, 50}, {}, {60, 90}};
+    // Every page in the whole points Qt's writer gives it, sizes of the user's own as well: 100 x 50
+    // mm is 283 x 142, A6 turned 420 x 297, 60 x 90 mm 170 x 255.
     const std::vector<QSizeF> got = sizes(ours), qts = sizes(qt);
-    ASSERT_EQ(got.size(), 3u);
-    ASSERT_EQ(qts.size(), 3u);
-    EXPECT_EQ(got[1], QSizeF(420, 297));
-    EXPECT_EQ(got[1], qts[1]);
-    for (int i : {0, 2}) {
-        EXPECT_NEAR(got[i].width(), exact[i].width() * 72 / 25.4, 0.01) << "page " << i + 1;
-        EXPECT_NEAR(got[i].height(), exact[i].height() * 72 / 25.4, 0.01) << "page " << i + 1;
-    }
+    EXPECT_EQ(got, (std::vector<QSizeF>{{283, 142}, {420, 297}, {170, 255}}));
+    EXPECT_EQ(got, qts);
     const auto a = testsupport::render_pages(qt, kDpi), b = testsupport::render_pages(ours, kDpi);
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
@@ -679,11 +674,38 @@ TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
     }
 }
 
-TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsToBegin) {
-    PdfWriter writer(QString::fromStdString((dir / "missing" / "x.pdf").string()));
-    QPainter painter;
-    EXPECT_FALSE(painter.begin(&writer));
-    EXPECT_FALSE(writer.newPage());
+// A file that cannot be made fails to begin; one the disk has no room for (the kernel's /dev/full)
+// fails as the writer's buffer is written, when a page begins after it or when the document
+// ends. Each says the system's reason.
+TEST_F(PdfWriterTest, AFileThatCannotBeWrittenFailsWithTheSystemsReason) {
+    {
+        PdfWriter writer(QString::fromStdString((dir / "missing" / "x.pdf").string()));
+        QPainter painter;
+        EXPECT_FALSE(painter.begin(&writer));
+        EXPECT_FALSE(writer.newPage());
+        EXPECT_EQ(writer.errorString().toStdString(), std::strerror(ENOENT));
+    }
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // A picture of noise, which no compression makes smaller than the writer's buffer.
+    QImage noise(300, 300, QImage::Format_RGB32);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    for (const bool large : {false, true}) {
+        PdfWriter writer(QStringLiteral("/dev/full"));
+        writer.setResolution(kDpi);
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(&writer)); // the header waits in the buffer
+        EXPECT_EQ(writer.errorString(), QString());
+        painter.fillRect(QRect(100, 100, 200, 50), Qt::black);
+        if (large) {
+            painter.drawImage(QPoint(100, 200), noise);
+            EXPECT_FALSE(writer.newPage()) << "a page after a full disk";
+            EXPECT_EQ(writer.errorString().toStdString(), std::strerror(ENOSPC));
+        }
+        EXPECT_FALSE(painter.end()) << large;
+        EXPECT_EQ(writer.errorString().toStdString(), std::strerror(ENOSPC)) << large;
+    }
 }
 
 namespace {

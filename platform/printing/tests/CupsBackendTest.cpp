@@ -102,12 +102,14 @@ TEST_F(CupsBackendTest, PapersHaveTheQueuesOwnSizeInPoints) {
         if (!got) continue;
         EXPECT_EQ(*got, *c.expected) << c.printer << " " << c.width << ": " << got->width << " x " << got->length;
     }
-    // The PPD's lines as they stand, with or without a translation, whatever the spacing.
-    EXPECT_EQ(CupsPrinterBackend::ppd_paper_dimensions("*PaperDimension A4/A4: \"595.28 841.89\"\r\n"
+    // The PPD's lines as they stand, with or without a translation, whatever the spacing; a line
+    // without a keyword or two sizes gives no paper.
+    EXPECT_EQ(CupsPrinterBackend::ppd_paper_dimensions("*PaperDimension A4/A4 Paper: \"595.28 841.89\"\r\n"
                                                        "*PaperDimension w288h432:\"  288\t432 \"\n"
                                                        "*PaperDimension Bad: \"288\"\n"
+                                                       "*PaperDimension /Nameless: \"288 432\"\n"
                                                        "*ImageableArea A4: \"1 2 3 4\"\n"),
-              (std::vector<PaperPoints>{{595.28, 841.89}, {288, 432}}));
+              (std::vector<CupsPrinterBackend::PpdPaper>{{"A4", {595.28, 841.89}}, {"w288h432", {288, 432}}}));
 }
 
 TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged) {

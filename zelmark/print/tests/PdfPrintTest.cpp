@@ -4,18 +4,26 @@
 // CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/printing/CupsPrinterBackend.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/CupsServer.h"
 #include "tests/common/LabelOnView.h"
 #include "tests/common/LiveTest.h"
@@ -177,6 +185,73 @@ TEST_F(PrintedLabel, ThirtyRecordsToThePdfPrinter) {
     label.host.files.clear();
     EXPECT_FALSE(label.job->run_print(false));
     EXPECT_TRUE(env.texts().empty());
+}
+
+// A print file the system lets grow no further fails the job, saying the file and the system's
+// reason, wherever in the job the file stops: a few kB in (found as a page after the first begins)
+// or as it is closed (its last bytes); nothing is saved. A full disk is a small file system of its
+// own where the system allows one without the superuser (a user namespace), and a limit of file
+// sizes (RLIMIT_FSIZE) everywhere.
+TEST_F(PrintedLabel, APrintFileThatCannotGrowFailsTheJobWithTheSystemsReason) {
+    // A picture of noise, which no compression makes smaller: the file is larger than its writer's
+    // buffer after the first page.
+    QImage noise(200, 200, QImage::Format_RGB32);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    auto* picture = static_cast<CImage*>(label.doc.add_object(CDrawBase::kImage));
+    picture->reference_scale = 1.0;
+    picture->set_source_picture(std::make_unique<platform::CxImage>(noise, platform::CXIMAGE_FORMAT_PNG));
+    picture->display_size = {200, 200};
+    picture->place_corners(2550, 2850);
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    // The whole file's size.
+    const std::string whole = (dir / "whole.pdf").string();
+    label.host.files.push_back(whole);
+    ASSERT_TRUE(label.job->run_print(false));
+    const std::size_t size = fs::file_size(whole);
+    ASSERT_GT(size, 128u * 1024);
+
+    const fs::path full = dir / "full";
+    fs::create_directory(full);
+    const std::string out = (dir / "labels.pdf").string();
+    // In a child, with `limit` applied: "<run_print's result>\x1e<message>...", or "skip: <why>".
+    auto print = [&](const std::function<std::string()>& limit) {
+        return testsupport::in_child([&]() -> std::string {
+            if (const std::string why = limit(); !why.empty()) return "skip: " + why;
+            label.host.files.push_back(out);
+            std::string report = label.job->run_print(false) ? "printed" : "failed";
+            for (const std::string& t : env.texts()) report += "\x1e" + t;
+            return report;
+        });
+    };
+    for (const std::size_t room : {std::size_t{16 * 1024}, size - 4096}) {
+        const std::string too_large = print([room] {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+            const rlimit limit{room, room};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string(std::strerror(errno));
+        });
+        const std::string no_space = print([&] {
+            if (!testsupport::small_file_system(full, room)) return std::string("no user namespace here");
+            setenv("XDG_RUNTIME_DIR", full.c_str(), 1); // where the job's work folder is made
+            return std::string();
+        });
+        for (const auto& [report, reason] : {std::pair{too_large, EFBIG}, std::pair{no_space, ENOSPC}}) {
+            if (report.rfind("skip: ", 0) == 0) continue;
+            const std::string expected_end = std::string("print.pdf:\n") + std::strerror(reason);
+            EXPECT_EQ(report.rfind("failed\x1e"
+                                   "Failed to start print job.\n",
+                                   0),
+                      0u)
+                << room << ": " << report;
+            EXPECT_TRUE(report.ends_with(expected_end)) << room << ": " << report;
+            EXPECT_FALSE(fs::exists(out)) << room;
+        }
+    }
 }
 
 TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {

@@ -1,10 +1,10 @@
-// A job's page has the size the printer gives its paper: a queue's own size from its PPD, Qt's
-// whole points for a named paper of the "PDF file" printer (A4 is 595 x 842), a paper of the user's
-// own size at its exact size. Labels printed on desktop printers whose jobs go through CUPS's real
-// filters (pdftopdf, which centres a page on the queue's paper, then pdftoraster or gstoraster at
-// 300 dpi) stay on the printer's dot grid: every Code 128 of an A4 address sheet (2-dot modules)
-// and of an A6 roll (1-dot modules) reads in the printer's raster, and each lands on the dots where
-// the "PDF file" printer's page, rendered by pdftoppm, puts it.
+// A job's page has the size the printer gives its paper: a queue's own size from its PPD, else
+// whole points as Qt gives papers (A4 is 595 x 842), a paper of the user's own size as well. Labels
+// printed on desktop printers whose jobs go through CUPS's real filters (pdftopdf, which centres a
+// page on the queue's paper, then pdftoraster, gstoraster or mupdftoraster at 300 dpi) stay on the
+// printer's dot grid: every Code 128 of an A4 address sheet (2-dot modules), of an A6 roll and of a
+// roll of the user's own size (1-dot modules) reads in the printer's raster, and each lands on the
+// dots where the "PDF file" printer's page, rendered by pdftoppm, puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,8 @@ struct LabelStock {
 // Code 128 inside the printable area.
 constexpr LabelStock kSheet{"address sheet", 210, 297, 7, 2, 99.1, 38.1, 4.65, 15.15, 2.5, 2560, 2560, 2, 14, "ADDR-"};
 constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2700, 1, 6, "ROLL-"};
+// A roll of labels of the user's own size, 150 x 100 mm, one a page.
+constexpr LabelStock kOwnRoll{"roll of 150 x 100 mm", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 10, "OWN-"};
 
 std::string record_id(int record) {
     char id[8];
@@ -93,19 +95,19 @@ TEST(PrinterPaper, APageHasThePrintersSizeOfItsPaper) {
         int width, length; // tenths of a millimetre; 0: the paper of the code
         QSizeF expected;
     };
-    const double per_tenth = 72 / 254.0;
     const Case cases[] = {
         {pdf, platform::DMPAPER_A4, 2100, 2970, {595, 842}},
         {pdf, platform::DMPAPER_A4, 0, 0, {595, 842}},
         {pdf, 70, 1050, 1480, {297, 420}}, // A6
         {pdf, platform::DMPAPER_LETTER, 2159, 2794, {612, 792}},
-        // A paper of the user's own size.
-        {pdf, platform::DMPAPER_USER, 1000, 500, {1000 * per_tenth, 500 * per_tenth}},
-        // Papers of a printer that gives no size of its own: named ones in whole points, a code's
-        // paper of another size than the DEVMODE's is the user's own.
+        // Papers of the user's own size, in whole points (283.46 x 141.73, 425.20 x 283.46).
+        {pdf, platform::DMPAPER_USER, 1000, 500, {283, 142}},
+        {pdf, platform::DMPAPER_USER, 1500, 1000, {425, 283}},
+        // Papers of a printer that gives no size of its own, in whole points: named ones, and a
+        // code's paper of another size than the DEVMODE's, which is the user's own (566.93 wide).
         {"Office", platform::DMPAPER_A4, 2100, 2970, {595, 842}},
         {"Office", platform::DMPAPER_LETTER, 0, 0, {612, 792}},
-        {"Office", platform::DMPAPER_A4, 2000, 2970, {2000 * per_tenth, 2970 * per_tenth}},
+        {"Office", platform::DMPAPER_A4, 2000, 2970, {567, 842}},
         {"Label", 300, 1016, 1524, {288, 432}},
     };
     for (const Case& c : cases) {
@@ -174,6 +176,12 @@ protected:
         setting.LoadDriverDevMode();
         setting.resolution = 0;
         platform::PrinterBackend& backend = platform::printer_backend();
+        // A paper of the printer's list of the stock's size, else a paper of the user's own.
+        setting.devmode.set_paper_size(platform::DMPAPER_USER);
+        setting.devmode.set_paper_width(static_cast<short>(s.paper_w * 10));
+        setting.devmode.set_paper_length(static_cast<short>(s.paper_h * 10));
+        setting.devmode.set_fields(setting.devmode.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH |
+                                   platform::DM_PAPERLENGTH);
         for (const platform::PaperInfo& p : backend.papers(printer))
             if (p.width == static_cast<int>(s.paper_w * 10) && p.length == static_cast<int>(s.paper_h * 10)) {
                 setting.devmode.set_paper_size(p.code);
@@ -183,12 +191,17 @@ protected:
         ASSERT_EQ(setting.devmode.paper_width(), static_cast<int>(s.paper_w * 10)) << printer;
     }
 
+    // The file of the stock's labels printed to the "PDF file" printer.
+    std::string reference_file(const LabelStock& s) {
+        return (dir / (std::string(s.prefix) + "reference.pdf")).string();
+    }
+
     // The pages the "PDF file" printer gives the stock, rendered by pdftoppm at 300 dpi.
     std::vector<QImage> reference_pages(const LabelStock& s) {
         Label label(env);
         make_label(label, s);
         use_printer(label, s, platform::DesktopPrinterBackend::kPdfPrinter);
-        const std::string out = (dir / (std::string(s.prefix) + "reference.pdf")).string();
+        const std::string out = reference_file(s);
         label.host.files.push_back(out);
         EXPECT_EQ(label.job->PreparePrintData(), 0);
         EXPECT_TRUE(label.job->run_print(false));
@@ -196,8 +209,7 @@ protected:
         return testsupport::render_pages(out, kPrinterDpi);
     }
 
-    // The pages a queue's printer gets for the stock, each placed on its paper at 300 dpi: the
-    // raster begins at the printable corner.
+    // The pages a queue's printer gets for the stock, each placed on its paper at 300 dpi.
     std::vector<QImage> raster_pages(const LabelStock& s, const std::string& queue, ::printtest::CapturePrinter& device,
                                      std::size_t jobs_before) {
         Label label(env);
@@ -206,15 +218,21 @@ protected:
         EXPECT_EQ(label.job->PreparePrintData(), 0);
         EXPECT_TRUE(label.job->run_print(false));
         EXPECT_TRUE(env.texts().empty()) << env.texts().front();
-        std::vector<QImage> pages;
         if (!device.wait_jobs(jobs_before + 1, 120)) {
             ADD_FAILURE() << queue << ": no job; " << testsupport::read_file(server.dir() / "admin.log");
-            return pages;
+            return {};
         }
+        return placed_pages(s, device.jobs().at(jobs_before));
+    }
+
+    // The pages of a raster job, each placed on a paper of the stock's size at 300 dpi: the raster
+    // begins at the printable corner.
+    static std::vector<QImage> placed_pages(const LabelStock& s, const std::string& job) {
+        std::vector<QImage> pages;
         const QSize paper(static_cast<int>(s.paper_w / 25.4 * kPrinterDpi + 1),
                           static_cast<int>(s.paper_h / 25.4 * kPrinterDpi + 1));
-        for (const ::printtest::RasterPage& r : ::printtest::raster_pages(device.jobs().at(jobs_before))) {
-            EXPECT_EQ(r.dpi, kPrinterDpi) << queue;
+        for (const ::printtest::RasterPage& r : ::printtest::raster_pages(job)) {
+            EXPECT_EQ(r.dpi, kPrinterDpi);
             QImage page(paper, QImage::Format_Grayscale8);
             page.fill(255);
             QPainter painter(&page);
@@ -262,14 +280,20 @@ protected:
 TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
     // Papers in whole points through each raster filter, and papers to the fraction of a point a
     // driverless printer's PPD gives them (595.28 x 841.89), which the queue's page must have.
+    // mupdftoraster lays the page by the PPD's paper only when the job names it by its PageSize
+    // (by IPP media, A4 is 594 x 840 points). It fits the page to whole dots of its raster (A6 is
+    // 1237.5 dots wide), up to half a dot off the 300 dpi grid across the page: modules of one dot
+    // do not keep, of two they do.
     struct Queue {
         const char* name;
         std::string ppd;
+        bool one_dot_modules; // whether its raster keeps modules of one dot
     };
     const Queue queues[] = {
-        {"ZmPoppler", ::printtest::office_ppd("pdftoraster")},
-        {"ZmGhostscript", ::printtest::office_ppd("gstoraster")},
-        {"ZmDriverless", ::printtest::office_ppd("gstoraster", true)},
+        {"ZmPoppler", ::printtest::office_ppd("pdftoraster"), true},
+        {"ZmGhostscript", ::printtest::office_ppd("gstoraster"), true},
+        {"ZmMupdf", ::printtest::office_ppd("mupdftoraster"), false},
+        {"ZmDriverless", ::printtest::office_ppd("gstoraster", true), true},
     };
     std::vector<std::unique_ptr<::printtest::CapturePrinter>> devices;
     for (const Queue& q : queues) {
@@ -283,9 +307,35 @@ TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
     for (const LabelStock* s : {&kSheet, &kRoll}) {
         const std::vector<QImage> reference = reference_pages(*s);
         for (std::size_t i = 0; i < std::size(queues); ++i) {
+            if (s->module_dots == 1 && !queues[i].one_dot_modules) continue;
             const std::size_t before = devices[i]->jobs().size();
             check(*s, queues[i].name, raster_pages(*s, queues[i].name, *devices[i], before), reference);
         }
+    }
+}
+
+// A roll of labels of the user's own size, printed to the "PDF file" printer and the saved file sent
+// to a queue whose paper is the roll by `lp`: the page has the paper's whole points, so no filter
+// scales it, and every Code 128 of one-dot modules reads through Ghostscript's and Poppler's raster
+// filters where the "PDF file" printer's page puts it. (At its exact size, 425.197 x 283.465
+// points, pdftopdf scales it onto the paper of 425 x 283.)
+TEST_F(DesktopQueueDots, TheSavedPdfOfARollOfTheUsersOwnSizeReadsThroughAQueueOfItsPaper) {
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+    const std::vector<QImage> reference = reference_pages(kOwnRoll);
+    const std::string saved = reference_file(kOwnRoll);
+    EXPECT_NE(testsupport::command_output("pdfinfo '" + saved + "'").find("Page size:       425 x 283 pts"),
+              std::string::npos);
+    for (const char* filter : {"gstoraster", "pdftoraster"}) {
+        const std::string queue = std::string("ZmRoll-") + filter;
+        ::printtest::CapturePrinter device;
+        ASSERT_TRUE(
+            server.add_queue_with_ppd(queue, device.uri(), ::printtest::office_ppd(filter, false, "Roll150x100")));
+        const std::string sent = testsupport::command_output(
+            std::string("lp -d ").append(queue).append(" '").append(saved).append("' 2>&1"));
+        ASSERT_TRUE(device.wait_jobs(1, 120)) << sent << testsupport::read_file(server.dir() / "admin.log");
+        check(kOwnRoll, queue, placed_pages(kOwnRoll, device.jobs().front()), reference);
     }
 }
 
