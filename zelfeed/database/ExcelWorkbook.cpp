@@ -40,9 +40,8 @@ std::string quote_ident(const std::string& name) {
 }
 
 // Column names from a sheet's first row: "F1", "F2"... where it holds nothing or an empty text, as
-// Jet names them;
-// a name that another has already (SQLite does not tell case apart) takes its column's number after
-// it until it is unique.
+// Jet names them; a name that another has already (SQLite does not tell case apart) takes its
+// column's number after it until it is unique.
 std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sheet& sheet) {
     std::vector<std::string> names(sheet.columns);
     for (std::uint32_t c = 0; c < sheet.columns; ++c) names[c] = "F" + std::to_string(c + 1);
@@ -76,7 +75,7 @@ std::optional<std::size_t> content_hash(const std::string& path, std::uintmax_t 
     if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) <= limit) {
         std::string piece(std::size_t(1) << 16, '\0');
         std::size_t h = 0;
-        std::uintmax_t read = 0;
+        std::uintmax_t total = 0;
         for (;;) {
             const ssize_t got = ::read(fd, piece.data(), piece.size());
             if (got < 0 && errno == EINTR) continue;
@@ -84,11 +83,11 @@ std::optional<std::size_t> content_hash(const std::string& path, std::uintmax_t 
                 if (got == 0) hash = h;
                 break;
             }
-            read += static_cast<std::uintmax_t>(got);
+            total += static_cast<std::uintmax_t>(got);
             h = h * 1099511628211u ^
                 std::hash<std::string_view>{}(std::string_view(piece.data(), static_cast<std::size_t>(got)));
         }
-        *size = read;
+        *size = total;
     }
     ::close(fd);
     return hash;
