@@ -208,8 +208,7 @@ bool ExcelWorkbook::copy(const std::string& xls_path, std::string* error) {
     if (book.sheets.size() > kMaxSheets) {
         return unreadable("it has " + std::to_string(book.sheets.size()) + " worksheets, more than the " +
                           std::to_string(kMaxSheets) +
-                          " read here; save the sheets to print from in a workbook of "
-                          "their own and choose that file");
+                          " read here; save the sheets to print from in a workbook of their own and choose that file");
     }
 
     // A folder that cannot be made says where and why.
@@ -273,9 +272,9 @@ bool ExcelWorkbook::copy(const std::string& xls_path, std::string* error) {
         return fail(none);
     auto exec = [&](std::string sql) -> bool {
         odbc::StmtHandle st = odbc::new_stmt(dbc);
+        if (!st) return fail(st);
         const SQLRETURN rr =
-            st ? call([&] { return SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS); })
-               : SQL_ERROR;
+            call([&] { return SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS); });
         return odbc::ok(rr) || rr == SQL_NO_DATA || fail(st);
     };
 

@@ -33,7 +33,7 @@ template <class Body> std::string in_child(Body&& body) {
         ::_exit(0);
     }
     ::close(ends[1]);
-    const std::string report = testsupport::read_to_end(ends[0]);
+    std::string report = testsupport::read_to_end(ends[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);
