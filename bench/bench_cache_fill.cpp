@@ -7,6 +7,8 @@
 // over the repetitions when run with --benchmark_repetitions. BM_CacheFillPeak gives the peak
 // resident memory that filling the cache from 100,000 and 1,000,000 such rows and reading them back
 // adds, beside the file's size: the peak, the peak over the file's size and the peak per record.
+// BM_WorkbookAttachAndRead attaches a workbook of 65,535 records as the database wizard does and
+// fills the cache from it as a print does, with the peak resident memory that adds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -28,6 +30,8 @@
 
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
+#include "zelfeed/database/tests/XlsBuilder.h"
 
 extern char** environ;
 
@@ -135,6 +139,88 @@ void BM_CacheFillPeak(benchmark::State& state) {
     state.counters["peak_B/record"] = peak_mb * 1024 * 1024 / rows;
 }
 
+// A workbook of kWorkbookRecords records of four columns (numbers and texts), saved as Excel
+// 97-2003 does.
+constexpr int kWorkbookRecords = 65535;
+
+const std::filesystem::path& workbook_file() {
+    static const std::filesystem::path path = [] {
+        auto p = data_folder() / "labels.xls";
+        std::string cells = xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::label(0, 2, "code") +
+                            xlstest::label(0, 3, "price");
+        for (unsigned r = 1; r <= kWorkbookRecords; ++r) {
+            cells += xlstest::number(r, 0, 15, r) + xlstest::label(r, 1, "name " + std::to_string(r)) +
+                     xlstest::label(r, 2, "C" + std::to_string(r * 7)) + xlstest::number(r, 3, 15, r * 0.25);
+        }
+        xlstest::Workbook book;
+        book.sheet("Labels", kWorkbookRecords + 1, 4, cells);
+        book.write(p);
+        return p;
+    }();
+    return path;
+}
+
+// Attaches the workbook at `path` as the database wizard does (its sheets listed, the chosen
+// sheet's fields read), then fills the cache from it and reads every record back as a print does;
+// "" when every record came back with its own name.
+std::string attach_and_read(const std::string& path) {
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    xls->alias = "Excel1";
+    xls->connection_text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
+    xls->get_setting_from_wizard({}, {});
+    std::vector<zelfeed::TableInfo> tables;
+    if (xls->enum_tables_in_database(xls->connection_text, &tables) != 0 || tables.size() != 1)
+        return "the sheets were not listed";
+    if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
+    zelfeed::CEachTable* table = nullptr;
+    if (xls->create_table(tables.front(), "Labels$", &table) != 0) return "the fields were not read";
+    xls->cut_connection();
+    if (set.open() != 0) return "cache connection failed";
+    int rows = 0, columns = 0;
+    if (set.build_data(&rows, &columns) != 0 || rows != kWorkbookRecords) return "cache filling failed";
+    std::string value;
+    int wrong = 0;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        set.get_field_value(&value, "Labels__name");
+        if ((counter & 0x3FFF) == 1 || counter == static_cast<unsigned>(rows))
+            wrong += value != "name " + std::to_string(counter);
+        benchmark::DoNotOptimize(value);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return wrong == 0 ? std::string() : "records came back wrong";
+}
+
+// Attaching a workbook and printing from it, each run a workbook file of its own (a workbook
+// attached before is not read again while it is unchanged), with the peak resident memory the run
+// adds.
+void BM_WorkbookAttachAndRead(benchmark::State& state) {
+    const std::filesystem::path& source = workbook_file();
+    int run = 0;
+    double peak_mb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto path = data_folder() / ("attached" + std::to_string(run++) + ".xls");
+        std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = status_kb("VmRSS:");
+        state.ResumeTiming();
+        if (const std::string why = attach_and_read(path.string()); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        peak_mb = std::max(peak_mb, static_cast<double>(status_kb("VmHWM:") - before) / 1024);
+    }
+    state.counters["peak_MB"] = peak_mb;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(source)) / (1024 * 1024);
+    state.SetItemsProcessed(state.iterations() * kWorkbookRecords);
+}
+
 void BM_Sqlite3FileImportAndRead(benchmark::State& state) {
     const std::string path = data_file().string();
     const std::string db = (data_file().parent_path() / "anchor.db3").string();
@@ -204,6 +290,7 @@ std::vector<double> ratios(const std::map<std::string, std::vector<double>>& tim
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Sqlite3FileImportAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CacheFillPeak)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookAttachAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -143,7 +143,7 @@ void AdoConnection::Open(const std::string& connection_text) {
     if (link_.dbc) throw _com_error(_com_error::adErrObjectOpen, "The connection is already open.");
 
     std::string odbc_text = connection_text;
-    std::unique_ptr<ExcelWorkbook> excel;
+    std::shared_ptr<const ExcelWorkbook> excel;
     bool has_provider = false;
     conntext::Pairs pairs = conntext::parse(connection_text);
     conntext::find(pairs, "Provider", &has_provider);
@@ -163,9 +163,9 @@ void AdoConnection::Open(const std::string& connection_text) {
                 if (!sqlite)
                     throw _com_error(_com_error::adErrProviderNotFound,
                                      "The ODBC driver \"SQLite3\" that reads Excel workbooks here is not installed.");
-                excel = std::make_unique<ExcelWorkbook>();
                 std::string error;
-                if (!excel->load(t.text, &error)) throw _com_error(_com_error::E_FAIL, error);
+                excel = ExcelWorkbook::shared(t.text, &error);
+                if (!excel) throw _com_error(_com_error::E_FAIL, error);
                 odbc_text = excel->odbc_text();
             } else {
                 odbc_text = t.text;

@@ -58,7 +58,7 @@ private:
     std::string dbms_;
     bool double_quote_idents_ = false;
     bool sqlite_ = false;
-    std::unique_ptr<ExcelWorkbook> excel_;
+    std::shared_ptr<const ExcelWorkbook> excel_; // the copy of the workbook connected to
 };
 
 // "[a]]b]" and "`a`" outside string literals written as "\"a]b\"" and "\"a\"". With

@@ -190,13 +190,16 @@ struct CellValue {
     std::string text;
 };
 
-enum class Shown { number, date, datetime, time };
+enum class Shown { number, date, datetime, time, elapsed };
 
-// What a format text shows: letters of year, month and day make a date, with an hour a
-// date and time; hour and minute, or minute and second, a time.
+// What a format text shows, by its date and time codes outside quoted text, escaped characters
+// (\x, and the _x and *x of widths and fills) and brackets (colours, locales, conditions): letters
+// of year, month and day make a date, with an hour a date and time; hour and minute, or minute and
+// second, a time. [h], [m] or [s] show the time elapsed, hours past a day included.
 Shown shown_by_format(std::string_view f) {
     int y = 0, m = 0, d = 0, h = 0, s = 0;
-    for (char c : f) {
+    bool elapsed = false;
+    auto count = [&](char c) {
         switch (c | 0x20) {
         case 'y': ++y; break;
         case 'm': ++m; break;
@@ -205,7 +208,30 @@ Shown shown_by_format(std::string_view f) {
         case 's': ++s; break;
         default: break;
         }
+    };
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c == '"') {
+            i = f.find('"', i + 1);
+            if (i == std::string_view::npos) break;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const std::size_t end = f.find(']', i + 1);
+            const std::string_view inside = f.substr(i + 1, end == std::string_view::npos ? end : end - i - 1);
+            const char first = inside.empty() ? '\0' : static_cast<char>(inside.front() | 0x20);
+            if ((first == 'h' || first == 'm' || first == 's') &&
+                std::all_of(inside.begin(), inside.end(), [&](char x) { return (x | 0x20) == first; })) {
+                elapsed = true;
+                count(first);
+            }
+            if (end == std::string_view::npos) break;
+            i = end;
+        } else {
+            count(c);
+        }
     }
+    if (elapsed) return Shown::elapsed;
     if (y && m && d && h) return Shown::datetime;
     if ((y && m) || (m && d)) return Shown::date;
     if ((h && m) || (m && s)) return Shown::time;
@@ -255,6 +281,7 @@ CellValue number_value(double v, Shown shown, bool from_1904) {
         ++day;
         secs -= 86400;
     }
+    if (shown == Shown::elapsed) secs += day * 86400;
     const std::string time = platform::text::format("%02lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
     switch (shown) {
     case Shown::date: return {false, date_text(day, from_1904)};
@@ -384,7 +411,8 @@ struct Formats {
         if (xf >= xf_formats.size()) return Shown::number;
         const std::uint16_t f = xf_formats[xf];
         if (f >= 14 && f <= 17) return Shown::date;
-        if ((f >= 18 && f <= 21) || (f >= 45 && f <= 47)) return Shown::time;
+        if ((f >= 18 && f <= 21) || f == 45 || f == 47) return Shown::time;
+        if (f == 46) return Shown::elapsed; // [h]:mm:ss
         if (f == 22) return Shown::datetime;
         auto it = formats.find(f);
         return it == formats.end() ? Shown::number : it->second;
@@ -444,8 +472,7 @@ private:
             return records.broken() ? broken(records) : fail("the file is damaged: its workbook stream is empty");
         }
         if (std::find(std::begin(kOlderBofs), std::end(kOlderBofs), r.type) != std::end(kOlderBofs)) {
-            return fail("it is a workbook of Excel 4.0 or older; save it as \"Excel 97-2003 Workbook (*.xls)\" or as "
-                        "CSV and choose that file");
+            return fail(kOlderExcel);
         }
         const std::uint16_t version = u16(r.data, 0);
         if (r.type != kBof || r.data.size() < 4) {
@@ -623,7 +650,7 @@ private:
             case kLabel:
             case kRstring: {
                 std::string t;
-                if (!cell_text(d, &t)) return damaged("holds a text that runs past its record");
+                if (!cell_text(records.continued(r), &t)) return damaged("holds a text that runs past its record");
                 ok = put(row, column, false, text(std::move(t)));
                 break;
             }
@@ -698,19 +725,16 @@ private:
         return true;
     }
 
-    // The text of a LABEL or RSTRING record.
-    bool cell_text(std::string_view d, std::string* out) {
+    // The text of a LABEL or RSTRING record and its CONTINUE records.
+    bool cell_text(std::vector<std::string_view> parts, std::string* out) {
         if (biff8_) {
-            Segments s({d}, 6);
+            Segments s(std::move(parts), 6);
             std::u16string u;
             if (!unicode_string(s, true, false, &u)) return false;
             *out = platform::text::utf16_to_utf8(u);
             return true;
         }
-        const std::size_t length = u16(d, 6);
-        if (d.size() < 8 || d.size() - 8 < length) return false;
-        *out = codepage_.decode(d.substr(8, length));
-        return true;
+        return biff5_text(parts, 6, out);
     }
 
     // The text of a STRING record and its CONTINUE records.
@@ -722,11 +746,21 @@ private:
             *out = platform::text::utf16_to_utf8(u);
             return true;
         }
-        std::string bytes;
-        for (std::string_view p : parts) bytes.append(p);
-        const std::size_t length = u16(bytes, 0);
-        if (bytes.size() < 2 || bytes.size() - 2 < length) return false;
-        *out = codepage_.decode(std::string_view(bytes).substr(2, length));
+        return biff5_text(parts, 0, out);
+    }
+
+    // A BIFF5 text at `at` of a record carried on by CONTINUE records: a length of 16 bits, then
+    // the bytes, which run on from one record into the next.
+    bool biff5_text(const std::vector<std::string_view>& parts, std::size_t at, std::string* out) {
+        std::string joined;
+        std::string_view bytes = parts.front();
+        if (parts.size() > 1) {
+            for (std::string_view p : parts) joined.append(p);
+            bytes = joined;
+        }
+        const std::size_t length = u16(bytes, at);
+        if (bytes.size() < at + 2 || bytes.size() - at - 2 < length) return false;
+        *out = codepage_.decode(bytes.substr(at + 2, length));
         return true;
     }
 
@@ -742,5 +776,8 @@ private:
 } // namespace
 
 Workbook read_workbook(std::string_view stream) { return Reader(stream).read(); }
+
+const char kOlderExcel[] = "it is a workbook of Excel 4.0 or older; save it as \"Excel 97-2003 Workbook (*.xls)\" or "
+                           "as CSV and choose that file";
 
 } // namespace zelfeed::biff

@@ -3,8 +3,9 @@
 // record with every length and offset checked against the stream: numbers, texts (shared strings
 // included), booleans, error values and the result each formula cell last showed (FORMULA, a text
 // result in the STRING record after it, shared and array formulas alike). Numbers in a date or time
-// format become texts ("2026-02-06", "2026-02-06 12:30:00", "12:30:00"); booleans are the numbers 1
-// and 0; errors are their texts as the sheet shows them ("#DIV/0!").
+// format become texts ("2026-02-06", "2026-02-06 12:30:00", "12:30:00", and "36:00:00" in a format
+// of the time elapsed); booleans are the numbers 1 and 0; errors are their texts as the sheet shows
+// them ("#DIV/0!").
 //
 // Only the cells that exist are kept, whatever a sheet's dimension record claims: memory follows
 // the stream's records.
@@ -43,5 +44,8 @@ struct Workbook {
 };
 
 Workbook read_workbook(std::string_view stream);
+
+// Why a workbook of Excel 4.0 or older is not read, to follow "cannot be read: ".
+extern const char kOlderExcel[];
 
 } // namespace zelfeed::biff

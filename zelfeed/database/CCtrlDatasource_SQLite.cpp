@@ -8,6 +8,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/database/SqlText.h"
 
 namespace zelfeed {
@@ -98,7 +99,11 @@ int CCtrlDatasource_SQLite::setup_connection(const std::string&) {
         database.error_system.clear();
         return 1;
     }
-    if (database.Open(conntext::sqlite_text(file) + kCacheSettings, "", "", "") != 1) return 1;
+    if (database.Open(conntext::sqlite_text(file) + kCacheSettings, "", "", "") != 1) {
+        // The driver says only "connect failed": a file the system would not make says why.
+        database.error_system = odbc::file_refusal(file);
+        return 1;
+    }
     database.ApplySetting(kCachePageSize);
     database.ApplySetting(kCachePageMemory);
     return 0;

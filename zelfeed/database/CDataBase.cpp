@@ -73,11 +73,6 @@ bool refused_write(int code) {
     return primary == 13 || primary == 10;
 }
 
-// Whether a system error number is one of a write the system refused.
-bool write_error(int number) {
-    return number == ENOSPC || number == EDQUOT || number == EFBIG || number == EIO || number == EROFS;
-}
-
 std::size_t quoted_length(std::string_view name) {
     return name.size() + 2 + static_cast<std::size_t>(std::count(name.begin(), name.end(), '"'));
 }
@@ -119,7 +114,7 @@ void CDataBase::append_diagnostics(void* stmt, bool keep_last_only, short handle
     }
     // SQLite says only that the disk is full or that a write failed: the system's own reason is the
     // error number its refused write left.
-    if (refused_write(error_native) && error_system.empty() && write_error(call_errno_))
+    if (refused_write(error_native) && error_system.empty() && odbc::write_refused(call_errno_))
         error_system = std::strerror(call_errno_);
 }
 

@@ -1,17 +1,25 @@
 #include "zelfeed/database/ExcelWorkbook.h"
 
+#include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/BiffCells.h"
 #include "zelfeed/database/ConnectionText.h"
@@ -31,15 +39,15 @@ std::string quote_ident(const std::string& name) {
     return out + "\"";
 }
 
-// Column names from a sheet's first row: "F1", "F2"... where it holds nothing, as Jet names them;
-// a name that another has already (SQLite does not tell case apart) takes its column's number after
-// it until it is unique.
+// Column names from a sheet's first row: "F1", "F2"... where it holds nothing or an empty text, as
+// Jet names them; a name that another has already (SQLite does not tell case apart) takes its
+// column's number after it until it is unique.
 std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sheet& sheet) {
     std::vector<std::string> names(sheet.columns);
     for (std::uint32_t c = 0; c < sheet.columns; ++c) names[c] = "F" + std::to_string(c + 1);
     for (const biff::Cell& cell : sheet.cells) {
         if (cell.row != 0) break;
-        names[cell.column] = book.texts[cell.text];
+        if (!book.texts[cell.text].empty()) names[cell.column] = book.texts[cell.text];
     }
     std::set<std::string> taken;
     for (std::uint32_t c = 0; c < sheet.columns; ++c) {
@@ -63,26 +71,133 @@ std::vector<std::string> table_names(const biff::Workbook& book) {
     return names;
 }
 
+// The copy's file in its private folder, and the journal of its transaction.
+constexpr char kCopyName[] = "workbook.db3";
+constexpr char kJournalName[] = "workbook.db3-journal";
+
+std::string unreadable_text(const std::string& path, const std::string& why) {
+    return "The file \"" + path + "\" cannot be read: " + why + ".";
+}
+
+// The bytes of a regular file of at most `limit` bytes as one hash, read a piece at a time, and
+// its size; nothing for a file that cannot be read whole.
+std::optional<std::size_t> content_hash(const std::string& path, std::uintmax_t limit, std::uintmax_t* size) {
+    std::string why;
+    const int fd = platform::files::open_regular(path, why);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::size_t> hash;
+    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) <= limit) {
+        std::string piece(std::size_t(1) << 16, '\0');
+        std::size_t h = 0;
+        std::uintmax_t total = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd, piece.data(), piece.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got == 0) hash = h;
+                break;
+            }
+            total += static_cast<std::uintmax_t>(got);
+            h = h * 1099511628211u ^
+                std::hash<std::string_view>{}(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        }
+        *size = total;
+    }
+    ::close(fd);
+    return hash;
+}
+
+// The copies of the workbooks last copied, the newest first.
+struct KeptCopy {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::size_t hash = 0;
+    std::shared_ptr<const ExcelWorkbook> copy;
+};
+constexpr std::size_t kKeptCopies = 4;
+
+std::mutex& kept_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::list<KeptCopy>& kept_copies() {
+    static std::list<KeptCopy> copies;
+    return copies;
+}
+
 } // namespace
 
 ExcelWorkbook::~ExcelWorkbook() { remove(); }
 
-void ExcelWorkbook::remove() {
-    if (!dir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        dir_.clear();
-        db_path_.clear();
+std::shared_ptr<const ExcelWorkbook> ExcelWorkbook::shared(const std::string& xls_path, std::string* error) {
+    const std::lock_guard<std::mutex> lock(kept_mutex());
+    std::list<KeptCopy>& copies = kept_copies();
+    try {
+        std::uintmax_t size = 0;
+        const std::optional<std::size_t> hash = content_hash(xls_path, workbook_file::kMaxStreamBytes, &size);
+        if (hash) {
+            for (auto it = copies.begin(); it != copies.end(); ++it) {
+                if (it->path != xls_path || it->size != size || it->hash != *hash) continue;
+                // A copy that the temporary folder lost is made again.
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(it->copy->database_path(), ec)) break;
+                copies.splice(copies.begin(), copies, it);
+                return it->copy;
+            }
+        }
+        auto book = std::make_shared<ExcelWorkbook>();
+        if (!book->load(xls_path, error)) return nullptr;
+        if (hash) {
+            copies.remove_if([&](const KeptCopy& k) { return k.path == xls_path; });
+            copies.push_front({xls_path, size, *hash, book});
+            if (copies.size() > kKeptCopies) copies.pop_back();
+        }
+        return book;
+    } catch (const std::bad_alloc&) {
+        *error = unreadable_text(xls_path, std::strerror(ENOMEM));
+        return nullptr;
     }
+}
+
+void ExcelWorkbook::remove() noexcept {
+    if (dir_.empty()) return;
+    // The copy and its journal, then the folder, without an allocation that could fail on the way
+    // out of one that did; anything else in the folder as it comes.
+    if (const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::unlinkat(folder, kCopyName, 0);
+        ::unlinkat(folder, kJournalName, 0);
+        ::close(folder);
+    }
+    if (::rmdir(dir_.c_str()) != 0) {
+        try {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        } catch (const std::bad_alloc&) { // NOLINT(bugprone-empty-catch): the folder is left to the system
+        }
+    }
+    dir_.clear();
+    db_path_.clear();
 }
 
 std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_path_.string()); }
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
+    try {
+        if (copy(xls_path, error)) return true;
+    } catch (const std::bad_alloc&) {
+        *error = unreadable_text(xls_path, std::strerror(ENOMEM));
+    }
+    remove();
+    return false;
+}
+
+bool ExcelWorkbook::copy(const std::string& xls_path, std::string* error) {
     if (!workbook_file::available(error)) return false;
     auto unreadable = [&](const std::string& why) {
-        *error = "The file \"" + xls_path + "\" cannot be read: " + why + ".";
+        *error = unreadable_text(xls_path, why);
         return false;
     };
     // A spreadsheet saved in another format is named with what to do.
@@ -98,12 +213,18 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
                  "\" is an OpenDocument spreadsheet (.ods), which cannot be read here. Save it as \"Excel "
                  "97-2003 (.xls)\" or as CSV and choose that file.";
         return false;
+    case workbook_file::Kind::older_excel: return unreadable(biff::kOlderExcel);
     case workbook_file::Kind::unreadable: return unreadable(file.why);
     case workbook_file::Kind::other: return unreadable("it is not an Excel 97-2003 workbook (.xls)");
     case workbook_file::Kind::compound: break;
     }
     const biff::Workbook book = biff::read_workbook(file.stream);
     if (!book.failure.empty()) return unreadable(book.failure);
+    if (book.sheets.size() > kMaxSheets) {
+        return unreadable("it has " + std::to_string(book.sheets.size()) + " worksheets, more than the " +
+                          std::to_string(kMaxSheets) +
+                          " read here; save the sheets to print from in a workbook of their own and choose that file");
+    }
 
     // A folder that cannot be made says where and why.
     std::error_code ec;
@@ -121,31 +242,54 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
         return false;
     }
     dir_ = tmpl;
-    db_path_ = dir_ / "workbook.db3";
+    db_path_ = dir_ / kCopyName;
 
+    // Every call of the copy is checked. One that failed keeps the driver's reason, and the system's
+    // where the system refused a write (no room in the temporary folder); the handles are given
+    // back (the open transaction rolled back) and the copy removed.
+    int system = 0; // the error number the last call left
+    auto call = [&](auto&& run) {
+        errno = 0;
+        const SQLRETURN r = run();
+        system = errno;
+        return r;
+    };
+    auto reason = [&](SQLSMALLINT type, SQLHANDLE handle) {
+        std::string why = odbc::diagnostics(type, handle);
+        if (odbc::write_refused(system)) why += (why.empty() ? "" : "\n") + std::string(std::strerror(system));
+        return why;
+    };
     odbc::Connection link;
     if (!odbc::ok(link.connect(odbc_text()))) {
-        *error = "The ODBC driver \"SQLite3\" that holds workbook copies is not available: " +
-                 odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
+        // The driver says only "connect failed": a file the system would not make says why.
+        const std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
+        const std::string refused = odbc::file_refusal(db_path_.string());
+        *error = refused.empty()
+                     ? "The ODBC driver \"SQLite3\" that holds workbook copies is not available: " + diag
+                     : "The workbook copy cannot be made in " + base.string() + ": " + diag + "\n" + refused;
         link.reset();
         remove();
         return false;
     }
     SQLHDBC dbc = link.dbc.get();
-    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    // A failed statement (or a statement handle that could not be had): its reason kept, the
-    // handles given back (the open transaction rolled back) and the copy removed.
     auto fail = [&](odbc::StmtHandle& st) {
-        *error = "The workbook copy failed: " +
-                 (st ? odbc::diagnostics(SQL_HANDLE_STMT, st.get()) : odbc::diagnostics(SQL_HANDLE_DBC, dbc));
+        *error = "The workbook copy in " + base.string() +
+                 " failed: " + (st ? reason(SQL_HANDLE_STMT, st.get()) : reason(SQL_HANDLE_DBC, dbc));
         st.reset();
         link.reset();
         remove();
         return false;
     };
+    odbc::StmtHandle none;
+    if (!odbc::ok(call([&] {
+            return SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        })))
+        return fail(none);
     auto exec = [&](std::string sql) -> bool {
         odbc::StmtHandle st = odbc::new_stmt(dbc);
-        SQLRETURN rr = st ? SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS) : SQL_ERROR;
+        if (!st) return fail(st);
+        const SQLRETURN rr =
+            call([&] { return SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS); });
         return odbc::ok(rr) || rr == SQL_NO_DATA || fail(st);
     };
 
@@ -198,7 +342,9 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
                 }
                 insert += ") VALUES (" + marks + ")";
                 st = odbc::new_stmt(dbc);
-                if (!st || !odbc::ok(SQLPrepare(st.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS)))
+                if (!st || !odbc::ok(call([&] {
+                        return SQLPrepare(st.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS);
+                    })))
                     return fail(st);
                 bound = columns;
             }
@@ -206,15 +352,21 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
             for (std::size_t i = 0; cell != end; ++cell, ++i) {
                 const std::string& v = book.texts[cell->text];
                 lengths[i] = static_cast<SQLLEN>(v.size());
-                SQLBindParameter(st.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                 v.size() + 1, 0, const_cast<char*>(v.data()), lengths[i], &lengths[i]);
+                if (!odbc::ok(call([&] {
+                        return SQLBindParameter(st.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                                SQL_VARCHAR, v.size() + 1, 0, const_cast<char*>(v.data()), lengths[i],
+                                                &lengths[i]);
+                    })))
+                    return fail(st);
             }
-            if (!odbc::ok(SQLExecute(st.get()))) return fail(st);
+            if (!odbc::ok(call([&] { return SQLExecute(st.get()); }))) return fail(st);
             next_row = row + 1;
         }
         if (!blank_rows(sheet.rows - next_row)) return false;
     }
-    SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
+    // The copy is made when its transaction is written: a commit the system refused is a copy
+    // that failed.
+    if (!odbc::ok(call([&] { return SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }))) return fail(none);
     return true;
 }
 

@@ -4,26 +4,40 @@
 // sheet's first row, so the same SQL as for the workbook runs on it. Its cells are read from the workbook stream
 // (BiffCells); an
 // ".xlsx" or ".ods" is refused with what to do, and a file that cannot be read with the reason.
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace zelfeed {
 
 class ExcelWorkbook {
 public:
+    // The most worksheets a workbook may have: SQLite reads its whole schema again for each table
+    // made, so each sheet's table costs more than the one before.
+    static constexpr std::size_t kMaxSheets = 4096;
+
     ExcelWorkbook() = default;
     ~ExcelWorkbook();
     ExcelWorkbook(const ExcelWorkbook&) = delete;
     ExcelWorkbook& operator=(const ExcelWorkbook&) = delete;
 
-    // Reads the workbook; false with `error` set when it cannot be read or copied.
+    // Reads the workbook; false with `error` set when it cannot be read or copied (a failed
+    // allocation included).
     bool load(const std::string& xls_path, std::string* error);
+    // The copy of the workbook at `xls_path` that the connections to it share: the one made before
+    // while the file holds the same bytes (of the last few workbooks copied), else one made now. A
+    // workbook is so read once however many connections a task opens to it. Null with `error` set
+    // when it cannot be read or copied.
+    static std::shared_ptr<const ExcelWorkbook> shared(const std::string& xls_path, std::string* error);
+
     // The ODBC connection text of the copy.
     std::string odbc_text() const;
     const std::filesystem::path& database_path() const { return db_path_; }
 
 private:
-    void remove();
+    bool copy(const std::string& xls_path, std::string* error);
+    void remove() noexcept;
     std::filesystem::path dir_;
     std::filesystem::path db_path_;
 };

@@ -1,8 +1,11 @@
 #include "zelfeed/database/OdbcHandles.h"
 
+#include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace zelfeed::odbc {
@@ -23,6 +26,19 @@ void DbcFree::operator()(void* dbc) const {
 
 void StmtFree::operator()(void* stmt) const {
     if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+bool write_refused(int number) {
+    return number == ENOSPC || number == EDQUOT || number == EFBIG || number == EIO || number == EROFS;
+}
+
+std::string file_refusal(const std::string& path) {
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+    return std::string();
 }
 
 bool ok(short result) { return result == SQL_SUCCESS || result == SQL_SUCCESS_WITH_INFO; }

@@ -73,4 +73,13 @@ std::vector<DiagRecord> diag_records(short type, void* handle);
 // The records as one message: "[state] message" joined by line feeds.
 std::string diagnostics(short type, void* handle);
 
+// Whether a system error number is one of a write or a new file the system refused (no room, no
+// quota, a file too large, an I/O error, a read-only file system): the reason a driver that says
+// only "disk full" or "connect failed" was given.
+bool write_refused(int number);
+// Why the system would not open or make the file `path` for writing (its own words), "" when it
+// would: the reason an SQLite file was not connected to where its driver says only "connect
+// failed". A file made for the asking is removed again.
+std::string file_refusal(const std::string& path);
+
 } // namespace zelfeed::odbc

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/paths/RegularFile.h"
 #include "platform/process/LoadedLibrary.h"
@@ -82,11 +83,17 @@ struct Error {
     }
 };
 
+// The size of `input`; 0 when it has none.
+std::uintmax_t size_of(GsfInput* input) {
+    const gsf_off_t size = gsf().gsf_input_size(input);
+    return size > 0 ? static_cast<std::uintmax_t>(size) : 0;
+}
+
 // The whole of `input` when it holds 1 to `limit` bytes and reads to its end.
 bool read_all(GsfInput* input, std::uintmax_t limit, std::string* out) {
     out->clear();
-    const gsf_off_t size = gsf().gsf_input_size(input);
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > limit) return false;
+    const std::uintmax_t size = size_of(input);
+    if (size == 0 || size > limit) return false;
     out->assign(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     while (done < out->size()) {
@@ -101,6 +108,13 @@ bool read_all(GsfInput* input, std::uintmax_t limit, std::string* out) {
 }
 
 GsfInput* child(GsfInfile* dir, const char* name) { return gsf().gsf_infile_child_by_name(dir, name); }
+
+// Whether a file begins with the first record of a workbook stream of Excel 2.1, 3.0 or 4.0 (BOF
+// 0x0009, 0x0209 or 0x0409, of 4 or 6 bytes), which those versions saved as the file itself.
+bool older_excel_stream(const char* head, ssize_t got) {
+    if (got < 4 || head[0] != '\x09' || (head[1] != 0 && head[1] != 2 && head[1] != 4) || head[3] != 0) return false;
+    return head[2] == 4 || head[2] == 6;
+}
 
 } // namespace
 
@@ -136,6 +150,7 @@ Opened open(const std::string& path) {
     const bool compound = got == 8 && std::memcmp(head, kCompound, 8) == 0;
     const bool zip = got >= 4 && std::memcmp(head, "PK\x03\x04", 4) == 0;
     if (!sized || (!compound && !zip)) {
+        if (older_excel_stream(head, got)) out.kind = Kind::older_excel;
         std::fclose(file);
         return out;
     }
@@ -157,7 +172,12 @@ Opened open(const std::string& path) {
         for (const char* name : {"Workbook", "Book"}) {
             Ref<GsfInput> stream(child(ole.get(), name));
             if (!stream) continue;
-            // A stream is never larger than its file.
+            // A stream is never larger than its file; nor is one read that is larger than the bound.
+            const std::uintmax_t size = size_of(stream.get());
+            if (size <= file_size && size > kMaxStreamBytes) {
+                return unreadable("its workbook stream is larger than " + std::to_string(kMaxStreamBytes >> 20) +
+                                  " MB");
+            }
             if (!read_all(stream.get(), file_size, &out.stream))
                 return unreadable("the file is damaged: its workbook stream cannot be read whole");
             return out;

@@ -3,6 +3,7 @@
 // workbook is opened): the workbook stream of an Excel 5.0 to 2003 compound file, or what kind of
 // other spreadsheet file it is, so that one this program cannot read is refused with the reason.
 // Only a regular file is opened, and it is opened once: a pipe or device is never read or waited for.
+#include <cstdint>
 #include <string>
 
 namespace zelfeed::workbook_file {
@@ -11,6 +12,7 @@ enum class Kind {
     compound,     // an OLE compound file (".xls")
     ooxml,        // an Office Open XML package (".xlsx", ".xlsm", ".xlsb")
     opendocument, // an OpenDocument spreadsheet (".ods")
+    older_excel,  // a workbook stream of its own, as Excel 2.1 to 4.0 saved them
     other,
     unreadable, // a file that cannot be opened, or a compound file whose workbook cannot be had
 };
@@ -25,6 +27,9 @@ struct Opened {
 
 // False with `error` set when libgsf cannot be loaded.
 bool available(std::string* error);
+// The largest workbook stream read (as the largest text file); a larger one is refused.
+constexpr std::uint64_t kMaxStreamBytes = std::uint64_t(1) << 30;
+
 // What the file at `path` is; a compound file's workbook stream read whole.
 Opened open(const std::string& path);
 

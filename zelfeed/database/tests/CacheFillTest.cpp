@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +26,7 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/tests/ChildProcess.h"
 
 using namespace zelfeed;
 using testsupport::write_file;
@@ -475,57 +473,10 @@ TEST_F(CacheFill, TheOlderRulesLeaveWholeCharactersInTheCache) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
-namespace {
-
-// Runs `body` in a child process and returns what it wrote to the pipe it is handed (its report),
-// or why the child did not end well.
-template <class Body> std::string in_child(Body&& body) {
-    int ends[2];
-    if (::pipe(ends) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "no child";
-    if (child == 0) {
-        ::close(ends[0]);
-        const std::string report = body();
-        for (std::size_t done = 0; done < report.size();) {
-            const ssize_t put = ::write(ends[1], report.data() + done, report.size() - done);
-            if (put <= 0) break;
-            done += static_cast<std::size_t>(put);
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    const std::string report = testsupport::read_to_end(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);
-    return report;
-}
-
-// In a new user and mount namespace (its own root), a file system of `bytes` at `folder`; false
-// where the system allows no such namespace.
-bool small_file_system(const std::filesystem::path& folder, std::size_t bytes) {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    auto put = [](const char* file, const std::string& text) {
-        std::ofstream out(file);
-        out << text;
-        return static_cast<bool>(out.flush());
-    };
-    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-        return false;
-    // The mount stays in this namespace.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
-}
-
-} // namespace
-
 // A cache folder that cannot take the cache: the message names the cache file, SQLite's reason and
-// the system's. A full disk is a small file system of its own where the system allows one without
-// the superuser (a user namespace), and a limit of file sizes (RLIMIT_FSIZE) everywhere.
+// the system's. A full disk, or one without a file left, is a small file system of its own where the
+// system allows one without the superuser (a user namespace), and a limit of file sizes
+// (RLIMIT_FSIZE) everywhere.
 TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
     std::string content = "id,text\n";
     for (int i = 0; i < 400; ++i) content += std::to_string(i) + "," + std::string(1000, 'v') + "\n";
@@ -540,7 +491,7 @@ TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
     const std::string cache = (full / "cache.db3").string();
     // The filling in the child: "<AddRecord's message>" or why it could not be tried.
     auto fill = [&](auto&& prepare) {
-        return in_child([&]() -> std::string {
+        return zmtest::in_child([&]() -> std::string {
             if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
             set.local_cache.use_cache_file(cache);
             if (set.open() != 0) return "not opened: " + set.local_cache.failure_reason();
@@ -549,11 +500,20 @@ TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
             return messages.messages.empty() ? std::string("no message") : messages.messages.front().text;
         });
     };
-    const std::string full_disk = fill(
-        [&] { return small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here"); });
+    const std::string full_disk = fill([&] {
+        return zmtest::small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here");
+    });
     if (full_disk.rfind("skip: ", 0) != 0) {
         EXPECT_EQ(full_disk.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << full_disk;
         EXPECT_EQ(full_disk.substr(full_disk.rfind('\n') + 1), std::strerror(ENOSPC)) << full_disk;
+    }
+    // The file system's root is its one file: no cache file can be made ("connect failed").
+    const std::string no_file = fill([&] {
+        return zmtest::small_file_system(full, 256 * 1024, 1) ? std::string() : std::string("no user namespace here");
+    });
+    if (no_file.rfind("skip: ", 0) != 0) {
+        EXPECT_EQ(no_file.rfind("not opened: " + cache + ":\n[SQLite]", 0), 0u) << no_file;
+        EXPECT_EQ(no_file.substr(no_file.rfind('\n') + 1), std::strerror(ENOSPC)) << no_file;
     }
     const std::string too_large = fill([] {
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process

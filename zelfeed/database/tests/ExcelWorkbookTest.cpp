@@ -19,13 +19,46 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p); // NOLINT
 }
 #endif
 
+#include <dlfcn.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/ExcelWorkbook.h"
+#include "zelfeed/database/tests/ChildProcess.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 #include "zelfeed/database/tests/XlsBuilder.h"
+
+namespace {
+
+// While counted, the allocations through `operator new` are numbered from 1; the one numbered
+// g_fail_at and every one of at least g_fail_from bytes fail, as they would under a memory limit.
+std::atomic<bool> g_counting_new{false};
+std::atomic<long> g_allocations{0}, g_fail_at{0};
+std::atomic<std::size_t> g_fail_from{0};
+
+} // namespace
+
+// Every other allocation goes on to the allocator the program would have had (the sanitizer's, or
+// the C++ library's).
+void* operator new(std::size_t size) { // NOLINT(misc-new-delete-overloads)
+    if (g_counting_new.load(std::memory_order_relaxed)) {
+        const long n = ++g_allocations;
+        const std::size_t from = g_fail_from.load();
+        if (n == g_fail_at.load() || (from && size >= from)) throw std::bad_alloc();
+    }
+    using New = void* (*)(std::size_t);
+    static const New next = reinterpret_cast<New>(::dlsym(RTLD_NEXT, "_Znwm"));
+    return next(size);
+}
 
 namespace {
 
@@ -318,7 +351,8 @@ TEST(ExcelWorkbook, RowsAndColumnsAreThoseOfTheCellsThatExist) {
 }
 
 // A workbook that cannot be read says so and why: a damaged one, one protected by a password, one
-// of another kind or version, and a name that is no regular file (a pipe is not waited on).
+// of another kind or version (Excel 2.1 to 4.0 saved a workbook stream as the file itself), and a
+// name that is no regular file (a pipe is not waited on).
 TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
     zmtest::use_outside_databases();
     testsupport::TempDir dir;
@@ -354,8 +388,13 @@ TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
     short_string.sheet("S", 1, 1, formula_special(0, 0, 0) + record(0x0207, "A"));
     write_compound(dir / "document.xls", {{"WordDocument", std::string(600, 'w')}});
     testsupport::write_file(dir / "text.xls", "id,name\n1,Bolt\n");
+    // Excel 2.1's first record (BOF 0x0009, version 2, a worksheet) and its last.
+    testsupport::write_file(dir / "excel21.xls", std::string("\x09\x00\x04\x00\x02\x00\x10\x00\x0A\x00\x00\x00", 12));
     testsupport::UnwrittenPipe pipe(dir / "pipe.xls");
     const std::string damaged = "the file is damaged: ";
+    const std::string older =
+        "it is a workbook of Excel 4.0 or older; save it as \"Excel 97-2003 Workbook (*.xls)\" or "
+        "as CSV and choose that file";
     const std::pair<std::string, std::string> cases[] = {
         {ZM_TEST_DATA "/record-length.xls",
          damaged + "the record at byte 1936 of its workbook stream runs past the stream's end"},
@@ -376,6 +415,8 @@ TEST(ExcelWorkbook, AWorkbookThatCannotBeReadSaysWhy) {
         {(dir / "document.xls").string(),
          "it holds no Excel workbook (it is a compound file of another kind, such as a document)"},
         {(dir / "text.xls").string(), "it is not an Excel 97-2003 workbook (.xls)"},
+        {ZM_TEST_DATA "/excel40-biff4.xls", older},
+        {(dir / "excel21.xls").string(), older},
         {pipe.str(), "it is a pipe (FIFO), not a regular file"},
         {dir.str(), "it is a folder, not a file"},
         {(dir / "missing.xls").string(), "No such file or directory"},
@@ -570,5 +611,324 @@ TEST(ExcelWorkbook, NamesWithDotsAreListedSelectedAndCachedAsTheyStand) {
     book.write(path);
     EXPECT_EQ(rows_of(path.string(), "a#b"), (SheetRows{{"k"}, {{"dot"}}}));
     EXPECT_EQ(rows_of(path.string(), "A#b2"), (SheetRows{{"k"}, {{"hash"}}}));
+    EXPECT_TRUE(messages.dialogs.empty());
+}
+
+namespace {
+
+// The names of the private folders of workbook copies made in `folder`.
+std::vector<std::string> copy_folders(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("zelfeed-xls-", 0) == 0) out.push_back(e.path().filename().string());
+    return out;
+}
+
+} // namespace
+
+// Numbers are dates or times only by the date and time codes of their format, not by letters in
+// its quoted texts, escapes or brackets; a format of the time elapsed counts hours past a day. The
+// workbook a spreadsheet program saved reads as xlrd reads it (its elapsed times as the sheet shows
+// them), and each kind of format text made record by record. An empty text heading a column names
+// it as an empty cell does.
+TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    EXPECT_EQ(rows_of(ZM_TEST_DATA "/numfmt.xls", "Labels"),
+              (SheetRows{{"id", "price", "freq", "qty", "elapsed"},
+                         {{"1.0", "1234.5", "2.4", "5.0", "36:00:00"}, {"2.0", "99.0", "433.9", "12.0", "01:30:00"}}}));
+    struct Case {
+        const char* format; // empty: the built-in format `builtin`
+        unsigned builtin;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"#,##0.00\" DM\"", 0, 1234.5, "1234.5"},
+        {"0.0\" MHz\"", 0, 2.4, "2.4"},
+        {"0\" pcs\"", 0, 5, "5"},
+        {"0\\ \\d\\a\\y\\s", 0, 3, "3"},
+        {"[Red]0.00;[Blue]-0.00", 0, 7.5, "7.5"},
+        {"#,##0_);[Red](#,##0)", 0, 42, "42"},
+        {"[$-407]dd.mm.yyyy", 0, 46059, "2026-02-06"},
+        {"h:mm AM/PM", 0, 0.75, "18:00:00"},
+        {"[h]:mm:ss", 0, 1.5, "36:00:00"},
+        {"[mm]:ss", 0, 0.0625, "01:30:00"},
+        {"", 46, 2.25, "54:00:00"},
+    };
+    Workbook book;
+    std::string cells = label(0, 0, "format") + formula_special(0, 1, 3);
+    std::vector<std::vector<std::string>> expected;
+    unsigned row = 1;
+    for (const Case& c : cases) {
+        const unsigned xf = *c.format ? book.xf(164 + row, c.format) : book.xf(c.builtin);
+        const std::string name = *c.format ? c.format : "built-in " + std::to_string(c.builtin);
+        cells += label(row, 0, name) + number(row, 1, xf, c.value);
+        expected.push_back({name, c.shown});
+        ++row;
+    }
+    book.sheet("Formats", row, 2, cells);
+    const auto path = dir / "formats.xls";
+    book.write(path);
+    EXPECT_EQ(rows_of(path.string(), "Formats"), (SheetRows{{"format", "F2"}, expected}));
+}
+
+// A text longer than its record carries on in CONTINUE records: the Excel 95 workbook a spreadsheet
+// program saved with a cell of 3,000 characters, and texts of both formats made record by record.
+TEST(ExcelWorkbook, TextsCarriedOnByContinueRecordsAreReadWhole) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    using namespace xlstest;
+    std::string long_text;
+    while (long_text.size() < 3000) long_text += "Long ASCII description %04d. ";
+    long_text.resize(3000);
+    EXPECT_EQ(rows_of(ZM_TEST_DATA "/long-ascii-95.xls", "Labels"),
+              (SheetRows{{"id", "name", "code"},
+                         {{"1.0", "name 1", "00007"}, {"2.0", long_text, "00014"}, {"3.0", "name 3", "00021"}}}));
+    for (bool biff5 : {false, true}) {
+        Workbook book;
+        if (biff5) book.biff5(1252);
+        auto text = [&](unsigned r, unsigned c, const std::string& ascii) {
+            return biff5 ? label5(r, c, ascii) : label(r, c, ascii);
+        };
+        const std::string cells = text(0, 0, "key") + text(0, 1, "value") + text(1, 0, "split") +
+                                  (biff5 ? label5_continued(1, 1, "Z\xFCrich \x80 and on", 6)
+                                         : label_continued(1, 1, u"Zürich € and on", 6)) +
+                                  text(2, 0, "after") + text(2, 1, "next");
+        book.sheet("Texts", 3, 2, cells);
+        const auto path = dir / "texts.xls";
+        book.write(path);
+        EXPECT_EQ(values_by_key(path.string(), "Texts"),
+                  (std::map<std::string, std::string>{{"split", "Zürich € and on"}, {"after", "next"}}))
+            << (biff5 ? "Excel 95" : "Excel 97");
+    }
+}
+
+// A workbook stream larger than the largest read (here 2 GiB claimed by a file of holes) is refused
+// before a byte of it is read or held; one within the bound is read and judged by its records.
+TEST(ExcelWorkbook, AStreamLargerThanTheBoundIsRefusedUnread) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    struct Case {
+        std::uint64_t bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {std::uint64_t(2) << 30, "its workbook stream is larger than 1024 MB"},
+        {std::uint64_t(1) << 20,
+         "the file is damaged: its workbook stream does not begin with a workbook's first record"},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir / "holes.xls";
+        xlstest::write_sparse_compound(path, "Workbook", c.bytes);
+        bool loaded = true;
+        std::string error;
+        const std::optional<long long> peak = peak_heap([&] {
+            zelfeed::ExcelWorkbook book;
+            loaded = book.load(path.string(), &error);
+        });
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, "The file \"" + path.string() + "\" cannot be read: " + c.reason + ".");
+        if (peak) {
+            EXPECT_LT(*peak, 64LL << 20) << c.bytes;
+        }
+    }
+}
+
+// A workbook of more worksheets than are read is refused with the reason and what to do.
+TEST(ExcelWorkbook, AWorkbookOfTooManySheetsIsRefused) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    xlstest::Workbook book;
+    for (std::size_t i = 0; i <= zelfeed::ExcelWorkbook::kMaxSheets; ++i)
+        book.sheet("S" + std::to_string(i), 1, 1, xlstest::number(0, 0, 15, 1));
+    const auto path = dir / "sheets.xls";
+    book.write(path);
+    zelfeed::CCtrlDatasource ds;
+    EXPECT_EQ(ds.setup_connection(excel_text(path.string())), 1);
+    EXPECT_EQ(ds.last_error(),
+              "The file \"" + path.string() + "\" cannot be read: it has 4097 worksheets, more than the " +
+                  "4096 read here; save the sheets to print from in a workbook of their own and choose "
+                  "that file.");
+}
+
+// An allocation that fails while a workbook is read or copied, wherever it falls, refuses the
+// workbook with the system's reason and leaves no copy behind; through a connection too, which is
+// then not open.
+TEST(ExcelWorkbook, AnAllocationThatFailsRefusesTheWorkbookWithTheReason) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    const testsupport::ScopedEnv tmpdir("TMPDIR", tmp.string());
+    auto counted = [&](long fail_at, std::size_t fail_from, auto&& run) {
+        g_allocations = 0;
+        g_fail_at = fail_at;
+        g_fail_from = fail_from;
+        g_counting_new = true;
+        run();
+        g_counting_new = false;
+    };
+    const std::string path = ZM_TEST_DATA "/excel4.xls";
+    const std::string reason = "The file \"" + path + "\" cannot be read: " + std::strerror(ENOMEM) + ".";
+    bool loaded = false;
+    std::string error;
+    auto load = [&] {
+        zelfeed::ExcelWorkbook book;
+        loaded = book.load(path, &error);
+    };
+    counted(0, 0, load);
+    ASSERT_TRUE(loaded) << error;
+    const long total = g_allocations;
+    ASSERT_GT(total, 50);
+    for (long at = 1; at <= total; at += total / 24 + 1) {
+        error.clear();
+        counted(at, 0, load);
+        if (!loaded) {
+            EXPECT_EQ(error, reason) << "allocation " << at << " of " << total;
+        }
+        EXPECT_EQ(copy_folders(tmp), std::vector<std::string>()) << "allocation " << at << " of " << total;
+    }
+    // The workbook's stream is the first allocation of its size.
+    xlstest::Workbook big;
+    std::string cells;
+    for (unsigned r = 0; r < 8000; ++r) cells += xlstest::label(r, 0, "row " + std::to_string(r));
+    big.sheet("Big", 8000, 1, cells);
+    const auto big_path = dir / "big.xls";
+    big.write(big_path);
+    zelfeed::CCtrlDatasource ds;
+    int opened = 0;
+    counted(0, 100000, [&] { opened = ds.setup_connection(excel_text(big_path.string())); });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ds.last_error(), "The file \"" + big_path.string() + "\" cannot be read: " + std::strerror(ENOMEM) + ".");
+    EXPECT_EQ(copy_folders(tmp), std::vector<std::string>());
+}
+
+// A temporary folder without room for the copy: the connection is not made, and the message says
+// where and the system's reason, as SQLite gives none. No room is a small file system of its own
+// where the system allows one without the superuser (a user namespace): too small for the copy,
+// or without a file left for it; a limit of file sizes (RLIMIT_FSIZE) is had everywhere.
+TEST(ExcelWorkbook, NoRoomForTheCopySaysTheSystemsReason) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    xlstest::Workbook book;
+    std::string cells = xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name");
+    for (unsigned r = 1; r <= 1000; ++r)
+        cells +=
+            xlstest::number(r, 0, 15, r) + xlstest::label(r, 1, "record " + std::to_string(r) + std::string(100, '.'));
+    book.sheet("Labels", 1001, 2, cells);
+    const auto path = dir / "labels.xls";
+    book.write(path);
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    // The connection made in the child: "connected", its error, or why it could not be tried.
+    auto connect = [&](auto&& prepare) {
+        return zmtest::in_child([&]() -> std::string {
+            if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
+            setenv("TMPDIR", tmp.c_str(), 1);
+            zelfeed::CCtrlDatasource ds;
+            return ds.setup_connection(excel_text(path.string())) == 0 ? "connected" : ds.last_error();
+        });
+    };
+    const std::string failed = "The workbook copy in " + tmp.string() + " failed: ";
+    const std::string full = connect([&] {
+        return zmtest::small_file_system(tmp, 48 * 1024) ? std::string() : std::string("no user namespace here");
+    });
+    if (full.rfind("skip: ", 0) != 0) {
+        EXPECT_EQ(full.rfind(failed, 0), 0u) << full;
+        EXPECT_EQ(full.substr(full.rfind('\n') + 1), std::strerror(ENOSPC)) << full;
+    }
+    // The file system's root and the copy's folder: no file is left for the copy.
+    const std::string no_file = connect([&] {
+        return zmtest::small_file_system(tmp, 1 << 20, 2) ? std::string() : std::string("no user namespace here");
+    });
+    if (no_file.rfind("skip: ", 0) != 0) {
+        EXPECT_EQ(no_file.rfind("The workbook copy cannot be made in " + tmp.string() + ": ", 0), 0u) << no_file;
+        EXPECT_EQ(no_file.substr(no_file.rfind('\n') + 1), std::strerror(ENOSPC)) << no_file;
+    }
+    const std::string too_large = connect([] {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        const rlimit limit{48 * 1024, 48 * 1024};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string(std::strerror(errno));
+    });
+    EXPECT_EQ(too_large.rfind(failed, 0), 0u) << too_large;
+    EXPECT_EQ(too_large.substr(too_large.rfind('\n') + 1), std::strerror(EFBIG)) << too_large;
+}
+
+// A workbook attached as the database wizard attaches it (its tables listed, the chosen table's
+// fields read, the cache filled and read) and then printed from is read and copied once; saved
+// again, it is read again, its new records with it.
+TEST(ExcelWorkbook, AnAttachedWorkbookIsReadOnce) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    testsupport::TempDir dir;
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    const testsupport::ScopedEnv tmpdir("TMPDIR", tmp.string());
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, tmp.c_str(), IN_CREATE), 0);
+    // The private folders of copies made since the last look.
+    auto copies_made = [&] {
+        int made = 0;
+        alignas(inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if ((e->mask & IN_ISDIR) && e->len && std::string(e->name).rfind("zelfeed-xls-", 0) == 0) ++made;
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        return made;
+    };
+    const auto path = dir / "labels.xls";
+    auto save = [&](const std::string& name) {
+        xlstest::Workbook book;
+        book.sheet("Labels", 3, 2,
+                   xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::number(1, 0, 15, 1) +
+                       xlstest::label(1, 1, name) + xlstest::number(2, 0, 15, 2) + xlstest::label(2, 1, name + "s"));
+        book.write(path);
+    };
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    ASSERT_NE(xls, nullptr);
+    xls->alias = "Excel1";
+    xls->connection_text = excel_text(path.string());
+    xls->get_setting_from_wizard({}, {});
+    // The names of the records as the cache holds them, filled as for a print.
+    auto printed = [&] {
+        std::vector<std::string> names;
+        EXPECT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+        unsigned counter = 1;
+        set.first(&counter, rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            std::string name;
+            set.get_field_value(&name, "Labels__name");
+            names.push_back(name);
+            set.next(&counter, rows, columns);
+        }
+        set.close();
+        return names;
+    };
+    save("Bolt");
+    std::vector<zelfeed::TableInfo> tables;
+    ASSERT_EQ(xls->enum_tables_in_database(xls->connection_text, &tables), 0);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+    zelfeed::CEachTable* labels = nullptr;
+    ASSERT_EQ(xls->create_table(tables.front(), "Labels$", &labels), 0);
+    xls->cut_connection();
+    EXPECT_EQ(printed(), (std::vector<std::string>{"Bolt", "Bolts"}));
+    EXPECT_EQ(printed(), (std::vector<std::string>{"Bolt", "Bolts"}));
+    EXPECT_EQ(copies_made(), 1);
+    // The same size, other records.
+    save("Nuts");
+    EXPECT_EQ(printed(), (std::vector<std::string>{"Nuts", "Nutss"}));
+    EXPECT_EQ(copies_made(), 1);
+    ::close(watch);
     EXPECT_TRUE(messages.dialogs.empty());
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace xlstest {
 
@@ -60,20 +61,34 @@ std::string formula_special(unsigned row, unsigned col, unsigned kind, unsigned 
     return formula_record(row, col, 15, result, shared_from);
 }
 
-std::string string_result(const std::u16string& chars, std::size_t split) {
+namespace {
+
+// A record of type `type` whose payload is `head` then a BIFF8 text of 16-bit length, split as
+// string_result says.
+std::string text_record(std::uint16_t type, const std::string& head, const std::u16string& chars, std::size_t split) {
     if (split > chars.size()) split = chars.size();
     bool wide = false;
     for (std::size_t i = 0; i < split; ++i) wide = wide || chars[i] > 0xFF;
-    std::string first = le16(static_cast<unsigned>(chars.size())) + static_cast<char>(wide ? 1 : 0);
+    std::string first = head + le16(static_cast<unsigned>(chars.size())) + static_cast<char>(wide ? 1 : 0);
     for (std::size_t i = 0; i < split; ++i)
         first += wide ? le16(chars[i]) : std::string(1, static_cast<char>(chars[i]));
-    std::string out = record(0x0207, first);
+    std::string out = record(type, first);
     if (split < chars.size()) {
         std::string rest(1, '\x01');
         for (std::size_t i = split; i < chars.size(); ++i) rest += le16(chars[i]);
         out += record(0x003C, rest);
     }
     return out;
+}
+
+} // namespace
+
+std::string string_result(const std::u16string& chars, std::size_t split) {
+    return text_record(0x0207, {}, chars, split);
+}
+
+std::string label_continued(unsigned row, unsigned col, const std::u16string& chars, std::size_t split) {
+    return text_record(0x0204, le16(row) + le16(col) + le16(15), chars, split);
 }
 
 std::string boolerr(unsigned row, unsigned col, unsigned value, bool error) {
@@ -93,6 +108,15 @@ std::string labelsst(unsigned row, unsigned col, std::uint32_t index) {
 
 std::string label5(unsigned row, unsigned col, const std::string& bytes) {
     return record(0x0204, le16(row) + le16(col) + le16(15) + le16(static_cast<unsigned>(bytes.size())) + bytes);
+}
+
+std::string label5_continued(unsigned row, unsigned col, const std::string& bytes, std::size_t split) {
+    const std::string whole = label5(row, col, bytes);
+    const std::size_t cut = 4 + 8 + split; // the record's header, the cell and the length, then `split` bytes
+    std::string first = whole.substr(0, cut);
+    first[2] = static_cast<char>((cut - 4) & 0xFF);
+    first[3] = static_cast<char>((cut - 4) >> 8);
+    return first + record(0x003C, whole.substr(cut));
 }
 
 std::string string5(const std::string& bytes) {
@@ -184,6 +208,58 @@ void write_compound(const std::filesystem::path& path,
     gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
     g_object_unref(sink);
+}
+
+void write_sparse_compound(const std::filesystem::path& path, const std::string& name, std::uint64_t bytes) {
+    constexpr std::uint32_t kSector = 4096, kPerSector = kSector / 4, kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF,
+                            kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC;
+    const auto data_sectors = static_cast<std::uint32_t>((bytes + kSector - 1) / kSector);
+    // Sector 0 the directory, then the FAT's sectors, the DIFAT's, and the stream.
+    std::uint32_t fat = 1, difat = 0;
+    while (std::uint64_t(fat) * kPerSector < 1u + fat + difat + data_sectors) {
+        ++fat;
+        difat = fat > 109 ? (fat - 109 + kPerSector - 2) / (kPerSector - 1) : 0;
+    }
+    const std::uint32_t first_difat = 1 + fat, first_data = 1 + fat + difat;
+    std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(16, '\0') + le16(0x3E) +
+                         le16(4) + le16(0xFFFE) + le16(12) + le16(6) + std::string(6, '\0') + le32(1) + le32(fat) +
+                         le32(0) + le32(0) + le32(0x1000) + le32(kEnd) + le32(0) + le32(difat ? first_difat : kEnd) +
+                         le32(difat);
+    for (std::uint32_t i = 0; i < 109; ++i) header += le32(i < fat ? 1 + i : kFree);
+    header.resize(kSector, '\0');
+    auto entry = [](const std::u16string& entry_name, unsigned type, std::uint32_t child, std::uint32_t start,
+                    std::uint64_t size) {
+        std::string e;
+        for (char16_t c : entry_name) e += le16(c);
+        e.resize(64, '\0');
+        e += le16(type ? static_cast<unsigned>((entry_name.size() + 1) * 2) : 0) + static_cast<char>(type) + '\x01' +
+             le32(kFree) + le32(kFree) + le32(child) + std::string(16 + 4 + 16, '\0') + le32(start) +
+             le32(static_cast<std::uint32_t>(size)) + le32(static_cast<std::uint32_t>(size >> 32));
+        return e;
+    };
+    std::string directory = entry(u"Root Entry", 5, 1, kEnd, 0) +
+                            entry(std::u16string(name.begin(), name.end()), 2, kFree, first_data, bytes);
+    for (int i = 2; i < 32; ++i) directory += entry(u"", 0, kFree, 0, 0);
+    std::string table;
+    table.reserve(std::size_t(fat) * kSector);
+    table += le32(kEnd);
+    for (std::uint32_t i = 0; i < fat; ++i) table += le32(kFatSector);
+    for (std::uint32_t i = 0; i < difat; ++i) table += le32(kDifatSector);
+    for (std::uint32_t i = 0; i < data_sectors; ++i) table += le32(i + 1 < data_sectors ? first_data + i + 1 : kEnd);
+    while (table.size() < std::size_t(fat) * kSector) table += le32(kFree);
+    std::string difat_sectors;
+    for (std::uint32_t d = 0; d < difat; ++d) {
+        for (std::uint32_t i = 0; i < kPerSector - 1; ++i) {
+            const std::uint32_t n = 109 + d * (kPerSector - 1) + i;
+            difat_sectors += le32(n < fat ? 1 + n : kFree);
+        }
+        difat_sectors += le32(d + 1 < difat ? first_difat + d + 1 : kEnd);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << header << directory << table << difat_sectors;
+    out.close();
+    std::filesystem::resize_file(path,
+                                 std::uint64_t(kSector) * (1 + first_data) + std::uint64_t(data_sectors) * kSector);
 }
 
 void write_zip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {

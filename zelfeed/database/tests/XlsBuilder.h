@@ -29,12 +29,16 @@ std::string formula_special(unsigned row, unsigned col, unsigned kind, unsigned 
 // STRING with `chars` UTF-16 code units: the first `split` of them in the record (compressed when
 // all < 0x100), the rest in a CONTINUE record in UTF-16.
 std::string string_result(const std::u16string& chars, std::size_t split = std::u16string::npos);
+// LABEL with `chars` split as string_result splits them.
+std::string label_continued(unsigned row, unsigned col, const std::u16string& chars, std::size_t split);
 std::string boolerr(unsigned row, unsigned col, unsigned value, bool error);
 // BIFF8 shared strings (ASCII) in one SST record, and a cell showing one of them.
 std::string sst(const std::vector<std::string>& strings);
 std::string labelsst(unsigned row, unsigned col, std::uint32_t index);
 // BIFF5 LABEL and STRING: a length of 16 bits, then the bytes.
 std::string label5(unsigned row, unsigned col, const std::string& bytes);
+// BIFF5 LABEL with its bytes after the first `split` in a CONTINUE record.
+std::string label5_continued(unsigned row, unsigned col, const std::string& bytes, std::size_t split);
 std::string string5(const std::string& bytes);
 // SHRFMLA and ARRAY records of a one-column range.
 std::string shrfmla(unsigned first_row, unsigned last_row, unsigned col);
@@ -73,6 +77,10 @@ private:
 
 // A compound file with these (name, content) streams.
 void write_compound(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& streams);
+
+// A compound file (of 4096-byte sectors) whose one stream `name` holds `bytes` bytes, all zero:
+// only its structure is written, the stream's sectors left as a hole of the file.
+void write_sparse_compound(const std::filesystem::path& path, const std::string& name, std::uint64_t bytes);
 
 // A ZIP package with these (name, content) entries of its top folder, the first stored as it stands.
 void write_zip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries);
