@@ -34,7 +34,7 @@ std::string in_child(const std::function<std::string()>& body) {
     return report;
 }
 
-bool small_file_system(const std::filesystem::path& folder, std::size_t bytes) {
+bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, std::size_t files) {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
@@ -48,7 +48,9 @@ bool small_file_system(const std::filesystem::path& folder, std::size_t bytes) {
         return false;
     // The mount stays in this namespace.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+    std::string options = "size=" + std::to_string(bytes);
+    if (files) options += ",nr_inodes=" + std::to_string(files);
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 } // namespace testsupport

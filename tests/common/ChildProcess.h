@@ -13,8 +13,9 @@ namespace testsupport {
 std::string in_child(const std::function<std::string()>& body);
 
 // In a new user and mount namespace (its own root), a file system of `bytes` at `folder`: a disk
-// that fills up. False where the system allows no such namespace. For a child process: the
-// process stays in the namespace.
-bool small_file_system(const std::filesystem::path& folder, std::size_t bytes);
+// that fills up; of at most `files` files and folders (itself included) when `files` is not 0.
+// False where the system allows no such namespace. For a child process: the process stays in the
+// namespace.
+bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, std::size_t files = 0);
 
 } // namespace testsupport

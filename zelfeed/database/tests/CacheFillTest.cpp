@@ -22,11 +22,11 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
 
 #include "platform/archive/Archive.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
-#include "zelfeed/database/tests/ChildProcess.h"
 
 using namespace zelfeed;
 using testsupport::write_file;
@@ -491,7 +491,7 @@ TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
     const std::string cache = (full / "cache.db3").string();
     // The filling in the child: "<AddRecord's message>" or why it could not be tried.
     auto fill = [&](auto&& prepare) {
-        return zmtest::in_child([&]() -> std::string {
+        return testsupport::in_child([&]() -> std::string {
             if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
             set.local_cache.use_cache_file(cache);
             if (set.open() != 0) return "not opened: " + set.local_cache.failure_reason();
@@ -501,7 +501,7 @@ TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
         });
     };
     const std::string full_disk = fill([&] {
-        return zmtest::small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here");
+        return testsupport::small_file_system(full, 256 * 1024) ? std::string() : std::string("no user namespace here");
     });
     if (full_disk.rfind("skip: ", 0) != 0) {
         EXPECT_EQ(full_disk.rfind("AddRecord failed!\n" + cache + ":\n[SQLite]", 0), 0u) << full_disk;
@@ -509,7 +509,8 @@ TEST_F(CacheFill, AFullCacheFolderSaysTheSystemsReason) {
     }
     // The file system's root is its one file: no cache file can be made ("connect failed").
     const std::string no_file = fill([&] {
-        return zmtest::small_file_system(full, 256 * 1024, 1) ? std::string() : std::string("no user namespace here");
+        return testsupport::small_file_system(full, 256 * 1024, 1) ? std::string()
+                                                                   : std::string("no user namespace here");
     });
     if (no_file.rfind("skip: ", 0) != 0) {
         EXPECT_EQ(no_file.rfind("not opened: " + cache + ":\n[SQLite]", 0), 0u) << no_file;

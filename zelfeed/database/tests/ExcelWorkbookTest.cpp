@@ -28,12 +28,12 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p); // NOLINT
 #include <cstring>
 #include <filesystem>
 
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/ExcelWorkbook.h"
-#include "zelfeed/database/tests/ChildProcess.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 #include "zelfeed/database/tests/XlsBuilder.h"
 
@@ -825,7 +825,7 @@ TEST(ExcelWorkbook, NoRoomForTheCopySaysTheSystemsReason) {
     std::filesystem::create_directory(tmp);
     // The connection made in the child: "connected", its error, or why it could not be tried.
     auto connect = [&](auto&& prepare) {
-        return zmtest::in_child([&]() -> std::string {
+        return testsupport::in_child([&]() -> std::string {
             if (const std::string why = prepare(); !why.empty()) return "skip: " + why;
             setenv("TMPDIR", tmp.c_str(), 1);
             zelfeed::CCtrlDatasource ds;
@@ -834,7 +834,7 @@ TEST(ExcelWorkbook, NoRoomForTheCopySaysTheSystemsReason) {
     };
     const std::string failed = "The workbook copy in " + tmp.string() + " failed: ";
     const std::string full = connect([&] {
-        return zmtest::small_file_system(tmp, 48 * 1024) ? std::string() : std::string("no user namespace here");
+        return testsupport::small_file_system(tmp, 48 * 1024) ? std::string() : std::string("no user namespace here");
     });
     if (full.rfind("skip: ", 0) != 0) {
         EXPECT_EQ(full.rfind(failed, 0), 0u) << full;
@@ -842,7 +842,7 @@ TEST(ExcelWorkbook, NoRoomForTheCopySaysTheSystemsReason) {
     }
     // The file system's root and the copy's folder: no file is left for the copy.
     const std::string no_file = connect([&] {
-        return zmtest::small_file_system(tmp, 1 << 20, 2) ? std::string() : std::string("no user namespace here");
+        return testsupport::small_file_system(tmp, 1 << 20, 2) ? std::string() : std::string("no user namespace here");
     });
     if (no_file.rfind("skip: ", 0) != 0) {
         EXPECT_EQ(no_file.rfind("The workbook copy cannot be made in " + tmp.string() + ": ", 0), 0u) << no_file;

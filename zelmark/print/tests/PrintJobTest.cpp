@@ -25,6 +25,7 @@
 
 #include "platform/resources/DialogBuilder.h"
 #include "printalk/Printalk.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/DialogChecks.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
@@ -155,25 +156,14 @@ TEST_F(JobFixture, ACacheTheSystemLetsGrowNoFurtherSaysTheSystemsReason) {
     for (int i = 0; i < 400; ++i) csv += std::to_string(i) + "," + std::string(1000, 'n') + "\n";
     label.add_csv_database(csv);
     add_field("Items_Name");
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(out[0]);
+    const std::string report = testsupport::in_child([&]() -> std::string {
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
         const rlimit limit{256 * 1024, 256 * 1024};
         std::string report = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::to_string(label.job->PreparePrintData())
                                                                     : std::string("no limit");
         for (const std::string& t : env.texts()) report += "\x1e" + t;
-        [[maybe_unused]] const ssize_t put = ::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    const std::string report = testsupport::read_to_end(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        return report;
+    });
     std::vector<std::string> parts;
     for (std::size_t at = 0;;) {
         const std::size_t end = report.find('\x1e', at);
