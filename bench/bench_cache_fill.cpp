@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
-#include "zelfeed/database/tests/XlsBuilder.h"
 
 extern char** environ;
 

@@ -30,12 +30,12 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p); // NOLINT
 
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/database/ExcelWorkbook.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
-#include "zelfeed/database/tests/XlsBuilder.h"
 
 namespace {
 

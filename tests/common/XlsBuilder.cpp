@@ -1,4 +1,4 @@
-#include "zelfeed/database/tests/XlsBuilder.h"
+#include "tests/common/XlsBuilder.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile-zip.h>
