@@ -195,8 +195,9 @@ TEST_F(PositionPageTest, TwoHundredObjectsAreSeveralAndTheDefaultObjectGetsNothi
 }
 
 // Another page of the same visit changes the object's size (its data, its font, its width) while
-// the position page gets a reference point and a position: after OK the reference point is where
-// it was typed, as the page shows it when opened again and as the object's box says.
+// the position page gets a reference point and a position: after OK, and after undo and redo, the
+// reference point is where it was typed, as the page shows it when opened again and as the
+// object's box says.
 TEST_F(PositionPageTest, ATypedPositionHoldsWhateverElseTheVisitChanged) {
     auto longer_data = [](CDrawPropertySheet& sheet) {
         show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource)
@@ -273,6 +274,15 @@ TEST_F(PositionPageTest, ATypedPositionHoldsWhateverElseTheVisitChanged) {
             type_text(page->y_edit(), "30");
             sheet.OnOK();
         });
+        // Undone and redone; the object may come back as another copy of it.
+        const std::string placed = board.save();
+        const int kind = o->get_type(), id = o->get_id();
+        board.canvas.undo(&board.dc, &board.view);
+        EXPECT_NE(board.save(), placed) << c.what;
+        board.canvas.redo(&board.dc, &board.view);
+        for (CDrawBase* x : board.doc.all_objects)
+            if (!x->deleted && x->get_type() == kind && x->get_id() == id) o = x;
+        board.select({o});
         board.paint();
         // The view's repaint puts its single selected object's rotation centre on its chosen point.
         o->set_rotation_center(o->rotation_center_mode, 0, 0);
@@ -289,6 +299,6 @@ TEST_F(PositionPageTest, ATypedPositionHoldsWhateverElseTheVisitChanged) {
             EXPECT_NEAR((r.left - 2500) / 10.0, 60.5, 0.3) << c.what;
             EXPECT_NEAR((r.top - 2500) / 10.0, 30, 0.3) << c.what;
         }
-        o->deleted = 1;
+        for (CDrawBase* x : board.doc.all_objects) x->deleted = 1;
     }
 }
