@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "platform/paths/Paths.h"
 #include "platform/profile/Profile.h"
@@ -124,6 +125,12 @@ void CDataTree::clear_items(int node) {
 void CDataTree::select_item(int node, const std::string& name) {
     if (node != kLabelObjectNode || !label_object_node) return;
     if (QTreeWidgetItem* found = find_item(label_object_node, name)) setCurrentItem(found);
+}
+
+void CDataTree::mousePressEvent(QMouseEvent* e) {
+    // The kind tree's right press on no item changes nothing.
+    if (kind_tree_ && e->button() == Qt::RightButton && !itemAt(e->position().toPoint())) return;
+    QTreeWidget::mousePressEvent(e);
 }
 
 void CDataTree::contextMenuEvent(QContextMenuEvent* e) {

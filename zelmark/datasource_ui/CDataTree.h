@@ -51,6 +51,7 @@ public:
     QTreeWidgetItem* label_object_node = nullptr;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
     // The kind tree's context menu (a right click, the Menu key, Shift+F10); the Database set
     // dialog's tree keeps the plain tree's.
     void contextMenuEvent(QContextMenuEvent* e) override;
