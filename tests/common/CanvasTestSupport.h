@@ -5,6 +5,7 @@
 // screen image, driven by scripted mouse and key calls.
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,11 @@ public:
     void set_cursor(int id) override { cursors.push_back(id); }
     void invalidate(zelmark::CCanvasView*) override { ++invalidations; }
     void post_scroll(zelmark::CCanvasView*, int message, int code) override { scrolls.push_back(message * 10 + code); }
-    void show_context_menu(zelmark::CCanvasView*, int id, QMenu*, const std::vector<int>& gray) override {
+    void show_context_menu(zelmark::CCanvasView*, int id, QMenu*, const std::vector<int>& gray,
+                           const platform::CPoint* at) override {
         menus.push_back(id);
         grayed = gray;
+        menu_at = at ? std::optional<platform::CPoint>(*at) : std::nullopt;
     }
     void run_property_sheet(zelmark::CPropertySheetRequest& request) override {
         sheets.push_back(request.pages.size());
@@ -48,6 +51,8 @@ public:
     std::string create_component_file() override { return component_path; }
     std::string component_path;
     std::vector<int> cursors, scrolls, menus, grayed, pages;
+    // Where the last menu was shown (view units); none: at the cursor.
+    std::optional<platform::CPoint> menu_at;
     std::vector<std::size_t> sheets;
     int invalidations = 0;
     zelmark::CDrawBase* target = nullptr;

@@ -4,7 +4,10 @@
 // - the database wizard and the new-label wizard: Enter presses the page's default button (Next,
 //   Finish on the last page, drawn as the default), Escape cancels;
 // - the data page's captions are mnemonics: Alt and the underlined letter move to their control;
-// - text typed on the data page stays when "<<Advance" and "Basic>>" change its view.
+// - text typed on the data page stays when "<<Advance" and "Basic>>" change its view;
+// - the Menu key and Shift+F10 open the context menu a right click opens, wherever there is one
+//   (the label view, the tool box's object list, component tree and data-source tree), and a
+//   choice in it acts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +98,65 @@ void data_page_of_a_new_text(Session& s) {
     const QRect text = draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
     open_properties(s, text.center());
     show_tab(s, "Datasource");
+}
+
+// A key (with modifiers) opens a context menu; `entry` is chosen in it with the mouse.
+void menu_by_key(Session& s, const std::string& key, std::initializer_list<const char*> modifiers,
+                 const QString& entry) {
+    s.settle();
+    s.key(key, modifiers);
+    s.choose_in_popup(entry);
+    s.wait([](const Snapshot& n) { return !n.popup(); }, "the context menu to close");
+}
+
+// The property sheet (a modal window with tabs), closed with Escape.
+void escape_property_sheet(Session& s, const std::string& what) {
+    s.wait(
+        [](const Snapshot& n) { return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); }); },
+        what);
+    s.settle();
+    s.key("Escape");
+    s.wait([](const Snapshot& n) { return !n.modal(); }, what + " to close");
+}
+
+// The visible item view of the main window of that class with a row of that text.
+const Widget* item_view(const Snapshot& n, const char* qt_class, const QString& row) {
+    const Window* m = n.main();
+    if (!m) return nullptr;
+    return m->find([&](const Widget& w) {
+        if (!w.is(qt_class)) return false;
+        for (const Item& r : w.rows())
+            if (r.text == row) return true;
+        return false;
+    });
+}
+
+// Where the tool box is: the widget around its object list, its first page.
+QRect tool_box(Session& s) {
+    const Snapshot n = s.settle();
+    const Widget* objects = item_view(n, "QListWidget", "Rectangle");
+    const Widget* box = objects ? n.widget(objects->json["parent"].toDouble()) : nullptr;
+    if (!box) throw Failure("the main window shows no tool box:\n" + n.describe());
+    return box->rect;
+}
+
+// The tool box's page with an item view of that class showing a row of that text, shown by a
+// click on its tab (the tabs run down the right edge of the tool box, one for each of its four
+// pages, the object list first); the view once it is shown.
+Widget tool_box_page(Session& s, const QRect& box, int tab, const char* qt_class, const QString& row) {
+    s.settle();
+    const int height = (box.height() - 12) / 4;
+    s.click_at(QPoint(box.right() - 12, box.top() + 6 + tab * height + height / 2));
+    const Snapshot shown = s.wait([&](const Snapshot& x) { return item_view(x, qt_class, row) != nullptr; },
+                                  "the tool box page with \"" + row.toStdString() + "\"");
+    return *item_view(shown, qt_class, row);
+}
+
+// The row of an item view with that text; its place on the screen.
+QPoint row_of(const Widget& view, const QString& text) {
+    for (const Item& r : view.rows())
+        if (r.text == text) return r.rect.center();
+    throw Failure("no row \"" + text.toStdString() + "\" in " + view.describe());
 }
 
 class DialogKeys : public ::testing::Test {
@@ -342,5 +404,70 @@ TEST_F(DialogKeys, TextTypedOnTheDataPageStaysWhenItsViewChanges) {
         EXPECT_EQ(control(s, kMode).shown(), "<<Advance");
         press(s, "OK");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+    });
+}
+
+TEST_F(DialogKeys, TheMenuKeyAndShiftF10OpenTheContextMenus) {
+    Session s(work.path());
+    run_guarded(s, "context_menu_keys", [&] {
+        // The program's folder holds its components' folder, as an installed program's does.
+        fs::create_directories(s.work() / "home" / "Components");
+        s.start();
+        cancel_startup_wizard(s);
+        const Sheet sheet = new_label(s);
+        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+        const QRect text = draw(s, {"Draw", "Text"}, label.at(20, 8), label.rect);
+
+        // The label view: the selected text's menu by the Menu key, the label's by Shift+F10.
+        s.click_at(text.center());
+        menu_by_key(s, "Menu", {}, "Property");
+        escape_property_sheet(s, "the text's property sheet from the Menu key");
+        s.click_at(label.at(sheet.width_mm - 5, sheet.height_mm - 5));
+        menu_by_key(s, "F10", {"Shift_L"}, "Page Setup");
+        s.wait([](const Snapshot& n) { return n.modal() != nullptr; }, "the label setup from Shift+F10");
+        s.settle();
+        s.key("Escape");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the label setup to close");
+
+        // The tool box (View > Tool > Toolbox). The object list: "Property" of the current kind
+        // opens its default object's sheet.
+        s.menu({"View", "Tool", "Toolbox"});
+        s.wait([](const Snapshot& n) { return !n.popup() && item_view(n, "QListWidget", "Rectangle"); },
+               "the tool box");
+        const QRect box = tool_box(s);
+        const Widget objects = tool_box_page(s, box, 0, "QListWidget", "Rectangle");
+        s.click_at(row_of(objects, "text"));
+        menu_by_key(s, "F10", {"Shift_L"}, "Property");
+        escape_property_sheet(s, "the default text's property sheet from Shift+F10");
+
+        // The component tree: "New folder" under the current item, by the Menu key.
+        const Widget components = tool_box_page(s, box, 1, "QTreeWidget", "Components");
+        const std::size_t rows = components.rows().size();
+        s.click_at(components.rows().front().rect.center());
+        menu_by_key(s, "Menu", {}, "New folder");
+        s.wait(
+            [&](const Snapshot& n) {
+                const Widget* t = n.widget(components.id);
+                return t && t->rows().size() > rows;
+            },
+            "a new folder in the component tree");
+        s.key("Return");
+
+        // The data-source tree: "Database Setup" on "Database" opens the database wizard, by
+        // Shift+F10 and again by the Menu key.
+        const Widget kinds = tool_box_page(s, box, 2, "QTreeWidget", "Database");
+        s.click_at(row_of(kinds, "Database"));
+        for (const char* key : {"F10", "Menu"}) {
+            if (std::string(key) == "F10") menu_by_key(s, key, {"Shift_L"}, "Database Setup");
+            else menu_by_key(s, key, {}, "Database Setup");
+            const Window wizard = modal_window(s, "the Database set dialog");
+            s.key("Escape");
+            s.wait([&](const Snapshot& n) { return !n.window(wizard.id); }, "the database wizard to close");
+            for (int i = 0; i < 3 && s.snap().modal(); ++i) {
+                s.settle();
+                s.key("Escape");
+            }
+            s.wait([](const Snapshot& n) { return !n.modal(); }, "no dialog left after Database Setup");
+        }
     });
 }

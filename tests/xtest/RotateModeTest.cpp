@@ -1,5 +1,6 @@
-// The modes of the label view as the objects see them: a drag at a corner of the selected text
-// resizes it in select mode and turns it in rotate mode (Draw > Circumvolve).
+// Where a text goes as the user places it: a drag at a corner of the selected text resizes it in
+// select mode and turns it in rotate mode (Draw > Circumvolve); a position typed on the property
+// sheet holds whatever else the same visit changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,5 +80,33 @@ TEST_F(RotateMode, ACornerDragResizesTheTextInSelectModeAndTurnsItInRotateMode) 
         EXPECT_NEAR(turned.top_mm, *std::min_element(ys, ys + 4), 1.0);
         EXPECT_NEAR(turned.bottom_mm, *std::max_element(ys, ys + 4), 1.0);
         if (::testing::Test::HasFailure()) s.save_screen("rotate_mode");
+    });
+}
+
+TEST_F(RotateMode, APositionTypedWithALongerTextHoldsAfterOk) {
+    enum { kScreenData = 1360, kPositionX = 1062 };
+    Session s(work.path());
+    const fs::path file = s.work() / "files" / "position.sav";
+    run_guarded(s, "typed_position", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        const Sheet sheet = new_label(s);
+        const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+        const QRect shown = draw(s, {"Draw", "Text"}, label.at(40, 10), label.rect);
+        const SavedObject drawn = saved_text(s, file);
+        // One visit: a text three times as long on the data page, then X on the position page.
+        open_properties(s, shown.center());
+        show_tab(s, "Datasource");
+        s.type_into(control(s, kScreenData, "QLineEdit"), "A much longer text than before");
+        show_tab(s, "Position");
+        s.type_into(control(s, kPositionX, "QLineEdit"), "5");
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        const SavedObject placed = saved_text(s, file);
+        EXPECT_GT(placed.right_mm - placed.left_mm, 2 * (drawn.right_mm - drawn.left_mm)) << "the text did not grow";
+        // A new text turns about its top-left corner: X is its left edge.
+        EXPECT_NEAR(placed.left_mm, 5.0, 0.2) << "the typed position did not hold";
+        EXPECT_NEAR(placed.top_mm, drawn.top_mm, 0.2);
+        if (::testing::Test::HasFailure()) s.save_screen("typed_position");
     });
 }

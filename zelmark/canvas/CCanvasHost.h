@@ -125,10 +125,11 @@ public:
     // Whether Ctrl is held now; `flag` is what the canvas was told last.
     virtual bool ctrl_key_down(int flag) { return flag != 0; }
     // Shows the first submenu of the context menu `menu_id` (built and translated by the canvas,
-    // null when the program has no such menu) at the cursor; `grayed` lists the commands shown
-    // disabled.
-    virtual void show_context_menu(CCanvasView* view, int menu_id, QMenu* submenu, const std::vector<int>& grayed) {
-        (void)view, (void)menu_id, (void)submenu, (void)grayed;
+    // null when the program has no such menu) at `at` (view units), or at the cursor when `at` is
+    // null; `grayed` lists the commands shown disabled.
+    virtual void show_context_menu(CCanvasView* view, int menu_id, QMenu* submenu, const std::vector<int>& grayed,
+                                   const platform::CPoint* at) {
+        (void)view, (void)menu_id, (void)submenu, (void)grayed, (void)at;
     }
     // Pane 0 of the main frame's status bar.
     virtual void set_status_text(int pane, const std::string& text) { (void)pane, (void)text; }

@@ -168,6 +168,11 @@ public:
     void on_rbutton_down(platform::CDC* dc, CCanvasView* view, int x, int y);
     // Keeps the point for Paste at point and shows context menu 137 or 139.
     void on_rbutton_up(platform::CDC* dc, CCanvasView* view, int x, int y);
+    // The context menu of the keys (the Menu key, Shift+F10): menu 139 of the selection, its
+    // reference object (else its first object) the property target, or with nothing selected menu
+    // 137; shown, and kept for Paste at point, at the middle of the selection's part in the window,
+    // else of the window.
+    void on_context_key(platform::CDC* dc, CCanvasView* view);
     // The arrow keys (0x25-0x28) move the selection by one view unit; no undo step.
     void on_key_down(platform::CDC* dc, CCanvasView* view, int key);
     // 1 while Ctrl is held.
@@ -322,6 +327,9 @@ private:
     void set_reference(CDrawBase* object);
     void draw_marks_of(platform::CDC* dc, CDrawBase* object, platform::CRect clip);
     void resolve_client_rect(CCanvasView* view);
+    // Context menu 139 when a property request stands, else 137, at `at` (view units; null: at
+    // the cursor).
+    void show_context_menu(CCanvasView* view, const platform::CPoint* at);
     void start_move(platform::CDC* dc, CCanvasView* view);
     void release_mode(platform::CDC* dc, CCanvasView* view, int x, int y);
     void end_handle_drags();

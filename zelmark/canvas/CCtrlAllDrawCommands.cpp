@@ -238,7 +238,37 @@ void CCtrlAllDraw::on_rbutton_up(CDC* dc, CCanvasView* view, int x, int y) {
         set_property_target(bits, hit_object);
     }
     ctrl_held = 0;
+    show_context_menu(view, nullptr);
+}
 
+void CCtrlAllDraw::on_context_key(CDC* dc, CCanvasView* view) {
+    resolve_client_rect(view);
+    int kinds = 0;
+    CDrawBase* target = live_reference();
+    if (!target)
+        each("lretbp", [&](CCtrlDrawBase& c) {
+            if (!target && !c.selection.empty()) target = c.selection.front();
+        });
+    if (get_selection_kinds(&kinds) || !target) {
+        deselect_all(dc, view);
+        base_dirty = 0;
+        scan.property_request = 0;
+        press_point = client_rect.CenterPoint();
+    } else {
+        scan.property_request = 1;
+        scan.property_pages = kinds;
+        set_property_target(kind_bit_of(target), target);
+        // The middle of the selection's part in the window.
+        CRect bounds;
+        get_selection_bounds(&bounds, 0);
+        CRect shown;
+        press_point = shown.IntersectRect(bounds, client_rect) ? shown.CenterPoint() : client_rect.CenterPoint();
+    }
+    ctrl_held = 0;
+    show_context_menu(view, &press_point);
+}
+
+void CCtrlAllDraw::show_context_menu(CCanvasView* view, const CPoint* at) {
     const int menu_id = scan.property_request ? 139 : 137;
     std::vector<int> grayed;
     if (menu_id == 137) {
@@ -265,7 +295,7 @@ void CCtrlAllDraw::on_rbutton_up(CDC* dc, CCanvasView* view, int x, int y) {
             }
         }
     }
-    host_->show_context_menu(view, menu_id, submenu, grayed);
+    host_->show_context_menu(view, menu_id, submenu, grayed, at);
 }
 
 void CCtrlAllDraw::show_property_sheet(CCanvasView* view, int source) {

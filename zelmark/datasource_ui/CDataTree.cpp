@@ -1,5 +1,6 @@
 #include "zelmark/datasource_ui/CDataTree.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -127,21 +128,27 @@ void CDataTree::select_item(int node, const std::string& name) {
 }
 
 void CDataTree::mousePressEvent(QMouseEvent* e) {
-    if (!kind_tree_ || e->button() != Qt::RightButton) {
-        QTreeWidget::mousePressEvent(e);
+    // The kind tree's right press on no item changes nothing.
+    if (kind_tree_ && e->button() == Qt::RightButton && !itemAt(e->position().toPoint())) return;
+    QTreeWidget::mousePressEvent(e);
+}
+
+void CDataTree::contextMenuEvent(QContextMenuEvent* e) {
+    // The mouse's menu is the item's under it (the press made it current); the keyboard's (the
+    // Menu key, Shift+F10) the current item's, shown at that item.
+    const bool keys = e->reason() == QContextMenuEvent::Keyboard;
+    QTreeWidgetItem* item = keys ? currentItem() : itemAt(e->pos());
+    if (!kind_tree_ || !item || item != database_node) {
+        QTreeWidget::contextMenuEvent(e);
         return;
     }
-    QTreeWidgetItem* item = itemAt(e->position().toPoint());
-    if (!item) return;
+    e->accept();
     setCurrentItem(item);
-    if (item != database_node) {
-        QTreeWidget::mousePressEvent(e);
-        return;
-    }
+    const QPoint at = keys ? viewport()->mapToGlobal(visualItemRect(item).center()) : e->globalPos();
     QMenu menu(this);
     QAction* setup = menu.addAction(QString::fromStdString(dsui::tr("Database Setup")));
     setup->setData(int(ID_DATABASE_SETUP));
-    if (menu.exec(e->globalPosition().toPoint()) == setup) on_database_setup();
+    if (menu.exec(at) == setup) on_database_setup();
 }
 
 void CDataTree::on_database_setup() {

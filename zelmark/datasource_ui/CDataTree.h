@@ -2,9 +2,9 @@
 // The tree of data-source kinds of the tool box's "Datasource" page, and the base of the Database
 // set dialog's tree. Its five root items name the kinds; under "Database" it lists what the
 // label's databases offer and under "Label object string" the label's object names. It only keeps
-// names: the document and the canvas fill it through the node operations. A right click on
-// "Database" offers "Database Setup", which runs what its maker gives it (the Database set dialog
-// for the active document).
+// names: the document and the canvas fill it through the node operations. The context menu of
+// "Database" (a right click, the Menu key, Shift+F10) offers "Database Setup", which runs what its
+// maker gives it (the Database set dialog for the active document).
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -52,7 +52,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
-    // The kind tree's right click; the Database set dialog's tree keeps the plain tree's.
+    // The kind tree's context menu (a right click, the Menu key, Shift+F10); the Database set
+    // dialog's tree keeps the plain tree's.
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool kind_tree_ = false;
 
 private:

@@ -11,6 +11,7 @@
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/editing/CCommand.h"
 #include "zelmark/editing/CCommandEditor.h"
+#include "zelmark/editing/CCtrlBarcode.h"
 #include "zelmark/editing/CCtrlDrawBase.h"
 #include "zelmark/editing/CCtrlNameAddressRef.h"
 #include "zelmark/model/CGlobal.h"
@@ -263,7 +264,6 @@ void CDrawPropertySheet::OnOK() {
         line->apply(step);
     }
     apply(CPropertyPage::kFont);
-    if (pages_ok) apply(CPropertyPage::kPosition);
     if (pages_ok) apply(CPropertyPage::kRegular);
     apply(CPropertyPage::kBarcode);
     apply(CPropertyPage::kReadable);
@@ -272,12 +272,19 @@ void CDrawPropertySheet::OnOK() {
     apply(CPropertyPage::kRectangle);
     apply(CPropertyPage::kEllipse);
     if (m_apply_mode != 0) {
-        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
-            if (CCtrlDrawBase* c = m_controllers ? m_controllers->get_by_index(i) : nullptr)
-                c->copy_selection_to_step(step, 1);
         if (m_view) refit_texts(zoom, looks);
         else pagectl::show_message(pagectl::tr("Error!"), platform::MB_OK);
     }
+    // The position page goes last, on the sizes the other pages gave: what was typed there is
+    // where the object's reference point stays.
+    if (pages_ok) {
+        if (m_apply_mode != 0 && page_in_slot(CPropertyPage::kPosition)) lay_out_barcodes(zoom);
+        apply(CPropertyPage::kPosition);
+    }
+    if (m_apply_mode != 0)
+        for (int i = 0; i < CCtrlNameAddressRef::kEntries; ++i)
+            if (CCtrlDrawBase* c = m_controllers ? m_controllers->get_by_index(i) : nullptr)
+                c->copy_selection_to_step(step, 1);
     auto* regular = slot_page<CRegularProperty>(CPropertyPage::kRegular);
     if (!regular || (regular->name_given && regular->name_unique)) QDialog::done(QDialog::Accepted);
 }
@@ -324,6 +331,15 @@ void CDrawPropertySheet::refit_texts(double zoom, const std::map<const CText*, T
         t->anchor() = units::middle(t->scaled(t->corners[0], zoom), t->scaled(t->corners[1], zoom));
         t->update_corners(zoom);
     }
+}
+
+void CDrawPropertySheet::lay_out_barcodes(double zoom) {
+    auto* barcodes = m_controllers ? dynamic_cast<CCtrlBarcode*>(m_controllers->find_by_name("barcode")) : nullptr;
+    if (!barcodes || barcodes->selection.empty()) return;
+    platform::CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    for (CDrawBase* o : barcodes->selection)
+        barcodes->draw_barcode_object(&dc, m_view, zoom, 1, 0, platform::CRect(), barcodes->mark_mode, o);
 }
 
 } // namespace zelmark

@@ -115,6 +115,9 @@ private:
     // Measures again, after OK, every text of the document whose content or font OK changed (font,
     // box and corners); a text OK left alone keeps its box and metrics.
     void refit_texts(double zoom, const std::map<const CText*, TextLook>& before);
+    // Lays out the selected barcodes again (their size and handles), as a drawing does, after
+    // the pages changed their data or sizes.
+    void lay_out_barcodes(double zoom);
 
     // What showing the pages writes into the selected objects (their label positions, and the ends
     // of lines the pages move while the user types, the angle a line stores when it is read), as the sheet opened:

@@ -64,14 +64,21 @@ bool CShellCanvasHost::ctrl_key_down(int) {
     return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
-void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* submenu, const std::vector<int>& grayed) {
+void CShellCanvasHost::show_context_menu(CCanvasView*, int menu_id, QMenu* submenu, const std::vector<int>& grayed,
+                                         const platform::CPoint* point) {
     last_context_menu = menu_id;
     last_context_items = submenu ? static_cast<int>(submenu->actions().size()) : 0;
     if (!submenu) return;
     for (int id : grayed)
         if (QAction* a = platform::resources::find_command(submenu, static_cast<std::uint32_t>(id)))
             a->setEnabled(false);
-    const QPoint at = QCursor::pos();
+    QPoint at = QCursor::pos();
+    if (point) {
+        // View units are the scrolled viewport's pixels.
+        QAbstractScrollArea& area = view_.scroll_area();
+        at = area.viewport()->mapToGlobal(
+            QPoint(point->x - area.horizontalScrollBar()->value(), point->y - area.verticalScrollBar()->value()));
+    }
     platform::message_sink().modal_dialog("ContextMenu", [&] {
         QAction* chosen = submenu->exec(at);
         if (chosen) {

@@ -17,7 +17,8 @@ public:
     void invalidate(CCanvasView* view) override;
     void post_scroll(CCanvasView* view, int message, int code) override;
     bool ctrl_key_down(int flag) override;
-    void show_context_menu(CCanvasView* view, int menu_id, QMenu* submenu, const std::vector<int>& grayed) override;
+    void show_context_menu(CCanvasView* view, int menu_id, QMenu* submenu, const std::vector<int>& grayed,
+                           const platform::CPoint* at) override;
     void set_status_text(int pane, const std::string& text) override;
     CFontComboBox* font_face_box() override;
     CFontComboBox* font_size_box() override;

@@ -16,6 +16,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/printing/PrinterBackend.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/KeyboardMenu.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
@@ -144,6 +145,7 @@ bool CZelmarkApp::InitInstance(const QStringList& arguments) {
         dialogs.setColor(QPalette::Window, QColor(215, 232, 252));
         dialogs.setColor(QPalette::WindowText, Qt::black);
         QApplication::setPalette(dialogs, "QDialog");
+        platform::open_context_menus_on_shift_f10();
         main_frame_ = std::make_unique<CMainFrame>(*this, services_);
         if (!main_frame_->LoadFrame()) return;
         // Menus by language: Chinese only with a language file of language 0x804.

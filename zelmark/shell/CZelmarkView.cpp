@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -501,6 +502,20 @@ void CZelmarkView::keyPressEvent(QKeyEvent* event) {
 void CZelmarkView::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Control) m_canvas.set_ctrl_key(0);
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CZelmarkView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    CGlobal::guard(0x2D6, [&] {
+        auto dc = prepared_dc();
+        m_canvas.on_context_key(dc.get(), this);
+    });
+    UpdateAllViews();
+    if (frame_) frame_->update_command_ui();
 }
 
 void CZelmarkView::update_cursor() {

@@ -1,15 +1,26 @@
 // The position page: its formulas, the angle box, and what OK and Cancel do to one object and to
 // several, through the real sheet and canvas.
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/text/Text.h"
 #include "tests/common/PropertyTestSupport.h"
+#include "zelmark/editing/CCtrlDrawImage.h"
+#include "zelmark/model/CImage.h"
 #include "zelmark/model/CLine.h"
 #include "zelmark/model/CRectangle.h"
+#include "zelmark/model/Symbologies.h"
+#include "zelmark/properties/CDataSourceProperty.h"
+#include "zelmark/properties/CEllipseProperty.h"
+#include "zelmark/properties/CFontProperty.h"
+#include "zelmark/properties/CImageProperty.h"
 #include "zelmark/properties/CLineNumberEdit.h"
 #include "zelmark/properties/CPositionProperty.h"
+#include "zelmark/properties/CRectangleProperty.h"
 #include "zelmark/properties/PageControls.h"
 
 using namespace zelmark;
@@ -181,4 +192,113 @@ TEST_F(PositionPageTest, TwoHundredObjectsAreSeveralAndTheDefaultObjectGetsNothi
         sheet.OnOK();
     });
     EXPECT_EQ(board.save(), before);
+}
+
+// Another page of the same visit changes the object's size (its data, its font, its width) while
+// the position page gets a reference point and a position: after OK, and after undo and redo, the
+// reference point is where it was typed, as the page shows it when opened again and as the
+// object's box says.
+TEST_F(PositionPageTest, ATypedPositionHoldsWhateverElseTheVisitChanged) {
+    auto longer_data = [](CDrawPropertySheet& sheet) {
+        show<CDataSourceProperty>(sheet, CPropertyPage::kDatasource)
+            ->basic_panel()
+            ->editor(0)
+            ->value_edit->setText("A much longer content than the one before");
+    };
+    auto picture = [&] {
+        const auto path = env.home / "box.png";
+        QImage img(120, 80, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        EXPECT_TRUE(img.save(QString::fromStdString(path.string())));
+        auto* p = dynamic_cast<CImage*>(board.make("image", 3000, 2800, 0, 0));
+        auto* images = dynamic_cast<CCtrlDrawImage*>(board.canvas.get_controller(CDrawBase::kImage));
+        EXPECT_EQ(images->load_image_file(p, path.string()), 1);
+        p->apply_effects();
+        return static_cast<CDrawBase*>(p);
+    };
+    struct Case {
+        const char* what;
+        std::function<CDrawBase*()> make;
+        std::function<void(CDrawPropertySheet&)> change;
+        int reference; // -1: the page's own choice
+        int rotation;  // barcodes: the rotation list's entry, -1 none
+        // The left and top of the object's box in millimetres when the typed point is its top-left.
+        bool box_check;
+    } cases[] = {
+        {"text, longer data", [&] { return board.make("text", 3000, 2800, 0, 0); }, longer_data, 0, -1, true},
+        {"text, larger font", [&] { return board.make("text", 3000, 2800, 0, 0); },
+         [](CDrawPropertySheet& sheet) {
+             show<CFontProperty>(sheet, CPropertyPage::kFont)->size_list()->setEditText("28");
+         },
+         0, -1, true},
+        {"text, longer data, middle", [&] { return board.make("text", 3000, 2800, 0, 0); }, longer_data, 4, -1, false},
+        {"rectangle, wider", [&] { return board.make("rect", 3000, 2800, 3200, 2900); },
+         [](CDrawPropertySheet& sheet) {
+             type_text(show<CRectangleProperty>(sheet, CPropertyPage::kRectangle)->width_edit(), "45");
+         },
+         0, -1, true},
+        {"ellipse, wider", [&] { return board.make("ellipse", 3000, 2800, 3200, 2900); },
+         [](CDrawPropertySheet& sheet) {
+             type_text(show<CEllipseProperty>(sheet, CPropertyPage::kEllipse)->width_edit(), "45");
+         },
+         8, -1, false},
+        {"picture, wider", picture,
+         [](CDrawPropertySheet& sheet) {
+             auto* page = show<CImageProperty>(sheet, CPropertyPage::kPicture);
+             page->button(CImageProperty::IDC_FIT)->click();
+             type_text(page->field(CImageProperty::IDC_WIDTH), "50");
+             type_text(page->field(CImageProperty::IDC_HEIGHT), "20");
+         },
+         -1, -1, false},
+        {"Code 128, longer data", [&] { return board.make_barcode(symbology::kCode128, 3000, 2800, "AB"); },
+         longer_data, 4, -1, false},
+        {"QR Code turned, longer data", [&] { return board.make_barcode(symbology::kQrCode, 3000, 2800, "AB"); },
+         longer_data, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        CDrawBase* o = c.make();
+        ASSERT_NE(o, nullptr) << c.what;
+        board.select({o});
+        board.paint();
+        int reference = -1;
+        board.properties(o, [&](CDrawPropertySheet& sheet) {
+            c.change(sheet);
+            auto* page = show<CPositionProperty>(sheet, CPropertyPage::kPosition);
+            if (c.reference >= 0) {
+                page->reference_list()->setCurrentIndex(c.reference);
+                emit page->reference_list()->activated(c.reference);
+            }
+            if (c.rotation >= 0) page->rotation_list()->setCurrentIndex(c.rotation);
+            reference = page->reference_list()->currentIndex();
+            type_text(page->x_edit(), "60.5");
+            type_text(page->y_edit(), "30");
+            sheet.OnOK();
+        });
+        // Undone and redone; the object may come back as another copy of it.
+        const std::string placed = board.save();
+        const int kind = o->get_type(), id = o->get_id();
+        board.canvas.undo(&board.dc, &board.view);
+        EXPECT_NE(board.save(), placed) << c.what;
+        board.canvas.redo(&board.dc, &board.view);
+        for (CDrawBase* x : board.doc.all_objects)
+            if (!x->deleted && x->get_type() == kind && x->get_id() == id) o = x;
+        board.select({o});
+        board.paint();
+        // The view's repaint puts its single selected object's rotation centre on its chosen point.
+        o->set_rotation_center(o->rotation_center_mode, 0, 0);
+        board.properties(o, [&](CDrawPropertySheet& sheet) {
+            auto* page = show<CPositionProperty>(sheet, CPropertyPage::kPosition);
+            EXPECT_EQ(page->reference_list()->currentIndex(), reference) << c.what;
+            EXPECT_NEAR(pagectl::number_of(page->x_edit()), 60.5, 0.15) << c.what;
+            EXPECT_NEAR(pagectl::number_of(page->y_edit()), 30, 0.15) << c.what;
+            sheet.OnCancel();
+        });
+        if (c.box_check) {
+            platform::CRect r;
+            o->get_bounds(&r, 1.0, 0);
+            EXPECT_NEAR((r.left - 2500) / 10.0, 60.5, 0.3) << c.what;
+            EXPECT_NEAR((r.top - 2500) / 10.0, 30, 0.3) << c.what;
+        }
+        for (CDrawBase* x : board.doc.all_objects) x->deleted = 1;
+    }
 }

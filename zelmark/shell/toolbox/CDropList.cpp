@@ -74,12 +74,21 @@ void CDropList::build_context_menu(QMenu* menu, const QPoint& pos) {
 
 void CDropList::contextMenuEvent(QContextMenuEvent* event) {
     setFocus();
+    QPoint pos = event->pos(), at = event->globalPos();
+    // The keys' menu (the Menu key, Shift+F10) is the current item's, shown at that item; without
+    // one it is the menu of no item.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) scrollTo(current);
+        pos = current.isValid() ? visualRect(current).center() : QPoint(-1, -1);
+        at = viewport()->mapToGlobal(current.isValid() ? pos : viewport()->rect().center());
+    }
     QMenu menu(this);
-    build_context_menu(&menu, event->pos());
+    build_context_menu(&menu, pos);
     // The template's first popup is the menu shown.
     QMenu* shown = &menu;
     if (!menu.actions().isEmpty() && menu.actions().first()->menu()) shown = menu.actions().first()->menu();
-    if (QAction* chosen = shown->exec(event->globalPos())) on_command(platform::resources::command_id(chosen));
+    if (QAction* chosen = shown->exec(at)) on_command(platform::resources::command_id(chosen));
 }
 
 bool CDropList::on_command(unsigned id) {

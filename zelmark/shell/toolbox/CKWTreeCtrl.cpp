@@ -233,11 +233,20 @@ void CKWTreeCtrl::build_context_menu(QMenu* menu, const QPoint& pos) {
 }
 
 void CKWTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint pos = event->pos(), at = event->globalPos();
+    // The keys' menu (the Menu key, Shift+F10) is the current item's, shown at that item.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (QTreeWidgetItem* item = currentItem() ? currentItem() : m_hRoot) {
+            scrollToItem(item);
+            pos = visualItemRect(item).center();
+            at = viewport()->mapToGlobal(pos);
+        }
+    }
     QMenu menu(this);
-    build_context_menu(&menu, event->pos());
+    build_context_menu(&menu, pos);
     QMenu* shown = &menu;
     if (!menu.actions().isEmpty() && menu.actions().first()->menu()) shown = menu.actions().first()->menu();
-    if (QAction* chosen = shown->exec(event->globalPos())) on_command(platform::resources::command_id(chosen));
+    if (QAction* chosen = shown->exec(at)) on_command(platform::resources::command_id(chosen));
 }
 
 bool CKWTreeCtrl::on_command(unsigned id) {
