@@ -63,8 +63,8 @@ TEST(RefusedSymbols, RefusedDataLeavesNoSymbolOfTheDataBefore) {
          ZXing::BarcodeFormat::DataMatrix, "12", "W1c", "010010"},
         {"PDF417", symbology::kPdf417, "PDF ok", std::string(3001, '1'), nullptr, ZXing::BarcodeFormat::PDF417,
          "PDF ok", nullptr, nullptr},
-        {"QR Code", symbology::kQrCode, "QR ok", std::string(8000, 'A'), nullptr, ZXing::BarcodeFormat::QRCode,
-         "QR ok", "QrCode", "0M00"},
+        {"QR Code", symbology::kQrCode, "QR ok", std::string(8000, 'A'), nullptr, ZXing::BarcodeFormat::QRCode, "QR ok",
+         "QrCode", "0M00"},
         {"Micro QR Code", symbology::kMicroQr, "12345", std::string(36, '7'), nullptr,
          ZXing::BarcodeFormat::MicroQRCode, "12345", "MicroQr", "0L00"},
     };
@@ -127,9 +127,8 @@ TEST(RefusedSymbols, RefusedDataLeavesNoSymbolOfTheDataBefore) {
 
         // The refused data: the export first, from the layout the view last drew.
         b->data_sources.set_value_at(0, c.refused);
-        for (const auto& [path, image] : {std::pair<const char*, QImage>{"export", exporting()},
-                                          {"view", view()},
-                                          {"print", print()}}) {
+        for (const auto& [path, image] :
+             {std::pair<const char*, QImage>{"export", exporting()}, {"view", view()}, {"print", print()}}) {
             EXPECT_EQ(read_symbol(image, c), "<none>") << path;
             EXPECT_TRUE(drawn(image)) << path << ": no invalid mark";
         }
