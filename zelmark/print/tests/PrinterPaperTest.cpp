@@ -51,7 +51,7 @@ constexpr LabelStock kSheet{"address sheet", 210, 297, 7, 2, 99.1, 38.1, 4.65, 1
 constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2700, 1, 6, "ROLL-"};
 
 std::string record_id(int record) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "A%03d", record);
     return id;
 }
