@@ -1,6 +1,6 @@
 // Two-dimensional symbols encoded and drawn through their controllers at screen zoom, as every
 // redraw of the canvas does: the largest PDF417 symbol (1700 digits, 927 codewords), a text of
-// 3000 characters that PDF417 refuses (its sample symbol drawn with the invalid mark), a QR Code of
+// 3000 characters that PDF417 refuses (the invalid mark alone drawn in its place), a QR Code of
 // 300 characters and a MaxiCode symbol (its message file included).
 #include <benchmark/benchmark.h>
 

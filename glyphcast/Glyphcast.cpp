@@ -10,6 +10,9 @@
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
 #include "platform/gdi/CDC.h"
+#include "platform/text/Text.h"
+#include "platform/ui/MessageSink.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
@@ -222,8 +225,13 @@ std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
     const _s_displaybarcode_param& p = *param;
     const Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
     if (!prepared.ctrl) return -1;
-    if (prepared.ready)
-        draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id, &prepared.slot->bars);
+    if (!prepared.ready) return 0;
+    draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id, &prepared.slot->bars);
+    // Data the symbology refuses is drawn as the invalid mark alone; the box says why.
+    if (const zelmark::CBarcodeLayout& l = prepared.object->layout; l.valid == 0)
+        platform::message_box(platform::text::fill_s(zelfeed::CLanguage::TranslateTab_s("The %s cannot be encoded."),
+                                                     zelmark::symbology::name(prepared.object->type_index)) +
+                              "\n" + l.error_text);
     return 0;
 }
 

@@ -44,7 +44,8 @@ struct _s_displaybarcode_param {
 };
 
 // Draws the barcode into `dc`: 0 when the key names a symbology (a failure inside is shown in
-// the error box), -1 when it names none or `param` is null.
+// the error box; data the symbology refuses is drawn as the invalid mark alone, and a message
+// box says why), -1 when it names none or `param` is null.
 GLYPHCAST_EXPORT std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param);
 
 // Lays the barcode out and writes where its readable text starts, in hundredths of an inch in

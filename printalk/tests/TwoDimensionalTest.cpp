@@ -15,6 +15,7 @@
 #include "printalk/tests/PrintalkTestSupport.h"
 #include "tests/common/GlyphcastTestSupport.h"
 #include "tests/common/SymbolContent.h"
+#include "tests/common/TestSupport.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 
 namespace {
@@ -164,6 +165,50 @@ TEST(TwoDimensional, MaxiCodeSourcesArePrintedApartAsTheEditorEncodesThem) {
     glyphtest::DecodeOptions pure;
     pure.pure = true;
     EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::MaxiCode, pure), "Part A\x1DPart B\x04");
+}
+
+// A MaxiCode whose data is refused, printed after one that was taken, leaves no symbol of the
+// data before it in the label's image (a reader would take it for this record's data): the box
+// says why.
+TEST(TwoDimensional, RefusedMaxiCodePrintsNoSymbolOfTheLabelBefore) {
+    testsupport::RecordingMessages messages;
+    for (const char* mode : {"4", "5"}) {
+        auto printed = [&](const std::string& data) {
+            pttest::JobRun job;
+            pttest::CommandXml xml("101", "50", "300");
+            pttest::BarcodeSpec b;
+            b.sub_type = "MaxiCode";
+            b.type = "u";
+            b.wide = b.narrow = "2";
+            b.height = "000";
+            b.special = mode;
+            b.row = "0150";
+            b.column = "0020";
+            b.sources = {pttest::screen(data)};
+            xml.add_barcode(b);
+            EXPECT_EQ(job.run(xml), kJobDone);
+            dpltest::Stream st = job.read(pttest::label_size(101, 50));
+            EXPECT_TRUE(st.ok()) << st.error_text();
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.fill(0xFFFFFFFF);
+            if (st.all_downloads.empty()) return image;
+            const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+            image = QImage(p.width, p.height, QImage::Format_RGB32);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+            return image;
+        };
+        glyphtest::DecodeOptions pure;
+        pure.pure = true;
+        EXPECT_EQ(glyphtest::decode(printed("WORLD"), ZXing::BarcodeFormat::MaxiCode, pure), "WORLD\x04") << mode;
+        EXPECT_TRUE(messages.messages.empty()) << mode;
+        EXPECT_EQ(glyphtest::decode(printed("say \"hi\""), ZXing::BarcodeFormat::MaxiCode, pure), "<none>") << mode;
+        ASSERT_EQ(messages.messages.size(), 1u) << mode;
+        const std::string lead = "The MaxiCode cannot be encoded.\n";
+        EXPECT_EQ(messages.messages[0].text.substr(0, lead.size()), lead);
+        EXPECT_GT(messages.messages[0].text.size(), lead.size()) << "the reason";
+        messages.messages.clear();
+    }
 }
 
 TEST(TwoDimensional, DataMatrixRecordsCarryTheSizeChosenForTheData) {

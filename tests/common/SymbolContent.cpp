@@ -3,6 +3,7 @@
 #include "platform/text/Text.h"
 
 #include <ZXing/ReadBarcode.h>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -61,8 +62,16 @@ const std::vector<CharsetRow>& charset_rows() {
     return rows;
 }
 
+CharsetRow maxicode_row(const CharsetRow& row) {
+    const QString text = QString::fromStdString(row.text);
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    return latin1 ? CharsetRow{row.text, -1} : row;
+}
+
 std::string charset_bytes(const CharsetRow& row) {
-    return row.eci == 29 ? platform::text::utf8_to_cp936(row.text) : row.text;
+    if (row.eci == 29) return platform::text::utf8_to_cp936(row.text);
+    if (row.eci == -1) return QString::fromStdString(row.text).toLatin1().toStdString();
+    return row.text;
 }
 
 } // namespace testsupport

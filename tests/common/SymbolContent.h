@@ -34,7 +34,12 @@ struct CharsetRow {
 };
 const std::vector<CharsetRow>& charset_rows();
 
-// The bytes a symbol of the row carries: code-page-936 bytes under ECI 29, the text otherwise.
+// The row as a MaxiCode carries it: MaxiCode's default character set is ISO 8859-1, so a text
+// wholly in Latin-1 goes with no ECI; any other as in the other symbols.
+CharsetRow maxicode_row(const CharsetRow& row);
+
+// The bytes a symbol of the row carries: code-page-936 bytes under ECI 29, Latin-1 bytes under
+// none, the text (UTF-8) under ECI 26.
 std::string charset_bytes(const CharsetRow& row);
 
 } // namespace testsupport

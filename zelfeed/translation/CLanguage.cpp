@@ -67,13 +67,12 @@ std::string lookup(const std::string& section, const std::string& key) {
     return prof::GetPrivateProfileString(section, key, "", file_name());
 }
 
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
-    std::size_t p = 0;
-    while ((p = s.find(from, p)) != std::string::npos) {
-        s.replace(p, from.size(), to);
-        p += to.size();
-    }
-    return s;
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t p; (p = s.find(from, start)) != std::string_view::npos; start = p + from.size())
+        out.append(s.substr(start, p - start)).append(to);
+    return out.append(s.substr(start));
 }
 
 // "\n" and "\r" (backslash, letter) as line feed and carriage return.

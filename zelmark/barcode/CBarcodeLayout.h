@@ -48,7 +48,8 @@ struct CBarcodeLayout {
     // The corners of a two-dimensional symbol's box in view units at the zoom.
     platform::CPoint box_corners[4];
     // A two-dimensional symbol's modules from its last encoding (rows of columns modules, row 0
-    // at the top), and its modules across and down, 0 while nothing of the matrix is drawn.
+    // at the top), and its modules across and down, 0 while nothing of the matrix is drawn. While
+    // the data cannot be encoded the matrix only sizes the box: it is never drawn.
     CModuleMatrix matrix;
     int columns = 0;
     int rows = 0;
@@ -72,7 +73,8 @@ struct CBarcodeLayout {
         int symbol_chars = 0;
     } code128;
     // A MaxiCode symbol's: its message fields composed from the data sources, and the points of
-    // its dark hexagons, then its bullseye's, in the encoder's units.
+    // its dark hexagons, then its bullseye's, in the encoder's units (none while the fields cannot
+    // be encoded).
     struct Maxi {
         std::string postal_code;
         std::string country_code;

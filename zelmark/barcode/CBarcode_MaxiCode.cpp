@@ -116,6 +116,10 @@ int CBarcode_MaxiCode::encode_into(const CLabelContext* label, CBarcodeLayout* o
         CMaxiCodeEncoder encoder;
         std::optional<std::vector<CMaxiPoint>> points = encoder.encode_message(message);
         if (!points) {
+            // A refused text leaves no symbol: the points of an earlier text are not this one's.
+            own.xs.clear();
+            own.ys.clear();
+            own.point_count = 0;
             out->valid = 0;
             const bool ours = encoder.failure() == CMaxiCodeEncoder::Failure::no_formation_title ||
                               encoder.failure() == CMaxiCodeEncoder::Failure::bad_character;

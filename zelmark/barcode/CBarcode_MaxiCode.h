@@ -1,6 +1,6 @@
 #pragma once
-// MaxiCode: the mode and message fields, and the hexagon centres of the last encoding (kept in
-// the record while the symbol cannot be encoded).
+// MaxiCode: the mode and message fields, and the hexagon centres of the last encoding (none while
+// the text cannot be encoded; the record of an invalid symbol carries the points it holds).
 #include <vector>
 
 #include "platform/gdi/CPoint.h"
@@ -23,8 +23,8 @@ public:
     void copy_from(const CDrawBase* source) override;
 
     // Composes the message fields and encodes them into the object's layout: 1, or 0 with its
-    // error text set, `valid` 0 and the previous points kept. The message file lives in a private work folder only for
-    // the call; a field holding a double quote or a line break is refused.
+    // error text set, `valid` 0 and no points. The message file lives in a private work folder
+    // only for the call; a field holding a double quote or a line break is refused.
     int encode(const CLabelContext* label = nullptr);
     // The postal code, country code, service class and secondary message from the data sources
     // (for `label`, the label as edited when null), into the object's layout.

@@ -53,8 +53,12 @@ void CCtrlBarcodeBoxed::lay_out_and_draw(const CBarcodeBase& barcode, CBarcodeLa
 }
 
 void CCtrlBarcodeBoxed::draw_laid_out(const CBarcodeBoxed& o, const CBarcodeLayout& l, double zoom) {
-    paint_symbol(o, l, zoom);
-    if (l.valid != 0) return;
+    // A text that cannot be encoded gets the mark alone: the matrix kept for the box's size is
+    // that of another text (an earlier one, or the sample), which a reader would take for it.
+    if (l.valid != 0) {
+        paint_symbol(o, l, zoom);
+        return;
+    }
     const platform::CSize e = o.box_extent(l, zoom);
     draw_invalid_mark(device(), o, CSymbolBox::bounds(o.rotation_degrees, o.scaled(l.origin, zoom), e.cx, e.cy), zoom);
 }

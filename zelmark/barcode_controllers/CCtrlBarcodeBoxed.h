@@ -72,7 +72,7 @@ private:
     // The object as one of the symbology's, else `code` thrown.
     CBarcodeBoxed& boxed(CDrawBase* object, std::uint32_t code) const;
     const CBarcodeBoxed& boxed(const CBarcodeBase& object, std::uint32_t code) const;
-    // The layout's symbol and, for data that cannot be encoded, the invalid mark over its box.
+    // The layout's symbol, or for data that cannot be encoded the invalid mark alone over its box.
     void draw_laid_out(const CBarcodeBoxed& object, const CBarcodeLayout& layout, double zoom);
     void resize(int hit, CDrawBase* object, const CMark& start, platform::CDC* dc, int x, int y, double zoom,
                 int preview, platform::CRect offsets, bool turned);

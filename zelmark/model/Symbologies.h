@@ -265,6 +265,10 @@ constexpr int listed_count() {
     for (const Row& r : kRows) n += r.list_name[0] != 0;
     return n;
 }
+// The symbology's name in messages: its name in the list, and MaxiCode's, which the list leaves out.
+constexpr const char* name(int type) {
+    return !valid(type) ? "" : type == kMaxiCode ? "MaxiCode" : kRows[type].list_name;
+}
 constexpr bool is_family(int type, Family f) { return valid(type) && kRows[type].family == f; }
 // QR Code, Micro QR Code, Data Matrix, PDF417 and MaxiCode.
 constexpr bool is_two_dimensional(int type) { return is_family(type, kMatrix); }

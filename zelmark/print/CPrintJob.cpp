@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include <QImage>
@@ -29,6 +30,7 @@
 #include "zelmark/model/CGlobal.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/model/ObjectUnits.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/print/CPrintHost.h"
 #include "zelmark/print/CPrintPage.h"
 #include "zelmark/print/CPrintSetup.h"
@@ -438,6 +440,17 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
                 RenderLabelForPrint(page, &print_control, trunc_int(label.label_width * 10),
                                     trunc_int(label.label_height * 10), print_cache.get(), info);
                 preview_start = 0;
+                // A barcode whose data cannot be encoded is only its mark on the label: the job
+                // ends here with the reason, and nothing goes to the printer (the preview shows it).
+                const std::optional<CLabelRender::Refusal> refused = render_ ? render_->take_refusal() : std::nullopt;
+                if (refused && !info->m_bPreview) {
+                    render_failed_ = true;
+                    show(fill(zelfeed::CLanguage::TranslateTab_s("Label %s: the %s cannot be encoded."),
+                              {std::to_string(k + 1), symbology::name(refused->type_index)}) +
+                             "\n" + refused->reason,
+                         false);
+                    return;
+                }
             }
         }
     });

@@ -125,15 +125,18 @@ int CLabelRender::render_barcode(const CDrawContext& ctx, const CDrawBase& objec
         }))
         return 1;
     if (!value) return 0;
+    int failed = 0;
     if (ctx.dpi > 0) {
         CDrawContext in_dots = ctx;
         if (!print) in_dots.label = nullptr;
-        return c->draw_laid_out_in_dots(in_dots, *o, *value, print);
+        failed = c->draw_laid_out_in_dots(in_dots, *o, *value, print);
+    } else {
+        // In view units, where the object stands, its readable font at the context's resolution.
+        CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
+        c->draw_laid_out_with(painter, *o, *value, ctx.scale);
     }
-    // In view units, where the object stands, its readable font at the context's resolution.
-    CBarcodePainter painter(ctx.dc, 0, ctx.font_dpi, print ? ctx.label : nullptr);
-    c->draw_laid_out_with(painter, *o, *value, ctx.scale);
-    return 0;
+    if (value->valid == 0 && !refusal_) refusal_ = Refusal{o->type_index, value->error_text};
+    return failed;
 }
 
 } // namespace zelmark

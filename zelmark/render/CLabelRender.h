@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "zelmark/model/CDrawContext.h"
@@ -59,6 +62,16 @@ public:
     // file keeps, through the renderer's view drawing when it has one.
     int render_view(const CDrawContext& ctx, CDrawBase& object);
 
+    // A barcode whose data its symbology refused, drawn as the invalid mark alone: its type index
+    // and the reason.
+    struct Refusal {
+        int type_index = -1;
+        std::string reason;
+    };
+    // The first barcode refused by the printed and pictured drawings since the last call; none
+    // when every barcode's data was taken.
+    std::optional<Refusal> take_refusal() { return std::exchange(refusal_, std::nullopt); }
+
 private:
     int render_barcode(const CDrawContext& ctx, const CDrawBase& object, Use use);
     // The renderer's drawer of symbology 0-23, made when first asked for; null for another index.
@@ -71,6 +84,7 @@ private:
     ViewBarcode view_barcode_;
     std::array<std::unique_ptr<CSymbolDrawer>, symbology::kCount> drawers_;
     std::unordered_map<const CBarcodeBase*, CBarcodeLayout> layouts_;
+    std::optional<Refusal> refusal_;
 };
 
 } // namespace zelmark

@@ -142,7 +142,7 @@ std::optional<std::vector<CMaxiPoint>> CMaxiCodeEncoder::encode(const CMaxiMessa
     if (message.mode.size() != 1 || message.mode[0] < '2' || message.mode[0] > '6')
         return fail(Failure::encoder, "Invalid MaxiCode mode");
     const int mode = message.mode[0] - '0';
-    encoders::SymbolBytes data = encoders::symbol_bytes(unescape(message.secondary_message));
+    encoders::SymbolBytes data = encoders::latin1_symbol_bytes(unescape(message.secondary_message));
     std::string& secondary = data.bytes;
     std::string primary;
     if (message.structured()) {

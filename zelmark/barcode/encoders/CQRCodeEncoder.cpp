@@ -202,6 +202,13 @@ std::optional<CModuleMatrix> CQRCodeEncoder::GetMicroQrResult(std::string_view t
         error_text_ = "No data";
         return std::nullopt;
     }
+    // M4 holds at most 35 digits, and no mode takes fewer bits a byte than digits do: a longer text
+    // fits no version, and is refused before libqrencode spends time and memory on all of it.
+    constexpr std::size_t kMostBytes = 35;
+    if (bytes.size() > kMostBytes) {
+        error_text_ = failure_text(ERANGE);
+        return std::nullopt;
+    }
     int err = ERANGE;
     for (int version = 1; version <= 4; ++version) { // M1 to M4, the smallest that holds the data
         errno = 0;

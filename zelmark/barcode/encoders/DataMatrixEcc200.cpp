@@ -121,6 +121,8 @@ public:
             column += columns_;
             row += 4 - ((columns_ + 4) % 8);
         }
+        // Every placement of a symbol size lies inside the matrix; the bound says so to the compiler.
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
         at(row, column) = static_cast<std::uint8_t>(((codewords_[word] >> (8 - bit)) & 1) + 1);
     }
 

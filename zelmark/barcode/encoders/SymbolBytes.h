@@ -23,6 +23,10 @@ struct SymbolBytes {
 };
 
 SymbolBytes symbol_bytes(std::string_view text);
+// The same for a symbology whose default character set is ISO 8859-1 (MaxiCode): a text wholly in
+// Latin-1 (characters up to U+00FF) as its Latin-1 bytes with no ECI, as every reader takes them;
+// any other text as symbol_bytes gives it.
+SymbolBytes latin1_symbol_bytes(std::string_view text);
 
 // Whether the text has a character outside code page 936 (a UTF-8 text whose code-page-936 form
 // holds "?" in its place). A label printer's record, which carries no ECI, cannot hold it.

@@ -392,20 +392,24 @@ TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
     EXPECT_EQ(o.layout.valid, 1);
     EXPECT_EQ(o.layout.maxi.point_count, static_cast<int>(o.layout.maxi.xs.size()));
     EXPECT_EQ(CPoint(o.layout.maxi.xs.back(), o.layout.maxi.ys.back()), CPoint(140, 145)); // the bullseye last
-    const std::vector<int> xs = o.layout.maxi.xs;
-    // An empty country code: "No formation title", the points of the last symbol kept.
+    // An empty country code: "No formation title", and no points: the last symbol's are another
+    // text's.
     o.mode = "3";
     set_sources(o, {"B1050", "", "999"});
     EXPECT_EQ(o.encode(), 0);
     EXPECT_EQ(o.layout.valid, 0);
     EXPECT_EQ(o.layout.error_text, "No formation title");
-    EXPECT_EQ(o.layout.maxi.xs, xs);
+    EXPECT_TRUE(o.layout.maxi.xs.empty() && o.layout.maxi.ys.empty());
+    EXPECT_EQ(o.layout.maxi.point_count, 0);
     // A double quote or a line break would start a line of its own in the message file.
     for (const char* bad : {"x\" SC  \"999", "x\r\n SC  \"1", "line\nbreak"}) {
+        set_sources(o, {"B1050", "056", "999"});
+        ASSERT_EQ(o.encode(), 1);
         set_sources(o, {"B1050", "056", "999", bad});
         EXPECT_EQ(o.encode(), 0) << bad;
         EXPECT_EQ(o.layout.error_text, CMaxiMessageFile::kBadCharacter);
-        EXPECT_EQ(o.layout.maxi.xs, xs);
+        EXPECT_EQ(o.layout.maxi.point_count, 0) << bad;
+        EXPECT_TRUE(o.layout.maxi.xs.empty()) << bad;
     }
     // The message file is gone whatever happened.
     EXPECT_TRUE(runtime.empty());
@@ -460,6 +464,15 @@ TEST(TwoDimensionalRecords, ReadSymbolsAreEncodedAgain) {
     twod_load(kept, twod_store(maxi));
     EXPECT_EQ(kept.layout.maxi.xs, (std::vector<int>{1, 2}));
     EXPECT_EQ(kept.layout.valid, 0);
+    // A symbol whose text was refused after another was taken is saved with no points.
+    set_sources(maxi, {"152382802", "840", "1"});
+    ASSERT_EQ(maxi.encode(), 1);
+    set_sources(maxi, {"152382802", "", "1"});
+    ASSERT_EQ(maxi.encode(), 0);
+    CBarcode_MaxiCode refused;
+    twod_load(refused, twod_store(maxi));
+    EXPECT_EQ(refused.layout.valid, 0);
+    EXPECT_EQ(refused.layout.maxi.point_count, 0);
 }
 
 TEST(TwoDimensionalRecords, DamagedSettingsAreRefused) {

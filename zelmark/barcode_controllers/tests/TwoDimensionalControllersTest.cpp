@@ -228,7 +228,8 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     for (auto [x, y] : dark_pixels(canvas)) EXPECT_TRUE(x >= 83 && x < 128 && y >= 83 && y < 128) << x << "," << y;
     EXPECT_TRUE(canvas.dark(83, 83));
 
-    // Data Matrix: the sample symbol under the mark.
+    // Data Matrix: the box of the sample symbol, and nothing of its modules: a reader would take
+    // them for the data.
     CCtrlBarcode_DataMatrix dm_controller;
     auto dm = ctrltest::new_object<CBarcode_DataMatrix>(dm_controller, "does not fit", 20, 20);
     dm->shape = CBarcode_DataMatrix::kFixed, dm->layout.fixed_columns = dm->layout.fixed_rows = 10;
@@ -236,7 +237,7 @@ TEST(TwoDimensionalControllers, InvalidMarkOverWhatCannotBeEncoded) {
     dm_controller.draw_barcode(&dm_canvas.dc, dm.get(), 1.0);
     EXPECT_EQ(dm->layout.valid, 0);
     EXPECT_EQ(dm->layout.columns, 10);
-    EXPECT_TRUE(dm_canvas.dark(20, 20 + 89)); // the finder's corner
+    EXPECT_FALSE(dm_canvas.dark(20, 20 + 89)); // where the finder's corner would be
     EXPECT_TRUE(has_red(dm_canvas));
 
     // MaxiCode that never encoded: no points, only the mark.

@@ -301,8 +301,8 @@ TEST(TwoDimensionalDecode, NewMaxiCodeWithItsDefaultCountryName) {
 }
 
 // Texts of every character set, drawn on screen and printed at 203 dpi: each symbol says which set
-// its bytes are (ECI 29 for code-page-936 bytes of GB 2312, ECI 26 for UTF-8, none for ASCII)
-// and reads back byte for byte.
+// its bytes are (ECI 29 for code-page-936 bytes of GB 2312, ECI 26 for UTF-8, none for ASCII and,
+// in MaxiCode, Latin-1) and reads back byte for byte.
 TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
     testsupport::RecordingMessages messages;
     struct Kind {
@@ -340,8 +340,9 @@ TEST(TwoDimensionalDecode, TextsReadBackWithTheirCharacterSet) {
                 EXPECT_EQ(testsupport::content_text(r.content), row.text) << what;
             }
         }
-    // MaxiCode's secondary message (mode 4), which ends with EOT.
-    for (const testsupport::CharsetRow& row : testsupport::charset_rows()) {
+    // MaxiCode's secondary message (mode 4), which ends with EOT; Latin-1 goes with no ECI.
+    for (const testsupport::CharsetRow& any : testsupport::charset_rows()) {
+        const testsupport::CharsetRow row = testsupport::maxicode_row(any);
         CCtrlBarcode_Maxi controller;
         auto o = maxi_object(controller, MaxiCase{"4", {row.text}, ""}, 0);
         Canvas screen(800, 800);

@@ -1,6 +1,6 @@
 // A controller draws every object of its symbology in the view: each object ends with the layout
 // and the picture it gets from a controller of its own, whatever the controller drew before (a
-// failed encoding keeps the object's own previous symbol, never the last object's).
+// failed encoding keeps the box of the object's own previous symbol, never the last object's).
 #include <gtest/gtest.h>
 
 #include "tests/common/ControllerTestSupport.h"
@@ -18,7 +18,7 @@ TEST(ViewLayouts, OneControllerDrawsEachObjectAsItsOwnWould) {
         std::string second;
     };
     // A symbol, then another object of the symbology that encodes (smaller) or fails (a new
-    // object then shows the sample symbol, or no symbol, under the invalid mark).
+    // object then shows the invalid mark alone, over the box of the sample symbol or of none).
     const Case cases[] = {
         {symbology::kQrCode, std::string(300, 'Q'), std::string(8000, 'A')},
         {symbology::kQrCode, std::string(300, 'Q'), "QR"},

@@ -29,6 +29,7 @@ void make_golden_label(canvastest::Board& board) {
     board.make("image", 3100, 2520, 0, 0);
     auto* resident = dynamic_cast<CText*>(board.make("text", 2700, 2900, 0, 0));
     auto* outline = dynamic_cast<CText*>(board.make("text", 2700, 3000, 0, 0));
+    ASSERT_TRUE(resident && outline);
     std::snprintf(outline->font.lfFaceName, sizeof outline->font.lfFaceName, "%s", "DejaVu Sans");
     outline->font_info.face_name = "DejaVu Sans";
     outline->data_sources.set_value_at(0, "Outline 12");

@@ -329,7 +329,11 @@ TEST(SymbolGoldens, EverySymbologyThroughTheViewThePrintJobTheExportAndGlyphcast
             now << c.name << ' ' << path << ' ' << f.text << '\n';
         }
     }
-    for (const std::string& m : env.texts()) ADD_FAILURE() << "message: " << m;
+    // Glyphcast takes a MaxiCode's message alone (modes 4 to 6): the record of mode 2 is refused,
+    // its picture the invalid mark alone, and the box says why.
+    std::vector<std::string> texts = env.texts();
+    EXPECT_EQ(std::erase(texts, "The MaxiCode cannot be encoded.\nNo formation title"), 1u);
+    for (const std::string& m : texts) ADD_FAILURE() << "message: " << m;
 
     const std::string golden = std::string(ZM_TEST_DATA) + "/symbol_goldens.txt";
     if (std::getenv("ZELMARK_UPDATE_GOLDEN")) testsupport::write_file(golden, now.str());

@@ -129,7 +129,7 @@ protected:
         const char* data[symbology::kCount] = {
             "3945678901",   "A12345B",  "Draw+39",  "DRAW39",   "DRAW93",      "Draw128",  "DRAWN DM", "9638507",
             "590123412345", "12",       "52495",    "12345670", "15400233",    "2500GG30", "MQR1",     "123456",
-            "PDF 417",      "DRAWN QR", "LU17 8RT", "Telepen",  "03600029145", "0123456",  "12345",    "MAXI"};
+            "PDF 417",      "DRAWN QR", "LU17 8RT", "Telepen",  "03600029145", "0123456",  "12345",    "123456789"};
         for (int t = 0; t < symbology::kCount; ++t) {
             const int x = 2520 + (t % 6) * 160, y = 2720 + (t / 6) * 90;
             auto* b = dynamic_cast<CBarcodeBase*>(label.make_barcode(t, x, y, data[t]));

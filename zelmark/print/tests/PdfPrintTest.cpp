@@ -71,7 +71,7 @@ std::set<std::pair<ZXing::BarcodeFormat, std::string>> read_all(const QImage& la
 }
 
 std::string id_of(int record) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "A%03d", record);
     return id;
 }

@@ -53,7 +53,7 @@ constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2
 constexpr LabelStock kOwnRoll{"roll of 150 x 100 mm", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 10, "OWN-"};
 
 std::string record_id(int record) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "A%03d", record);
     return id;
 }

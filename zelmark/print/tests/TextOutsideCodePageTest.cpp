@@ -2,7 +2,7 @@
 // cache and printed to the "PDF file" printer: the QR Code, Data Matrix, PDF417 and MaxiCode of each
 // name say which set their bytes are and read back byte for byte from the rendered page:
 // code-page-936 bytes behind ECI 29 for a name in GB 2312, UTF-8 under ECI 26 for any other, plain
-// ASCII with no ECI.
+// ASCII with no ECI, and in MaxiCode a name wholly in Latin-1 with none.
 #include <gtest/gtest.h>
 
 #include "platform/printing/DesktopPrinterBackend.h"
@@ -71,10 +71,12 @@ void print_and_read(const std::string& csv, const std::vector<testsupport::Chars
             const testsupport::SymbolContent r = testsupport::read_content(
                 page.copy(part), symbols[i].format, symbols[i].format == ZXing::BarcodeFormat::MaxiCode);
             ASSERT_TRUE(r.ok) << what;
-            EXPECT_EQ(r.eci, rows[k].eci) << what;
-            // The MaxiCode message ends with EOT.
-            const std::string end = symbols[i].format == ZXing::BarcodeFormat::MaxiCode ? "\x04" : "";
-            EXPECT_EQ(r.bytes, testsupport::charset_bytes(rows[k]) + end) << what;
+            // The MaxiCode message ends with EOT, its Latin-1 with no ECI.
+            const bool maxi = symbols[i].format == ZXing::BarcodeFormat::MaxiCode;
+            const testsupport::CharsetRow expected = maxi ? testsupport::maxicode_row(rows[k]) : rows[k];
+            const std::string end = maxi ? "\x04" : "";
+            EXPECT_EQ(r.eci, expected.eci) << what;
+            EXPECT_EQ(r.bytes, testsupport::charset_bytes(expected) + end) << what;
             EXPECT_EQ(testsupport::content_text(r), rows[k].text + end) << what;
         }
     }

@@ -61,7 +61,7 @@ TEST_F(SheetTest, OkAppliesInOneUndoStep) {
     const int steps = board.steps();
     auto geometry = [&] {
         std::vector<int> g;
-        for (const auto& c : e->corner) g.insert(g.end(), {c.x, c.y});
+        for (const auto& c : e->corner) g.push_back(c.x), g.push_back(c.y);
         g.push_back(int(e->line_width * 100));
         return g;
     };

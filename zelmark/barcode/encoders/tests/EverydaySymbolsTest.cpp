@@ -137,7 +137,8 @@ TEST(EverydaySymbols, SameModulesAsBefore) {
         {"MaxiCode 2", "Hello", maxi("2", "152382802", "840", "1"), 0xcd8c6ef26c98f7d4ull},
         {"MaxiCode 3", "ABC", maxi("3", "B1050", "056", "999"), 0xcd16e89de8938078ull},
         {"MaxiCode 4", "MaxiCode mode 4, 0123456789", maxi("4"), 0xbf206e73ad05125bull},
-        {"MaxiCode 4", zoe, maxi("4"), 0x21b8bbb8671df61eull},
+        // Latin-1 in MaxiCode's own code sets, with no ECI.
+        {"MaxiCode 4", zoe, maxi("4"), 0x90cf7349b8cbee9eull},
     };
     for (const EverydayRow& row : rows) {
         const std::optional<std::uint64_t> got = row.encode(row.text);

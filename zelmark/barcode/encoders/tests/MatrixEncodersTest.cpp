@@ -202,6 +202,19 @@ TEST(QRCodeEncoder, Failures) {
     EXPECT_EQ(enc.error_text(), "The data is too long for the symbol");
 }
 
+// No Micro QR version holds more than 35 digits, and digits take the fewest bits a byte: a longer
+// text is refused as too long without being handed to libqrencode, which would take seconds and
+// gigabytes over a megabyte of it.
+TEST(QRCodeEncoder, MicroQrRefusesWhatNoVersionHolds) {
+    const std::string megabyte(1 << 20, '1');
+    for (const std::string& text :
+         {std::string(36, '7'), std::string(16, 'x'), megabyte, std::string(1 << 20, 'Q') + "\u4e2d"}) {
+        CQRCodeEncoder enc;
+        EXPECT_FALSE(enc.GetMicroQrResult(text, CQRCodeEncoder::kLevelL)) << text.size();
+        EXPECT_EQ(enc.error_text(), "The data is too long for the symbol") << text.size();
+    }
+}
+
 TEST(QRCodeEncoder, MicroQrEachVersion) {
     struct Case {
         std::string text;
@@ -216,6 +229,7 @@ TEST(QRCodeEncoder, MicroQrEachVersion) {
         {"Micro QR, M4", CQRCodeEncoder::kLevelM, 17},
         {"MICRO Q", CQRCodeEncoder::kLevelQ, 17},
         {"中文", CQRCodeEncoder::kLevelL, 15},
+        {std::string(35, '7'), CQRCodeEncoder::kLevelL, 17}, // the most any version holds
     };
     for (const Case& c : cases) {
         CQRCodeEncoder enc;

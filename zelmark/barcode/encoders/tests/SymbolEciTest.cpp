@@ -1,7 +1,8 @@
 // Each 2-D encoder says which character set its bytes are: plain ASCII with no ECI, a text wholly
-// in GB 2312 as its code-page-936 bytes behind ECI 29, any other text as UTF-8 under ECI 26. ZXing
-// reads every symbol back byte for byte, and its text is the symbol's text. Micro QR carries no ECI: its code-page-936
-// bytes stay bare.
+// in GB 2312 as its code-page-936 bytes behind ECI 29, any other text as UTF-8 under ECI 26;
+// MaxiCode, whose default set is ISO 8859-1, carries a text wholly in Latin-1 with no ECI. ZXing
+// reads every symbol back byte for byte, and its text is the symbol's text. Micro QR carries no
+// ECI: its code-page-936 bytes stay bare.
 #include "platform/text/Text.h"
 #include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/CMaxiCodeEncoder.h"
@@ -23,6 +24,7 @@ struct EciKind {
     BarcodeFormat format;
     std::function<QImage(const std::string&)> draw; // null image when the encoder fails
     bool pure = false;
+    bool latin1_default = false;
 };
 
 QImage eci_matrix_image(const std::optional<CModuleMatrix>& m, int module, int row_height) {
@@ -55,14 +57,15 @@ const EciKind kEciKinds[] = {
          auto points = e.encode_message(message);
          return points ? testrender::render_maxicode(*points, 2) : QImage();
      },
-     true},
+     true, true},
 };
 
 } // namespace
 
 TEST(SymbolEci, EachSymbolSaysWhatItsBytesAre) {
     for (const EciKind& k : kEciKinds)
-        for (const testsupport::CharsetRow& row : testsupport::charset_rows()) {
+        for (const testsupport::CharsetRow& any : testsupport::charset_rows()) {
+            const testsupport::CharsetRow row = k.latin1_default ? testsupport::maxicode_row(any) : any;
             const QImage image = k.draw(row.text);
             ASSERT_FALSE(image.isNull()) << k.what << ": " << row.text;
             const testrender::Decoded d = testrender::decode(image, k.format, k.pure);
@@ -83,5 +86,27 @@ TEST(SymbolEci, MicroQrKeepsBareCodePage936Bytes) {
         ASSERT_TRUE(d.ok) << text;
         EXPECT_EQ(d.content.eci, -1) << text;
         EXPECT_EQ(d.content.bytes, platform::text::utf8_to_cp936(text)) << text;
+    }
+}
+
+// Peers' mixed-set MaxiCodes (mode 4): Latin-1 letters and signs among ASCII fill the symbol
+// through its code sets, with no ECI; the same text under ECI 26 would not fit.
+TEST(SymbolEci, MaxiCodeTakesLatin1InItsCodeSets) {
+    for (const std::string text :
+         {"ABCDE12abcde1\u00c0\u00c1\u00c2\u00c3\u00a2\u00a3\u00a4\u00a51\u00e0\u00e1\u00e2\u00e3abcde123A12345",
+          "ABCDE12abcde1\u00c0\u00c1\u00c2\u00c3\u00a2\u00a3\u00a4\u00a51\u00e0\u00e1\u00e2\u00e3abcde123A123456789"
+          "\u00e0\u00e1\u00e2\u00e3\u00a2\u00a3\u00a4\u00a5abc"}) {
+        CMaxiMessage message;
+        message.mode = "4";
+        message.secondary_message = text;
+        CMaxiCodeEncoder e;
+        const auto points = e.encode_message(message);
+        ASSERT_TRUE(points) << text << ": " << e.GetErrorMessage();
+        const testrender::Decoded d =
+            testrender::decode(testrender::render_maxicode(*points, 2), BarcodeFormat::MaxiCode, true);
+        ASSERT_TRUE(d.ok) << text;
+        EXPECT_EQ(d.content.eci, -1) << text;
+        EXPECT_EQ(d.content.bytes, QString::fromStdString(text).toLatin1().toStdString()) << text;
+        EXPECT_EQ(testsupport::content_text(d.content), text);
     }
 }
