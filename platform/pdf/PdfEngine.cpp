@@ -246,6 +246,31 @@ struct PdfEngine::Impl {
         std::vector<Hidden> hidden;     // in the order of `before`
         std::vector<std::size_t> chars; // the character (index) of each glyph, while mapping
     };
+    // Where the glyphs of a text's runs start along the line, and where the line ends: a glyph's
+    // part of the line ends where the next one starts, which its face's advance does not tell
+    // (a joiner drawn in no width).
+    class Edges {
+    public:
+        Edges(const std::vector<Run>& runs, double end) : runs_(runs), end_(end) {}
+        // Where the glyph at `x` whose advance ends at `right` ends: at the first edge right of it
+        // where that is nearer; a glyph at the line's end has no width.
+        double end_of(double x, double right) {
+            if (x >= end_) return x;
+            if (xs_.empty()) {
+                for (const Run& run : runs_)
+                    for (const QPointF& at : run.positions) xs_.push_back(at.x());
+                xs_.push_back(end_);
+                std::sort(xs_.begin(), xs_.end());
+            }
+            const auto it = std::upper_bound(xs_.begin(), xs_.end(), x);
+            return it == xs_.end() ? right : std::min(right, *it);
+        }
+
+    private:
+        const std::vector<Run>& runs_;
+        double end_;
+        std::vector<double> xs_;
+    };
     // The characters of glyphs that no embedded face shows, and the font's object once it is used.
     TextLayerFont layer;
     int layer_number = 0;
@@ -1044,12 +1069,13 @@ struct PdfEngine::Impl {
         auto text_of = [&](std::size_t from, std::size_t to) {
             return QString(data + starts[from], starts[to] - starts[from]);
         };
+        Edges edges(runs, layout.lineAt(0).horizontalAdvance());
         if (plain_map(text, starts, runs)) {
             for (Run& run : runs) {
                 for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
                     const std::size_t c = run.chars[std::size_t(k)];
                     if (!run.shown.face->number || !run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
-                        hide(run, {k}, text, starts, c, c + 1);
+                        hide(run, {k}, text, starts, c, c + 1, edges);
                 }
             }
             return;
@@ -1064,6 +1090,7 @@ struct PdfEngine::Impl {
         };
         constexpr std::size_t kNone = std::size_t(-1);
         for (Run& run : runs) run.chars.assign(std::size_t(run.glyphs.size()), kNone);
+        std::vector<char> claimed(count, 0);
         for (std::size_t c = 0; c < count; ++c) {
             for (const QGlyphRun& part : layout.glyphRuns(int(starts[c]), int(starts[c + 1] - starts[c]))) {
                 const QRawFont raw = part.rawFont();
@@ -1074,6 +1101,7 @@ struct PdfEngine::Impl {
                         if (run.raw != raw) continue;
                         const qsizetype k = find_glyph(run, glyphs[g], positions[g]);
                         if (k < 0) continue;
+                        claimed[c] = 1;
                         std::size_t& owner = run.chars[std::size_t(k)];
                         if (owner == kNone) owner = c;
                         else parent[root(c)] = root(owner);
@@ -1081,6 +1109,12 @@ struct PdfEngine::Impl {
                     }
             }
         }
+        // A character the layout gives no glyph of the runs (a right-to-left range outside the BMP
+        // comes back with another glyph's id at a glyph's place) is one cluster with the character
+        // before it, or the first one after it that has a glyph.
+        const auto first_claimed = std::size_t(std::find(claimed.begin(), claimed.end(), 1) - claimed.begin());
+        for (std::size_t c = 0; c < count && first_claimed < count; ++c)
+            if (!claimed[c]) parent[root(c)] = root(c < first_claimed ? first_claimed : c - 1);
         // A cluster's characters run from its first to its last.
         std::vector<std::size_t> first(count), last(count);
         for (std::size_t c = 0; c < count; ++c) first[c] = last[c] = c;
@@ -1105,20 +1139,20 @@ struct PdfEngine::Impl {
                     if (run.chars[std::size_t(g)] == owner) cluster.push_back(g), done[std::size_t(g)] = 1;
                 // A glyph of no character, or of a cluster another run has told: an outline alone.
                 if (owner == kNone || told[owner]) {
-                    hide(run, cluster, text, starts, 0, 0);
+                    hide(run, cluster, text, starts, 0, 0, edges);
                     continue;
                 }
                 told[owner] = 1;
                 const std::size_t from = first[owner], to = last[owner] + 1;
                 if (!embedded) {
-                    hide(run, cluster, text, starts, from, to);
+                    hide(run, cluster, text, starts, from, to, edges);
                     continue;
                 }
                 if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left) &&
                     font.use(run.glyphs[k], text_of(from, to)))
                     continue;
                 if (cluster.size() > 1 && each_their_own(run, cluster, text, starts, from, to)) continue;
-                hide(run, cluster, text, starts, from, to);
+                hide(run, cluster, text, starts, from, to, edges);
             }
         }
     }
@@ -1159,15 +1193,16 @@ struct PdfEngine::Impl {
     // the glyph the face's map gives it (a code of the text layer's font when the face is not
     // embedded), side by side in the glyphs' width along the run's direction.
     void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
-              const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
+              const std::vector<qsizetype>& starts, std::size_t from, std::size_t to, Edges& edges) {
         double left = 0, right = 0;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const qsizetype k = cluster[i];
             run.outlined[std::size_t(k)] = 1;
             const double x = run.positions[k].x(),
                          advance = run.raw.advancesForGlyphIndexes({run.glyphs[k]}).value(0).x();
+            const double end = edges.end_of(x, x + advance);
             left = i ? std::min(left, x) : x;
-            right = i ? std::max(right, x + advance) : x + advance;
+            right = i ? std::max(right, end) : end;
         }
         const bool embedded = run.shown.face->number != 0;
         auto text_of = [&](std::size_t c) { return QString(text.constData() + starts[c], starts[c + 1] - starts[c]); };

@@ -40,9 +40,10 @@ QPageLayout layout_mm(double w, double h, QPageLayout::Orientation o = QPageLayo
 }
 
 // The pages of `draws` (one a page, each with its layout) written by `Writer`.
-template <class Writer> bool write(const fs::path& path, const std::vector<std::pair<QPageLayout, Draw>>& draws) {
+template <class Writer>
+bool write(const fs::path& path, const std::vector<std::pair<QPageLayout, Draw>>& draws, int dpi = kDpi) {
     Writer writer(QString::fromStdString(path.string()));
-    writer.setResolution(kDpi);
+    writer.setResolution(dpi);
     writer.setCreator(QStringLiteral("test"));
     writer.setPageLayout(draws.front().first);
     QPainter painter;
@@ -757,19 +758,21 @@ std::string fc_family(const std::string& pattern) {
     return run("fc-match -f '%{family[0]}' '" + pattern + "' 2>/dev/null");
 }
 
-// The page as the screen draws it: the drawing on a white picture of the page's dots.
-QImage screen_page(const QPageLayout& layout, const Draw& draw) {
-    QImage page(layout.fullRectPixels(kDpi).size(), QImage::Format_RGB32);
+// The page as the screen draws it at `dpi`: the drawing, in units of `units` dots an inch, on a
+// white picture of the page's dots.
+QImage screen_page(const QPageLayout& layout, const Draw& draw, int dpi = kDpi, int units = kDpi) {
+    QImage page(layout.fullRectPixels(dpi).size(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
+    p.scale(double(dpi) / units, double(dpi) / units);
     draw(p);
     return page;
 }
 
-// Page `number` (from 1) rendered in colour at kDpi by poppler.
-QImage colour_page(const fs::path& pdf, int number) {
+// Page `number` (from 1) rendered in colour at `dpi` by poppler.
+QImage colour_page(const fs::path& pdf, int number, int dpi = kDpi) {
     const std::string png = fs::path(pdf).replace_extension("").string() + "-colour";
-    run("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(number) + " -l " + std::to_string(number) +
+    run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(number) + " -l " + std::to_string(number) +
         " -png -singlefile '" + pdf.string() + "' '" + png + "' 2>/dev/null");
     return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -889,6 +892,33 @@ TEST_F(PdfWriterTest, ColourGlyphsArePicturesOnTheDevicesDotsWithTheirCharacters
         EXPECT_EQ(m.captured(3).toInt(), kDpi) << list;
     }
     EXPECT_GE(pictures, 2) << list;
+}
+
+// An emoji of several characters joined (U+1F9D1 U+200D U+1F4BB) in a right-to-left text gives
+// back every character, in their order, to poppler and MuPDF.
+TEST_F(PdfWriterTest, AnEmojiSequenceInARightToLeftTextKeepsEveryCharacter) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    const char* const texts[] = {"ء🧑‍💻آ", "שלום 🧑‍💻 עולם"};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const char* text : texts)
+        pages.emplace_back(layout_mm(100, 20), [text](QPainter& p) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(60);
+            p.setFont(f);
+            p.drawText(QPointF(20, 100), QString::fromUtf8(text));
+        });
+    const fs::path ours = dir / "rtl.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), std::size(texts));
+    ASSERT_GE(mupdf.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(poppler[i], texts[i]);
+        EXPECT_EQ(mupdf[i], texts[i]);
+    }
 }
 
 namespace {
