@@ -848,13 +848,19 @@ struct PdfEngine::Impl {
         return layout;
     }
 
+    // The largest size in device pixels a colour glyph's picture is drawn at; a larger glyph's
+    // picture is drawn at this size and scaled up (a colour face's bitmaps are far smaller).
+    static constexpr double kLargestGlyphPicture = 2048;
+
     // The picture of a colour glyph, shown at `at` (the glyph's origin, in the painter's units)
     // as a rasteriser at the device's resolution draws it. When the painter's units are the
     // device's turned by quarter turns and scaled alike along both axes, the picture's dots are the
     // device's.
     void draw_glyph_picture(const QRawFont& raw, quint32 glyph, const QPointF& at) {
-        const double scale = std::sqrt(std::abs(matrix.determinant()));
-        if (scale <= 0 || raw.pixelSize() * scale > 2048) return;
+        const double device = std::sqrt(std::abs(matrix.determinant()));
+        if (device <= 0 || raw.pixelSize() <= 0) return;
+        const bool capped = raw.pixelSize() * device > kLargestGlyphPicture;
+        const double scale = capped ? kLargestGlyphPicture / raw.pixelSize() : device;
         QRawFont sized = raw;
         sized.setPixelSize(raw.pixelSize() * scale);
         const QRectF box = sized.boundingRect(glyph);
@@ -862,8 +868,8 @@ struct PdfEngine::Impl {
         // The picture's part of the page in the painter's units, a dot wider on each side.
         QRectF place(at + box.topLeft() / scale, box.size() / scale);
         const auto alike = [scale](double a, double b) { return qFuzzyIsNull(a) && qFuzzyCompare(std::abs(b), scale); };
-        const bool on_grid = (alike(matrix.m12(), matrix.m11()) && alike(matrix.m21(), matrix.m22())) ||
-                             (alike(matrix.m11(), matrix.m12()) && alike(matrix.m22(), matrix.m21()));
+        const bool on_grid = !capped && ((alike(matrix.m12(), matrix.m11()) && alike(matrix.m21(), matrix.m22())) ||
+                                         (alike(matrix.m11(), matrix.m12()) && alike(matrix.m22(), matrix.m21())));
         if (on_grid) {
             const QRectF dots = matrix.mapRect(place);
             const QRect aligned(QPoint(int(std::floor(dots.left())) - 1, int(std::floor(dots.top())) - 1),

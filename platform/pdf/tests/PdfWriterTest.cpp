@@ -894,6 +894,39 @@ TEST_F(PdfWriterTest, ColourGlyphsArePicturesOnTheDevicesDotsWithTheirCharacters
     EXPECT_GE(pictures, 2) << list;
 }
 
+// An emoji larger than the largest picture of a glyph (150 points at 1,200 dpi) is drawn all the
+// same, where the screen draws it.
+TEST_F(PdfWriterTest, AColourGlyphLargerThanItsLargestPictureIsDrawnScaled) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    constexpr int kFine = 1200, kLooked = 75;
+    const QPageLayout layout = layout_mm(70, 70);
+    const Draw draw = [](QPainter& p) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(2500);
+        p.setFont(f);
+        p.drawText(QPointF(60, 2500), QString::fromUtf8("🍎"));
+    };
+    const fs::path ours = dir / "large.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, {{layout, draw}}, kFine));
+    int expected_count = 0, count = 0;
+    const QRect expected = coloured_box(screen_page(layout, draw, kLooked, kFine), &expected_count);
+    const QImage page = colour_page(ours, 1, kLooked);
+    ASSERT_FALSE(page.isNull());
+    const QRect got = coloured_box(page, &count);
+    ASSERT_GT(expected_count, 10000);
+    EXPECT_NEAR(count, expected_count, expected_count * 0.05);
+    // The screen's glyph at 156 dots and the page's at 2,500 scaled down differ by up to two dots
+    // at their edges (as much below the cap as above it).
+    for (const auto& [a, b] : {std::pair{got.left(), expected.left()},
+                               {got.top(), expected.top()},
+                               {got.right(), expected.right()},
+                               {got.bottom(), expected.bottom()}})
+        EXPECT_NEAR(a, b, 2) << "coloured box " << got.x() << "," << got.y() << " " << got.width() << "x"
+                             << got.height() << " on the screen " << expected.x() << "," << expected.y() << " "
+                             << expected.width() << "x" << expected.height();
+    EXPECT_EQ(page_texts(ours, Reader::Poppler).front(), "🍎");
+}
+
 // An emoji of several characters joined (U+1F9D1 U+200D U+1F4BB) in a right-to-left text gives
 // back every character, in their order, to poppler and MuPDF.
 TEST_F(PdfWriterTest, AnEmojiSequenceInARightToLeftTextKeepsEveryCharacter) {
