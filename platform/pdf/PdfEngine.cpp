@@ -114,6 +114,14 @@ void append_path(std::string& s, const QPainterPath& path, const QTransform& m, 
     }
 }
 
+// Moves to the next glyph's place and shows glyph `code` (two bytes).
+void append_show(std::string& s, quint32 code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char shown[] = "Td <0000> Tj\n";
+    for (int i = 0; i < 4; ++i) shown[7 - i] = kHex[(code >> (4 * i)) & 15];
+    s.append(shown, sizeof shown - 1);
+}
+
 // A PDF text string: UTF-16BE with its byte-order mark, in hex.
 std::string text_string(const QString& text) {
     std::string s = "<FEFF";
@@ -277,6 +285,19 @@ struct PdfEngine::Impl {
     // Colour glyphs drawn as pictures, by face, size, glyph and the place of the glyph's origin in
     // the picture.
     std::unordered_map<std::string, int> glyph_pictures;
+    // An item's text as it is laid out: its font, characters, width (in 64ths) and direction.
+    struct TextKey {
+        QFont font;
+        QString text;
+        qint64 width;
+        bool right_to_left;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const {
+            return qHash(k.text, qHash(k.font, std::size_t(k.width) * 2 + std::size_t(k.right_to_left)));
+        }
+    };
     // A face fontconfig offers for a font, with its characters.
     struct Fallback {
         QString family;
@@ -757,6 +778,8 @@ struct PdfEngine::Impl {
     // makes no line.
     static std::unique_ptr<QTextLayout> lay_out(const QString& text, const QFont& font, bool right_to_left) {
         auto layout = std::make_unique<QTextLayout>(text, font);
+        // The glyphs the line is laid out with are kept for its runs, not shaped again.
+        layout->setCacheEnabled(true);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -915,6 +938,68 @@ struct PdfEngine::Impl {
         s() += "Do\nQ\n";
     }
 
+    // An item's text laid out again and its glyphs given their characters.
+    struct Laid {
+        std::vector<Run> runs;
+        double ascent = 0;
+    };
+    // The items laid out in this document (their faces are the document's).
+    std::unordered_map<TextKey, Laid, TextKeyHash> laid_texts;
+
+    // The item's text laid out again as the painter laid it out (the same glyphs at the same
+    // places), in runs of one face each, their glyphs given their characters; no runs when it
+    // makes no line.
+    Laid lay_out_item(const QTextItem& item, const QString& text, bool right_to_left) {
+        Laid laid;
+        std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
+        if (!layout) return laid;
+        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= kSameWidth)
+            if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
+        laid.ascent = layout->lineAt(0).ascent();
+        // The line's runs of one face and direction joined, in the order they start.
+        std::vector<QGlyphRun::GlyphRunFlags> flags;
+        for (const QGlyphRun& glyph_run : layout->lineAt(0).glyphRuns()) {
+            const QRawFont raw = glyph_run.rawFont();
+            QList<quint32> glyphs = glyph_run.glyphIndexes();
+            QList<QPointF> positions = glyph_run.positions();
+            if (!raw.isValid() || glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
+            std::size_t i = 0;
+            while (i < laid.runs.size() && (flags[i] != glyph_run.flags() || laid.runs[i].raw != raw)) ++i;
+            if (i < laid.runs.size()) {
+                laid.runs[i].glyphs += glyphs;
+                laid.runs[i].positions += positions;
+                continue;
+            }
+            Run run;
+            run.raw = raw;
+            run.glyphs = std::move(glyphs);
+            run.positions = std::move(positions);
+            run.right_to_left = glyph_run.isRightToLeft();
+            laid.runs.push_back(std::move(run));
+            flags.push_back(glyph_run.flags());
+        }
+        for (Run& run : laid.runs) {
+            run.shown = face_of(run.raw);
+            run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
+        }
+        if (laid.runs.empty()) return laid;
+        map_text(*layout, text, laid.runs);
+        for (Run& run : laid.runs) run.chars = {};
+        return laid;
+    }
+
+    // The item laid out and mapped, kept for the document: a text drawn again (the same words on
+    // every label) is neither laid out nor mapped again. Null when it makes no line.
+    const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
+        TextKey key{item.font(), text, qRound64(item.width() * 64), right_to_left};
+        if (const auto it = laid_texts.find(key); it != laid_texts.end())
+            return it->second.runs.empty() ? nullptr : &it->second;
+        Laid laid = lay_out_item(item, text, right_to_left);
+        if (laid_texts.size() >= 1024) laid_texts.clear();
+        const Laid& kept = laid_texts.emplace(std::move(key), std::move(laid)).first->second;
+        return kept.runs.empty() ? nullptr : &kept;
+    }
+
     void draw_text(const QPointF& p, const QTextItem& item) {
         if (!has_pen || clipped_away()) return;
         QString text = item.text();
@@ -924,29 +1009,10 @@ struct PdfEngine::Impl {
         for (QChar& c : text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = QChar(0x200B);
-        // The item laid out again as the painter laid it out: the same glyphs at the same places.
-        const bool right_to_left = item.renderFlags() & QTextItem::RightToLeft;
-        std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
-        if (!layout) return;
-        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= kSameWidth)
-            if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
-        const QPointF origin = p - QPointF(0, layout->lineAt(0).ascent());
-        const QList<QGlyphRun> glyph_runs = layout->glyphRuns();
-        std::vector<Run> runs;
-        runs.reserve(std::size_t(glyph_runs.size()));
-        for (const QGlyphRun& glyph_run : glyph_runs) {
-            Run run;
-            run.raw = glyph_run.rawFont();
-            run.glyphs = glyph_run.glyphIndexes();
-            run.positions = glyph_run.positions();
-            run.right_to_left = glyph_run.isRightToLeft();
-            if (!run.raw.isValid() || run.glyphs.isEmpty() || run.positions.size() != run.glyphs.size()) continue;
-            run.shown = face_of(run.raw);
-            run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
-            runs.push_back(std::move(run));
-        }
-        if (runs.empty()) return;
-        map_text(*layout, text, runs);
+        const Laid* laid = laid_out(item, text, item.renderFlags() & QTextItem::RightToLeft);
+        if (!laid) return;
+        const std::vector<Run>& runs = laid->runs;
+        const QPointF origin = p - QPointF(0, laid->ascent);
 
         s() += "q\n";
         if (needs_transform) {
@@ -979,9 +1045,7 @@ struct PdfEngine::Impl {
                         const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
                         append_number(s(), x - last_x, 6);
                         append_number(s(), last_y - at.y(), 6);
-                        char hex[16];
-                        std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", glyph & 0xFFFF);
-                        s() += hex;
+                        append_show(s(), glyph);
                         last_x = x;
                         last_y = at.y();
                     };
@@ -1041,9 +1105,7 @@ struct PdfEngine::Impl {
                 s() += "Tz ";
                 append_number(s(), at.x() - last_x, 6);
                 append_number(s(), last_y - at.y(), 6);
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", hidden.glyph & 0xFFFF);
-                s() += hex;
+                append_show(s(), hidden.glyph);
                 last_x = at.x();
                 last_y = at.y();
             }
@@ -1385,6 +1447,7 @@ bool PdfEngine::begin(QPaintDevice*) {
     d->layer = TextLayerFont();
     d->layer_number = 0;
     d->glyph_pictures.clear();
+    d->laid_texts.clear();
     d->reset_state();
     d->start_page();
     setActive(true);
@@ -1414,6 +1477,7 @@ bool PdfEngine::end() {
     d->out->put(d->info, info);
     const bool ok = d->out->close(d->catalog, d->info);
     d->out.reset();
+    d->laid_texts.clear();
     d->faces.clear();
     d->recent_faces.clear();
     setActive(false);
