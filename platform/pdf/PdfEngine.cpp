@@ -684,11 +684,13 @@ struct PdfEngine::Impl {
                 s() += "cm\n";
             }
             for (int i = 0; i < count; ++i) {
-                append_number(s(), rects[i].x());
-                append_number(s(), rects[i].y());
-                append_number(s(), rects[i].width());
-                append_number(s(), rects[i].height());
-                s() += "re\n";
+                char rect[4 * kNumberRoom + 3];
+                char* end = put_number(rect, rects[i].x());
+                end = put_number(end, rects[i].y());
+                end = put_number(end, rects[i].width());
+                end = put_number(end, rects[i].height());
+                std::memcpy(end, "re\n", 3);
+                s().append(rect, end + 3);
             }
             s() += has_pen ? (has_brush ? "B\n" : "S\n") : "f\n";
             if (local) s() += "Q\n";
