@@ -293,9 +293,10 @@ struct PdfEngine::Impl {
         bool right_to_left;
         bool operator==(const TextKey&) const = default;
     };
+    // By its characters and width alone: hashing a font is slower than telling two apart.
     struct TextKeyHash {
         std::size_t operator()(const TextKey& k) const {
-            return qHash(k.text, qHash(k.font, std::size_t(k.width) * 2 + std::size_t(k.right_to_left)));
+            return qHash(k.text, std::size_t(k.width) * 2 + std::size_t(k.right_to_left));
         }
     };
     // A face fontconfig offers for a font, with its characters.
@@ -993,13 +994,11 @@ struct PdfEngine::Impl {
     // The item laid out and mapped, kept for the document: a text drawn again (the same words on
     // every label) is neither laid out nor mapped again. Null when it makes no line.
     const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
-        TextKey key{item.font(), text, qRound64(item.width() * 64), right_to_left};
-        if (const auto it = laid_texts.find(key); it != laid_texts.end())
-            return it->second.runs.empty() ? nullptr : &it->second;
-        Laid laid = lay_out_item(item, text, right_to_left);
         if (laid_texts.size() >= 1024) laid_texts.clear();
-        const Laid& kept = laid_texts.emplace(std::move(key), std::move(laid)).first->second;
-        return kept.runs.empty() ? nullptr : &kept;
+        const auto [it, made] =
+            laid_texts.try_emplace(TextKey{item.font(), text, qRound64(item.width() * 64), right_to_left});
+        if (made) it->second = lay_out_item(item, text, right_to_left);
+        return it->second.runs.empty() ? nullptr : &it->second;
     }
 
     void draw_text(const QPointF& p, const QTextItem& item) {
@@ -1137,7 +1136,7 @@ struct PdfEngine::Impl {
         starts.push_back(text.size());
         const std::size_t count = starts.size() - 1;
         auto text_of = [&](std::size_t from, std::size_t to) {
-            return QString(data + starts[from], starts[to] - starts[from]);
+            return QStringView(data + starts[from], starts[to] - starts[from]);
         };
         Edges edges(runs, layout.lineAt(0).horizontalAdvance());
         if (plain_map(text, starts, runs)) {
@@ -1253,7 +1252,7 @@ struct PdfEngine::Impl {
         PdfFont& font = *run.shown.face->font;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const std::size_t c = of[i];
-            if (!font.use(run.glyphs[cluster[i]], QString(text.constData() + starts[c], starts[c + 1] - starts[c])))
+            if (!font.use(run.glyphs[cluster[i]], QStringView(text.constData() + starts[c], starts[c + 1] - starts[c])))
                 return false;
         }
         return true;
@@ -1275,14 +1274,19 @@ struct PdfEngine::Impl {
             right = i ? std::max(right, end) : end;
         }
         const bool embedded = run.shown.face->number != 0;
-        auto text_of = [&](std::size_t c) { return QString(text.constData() + starts[c], starts[c + 1] - starts[c]); };
+        auto text_of = [&](std::size_t c) {
+            return QStringView(text.constData() + starts[c], starts[c + 1] - starts[c]);
+        };
         std::vector<std::pair<quint32, std::size_t>> shown;
         for (std::size_t c = from; c < to; ++c) {
             if (embedded) {
                 if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
             } else if (text[starts[c]] != QChar(0x200B) && text[starts[c]].category() != QChar::Other_Control) {
                 // Not the stand-in for a line break, nor a control character.
-                if (const quint32 code = layer.code(text_of(c).toStdU16String())) shown.emplace_back(code, c);
+                const QStringView character = text_of(c);
+                const std::u16string u16(reinterpret_cast<const char16_t*>(character.utf16()),
+                                         std::size_t(character.size()));
+                if (const quint32 code = layer.code(u16)) shown.emplace_back(code, c);
             }
         }
         if (shown.empty()) return;
