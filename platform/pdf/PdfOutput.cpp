@@ -92,9 +92,9 @@ bool PdfOutput::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    // Page contents repeat within a few kB (a label's drawing, the next label's): a 16 kB window
-    // and 8 kB blocks keep zlib's state at 96 kB (its default takes 256 kB for the whole job).
-    if (deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 14, 6, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    // zlib's own window and blocks for the page contents: its state takes 256 kB for the whole job,
+    // and a smaller one (96 kB) costs a tenth more of the time spent compressing.
+    if (deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     deflating_ = true;
     deflated_.resize(kChunk);
     buffer_.reserve(kChunk + 4096);
