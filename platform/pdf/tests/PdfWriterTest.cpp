@@ -321,6 +321,21 @@ const std::vector<Case>& drawings() {
              p.scale(0.7, 1);
              p.drawText(QPointF(0, 0), QStringLiteral("Turned"));
          }},
+        {"the same texts drawn again: other places, colours and turns",
+         [](QPainter& p) {
+             QFont sans(QStringLiteral("DejaVu Sans"));
+             sans.setPixelSize(50);
+             p.setFont(sans);
+             const QColor inks[] = {Qt::black, Qt::darkRed, Qt::darkBlue};
+             for (int i = 0; i < 3; ++i) {
+                 p.setPen(inks[i]);
+                 p.drawText(QPointF(20 + 15 * i, 70 + 90 * i), QString::fromUtf8("标签 品名 A1"));
+                 p.drawText(QPointF(480, 70 + 90 * i), QStringLiteral("No. 000001"));
+             }
+             p.translate(700, 380);
+             p.rotate(-90);
+             p.drawText(QPointF(0, 0), QStringLiteral("No. 000001"));
+         }},
         {"OpenType-CFF text",
          [](QPainter& p) {
              p.setPen(Qt::black);
