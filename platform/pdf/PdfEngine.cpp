@@ -992,9 +992,10 @@ struct PdfEngine::Impl {
     }
 
     // The item laid out and mapped, kept for the document: a text drawn again (the same words on
-    // every label) is neither laid out nor mapped again. Null when it makes no line.
+    // every label) is neither laid out nor mapped again. The last few hundred are kept, a label's
+    // words and more, in a few hundred kB. Null when it makes no line.
     const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
-        if (laid_texts.size() >= 1024) laid_texts.clear();
+        if (laid_texts.size() >= 256) laid_texts.clear();
         const auto [it, made] =
             laid_texts.try_emplace(TextKey{item.font(), text, qRound64(item.width() * 64), right_to_left});
         if (made) it->second = lay_out_item(item, text, right_to_left);
