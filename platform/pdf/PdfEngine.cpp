@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/pdf/PdfFont.h"
 #include "platform/pdf/PdfOutput.h"
@@ -946,8 +947,11 @@ struct PdfEngine::Impl {
         std::vector<Run> runs;
         double ascent = 0;
     };
-    // The items laid out in this document (their faces are the document's).
+    // The items laid out in this document (their faces are the document's): those drawn again, the
+    // hashes of those drawn, and the last one drawn once.
     std::unordered_map<TextKey, Laid, TextKeyHash> laid_texts;
+    std::unordered_set<std::size_t> seen_texts;
+    Laid drawn_once;
 
     // The item's text laid out again as the painter laid it out (the same glyphs at the same
     // places), in runs of one face each, their glyphs given their characters; no runs when it
@@ -991,15 +995,23 @@ struct PdfEngine::Impl {
         return laid;
     }
 
-    // The item laid out and mapped, kept for the document: a text drawn again (the same words on
-    // every label) is neither laid out nor mapped again. The last few hundred are kept, a label's
-    // words and more, in a few hundred kB. Null when it makes no line.
+    // The item laid out and mapped. A text drawn again (the same words on every label) is kept from
+    // its second drawing on, the last few hundred of them: it is neither laid out nor mapped again.
+    // A text drawn once (a record's data) is let go at once. Null when it makes no line.
     const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
-        if (laid_texts.size() >= 256) laid_texts.clear();
-        const auto [it, made] =
-            laid_texts.try_emplace(TextKey{item.font(), text, qRound64(item.width() * 64), right_to_left});
-        if (made) it->second = lay_out_item(item, text, right_to_left);
-        return it->second.runs.empty() ? nullptr : &it->second;
+        TextKey key{item.font(), text, qRound64(item.width() * 64), right_to_left};
+        if (const auto it = laid_texts.find(key); it != laid_texts.end())
+            return it->second.runs.empty() ? nullptr : &it->second;
+        Laid laid = lay_out_item(item, text, right_to_left);
+        const Laid* kept = &drawn_once;
+        if (!seen_texts.insert(TextKeyHash()(key)).second) {
+            if (laid_texts.size() >= 256) laid_texts.clear();
+            kept = &laid_texts.emplace(std::move(key), std::move(laid)).first->second;
+        } else {
+            if (seen_texts.size() >= 4096) seen_texts.clear();
+            drawn_once = std::move(laid);
+        }
+        return kept->runs.empty() ? nullptr : kept;
     }
 
     void draw_text(const QPointF& p, const QTextItem& item) {
@@ -1455,6 +1467,8 @@ bool PdfEngine::begin(QPaintDevice*) {
     d->layer_number = 0;
     d->glyph_pictures.clear();
     d->laid_texts.clear();
+    d->seen_texts.clear();
+    d->drawn_once = {};
     d->reset_state();
     d->start_page();
     setActive(true);
@@ -1485,6 +1499,8 @@ bool PdfEngine::end() {
     const bool ok = d->out->close(d->catalog, d->info);
     d->out.reset();
     d->laid_texts.clear();
+    d->seen_texts.clear();
+    d->drawn_once = {};
     d->faces.clear();
     d->recent_faces.clear();
     setActive(false);
