@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/pdf/PdfFont.h"
 #include "platform/pdf/PdfOutput.h"
@@ -112,6 +113,14 @@ void append_path(std::string& s, const QPainterPath& path, const QTransform& m, 
     case PathUse::Stroke: s += "S\n"; break;
     case PathUse::FillAndStroke: s += winding ? "B\n" : "B*\n"; break;
     }
+}
+
+// Moves to the next glyph's place and shows glyph `code` (two bytes).
+void append_show(std::string& s, quint32 code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char shown[] = "Td <0000> Tj\n";
+    for (int i = 0; i < 4; ++i) shown[7 - i] = kHex[(code >> (4 * i)) & 15];
+    s.append(shown, sizeof shown - 1);
 }
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hex.
@@ -234,12 +243,51 @@ struct PdfEngine::Impl {
         std::vector<Hidden> hidden;     // in the order of `before`
         std::vector<std::size_t> chars; // the character (index) of each glyph, while mapping
     };
+    // Where the glyphs of a text's runs start along the line, and where the line ends: a glyph's
+    // part of the line ends where the next one starts, which its face's advance does not tell
+    // (a joiner drawn in no width).
+    class Edges {
+    public:
+        Edges(const std::vector<Run>& runs, double end) : runs_(runs), end_(end) {}
+        // Where the glyph at `x` whose advance ends at `right` ends: at the first edge right of it
+        // where that is nearer; a glyph at the line's end has no width.
+        double end_of(double x, double right) {
+            if (x >= end_) return x;
+            if (xs_.empty()) {
+                for (const Run& run : runs_)
+                    for (const QPointF& at : run.positions) xs_.push_back(at.x());
+                xs_.push_back(end_);
+                std::sort(xs_.begin(), xs_.end());
+            }
+            const auto it = std::upper_bound(xs_.begin(), xs_.end(), x);
+            return it == xs_.end() ? right : std::min(right, *it);
+        }
+
+    private:
+        const std::vector<Run>& runs_;
+        double end_;
+        std::vector<double> xs_;
+    };
     // The characters of glyphs that no embedded face shows, and the font's object once it is used.
     TextLayerFont layer;
     int layer_number = 0;
     // Colour glyphs drawn as pictures, by face, size, glyph and the place of the glyph's origin in
     // the picture.
     std::unordered_map<std::string, int> glyph_pictures;
+    // An item's text as it is laid out: its font, characters, width (in 64ths) and direction.
+    struct TextKey {
+        QFont font;
+        QString text;
+        qint64 width;
+        bool right_to_left;
+        bool operator==(const TextKey&) const = default;
+    };
+    // By its characters and width alone: hashing a font is slower than telling two apart.
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const {
+            return qHash(k.text, std::size_t(k.width) * 2 + std::size_t(k.right_to_left));
+        }
+    };
     // A face fontconfig offers for a font, with its characters.
     struct Fallback {
         QString family;
@@ -626,11 +674,13 @@ struct PdfEngine::Impl {
                 s() += "cm\n";
             }
             for (int i = 0; i < count; ++i) {
-                append_number(s(), rects[i].x());
-                append_number(s(), rects[i].y());
-                append_number(s(), rects[i].width());
-                append_number(s(), rects[i].height());
-                s() += "re\n";
+                char rect[4 * kNumberRoom + 3];
+                char* end = put_number(rect, rects[i].x());
+                end = put_number(end, rects[i].y());
+                end = put_number(end, rects[i].width());
+                end = put_number(end, rects[i].height());
+                std::memcpy(end, "re\n", 3);
+                s().append(rect, end + 3);
             }
             s() += has_pen ? (has_brush ? "B\n" : "S\n") : "f\n";
             if (local) s() += "Q\n";
@@ -720,6 +770,8 @@ struct PdfEngine::Impl {
     // makes no line.
     static std::unique_ptr<QTextLayout> lay_out(const QString& text, const QFont& font, bool right_to_left) {
         auto layout = std::make_unique<QTextLayout>(text, font);
+        // The glyphs the line is laid out with are kept for its runs, not shaped again.
+        layout->setCacheEnabled(true);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -811,13 +863,19 @@ struct PdfEngine::Impl {
         return layout;
     }
 
+    // The largest size in device pixels a colour glyph's picture is drawn at; a larger glyph's
+    // picture is drawn at this size and scaled up (a colour face's bitmaps are far smaller).
+    static constexpr double kLargestGlyphPicture = 2048;
+
     // The picture of a colour glyph, shown at `at` (the glyph's origin, in the painter's units)
     // as a rasteriser at the device's resolution draws it. When the painter's units are the
     // device's turned by quarter turns and scaled alike along both axes, the picture's dots are the
     // device's.
     void draw_glyph_picture(const QRawFont& raw, quint32 glyph, const QPointF& at) {
-        const double scale = std::sqrt(std::abs(matrix.determinant()));
-        if (scale <= 0 || raw.pixelSize() * scale > 2048) return;
+        const double device = std::sqrt(std::abs(matrix.determinant()));
+        if (device <= 0 || raw.pixelSize() <= 0) return;
+        const bool capped = raw.pixelSize() * device > kLargestGlyphPicture;
+        const double scale = capped ? kLargestGlyphPicture / raw.pixelSize() : device;
         QRawFont sized = raw;
         sized.setPixelSize(raw.pixelSize() * scale);
         const QRectF box = sized.boundingRect(glyph);
@@ -825,8 +883,8 @@ struct PdfEngine::Impl {
         // The picture's part of the page in the painter's units, a dot wider on each side.
         QRectF place(at + box.topLeft() / scale, box.size() / scale);
         const auto alike = [scale](double a, double b) { return qFuzzyIsNull(a) && qFuzzyCompare(std::abs(b), scale); };
-        const bool on_grid = (alike(matrix.m12(), matrix.m11()) && alike(matrix.m21(), matrix.m22())) ||
-                             (alike(matrix.m11(), matrix.m12()) && alike(matrix.m22(), matrix.m21()));
+        const bool on_grid = !capped && ((alike(matrix.m12(), matrix.m11()) && alike(matrix.m21(), matrix.m22())) ||
+                                         (alike(matrix.m11(), matrix.m12()) && alike(matrix.m22(), matrix.m21())));
         if (on_grid) {
             const QRectF dots = matrix.mapRect(place);
             const QRect aligned(QPoint(int(std::floor(dots.left())) - 1, int(std::floor(dots.top())) - 1),
@@ -872,6 +930,78 @@ struct PdfEngine::Impl {
         s() += "Do\nQ\n";
     }
 
+    // An item's text laid out again and its glyphs given their characters.
+    struct Laid {
+        std::vector<Run> runs;
+        double ascent = 0;
+    };
+    // The items laid out in this document (their faces are the document's): those drawn again, the
+    // hashes of those drawn, and the last one drawn once.
+    std::unordered_map<TextKey, Laid, TextKeyHash> laid_texts;
+    std::unordered_set<std::size_t> seen_texts;
+    Laid drawn_once;
+
+    // The item's text laid out again as the painter laid it out (the same glyphs at the same
+    // places), in runs of one face each, their glyphs given their characters; no runs when it
+    // makes no line.
+    Laid lay_out_item(const QTextItem& item, const QString& text, bool right_to_left) {
+        Laid laid;
+        std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
+        if (!layout) return laid;
+        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= kSameWidth)
+            if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
+        laid.ascent = layout->lineAt(0).ascent();
+        // The line's runs of one face and direction joined, in the order they start.
+        std::vector<QGlyphRun::GlyphRunFlags> flags;
+        for (const QGlyphRun& glyph_run : layout->lineAt(0).glyphRuns()) {
+            const QRawFont raw = glyph_run.rawFont();
+            QList<quint32> glyphs = glyph_run.glyphIndexes();
+            QList<QPointF> positions = glyph_run.positions();
+            if (!raw.isValid() || glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
+            std::size_t i = 0;
+            while (i < laid.runs.size() && (flags[i] != glyph_run.flags() || laid.runs[i].raw != raw)) ++i;
+            if (i < laid.runs.size()) {
+                laid.runs[i].glyphs += glyphs;
+                laid.runs[i].positions += positions;
+                continue;
+            }
+            Run run;
+            run.raw = raw;
+            run.glyphs = std::move(glyphs);
+            run.positions = std::move(positions);
+            run.right_to_left = glyph_run.isRightToLeft();
+            laid.runs.push_back(std::move(run));
+            flags.push_back(glyph_run.flags());
+        }
+        for (Run& run : laid.runs) {
+            run.shown = face_of(run.raw);
+            run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
+        }
+        if (laid.runs.empty()) return laid;
+        map_text(*layout, text, laid.runs);
+        for (Run& run : laid.runs) run.chars = {};
+        return laid;
+    }
+
+    // The item laid out and mapped. A text drawn again (the same words on every label) is kept from
+    // its second drawing on, the last few hundred of them: it is neither laid out nor mapped again.
+    // A text drawn once (a record's data) is let go at once. Null when it makes no line.
+    const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
+        TextKey key{item.font(), text, qRound64(item.width() * 64), right_to_left};
+        if (const auto it = laid_texts.find(key); it != laid_texts.end())
+            return it->second.runs.empty() ? nullptr : &it->second;
+        Laid laid = lay_out_item(item, text, right_to_left);
+        const Laid* kept = &drawn_once;
+        if (!seen_texts.insert(TextKeyHash()(key)).second) {
+            if (laid_texts.size() >= 256) laid_texts.clear();
+            kept = &laid_texts.emplace(std::move(key), std::move(laid)).first->second;
+        } else {
+            if (seen_texts.size() >= 4096) seen_texts.clear();
+            drawn_once = std::move(laid);
+        }
+        return kept->runs.empty() ? nullptr : kept;
+    }
+
     void draw_text(const QPointF& p, const QTextItem& item) {
         if (!has_pen || clipped_away()) return;
         QString text = item.text();
@@ -881,29 +1011,10 @@ struct PdfEngine::Impl {
         for (QChar& c : text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = QChar(0x200B);
-        // The item laid out again as the painter laid it out: the same glyphs at the same places.
-        const bool right_to_left = item.renderFlags() & QTextItem::RightToLeft;
-        std::unique_ptr<QTextLayout> layout = lay_out(text, item.font(), right_to_left);
-        if (!layout) return;
-        if (std::abs(layout->lineAt(0).horizontalAdvance() - item.width()) >= kSameWidth)
-            if (auto drawn = painter_face(item, text, right_to_left)) layout = std::move(drawn);
-        const QPointF origin = p - QPointF(0, layout->lineAt(0).ascent());
-        const QList<QGlyphRun> glyph_runs = layout->glyphRuns();
-        std::vector<Run> runs;
-        runs.reserve(std::size_t(glyph_runs.size()));
-        for (const QGlyphRun& glyph_run : glyph_runs) {
-            Run run;
-            run.raw = glyph_run.rawFont();
-            run.glyphs = glyph_run.glyphIndexes();
-            run.positions = glyph_run.positions();
-            run.right_to_left = glyph_run.isRightToLeft();
-            if (!run.raw.isValid() || run.glyphs.isEmpty() || run.positions.size() != run.glyphs.size()) continue;
-            run.shown = face_of(run.raw);
-            run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
-            runs.push_back(std::move(run));
-        }
-        if (runs.empty()) return;
-        map_text(*layout, text, runs);
+        const Laid* laid = laid_out(item, text, item.renderFlags() & QTextItem::RightToLeft);
+        if (!laid) return;
+        const std::vector<Run>& runs = laid->runs;
+        const QPointF origin = p - QPointF(0, laid->ascent);
 
         s() += "q\n";
         if (needs_transform) {
@@ -936,9 +1047,7 @@ struct PdfEngine::Impl {
                         const double x = at.x() + (shown.italic ? 0.3 * at.y() : 0);
                         append_number(s(), x - last_x, 6);
                         append_number(s(), last_y - at.y(), 6);
-                        char hex[16];
-                        std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", glyph & 0xFFFF);
-                        s() += hex;
+                        append_show(s(), glyph);
                         last_x = x;
                         last_y = at.y();
                     };
@@ -998,9 +1107,7 @@ struct PdfEngine::Impl {
                 s() += "Tz ";
                 append_number(s(), at.x() - last_x, 6);
                 append_number(s(), last_y - at.y(), 6);
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "Td <%04X> Tj\n", hidden.glyph & 0xFFFF);
-                s() += hex;
+                append_show(s(), hidden.glyph);
                 last_x = at.x();
                 last_y = at.y();
             }
@@ -1030,14 +1137,15 @@ struct PdfEngine::Impl {
         starts.push_back(text.size());
         const std::size_t count = starts.size() - 1;
         auto text_of = [&](std::size_t from, std::size_t to) {
-            return QString(data + starts[from], starts[to] - starts[from]);
+            return QStringView(data + starts[from], starts[to] - starts[from]);
         };
+        Edges edges(runs, layout.lineAt(0).horizontalAdvance());
         if (plain_map(text, starts, runs)) {
             for (Run& run : runs) {
                 for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
                     const std::size_t c = run.chars[std::size_t(k)];
                     if (!run.shown.face->number || !run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
-                        hide(run, {k}, text, starts, c, c + 1);
+                        hide(run, {k}, text, starts, c, c + 1, edges);
                 }
             }
             return;
@@ -1052,6 +1160,7 @@ struct PdfEngine::Impl {
         };
         constexpr std::size_t kNone = std::size_t(-1);
         for (Run& run : runs) run.chars.assign(std::size_t(run.glyphs.size()), kNone);
+        std::vector<char> claimed(count, 0);
         for (std::size_t c = 0; c < count; ++c) {
             for (const QGlyphRun& part : layout.glyphRuns(int(starts[c]), int(starts[c + 1] - starts[c]))) {
                 const QRawFont raw = part.rawFont();
@@ -1062,6 +1171,7 @@ struct PdfEngine::Impl {
                         if (run.raw != raw) continue;
                         const qsizetype k = find_glyph(run, glyphs[g], positions[g]);
                         if (k < 0) continue;
+                        claimed[c] = 1;
                         std::size_t& owner = run.chars[std::size_t(k)];
                         if (owner == kNone) owner = c;
                         else parent[root(c)] = root(owner);
@@ -1069,6 +1179,12 @@ struct PdfEngine::Impl {
                     }
             }
         }
+        // A character the layout gives no glyph of the runs (a right-to-left range outside the BMP
+        // comes back with another glyph's id at a glyph's place) is one cluster with the character
+        // before it, or the first one after it that has a glyph.
+        const auto first_claimed = std::size_t(std::find(claimed.begin(), claimed.end(), 1) - claimed.begin());
+        for (std::size_t c = 0; c < count && first_claimed < count; ++c)
+            if (!claimed[c]) parent[root(c)] = root(c < first_claimed ? first_claimed : c - 1);
         // A cluster's characters run from its first to its last.
         std::vector<std::size_t> first(count), last(count);
         for (std::size_t c = 0; c < count; ++c) first[c] = last[c] = c;
@@ -1093,20 +1209,20 @@ struct PdfEngine::Impl {
                     if (run.chars[std::size_t(g)] == owner) cluster.push_back(g), done[std::size_t(g)] = 1;
                 // A glyph of no character, or of a cluster another run has told: an outline alone.
                 if (owner == kNone || told[owner]) {
-                    hide(run, cluster, text, starts, 0, 0);
+                    hide(run, cluster, text, starts, 0, 0, edges);
                     continue;
                 }
                 told[owner] = 1;
                 const std::size_t from = first[owner], to = last[owner] + 1;
                 if (!embedded) {
-                    hide(run, cluster, text, starts, from, to);
+                    hide(run, cluster, text, starts, from, to, edges);
                     continue;
                 }
                 if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left) &&
                     font.use(run.glyphs[k], text_of(from, to)))
                     continue;
                 if (cluster.size() > 1 && each_their_own(run, cluster, text, starts, from, to)) continue;
-                hide(run, cluster, text, starts, from, to);
+                hide(run, cluster, text, starts, from, to, edges);
             }
         }
     }
@@ -1137,7 +1253,7 @@ struct PdfEngine::Impl {
         PdfFont& font = *run.shown.face->font;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const std::size_t c = of[i];
-            if (!font.use(run.glyphs[cluster[i]], QString(text.constData() + starts[c], starts[c + 1] - starts[c])))
+            if (!font.use(run.glyphs[cluster[i]], QStringView(text.constData() + starts[c], starts[c + 1] - starts[c])))
                 return false;
         }
         return true;
@@ -1147,25 +1263,31 @@ struct PdfEngine::Impl {
     // the glyph the face's map gives it (a code of the text layer's font when the face is not
     // embedded), side by side in the glyphs' width along the run's direction.
     void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
-              const std::vector<qsizetype>& starts, std::size_t from, std::size_t to) {
+              const std::vector<qsizetype>& starts, std::size_t from, std::size_t to, Edges& edges) {
         double left = 0, right = 0;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const qsizetype k = cluster[i];
             run.outlined[std::size_t(k)] = 1;
             const double x = run.positions[k].x(),
                          advance = run.raw.advancesForGlyphIndexes({run.glyphs[k]}).value(0).x();
+            const double end = edges.end_of(x, x + advance);
             left = i ? std::min(left, x) : x;
-            right = i ? std::max(right, x + advance) : x + advance;
+            right = i ? std::max(right, end) : end;
         }
         const bool embedded = run.shown.face->number != 0;
-        auto text_of = [&](std::size_t c) { return QString(text.constData() + starts[c], starts[c + 1] - starts[c]); };
+        auto text_of = [&](std::size_t c) {
+            return QStringView(text.constData() + starts[c], starts[c + 1] - starts[c]);
+        };
         std::vector<std::pair<quint32, std::size_t>> shown;
         for (std::size_t c = from; c < to; ++c) {
             if (embedded) {
                 if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
             } else if (text[starts[c]] != QChar(0x200B) && text[starts[c]].category() != QChar::Other_Control) {
                 // Not the stand-in for a line break, nor a control character.
-                if (const quint32 code = layer.code(text_of(c).toStdU16String())) shown.emplace_back(code, c);
+                const QStringView character = text_of(c);
+                const std::u16string u16(reinterpret_cast<const char16_t*>(character.utf16()),
+                                         std::size_t(character.size()));
+                if (const quint32 code = layer.code(u16)) shown.emplace_back(code, c);
             }
         }
         if (shown.empty()) return;
@@ -1334,6 +1456,9 @@ bool PdfEngine::begin(QPaintDevice*) {
     d->layer = TextLayerFont();
     d->layer_number = 0;
     d->glyph_pictures.clear();
+    d->laid_texts.clear();
+    d->seen_texts.clear();
+    d->drawn_once = {};
     d->reset_state();
     d->start_page();
     setActive(true);
@@ -1364,6 +1489,9 @@ bool PdfEngine::end() {
     const bool ok = d->out->close(d->catalog, d->info);
     d->error = d->out->error();
     d->out.reset();
+    d->laid_texts.clear();
+    d->seen_texts.clear();
+    d->drawn_once = {};
     d->faces.clear();
     d->recent_faces.clear();
     setActive(false);

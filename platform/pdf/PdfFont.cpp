@@ -180,7 +180,7 @@ bool PdfFont::embeddable() const { return d->face.has_value(); }
 
 bool PdfFont::colour() const { return d->colour; }
 
-bool PdfFont::use(quint32 glyph, const QString& text) {
+bool PdfFont::use(quint32 glyph, QStringView text) {
     // A glyph of a Type 1 face that no character gives has no glyph in the face embedded.
     if (!d->glyph_of_code.empty() && !d->glyph_of_code.contains(glyph)) return false;
     std::u16string& known = d->used[glyph];

@@ -31,7 +31,7 @@ public:
     // A glyph shown, with the characters it stands for (empty when unknown or given otherwise).
     // Content strings name glyphs by their ids in the face, two bytes each. False when the glyph
     // already stands for other characters, which it keeps, or has no glyph in the face embedded.
-    bool use(quint32 glyph, const QString& text);
+    bool use(quint32 glyph, QStringView text);
     // Writes the font's objects, the Type 0 font as object `number` (reserved by the caller when
     // the face was first shown). False when nothing could be written.
     bool write(ObjectSink& out, int number) const;

@@ -8,34 +8,38 @@
 
 namespace platform::pdf {
 
-void append_int(std::string& s, long long v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
-    s += ' ';
+char* put_int(char* to, long long v) {
+    char* end = std::to_chars(to, to + kNumberRoom - 1, v).ptr;
+    *end = ' ';
+    return end + 1;
 }
 
-void append_number(std::string& s, double v, int decimals) {
+char* put_number(char* to, double v, int decimals) {
     if (!std::isfinite(v)) v = 0;
     // Far beyond any page, and within what readers take as a real number.
     v = std::clamp(v, -1e9, 1e9);
     const double whole = std::nearbyint(v);
     static constexpr double kHalfUnit[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9};
-    if (std::fabs(v - whole) < kHalfUnit[std::clamp(decimals, 0, 8)]) {
-        append_int(s, static_cast<long long>(whole));
-        return;
+    if (std::fabs(v - whole) < kHalfUnit[std::clamp(decimals, 0, 8)]) return put_int(to, static_cast<long long>(whole));
+    char* end = std::to_chars(to, to + kNumberRoom - 1, v, std::chars_format::fixed, std::clamp(decimals, 0, 8)).ptr;
+    while (end > to && end[-1] == '0') --end;
+    if (end > to && end[-1] == '.') --end;
+    if (end - to == 2 && to[0] == '-' && to[1] == '0') {
+        to[0] = '0';
+        end = to + 1;
     }
-    char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    char* end = r.ptr;
-    while (end > buf && end[-1] == '0') --end;
-    if (end > buf && end[-1] == '.') --end;
-    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
-        s += "0 ";
-        return;
-    }
-    s.append(buf, end);
-    s += ' ';
+    *end = ' ';
+    return end + 1;
+}
+
+void append_int(std::string& s, long long v) {
+    char buf[kNumberRoom];
+    s.append(buf, put_int(buf, v));
+}
+
+void append_number(std::string& s, double v, int decimals) {
+    char buf[kNumberRoom];
+    s.append(buf, put_number(buf, v, decimals));
 }
 
 Deflated::Deflated(std::size_t expected) {
@@ -98,9 +102,9 @@ bool PdfOutput::open(const std::string& path) {
         return false;
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    // Page contents repeat within a few kB (a label's drawing, the next label's): a 16 kB window
-    // and 8 kB blocks keep zlib's state at 96 kB (its default takes 256 kB for the whole job).
-    if (const int rc = deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 14, 6, Z_DEFAULT_STRATEGY); rc != Z_OK) {
+    // zlib's own window and blocks for the page contents: its state takes 256 kB for the whole job,
+    // and a smaller one (96 kB) costs a tenth more of the time spent compressing.
+    if (const int rc = deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY); rc != Z_OK) {
         fail(rc == Z_MEM_ERROR ? ENOMEM : 0, "zlib cannot compress");
         return false;
     }

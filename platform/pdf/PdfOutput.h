@@ -17,6 +17,10 @@ namespace platform::pdf {
 // exponent, which PDF does not read).
 void append_number(std::string& s, double v, int decimals = 4);
 void append_int(std::string& s, long long v);
+// The same written at `to`, which has room for kNumberRoom characters; the end of what was written.
+inline constexpr int kNumberRoom = 32;
+char* put_number(char* to, double v, int decimals = 4);
+char* put_int(char* to, long long v);
 
 // Data compressed as it is added, in zlib's format (/FlateDecode).
 class Deflated {

@@ -385,7 +385,7 @@ TEST(PdfFont, PageRendersAndReadsBackAsTheText) {
         expected.push_back(lines[i].text.toStdString());
     }
     // The first text of a glyph stays.
-    fonts[0]->use(raws[0].glyphIndexesForString(QString::fromUtf8("É")).value(0), "E");
+    fonts[0]->use(raws[0].glyphIndexesForString(QString::fromUtf8("É")).value(0), u"E");
     // A glyph standing for a character outside the BMP (U+1D400) in the ToUnicode map.
     const quint32 a = raws[0].glyphIndexesForString("A").value(0);
     fonts[0]->use(a, QString::fromUcs4(U"\U0001D400"));

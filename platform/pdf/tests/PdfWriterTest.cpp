@@ -42,9 +42,10 @@ QPageLayout layout_mm(double w, double h, QPageLayout::Orientation o = QPageLayo
 }
 
 // The pages of `draws` (one a page, each with its layout) written by `Writer`.
-template <class Writer> bool write(const fs::path& path, const std::vector<std::pair<QPageLayout, Draw>>& draws) {
+template <class Writer>
+bool write(const fs::path& path, const std::vector<std::pair<QPageLayout, Draw>>& draws, int dpi = kDpi) {
     Writer writer(QString::fromStdString(path.string()));
-    writer.setResolution(kDpi);
+    writer.setResolution(dpi);
     writer.setCreator(QStringLiteral("test"));
     writer.setPageLayout(draws.front().first);
     QPainter painter;
@@ -321,6 +322,21 @@ const std::vector<Case>& drawings() {
              p.rotate(-30);
              p.scale(0.7, 1);
              p.drawText(QPointF(0, 0), QStringLiteral("Turned"));
+         }},
+        {"the same texts drawn again: other places, colours and turns",
+         [](QPainter& p) {
+             QFont sans(QStringLiteral("DejaVu Sans"));
+             sans.setPixelSize(50);
+             p.setFont(sans);
+             const QColor inks[] = {Qt::black, Qt::darkRed, Qt::darkBlue};
+             for (int i = 0; i < 3; ++i) {
+                 p.setPen(inks[i]);
+                 p.drawText(QPointF(20 + 15 * i, 70 + 90 * i), QString::fromUtf8("标签 品名 A1"));
+                 p.drawText(QPointF(480, 70 + 90 * i), QStringLiteral("No. 000001"));
+             }
+             p.translate(700, 380);
+             p.rotate(-90);
+             p.drawText(QPointF(0, 0), QStringLiteral("No. 000001"));
          }},
         {"OpenType-CFF text",
          [](QPainter& p) {
@@ -779,19 +795,21 @@ std::string fc_family(const std::string& pattern) {
     return run("fc-match -f '%{family[0]}' '" + pattern + "' 2>/dev/null");
 }
 
-// The page as the screen draws it: the drawing on a white picture of the page's dots.
-QImage screen_page(const QPageLayout& layout, const Draw& draw) {
-    QImage page(layout.fullRectPixels(kDpi).size(), QImage::Format_RGB32);
+// The page as the screen draws it at `dpi`: the drawing, in units of `units` dots an inch, on a
+// white picture of the page's dots.
+QImage screen_page(const QPageLayout& layout, const Draw& draw, int dpi = kDpi, int units = kDpi) {
+    QImage page(layout.fullRectPixels(dpi).size(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
+    p.scale(double(dpi) / units, double(dpi) / units);
     draw(p);
     return page;
 }
 
-// Page `number` (from 1) rendered in colour at kDpi by poppler.
-QImage colour_page(const fs::path& pdf, int number) {
+// Page `number` (from 1) rendered in colour at `dpi` by poppler.
+QImage colour_page(const fs::path& pdf, int number, int dpi = kDpi) {
     const std::string png = fs::path(pdf).replace_extension("").string() + "-colour";
-    run("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(number) + " -l " + std::to_string(number) +
+    run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(number) + " -l " + std::to_string(number) +
         " -png -singlefile '" + pdf.string() + "' '" + png + "' 2>/dev/null");
     return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -911,6 +929,66 @@ TEST_F(PdfWriterTest, ColourGlyphsArePicturesOnTheDevicesDotsWithTheirCharacters
         EXPECT_EQ(m.captured(3).toInt(), kDpi) << list;
     }
     EXPECT_GE(pictures, 2) << list;
+}
+
+// An emoji larger than the largest picture of a glyph (150 points at 1,200 dpi) is drawn all the
+// same, where the screen draws it.
+TEST_F(PdfWriterTest, AColourGlyphLargerThanItsLargestPictureIsDrawnScaled) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    constexpr int kFine = 1200, kLooked = 75;
+    const QPageLayout layout = layout_mm(70, 70);
+    const Draw draw = [](QPainter& p) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(2500);
+        p.setFont(f);
+        p.drawText(QPointF(60, 2500), QString::fromUtf8("🍎"));
+    };
+    const fs::path ours = dir / "large.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, {{layout, draw}}, kFine));
+    int expected_count = 0, count = 0;
+    const QRect expected = coloured_box(screen_page(layout, draw, kLooked, kFine), &expected_count);
+    const QImage page = colour_page(ours, 1, kLooked);
+    ASSERT_FALSE(page.isNull());
+    const QRect got = coloured_box(page, &count);
+    ASSERT_GT(expected_count, 10000);
+    EXPECT_NEAR(count, expected_count, expected_count * 0.05);
+    // The screen's glyph at 156 dots and the page's at 2,500 scaled down differ by up to two dots
+    // at their edges (as much below the cap as above it).
+    for (const auto& [a, b] : {std::pair{got.left(), expected.left()},
+                               {got.top(), expected.top()},
+                               {got.right(), expected.right()},
+                               {got.bottom(), expected.bottom()}})
+        EXPECT_NEAR(a, b, 2) << "coloured box " << got.x() << "," << got.y() << " " << got.width() << "x"
+                             << got.height() << " on the screen " << expected.x() << "," << expected.y() << " "
+                             << expected.width() << "x" << expected.height();
+    EXPECT_EQ(page_texts(ours, Reader::Poppler).front(), "🍎");
+}
+
+// An emoji of several characters joined (U+1F9D1 U+200D U+1F4BB) in a right-to-left text gives
+// back every character, in their order, to poppler and MuPDF.
+TEST_F(PdfWriterTest, AnEmojiSequenceInARightToLeftTextKeepsEveryCharacter) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    const char* const texts[] = {"ء🧑‍💻آ", "שלום 🧑‍💻 עולם"};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const char* text : texts)
+        pages.emplace_back(layout_mm(100, 20), [text](QPainter& p) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(60);
+            p.setFont(f);
+            p.drawText(QPointF(20, 100), QString::fromUtf8(text));
+        });
+    const fs::path ours = dir / "rtl.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), std::size(texts));
+    ASSERT_GE(mupdf.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(poppler[i], texts[i]);
+        EXPECT_EQ(mupdf[i], texts[i]);
+    }
 }
 
 namespace {
