@@ -32,6 +32,38 @@ std::string pdf417(CBarcode_PDF417& b, const std::string& option, const std::str
     return out;
 }
 
+// One label of one 2-D barcode at row 150, column 20 of a 101 x 50 mm label at 300 dpi, its modules
+// `module` dots: the stream the printer gets.
+dpltest::Stream print_symbol(const std::string& sub_type, const std::string& type, const std::string& module,
+                             const std::string& special, const std::vector<pttest::Source>& sources) {
+    pttest::JobRun job;
+    pttest::CommandXml xml("101", "50", "300");
+    pttest::BarcodeSpec b;
+    b.sub_type = sub_type;
+    b.type = type;
+    b.wide = b.narrow = module;
+    b.height = "000";
+    b.special = special;
+    b.row = "0150";
+    b.column = "0020";
+    b.sources = sources;
+    xml.add_barcode(b);
+    EXPECT_EQ(job.run(xml), kJobDone);
+    return job.read(pttest::label_size(101, 50));
+}
+
+// The last picture a stream downloads, black on white; one white pixel where it downloads none.
+QImage last_download(const dpltest::Stream& st) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(0xFFFFFFFF);
+    if (st.all_downloads.empty()) return image;
+    const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+    image = QImage(p.width, p.height, QImage::Format_RGB32);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    return image;
+}
+
 TEST(Pdf417, TextCompactionSubModes) {
     EXPECT_EQ(CBarcode_PDF417::text_compaction("ABC"), (Codewords{4, 900, 1, 89}));
     // abcd: 27 0 1 2 3 29.
@@ -142,26 +174,10 @@ TEST(TwoDimensional, RecordOrBitmapByOptions) {
 // A MaxiCode of two sources carries the message the editor encodes for it: the sources' texts with
 // GS between them.
 TEST(TwoDimensional, MaxiCodeSourcesArePrintedApartAsTheEditorEncodesThem) {
-    pttest::JobRun job;
-    pttest::CommandXml xml("101", "50", "300");
-    pttest::BarcodeSpec b;
-    b.sub_type = "MaxiCode";
-    b.type = "u";
-    b.wide = b.narrow = "2";
-    b.height = "000";
-    b.special = "4";
-    b.row = "0150";
-    b.column = "0020";
-    b.sources = {pttest::screen("Part A"), pttest::screen("Part B")};
-    xml.add_barcode(b);
-    ASSERT_EQ(job.run(xml), kJobDone);
-    dpltest::Stream st = job.read(pttest::label_size(101, 50));
+    dpltest::Stream st = print_symbol("MaxiCode", "u", "2", "4", {pttest::screen("Part A"), pttest::screen("Part B")});
     ASSERT_TRUE(st.ok()) << st.error_text();
     ASSERT_FALSE(st.all_downloads.empty());
-    const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
-    QImage image(p.width, p.height, QImage::Format_RGB32);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+    const QImage image = last_download(st);
     glyphtest::DecodeOptions pure;
     pure.pure = true;
     EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::MaxiCode, pure), "Part A\x1DPart B\x04");
@@ -174,29 +190,9 @@ TEST(TwoDimensional, RefusedMaxiCodePrintsNoSymbolOfTheLabelBefore) {
     testsupport::RecordingMessages messages;
     for (const char* mode : {"4", "5"}) {
         auto printed = [&](const std::string& data) {
-            pttest::JobRun job;
-            pttest::CommandXml xml("101", "50", "300");
-            pttest::BarcodeSpec b;
-            b.sub_type = "MaxiCode";
-            b.type = "u";
-            b.wide = b.narrow = "2";
-            b.height = "000";
-            b.special = mode;
-            b.row = "0150";
-            b.column = "0020";
-            b.sources = {pttest::screen(data)};
-            xml.add_barcode(b);
-            EXPECT_EQ(job.run(xml), kJobDone);
-            dpltest::Stream st = job.read(pttest::label_size(101, 50));
+            dpltest::Stream st = print_symbol("MaxiCode", "u", "2", mode, {pttest::screen(data)});
             EXPECT_TRUE(st.ok()) << st.error_text();
-            QImage image(1, 1, QImage::Format_RGB32);
-            image.fill(0xFFFFFFFF);
-            if (st.all_downloads.empty()) return image;
-            const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
-            image = QImage(p.width, p.height, QImage::Format_RGB32);
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
-            return image;
+            return last_download(st);
         };
         glyphtest::DecodeOptions pure;
         pure.pure = true;
@@ -283,20 +279,7 @@ TEST(TwoDimensional, DataMatrixOfATextOutsideCodePage936IsDrawn) {
 TEST(TwoDimensional, CodePage936TextOnTheLabelPrinter) {
     const std::string beijing = "\u5317\u4eac", bytes = "\xB1\xB1\xBE\xA9";
     auto print = [&](const std::string& sub_type, const std::string& type, const std::string& special) {
-        pttest::JobRun job;
-        pttest::CommandXml xml("101", "50", "300");
-        pttest::BarcodeSpec b;
-        b.sub_type = sub_type;
-        b.type = type;
-        b.wide = b.narrow = "4";
-        b.height = "000";
-        b.special = special;
-        b.row = "0150";
-        b.column = "0020";
-        b.sources = {pttest::screen(beijing)};
-        xml.add_barcode(b);
-        EXPECT_EQ(job.run(xml), kJobDone);
-        return job.read(pttest::label_size(101, 50));
+        return print_symbol(sub_type, type, "4", special, {pttest::screen(beijing)});
     };
     dpltest::Stream dm = print("DataMatrix", "W1c", "2000AUTOSQ");
     ASSERT_TRUE(dm.ok()) << dm.error_text();
