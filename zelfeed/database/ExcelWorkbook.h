@@ -1,9 +1,9 @@
 #pragma once
 // An Excel 5.0 to 2003 workbook (".xls") copied into a private temporary SQLite database, one table
 // per worksheet named "<sheet>$" (a "." of the sheet's name as "#") whose columns are named by the
-// sheet's first row, so the same SQL as for the workbook runs on it. Its cells are read from the workbook stream
-// (BiffCells); an
-// ".xlsx" or ".ods" is refused with what to do, and a file that cannot be read with the reason.
+// sheet's first row, so the same SQL as for the workbook runs on it. Its cells are read from the
+// workbook stream (BiffCells); an ".xlsx" or ".ods" is refused with what to do, and a file that
+// cannot be read with the reason.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
