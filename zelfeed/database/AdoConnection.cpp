@@ -13,6 +13,7 @@
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/ExcelWorkbook.h"
 #include "zelfeed/database/OdbcHandles.h"
+#include "zelfeed/database/SqlDialects.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 
@@ -120,7 +121,7 @@ std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only)
     return out;
 }
 
-AdoConnection::AdoConnection() = default;
+AdoConnection::AdoConnection() : dialect_(&sql_dialect_family("standard")) {}
 
 AdoConnection::~AdoConnection() = default;
 
@@ -193,12 +194,8 @@ void AdoConnection::Open(const std::string& connection_text) {
     std::memset(buf, 0, sizeof buf);
     std::string quote;
     if (odbc::ok(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, buf, sizeof buf, &len))) quote = buf;
-    std::string dbms = platform::text::to_lower(dbms_);
-    bool knows_brackets = dbms.find("sqlite") != std::string::npos || dbms.find("microsoft") != std::string::npos ||
-                          dbms.find("sql server") != std::string::npos || dbms.find("access") != std::string::npos ||
-                          dbms.find("mdb") != std::string::npos || dbms.find("sybase") != std::string::npos;
-    double_quote_idents_ = quote == "\"" && !knows_brackets;
-    sqlite_ = dbms.find("sqlite") != std::string::npos;
+    dialect_ = &sql_dialect_of_database(dbms_);
+    double_quote_idents_ = quote == "\"" && !dialect_->reads_brackets;
 }
 
 void AdoConnection::Close() {
@@ -207,7 +204,7 @@ void AdoConnection::Close() {
     complete_.clear();
     dbms_.clear();
     double_quote_idents_ = false;
-    sqlite_ = false;
+    dialect_ = &sql_dialect_family("standard");
     excel_.reset();
 }
 
@@ -248,7 +245,7 @@ std::vector<std::string> AdoConnection::ColumnNames(const std::string& table, co
 
 std::string AdoConnection::adapt_sql(const std::string& sql) const {
     if (double_quote_idents_) return brackets_to_double_quotes(sql);
-    return sqlite_ ? brackets_to_double_quotes(sql, true) : sql;
+    return dialect_->markers_in_brackets ? brackets_to_double_quotes(sql, true) : sql;
 }
 
 void AdoConnection::Execute(const std::string& sql) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zelfeed/database/OdbcHandles.h"
+#include "zelfeed/database/SqlDialects.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
@@ -44,7 +45,7 @@ public:
 
     // Whether the driver names a result column by the text after the last "." of its name (the
     // SQLite driver: "Art.Nr." reads "").
-    bool SplitsNamesAtDots() const { return sqlite_; }
+    bool SplitsNamesAtDots() const { return dialect_->names_from_catalog; }
     // The columns of a table (of an owner, when given) in their order, as the catalog names them;
     // throws _com_error.
     std::vector<std::string> ColumnNames(const std::string& table, const std::string& owner) const;
@@ -57,7 +58,7 @@ private:
     std::string complete_;
     std::string dbms_;
     bool double_quote_idents_ = false;
-    bool sqlite_ = false;
+    const SqlDialect* dialect_; // the forms of the database connected to
     std::shared_ptr<const ExcelWorkbook> excel_; // the copy of the workbook connected to
 };
 

@@ -3,6 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoConnection.h"
 #include "zelfeed/database/OdbcHandles.h"
@@ -43,6 +46,9 @@ int ado_type(SQLSMALLINT t) {
     default: return AdoRecordset::adVarChar;
     }
 }
+
+// The most bytes a column's name can be read into: the call's length is 16 bits.
+constexpr std::size_t kLongestName = 32767;
 
 bool is_binary(SQLSMALLINT t) { return t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY; }
 
@@ -87,12 +93,27 @@ void AdoRecordset::execute() {
     fields_.clear();
     sql_types_.clear();
     for (SQLSMALLINT i = 1; i <= n; ++i) {
-        SQLCHAR name[512] = {0};
+        // The whole name, however long: a name that may not have fit is read again into the room the
+        // driver said it needs, at least twice the room before (a driver may count characters, not
+        // bytes, or give the cut name's length), up to the most the call's length can say.
+        std::string name(256, '\0');
         SQLSMALLINT name_len = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        SQLDescribeCol(s, static_cast<SQLUSMALLINT>(i), name, sizeof name, &name_len, &type, &size, &digits, &nullable);
+        SQLRETURN described = SQL_ERROR;
+        for (;;) {
+            described = SQLDescribeCol(s, static_cast<SQLUSMALLINT>(i), reinterpret_cast<SQLCHAR*>(name.data()),
+                                       static_cast<SQLSMALLINT>(name.size()), &name_len, &type, &size, &digits,
+                                       &nullable);
+            // A full buffer may hold a cut name: the SQLite driver says neither by its result nor
+            // by the length, which is that of the cut name.
+            const bool cut = odbc::ok(described) && (static_cast<std::size_t>(name_len) >= name.size() ||
+                                                     std::strlen(name.c_str()) + 1 >= name.size());
+            if (!cut || name.size() >= kLongestName) break;
+            name.assign(std::min(std::max(static_cast<std::size_t>(name_len) + 1, name.size() * 2), kLongestName),
+                        '\0');
+        }
         Field f;
-        f.Name = reinterpret_cast<char*>(name);
+        if (odbc::ok(described)) f.Name = name.c_str();
         if (schema_) {
             if (const char* a = ado_name(f.Name)) f.Name = a;
         }

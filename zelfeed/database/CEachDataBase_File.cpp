@@ -16,6 +16,7 @@
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CSpreadSheet.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/FieldNames.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/TextRecords.h"
 #include "zelfeed/database/_com_error.h"
@@ -421,11 +422,17 @@ int CEachDataBase_File::init_field_name_type_size_Array(CEachTable* /*table*/) {
     if (!t) return 1;
     int n = _get_column_size(sheet);
     t->fields.clear();
+    // The header's names as every kind names fields: an empty one "F<n>", each unique.
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) {
+        if (first_row_names == 1 && static_cast<int>(sheet.first.size()) >= i)
+            names.push_back(sheet.first[static_cast<std::size_t>(i - 1)]);
+        else names.push_back(platform::text::format("Field%d", i));
+    }
+    names = field_names::unique(std::move(names));
     for (int i = 1; i <= n; ++i) {
         auto* f = new CEachField;
-        if (first_row_names == 1 && static_cast<int>(sheet.first.size()) >= i)
-            f->name = sheet.first[static_cast<std::size_t>(i - 1)];
-        else f->name = platform::text::format("Field%d", i);
+        f->name = names[static_cast<std::size_t>(i - 1)];
         f->second_name = f->name;
         f->type = "TEXT";
         f->size = platform::text::format("%d", _get_field_size(sheet, i));

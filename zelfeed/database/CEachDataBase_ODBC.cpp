@@ -80,15 +80,7 @@ std::string CEachDataBase_ODBC::driver_text() const {
     return d;
 }
 
-OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
-    std::string d = driver_text();
-    OutsideQuery::Dialect out;
-    out.no_graves = d.find("SQL") != std::string::npos;
-    out.oracle = d.find("Oracle") != std::string::npos;
-    // Microsoft's file drivers ("Microsoft Text Driver (*.txt; *.csv)"...) are Jet's.
-    out.dots_as_hash = d.starts_with("Microsoft") && d.find("(*.") != std::string::npos;
-    return out;
-}
+OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const { return {.family = &sql_dialect(driver_text())}; }
 
 const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kOdbcTexts; }
 

@@ -1,7 +1,6 @@
 #include "zelfeed/database/CEachDataBase_OLEDB.h"
 
 #include "platform/archive/TypedCopy.h"
-#include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
 #include "zelfeed/database/TemplateText.h"
@@ -77,27 +76,14 @@ void CEachDataBase_OLEDB::copy(CEachDataBase_OLEDB& t) const {
     t.table_types = table_types;
 }
 
-bool CEachDataBase_OLEDB::oracle_family() const {
-    return provider.find("Oracle") != std::string::npos || provider.find("MSDAORA") != std::string::npos ||
-           provider.find("MSDASQL.1") != std::string::npos;
-}
-
-bool CEachDataBase_OLEDB::sql_server_family() const {
-    return provider.find("Sql") != std::string::npos || provider.find("SQL") != std::string::npos;
-}
-
 OutsideQuery::Dialect CEachDataBase_OLEDB::dialect() const {
-    OutsideQuery::Dialect d;
-    d.no_graves = sql_server_family();
-    d.oracle = oracle_family();
-    d.oracle_keeps_dollar = true;
-    // The Access and Excel kinds, and any text of the Jet providers.
+    // The Access and Excel kinds, and any text of the Jet providers, are Jet's; the others are of
+    // the provider's family.
     std::string named;
     value_of(connection_text, "Provider", &named);
-    named = platform::text::to_lower(named);
-    d.dots_as_hash =
-        kind == 0 || kind == 1 || named.starts_with("microsoft.jet.oledb") || named.starts_with("microsoft.ace.oledb");
-    return d;
+    const SqlDialect& jet = sql_dialect_family("Jet");
+    const bool jet_text = kind == 0 || kind == 1 || &sql_dialect(named) == &jet;
+    return {.family = jet_text ? &jet : &sql_dialect(provider), .oracle_keeps_dollar = true};
 }
 
 const OutsideQuery::Texts& CEachDataBase_OLEDB::texts() const { return kOledbTexts; }

@@ -29,8 +29,6 @@ public:
     // The database name of a connection text ("Initial Catalog", else the stem of "Data Source").
     static int get_database_from_connStr(std::string* out, const std::string& text);
     int get_driver(const std::string& unused, std::string* out) const;
-    bool oracle_family() const;
-    bool sql_server_family() const;
 
     void Serialize(platform::CArchive& ar) override;
 

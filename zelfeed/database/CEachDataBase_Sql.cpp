@@ -40,7 +40,7 @@ std::string CEachDataBase_Sql::modify_table_name(const std::string& source_name)
 }
 
 int CEachDataBase_Sql::enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out) {
-    return OutsideQuery::enum_tables(table_types, text, dialect().oracle, out, texts().enum_tables);
+    return OutsideQuery::enum_tables(table_types, text, dialect().family->owners, out, texts().enum_tables);
 }
 
 int CEachDataBase_Sql::Judge_join_condition_is_rounded() const { return OutsideQuery::judge_rounded(*this); }

@@ -23,6 +23,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/BiffCells.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/FieldNames.h"
 #include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/database/WorkbookFile.h"
 
@@ -39,21 +40,14 @@ std::string quote_ident(const std::string& name) {
     return out + "\"";
 }
 
-// Column names from a sheet's first row: "F1", "F2"... where it holds nothing or an empty text, as
-// Jet names them; a name that another has already (SQLite does not tell case apart) takes its
-// column's number after it until it is unique.
+// Column names from a sheet's first row, named as every kind names its fields.
 std::vector<std::string> column_names(const biff::Workbook& book, const biff::Sheet& sheet) {
     std::vector<std::string> names(sheet.columns);
-    for (std::uint32_t c = 0; c < sheet.columns; ++c) names[c] = "F" + std::to_string(c + 1);
     for (const biff::Cell& cell : sheet.cells) {
         if (cell.row != 0) break;
-        if (!book.texts[cell.text].empty()) names[cell.column] = book.texts[cell.text];
+        names[cell.column] = book.texts[cell.text];
     }
-    std::set<std::string> taken;
-    for (std::uint32_t c = 0; c < sheet.columns; ++c) {
-        while (!taken.insert(platform::text::to_lower(names[c])).second) names[c] += std::to_string(c + 1);
-    }
-    return names;
+    return field_names::unique(std::move(names));
 }
 
 // Table names "<sheet>$" with every "." of the sheet's name as "#", the name the select of a

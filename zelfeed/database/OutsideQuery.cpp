@@ -11,6 +11,7 @@
 #include "zelfeed/database/CEachDataBase_Base.h"
 #include "zelfeed/database/CSort_conditionArray.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/FieldNames.h"
 #include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/_com_error.h"
 
@@ -19,7 +20,6 @@ namespace zelfeed {
 namespace {
 
 std::string bracket(const std::string& name) { return sql::quoted(name, '[', ']', ']'); }
-std::string grave(const std::string& name) { return sql::grave(name); }
 std::string dquote(const std::string& name) { return sql::column(name); }
 
 // An operator as the dialogs or the template texts store it.
@@ -60,6 +60,19 @@ bool plain_number(const std::string& v) {
 
 const char* kBinaryMarker = "<二进制>";
 
+// Whether a select (or its table) of the family names its tables and columns in the owners' form:
+// always, but for an OLE DB select that holds a "$" (a sheet name), which keeps the brackets.
+bool owners_form(const OutsideQuery::Dialect& d, const std::string& text) {
+    return d.family->owners && (!d.oracle_keeps_dollar || text.find('$') == std::string::npos);
+}
+
+// The fields' names of an open select's columns: unique, as field_names gives them.
+std::vector<std::string> result_names(const AdoRecordset& rs) {
+    std::vector<std::string> names;
+    for (long i = 0; i < rs.FieldCount(); ++i) names.push_back(rs.GetField(i).Name);
+    return field_names::unique(std::move(names));
+}
+
 } // namespace
 
 std::string OutsideQuery::modify_table_name(const std::string& source_name) {
@@ -69,7 +82,7 @@ std::string OutsideQuery::modify_table_name(const std::string& source_name) {
 }
 
 std::string OutsideQuery::sql_table_name(const std::string& source_name, const Dialect& d) {
-    return d.dots_as_hash ? modify_table_name(source_name) : source_name;
+    return d.family->dots_as_hash ? modify_table_name(source_name) : source_name;
 }
 
 int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
@@ -89,57 +102,36 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
 
 std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d) {
     const TableInfo& info = table.info;
-    if (d.oracle) {
-        if (!info.table_schema.empty())
-            return "Select * From " + dquote(info.table_schema) + "." + dquote(info.table_name);
-        if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return "Select * From " + dquote(info.table_name);
-    }
-    return "Select * From " + bracket(info.table_name);
+    if (d.family->owners && !info.table_schema.empty())
+        return "Select * From " + dquote(info.table_schema) + "." + dquote(info.table_name);
+    if (owners_form(d, info.table_name)) return "Select * From " + dquote(info.table_name);
+    return "Select * From " + d.family->quote(info.table_name);
 }
 
 std::string OutsideQuery::column_select(const CEachTable& table, const CEachField& field, const Dialect& d) {
     const TableInfo& info = table.info;
-    if (d.oracle) {
-        std::string column = "Select " + dquote(field.second_name) + " From ";
-        if (!info.table_schema.empty()) return column + dquote(info.table_schema) + "." + dquote(info.table_name);
-        if (!d.oracle_keeps_dollar || info.table_name.find('$') == std::string::npos)
-            return column + dquote(info.table_name);
-    }
-    std::string s = "Select " + bracket(field.second_name) + " From " + bracket(info.table_name);
-    if (d.no_graves) s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
-    return s;
+    if (d.family->owners && !info.table_schema.empty())
+        return "Select " + dquote(field.second_name) + " From " + dquote(info.table_schema) + "." +
+               dquote(info.table_name);
+    if (owners_form(d, info.table_name))
+        return "Select " + dquote(field.second_name) + " From " + dquote(info.table_name);
+    return "Select " + d.family->quote(field.second_name) + " From " + d.family->quote(info.table_name);
 }
 
 namespace {
 
-// How a select writes the names it is built from: Oracle's in double quotes; the others' tables
-// in brackets and columns in grave accents, where SQL Server's forms leave the grave accents out
-// of the names and write a column bare when it is a plain identifier (letters of any script,
-// digits and "_"), else in brackets. Values are never changed by the form.
+// How a select writes the names it is built from: in the family's quotes, or in Oracle's double
+// quotes with the owners' form. Values are never changed by the form.
 struct NameForm {
-    bool oracle = false;
-    bool no_graves = false;
+    bool owners = false;
     OutsideQuery::Dialect dialect;
 
-    std::string bare(std::string name) const {
-        if (no_graves) name.erase(std::remove(name.begin(), name.end(), '`'), name.end());
-        return name;
-    }
     std::string table(const std::string& name) const {
         const std::string sql_name = OutsideQuery::sql_table_name(name, dialect);
-        return oracle ? dquote(sql_name) : bracket(bare(sql_name));
+        return owners ? dquote(sql_name) : dialect.family->quote(sql_name);
     }
     std::string column(const std::string& name) const {
-        if (oracle) return dquote(name);
-        if (!no_graves) return grave(name);
-        const std::string b = bare(name);
-        const bool identifier = !b.empty() && !std::isdigit(static_cast<unsigned char>(b[0])) &&
-                                std::all_of(b.begin(), b.end(), [](char c) {
-                                    const auto u = static_cast<unsigned char>(c);
-                                    return std::isalnum(u) || c == '_' || u >= 0x80;
-                                });
-        return identifier ? b : bracket(b);
+        return owners ? dquote(name) : dialect.family->quote(name);
     }
 };
 
@@ -151,7 +143,7 @@ int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sor
     for (std::size_t i = 0; i < db.tables.size(); ++i) {
         const CEachTable& t = *db.tables[i];
         std::string part;
-        if (d.oracle && !t.info.table_schema.empty()) part += dquote(t.info.table_schema) + ".";
+        if (d.family->owners && !t.info.table_schema.empty()) part += dquote(t.info.table_schema) + ".";
         part += form.table(t.info.table_name);
         part += i + 1 < db.tables.size() ? "," : " ";
         select += part;
@@ -222,13 +214,13 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
                                std::string* select_out, std::string* count_out) {
     if (judge_rounded(db) != 0) return kJoinsIncomplete;
     std::string select, count;
-    NameForm form{.oracle = false, .no_graves = d.no_graves, .dialect = d};
+    NameForm form{.owners = false, .dialect = d};
     int r = compose_select(db, sorts, d, form, &select, &count);
     if (r != 0) return r;
     // Oracle's names go in double quotes, except in an OLE DB select that holds a "$" (a sheet
     // name), which keeps the bracket form.
-    if (d.oracle && (!d.oracle_keeps_dollar || select.find('$') == std::string::npos)) {
-        form.oracle = true;
+    if (owners_form(d, select)) {
+        form.owners = true;
         compose_select(db, sorts, d, form, &select, &count);
     }
     *select_out = select;
@@ -482,7 +474,12 @@ int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dia
     names.reserve(fields.size());
     for (const auto& f : fields) names.push_back(f->name);
     whole_column_names(ds, table.info, names);
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->name = fields[i]->second_name = names[i];
+    // The select names a column as the database does; the label by a name of its own, unique.
+    const std::vector<std::string> unique = field_names::unique(names);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->name = unique[i];
+        fields[i]->second_name = names[i];
+    }
     for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) table.fields.push_back(std::move(fields[i]));
     return 0;
 }
@@ -499,8 +496,8 @@ int OutsideQuery::column_names(const CEachDataBase_Base& db, const std::string& 
         }
         int r = connection.setup_recordset(db.custom_sql);
         if (r == 0) {
-            for (long i = 0; i < connection.recordset->FieldCount(); ++i)
-                names.push_back(connection.recordset->GetField(i).Name);
+            const std::vector<std::string> unique = result_names(*connection.recordset);
+            names.insert(names.end(), unique.begin(), unique.end());
         }
         connection.cut_recordset();
         if (opened) connection.cut_connection();
@@ -620,7 +617,13 @@ int OutsideQuery::custom_fields(const Source& s, std::vector<std::unique_ptr<CEa
     std::string select, count;
     int r = setup_sql(s, &select, &count);
     if (r != 0) return r;
-    return result_fields(s.db.connection, select, out);
+    r = result_fields(s.db.connection, select, out);
+    // The cache's columns, named as column_names names them.
+    std::vector<std::string> names;
+    for (const auto& f : out) names.push_back(f->name);
+    names = field_names::unique(std::move(names));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i]->name = out[i]->second_name = names[i];
+    return r;
 }
 
 int OutsideQuery::to_cache(const Source& s, CCtrlDatasource_SQLite& cache) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zelfeed/database/GridSize.h"
+#include "zelfeed/database/SqlDialects.h"
 #include "zelfeed/database/TableInfo.h"
 #include "zelfeed_export.h"
 
@@ -25,10 +26,8 @@ class ZELFEED_EXPORT OutsideQuery {
 public:
     // The SQL forms a database's driver or provider needs.
     struct Dialect {
-        bool no_graves = false;           // every grave accent removed (SQL Server)
-        bool oracle = false;              // owner-qualified names in double quotes
-        bool oracle_keeps_dollar = false; // brackets stay when the select holds "$" (OLE DB)
-        bool dots_as_hash = false;        // a table's "." is "#" in SQL (the Jet drivers and providers)
+        const SqlDialect* family = &sql_dialect_family("standard");
+        bool oracle_keeps_dollar = false; // brackets stay when an owners' select holds "$" (OLE DB)
     };
 
     // The texts and error places that tell the kinds apart in the shared steps.
@@ -58,14 +57,15 @@ public:
 
     // Every "." of a table's source name becomes "#".
     static std::string modify_table_name(const std::string& source_name);
-    // The table's name in a select: modify_table_name's where the dialect names tables so, else
+    // The table's name in a select: modify_table_name's where the family names tables so, else
     // the name itself.
     static std::string sql_table_name(const std::string& source_name, const Dialect& d);
     // 0, or kJoinsIncomplete when two or more tables are chosen and one is named by no join.
     static int judge_rounded(const CEachDataBase_Base& db);
-    // "Select * From [T]", or with the Oracle forms "Select * From "O"."T"".
+    // "Select * From T" with T in the family's quotes, or with the Oracle forms
+    // "Select * From "O"."T"".
     static std::string table_select(const CEachTable& table, const Dialect& d);
-    // "Select [C] From [T]" with the SQL Server and Oracle forms.
+    // "Select C From T" with the family's forms.
     static std::string column_select(const CEachTable& table, const CEachField& field, const Dialect& d);
     // Select and count of the chosen tables with their searches, joins and sorts; 0, 1 when a
     // condition names a missing table or field or an unknown operator, kJoinsIncomplete for joins that

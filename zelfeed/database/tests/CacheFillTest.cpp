@@ -293,11 +293,12 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     std::string select, count;
     EXPECT_NE(set.setup_sql(&select, &count), 0);
 
-    // A cache table that cannot be created: error dialog, message with the database name.
+    // A cache table that cannot be created (SQLite keeps names beginning "sqlite_" for its own):
+    // error dialog, message with the database name.
     set.join_list.list[0]->operate = "=";
     set.DeleteEachDataBase_Base(set.database_list[1].get());
     set.join_list.clear();
-    auto* dup = add_file("D", "t", "x,x\n1,2\n");
+    auto* dup = add_file("sqlite_D", "t", "x\n1\n");
     dup->name = "dupfile";
     set.DeleteEachDataBase_Base(set.database_list[0].get());
     ASSERT_EQ(set.open(), 0);
@@ -641,4 +642,62 @@ TEST_F(CacheFill, MemoryFollowsTheRecordsNotTheFile) {
     EXPECT_NE(messages.messages.back().text.find("CHECK constraint failed"), std::string::npos);
     EXPECT_EQ(set.local_cache.database.GetRecordCount_with_multitable("select count(*) from [Last]"), 0);
 #endif
+}
+
+// Headers whose names meet in the cache (blank cells, "name" and "Name") name their fields as a
+// workbook's do: a blank one "F<n>", each unique without case; every record is cached and read
+// back by those names, and a search on a renamed field keeps its own column's records.
+TEST_F(CacheFill, HeaderNamesThatMeetAreMadeUnique) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> fields;
+        std::vector<std::string> records; // the fields' values of each record, "|" between them
+    } cases[] = {
+        {"blank-headers.csv", {"id", "name", "F3", "city", "F5"}, {"1|Alpha|x1|Oslo|y1", "2|Beta|x2|Bergen|y2"}},
+        {"name-and-Name.csv", {"id", "name", "Name3", "city"}, {"1|Alpha|x1|Oslo", "2|Beta|x2|Bergen"}},
+    };
+    for (const Case& c : cases) {
+        CAllDataBase_SQLite print;
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "Text1";
+        db->first_row_names = 1;
+        // A copy: the backup copy is written beside the file.
+        write_file(dir / c.file, testsupport::read_file(std::string(ZM_TEST_DATA "/") + c.file));
+        db->get_setting_from_wizard((dir / c.file).string(), ",");
+        CEachTable* t = nullptr;
+        ASSERT_EQ(db->create_table(TableInfo{c.file, "TABLE", ""}, "file", &t), 0);
+        std::vector<std::string> fields;
+        for (const auto& f : t->fields) fields.push_back(f->name);
+        EXPECT_EQ(fields, c.fields) << c.file;
+        for (int searched = 0; searched < 2; ++searched) {
+            if (searched) {
+                // The third column's value of the second record.
+                CSearch_condition* s = t->searches.NewSearch_condition();
+                s->field = c.fields[2];
+                s->operate = "=";
+                s->value = "x2";
+                s->connective = "end";
+            }
+            ASSERT_EQ(print.open(), 0);
+            int rows = 0, columns = 0;
+            ASSERT_EQ(print.build_data(&rows, &columns), 0) << c.file << " " << print.last_status();
+            std::vector<std::string> records;
+            unsigned counter = 1;
+            print.first(&counter, rows, columns);
+            for (int r = 0; r < rows; ++r) {
+                std::string record;
+                for (const std::string& f : c.fields) {
+                    std::string value = "<absent>";
+                    EXPECT_EQ(print.get_field_value(&value, "file_" + f), 0) << c.file << " " << f;
+                    record += (record.empty() ? "" : "|") + value;
+                }
+                records.push_back(record);
+                print.next(&counter, rows, columns);
+            }
+            print.close();
+            EXPECT_EQ(records, searched ? std::vector<std::string>{c.records[1]} : c.records) << c.file;
+        }
+    }
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+    EXPECT_TRUE(messages.dialogs.empty());
 }

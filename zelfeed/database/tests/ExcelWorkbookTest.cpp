@@ -28,6 +28,7 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p); // NOLINT
 #include <cstring>
 #include <filesystem>
 
+#include "platform/text/Text.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsBuilder.h"
@@ -930,5 +931,60 @@ TEST(ExcelWorkbook, AnAttachedWorkbookIsReadOnce) {
     EXPECT_EQ(printed(), (std::vector<std::string>{"Nuts", "Nutss"}));
     EXPECT_EQ(copies_made(), 1);
     ::close(watch);
+    EXPECT_TRUE(messages.dialogs.empty());
+}
+
+// Column names longer than a name's first read holds (two Chinese headers of 200 characters, equal
+// in their first 180) are read whole: two names, each valid text, through the Excel kind into the
+// cache and back record by record.
+TEST(ExcelWorkbook, LongColumnNamesAreReadWhole) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    const std::string path = ZM_TEST_DATA "/long-headers.xls";
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    ASSERT_NE(xls, nullptr);
+    xls->alias = "Excel1";
+    xls->connection_text = excel_text(path);
+    xls->get_setting_from_wizard({}, {});
+    std::vector<zelfeed::TableInfo> listed;
+    ASSERT_EQ(xls->enum_tables_in_database(xls->connection_text, &listed), 0);
+    ASSERT_EQ(listed.size(), 1u);
+    std::string name;
+    set.modify_table_name(listed[0].table_name, &name);
+    ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+    zelfeed::CEachTable* table = nullptr;
+    ASSERT_EQ(xls->create_table(listed[0], name, &table), 0);
+    xls->cut_connection();
+    std::vector<std::string> fields;
+    for (const auto& f : table->fields) fields.push_back(f->name);
+    ASSERT_EQ(fields.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(fields[i].size(), 600u) << i; // 200 characters of three bytes
+        EXPECT_TRUE(platform::text::is_valid_utf8(fields[i])) << i;
+    }
+    EXPECT_EQ(fields[0].substr(0, 540), fields[1].substr(0, 540));
+    EXPECT_NE(fields[0], fields[1]);
+    EXPECT_EQ(fields[2], "Price");
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    std::string prefix;
+    set.modify_table_name_to_field(name, &prefix);
+    std::vector<std::string> records;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        std::string record;
+        for (const std::string& f : fields) {
+            std::string value = "<absent>";
+            EXPECT_EQ(set.get_field_value(&value, prefix + "_" + f), 0);
+            record += (record.empty() ? "" : "|") + value;
+        }
+        records.push_back(record);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    EXPECT_EQ(records, (std::vector<std::string>{"a1|b1|c1", "a2|b2|c2", "a3|b3|c3"}));
     EXPECT_TRUE(messages.dialogs.empty());
 }

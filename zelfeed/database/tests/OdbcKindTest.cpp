@@ -133,15 +133,15 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     CEachDataBase_ODBC db;
     db.driver = "SQLite3";
     add_table(db, "a.b.txt", "T", {{"id", "INTEGER"}, {"name", "TEXT"}});
-    EXPECT_EQ(sql_of(db), std::make_pair(0, std::make_pair(std::string("Select * From [a.b.txt] "),
-                                                           std::string("Select Count(*) From [a.b.txt] "))));
+    EXPECT_EQ(sql_of(db), std::make_pair(0, std::make_pair(std::string("Select * From \"a.b.txt\" "),
+                                                           std::string("Select Count(*) From \"a.b.txt\" "))));
 
     CEachTable* items = add_table(db, "Items", "Items", {{"Qty", "INTEGER"}, {"OrderID", "INTEGER"}});
     EXPECT_EQ(sql_of(db).first, kJoinsIncomplete);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Fail to connect to datadase: \\nConnection condition is not complete.=");
 
-    // The example: SQL Server driver, one search and one join.
+    // The example: SQL Server driver, one search and one join; every name in brackets.
     CEachDataBase_ODBC ex;
     ex.driver = "SQL Server";
     add_table(ex, "Orders", "Orders", {{"ID", "INTEGER"}});
@@ -161,26 +161,26 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     j->right_field = "OrderID";
     auto r = sql_of(ex);
     EXPECT_EQ(r.first, 0);
-    EXPECT_EQ(r.second.first, "Select * From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
+    EXPECT_EQ(r.second.first,
+              "Select * From [Orders],[Items]  Where [Items].[Qty]>5   And [Orders].[ID]=[Items].[OrderID] ");
     EXPECT_EQ(r.second.second,
-              "Select Count(*) From [Orders],[Items]  Where [Items].Qty>5   And [Orders].ID=[Items].OrderID ");
+              "Select Count(*) From [Orders],[Items]  Where [Items].[Qty]>5   And [Orders].[ID]=[Items].[OrderID] ");
 
     // Values are quoted: TEXT fields always, other fields unless the value is a plain number.
     s->field = "Name";
     s->value = "O'Brien";
-    EXPECT_NE(sql_of(ex).second.first.find("[Items].Name>'O''Brien' "), std::string::npos);
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].[Name]>'O''Brien' "), std::string::npos);
     s->field = "Qty";
     s->value = "5 or 1=1";
-    EXPECT_NE(sql_of(ex).second.first.find("[Items].Qty>'5 or 1=1' "), std::string::npos);
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].[Qty]>'5 or 1=1' "), std::string::npos);
     s->operate = "; drop table x;";
     EXPECT_EQ(sql_of(ex).first, 1);
     s->operate = " > ";
-    // A column that is no plain identifier goes in brackets, so its name changes nothing the select
-    // does.
-    it->fields[2]->second_name = "Art.Nr. or 1=1";
+    // A name changes nothing the select does.
+    it->fields[2]->second_name = "Art.Nr.] or 1=1";
     s->field = "Name";
     s->value = "x";
-    EXPECT_NE(sql_of(ex).second.first.find("[Items].[Art.Nr. or 1=1] > 'x' "), std::string::npos)
+    EXPECT_NE(sql_of(ex).second.first.find("[Items].[Art.Nr.]] or 1=1] > 'x' "), std::string::npos)
         << sql_of(ex).second.first;
     it->fields[2]->second_name = "Name";
     s->field = "Qty";
@@ -190,7 +190,7 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     so->field = "Qty";
     so->descending = 1;
     r = sql_of(ex);
-    EXPECT_EQ(r.second.first.substr(r.second.first.size() - 28), " Order By  [Items].Qty DESC ");
+    EXPECT_EQ(r.second.first.substr(r.second.first.size() - 30), " Order By  [Items].[Qty] DESC ");
     EXPECT_EQ(r.second.second.find("Order By"), std::string::npos);
     so->field = "Nope";
     EXPECT_EQ(sql_of(ex).first, 1);
@@ -218,6 +218,71 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     for (const auto& [sql, count] : counts) EXPECT_EQ(OutsideQuery::custom_count(sql, "Order"), count) << sql;
     EXPECT_EQ(OutsideQuery::custom_count("select a from t ORDER  BY a", "Order By"), "select Count(a) from t ");
     (void)items;
+}
+
+// One row per family of drivers and providers: how it quotes a name, writes a table's "." and names
+// the fields, found by the driver's name, and by the name the database gives itself.
+TEST(OdbcSelect, DialectsOfDriverFamilies) {
+    struct Case {
+        const char* driver;
+        const char* family;
+        const char* quoted; // the name  a]b"c`d
+        bool hash, catalog;
+    } cases[] = {
+        {"SQLite3", "SQLite", "\"a]b\"\"c`d\"", false, true},
+        {"SQLite", "SQLite", "\"a]b\"\"c`d\"", false, true},
+        {"PostgreSQL Unicode", "PostgreSQL", "\"a]b\"\"c`d\"", false, false},
+        {"PostgreSQL ANSI", "PostgreSQL", "\"a]b\"\"c`d\"", false, false},
+        {"MySQL ODBC 8.0 Unicode Driver", "MySQL", "`a]b\"c``d`", false, false},
+        {"SQL Server", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"ODBC Driver 18 for SQL Server", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"FreeTDS", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"Sql Server", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"SQLOLEDB.1", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"Some SQL driver", "SQL Server", "[a]]b\"c`d]", false, false},
+        {"Microsoft Text Driver (*.txt; *.csv)", "Jet", "[a]]b\"c`d]", true, false},
+        {"Microsoft Access Driver (*.mdb, *.accdb)", "Jet", "[a]]b\"c`d]", true, false},
+        {"Microsoft.Jet.OLEDB.4.0", "Jet", "[a]]b\"c`d]", true, false},
+        {"Microsoft.ACE.OLEDB.12.0", "Jet", "[a]]b\"c`d]", true, false},
+        {"MDBTools", "Access", "[a]]b\"c`d]", false, false},
+        {"Oracle in OraClient", "Oracle", "[a]]b\"c`d]", false, false},
+        {"MSDAORA.1", "Oracle", "[a]]b\"c`d]", false, false},
+        {"", "standard", "\"a]b\"\"c`d\"", false, false},
+        {"Firebird", "standard", "\"a]b\"\"c`d\"", false, false},
+    };
+    for (const Case& c : cases) {
+        const SqlDialect& d = sql_dialect(c.driver);
+        EXPECT_EQ(d.family, c.family) << c.driver;
+        EXPECT_EQ(d.quote("a]b\"c`d"), c.quoted) << c.driver;
+        EXPECT_EQ(d.dots_as_hash, c.hash) << c.driver;
+        EXPECT_EQ(d.names_from_catalog, c.catalog) << c.driver;
+        EXPECT_EQ(d.owners, std::string_view(c.family) == "Oracle") << c.driver;
+    }
+    // The names databases give themselves: what each reads itself.
+    const std::pair<const char*, const char*> databases[] = {
+        {"SQLite", "SQLite"},       {"PostgreSQL", "PostgreSQL"},          {"Microsoft SQL Server", "SQL Server"},
+        {"ACCESS", "Jet"},          {"MySQL", "MySQL"},                    {"Oracle", "Oracle"},
+        {"Firebird", "standard"},
+    };
+    for (const auto& [dbms, family] : databases) EXPECT_EQ(sql_dialect_of_database(dbms).family, family) << dbms;
+    EXPECT_TRUE(sql_dialect_of_database("SQLite").reads_brackets);
+    EXPECT_FALSE(sql_dialect_of_database("PostgreSQL").reads_brackets);
+
+    // Through the ODBC kind: a keyword column searched and sorted in its driver's form.
+    for (const auto& [driver, where] : {std::pair<const char*, const char*>{"SQLite3", "\"T\".\"Order\">2"},
+                                        {"PostgreSQL Unicode", "\"T\".\"Order\">2"},
+                                        {"SQL Server", "[T].[Order]>2"},
+                                        {"Microsoft Text Driver (*.txt; *.csv)", "[T].[Order]>2"}}) {
+        CEachDataBase_ODBC db;
+        db.driver = driver;
+        CEachTable* t = add_table(db, "T", "T", {{"Order", "INTEGER"}});
+        CSearch_condition* s = t->searches.NewSearch_condition();
+        s->field = "Order";
+        s->operate = ">";
+        s->value = "2";
+        s->connective = "end";
+        EXPECT_NE(sql_of(db).second.first.find(where), std::string::npos) << driver << ": " << sql_of(db).second.first;
+    }
 }
 
 TEST(OdbcArchive, RecordRoundTripsAndCopies) {

@@ -154,7 +154,7 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
     c->operate = "=";
     c->value = "x'y";
     c->connective = "end";
-    EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].Qty='x''y'   Order By  [Items].Qty ASC ");
+    EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].[Qty]='x''y'   Order By  [Items].[Qty] ASC ");
 
     CEachDataBase_OLEDB custom;
     custom.custom_sql = "Select * From T Order By A";
@@ -210,13 +210,13 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
                               " Order By  \"Emp [Main]\".\"Last Name\" DESC ");
         EXPECT_EQ(count, "Select Count(*) From \"SCOTT\".\"Emp [Main]\",\"SCOTT\".\"Dept\" " + where);
     }
-    OutsideQuery::Dialect oracle{.oracle = true};
+    const OutsideQuery::Dialect oracle{.family = &sql_dialect_family("Oracle")};
     const CEachTable& emp = *ole.tables[0];
     EXPECT_EQ(OutsideQuery::table_select(emp, oracle), "Select * From \"SCOTT\".\"Emp [Main]\"");
     EXPECT_EQ(OutsideQuery::column_select(emp, *emp.fields[1], oracle),
               "Select \"Say \"\"Hi\"\"\" From \"SCOTT\".\"Emp [Main]\"");
 
-    // SQL Server's forms leave grave accents out of names, not out of values.
+    // SQL Server's forms keep names whole in brackets, and values as they stand.
     CEachDataBase_SqlServer sql;
     CEachTable* items = add_table(sql, "Items", "Items", {"Q`ty"});
     CSearch_condition* c = items->searches.NewSearch_condition();
@@ -224,7 +224,7 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
     c->operate = "=";
     c->value = "a`b";
     c->connective = "end";
-    EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].Qty='a`b'  ");
+    EXPECT_EQ(select_of(sql), "Select * From [Items]  Where [Items].[Q`ty]='a`b'  ");
     EXPECT_TRUE(messages.messages.empty());
 }
 

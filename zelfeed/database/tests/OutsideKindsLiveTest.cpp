@@ -312,3 +312,111 @@ TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
         EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg Connect Database Failed!"})) << kind;
     }
 }
+
+namespace {
+
+// A table whose columns are named as SQL keywords ("Order", "Group") and, where the database has
+// them, by names that SQLite holds for one ("Name", "name"; `lower` is the fourth column's name,
+// `field` its field's), searched, joined and sorted on those columns through the ODBC kind, then
+// cached and read record by record.
+void keyword_columns_through_the_odbc_kind(const std::string& connection_text, const std::string& driver,
+                                           const std::string& lower, const std::string& field) {
+    zmtest::ErrorDialogs messages;
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = driver;
+    odbc->connection_text = connection_text;
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* lines = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"Lines", "TABLE", ""}, "Lines", &lines), 0);
+    std::vector<std::string> fields;
+    for (const auto& f : lines->fields) fields.push_back(f->name + "=" + f->second_name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"Order=Order", "Group=Group", "Name=Name", field + "=" + lower}))
+        << driver;
+    CEachTable* groups = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"Groups", "TABLE", ""}, "Groups", &groups), 0);
+    std::vector<std::string> values;
+    ASSERT_EQ(odbc->get_column_data("Lines", field, values), 0);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<std::string>{"n1", "n2", "n3", "n4"})) << driver;
+
+    // Order >= 2 and name <> 'n3', joined to Groups on Group, sorted by Order descending.
+    CSearch_condition* s = lines->searches.NewSearch_condition();
+    s->field = "Order";
+    s->operate = ">=";
+    s->value = "2";
+    s->connective = "And";
+    s = lines->searches.NewSearch_condition();
+    s->field = field;
+    s->operate = "<>";
+    s->value = "n3";
+    s->connective = "end";
+    CJoin_condition* j = odbc->joins.NewJoin_condition();
+    j->left_table = "Lines";
+    j->left_table_source = "Lines";
+    j->left_field = "Group";
+    j->operate = "=";
+    j->right_table = "Groups";
+    j->right_table_source = "Groups";
+    j->right_field = "Group";
+    CSort_condition* so = odbc->sorts.NewSort_condition();
+    so->table = "Lines";
+    so->field = "Order";
+    so->descending = 1;
+    std::string select, count;
+    ASSERT_EQ(odbc->setup_sql(&select, &count), 0);
+    GridSize size;
+    ASSERT_EQ(odbc->_get_gridSize(&size, select, count), 0) << select;
+    EXPECT_EQ(size.rows, 2) << select;
+    odbc->cut_connection();
+
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << driver << " " << set.last_status();
+    std::vector<std::string> records;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        std::string record;
+        for (const std::string& f : std::vector<std::string>{"Lines_Order", "Lines_Group", "Lines_Name", "Lines_" + field})
+            record += cache_value(set, f) + "|";
+        record += cache_value(set, "Groups_Label");
+        records.push_back(record);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    EXPECT_EQ(records, (std::vector<std::string>{"4|b|N4|n4|Group b", "2|a|N2|n2|Group a"})) << driver;
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
+// The tables, with the fourth column's name.
+std::vector<std::string> keyword_tables(const std::string& lower) {
+    return {
+    "CREATE TABLE \"Lines\" (\"Order\" INTEGER, \"Group\" VARCHAR(9), \"Name\" VARCHAR(9), " + lower + " VARCHAR(9))",
+    "CREATE TABLE \"Groups\" (\"Group\" VARCHAR(9), \"Label\" VARCHAR(9))",
+    "INSERT INTO \"Lines\" VALUES (1, 'a', 'N1', 'n1'), (2, 'a', 'N2', 'n2'), (3, 'b', 'N3', 'n3'), "
+    "(4, 'b', 'N4', 'n4')",
+    "INSERT INTO \"Groups\" VALUES ('a', 'Group a'), ('b', 'Group b')",
+    };
+}
+
+} // namespace
+
+TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughSqlite) {
+    // SQLite holds "Name" and "name" for one name: a table cannot have both.
+    zmtest::make_sqlite_dsn("zm_keywords", keyword_tables("nom"));
+    keyword_columns_through_the_odbc_kind("DSN=zm_keywords;", "SQLite3", "nom", "nom");
+}
+
+TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
+    const auto& pg = zmtest::pg_server();
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+    std::vector<std::string> sql = keyword_tables("name");
+    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Groups\"");
+    zmtest::odbc_exec(pg.odbc_text(), sql);
+    keyword_columns_through_the_odbc_kind(
+        "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+        "PostgreSQL Unicode", "name", "name4");
+}

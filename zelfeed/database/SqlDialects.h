@@ -1,0 +1,41 @@
+#pragma once
+// The SQL forms of the database families that the outside kinds reach, one row per family: how a
+// name is quoted, how a table's "." is written, where the fields' names come from and what the
+// database reads itself. A driver's, provider's or database's quirk has its home in its row.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace zelfeed {
+
+struct SqlDialect {
+    std::string_view family;
+    // Driver (ODBC) or provider (OLE DB) names, and names the database gives itself (SQL_DBMS_NAME),
+    // of the family, each compared without case: a name holds every "&"-separated piece of one
+    // mark, and begins with a piece that begins with "^".
+    std::array<std::string_view, 7> drivers;
+    std::array<std::string_view, 3> databases;
+    char open = '"'; // a name goes between `open` and `close`, `close` doubled inside it
+    char close = '"';
+    bool owners = false;             // Oracle: names in double quotes, a table's owner before it
+    bool dots_as_hash = false;       // a table's "." is "#" (Jet names the tables of files so)
+    bool names_from_catalog = false; // the driver names a result column by the text after the last
+                                     // "." of its name: the catalog's names (SQLColumns) are taken
+    bool reads_brackets = false;     // the database reads [name] and `name` itself
+    bool markers_in_brackets = false; // its driver reads ";", "?" and braces in brackets and grave
+                                      // accents as its own: such names go in double quotes
+
+    // The name in the family's quotes.
+    std::string quote(std::string_view name) const;
+};
+
+// Every row, the one that ends it ("standard") taken for names of no family.
+const std::array<SqlDialect, 8>& sql_dialects();
+// The row of a driver's or provider's name.
+const SqlDialect& sql_dialect(std::string_view driver);
+// The row of the database a connection reports.
+const SqlDialect& sql_dialect_of_database(std::string_view dbms);
+// The row of a family by its name; "standard" for none.
+const SqlDialect& sql_dialect_family(std::string_view family);
+
+} // namespace zelfeed
