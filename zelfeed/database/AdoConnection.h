@@ -58,7 +58,7 @@ private:
     std::string complete_;
     std::string dbms_;
     bool double_quote_idents_ = false;
-    const SqlDialect* dialect_; // the forms of the database connected to
+    const SqlDialect* dialect_;                  // the forms of the database connected to
     std::shared_ptr<const ExcelWorkbook> excel_; // the copy of the workbook connected to
 };
 

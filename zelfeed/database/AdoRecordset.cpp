@@ -101,9 +101,9 @@ void AdoRecordset::execute() {
         SQLULEN size = 0;
         SQLRETURN described = SQL_ERROR;
         for (;;) {
-            described = SQLDescribeCol(s, static_cast<SQLUSMALLINT>(i), reinterpret_cast<SQLCHAR*>(name.data()),
-                                       static_cast<SQLSMALLINT>(name.size()), &name_len, &type, &size, &digits,
-                                       &nullable);
+            described =
+                SQLDescribeCol(s, static_cast<SQLUSMALLINT>(i), reinterpret_cast<SQLCHAR*>(name.data()),
+                               static_cast<SQLSMALLINT>(name.size()), &name_len, &type, &size, &digits, &nullable);
             // A full buffer may hold a cut name: the SQLite driver says neither by its result nor
             // by the length, which is that of the cut name.
             const bool cut = odbc::ok(described) && (static_cast<std::size_t>(name_len) >= name.size() ||

@@ -130,9 +130,7 @@ struct NameForm {
         const std::string sql_name = OutsideQuery::sql_table_name(name, dialect);
         return owners ? dquote(sql_name) : dialect.family->quote(sql_name);
     }
-    std::string column(const std::string& name) const {
-        return owners ? dquote(name) : dialect.family->quote(name);
-    }
+    std::string column(const std::string& name) const { return owners ? dquote(name) : dialect.family->quote(name); }
 };
 
 // The select and count of the chosen tables in one name form; 0, or 1 for a condition that names
@@ -620,6 +618,7 @@ int OutsideQuery::custom_fields(const Source& s, std::vector<std::unique_ptr<CEa
     r = result_fields(s.db.connection, select, out);
     // The cache's columns, named as column_names names them.
     std::vector<std::string> names;
+    names.reserve(out.size());
     for (const auto& f : out) names.push_back(f->name);
     names = field_names::unique(std::move(names));
     for (std::size_t i = 0; i < out.size(); ++i) out[i]->name = out[i]->second_name = names[i];

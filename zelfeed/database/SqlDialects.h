@@ -17,11 +17,11 @@ struct SqlDialect {
     std::array<std::string_view, 3> databases;
     char open = '"'; // a name goes between `open` and `close`, `close` doubled inside it
     char close = '"';
-    bool owners = false;             // Oracle: names in double quotes, a table's owner before it
-    bool dots_as_hash = false;       // a table's "." is "#" (Jet names the tables of files so)
-    bool names_from_catalog = false; // the driver names a result column by the text after the last
-                                     // "." of its name: the catalog's names (SQLColumns) are taken
-    bool reads_brackets = false;     // the database reads [name] and `name` itself
+    bool owners = false;              // Oracle: names in double quotes, a table's owner before it
+    bool dots_as_hash = false;        // a table's "." is "#" (Jet names the tables of files so)
+    bool names_from_catalog = false;  // the driver names a result column by the text after the last
+                                      // "." of its name: the catalog's names (SQLColumns) are taken
+    bool reads_brackets = false;      // the database reads [name] and `name` itself
     bool markers_in_brackets = false; // its driver reads ";", "?" and braces in brackets and grave
                                       // accents as its own: such names go in double quotes
 

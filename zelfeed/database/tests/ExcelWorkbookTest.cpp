@@ -978,7 +978,7 @@ TEST(ExcelWorkbook, LongColumnNamesAreReadWhole) {
         std::string record;
         for (const std::string& f : fields) {
             std::string value = "<absent>";
-            EXPECT_EQ(set.get_field_value(&value, prefix + "_" + f), 0);
+            EXPECT_EQ(set.get_field_value(&value, std::string(prefix).append("_").append(f)), 0);
             record += (record.empty() ? "" : "|") + value;
         }
         records.push_back(record);

@@ -260,8 +260,8 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
     }
     // The names databases give themselves: what each reads itself.
     const std::pair<const char*, const char*> databases[] = {
-        {"SQLite", "SQLite"},       {"PostgreSQL", "PostgreSQL"},          {"Microsoft SQL Server", "SQL Server"},
-        {"ACCESS", "Jet"},          {"MySQL", "MySQL"},                    {"Oracle", "Oracle"},
+        {"SQLite", "SQLite"},     {"PostgreSQL", "PostgreSQL"}, {"Microsoft SQL Server", "SQL Server"},
+        {"ACCESS", "Jet"},        {"MySQL", "MySQL"},           {"Oracle", "Oracle"},
         {"Firebird", "standard"},
     };
     for (const auto& [dbms, family] : databases) EXPECT_EQ(sql_dialect_of_database(dbms).family, family) << dbms;

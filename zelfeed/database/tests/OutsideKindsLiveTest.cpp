@@ -379,7 +379,8 @@ void keyword_columns_through_the_odbc_kind(const std::string& connection_text, c
     set.first(&counter, rows, columns);
     for (int r = 0; r < rows; ++r) {
         std::string record;
-        for (const std::string& f : std::vector<std::string>{"Lines_Order", "Lines_Group", "Lines_Name", "Lines_" + field})
+        for (const std::string& f :
+             std::vector<std::string>{"Lines_Order", "Lines_Group", "Lines_Name", "Lines_" + field})
             record += cache_value(set, f) + "|";
         record += cache_value(set, "Groups_Label");
         records.push_back(record);
@@ -393,11 +394,12 @@ void keyword_columns_through_the_odbc_kind(const std::string& connection_text, c
 // The tables, with the fourth column's name.
 std::vector<std::string> keyword_tables(const std::string& lower) {
     return {
-    "CREATE TABLE \"Lines\" (\"Order\" INTEGER, \"Group\" VARCHAR(9), \"Name\" VARCHAR(9), " + lower + " VARCHAR(9))",
-    "CREATE TABLE \"Groups\" (\"Group\" VARCHAR(9), \"Label\" VARCHAR(9))",
-    "INSERT INTO \"Lines\" VALUES (1, 'a', 'N1', 'n1'), (2, 'a', 'N2', 'n2'), (3, 'b', 'N3', 'n3'), "
-    "(4, 'b', 'N4', 'n4')",
-    "INSERT INTO \"Groups\" VALUES ('a', 'Group a'), ('b', 'Group b')",
+        "CREATE TABLE \"Lines\" (\"Order\" INTEGER, \"Group\" VARCHAR(9), \"Name\" VARCHAR(9), " + lower +
+            " VARCHAR(9))",
+        "CREATE TABLE \"Groups\" (\"Group\" VARCHAR(9), \"Label\" VARCHAR(9))",
+        "INSERT INTO \"Lines\" VALUES (1, 'a', 'N1', 'n1'), (2, 'a', 'N2', 'n2'), (3, 'b', 'N3', 'n3'), "
+        "(4, 'b', 'N4', 'n4')",
+        "INSERT INTO \"Groups\" VALUES ('a', 'Group a'), ('b', 'Group b')",
     };
 }
 
@@ -416,7 +418,7 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
     std::vector<std::string> sql = keyword_tables("name");
     sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Groups\"");
     zmtest::odbc_exec(pg.odbc_text(), sql);
-    keyword_columns_through_the_odbc_kind(
-        "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
-        "PostgreSQL Unicode", "name", "name4");
+    keyword_columns_through_the_odbc_kind("DSN=" + pg.dsn +
+                                              ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+                                          "PostgreSQL Unicode", "name", "name4");
 }

@@ -221,8 +221,9 @@ TEST(TextFileDatabase, CacheColumnLookupAgreesWithTheList) {
     Values names, types;
     db.db._setup_column_name_array(names, types, "", "");
     ASSERT_EQ(names, (Values{"it_s__a_b_k\"ey", "it_s__a_b_va'l", "it_s__a_b_F3"}));
-    const Values candidates = {"it_s__a_b_k\"ey", "it_s__a_b_va'l",  "it_s__a_b_",      "it's $a`b_va'l", "it_s__a_b_F3",
-                               "it_s__a_b_va'",   "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
+    const Values candidates = {
+        "it_s__a_b_k\"ey", "it_s__a_b_va'l",  "it_s__a_b_",      "it's $a`b_va'l", "it_s__a_b_F3",
+        "it_s__a_b_va'",   "it_s__a_b_va'lx", "xit_s__a_b_va'l", "it_s__a_bxva'l", ""};
     for (const auto& c : candidates)
         EXPECT_EQ(db.db.has_cache_column(c), std::find(names.begin(), names.end(), c) != names.end()) << c;
 }
