@@ -79,8 +79,6 @@ std::string SqlDialect::quote(std::string_view name) const {
     return out;
 }
 
-const std::array<SqlDialect, 8>& sql_dialects() { return kDialects; }
-
 const SqlDialect& sql_dialect(std::string_view driver) { return row_of(driver, &SqlDialect::drivers); }
 
 const SqlDialect& sql_dialect_of_database(std::string_view dbms) { return row_of(dbms, &SqlDialect::databases); }

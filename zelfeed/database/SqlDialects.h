@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "zelfeed_export.h"
+
 namespace zelfeed {
 
 struct SqlDialect {
@@ -26,16 +28,15 @@ struct SqlDialect {
                                       // accents as its own: such names go in double quotes
 
     // The name in the family's quotes.
-    std::string quote(std::string_view name) const;
+    ZELFEED_EXPORT std::string quote(std::string_view name) const;
 };
 
-// Every row, the one that ends it ("standard") taken for names of no family.
-const std::array<SqlDialect, 8>& sql_dialects();
-// The row of a driver's or provider's name.
-const SqlDialect& sql_dialect(std::string_view driver);
+// The row of a driver's or provider's name: the first row, in the table's order, with a mark the
+// name holds; "standard" for names of no family.
+ZELFEED_EXPORT const SqlDialect& sql_dialect(std::string_view driver);
 // The row of the database a connection reports.
-const SqlDialect& sql_dialect_of_database(std::string_view dbms);
+ZELFEED_EXPORT const SqlDialect& sql_dialect_of_database(std::string_view dbms);
 // The row of a family by its name; "standard" for none.
-const SqlDialect& sql_dialect_family(std::string_view family);
+ZELFEED_EXPORT const SqlDialect& sql_dialect_family(std::string_view family);
 
 } // namespace zelfeed
