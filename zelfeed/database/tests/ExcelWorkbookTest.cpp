@@ -178,10 +178,11 @@ std::map<std::string, std::string> column_through_the_cache(const std::string& p
     EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
     unsigned counter = 1;
     set.first(&counter, rows, columns);
+    const std::string prefix = sheet + "__";
     for (int r = 0; r < rows; ++r) {
         std::string k, v;
-        set.get_field_value(&k, sheet + "__" + key);
-        set.get_field_value(&v, sheet + "__" + value);
+        set.get_field_value(&k, prefix + key);
+        set.get_field_value(&v, prefix + value);
         seen[k] = v;
         set.next(&counter, rows, columns);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace zelmark::encoders::datamatrix {
 
@@ -252,22 +254,27 @@ private:
 constexpr int mapping_rows(const SymbolSize& s) { return s.rows / (s.region_rows + 2) * s.region_rows; }
 constexpr int mapping_columns(const SymbolSize& s) { return s.columns / (s.region_columns + 2) * s.region_columns; }
 
-// Whether the placement of every size of the table, checked, stays inside its mapping matrix and
+// Whether the placement of size `index` of the table, checked, stays inside its mapping matrix and
 // its codewords, and fills the matrix.
-constexpr bool placements_inside() {
+constexpr bool placement_inside(std::size_t index) {
+    const SymbolSize& s = kSizes[index];
     std::array<std::uint8_t, kMaxMapping> cells{};
     const std::array<std::uint8_t, kMaxCodewords> codewords{};
-    for (const SymbolSize& s : kSizes) {
-        const int rows = mapping_rows(s), columns = mapping_columns(s);
-        Mapping<true> mapping(cells.data(), rows, columns, codewords.data(), s.data_words + s.error_words);
-        mapping.place_all();
-        if (mapping.outside()) return false;
-        for (int i = 0; i < rows * columns; ++i)
-            if (cells[static_cast<std::size_t>(i)] == 0) return false;
-    }
+    const int rows = mapping_rows(s), columns = mapping_columns(s);
+    Mapping<true> mapping(cells.data(), rows, columns, codewords.data(), s.data_words + s.error_words);
+    mapping.place_all();
+    if (mapping.outside()) return false;
+    for (int i = 0; i < rows * columns; ++i)
+        if (cells[static_cast<std::size_t>(i)] == 0) return false;
     return true;
 }
-static_assert(placements_inside());
+
+// Every size's, each proven by a constant evaluation of its own (a compiler bounds the steps of
+// one).
+template <std::size_t... Index> constexpr bool placements_inside(std::index_sequence<Index...>) {
+    return (std::bool_constant<placement_inside(Index)>::value && ...);
+}
+static_assert(placements_inside(std::make_index_sequence<kSizes.size()>()));
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
