@@ -1,7 +1,7 @@
-// The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook named
-// ".csv"): Next, clicked, says why and the wizard stays on the page with nothing attached. Then two
-// files attached and not joined: the preview says which tables are joined to nothing and where
-// joins are made.
+// The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook and a gzip
+// archive named ".csv"): Next, clicked, says why and the wizard stays on the page with nothing
+// attached. Then two files attached and not joined: the preview says which tables are joined to
+// nothing and where joins are made.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -31,6 +31,8 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path workbook = s.work() / "files" / "prices.csv";
     fs::copy_file(ZM_XTEST_XLS, workbook);
+    const fs::path archive = s.work() / "files" / "names.csv";
+    fs::copy_file(fs::path(ZM_XTEST_XLS).parent_path() / "gzip-named.csv", archive);
     const fs::path towns = s.work() / "files" / "towns.csv", people = s.work() / "files" / "people.csv";
     testsupport::write_file(towns, "id,town\n1,Oslo\n");
     testsupport::write_file(people, "id,name\n1,Zo\xC3\xAB\n");
@@ -54,6 +56,13 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
                   "Fail to open the file!\n" + workbook.string() +
                       ": it is not a text file but binary data, such as a workbook");
         w = modal_window(s, "the text-file page after the workbook");
+        file = w.by_cid(kTextFile, "QLineEdit");
+        if (!file) throw Failure("the wizard left the text-file page:\n" + s.snap().describe());
+        s.type_into(*file, QString::fromStdString(archive.string()));
+        press(s, kNext);
+        EXPECT_EQ(answer_message(s, "the message of Next on the archive"),
+                  "Fail to open the file!\n" + archive.string() + ": it is a gzip archive, not text");
+        w = modal_window(s, "the text-file page after the archive");
         EXPECT_NE(w.by_cid(kTextFile, "QLineEdit"), nullptr) << "the wizard left the text-file page";
         press(s, kCancel);
         w = modal_window(s, "the Database set dialog");

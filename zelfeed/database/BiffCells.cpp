@@ -192,25 +192,35 @@ struct CellValue {
 
 enum class Shown { number, date, datetime, time, elapsed };
 
-// What a format text shows, by its date and time codes outside quoted text, escaped characters
-// (\x, and the _x and *x of widths and fills) and brackets (colours, locales, conditions): letters
-// of year, month and day make a date, with an hour a date and time; hour and minute, or minute and
-// second, a time. [h], [m] or [s] show the time elapsed, hours past a day included.
+// What a format text shows. Its codes count outside quoted text, escaped characters (\x, and the _x
+// and *x of widths and fills) and brackets (colours, locales, conditions); as spreadsheet readers
+// decide it, a format is a date or time when its letters y, m, d, h and s (those of AM/PM among
+// them) outnumber its digit places (0, # and ?). Years, days and months make a date, hours, seconds
+// and minutes a time, both a date and time; an m or mm right after an hour or right before a second
+// is minutes. [h], [m] or [s] show the time elapsed, hours past a day included.
 Shown shown_by_format(std::string_view f) {
-    int y = 0, m = 0, d = 0, h = 0, s = 0;
-    bool elapsed = false;
-    auto count = [&](char c) {
-        switch (c | 0x20) {
-        case 'y': ++y; break;
-        case 'm': ++m; break;
-        case 'd': ++d; break;
-        case 'h': ++h; break;
-        case 's': ++s; break;
-        default: break;
-        }
+    struct Run {
+        char code;
+        std::size_t length;
+    };
+    std::vector<Run> runs; // the runs of one code letter, in order
+    std::size_t letters = 0, places = 0;
+    bool elapsed = false, apart = true;
+    auto add = [&](char code, std::size_t length) {
+        letters += length;
+        if (!apart && runs.back().code == code) runs.back().length += length;
+        else runs.push_back({code, length});
+        apart = false;
+    };
+    auto word_at = [&](std::size_t at, std::string_view word) {
+        if (f.size() - at < word.size()) return false;
+        for (std::size_t k = 0; k < word.size(); ++k)
+            if ((f[at + k] | 0x20) != word[k]) return false;
+        return true;
     };
     for (std::size_t i = 0; i < f.size(); ++i) {
         const char c = f[i];
+        const char lower = static_cast<char>(c | 0x20);
         if (c == '"') {
             i = f.find('"', i + 1);
             if (i == std::string_view::npos) break;
@@ -223,19 +233,39 @@ Shown shown_by_format(std::string_view f) {
             if ((first == 'h' || first == 'm' || first == 's') &&
                 std::all_of(inside.begin(), inside.end(), [&](char x) { return (x | 0x20) == first; })) {
                 elapsed = true;
-                count(first);
+                add(first, inside.size());
             }
             if (end == std::string_view::npos) break;
             i = end;
+            continue;
+        } else if (word_at(i, "am/pm")) {
+            letters += 2;
+            i += 4;
+        } else if (word_at(i, "a/p")) {
+            i += 2;
+        } else if (lower == 'y' || lower == 'm' || lower == 'd' || lower == 'h' || lower == 's') {
+            add(lower, 1);
+            continue;
+        } else if (c == '0' || c == '#' || c == '?') {
+            ++places;
+        }
+        apart = true;
+    }
+    if (letters <= places) return Shown::number;
+    if (elapsed) return Shown::elapsed;
+    bool date = false, time = false;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const char code = runs[r].code;
+        if (code == 'm') {
+            const bool minutes = runs[r].length <= 2 && ((r > 0 && runs[r - 1].code == 'h') ||
+                                                         (r + 1 < runs.size() && runs[r + 1].code == 's'));
+            (minutes ? time : date) = true;
         } else {
-            count(c);
+            (code == 'h' || code == 's' ? time : date) = true;
         }
     }
-    if (elapsed) return Shown::elapsed;
-    if (y && m && d && h) return Shown::datetime;
-    if ((y && m) || (m && d)) return Shown::date;
-    if ((h && m) || (m && s)) return Shown::time;
-    return Shown::number;
+    if (date && time) return Shown::datetime;
+    return date ? Shown::date : Shown::time;
 }
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
@@ -407,15 +437,17 @@ struct Formats {
     std::vector<std::uint16_t> xf_formats;
     std::map<std::uint16_t, Shown> formats;
 
+    // A format record holds, the built-in formats' among them; a built-in format without one shows
+    // as its number says.
     Shown shown(std::uint16_t xf) const {
         if (xf >= xf_formats.size()) return Shown::number;
         const std::uint16_t f = xf_formats[xf];
+        if (auto it = formats.find(f); it != formats.end()) return it->second;
         if (f >= 14 && f <= 17) return Shown::date;
         if ((f >= 18 && f <= 21) || f == 45 || f == 47) return Shown::time;
         if (f == 46) return Shown::elapsed; // [h]:mm:ss
         if (f == 22) return Shown::datetime;
-        auto it = formats.find(f);
-        return it == formats.end() ? Shown::number : it->second;
+        return Shown::number;
     }
 };
 
@@ -518,8 +550,7 @@ private:
             if (d.size() < 3 || d.size() - 3 < static_cast<unsigned char>(d[2])) return;
             text = codepage_.decode(d.substr(3, static_cast<unsigned char>(d[2])));
         }
-        const Shown shown = shown_by_format(text);
-        if (shown != Shown::number) formats_.formats[u16(d, 0)] = shown;
+        formats_.formats[u16(d, 0)] = shown_by_format(text);
     }
 
     // A sheet's record: its offset, state, type and name. Only worksheets are kept.

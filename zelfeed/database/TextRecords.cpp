@@ -25,6 +25,8 @@ std::string larger_than_bound() {
 
 using platform::text::append_utf8;
 
+constexpr const char* kWorkbook = "it is not a text file but binary data, such as a workbook";
+
 // The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
 std::size_t complete_utf8_prefix(std::string_view s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
@@ -259,16 +261,18 @@ std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::s
             else if (u >= 0xDC00 && u <= 0xDFFF) append_utf8(out, 0xFFFD);
             else append_utf8(out, u);
         };
+        const int first_shift = big_endian ? 8 : 0, second_shift = big_endian ? 0 : 8;
+        auto pair = [&](char first, char second) {
+            return static_cast<char16_t>(static_cast<unsigned char>(first) << first_shift |
+                                         static_cast<unsigned char>(second) << second_shift);
+        };
         std::size_t i = 0;
         if (!carry.empty() && !raw.empty()) {
-            unit(static_cast<char16_t>(static_cast<unsigned char>(carry[0]) |
-                                       (static_cast<unsigned char>(raw[0]) << 8)));
+            unit(pair(carry[0], raw[0]));
             carry.clear();
             i = 1;
         }
-        for (; i + 1 < raw.size(); i += 2)
-            unit(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
-                                       (static_cast<unsigned char>(raw[i + 1]) << 8)));
+        for (; i + 1 < raw.size(); i += 2) unit(pair(raw[i], raw[i + 1]));
         if (i < raw.size()) carry.assign(1, raw[i]);
         if (last) {
             // An odd last byte is no character; a high surrogate at the end has no low one.
@@ -323,8 +327,9 @@ bool TextRecords::open(const std::string& path) {
     ssize_t got = 0;
     do got = ::pread(fd_, head, sizeof head, 0);
     while (got < 0 && errno == EINTR);
-    if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) {
+    if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
         decoder_.mode = Decoder::Mode::utf16;
+        decoder_.big_endian = head[0] == 0xFE;
         offset_ = 2;
     } else if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         offset_ = 3;
@@ -338,25 +343,63 @@ bool TextRecords::open(const std::string& path) {
         do got = ::pread(fd_, head.data(), head.size(), static_cast<off_t>(offset_));
         while (got < 0 && errno == EINTR);
         head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        if (binary_head(head)) {
-            fail(translate("it is not a text file but binary data, such as a workbook"));
+        if (const char* why = not_text(head)) {
+            fail(translate(why));
             return false;
         }
     }
     return true;
 }
 
-bool TextRecords::binary_head(std::string_view head) {
-    // An Office compound document (".xls", ".doc") or a ZIP package (".xlsx", ".ods").
-    if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || head.starts_with("PK\x03\x04")) return true;
+const char* TextRecords::not_text(std::string_view head) {
+    struct Signature {
+        std::string_view bytes;
+        const char* why;
+    };
+    static const Signature kSignatures[] = {
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", kWorkbook}, // ".xls", ".doc"
+        {"PK\x03\x04", kWorkbook},                       // ".xlsx", ".ods", ".docx"
+        {"\x1F\x8B", "it is a gzip archive, not text"},
+        {"7z\xBC\xAF\x27\x1C", "it is a 7-Zip archive, not text"},
+        {"\3757zXZ", "it is an xz archive, not text"},
+        {"%PDF-", "it is a PDF document, not text"},
+        {"\x89PNG\r\n\x1A\n", "it is a PNG picture, not text"},
+        {"\xFF\xD8\xFF", "it is a JPEG picture, not text"},
+        {"GIF87a", "it is a GIF picture, not text"},
+        {"GIF89a", "it is a GIF picture, not text"},
+        {"\177ELF", "it is a program, not text"},
+    };
+    for (const Signature& s : kSignatures)
+        if (head.starts_with(s.bytes)) return s.why;
+    // bzip2: "BZh", the block size and the first block's magic number; a BMP picture: "BM", its
+    // size and four bytes of zeros.
+    if (head.size() >= 10 && head.starts_with("BZh") && head[3] >= '1' && head[3] <= '9' &&
+        head.substr(4).starts_with("1AY&SY"))
+        return "it is a bzip2 archive, not text";
+    if (head.size() >= 14 && head.starts_with("BM") && head.substr(6, 4) == std::string_view("\0\0\0\0", 4))
+        return "it is a BMP picture, not text";
+    auto control = [](unsigned c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r'; };
+    // UTF-16 without its mark: the zero bytes of its ASCII characters (its separators and line ends
+    // at least) on one side of the pairs, seldom on the other, and its characters seldom controls.
+    std::size_t zeros[2] = {0, 0}, controls[2] = {0, 0};
+    const std::size_t pairs = head.size() / 2;
+    for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(head[i]), b = static_cast<unsigned char>(head[i + 1]);
+        zeros[0] += a == 0;
+        zeros[1] += b == 0;
+        controls[0] += b == 0 && control(a); // little-endian
+        controls[1] += a == 0 && control(b); // big-endian
+    }
+    for (int side = 0; side < 2; ++side) {
+        const std::size_t on = zeros[1 - side], off = zeros[side]; // side 0: little-endian
+        if (on >= 2 && on * 32 >= pairs && off * 4 <= on && controls[side] * 4 <= pairs)
+            return "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
+    }
     // Text holds control characters but for tab, line ends and form feed seldom: a stray one in a
     // value, never one byte in four, as the records of a program's or a document's file do.
-    std::size_t controls = 0;
-    for (const char ch : head) {
-        const auto c = static_cast<unsigned char>(ch);
-        controls += c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
-    }
-    return controls * 4 > head.size();
+    std::size_t all = 0;
+    for (const char ch : head) all += control(static_cast<unsigned char>(ch));
+    return all * 4 > head.size() ? kWorkbook : nullptr;
 }
 
 bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {

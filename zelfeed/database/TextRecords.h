@@ -12,9 +12,9 @@ namespace zelfeed {
 
 // The records of a delimited text file, read one after another without holding the file: what is
 // held is the record being read and a piece of the file after it. The text is decoded as it is
-// read: UTF-16 LE with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file (after its BOM)
-// is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes are
-// refused unread, and so is a file that is not text (binary_head).
+// read: UTF-16 LE or BE with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file (after its
+// BOM) is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes
+// are refused unread, and so is a file that is not text (not_text).
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -31,10 +31,13 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
     // How much of a file, after its byte-order mark, tells whether it is text.
     static constexpr std::size_t kSniffBytes = 4096;
-    // Whether the start of a file (not UTF-16) is binary data: an Office compound document or a ZIP
-    // package (the workbooks), or more than one byte in four a control character other than tab,
-    // line feed, vertical tab, form feed and carriage return.
-    static bool binary_head(std::string_view head);
+    // Why the start of a file without a UTF-16 byte-order mark is not text, in English (nullptr
+    // when it is): the signature of a common binary kind (an Office compound document or a ZIP
+    // package, the workbooks; an archive, a picture, a PDF document, a program), UTF-16 without
+    // its mark (its ASCII characters' zero bytes all on one side of their pairs), or more than one
+    // byte in four a control character other than tab, line feed, vertical tab, form feed and
+    // carriage return.
+    static const char* not_text(std::string_view head);
 
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.
@@ -66,8 +69,9 @@ public:
     struct Decoder {
         enum class Mode { ascii_so_far, utf8, gb18030, utf16 };
         Mode mode = Mode::ascii_so_far;
-        std::string carry; // bytes of a character that goes on in the next piece
-        char16_t high = 0; // a high surrogate waiting for its low one
+        bool big_endian = false; // of UTF-16
+        std::string carry;       // bytes of a character that goes on in the next piece
+        char16_t high = 0;       // a high surrogate waiting for its low one
         // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`. In
         // mode ascii_so_far, returns the place of the first byte that is not ASCII, which is left
         // undecoded (npos when there is none); the caller decides the mode and hands the rest on.

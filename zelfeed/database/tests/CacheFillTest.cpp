@@ -453,6 +453,42 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
+// UTF-16 big-endian with its byte-order mark reaches the cache as its text; a gzip archive named
+// ".csv" and UTF-16 without its mark give no fields, and the file's reading says why.
+TEST_F(CacheFill, UnicodeOfEitherByteOrderIsReadAndOtherBytesAreRefusedWithTheReason) {
+    add_file("U", "file", testsupport::read_file(ZM_TEST_DATA "/utf16be-with-bom.csv"));
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
+    ASSERT_EQ(rows, 1);
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    std::string name, city;
+    EXPECT_EQ(set.get_field_value(&name, "file_Name"), 0);
+    EXPECT_EQ(set.get_field_value(&city, "file_City"), 0);
+    EXPECT_EQ(name + "|" + city, "M\xC3\xBCller|K\xC3\xB6ln");
+    set.close();
+    const std::pair<const char*, std::string> refused[] = {
+        {"gzip-named.csv", "it is a gzip archive, not text"},
+        {"utf16le-no-bom-chinese.csv",
+         "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark"},
+    };
+    for (const auto& [file, why] : refused) {
+        CAllDataBase_SQLite print;
+        const auto path = dir / file;
+        write_file(path, testsupport::read_file(std::string(ZM_TEST_DATA "/") + file));
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "R";
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(path.string(), ",");
+        CEachTable* t = nullptr;
+        ASSERT_EQ(db->create_table(TableInfo{file, "TABLE", ""}, "file", &t), 0);
+        EXPECT_TRUE(t->fields.empty()) << file;
+        EXPECT_EQ(db->read_failure(), path.string() + ": " + why);
+    }
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+}
+
 // A file read by the older rules (a separator holding quotes) whose line starts and ends with a
 // byte that no text holds, read as U+FFFD: the cache holds the values without those characters,
 // valid text.

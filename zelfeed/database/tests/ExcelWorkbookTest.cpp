@@ -158,6 +158,39 @@ std::map<std::string, std::string> labels_through_the_cache(const std::string& p
     return seen;
 }
 
+// Column `value` of sheet `sheet` through the Excel database kind into the local cache, by column
+// `key`.
+std::map<std::string, std::string> column_through_the_cache(const std::string& path, const std::string& sheet,
+                                                            const std::string& key, const std::string& value) {
+    std::map<std::string, std::string> seen;
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    EXPECT_NE(xls, nullptr);
+    if (!xls) return seen;
+    xls->alias = "Excel1";
+    xls->connection_text = excel_text(path);
+    xls->get_setting_from_wizard({}, {});
+    EXPECT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+    zelfeed::CEachTable* table = nullptr;
+    EXPECT_EQ(xls->create_table(zelfeed::TableInfo{sheet + "$", "TABLE", ""}, sheet + "$", &table), 0);
+    xls->cut_connection();
+    EXPECT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    const std::string prefix = sheet + "__";
+    for (int r = 0; r < rows; ++r) {
+        std::string k, v;
+        set.get_field_value(&k, prefix + key);
+        set.get_field_value(&v, prefix + value);
+        seen[k] = v;
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return seen;
+}
+
 // The records of a stream from its start: (offset, type) of each.
 std::vector<std::pair<std::size_t, unsigned>> records_of(const std::string& stream) {
     std::vector<std::pair<std::size_t, unsigned>> out;
@@ -658,6 +691,27 @@ TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
         {"[h]:mm:ss", 0, 1.5, "36:00:00"},
         {"[mm]:ss", 0, 0.0625, "01:30:00"},
         {"", 46, 2.25, "54:00:00"},
+        // One part of a date or a time is a date or a time all the same; a time is kept.
+        {"yyyy", 0, 46032, "2026-01-10"},
+        {"mmmm", 0, 46032, "2026-01-10"},
+        {"dddd", 0, 46032, "2026-01-10"},
+        {"dd", 0, 46032, "2026-01-10"},
+        {"m", 0, 46032, "2026-01-10"},
+        {"hh", 0, 46032.5625, "13:30:00"},
+        {"dd.mm. hh:mm", 0, 46032.604166666664, "2026-01-10 14:30:00"},
+        {"mmm d, yyyy h:mm", 0, 46032.604166666664, "2026-01-10 14:30:00"},
+        {"d \"de\" mmmm \"de\" yyyy", 0, 46032, "2026-01-10"},
+        {"[$-F400]h:mm:ss AM/PM", 0, 0.5, "12:00:00"},
+        {"mm:ss.0", 0, 0.0625, "01:30:00"},
+        // Numbers stay numbers: no date code, or a code only in quotes, brackets or escapes, or no
+        // more codes than digit places.
+        {"0.00", 0, 46032, "46032"},
+        {"#,##0", 0, 46032, "46032"},
+        {"\"d\"0", 0, 46032, "46032"},
+        {"[Red]0", 0, 46032, "46032"},
+        {"0.00E+00", 0, 46032, "46032"},
+        {"@", 0, 46032, "46032"},
+        {"d0", 0, 46032, "46032"},
     };
     Workbook book;
     std::string cells = label(0, 0, "format") + formula_special(0, 1, 3);
@@ -674,6 +728,14 @@ TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
     const auto path = dir / "formats.xls";
     book.write(path);
     EXPECT_EQ(rows_of(path.string(), "Formats"), (SheetRows{{"format", "F2"}, expected}));
+    // A spreadsheet program's workbook of one date in formats of one part, and a date and time
+    // whose format has no year, through the cache.
+    EXPECT_EQ(column_through_the_cache(ZM_TEST_DATA "/date-parts.xls", "Fmt", "fmt", "value"),
+              (std::map<std::string, std::string>{{"yyyy", "2026-01-10"},
+                                                  {"mmmm", "2026-01-10"},
+                                                  {"dddd", "2026-01-10"},
+                                                  {"dd.mm. hh:mm", "2026-01-10 14:30:00"},
+                                                  {"dd/mm/yyyy", "2026-01-10"}}));
 }
 
 // A text longer than its record carries on in CONTINUE records: the Excel 95 workbook a spreadsheet

@@ -36,11 +36,11 @@ Reading read_all(const std::string& path, const std::string& separator, std::siz
     return out;
 }
 
-std::string utf16le(const std::u16string& text) {
+std::string utf16le(const std::u16string& text, bool big_endian = false) {
     std::string bytes;
     for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
+        bytes += static_cast<char>(big_endian ? c >> 8 : c & 0xFF);
+        bytes += static_cast<char>(big_endian ? c & 0xFF : c >> 8);
     }
     return bytes;
 }
@@ -76,6 +76,8 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
         {"UTF-8 after ASCII", repeated("ascii,only\n", 40) + "\xE5\x90\x8D,\xE2\x82\xAC,\xF0\x9F\x98\x80\n", ","},
         {"UTF-16 LE", "\xFF\xFE" + utf16le(u"\u540D,\"x\r\ny\"\r\n\U0001F600,a\xD800z,\xDC00\r\nend\xD83D") + "\x41",
          ","},
+        {"UTF-16 BE",
+         "\xFE\xFF" + utf16le(u"\u540D,\"x\r\ny\"\r\n\U0001F600,a\xD800z,\xDC00\r\nend\xD83D", true) + "\x41", ","},
         {"quote open over many pieces", "\"" + std::string(300, 'x') + "\n" + repeated("a,b\n", 30), ","},
         {"quote closed far on", "\"" + std::string(300, 'y') + "\n" + std::string(200, 'z') + "\",b\nc,d\n", ","},
     };
@@ -124,23 +126,41 @@ TEST(TextRecords, AQuoteNeverClosedHoldsNoMoreThanItsRecord) {
     EXPECT_LT(r.most_held, 64u * 1024) << "of a file of " << 18 * 20000 << " bytes";
 }
 
-// A file that is not text (a workbook named ".csv", a ZIP package, a program's bytes) is refused
-// with the reason, unread; text with stray control characters and UTF-16 text, whose ASCII
-// characters hold zero bytes, are read.
+// A file that is not text (a workbook named ".csv", a ZIP package, a gzip archive, a picture, a PDF
+// document, a program's bytes, UTF-16 without its byte-order mark) is refused with the reason,
+// unread; text with stray control characters and UTF-16 text with its mark, either way round, are
+// read.
 TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string();
     const std::string not_text = "it is not a text file but binary data, such as a workbook";
+    const std::string unmarked =
+        "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     std::string program = "\x7F"
                           "ELF\x02\x01\x01";
     for (int i = 0; i < 64; ++i) program += std::string("\0\0\0\x02\0>\0\x01", 8) + "code";
+    std::string bitmap = "BM" + std::string("\x36\x03\0\0\0\0\0\0\x36\0\0\0", 12);
+    bitmap.resize(822, '\xFF'); // white pixels: no control characters
+    auto data = [](const char* name) { return testsupport::read_file(std::string(ZM_TEST_DATA "/") + name); };
     const std::pair<std::string, std::string> cases[] = {
-        {testsupport::read_file(ZM_TEST_DATA "/excel4.xls"), not_text},
-        {testsupport::read_file(ZM_TEST_DATA "/excel4.xlsx"), not_text},
-        {program, not_text},
-        {"\xEF\xBB\xBF" + program, not_text},
+        {data("excel4.xls"), not_text},
+        {data("excel4.xlsx"), not_text},
+        {data("gzip-named.csv"), "it is a gzip archive, not text"},
+        {data("photo.png"), "it is a PNG picture, not text"},
+        {data("empty.pdf"), "it is a PDF document, not text"},
+        {bitmap, "it is a BMP picture, not text"},
+        {"\xFF\xD8\xFF\xE0" + std::string(60, 'j'), "it is a JPEG picture, not text"},
+        {"BZh91AY&SY" + std::string(60, 'b'), "it is a bzip2 archive, not text"},
+        {program, "it is a program, not text"},
+        {"\xEF\xBB\xBF" + program, "it is a program, not text"},
+        {std::string(1000, '\x01'), not_text},
+        {data("utf16le-no-bom-chinese.csv"), unmarked},
+        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), unmarked},
+        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), unmarked},
         {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 19), ""},
+        {"BMW,Bayern\nBZh,x\n", ""},
         {"\xFF\xFE" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), ""},
+        {"\xFE\xFF" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), ""},
     };
     for (const auto& [content, failure] : cases) {
         write_file(path, content);
@@ -148,6 +168,9 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(0, 16));
         EXPECT_EQ(r.records.empty(), !failure.empty());
     }
+    // UTF-16 BE with its mark reads as the same text in UTF-8.
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/utf16be-with-bom.csv", ",", 64).values,
+              (std::vector<std::vector<std::string>>{{"Name", "City"}, {"M\xC3\xBCller", "K\xC3\xB6ln"}}));
 }
 
 // The older rules take a whole character off each end of a line cut at the separator between

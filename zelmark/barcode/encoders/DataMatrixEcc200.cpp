@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace zelmark::encoders::datamatrix {
 
@@ -101,18 +103,38 @@ const std::uint8_t* generator(int n) {
     return nullptr;
 }
 
-// The mapping matrix under placement: 0 not placed yet, 1 light, 2 dark.
-class Mapping {
+// GCC cannot see the bound placements_inside() proves: it warns of writes before the matrix by the
+// corner placements of a matrix narrower than any size's, which place() never makes.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+
+// The mapping matrix under placement: 0 not placed yet, 1 light, 2 dark. Checked, a module or a
+// look outside the matrix, or a codeword past their count, is not made and outside() says so;
+// unchecked (place()), nothing is checked: placements_inside() proves that no size of the table
+// goes outside.
+template <bool Checked> class Mapping {
 public:
-    Mapping(std::uint8_t* cells, int rows, int columns, const std::uint8_t* codewords)
-        : cells_(cells), rows_(rows), columns_(columns), codewords_(codewords) {
-        std::memset(cells_, 0, static_cast<std::size_t>(rows) * columns);
+    constexpr Mapping(std::uint8_t* cells, int rows, int columns, const std::uint8_t* codewords, int words)
+        : cells_(cells), rows_(rows), columns_(columns), codewords_(codewords), words_(words) {
+        std::fill_n(cells_, static_cast<std::size_t>(rows) * columns, std::uint8_t{0});
     }
 
-    std::uint8_t& at(int row, int column) { return cells_[row * columns_ + column]; }
+    constexpr bool outside() const { return outside_; }
+
+    constexpr std::uint8_t& at(int row, int column) {
+        if constexpr (Checked) {
+            if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
+                outside_ = true;
+                return spare_;
+            }
+        }
+        return cells_[row * columns_ + column];
+    }
 
     // Bit 1 is the codeword's most significant bit.
-    void module(int row, int column, int word, int bit) {
+    constexpr void module(int row, int column, int word, int bit) {
         if (row < 0) {
             row += rows_;
             column += 4 - ((rows_ + 4) % 8);
@@ -121,13 +143,17 @@ public:
             column += columns_;
             row += 4 - ((columns_ + 4) % 8);
         }
-        // Every placement of a symbol size lies inside the matrix; the bound says so to the compiler.
-        if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+        if constexpr (Checked) {
+            if (word < 0 || word >= words_) {
+                outside_ = true;
+                return;
+            }
+        }
         at(row, column) = static_cast<std::uint8_t>(((codewords_[word] >> (8 - bit)) & 1) + 1);
     }
 
     // The usual L-shaped placement of one codeword, its last bit at (row, column).
-    void utah(int row, int column, int word) {
+    constexpr void utah(int row, int column, int word) {
         module(row - 2, column - 2, word, 1);
         module(row - 2, column - 1, word, 2);
         module(row - 1, column - 2, word, 3);
@@ -138,7 +164,7 @@ public:
         module(row, column, word, 8);
     }
 
-    void corner1(int word) {
+    constexpr void corner1(int word) {
         module(rows_ - 1, 0, word, 1);
         module(rows_ - 1, 1, word, 2);
         module(rows_ - 1, 2, word, 3);
@@ -149,7 +175,7 @@ public:
         module(3, columns_ - 1, word, 8);
     }
 
-    void corner2(int word) {
+    constexpr void corner2(int word) {
         module(rows_ - 3, 0, word, 1);
         module(rows_ - 2, 0, word, 2);
         module(rows_ - 1, 0, word, 3);
@@ -160,7 +186,7 @@ public:
         module(1, columns_ - 1, word, 8);
     }
 
-    void corner3(int word) {
+    constexpr void corner3(int word) {
         module(rows_ - 3, 0, word, 1);
         module(rows_ - 2, 0, word, 2);
         module(rows_ - 1, 0, word, 3);
@@ -171,7 +197,7 @@ public:
         module(3, columns_ - 1, word, 8);
     }
 
-    void corner4(int word) {
+    constexpr void corner4(int word) {
         module(rows_ - 1, 0, word, 1);
         module(rows_ - 1, columns_ - 1, word, 2);
         module(0, columns_ - 3, word, 3);
@@ -184,7 +210,7 @@ public:
 
     // Every codeword along the diagonal sweeps, the corner cases where the sweeps meet the edges,
     // and the fixed pattern of the bottom-right corner when the codewords leave it free.
-    void place_all() {
+    constexpr void place_all() {
         const int nrow = rows_, ncol = columns_;
         int word = 0, row = 4, column = 0;
         do {
@@ -219,7 +245,40 @@ private:
     std::uint8_t* cells_;
     int rows_, columns_;
     const std::uint8_t* codewords_;
+    int words_;
+    bool outside_ = false;
+    std::uint8_t spare_ = 0; // what a look outside the matrix sees, checked
 };
+
+// The mapping matrix of a size: its data regions side by side, without their edges.
+constexpr int mapping_rows(const SymbolSize& s) { return s.rows / (s.region_rows + 2) * s.region_rows; }
+constexpr int mapping_columns(const SymbolSize& s) { return s.columns / (s.region_columns + 2) * s.region_columns; }
+
+// Whether the placement of size `index` of the table, checked, stays inside its mapping matrix and
+// its codewords, and fills the matrix.
+constexpr bool placement_inside(std::size_t index) {
+    const SymbolSize& s = kSizes[index];
+    std::array<std::uint8_t, kMaxMapping> cells{};
+    const std::array<std::uint8_t, kMaxCodewords> codewords{};
+    const int rows = mapping_rows(s), columns = mapping_columns(s);
+    Mapping<true> mapping(cells.data(), rows, columns, codewords.data(), s.data_words + s.error_words);
+    mapping.place_all();
+    if (mapping.outside()) return false;
+    for (int i = 0; i < rows * columns; ++i)
+        if (cells[static_cast<std::size_t>(i)] == 0) return false;
+    return true;
+}
+
+// Every size's, each proven by a constant evaluation of its own (a compiler bounds the steps of
+// one).
+template <std::size_t... Index> constexpr bool placements_inside(std::index_sequence<Index...>) {
+    return (std::bool_constant<placement_inside(Index)>::value && ...);
+}
+static_assert(placements_inside(std::make_index_sequence<kSizes.size()>()));
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace
 
@@ -296,11 +355,17 @@ void add_error_correction(const SymbolSize& size, std::uint8_t* codewords) {
 }
 
 void place(const SymbolSize& size, const std::uint8_t* codewords, CModuleMatrix& matrix) {
+    // Only a size of the table is placed, unchecked: each one's placement is proven to stay inside
+    // its matrix.
+    const SymbolSize* known = find_size(size.columns, size.rows);
+    if (!known || known->region_rows != size.region_rows || known->region_columns != size.region_columns) {
+        matrix.reset(0, 0);
+        return;
+    }
+    const int map_rows = mapping_rows(*known), map_columns = mapping_columns(*known);
     const int across = size.columns / (size.region_columns + 2);
-    const int down = size.rows / (size.region_rows + 2);
-    const int map_rows = down * size.region_rows, map_columns = across * size.region_columns;
     std::array<std::uint8_t, kMaxMapping> cells; // only map_rows x map_columns of it are used
-    Mapping mapping(cells.data(), map_rows, map_columns, codewords);
+    Mapping<false> mapping(cells.data(), map_rows, map_columns, codewords, known->data_words + known->error_words);
     mapping.place_all();
 
     matrix.reset(size.columns, size.rows);

@@ -55,7 +55,8 @@ void pad(const SymbolSize& size, std::uint8_t* codewords, int count);
 // Writes the error codewords after the data codewords, the blocks interleaved.
 void add_error_correction(const SymbolSize& size, std::uint8_t* codewords);
 
-// The symbol of the data and error codewords, placed into `matrix` (resized to the symbol).
+// The symbol of the data and error codewords, placed into `matrix` (resized to the symbol); a size
+// that is not one of kSizes leaves `matrix` empty.
 void place(const SymbolSize& size, const std::uint8_t* codewords, CModuleMatrix& matrix);
 
 enum class Failure { none, no_data, unsupported_size, too_long_for_size, too_long };

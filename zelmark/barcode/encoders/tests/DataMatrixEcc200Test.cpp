@@ -141,6 +141,20 @@ TEST(DataMatrixEcc200, Failures) {
     // A rectangle asked by its size whatever the shape.
     EXPECT_EQ(datamatrix::encode("abc", 18, 8, true, m), datamatrix::Failure::none);
     EXPECT_EQ(m.rows(), 8);
+    // Placement takes only the sizes of the table; any other gives no symbol and writes nothing
+    // outside its matrix (the sanitizer's build sees every write).
+    std::vector<std::uint8_t> codewords(datamatrix::kMaxCodewords, 0x5A);
+    const datamatrix::SymbolSize others[] = {
+        {12, 12, 10, 4, 5, 7, 1}, {4, 4, 2, 2, 1, 1, 1}, {3, 3, 1, 1, 1, 1, 1}, {146, 146, 144, 144, 1558, 620, 10},
+        {10, 10, 0, 8, 3, 5, 1},  {0, 0, 0, 0, 0, 0, 1},
+    };
+    for (const datamatrix::SymbolSize& size : others) {
+        m.reset(10, 10);
+        datamatrix::place(size, codewords.data(), m);
+        EXPECT_TRUE(m.empty()) << size.columns << "x" << size.rows;
+    }
+    datamatrix::place(datamatrix::kSizes[0], codewords.data(), m);
+    EXPECT_EQ(m.columns(), 10);
 }
 
 TEST(DataMatrixEcc200, LargeSymbolsDecode) {
