@@ -278,6 +278,7 @@ int CPrintJob::PreparePrintData() {
 
         if (!uses_database_fields()) {
             // No source reads a record: an earlier cache has no part in this job.
+            end_cache();
             print_cache.reset();
             record_count = 1;
             return 0;
@@ -305,6 +306,7 @@ int CPrintJob::PreparePrintData() {
         }
         if (record_count <= 0) {
             show_with("There are no records to print.", unreadable_files(*print_cache));
+            end_cache();
             return 1;
         }
         return 0;
