@@ -296,6 +296,16 @@ void wait_for_printed_file(Session& s, const std::filesystem::path& file) {
         "the PDF file " + file.string(), 120s);
 }
 
+void print_to_pdf(Session& s, const std::filesystem::path& pdf) {
+    s.menu({"File", "Print..."});
+    const Window dialog = modal_window(s, "the Print dialog");
+    const Widget* printer = dialog.by_cid(1018, "QComboBox");
+    if (!printer || printer->text != "PDF file") throw Failure("the Print dialog does not print to \"PDF file\"");
+    press(s, "Print");
+    s.answer_file_dialog(pdf);
+    wait_for_printed_file(s, pdf);
+}
+
 void save_label(Session& s, const std::filesystem::path& file) {
     const auto before =
         std::filesystem::exists(file) ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type{};

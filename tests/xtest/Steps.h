@@ -56,6 +56,9 @@ void add_csv_database(Session& s, const std::filesystem::path& csv);
 // Printing runs in the program's own loop: waits until no dialog is left and `file` exists and
 // stays the same size.
 void wait_for_printed_file(Session& s, const std::filesystem::path& file);
+// File > Print with every record, to the PDF file `pdf` on the "PDF file" printer; waits until the
+// file is written.
+void print_to_pdf(Session& s, const std::filesystem::path& pdf);
 // File > Save to `file` (the file dialog answered when Save asks for a name), until the file is
 // written anew.
 void save_label(Session& s, const std::filesystem::path& file);

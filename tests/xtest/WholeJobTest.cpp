@@ -107,17 +107,6 @@ void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Rec
     EXPECT_EQ(read, static_cast<int>(records.size())) << "labels read right at " << dpi << " dpi";
 }
 
-// File > Print with every record, to a PDF file; waits until the file is written.
-void print_to_pdf(Session& s, const fs::path& pdf) {
-    s.menu({"File", "Print..."});
-    const Window dialog = modal_window(s, "the Print dialog");
-    const Widget* printer = dialog.by_cid(1018, "QComboBox");
-    if (!printer || printer->text != "PDF file") throw Failure("the Print dialog does not print to \"PDF file\"");
-    press(s, "Print");
-    s.answer_file_dialog(pdf);
-    wait_for_printed_file(s, pdf);
-}
-
 class WholeJob : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -123,8 +123,12 @@ int CAllDataBase_SQLite::setup_recordset(const std::string& sql) { return local_
 int CAllDataBase_SQLite::cut_recordset() { return local_cache.cut_recordset(); }
 
 int CAllDataBase_SQLite::clear_mdb_tables() {
-    for (const auto& d : database_list)
-        if (d) local_cache.delete_table(d->get_database_alias());
+    // A table that is not there is no failure; a cache that another connection holds locked is.
+    for (const auto& d : database_list) {
+        if (!d) continue;
+        local_cache.delete_table(d->get_database_alias());
+        if (local_cache.busy()) return 1;
+    }
     return 0;
 }
 
@@ -149,6 +153,7 @@ int CAllDataBase_SQLite::put_database_to_local_database() {
         if (!d) continue;
         int status = 0;
         if (create_table(d->get_database_alias(), &status) != 0 && status != -2) {
+            if (local_cache.busy()) return kCacheFillFailed; // the job says why
             show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()),
                          "Error");
             return kCacheFillFailed;
@@ -228,14 +233,24 @@ int CAllDataBase_SQLite::get_gridSize(GridSize* size, const std::string& select,
 
 int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
     last_status_ = 0;
+    cache_busy_ = false;
     auto fail = [&](int status) {
         last_status_ = status;
+        // A cache file that another connection holds locked is said at once, with the file and
+        // the driver's reason.
+        if (local_cache.busy()) {
+            cache_busy_ = true;
+            show_message(translate("The records for printing cannot be prepared: the local cache file is locked by "
+                                   "another connection. Close the program that uses it and print again.") +
+                             "\n" + local_cache.failure_reason(),
+                         "Error");
+        }
         close(); // a failed preparation leaves no cache file behind
         return 1;
     };
     for (const auto& d : database_list)
         if (d) d->setup_connection();
-    clear_mdb_tables();
+    if (clear_mdb_tables() != 0) return fail(kCacheFillFailed);
     if (int r = put_database_to_local_database(); r != 0) return fail(r);
     for (const auto& d : database_list)
         if (d) d->cut_connection();

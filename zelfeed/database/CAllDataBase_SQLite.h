@@ -87,6 +87,9 @@ public:
     // The status code of the last failed build_data step (kJoinsIncomplete, kJoinInOneDatabase,
     // kCacheFillFailed...).
     int last_status() const { return last_status_; }
+    // The last build_data failed on a cache file that another connection holds locked (said in
+    // its message).
+    bool cache_busy() const { return cache_busy_; }
 
     void Serialize(platform::CArchive& ar) override;
 
@@ -94,6 +97,7 @@ private:
     static int _get_database_from_join_condition(const std::string& operand, std::string* out);
     static int _get_table_from_join_condition(const std::string& operand, std::string* out);
     int last_status_ = 0;
+    bool cache_busy_ = false;
 };
 
 } // namespace zelfeed

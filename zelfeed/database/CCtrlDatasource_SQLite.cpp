@@ -1,5 +1,6 @@
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -21,8 +22,10 @@ const char* const kCacheName = "sqlitedbtest.db3";
 // The cache is a throwaway file of this process: no syncing to disk, and the rollback journal
 // kept in memory (rollback still works; only a crash can leave the file damaged). A select read
 // forward hands its rows over as SQLite steps through them (StepAPI), instead of the driver
-// gathering the whole result in memory first.
-const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;StepAPI=1;";
+// gathering the whole result in memory first. A file that another connection holds locked is
+// waited for one second, not the driver's 100 seconds a statement: the cache is busy then, and
+// the job says so.
+const char* const kCacheSettings = "SyncPragma=OFF;JournalMode=MEMORY;StepAPI=1;Timeout=1000;";
 // Large pages: fewer page reads and writes for the long tables of a cache. Set on the empty file
 // create_mdb leaves; a file that already holds tables keeps its pages.
 const char* const kCachePageSize = "PRAGMA page_size=65536";
@@ -63,6 +66,12 @@ void CCtrlDatasource_SQLite::make_cache_folder() {
 std::string CCtrlDatasource_SQLite::cache_file_path() {
     const platform::paths::WorkFolder* folder = cache_folder();
     return folder ? (folder->path() / kCacheName).string() : std::string();
+}
+
+std::string CCtrlDatasource_SQLite::new_cache_file_path() {
+    static std::atomic<unsigned> made{0};
+    const platform::paths::WorkFolder* folder = cache_folder();
+    return folder ? (folder->path() / ("sqlitedbtest-" + std::to_string(++made) + ".db3")).string() : std::string();
 }
 
 void CCtrlDatasource_SQLite::clear() {
@@ -147,10 +156,18 @@ int CCtrlDatasource_SQLite::create_table(const std::string& table,
     }
     text += ");";
     if (database.Execute(text) != 1) {
+        // A busy cache is reported once, by the job.
+        if (busy()) return 1;
         report_error_dialog(0, database.error_text, text, "DataBase Except 40!", "");
         return 1;
     }
     return 0;
+}
+
+bool CCtrlDatasource_SQLite::busy() const {
+    // SQLite's result codes SQLITE_BUSY and SQLITE_LOCKED, with their extended forms.
+    const int primary = database.error_native & 0xFF;
+    return primary == 5 || primary == 6;
 }
 
 int CCtrlDatasource_SQLite::delete_table(const std::string& table) {

@@ -47,10 +47,17 @@ public:
     // Why the last statement on the cache failed, for a message: the cache file's path and the
     // driver's reason ("database or disk is full"...).
     std::string failure_reason() const;
+    // Whether the last statement on the cache failed because another connection holds the file
+    // locked.
+    bool busy() const;
 
     // The cache file of this process (the folder is created on first use); "" when its folder
     // cannot be made.
     static std::string cache_file_path();
+    // A cache file of its own in the process's folder, a new name at each call, for a connection
+    // that must not meet another's tables or locks (a print job's); "" when the folder cannot be
+    // made.
+    static std::string new_cache_file_path();
     // Makes the private work folder of the cache file, when it is not made yet; throws the reason
     // (std::system_error) when it cannot be made.
     static void make_cache_folder();

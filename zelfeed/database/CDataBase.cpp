@@ -285,7 +285,12 @@ int CDataBase::select_and_fetch(const std::string& sql, bool read_columns) {
     }
     bind_select_columns();
     rc = SQLFetch(stmt);
-    if (rc == SQL_NO_DATA) return 0;
+    if (rc == SQL_NO_DATA) {
+        // An empty result holds nothing to read: its statement ends here, and with it the read it
+        // holds on the file.
+        h_->select.reset();
+        return 0;
+    }
     if (!odbc::ok(rc)) {
         append_diagnostics(stmt, false);
         h_->select.reset();

@@ -71,9 +71,9 @@ std::string quote_value(std::string_view value) {
     return out;
 }
 
-std::string sqlite_text(std::string_view path) {
+std::string sqlite_text(std::string_view path, bool read_only) {
     std::string value(path);
-    if (quote_value(path) != path) {
+    if (read_only || quote_value(path) != path) {
         static const char* hex = "0123456789ABCDEF";
         // An absolute path after an empty authority, a relative one right after the scheme.
         value = path.empty() || path.front() != '/' ? "file:" : "file://";
@@ -87,6 +87,7 @@ std::string sqlite_text(std::string_view path) {
                 value += hex[c & 0xF];
             }
         }
+        if (read_only) value += "?mode=ro";
     }
     return "DRIVER={SQLite3};Database=" + value + ";";
 }

@@ -26,8 +26,9 @@ ZELFEED_EXPORT std::string quote_value(std::string_view value);
 // The ODBC connection text of an SQLite file through the "SQLite3" driver,
 // "DRIVER={SQLite3};Database=<file>;". That driver takes a value up to the next ";" and knows no
 // braces, so a path that the plain form cannot carry (";", "{", "}", blanks at an end) is given as
-// a "file:" URI with every byte but letters, digits and "/-._~" percent-encoded.
-ZELFEED_EXPORT std::string sqlite_text(std::string_view path);
+// a "file:" URI with every byte but letters, digits and "/-._~" percent-encoded. `read_only` opens
+// the file so that no statement can change it (always that URI, with "?mode=ro").
+ZELFEED_EXPORT std::string sqlite_text(std::string_view path, bool read_only = false);
 
 // Splits a connection text into its key/value pairs, in order (keys trimmed; values in braces or
 // quotes unwrapped).

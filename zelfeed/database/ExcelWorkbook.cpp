@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include <list>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -73,33 +71,25 @@ std::string unreadable_text(const std::string& path, const std::string& why) {
     return "The file \"" + path + "\" cannot be read: " + why + ".";
 }
 
-// The bytes of a regular file of at most `limit` bytes as one hash, read a piece at a time, and
-// its size; nothing for a file that cannot be read whole.
-std::optional<std::size_t> content_hash(const std::string& path, std::uintmax_t limit, std::uintmax_t* size) {
+ExcelWorkbook::ReadHook& read_hook() {
+    static ExcelWorkbook::ReadHook hook = nullptr;
+    return hook;
+}
+
+// The bytes of the workbook file at `path`, in one read of a regular file of at most the bound;
+// false with `error` set when it cannot be read.
+bool read_workbook(const std::string& path, std::string* bytes, std::string* error) {
     std::string why;
-    const int fd = platform::files::open_regular(path, why);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::size_t> hash;
-    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) <= limit) {
-        std::string piece(std::size_t(1) << 16, '\0');
-        std::size_t h = 0;
-        std::uintmax_t total = 0;
-        for (;;) {
-            const ssize_t got = ::read(fd, piece.data(), piece.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (got == 0) hash = h;
-                break;
-            }
-            total += static_cast<std::uintmax_t>(got);
-            h = h * 1099511628211u ^
-                std::hash<std::string_view>{}(std::string_view(piece.data(), static_cast<std::size_t>(got)));
-        }
-        *size = total;
+    switch (platform::files::read_regular(path, workbook_file::kMaxStreamBytes, *bytes, why)) {
+    case platform::files::ReadResult::ok: break;
+    case platform::files::ReadResult::too_large:
+        *error =
+            unreadable_text(path, "it is larger than " + std::to_string(workbook_file::kMaxStreamBytes >> 20) + " MB");
+        return false;
+    case platform::files::ReadResult::failed: *error = unreadable_text(path, why); return false;
     }
-    ::close(fd);
-    return hash;
+    if (read_hook()) read_hook()(path);
+    return true;
 }
 
 // The copies of the workbooks last copied, the newest first.
@@ -125,29 +115,31 @@ std::list<KeptCopy>& kept_copies() {
 
 ExcelWorkbook::~ExcelWorkbook() { remove(); }
 
+void ExcelWorkbook::on_file_read(ReadHook hook) { read_hook() = hook; }
+
 std::shared_ptr<const ExcelWorkbook> ExcelWorkbook::shared(const std::string& xls_path, std::string* error) {
     const std::lock_guard<std::mutex> lock(kept_mutex());
     std::list<KeptCopy>& copies = kept_copies();
     try {
-        std::uintmax_t size = 0;
-        const std::optional<std::size_t> hash = content_hash(xls_path, workbook_file::kMaxStreamBytes, &size);
-        if (hash) {
-            for (auto it = copies.begin(); it != copies.end(); ++it) {
-                if (it->path != xls_path || it->size != size || it->hash != *hash) continue;
-                // A copy that the temporary folder lost is made again.
-                std::error_code ec;
-                if (!std::filesystem::is_regular_file(it->copy->database_path(), ec)) break;
-                copies.splice(copies.begin(), copies, it);
-                return it->copy;
-            }
+        // One read of the file: the copy is made of the bytes it is kept under, whatever the file
+        // holds later.
+        std::string bytes;
+        if (!workbook_file::available(error) || !read_workbook(xls_path, &bytes, error)) return nullptr;
+        const std::size_t hash = std::hash<std::string_view>{}(bytes);
+        const std::uintmax_t size = bytes.size();
+        for (auto it = copies.begin(); it != copies.end(); ++it) {
+            if (it->path != xls_path || it->size != size || it->hash != hash) continue;
+            // A copy that the temporary folder lost is made again.
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(it->copy->database_path(), ec)) break;
+            copies.splice(copies.begin(), copies, it);
+            return it->copy;
         }
         auto book = std::make_shared<ExcelWorkbook>();
-        if (!book->load(xls_path, error)) return nullptr;
-        if (hash) {
-            copies.remove_if([&](const KeptCopy& k) { return k.path == xls_path; });
-            copies.push_front({xls_path, size, *hash, book});
-            if (copies.size() > kKeptCopies) copies.pop_back();
-        }
+        if (!book->load_bytes(xls_path, bytes, error)) return nullptr;
+        copies.remove_if([&](const KeptCopy& k) { return k.path == xls_path; });
+        copies.push_front({xls_path, size, hash, book});
+        if (copies.size() > kKeptCopies) copies.pop_back();
         return book;
     } catch (const std::bad_alloc&) {
         *error = unreadable_text(xls_path, std::strerror(ENOMEM));
@@ -175,12 +167,14 @@ void ExcelWorkbook::remove() noexcept {
     db_path_.clear();
 }
 
-std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_path_.string()); }
+std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_path_.string(), true); }
 
 bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     remove();
     try {
-        if (copy(xls_path, error)) return true;
+        std::string bytes;
+        if (!workbook_file::available(error) || !read_workbook(xls_path, &bytes, error)) return false;
+        return load_bytes(xls_path, bytes, error);
     } catch (const std::bad_alloc&) {
         *error = unreadable_text(xls_path, std::strerror(ENOMEM));
     }
@@ -188,14 +182,25 @@ bool ExcelWorkbook::load(const std::string& xls_path, std::string* error) {
     return false;
 }
 
-bool ExcelWorkbook::copy(const std::string& xls_path, std::string* error) {
+bool ExcelWorkbook::load_bytes(const std::string& xls_path, std::string_view bytes, std::string* error) {
+    remove();
+    try {
+        if (copy(xls_path, bytes, error)) return true;
+    } catch (const std::bad_alloc&) {
+        *error = unreadable_text(xls_path, std::strerror(ENOMEM));
+    }
+    remove();
+    return false;
+}
+
+bool ExcelWorkbook::copy(const std::string& xls_path, std::string_view bytes, std::string* error) {
     if (!workbook_file::available(error)) return false;
     auto unreadable = [&](const std::string& why) {
         *error = unreadable_text(xls_path, why);
         return false;
     };
     // A spreadsheet saved in another format is named with what to do.
-    const workbook_file::Opened file = workbook_file::open(xls_path);
+    const workbook_file::Opened file = workbook_file::read(bytes);
     switch (file.kind) {
     case workbook_file::Kind::ooxml:
         *error = "The file \"" + xls_path +
@@ -253,8 +258,9 @@ bool ExcelWorkbook::copy(const std::string& xls_path, std::string* error) {
         if (odbc::write_refused(system)) why += (why.empty() ? "" : "\n") + std::string(std::strerror(system));
         return why;
     };
+    // The copy is written on a connection of its own; every other opens it read-only.
     odbc::Connection link;
-    if (!odbc::ok(link.connect(odbc_text()))) {
+    if (!odbc::ok(link.connect(conntext::sqlite_text(db_path_.string())))) {
         // The driver says only "connect failed": a file the system would not make says why.
         const std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
         const std::string refused = odbc::file_refusal(db_path_.string());

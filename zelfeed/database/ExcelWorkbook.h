@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zelfeed {
 
@@ -22,21 +23,28 @@ public:
     ExcelWorkbook(const ExcelWorkbook&) = delete;
     ExcelWorkbook& operator=(const ExcelWorkbook&) = delete;
 
-    // Reads the workbook; false with `error` set when it cannot be read or copied (a failed
-    // allocation included).
+    // Reads the workbook (its file in one read); false with `error` set when it cannot be read or
+    // copied (a failed allocation included).
     bool load(const std::string& xls_path, std::string* error);
     // The copy of the workbook at `xls_path` that the connections to it share: the one made before
-    // while the file holds the same bytes (of the last few workbooks copied), else one made now. A
-    // workbook is so read once however many connections a task opens to it. Null with `error` set
-    // when it cannot be read or copied.
+    // while the file holds the same bytes (of the last few workbooks copied), else one made now of
+    // the bytes the same read gave. A workbook is so copied once however many connections a task
+    // opens to it. Null with `error` set when it cannot be read or copied.
     static std::shared_ptr<const ExcelWorkbook> shared(const std::string& xls_path, std::string* error);
 
-    // The ODBC connection text of the copy.
+    // Called with the path after each read of a workbook file's bytes (none: null): tests count the
+    // reads and change the file between them.
+    using ReadHook = void (*)(const std::string& xls_path);
+    static void on_file_read(ReadHook hook);
+
+    // The ODBC connection text of the copy, read-only: no statement of a connection changes what
+    // the next one reads.
     std::string odbc_text() const;
     const std::filesystem::path& database_path() const { return db_path_; }
 
 private:
-    bool copy(const std::string& xls_path, std::string* error);
+    bool load_bytes(const std::string& xls_path, std::string_view bytes, std::string* error);
+    bool copy(const std::string& xls_path, std::string_view bytes, std::string* error);
     void remove() noexcept;
     std::filesystem::path dir_;
     std::filesystem::path db_path_;

@@ -3,20 +3,14 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/paths/RegularFile.h"
 #include "platform/process/LoadedLibrary.h"
 
 namespace zelfeed::workbook_file {
@@ -27,7 +21,7 @@ namespace {
 // with it.
 #define ZM_GSF_FUNCTIONS(X)     \
     X(gsf_init)                 \
-    X(gsf_input_stdio_new_FILE) \
+    X(gsf_input_memory_new)     \
     X(gsf_infile_msole_new)     \
     X(gsf_infile_zip_new)       \
     X(gsf_infile_child_by_name) \
@@ -111,8 +105,9 @@ GsfInput* child(GsfInfile* dir, const char* name) { return gsf().gsf_infile_chil
 
 // Whether a file begins with the first record of a workbook stream of Excel 2.1, 3.0 or 4.0 (BOF
 // 0x0009, 0x0209 or 0x0409, of 4 or 6 bytes), which those versions saved as the file itself.
-bool older_excel_stream(const char* head, ssize_t got) {
-    if (got < 4 || head[0] != '\x09' || (head[1] != 0 && head[1] != 2 && head[1] != 4) || head[3] != 0) return false;
+bool older_excel_stream(std::string_view head) {
+    if (head.size() < 4 || head[0] != '\x09' || (head[1] != 0 && head[1] != 2 && head[1] != 4) || head[3] != 0)
+        return false;
     return head[2] == 4 || head[2] == 6;
 }
 
@@ -124,7 +119,7 @@ bool available(std::string* error) {
     return false;
 }
 
-Opened open(const std::string& path) {
+Opened read(std::string_view bytes) {
     Opened out;
     auto unreadable = [&](std::string why) {
         out.kind = Kind::unreadable;
@@ -132,34 +127,18 @@ Opened open(const std::string& path) {
         return out;
     };
     if (!gsf().loaded) return out;
-    std::string why;
-    const int fd = platform::files::open_regular(path, why);
-    if (fd < 0) return unreadable(why);
-    // From here libgsf owns the descriptor, through its FILE.
-    FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return unreadable(why);
-    }
-    struct stat st {};
-    char head[8] = {0};
-    const bool sized = ::fstat(fd, &st) == 0;
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
     static const char kCompound[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-    const bool compound = got == 8 && std::memcmp(head, kCompound, 8) == 0;
-    const bool zip = got >= 4 && std::memcmp(head, "PK\x03\x04", 4) == 0;
-    if (!sized || (!compound && !zip)) {
-        if (older_excel_stream(head, got)) out.kind = Kind::older_excel;
-        std::fclose(file);
+    const bool compound = bytes.size() >= 8 && std::memcmp(bytes.data(), kCompound, 8) == 0;
+    const bool zip = bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
+    if (!compound && !zip) {
+        if (older_excel_stream(bytes.substr(0, 8))) out.kind = Kind::older_excel;
         return out;
     }
-    const auto file_size = static_cast<std::uintmax_t>(st.st_size);
-    Ref<GsfInput> input(gsf().gsf_input_stdio_new_FILE(path.c_str(), file, FALSE));
-    if (!input) {
-        std::fclose(file);
-        return out;
-    }
+    const auto file_size = static_cast<std::uintmax_t>(bytes.size());
+    // libgsf reads the bytes where they are; they outlive every object made from them here.
+    Ref<GsfInput> input(gsf().gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                                                   static_cast<gsf_off_t>(bytes.size()), FALSE));
+    if (!input) return out;
     if (compound) {
         Error ole_err;
         Ref<GsfInfile> ole(gsf().gsf_infile_msole_new(input.get(), &ole_err.e));

@@ -1,10 +1,11 @@
 #pragma once
-// A workbook file as a spreadsheet program saves it, opened with libgsf (loaded when the first
-// workbook is opened): the workbook stream of an Excel 5.0 to 2003 compound file, or what kind of
-// other spreadsheet file it is, so that one this program cannot read is refused with the reason.
-// Only a regular file is opened, and it is opened once: a pipe or device is never read or waited for.
+// A workbook file as a spreadsheet program saves it, read with libgsf (loaded when the first
+// workbook is read) from the file's bytes as one read gave them: the workbook stream of an Excel
+// 5.0 to 2003 compound file, or what kind of other spreadsheet file it is, so that one this program
+// cannot read is refused with the reason.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zelfeed::workbook_file {
 
@@ -27,10 +28,11 @@ struct Opened {
 
 // False with `error` set when libgsf cannot be loaded.
 bool available(std::string* error);
-// The largest workbook stream read (as the largest text file); a larger one is refused.
+// The largest workbook stream read (as the largest text file), and the largest workbook file; a
+// larger one is refused.
 constexpr std::uint64_t kMaxStreamBytes = std::uint64_t(1) << 30;
 
-// What the file at `path` is; a compound file's workbook stream read whole.
-Opened open(const std::string& path);
+// What a file of these bytes is; a compound file's workbook stream read whole.
+Opened read(std::string_view bytes);
 
 } // namespace zelfeed::workbook_file

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <QImage>
 #include <QPainter>
@@ -89,6 +90,18 @@ int tenths_to_dots(int tenths, int dpi) {
     return static_cast<int>((n >= 0 ? n + 127 : n - 127) / 254);
 }
 
+// Runs its function when the scope ends, however it ends.
+template <class F> class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ~ScopeExit() { f_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
 bool is_data_object(const CDrawBase* o) {
     return o && !o->deleted && (o->kind == CDrawBase::kBarcode || o->kind == CDrawBase::kText);
 }
@@ -96,7 +109,8 @@ bool is_data_object(const CDrawBase* o) {
 } // namespace
 
 CPrintJob::CPrintJob(DocumentSource document, CLabelGeometry geometry, CPrintHost* host)
-    : document_(std::move(document)), geometry_(geometry), host_(host) {}
+    : document_(std::move(document)), geometry_(geometry), host_(host),
+      cache_file_(zelfeed::CCtrlDatasource_SQLite::new_cache_file_path()) {}
 
 CPrintJob::~CPrintJob() {
     render_.reset();
@@ -105,6 +119,8 @@ CPrintJob::~CPrintJob() {
         preview->close_preview();
         delete preview;
     }
+    preview_ = nullptr;
+    end_cache();
 }
 
 CZelmarkDoc* CPrintJob::document() const { return document_ ? document_() : nullptr; }
@@ -113,8 +129,16 @@ CPrintHost& CPrintJob::host() { return host_ ? *host_ : default_host(); }
 
 // ---- Commands -------------------------------------------------------------------------------------
 
+void CPrintJob::end_cache() {
+    // An open preview reads on; it ends the cache when it closes.
+    if (print_cache && !preview_) print_cache->close();
+}
+
 void CPrintJob::OnFilePrint() {
     CGlobal::guard(0x421, [&] {
+        // The records were read for this run only: the cache's statements, connection and file
+        // end with it, whatever its outcome.
+        const ScopeExit ended([&] { end_cache(); });
         // A job whose data could not be prepared does not start; one refused for its serialized
         // count opens the dialog where the count is set, and is checked again after it.
         const bool prepared = PreparePrintData() == 0;
@@ -129,6 +153,7 @@ void CPrintJob::OnFilePrint() {
 
 void CPrintJob::OnFilePrintDirect() {
     CGlobal::guard(0x422, [&] {
+        const ScopeExit ended([&] { end_cache(); });
         if (PreparePrintData() != 0) {
             if (!serial_refused_) return;
             CPrintSetup dialog;
@@ -162,6 +187,7 @@ void CPrintJob::OnFilePrintPreview() {
         if (!preview->start()) {
             preview_ = nullptr;
             delete preview;
+            end_cache();
             // A job refused with its reason is not reported again.
             if (!refused_) show("Command failed.");
         }
@@ -252,13 +278,18 @@ int CPrintJob::PreparePrintData() {
 
         if (!uses_database_fields()) {
             // No source reads a record: an earlier cache has no part in this job.
+            end_cache();
             print_cache.reset();
             record_count = 1;
             return 0;
         }
+        end_cache();
         print_cache.reset();
         print_cache = platform::allocate<zelfeed::CAllDataBase_SQLite>(0xE8000425u);
         doc->database_set.copy(print_cache.get());
+        // A cache file of the job's own: another window's job never meets its tables or locks.
+        if (cache_file_.empty()) cache_file_ = zelfeed::CCtrlDatasource_SQLite::new_cache_file_path();
+        print_cache->local_cache.use_cache_file(cache_file_);
         if (print_cache->open() != 0) {
             show_with("Open database failed!", print_cache->local_cache.failure_reason());
             return 1;
@@ -268,12 +299,14 @@ int CPrintJob::PreparePrintData() {
         if (built != 0) {
             // The join checks have said why; every other failure says it here.
             const int status = print_cache->last_status();
-            if (status != zelfeed::kJoinsIncomplete && status != zelfeed::kJoinInOneDatabase)
+            if (status != zelfeed::kJoinsIncomplete && status != zelfeed::kJoinInOneDatabase &&
+                !print_cache->cache_busy())
                 show("The database records for printing could not be prepared.");
             return 1;
         }
         if (record_count <= 0) {
             show_with("There are no records to print.", unreadable_files(*print_cache));
+            end_cache();
             return 1;
         }
         return 0;

@@ -163,6 +163,9 @@ public:
         if (preview_ == preview) preview_ = nullptr;
     }
     const CLabelGeometry& geometry() const { return geometry_; }
+    // The cache file of the job's records, its own: no other window's job meets its tables or
+    // locks.
+    const std::string& cache_file() const { return cache_file_; }
 
     // ---- Job state ----------------------------------------------------------------------------
     std::unique_ptr<zelfeed::CAllDataBase_SQLite> print_cache;
@@ -192,11 +195,16 @@ private:
     void step_record(int label);
     // Whether a source of the document reads database fields (the job then builds its cache).
     bool uses_database_fields() const;
+    // Ends the cache's statements and connection and deletes its file, unless a preview reads it.
+    void end_cache();
     CPrint_PreView* preview_ = nullptr;
+
     DocumentSource document_;
     CLabelGeometry geometry_;
     CPrintHost* host_;
     int position_ = -1;
+    // The job's own cache file ("" until the process's work folder can be made).
+    std::string cache_file_;
     // A label of the job could not be drawn (reported): the job prints nothing more.
     bool render_failed_ = false;
     // The last OnPreparePrinting refused the job with its reason.

@@ -737,3 +737,60 @@ TEST_F(CacheFill, HeaderNamesThatMeetAreMadeUnique) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
     EXPECT_TRUE(messages.dialogs.empty());
 }
+
+// A cache file that another connection holds a read on (its select has rows left to read): the
+// records are refused within the busy timeout, in one message that names the file and SQLite's
+// reason, instead of waiting on the other connection; the holder reads on.
+TEST_F(CacheFill, ACacheFileAnotherConnectionHoldsIsRefusedAtOnceWithTheReason) {
+    add_file("Items", "Items", "Id\nA1\nA2\nA3\n");
+    const std::string file = (dir / "held.db3").string();
+    CAllDataBase_SQLite holder;
+    set.copy(holder);
+    holder.local_cache.use_cache_file(file);
+    ASSERT_EQ(holder.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(holder.build_data(&rows, &columns), 0);
+    ASSERT_EQ(rows, 3);
+
+    set.local_cache.use_cache_file(file);
+    ASSERT_EQ(set.open(), 0);
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_TRUE(set.cache_busy());
+    EXPECT_TRUE(messages.dialogs.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string text = messages.messages.back().text;
+    const std::string head = "The records for printing cannot be prepared: the local cache file is locked by another "
+                             "connection. Close the program that uses it and print again.\n" +
+                             file + ":\n";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find("database is locked"), std::string::npos) << text;
+
+    unsigned counter = 1;
+    holder.first(&counter, rows, columns);
+    std::string id;
+    EXPECT_EQ(holder.get_field_value(&id, "Items_Id"), 0);
+    EXPECT_EQ(id, "A1");
+    holder.close();
+}
+
+// Every statement of a job on its cache ends with its work: a select of no rows, and the job's
+// last select once the cache is closed, leave the file to another connection at once.
+TEST_F(CacheFill, AnEmptySelectHoldsNoReadOnTheCacheFile) {
+    add_file("Items", "Items", "Id\n");
+    const std::string file = (dir / "empty.db3").string();
+    CAllDataBase_SQLite first;
+    set.copy(first);
+    first.local_cache.use_cache_file(file);
+    ASSERT_EQ(first.open(), 0);
+    ASSERT_EQ(first.local_cache.setup_recordset("create table t(a)"), 0);
+    ASSERT_EQ(first.local_cache.setup_recordset("insert into t values(1)"), 0);
+    ASSERT_EQ(first.local_cache.setup_recordset("select * from t where a = 2"), 0);
+    // Another connection changes the file while the first still holds its empty result.
+    CCtrlDatasource_SQLite second;
+    second.use_cache_file(file);
+    ASSERT_EQ(second.setup_connection(), 0);
+    EXPECT_EQ(second.setup_recordset("drop table t"), 0) << second.failure_reason();
+    EXPECT_FALSE(second.busy());
+    second.cut_connection();
+    first.close();
+}

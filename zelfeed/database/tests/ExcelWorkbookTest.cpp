@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -769,8 +770,8 @@ TEST(ExcelWorkbook, TextsCarriedOnByContinueRecordsAreReadWhole) {
     }
 }
 
-// A workbook stream larger than the largest read (here 2 GiB claimed by a file of holes) is refused
-// before a byte of it is read or held; one within the bound is read and judged by its records.
+// A workbook larger than the largest read (here a file of holes of 2 GiB) is refused before a byte
+// of it is read or held; one within the bound is read and judged by its records.
 TEST(ExcelWorkbook, AStreamLargerThanTheBoundIsRefusedUnread) {
     zmtest::use_outside_databases();
     testsupport::TempDir dir;
@@ -779,7 +780,7 @@ TEST(ExcelWorkbook, AStreamLargerThanTheBoundIsRefusedUnread) {
         const char* reason;
     };
     const Case cases[] = {
-        {std::uint64_t(2) << 30, "its workbook stream is larger than 1024 MB"},
+        {std::uint64_t(2) << 30, "it is larger than 1024 MB"},
         {std::uint64_t(1) << 20,
          "the file is damaged: its workbook stream does not begin with a workbook's first record"},
     };
@@ -1049,4 +1050,70 @@ TEST(ExcelWorkbook, LongColumnNamesAreReadWhole) {
     set.close();
     EXPECT_EQ(records, (std::vector<std::string>{"a1|b1|c1", "a2|b2|c2", "a3|b3|c3"}));
     EXPECT_TRUE(messages.dialogs.empty());
+}
+
+// A custom select that would change the copy of a workbook that the connections share ("DELETE
+// FROM ...") is refused: the copy is read-only, and the next attach of the unchanged file reads
+// every record.
+TEST(ExcelWorkbook, TheSharedCopyIsReadOnly) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    const std::string path = ZM_TEST_DATA "/shop.xls";
+    const SheetRows before = rows_of(path, "Orders");
+    ASSERT_GE(before.rows.size(), 2u);
+    {
+        zelfeed::CCtrlDatasource ds;
+        ASSERT_EQ(ds.setup_connection(excel_text(path)), 0) << ds.last_error();
+        EXPECT_NE(ds.setup_recordset("DELETE FROM [Orders$]"), 0);
+        ds.cut_recordset();
+        ds.cut_connection();
+    }
+    EXPECT_EQ(messages.dialogs.size(), 1u);
+    EXPECT_EQ(rows_of(path, "Orders"), before);
+}
+
+namespace {
+
+// The reads of workbook files, and what to do after the next one.
+int g_workbook_reads = 0;
+std::function<void()> g_after_next_read;
+
+void count_workbook_read(const std::string&) {
+    ++g_workbook_reads;
+    if (g_after_next_read) std::exchange(g_after_next_read, nullptr)();
+}
+
+} // namespace
+
+// Each attach reads the workbook's file once, and its copy is made of the bytes of that read: a
+// file saved again right after it was read (same size, other records) is copied anew at the next
+// attach, and the copy of the older bytes is never taken for the newer ones or the reverse.
+TEST(ExcelWorkbook, TheCopyIsKeptUnderTheBytesItWasMadeOf) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    const auto path = dir / "labels.xls";
+    auto save = [&](const std::string& name) {
+        xlstest::Workbook book;
+        book.sheet("Labels", 2, 2,
+                   xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::number(1, 0, 15, 1) +
+                       xlstest::label(1, 1, name));
+        book.write(path);
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : rows_of(path.string(), "Labels").rows) out.push_back(row.at(1));
+        return out;
+    };
+    zelfeed::ExcelWorkbook::on_file_read(count_workbook_read);
+    g_workbook_reads = 0;
+    save("Bolt");
+    g_after_next_read = [&] { save("Nuts"); };
+    EXPECT_EQ(names(), std::vector<std::string>{"Bolt"});
+    EXPECT_EQ(g_workbook_reads, 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"Nuts"});
+    EXPECT_EQ(g_workbook_reads, 2);
+    save("Bolt");
+    EXPECT_EQ(names(), std::vector<std::string>{"Bolt"});
+    EXPECT_EQ(g_workbook_reads, 3);
+    zelfeed::ExcelWorkbook::on_file_read(nullptr);
 }

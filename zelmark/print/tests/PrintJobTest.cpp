@@ -31,7 +31,6 @@
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
-#include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/print/CPrintPage.h"
@@ -136,7 +135,7 @@ TEST_F(JobFixture, CacheThatCannotOpenSaysWhereAndWhy) {
     label.add_csv_database("Id,Name\nA1,One\n");
     add_field("Items_Id");
     // A folder in the cache file's place (it stays: the job removes only a file).
-    const std::filesystem::path cache = zelfeed::CCtrlDatasource_SQLite::cache_file_path();
+    const std::filesystem::path cache = label.job->cache_file();
     std::filesystem::remove(cache);
     std::filesystem::create_directories(cache / "kept");
     EXPECT_EQ(label.job->PreparePrintData(), 1);
@@ -175,7 +174,7 @@ TEST_F(JobFixture, ACacheTheSystemLetsGrowNoFurtherSaysTheSystemsReason) {
     EXPECT_EQ(parts[0], "1");
     // The messages end with the cache's, then the job's.
     const std::string& cache = parts[parts.size() - 2];
-    const std::string file = zelfeed::CCtrlDatasource_SQLite::cache_file_path();
+    const std::string file = label.job->cache_file();
     EXPECT_EQ(cache.rfind("AddRecord failed!\n" + file + ":\n[SQLite]", 0), 0u) << cache;
     EXPECT_EQ(cache.substr(cache.rfind('\n') + 1), std::strerror(EFBIG)) << cache;
     EXPECT_EQ(parts.back(), "The database records for printing could not be prepared.");
@@ -389,11 +388,11 @@ TEST_F(JobFixture, EndOfPreviewDeletesTheCache) {
     auto* preview = dynamic_cast<CPrint_PreView*>(label.host.shown);
     ASSERT_NE(preview, nullptr);
     preview->page_image(1);
-    EXPECT_TRUE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
+    EXPECT_TRUE(std::filesystem::exists(label.job->cache_file()));
     preview->OnCmdMsg(CPrint_PreView::AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(label.host.ended, 1);
     EXPECT_EQ(label.host.invalidations, 1);
-    EXPECT_FALSE(std::filesystem::exists(zelfeed::CCtrlDatasource_SQLite::cache_file_path()));
+    EXPECT_FALSE(std::filesystem::exists(label.job->cache_file()));
     EXPECT_NE(label.job->print_cache, nullptr); // the object stays until the next job
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -54,12 +54,15 @@ struct WorkbookLabel {
         printer.resolution = 0;
     }
 
-    // The words of each label's cell of the printed PDF, spaces left out.
-    std::map<int, std::string> print() {
+    // The words of each label's cell of the printed PDF, spaces left out; `command` prints as File >
+    // Print Direct does.
+    std::map<int, std::string> print(bool command = false) {
         const std::string out = (label.dir / "prices.pdf").string();
+        std::filesystem::remove(out);
         label.host.files.push_back(out);
         std::map<int, std::string> cells;
-        if (label.job->PreparePrintData() != 0 || !label.job->run_print(false)) return cells;
+        if (command) label.job->OnFilePrintDirect();
+        else if (label.job->PreparePrintData() != 0 || !label.job->run_print(false)) return cells;
         for (const testsupport::PdfWord& w : testsupport::pdf_words(out)) {
             const int column = static_cast<int>((w.x0 - 5) / 100), row = static_cast<int>((w.y0 - 10) / 55);
             cells[row * 2 + column] += w.text;
@@ -121,6 +124,42 @@ TEST(WorkbookPrint, SheetsAndHeadersWithDotsPrintEveryRecord) {
         EXPECT_EQ(label.label.job->record_count, 3) << c.field;
         EXPECT_EQ(env.texts(), std::vector<std::string>()) << c.field;
     }
+}
+
+// Two labels on one workbook, as two windows hold them (one on sheet "Prices 2.0", one on "Orders"),
+// each printed twice in turn: each print reads its own records, none waits on the cache of the
+// other's job, and each job's cache is gone when its print ends.
+TEST(WorkbookPrint, TwoLabelsOnOneWorkbookPrintInTurn) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    Environment env;
+    const std::string shop = ZM_TEST_DATA "/shop.xls";
+    WorkbookLabel prices(env, shop, "Prices 2#0", "Prices_2#0__Name");
+    WorkbookLabel orders(env, shop, "Orders", "Orders__Customer");
+    EXPECT_NE(prices.label.job->cache_file(), orders.label.job->cache_file());
+    std::map<int, std::string> first_prices, first_orders;
+    for (int round = 0; round < 2; ++round) {
+        // The first round as the tests print (the job's cache open after it), the second as the
+        // command does.
+        const std::map<int, std::string> p = prices.print(round == 1), o = orders.print(round == 1);
+        if (round == 1) {
+            EXPECT_FALSE(std::filesystem::exists(prices.label.job->cache_file()));
+            EXPECT_FALSE(std::filesystem::exists(orders.label.job->cache_file()));
+        }
+        if (round == 0) {
+            first_prices = p;
+            first_orders = o;
+            continue;
+        }
+        EXPECT_EQ(p, first_prices);
+        EXPECT_EQ(o, first_orders);
+    }
+    // The first record of each sheet is printed.
+    std::string prices_words, orders_words;
+    for (const auto& [cell, words] : first_prices) prices_words += words;
+    for (const auto& [cell, words] : first_orders) orders_words += words;
+    EXPECT_NE(prices_words.find("Bio-\u00c4pfelElstar1kg"), std::string::npos) << prices_words;
+    EXPECT_NE(orders_words.find("Zo\u00ebAdler"), std::string::npos) << orders_words;
+    EXPECT_EQ(env.texts(), std::vector<std::string>());
 }
 
 // The workbook of a label damaged since it was chosen, or become a pipe: printing stops without

@@ -1,0 +1,128 @@
+// Two labels on one workbook, open in two windows, each printed twice to "PDF file" in turn, as a
+// shop prints its price labels and its shipping labels: every print ends with its PDF written, the
+// window never waiting on the other's cache, and the four PDFs hold the sheet's records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/common/LiveTest.h"
+#include "tests/common/PdfPages.h"
+#include "tests/common/TestSupport.h"
+#include "tests/xtest/Session.h"
+#include "tests/xtest/Steps.h"
+
+using namespace xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum {
+    kWorkbookFile = 1301, // Excel page: the workbook's path
+    kAvailable = 1357,    // table page: the workbook's sheets
+    kAddTable = 1264,     // table page: "Add"
+    kChosenTables = 1439, // table page: the sheets chosen
+    kFieldOfLabel = 1218, // data page: the field
+    kFirstOfField = 1219, // data page: the field's first value
+};
+
+// The words of a printed PDF, spaces left out, in reading order.
+std::string printed_words(const fs::path& pdf) {
+    std::string out;
+    for (const testsupport::PdfWord& w : testsupport::pdf_words(pdf)) out += w.text;
+    return out;
+}
+
+} // namespace
+
+TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("poppler-utils is not installed");
+    testsupport::TempDir work;
+    Session s(work.path());
+    const fs::path files = s.work() / "files";
+    fs::create_directories(files);
+    const fs::path shop = files / "shop.xls", first = files / "prices.sav", second = files / "prices-2.sav";
+    fs::copy_file(ZM_XTEST_SHOP_XLS, shop);
+    std::string first_name;
+    run_guarded(s, "workbook_labels", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        // A text of the Name field of sheet "Prices 2.0", through the database wizard's Excel kind.
+        Window w = open_database_kind(s, "Microsoft Excel", "the Excel page");
+        const Widget* file = w.by_cid(kWorkbookFile, "QLineEdit");
+        if (!file) throw Failure("the Excel page has no file box:\n" + s.snap().describe());
+        s.type_into(*file, QString::fromStdString(shop.string()));
+        press(s, kNext);
+        w = modal_window(s, "the table page");
+        const Widget* sheets = w.by_cid(kAvailable);
+        if (!sheets) throw Failure("the table page lists no sheets:\n" + s.snap().describe());
+        bool found = false;
+        for (const Item& r : sheets->rows()) {
+            if (r.text != "Prices 2#0$" || found) continue;
+            s.click_at(r.rect.center());
+            found = true;
+        }
+        if (!found) throw Failure("the table page does not list \"Prices 2#0$\": " + sheets->describe());
+        press(s, kAddTable);
+        s.wait(
+            [&](const Snapshot& n) {
+                const Window* top = n.modal();
+                const Widget* chosen = top ? top->by_cid(kChosenTables) : nullptr;
+                return chosen && chosen->rows().size() == 1;
+            },
+            "the sheet to be chosen");
+        for (int page = 0; page < 3; ++page) {
+            w = modal_window(s, "the database wizard");
+            const Widget* finish = w.by_cid(kFinish);
+            if (finish && finish->enabled) {
+                const double id = w.id;
+                s.click_button(*finish);
+                s.wait([&](const Snapshot& n) { return !n.window(id); }, "the database wizard to close");
+                break;
+            }
+            press(s, kNext);
+        }
+        press(s, "OK");
+        s.wait(
+            [](const Snapshot& n) {
+                return n.modal() && n.modal()->find([](const Widget& x) { return x.is("QTabBar"); });
+            },
+            "the property sheet again");
+        {
+            const Widget fields = control(s, kFieldOfLabel, "QComboBox");
+            QString name;
+            for (const QString& item : fields.items())
+                if (item.endsWith("__Name")) name = item;
+            if (name.isEmpty())
+                throw Failure("the field box offers no Name: " + fields.items().join(", ").toStdString());
+            s.choose(fields, name);
+            first_name = control(s, kFirstOfField).text.toStdString();
+        }
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        save_label(s, first);
+
+        // The same label as a second file, opened in a second window.
+        fs::copy_file(first, second);
+        s.menu({"File", "Open..."});
+        s.answer_file_dialog(second);
+        s.wait([&](const Snapshot& n) { return !n.modal() && s.viewports().size() == 2; }, "the second label");
+
+        // Each window printed twice, the windows in turn: second, first, second, first.
+        for (int round = 1; round <= 2; ++round) {
+            for (int window : {2, 1}) {
+                s.menu({"Window", QString("%1 prices").arg(window)});
+                s.settle();
+                print_to_pdf(s, files / ("window" + std::to_string(window) + "-" + std::to_string(round) + ".pdf"));
+            }
+        }
+        s.menu({"File", "Exit"});
+        ASSERT_TRUE(s.wait_exit(60s).has_value()) << "the program did not end after File > Exit";
+    });
+    ASSERT_FALSE(first_name.empty());
+    std::string name_words = first_name;
+    std::erase(name_words, ' ');
+    const std::string printed = printed_words(files / "window2-1.pdf");
+    EXPECT_EQ(printed.rfind(name_words, 0), 0u) << printed;
+    for (const char* pdf : {"window1-1.pdf", "window2-2.pdf", "window1-2.pdf"})
+        EXPECT_EQ(printed_words(files / pdf), printed) << pdf;
+}
