@@ -87,7 +87,7 @@ bool allowed(const std::string& path, std::string_view text) {
 
 // The menus of the Chinese menu set, shown in place of the English ones only by choice.
 const std::pair<const char*, unsigned> kChineseMenus[] = {{"zelmark/shell/mainframe.rc", 128},
-                                                           {"zelmark/shell/mainframe.rc", 129}};
+                                                          {"zelmark/shell/mainframe.rc", 129}};
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -96,9 +96,7 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    out += QString::fromUcs4(&c, 1).toStdString();
-}
+void append_utf8(std::string& out, char32_t c) { out += QString::fromUcs4(&c, 1).toStdString(); }
 
 // The string literals of a C++ source, adjacent ones joined and escapes resolved; comments,
 // character literals and digit separators skipped.
@@ -138,8 +136,9 @@ std::vector<std::string> string_literals(const std::string& src) {
         }
         if (c == '"') {
             std::string text;
-            const bool raw = i > 0 && src[i - 1] == 'R' && (i < 2 || !is_ident(src[i - 2]) || src[i - 2] == '8' ||
-                                                            src[i - 2] == 'L' || src[i - 2] == 'u' || src[i - 2] == 'U');
+            const bool raw = i > 0 && src[i - 1] == 'R' &&
+                             (i < 2 || !is_ident(src[i - 2]) || src[i - 2] == '8' || src[i - 2] == 'L' ||
+                              src[i - 2] == 'u' || src[i - 2] == 'U');
             if (raw) {
                 const std::size_t open = src.find('(', i);
                 const std::string close = ")" + src.substr(i + 1, open - i - 1) + "\"";
@@ -232,7 +231,8 @@ TEST_F(EnglishTexts, EveryChineseTextOfTheSourcesHasItsEnglishForm) {
             ++seen;
             const auto english = zelfeed::builtin_texts::counterpart(text, zelfeed::builtin_texts::kEnglish);
             if (!english) untranslated.push_back(path + ": no English form of \"" + text + "\"");
-            else if (has_cjk(*english)) untranslated.push_back(path + ": \"" + text + "\" -> \"" + std::string(*english) + "\"");
+            else if (has_cjk(*english))
+                untranslated.push_back(path + ": \"" + text + "\" -> \"" + std::string(*english) + "\"");
         }
     }
     EXPECT_GT(seen, 20u); // the scan reads the tree: the wizard's and the preview's texts at least
@@ -269,7 +269,8 @@ TEST_F(EnglishTexts, TheResourceScriptsShowNoChineseInEnglish) {
         // The English menus.
         for (const res::ResId& id : module->names(res::RT_MENU)) {
             bool chinese = false;
-            for (const auto& [file, number] : kChineseMenus) chinese |= path == file && id.is_number() && id.number() == number;
+            for (const auto& [file, number] : kChineseMenus)
+                chinese |= path == file && id.is_number() && id.number() == number;
             if (chinese) continue;
             QMenu menu;
             ASSERT_TRUE(res::MenuBuilder::build(&menu, *module, id)) << path;
