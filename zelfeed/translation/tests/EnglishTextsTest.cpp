@@ -230,9 +230,14 @@ TEST_F(EnglishTexts, EveryChineseTextOfTheSourcesHasItsEnglishForm) {
             if (!has_cjk(text) || allowed(path, text)) continue;
             ++seen;
             const auto english = zelfeed::builtin_texts::counterpart(text, zelfeed::builtin_texts::kEnglish);
-            if (!english) untranslated.push_back(path + ": no English form of \"" + text + "\"");
-            else if (has_cjk(*english))
-                untranslated.push_back(path + ": \"" + text + "\" -> \"" + std::string(*english) + "\"");
+            if (english && !has_cjk(*english)) continue;
+            std::string finding = path;
+            finding += english ? ": " : ": no English form of ";
+            finding += '"';
+            finding += text;
+            finding += '"';
+            if (english) finding.append(" -> \"").append(*english).append("\"");
+            untranslated.push_back(finding);
         }
     }
     EXPECT_GT(seen, 20u); // the scan reads the tree: the wizard's and the preview's texts at least
