@@ -13,6 +13,7 @@
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/CEachField.h"
 #include "zelfeed/database/CEachTable.h"
+#include "zelfeed/database/DatabaseMessages.h"
 
 namespace printalk {
 
@@ -139,7 +140,7 @@ void CAllDataBaseEx::parse_cross_joins() {
         for (char c : t) {
             if (c == ',') {
                 if (n < 7) join_parts[n++].push_back(part);
-                else platform::message_box("\xE6\xA0\xBC\xE5\xBC\x8F\xE4\xB8\x8D\xE6\xAD\xA3\xE7\xA1\xAE", "Error");
+                else platform::message_box(zelfeed::translate("格式不正确"), "Error");
                 part.clear();
             } else if (c == ';') {
                 if (n < 7) join_parts[n++].push_back(part);

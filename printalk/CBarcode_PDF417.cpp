@@ -4,6 +4,8 @@
 
 #include "platform/text/Text.h"
 #include "printalk/PrinterNumbers.h"
+#include "zelfeed/database/DatabaseMessages.h"
+#include "zelmark/barcode/encoders/CPdf417Encoder.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
 namespace printalk {
@@ -135,22 +137,19 @@ bool CBarcode_PDF417::size_symbol(const std::string& data) {
         while (rows > 90) {
             ++columns;
             if (columns > 90) {
-                error_text =
-                    "\xE6\x95\xB0\xE6\x8D\xAE\xE8\xB6\x85\xE8\xBF\x87\xE6\x9C\x80\xE5\xA4\xA7\xE5\xAE\xB9\xE9\x87\x8F!";
+                error_text = zelfeed::translate(zelmark::CPdf417Encoder::kOverCapacity);
                 return false;
             }
             rows = rows_for();
         }
     } else if (rows > 90) {
-        error_text = "\xE6\x95\xB0\xE6\x8D\xAE\xE8\xB6\x85\xE8\xBF\x87\xE8\xAE\xBE\xE7\xBD\xAE\xE7\x9A\x84\xE6\x9C\x80"
-                     "\xE5\xA4\xA7\xE5\xAE\xB9\xE9\x87\x8F!";
+        error_text = zelfeed::translate(zelmark::CPdf417Encoder::kOverSetCapacity);
         return false;
     }
     if (requested_rows > rows) rows = requested_rows;
     capacity = columns * rows;
     if (capacity > 928) {
-        error_text =
-            "\xE6\x95\xB0\xE6\x8D\xAE\xE8\xB6\x85\xE8\xBF\x87\xE6\x9C\x80\xE5\xA4\xA7\xE5\xAE\xB9\xE9\x87\x8F!";
+        error_text = zelfeed::translate(zelmark::CPdf417Encoder::kOverCapacity);
         return false;
     }
     const int pads = capacity - ec - n;

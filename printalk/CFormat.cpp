@@ -14,6 +14,7 @@
 #include "printalk/CommandFile.h"
 #include "printalk/PrinterNumbers.h"
 #include "printalk/RawSender.h"
+#include "zelfeed/database/DatabaseMessages.h"
 #include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
 
@@ -240,9 +241,7 @@ int CFormat::create_label_bitmap(int width_mm, int height_mm, int dpi_in) {
     const int h = clamp_dots(height_mm * kInchPerMm * dpi_in);
     label_dc_.CreateCompatibleDC(nullptr);
     if (w <= 0 || h <= 0 || !label_bitmap_.CreateCompatibleBitmap(&label_dc_, w, h) || !label_bitmap_.image()) {
-        platform::message_box("\xE5\x88\x9B\xE5\xBB\xBA"
-                              "BMP\xE5\xA4\xB1\xE8\xB4\xA5",
-                              "error"); // 创建BMP失败
+        platform::message_box(zelfeed::translate("创建BMP失败"), "error");
         return 1;
     }
     old_bitmap_ = label_dc_.SelectObject(&label_bitmap_);

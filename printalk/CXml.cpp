@@ -6,6 +6,7 @@
 
 #include "platform/paths/RegularFile.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/database/DatabaseMessages.h"
 
 namespace printalk {
 
@@ -30,7 +31,7 @@ KW_HRESULT CXml::createdoc() {
     try {
         doc_ = std::make_unique<pugi::xml_document>();
     } catch (const std::bad_alloc&) {
-        platform::message_box("Doc CreateInstance \xE5\xA4\xB1\xE8\xB4\xA5", {}, platform::MB_ICONERROR);
+        platform::message_box(zelfeed::translate("Doc CreateInstance 失败"), {}, platform::MB_ICONERROR);
         return 1;
     }
     return 0;

@@ -26,6 +26,15 @@ QPoint aim(const Widget& w) {
     return w.centre();
 }
 
+// Chinese, Japanese and Korean characters, their punctuation and full-width forms.
+bool has_cjk(const QString& text) {
+    for (char32_t c : text.toUcs4())
+        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Sweep::leaves(const Widget& b) {
@@ -100,6 +109,19 @@ void Sweep::page_at(const std::string& where, int depth, double window) {
         if (!qt_own(*w) && c.is("QLabel") && c.text.contains('&') && c.json["buddy"].toDouble() == 0 &&
             !c.json["rich"].toBool())
             throw Failure(where + ": " + page_name(*w) + " shows the \"&\" of " + c.describe());
+    // The English program speaks English: the title, captions, buttons, frames and tabs of its
+    // dialogs and message boxes (the data they show aside) hold no Chinese.
+    if (!qt_own(*w) || w->base == "QMessageBox") {
+        if (has_cjk(w->text)) throw Failure(where + ": " + page_name(*w) + " has a Chinese title");
+        for (const Widget& c : w->widgets) {
+            if ((c.is("QLabel") || c.button || c.is("QGroupBox")) && has_cjk(c.text))
+                throw Failure(where + ": " + page_name(*w) + " shows Chinese in " + c.describe());
+            if (c.is("QTabBar"))
+                for (const Item& t : c.tabs())
+                    if (has_cjk(t.text))
+                        throw Failure(where + ": " + page_name(*w) + " has the tab \"" + t.text.toStdString() + "\"");
+        }
+    }
     std::set<std::string> done;
     const bool own = !qt_own(*w);
     for (int guard = 0; guard < 80; ++guard) {

@@ -1,7 +1,8 @@
 // The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook and a gzip
 // archive named ".csv"): Next, clicked, says why and the wizard stays on the page with nothing
 // attached. Then two files attached and not joined: the preview says which tables are joined to
-// nothing and where joins are made.
+// nothing and where joins are made. A file of more columns than the cache holds: the preview says
+// why.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -86,5 +87,43 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
                   "Failed to connect to datadase: \nConnection condition is not complete.\nTables joined to no other "
                   "database: textfile1.towns, textfile2.people.\nJoins between databases are made in Database "
                   "Setup, under \"Multi-Database Joins\".");
+    });
+}
+
+// A file of more columns than the database cache holds: Print Preview shows the driver's error
+// dialog, in English, and then says which table could not be made and why.
+TEST(TextFileWizard, AFileOfMoreColumnsThanTheCacheHoldsSaysWhyInEnglish) {
+    testsupport::TempDir work;
+    Session s(work.path());
+    const fs::path wide = s.work() / "files" / "wide.csv";
+    std::string header, row;
+    for (int i = 0; i <= 2000; ++i) {
+        header += (i ? ",c" : "c") + std::to_string(i);
+        row += i ? ",1" : "1";
+    }
+    testsupport::write_file(wide, header + "\n" + row + "\n");
+    run_guarded(s, "wide_file", [&] {
+        s.start();
+        cancel_startup_wizard(s);
+        open_database_kind(s, "Text file", "the text-file page");
+        add_csv_database(s, wide);
+        press(s, "OK");
+        const Widget fields = control(s, kFieldName, "QComboBox");
+        if (fields.items().isEmpty()) throw Failure("the field box offers no field");
+        s.choose(fields, fields.items().front());
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        s.menu({"File", "Print Preview"});
+        const Window error = modal_window(s, "the cache's error dialog");
+        for (const Widget& c : error.widgets) {
+            if (!c.button && !c.is("QLabel")) continue;
+            for (char32_t ch : c.text.toUcs4()) {
+                EXPECT_LT(ch, 0x2E80u) << c.describe();
+            }
+        }
+        press(s, "Cancel");
+        EXPECT_EQ(answer_message(s, "the message of the preview"),
+                  "Failed to create the local database table textfile1!\n"
+                  "The table has 2001 columns; the local database holds at most 2000.");
     });
 }

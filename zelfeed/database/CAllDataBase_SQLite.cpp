@@ -154,8 +154,10 @@ int CAllDataBase_SQLite::put_database_to_local_database() {
         int status = 0;
         if (create_table(d->get_database_alias(), &status) != 0 && status != -2) {
             if (local_cache.busy()) return kCacheFillFailed; // the job says why
-            show_message(platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name()),
-                         "Error");
+            // The headline, then why.
+            std::string text = platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name());
+            if (!local_cache.table_refusal().empty()) text += "\n" + local_cache.table_refusal();
+            show_message(text, "Error");
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(local_cache, d->source) != 0) return kCacheFillFailed;

@@ -136,16 +136,16 @@ int CCtrlDatasource_SQLite::cut_recordset() {
 int CCtrlDatasource_SQLite::create_table(const std::string& table,
                                          const std::vector<std::unique_ptr<CEachField>>& fields, int* status) {
     *status = -1;
+    table_refusal_.clear();
     if (fields.empty()) {
         *status = -2;
         return 1;
     }
     std::string text = "create table " + sql::table(table) + "(";
-    bool first = true;
+    std::size_t columns = 0;
     for (const auto& f : fields) {
         if (!f) continue;
-        if (!first) text += ",";
-        first = false;
+        if (columns++ != 0) text += ",";
         std::string type = sql::type_name(f->type);
         text += sql::column(f->name) + " " + type;
         if (f->type == "TEXT") {
@@ -159,6 +159,13 @@ int CCtrlDatasource_SQLite::create_table(const std::string& table,
         // A busy cache is reported once, by the job.
         if (busy()) return 1;
         report_error_dialog(0, database.error_text, text, "DataBase Except 40!", "");
+        table_refusal_ = columns > kMaxColumns
+                             ? platform::text::fill_s(
+                                   platform::text::fill_s(
+                                       translate("The table has %s columns; the local database holds at most %s."),
+                                       std::to_string(columns)),
+                                   std::to_string(kMaxColumns))
+                             : failure_reason();
         return 1;
     }
     return 0;

@@ -36,6 +36,12 @@ public:
     int cut_recordset();
     // Creates a cache table; status -2 for an empty field list, else -1. 0 or 1.
     int create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields, int* status);
+    // Why the last create_table failed, for the message that names the table: the column count
+    // past SQLite's limit, else failure_reason(); "" after a success.
+    const std::string& table_refusal() const { return table_refusal_; }
+    // The most columns a cache table can have: SQLite's column limit (SQLITE_MAX_COLUMN as
+    // Debian's libsqlite3 is built).
+    static constexpr std::size_t kMaxColumns = 2000;
     int delete_table(const std::string& table);
     // The value text of the current row's column of that name (last match wins); untouched
     // when no column has it.
@@ -71,6 +77,7 @@ public:
 
 private:
     std::string own_cache_file_;
+    std::string table_refusal_;
 };
 
 } // namespace zelfeed

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zelfeed/translation/CGlobal.h"
+#include "zelfeed_export.h"
 
 namespace zelfeed {
 
@@ -14,7 +15,7 @@ void report_error_code(std::uint32_t code, const std::string& location);
 void report_error_dialog(int code, const std::string& message, const std::string& description, const std::string& place,
                          const std::string& extra = {});
 // A text through the translation service.
-std::string translate(const std::string& text);
+ZELFEED_EXPORT std::string translate(const std::string& text);
 // A message box with an OK button.
 void show_message(const std::string& text, const std::string& caption = {});
 

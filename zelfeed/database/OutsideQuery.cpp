@@ -251,7 +251,7 @@ std::string OutsideQuery::row_value(const _variant_t& v) {
     case _variant_t::VT_EMPTY:
     case _variant_t::VT_NULL: return "null^~";
     case _variant_t::VT_DISPATCH: return "object^~";
-    case _variant_t::VT_BYTES: return std::string(kBinaryMarker) + "^~";
+    case _variant_t::VT_BYTES: return translate(kBinaryMarker) + "^~";
     default: break;
     }
     std::string text;

@@ -102,6 +102,31 @@ constexpr Pair kPairs[] = {
     {"刷新", "Fresh"},
     {"添加到标签", "AddToLabel"},
     {"属性", "Property"},
+    // Refusals and messages: PDF417's capacity, the cache, Printalk's boxes, the value markers.
+    {"数据超过最大容量!", "The data exceeds the maximum capacity of the symbol!"},
+    {"数据超过设置的最大容量!", "The data exceeds the capacity of the set number of columns!"},
+    {"格式不正确", "The format is not correct."},
+    {"创建BMP失败", "Failed to create the label bitmap."},
+    {"Doc CreateInstance 失败", "Doc CreateInstance failed."},
+    {"<二进制>", "<Binary>"},
+    {"<空>", "<Empty>"},
+    // The new-label wizard's page titles.
+    {"欢迎", "Welcome"},
+    {"选择打印机\t指定用于标签格式的打印机", "Select Printer\tChoose the printer for the label format"},
+    {"选择卷", "Select Label Stock"},
+    {"侧边", "Side Margins"},
+    {"设置标签形状", "Label Shape"},
+    {"标签大小", "Label Size"},
+    {"已完成", "Finished"},
+    // The alignment tips of the quick-menu bar.
+    {"左对齐(LeftAlign)", "Align Left"},
+    {"右对齐(RightAlign)", "Align Right"},
+    {"上对齐(TopAlign)", "Align Top"},
+    {"下对齐(BottonAlin)", "Align Bottom"},
+    {"水平居中(horizontalCentre)", "Center Horizontally"},
+    {"垂直居中(VerticalCentre)", "Center Vertically"},
+    {"在设计区域垂直居中(area vertical centre)", "Center Vertically in the Design Area"},
+    {"在设计区域水平居中(area horizontal centre)", "Center Horizontally in the Design Area"},
 };
 
 } // namespace

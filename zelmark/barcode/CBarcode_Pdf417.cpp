@@ -4,6 +4,7 @@
 
 #include "platform/archive/TypedCopy.h"
 #include "platform/errors/Allocate.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CSymbolBox.h"
 #include "zelmark/barcode/encoders/CPdf417Encoder.h"
 #include "zelmark/model/CGlobal.h"
@@ -89,7 +90,8 @@ int CBarcode_Pdf417::encode_into(const CLabelContext* label, CBarcodeLayout* out
             out->valid = 1;
             return 1;
         }
-        out->error_text = encoder.error_text();
+        // The reason in the language of the program's texts.
+        out->error_text = zelfeed::CLanguage::TranslateTab_s(encoder.error_text());
         if (out->matrix.empty()) {
             CPdf417Encoder sample;
             if (std::optional<CPdf417Symbol> s = sample.encode(kSampleText, settings)) take(*s);

@@ -41,13 +41,14 @@ template <class F> std::string CDataSource_Label::compose_followed(F&& compose) 
 
 std::string CDataSource_Label::get_text() const {
     if (!source_object) return {};
-    if (source_object->followed_deleted() && !source_object->followed_controller_hidden()) return kEmptyPlaceholder;
+    if (source_object->followed_deleted() && !source_object->followed_controller_hidden())
+        return translate(kEmptyPlaceholder);
     return compose_followed([](const CFollowedObject& o) { return o.followed_text(); });
 }
 
 std::string CDataSource_Label::get_record_text(zelfeed::CAllDataBase_SQLite* db) const {
     if (!source_object) return {};
-    if (source_object->followed_deleted()) return kEmptyPlaceholder;
+    if (source_object->followed_deleted()) return translate(kEmptyPlaceholder);
     return compose_followed([db](const CFollowedObject& o) { return o.followed_record_text(db); });
 }
 

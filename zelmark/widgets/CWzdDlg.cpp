@@ -71,7 +71,7 @@ void CWzdDlg::OnCloseButton() { end_dialog(platform::IDCANCEL); }
 
 int CWzdDlg::AddPage(QWidget* page, const std::string& title, unsigned template_id) {
     m_pages.push_back(page);
-    m_titles.push_back(title);
+    m_titles.push_back(zelfeed::CLanguage::TranslateTab_s(title));
     m_ids.push_back(template_id);
     m_built.push_back(0);
     return 0;

@@ -66,6 +66,7 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
+    // The page's title is kept translated.
     int AddPage(QWidget* page, const std::string& title, unsigned template_id);
     // 0 and the page when the slot holds one, else 1.
     int get_page(int index, QWidget** page) const;

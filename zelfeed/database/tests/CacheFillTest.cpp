@@ -27,6 +27,7 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/translation/CLanguage.h"
 
 using namespace zelfeed;
 using testsupport::write_file;
@@ -304,7 +305,10 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
-    EXPECT_EQ(messages.messages.back().text, "创建本地数据库数据表dupfile失败!");
+    // The headline, then the driver's reason.
+    const std::string refused = messages.messages.back().text;
+    EXPECT_EQ(refused.rfind("创建本地数据库数据表dupfile失败!\n", 0), 0u) << refused;
+    EXPECT_NE(refused.find("duplicate column name"), std::string::npos) << refused;
     EXPECT_EQ(messages.messages.back().caption, "Error");
     EXPECT_FALSE(messages.dialogs.empty());
     EXPECT_FALSE(cache_exists());
@@ -313,6 +317,26 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     std::string cell = "x";
     EXPECT_EQ(set.get_data(cell, 1, 1), kGridCellNotFetched);
     EXPECT_EQ(cell, "");
+}
+
+TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInEnglish) {
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    struct Restore {
+        ~Restore() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
+    } restore;
+    std::string header, row;
+    for (int i = 0; i <= 2000; ++i) {
+        header += (i ? ",c" : "c") + std::to_string(i);
+        row += (i ? ",1" : "1");
+    }
+    add_file("W", "wide", header + "\n" + row + "\n")->name = "wide";
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 1);
+    EXPECT_EQ(set.last_status(), kCacheFillFailed);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "Failed to create the local database table wide!\n"
+                                             "The table has 2001 columns; the local database holds at most 2000.");
 }
 
 namespace {

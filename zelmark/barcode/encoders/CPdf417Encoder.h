@@ -31,7 +31,7 @@ struct CPdf417Symbol {
 
 class CPdf417Encoder {
 public:
-    // The capacity messages.
+    // The capacity messages (keys of the program's translated texts).
     static constexpr const char* kOverCapacity = "数据超过最大容量!";
     static constexpr const char* kOverSetCapacity = "数据超过设置的最大容量!";
     static constexpr std::size_t kMaxTextLength = 3000; // bytes the symbol carries of the text

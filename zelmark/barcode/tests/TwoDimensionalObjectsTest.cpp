@@ -13,6 +13,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/gdi/CDC.h"
 #include "tests/common/TestSupport.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeList.h"
 #include "zelmark/barcode/CBarcode_DataMatrix.h"
 #include "zelmark/barcode/CBarcode_MaxiCode.h"
@@ -330,6 +331,18 @@ TEST(TwoDimensionalObjects, Pdf417EncodingSampleAndCapacity) {
     EXPECT_EQ(n.encode(), 0);
     EXPECT_EQ(n.layout.error_text, CPdf417Encoder::kOverCapacity);
     EXPECT_EQ(n.layout.matrix, kept);
+
+    // The English program gives both reasons in English.
+    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+    struct Restore {
+        ~Restore() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
+    } restore;
+    EXPECT_EQ(n.encode(), 0);
+    EXPECT_EQ(n.layout.error_text, "The data exceeds the maximum capacity of the symbol!");
+    n.auto_columns = 0, n.columns() = 1;
+    set_sources(n, {std::string(172, 'a')});
+    EXPECT_EQ(n.encode(), 0);
+    EXPECT_EQ(n.layout.error_text, "The data exceeds the capacity of the set number of columns!");
 }
 
 TEST(TwoDimensionalObjects, MaxiCodeFieldsAndMessageFile) {
