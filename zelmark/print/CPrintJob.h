@@ -19,6 +19,7 @@
 #include "zelmark/model/CPrint_info.h"
 #include "zelmark/print/CPrintInfo.h"
 #include "zelmark/print/PreviewJob.h"
+#include "zelmark/rules/RefusedLabels.h"
 
 class QImage;
 class QPaintDevice;
@@ -199,6 +200,8 @@ private:
     int position_ = -1;
     // A label of the job could not be drawn (reported): the job prints nothing more.
     bool render_failed_ = false;
+    // The labels of the print run whose barcode could not be encoded, named when the job ends.
+    RefusedLabels refused_labels_;
     // The last OnPreparePrinting refused the job with its reason.
     bool refused_ = false;
     // The last PreparePrintData refused the job for serialized labels without a counter.

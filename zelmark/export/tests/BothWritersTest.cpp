@@ -121,7 +121,8 @@ TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
     }
 }
 
-// A text that starts left of the label's edge, Codabar and an empty Code 93: records a printer takes.
+// A text that starts left of the label's edge, Codabar and an empty Code 93: records a printer
+// takes, none of the empty value.
 TEST_F(BothWriters, RecordsFollowTheManualWherePositionsAndSymbologiesAskMore) {
     text(2450, 2600, "left");
     barcode(1, 2600, 2700, "1234"); // Codabar, start and stop "a"
@@ -136,8 +137,7 @@ TEST_F(BothWriters, RecordsFollowTheManualWherePositionsAndSymbologiesAskMore) {
                 EXPECT_EQ(r.column, 0); // at the edge, not at a negative column
             }
         EXPECT_EQ(left, 1);
-        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
-                  (std::vector<std::string>{"A1234A", "0"}));
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"A1234A"});
     }
 }
 
