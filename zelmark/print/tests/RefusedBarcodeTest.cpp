@@ -66,7 +66,10 @@ bool blank(const QImage& image) {
 }
 
 // 2 x 5 cells of 100 x 55 mm on A4 from (5, 10) mm: the part of page `page` label k takes.
-QRect cell(int k, int dpi) { return testsupport::cell_rect(5 + k % 2 * 100.0, 10 + k % 10 / 2 * 55.0, 100, 55, dpi); }
+QRect cell(int k, int dpi) {
+    const int column = k % 2, row = k % 10 / 2;
+    return testsupport::cell_rect(5 + column * 100.0, 10 + row * 55.0, 100, 55, dpi);
+}
 
 } // namespace
 
@@ -96,7 +99,8 @@ TEST(RefusedBarcode, AnEmptyNamePrintsEveryLabelAndNoSymbolOfIt) {
         SCOPED_TRACE("record " + std::to_string(k + 1));
         const QRect c = cell(k, 300);
         // Each symbol alone, ZXing's Data Matrix detector in a part about its middle.
-        const double x = 5 + k % 2 * 100.0, y = 10 + k / 2 * 55.0;
+        const int column = k % 2, row = k / 2;
+        const double x = 5 + column * 100.0, y = 10 + row * 55.0;
         const QRect qr = testsupport::cell_rect(x, y, 33, 25, 300),
                     dm = testsupport::cell_rect(x + 33, y - 1, 23, 23, 300);
         EXPECT_EQ(testsupport::read_symbol(page.copy(qr), ZXing::BarcodeFormat::QRCode), names[k]);
@@ -143,7 +147,8 @@ TEST(RefusedBarcode, AnEmptyValueDrawsNothingInEverySymbology) {
     const std::vector<QImage> pages = testsupport::render_pages(pdf, 100);
     ASSERT_EQ(pages.size(), 2u);
     for (int t = 0; t < symbology::kCount; ++t) {
-        const QRect part = testsupport::cell_rect(5 + t % 4 * 50.0, 10 + t / 4 * 45.0, 50, 45, 100);
+        const int column = t % 4, row = t / 4;
+        const QRect part = testsupport::cell_rect(5 + column * 50.0, 10 + row * 45.0, 50, 45, 100);
         EXPECT_TRUE(blank(pages[0].copy(part))) << symbology::name(t) << " of an empty value";
         EXPECT_FALSE(blank(pages[1].copy(part))) << symbology::name(t) << " of " << data[t];
     }
