@@ -136,7 +136,8 @@ public:
     virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                                      zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
     // The print run on the label's printer: prepares, renders every page into the printer's
-    // document and hands it to the printer; false when nothing was printed.
+    // document and hands it to the printer, then names the labels whose barcode could not be
+    // encoded (each printed with the invalid mark in its place); false when nothing was printed.
     bool run_print(bool direct);
     // The PDF document of a print run at `path`: the program's own PDF writer, its pages laid out
     // as `layout` and `paper_points` in size (upright).
